@@ -1,0 +1,44 @@
+# Shared settings and helpers for the project's targets.
+
+add_library(pimola_options INTERFACE)
+target_include_directories(pimola_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+target_compile_options(pimola_options INTERFACE -Wall -Wextra)
+if(PIMOLA_WERROR)
+  target_compile_options(pimola_options INTERFACE -Werror)
+endif()
+if(PIMOLA_SANITIZE)
+  target_compile_options(pimola_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                         -fno-omit-frame-pointer -g)
+  target_link_options(pimola_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_link_libraries(pimola_options INTERFACE Threads::Threads)
+
+# pimola_library(<folder> [DEPS <targets and libraries>...])
+# One static library per source folder, built from every .cpp in it (sub-folders included).
+function(pimola_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC pimola_options ${ARG_DEPS})
+endfunction()
+
+# pimola_tests(<folder> [LABEL engine|gui] [DEPS ...])
+# One GoogleTest binary per folder of tests/, discovered by CTest.
+function(pimola_tests name)
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${name})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE PIMOLA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL engine)
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
