@@ -80,7 +80,8 @@ TEST(BitRow, CopyMatchesBitByBitReference) {
                         BitPut(expected.data(), dstBit + i,
                                ApplyRop(BitGet(dst.data(), dstBit + i), BitGet(src.data(), srcBit + i), op));
                     BitCopy(src.data(), srcBit, n, dst.data(), dstBit, static_cast<TRop>(op));
-                    ASSERT_EQ(dst, expected) << "op " << op << " src bit " << srcBit << " dst bit " << dstBit << " n " << n;
+                    ASSERT_EQ(dst, expected)
+                        << "op " << op << " src bit " << srcBit << " dst bit " << dstBit << " n " << n;
                 }
 }
 

@@ -7,6 +7,8 @@
 
 namespace vuvo {
 
-inline void PrintTo(const NRECT& r, std::ostream* os) { *os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")"; }
+inline void PrintTo(const NRECT& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+}
 
 }  // namespace vuvo
