@@ -93,16 +93,17 @@ void BitCopyBase(const uint8_t* src, int srcBit, int n, uint8_t* dst, int dstBit
     PutRun(dst, dstBit & 7, (static_cast<unsigned>(src[0]) >> s) & RunMask(n), n, op);
 }
 
-void BitCopy(const uint8_t* src, int srcBit, int n, uint8_t* dst, int dstBit, TRop op) {
-    if (n < 1) return;
-    src += srcBit >> 3;
-    dst += dstBit >> 3;
-    int s = srcBit & 7, d = dstBit & 7, f = 8 - s;
+namespace {
+
+// The run of BitCopy with the operation fixed, so that the loop over whole bytes does not dispatch per byte.
+template <TRop kOp>
+void CopyRun(const uint8_t* src, int s, int n, uint8_t* dst, int d) {
+    const int f = 8 - s;
     if (n < f) {
-        BitCopyBase(src, s, n, dst, d, op);
+        PutRun(dst, d, (static_cast<unsigned>(src[0]) >> s) & RunMask(n), n, kOp);
         return;
     }
-    BitCopyBase(src, s, f, dst, d, op);
+    PutRun(dst, d, static_cast<unsigned>(src[0]) >> s, f, kOp);
     n -= f;
     ++src;
     d += f;
@@ -110,7 +111,7 @@ void BitCopy(const uint8_t* src, int srcBit, int n, uint8_t* dst, int dstBit, TR
         ++dst;
         d -= 8;
     }
-    if (d == 0 && op == kRopCopy) {
+    if (kOp == kRopCopy && d == 0) {
         // Byte-aligned copy of the middle: one move.
         int whole = n >> 3;
         std::memmove(dst, src, static_cast<size_t>(whole));
@@ -118,9 +119,26 @@ void BitCopy(const uint8_t* src, int srcBit, int n, uint8_t* dst, int dstBit, TR
         dst += whole;
         n &= 7;
     } else {
-        for (; n >= 8; n -= 8, ++src, ++dst) PutRun(dst, d, *src, 8, op);
+        for (; n >= 8; n -= 8, ++src, ++dst) PutRun(dst, d, *src, 8, kOp);
     }
-    if (n > 0) BitCopyBase(src, 0, n, dst, d, op);
+    if (n > 0) PutRun(dst, d, src[0] & RunMask(n), n, kOp);
+}
+
+}  // namespace
+
+void BitCopy(const uint8_t* src, int srcBit, int n, uint8_t* dst, int dstBit, TRop op) {
+    if (n < 1) return;
+    src += srcBit >> 3;
+    dst += dstBit >> 3;
+    const int s = srcBit & 7, d = dstBit & 7;
+    switch (op) {
+        case kRopCopy: CopyRun<kRopCopy>(src, s, n, dst, d); break;
+        case kRopAnd: CopyRun<kRopAnd>(src, s, n, dst, d); break;
+        case kRopOr: CopyRun<kRopOr>(src, s, n, dst, d); break;
+        case kRopAndNot: CopyRun<kRopAndNot>(src, s, n, dst, d); break;
+        case kRopXor: CopyRun<kRopXor>(src, s, n, dst, d); break;
+        default: break;
+    }
 }
 
 void BitFillBase(uint8_t* row, int bit, int n, bool v, TRop op) {
