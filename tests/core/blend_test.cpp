@@ -426,6 +426,24 @@ TEST(Blend, ModesOntoOpaqueAndTransparentDestinations) {
     }
 }
 
+// MergeOpDA hands its results back through its arguments as well as writing the pixel.
+TEST(Blend, MergeOpDAReportsItsResults) {
+    TBpp32 dst{0x60204080};
+    const TBpp32 src{0xC0F00010};
+    const uint32_t d0 = dst.c;
+    int dstAlpha = dst.A(), srcAlpha255 = src.A() * 200, weight = Div255(srcAlpha255);
+    int union255 = srcAlpha255 + 255 * dstAlpha - weight * dstAlpha;
+    int red = 11, green = 22, blue = 33;
+    const int r[3] = {blue, green, red};
+    const uint32_t want = RefMerge(d0, src.c, srcAlpha255, weight, union255, r);
+    MergeOpDA(dstAlpha, weight, srcAlpha255, union255, red, green, blue, &dst, &src);
+    EXPECT_EQ(dst.c, want);
+    EXPECT_EQ(union255, dst.A());
+    EXPECT_EQ(red, dst.R());
+    EXPECT_EQ(green, dst.G());
+    EXPECT_EQ(blue, dst.B());
+}
+
 TEST(Blend, HueAndColourSkipDestinationsWithoutHue) {
     const TBpp32 src{0xFF20C040};
     for (uint32_t grey : {0xFF000000u, 0xFFFFFFFFu, 0xFF808080u, 0x80404040u}) {
