@@ -18,4 +18,12 @@ inline std::u16string Units(std::initializer_list<int> values) {
     return s;
 }
 
+// Concatenation without operator+, whose inlined copies trip a false alarm of GCC 12's -Wrestrict.
+template <class... Parts>
+std::string Cat(const Parts&... parts) {
+    std::string s;
+    (s.append(parts), ...);
+    return s;
+}
+
 }  // namespace vuvo::textcodec::test

@@ -202,18 +202,23 @@ void CheckKnownValues(const CodeTables& t) {
 }
 
 // Detection weights. A character's weight says how strongly its presence speaks for an encoding, so the
-// common characters of Japanese prose weigh most. No frequency count is used; the weights follow classes:
+// common characters of Japanese text weigh most. No frequency count is used; the weights follow classes of
+// JIS X 0208 and a hand-made list of everyday kanji:
 //
-//   hiragana 30000 (the small vowels, ゎ ゐ ゑ ぢ づ 3000) - full-width katakana 10000 (ヮ ヰ ヱ ヵ ヶ ヂ ヅ ヴ 1000)
+//   hiragana 30000 (the small vowels, ゎ ゐ ゑ ぢ づ: 3000)
 //   common punctuation (、。・「」『』（）！？…‥：；＜＞【】〔〕｛｝〈〉《》，．／々〃＝＋－) 20000
-//   other symbols of row 1 and full-width digits and letters (row 3) 2000 - JIS level-1 kanji 3000
-//   row-2 symbols 500 - Greek, Cyrillic and box drawing 300 - half-width katakana 400
+//   katakana 20000 (ヮ ヰ ヱ ヵ ヶ ヂ ヅ ヴ: 2000)
+//   everyday kanji (kCommonKanji, about 500 chosen by hand) 15000, other JIS level-1 kanji 3000
+//   other row-1 symbols, full-width digits and letters (row 3) 2000
+//   row-2 symbols, NEC row 13 (circled digits, Roman numerals, units) 500
+//   Greek, Cyrillic, box drawing, half-width katakana 400; the NEC-selected IBM kanji 300
 //
 // and these reference weights are kept as they are: U+3000 395578 (the heaviest, equal to the penalty of
 // one forbidden byte), の 150324, ー 122124, い 109859, し 102815, 。 91442, で 90858, 、 84908, ： 62256,
-// 名 35408, 日 29567, あ 27572, ﾞ 8524, ､ 3752, ｢ 276 and 熊 100. JIS level-2 kanji, the NEC and IBM
-// extensions, Latin-1 and ASCII carry no weight: a level-2 kanji is what UTF-8 or EUC-JP bytes most often
-// look like when read as Shift_JIS, so weighing them would reward the wrong reading.
+// 名 35408, 日 29567, あ 27572, ﾞ 8524, ､ 3752, ｢ 276 and 熊 100. JIS level-2 kanji carry no weight: a
+// level-2 code is what UTF-8 bytes most often look like when read as Shift_JIS or EUC-JP, so weighing them
+// would reward the wrong reading. Nor do Latin-1, ASCII and the duplicate codes of a character (only its
+// Shift_JIS code of the CP932 mapping and its EUC-JP code are keys).
 struct Scores {
     Table sjis, euc, unicode;
 };
@@ -225,14 +230,31 @@ bool In(const char16_t* set, int32_t u) {
     return false;
 }
 
+const char16_t kCommonKanji[] =
+    u"日一人年大十二本中長出三時行見月後前生五間上東四今金九入学高円子外八六下来気小七山話女北午百書先名川千水半"
+    u"男西電校語土木聞食車何南万毎白天母火右読友左休父雨会国事自社者地業方新場員立開手力問代明動京目通言理体田主"
+    u"題意不作用度強公持野以思家世多正安院心界教文元重近考画海売知道集別物使品計死特私始朝運終台広住無真有口少町"
+    u"料工建空急止送切転研足究楽起着店病質待試族銀早映親験英医仕去味写字答夜音注帰古歌買悪図週室歩風紙黒花春赤青"
+    u"館屋色走秋夏習駅洋旅服夕借曜飲肉貸堂鳥飯勉冬昼茶弟牛魚兄犬妹姉漢政経済議党選挙連部内合市県民法対関係制化発"
+    u"表示定決判断報告記録情状態現実際性活戦争平和軍警察調査件証結果取組織委予算税費価格販株式融資企利益増減加率約"
+    u"割比較変更改革検討提案求要望希期限設置施備整管務職役責任担当続残留進展引受付払込演技術能素材製造産育成形構築"
+    u"完了確保存消去選択範囲拡縮回反透線塗色彩描像絵筆紙版面頁枠図形文字列表計算値数量位置座標角度幅横縦高低大小"
+    u"右左上下前後内外中心点線面体積重軽速遅早晩朝昼夜春夏秋冬東西南北都道府県市区町村番号住所電話名前氏様君彼"
+    u"私僕俺我誰何時所方法理由原因結果目的手段問題答解説明示例外普通特別必要重要簡単複雑便利不便可能難易同違似"
+    u"全部分半倍以上未満最初終最後次元気持楽苦痛病院薬医者患治療健康命死生活暮物事者員家族親子供夫妻兄弟姉妹祖"
+    u"友達仲間彼女恋愛結婚式葬儀祭休暇旅行観光案内地図駅港空港道路橋交差点信号車線歩道自転車電車汽船飛機";
+
+bool IsCommonKanji(int32_t u) { return In(kCommonKanji, u); }
+
 int32_t ClassWeight(uint32_t row, int32_t u) {
     if (row == 1) return In(u"、。・「」『』（）！？…‥：；＜＞【】〔〕｛｝〈〉《》，．／々〃＝＋－", u) ? 20000 : 2000;
-    if (row == 2) return 500;
+    if (row == 2 || row == 13) return 500;
     if (row == 3) return 2000;
     if (row == 4) return In(u"ぁぃぅぇぉゎゐゑぢづ", u) ? 3000 : 30000;
-    if (row == 5) return In(u"ヮヰヱヵヶヂヅヴ", u) ? 1000 : 10000;
-    if (row <= 8) return 300;
-    return 3000;  // rows 16 to 47: level-1 kanji
+    if (row == 5) return In(u"ヮヰヱヵヶヂヅヴ", u) ? 2000 : 20000;
+    if (row <= 8) return 400;
+    if (row >= 89) return 300;
+    return IsCommonKanji(u) ? 15000 : 3000;  // rows 16 to 47: level-1 kanji
 }
 
 Scores MakeScores(const CodeTables& t) {
@@ -242,14 +264,20 @@ Scores MakeScores(const CodeTables& t) {
         s.euc[euc] = weight;
         if (!s.unicode.emplace(u, weight).second) Fail("character weighed twice", 0, u);
     };
-    for (uint32_t r = 1; r <= 47; ++r) {
-        if (r > 8 && r < 16) continue;
+    for (uint32_t r = 1; r <= 92; ++r) {
+        if ((r > 8 && r < 13) || (r > 13 && r < 16) || (r > 47 && r < 89)) continue;
         for (uint32_t c = 1; c <= 94; ++c) {
-            int32_t u = At(t.cp932_unicode, SjisOf(r, c));
+            const int32_t u = At(t.euc2_unicode, EucOf(r, c));
             if (u < 0x100) continue;  // unassigned, or Latin-1
-            if (At(t.euc2_unicode, EucOf(r, c)) != u) Fail("EUC-JP and Shift_JIS disagree", u, EucOf(r, c));
+            const uint32_t key = static_cast<uint32_t>(u);
+            if (At(t.unicode_cp932, key) != static_cast<int32_t>(SjisOf(r, c))) continue;  // a duplicate code
+            if (At(t.unicode_euc, key) != static_cast<int32_t>(EucOf(r, c))) continue;
             add(SjisOf(r, c), EucOf(r, c), u, ClassWeight(r, u));
         }
+    }
+    for (const char16_t* p = kCommonKanji; *p; ++p) {
+        const int32_t euc = At(t.unicode_euc, *p);
+        if (euc < 0xB0A1 || euc > 0xCFD3) Fail("listed kanji is not a JIS level-1 kanji", 0, *p);
     }
     for (uint32_t b = 0xA1; b <= 0xDF; ++b) add(b, 0x8E00 | b, At(t.cp932_unicode, b), 400);
 
