@@ -26,7 +26,10 @@ public:
             case 0: out_.put(kEsc, '(', 'B'); break;
             case 1: out_.put(kEsc, '$', 'B'); break;
             case 2: out_.put(kEsc, '(', 'I'); break;
-            default: out_.put(kEsc, '$', '('), out_.put('D'); break;
+            default:
+                out_.put(kEsc, '$', '(');
+                out_.put('D');
+                break;
         }
         mode_ = mode;
     }

@@ -66,11 +66,11 @@ public:
     tc_smart_ptr(const tc_smart_ptr& other) : object_(other.object_) { Hold(); }
     tc_smart_ptr(tc_smart_ptr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     template <class U>
-    tc_smart_ptr(const tc_smart_ptr<U>& other) : object_(other.get()) {  // NOLINT: converts like a pointer
+    tc_smart_ptr(const tc_smart_ptr<U>& other) : object_(other.get()) {  // converts like a pointer
         Hold();
     }
     template <class U>
-    tc_smart_ptr(tc_smart_ptr<U>&& other) noexcept : object_(other.release()) {}  // NOLINT
+    tc_smart_ptr(tc_smart_ptr<U>&& other) noexcept : object_(other.release()) {}
     ~tc_smart_ptr() { Drop(); }
 
     tc_smart_ptr& operator=(tc_smart_ptr other) noexcept {

@@ -1,12 +1,7 @@
 // The factories: every routed pair converts a sample text correctly, one-shot and streamed; marks are added
 // and removed by the BOM-aware routes only; unrouted pairs and odd ids get the fallbacks.
-#include "textcodec/engine_factories.h"
+#include "textcodec/textcodec.h"
 
-#include "textcodec/jis_engines.h"
-#include "textcodec/kana_maps.h"
-#include "textcodec/sjis_euc_engines.h"
-#include "textcodec/utf8_engines.h"
-#include "textcodec/word_engines.h"
 #include "tests/textcodec/test_strings.h"
 
 #include <gtest/gtest.h>
@@ -88,10 +83,10 @@ TEST(EngineFactories, WideRoutes) {
         handle.translate();
         handle.flush();
         EXPECT_EQ(handle.pook_buffer(), kSample);
-        const std::u16string marked = IsUnicodeForm(id) && id != utf8 ? kSample : u"\uFEFF" + kSample;
-        const std::string source = id == utf8 ? Cat(Mark(utf8), form) : form;
-        EXPECT_EQ(translate_to_string_engine<wide_string>::ignite(source, id, utf16le),
-                  id == utf8 ? u"\uFEFF" + kSample : marked);
+        // BOM-aware: a byte encoding gets the mark; UTF-8 and UTF-16 pass their own mark on as a character.
+        const bool unicode = IsUnicodeForm(id);
+        const std::string source = unicode ? Cat(Mark(id), form) : form;
+        EXPECT_EQ(translate_to_string_engine<wide_string>::ignite(source, id, utf16le), u"\uFEFF" + kSample);
     }
     EXPECT_EQ((PlainToWide::ignite("AB", ansi, utf16le)), u"AB");
     EXPECT_EQ((translate_to_binary_engine<wide_string>::ignite("AB", ansi, utf16le)), u"\uFEFFAB");
