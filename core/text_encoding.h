@@ -13,7 +13,8 @@
 namespace vuvo {
 
 // UTF-16 to UTF-8 without a byte-order mark. A surrogate that is not half of a pair is written as the
-// three-byte form of its own value, so every text converts and the conversion always ends.
+// three-byte form of its own value, except a high surrogate that ends the text, which becomes '?'; every
+// text converts and the conversion always ends.
 std::string unicode_to_utf8(const std::u16string& text);
 
 // UTF-8 to UTF-16. The three-byte forms of surrogates that unicode_to_utf8 writes decode back to the same
