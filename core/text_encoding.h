@@ -43,4 +43,7 @@ std::u16string mbs_to_utf16(const std::string& text);
 // surrogates decode to their unit.
 std::u16string DecodeUtf8(std::string_view bytes, bool escapeInvalid);
 
+// Whether bytes are well-formed UTF-8 (no overlong forms, no encoded surrogates, nothing past U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
 }  // namespace vuvo

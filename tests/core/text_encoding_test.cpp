@@ -69,6 +69,16 @@ TEST(NativePath, RawBytesSurviveTheRoundTrip) {
     ASSERT_TRUE(NativePath(wide, native));
     EXPECT_EQ(native, raw);
     EXPECT_FALSE(NativePath(std::u16string(u"a\0b", 3), native));
+    std::string low = "\xF0\x90\x82\x80";  // U+10080: its low surrogate looks like an escaped byte
+    ASSERT_TRUE(NativePath(WidePath(low), native));
+    EXPECT_EQ(native, low);
+}
+
+TEST(TextEncoding, Utf8Validity) {
+    EXPECT_TRUE(IsValidUtf8(""));
+    EXPECT_TRUE(IsValidUtf8("a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80"));
+    for (const char* bad : {"\xFF", "\xC0\xAF", "\xE3\x81", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"})
+        EXPECT_FALSE(IsValidUtf8(bad)) << bad;
 }
 
 }  // namespace
