@@ -24,14 +24,15 @@ TiLimits SettingsLimits() {
     return limits;
 }
 
-// Whether TinyXML reads name back as an element name.
+// Whether TinyXML reads name back as the same element name. The first character is an ASCII letter or
+// '_': TinyXML would skip some non-ASCII starts (a byte-order mark) as white space.
 bool IsXmlName(const std::string& name) {
     if (name.empty()) return false;
     for (size_t i = 0; i < name.size(); ++i) {
         auto c = static_cast<unsigned char>(name[i]);
-        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
-        bool other = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
-        if (!letter && (i == 0 || !other)) return false;
+        bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        bool other = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':' || c >= 0x80;
+        if (!start && (i == 0 || !other)) return false;
     }
     return true;
 }

@@ -26,7 +26,8 @@ std::string Offset(const std::tm& t) {
     long minutes = t.tm_gmtoff / 60;
     char sign = minutes < 0 ? '-' : '+';
     if (minutes < 0) minutes = -minutes;
-    return sign + FigureString(static_cast<int>(minutes / 60), 2) + ":" + FigureString(static_cast<int>(minutes % 60), 2);
+    int hours = static_cast<int>(minutes / 60), rest = static_cast<int>(minutes % 60);
+    return sign + FigureString(hours, 2) + ":" + FigureString(rest, 2);
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ std::u16string CFileEnum::Filename(int i) const {
 void CFolderEnum::ListUp(const std::u16string& folder) {
     std::u16string base = AddFolderDelimiter(folder);
     for (const Entry& e : ReadFolder(base))
-        if (e.kind == EntryKind::kFolder || e.kind == EntryKind::kFolderLink) folders_.push_back(base + WidePath(e.name));
+        if (e.kind == EntryKind::kFolder || e.kind == EntryKind::kFolderLink)
+            folders_.push_back(base + WidePath(e.name));
 }
 
 std::u16string CFolderEnum::Folder(int i) const {

@@ -13,7 +13,8 @@ uint32_t Rotate(uint32_t x, int s) { return (x << s) | (x >> (32 - s)); }
 
 CMD5Hash::CMD5Hash() {
     // T[i] = floor(2^32 * |sin(i + 1)|); double precision gives every constant exactly.
-    for (int i = 0; i < 64; ++i) sine_[i] = static_cast<uint32_t>(std::floor(4294967296.0 * std::fabs(std::sin(i + 1.0))));
+    for (int i = 0; i < 64; ++i)
+        sine_[i] = static_cast<uint32_t>(std::floor(4294967296.0 * std::fabs(std::sin(i + 1.0))));
     Set(nullptr, 0);
 }
 

@@ -9,7 +9,9 @@
 namespace vuvo {
 namespace {
 
-bool StartsWith(std::string_view s, size_t at, std::string_view prefix) { return s.substr(at, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, size_t at, std::string_view prefix) {
+    return s.substr(at, prefix.size()) == prefix;
+}
 
 // Position just after the first occurrence of end at or after from, or the end of s.
 size_t After(std::string_view s, size_t from, std::string_view end) {
@@ -19,6 +21,52 @@ size_t After(std::string_view s, size_t from, std::string_view end) {
 
 // TinyXML starts an element at '<' followed by a letter, '_' or any byte from 127 up.
 bool StartsName(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 127; }
+
+bool IsNameChar(unsigned char c) { return StartsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':'; }
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool StartsWithNoCase(std::string_view s, size_t at, std::string_view prefix) {
+    if (s.size() - at < prefix.size()) return false;
+    for (size_t k = 0; k < prefix.size(); ++k) {
+        char c = s[at + k];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        if (c != prefix[k]) return false;
+    }
+    return true;
+}
+
+// TinyXML reads "<?xml" as a declaration that ends at the first '>' outside the quoted values of its
+// version, encoding and standalone attributes, and skips anything else in it by runs. The position after
+// it, or npos where TinyXML gives up on the document.
+size_t AfterDeclaration(std::string_view s, size_t i) {
+    const size_t n = s.size();
+    for (i += 5; i < n;) {
+        if (s[i] == '>') return i + 1;
+        while (i < n && IsSpace(s[i])) ++i;
+        if (i >= n) break;
+        if (StartsWithNoCase(s, i, "version") || StartsWithNoCase(s, i, "encoding") ||
+            StartsWithNoCase(s, i, "standalone")) {
+            while (i < n && IsNameChar(static_cast<unsigned char>(s[i]))) ++i;
+            while (i < n && IsSpace(s[i])) ++i;
+            if (i >= n || s[i] != '=') break;
+            ++i;
+            while (i < n && IsSpace(s[i])) ++i;
+            if (i >= n) break;
+            if (s[i] == '"' || s[i] == '\'') {
+                size_t close = s.find(s[i], i + 1);
+                if (close == std::string_view::npos) break;
+                i = close + 1;
+            } else {
+                for (; i < n && !IsSpace(s[i]) && s[i] != '/' && s[i] != '>'; ++i)
+                    if (s[i] == '"' || s[i] == '\'') return std::string_view::npos;
+            }
+        } else {
+            while (i < n && s[i] != '>' && !IsSpace(s[i])) ++i;
+        }
+    }
+    return std::string_view::npos;
+}
 
 }  // namespace
 
@@ -94,23 +142,27 @@ void SetAttributeNstring(TiXmlElement* element, const char* name, const std::u16
 }
 
 bool TiWithinLimits(std::string_view s, const TiLimits& limits) {
+    // Follows TinyXML's reading of markup closely enough that every element it would open is counted
+    // and no end it would not see is: comments, CDATA sections, declarations and quoted attribute values
+    // are skipped as TinyXML skips them. Where the two could differ, this scan counts more, never less.
     int depth = 0;
     size_t i = 0;
     const size_t n = s.size();
     while (i < n) {
         if (s[i] != '<') {
             ++i;
-            continue;
-        }
-        if (StartsWith(s, i, "<!--")) {
+        } else if (StartsWith(s, i, "<!--")) {
             i = After(s, i + 4, "-->");
         } else if (StartsWith(s, i, "<![CDATA[")) {
             i = After(s, i + 9, "]]>");
+        } else if (StartsWithNoCase(s, i, "<?xml")) {
+            i = AfterDeclaration(s, i);
+            if (i == std::string_view::npos) return true;  // TinyXML reads nothing after it
         } else if (StartsWith(s, i, "</")) {
             if (depth > 0) --depth;
             i = After(s, i + 2, ">");
         } else if (i + 1 < n && StartsName(static_cast<unsigned char>(s[i + 1]))) {
-            // A start tag: count it open until "/>" or its end tag; count its attributes by their '='.
+            // A start tag: open until "/>" or its end tag; its attributes counted by their '='.
             if (++depth > limits.maxDepth) return false;
             int attributes = 0;
             size_t j = i + 1;
@@ -134,7 +186,7 @@ bool TiWithinLimits(std::string_view s, const TiLimits& limits) {
             }
             i = j;
         } else {
-            // Declarations, DOCTYPE and other "<!" or "<?" markup run to the next '>'.
+            // Other "<!" and "<?" markup, and '<' before anything else, run to the next '>'.
             i = After(s, i + 1, ">");
         }
     }

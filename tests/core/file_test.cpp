@@ -153,8 +153,8 @@ TEST_F(FileTest, SaveFileAtomicReplacesOrLeavesAlone) {
 
 TEST_F(FileTest, FileEnumFiltersAndRecurses) {
     std::filesystem::create_directories(Native("list/b_sub/deeper"));
-    for (const char* name : {"list/a.PNG", "list/c.png.bak", "list/d.png", "list/b_sub/x.png", "list/b_sub/deeper/y.png",
-                             "list/noext"})
+    for (const char* name :
+         {"list/a.PNG", "list/c.png.bak", "list/d.png", "list/b_sub/x.png", "list/b_sub/deeper/y.png", "list/noext"})
         WriteBytes(name, "1");
     ::symlink(Native("list").c_str(), Native("list/b_sub/loop").c_str());
 

@@ -231,7 +231,8 @@ TEST_F(PackerTest, DamagedInputsAreRefused) {
     std::string payload = "compressible compressible compressible compressible";
     uLongf n = compressBound(payload.size());
     std::string zipped(n, '\0');
-    compress(reinterpret_cast<Bytef*>(zipped.data()), &n, reinterpret_cast<const Bytef*>(payload.data()), payload.size());
+    compress(reinterpret_cast<Bytef*>(zipped.data()), &n, reinterpret_cast<const Bytef*>(payload.data()),
+             payload.size());
     zipped.resize(n);
     const std::string good = Record("a", kPackerZlib, zipped, static_cast<uint32_t>(payload.size()));
     ASSERT_EQ(Lookup(good, "a"), payload);

@@ -54,6 +54,10 @@ TEST(XmlHelpers, LimitsFollowTheMarkup) {
         << "markup inside comments, CDATA and quoted values does not count";
     EXPECT_TRUE(TiWithinLimits("<?xml version='1.0'?><!DOCTYPE a><a><b/></a>", two));
     EXPECT_TRUE(TiWithinLimits("<a x='=='/>", two));
+    // A declaration hides '>' and end tags only inside its version, encoding and standalone values.
+    EXPECT_FALSE(TiWithinLimits("<a><a><?xml version='</a></a>'?><a/>", two));
+    EXPECT_FALSE(TiWithinLimits("<?XML foo='x><a><a><a>'?>", two));
+    EXPECT_TRUE(TiWithinLimits("<?xml version=\"1.0\" encoding='<a><a><a>' ?><a><b/></a>", two));
 
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<a>";
