@@ -1,0 +1,43 @@
+// Free functions on files and folders: sizes, existence, deletion, creation, the temporary and
+// configuration folders, the trailing folder delimiter, and a save that never destroys the old file.
+//
+// Paths are UTF-16 with '/' as the separator; folder strings end with '/'.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vuvo {
+
+// Size in bytes of a regular file; 0 when there is no such file.
+uint64_t GetFileSize(const std::u16string& path);
+// Whether anything (file or folder) exists at path.
+bool IsFileExists(const std::u16string& path);
+// Whether path names a folder. A path that ends with a delimiter is not found.
+bool IsFolderExists(const std::u16string& path);
+
+bool NRemoveFile(const std::u16string& path);
+// The folder must be empty.
+bool NRemoveDir(const std::u16string& path);
+// One level; an existing folder is a failure.
+bool NCreateDir(const std::u16string& path);
+
+// The user's temporary folder, ending with '/'.
+std::u16string NTempPath();
+// The configuration folder (see platform/folders.h), ending with '/'; empty when there is none.
+// It is not created.
+std::u16string ConfigFolderPath();
+// Creates folder and its missing parents; true when it exists afterwards.
+bool MakeFolders(const std::u16string& folder);
+
+// path with '/' appended unless it already ends with a delimiter ('\' counts, as in lists written on
+// Windows); the empty path gives "/".
+std::u16string AddFolderDelimiter(const std::u16string& path);
+
+// Writes n bytes to a new file beside path and renames it over path, so that a failed save leaves the
+// previous file as it was. The new file keeps the permission bits of the one it replaces. False, with
+// nothing changed, when any step fails.
+bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n);
+
+}  // namespace vuvo

@@ -1,0 +1,22 @@
+// The folder picker as a replaceable service.
+//
+// The engine asks for a folder through PickFolder; headless (tests, tools) the answer is always
+// "cancelled". The application installs a picker that shows a real window at start-up, and tests install
+// scripted ones. Folders travel as the operating system's bytes (UTF-8).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vuvo {
+
+// Answers the chosen folder, or an empty string when the user cancelled. owner is the window the picker
+// belongs to (opaque here, may be null); prompt is UTF-8 text shown to the user.
+using FolderPicker = std::function<std::string(void* owner, const std::string& prompt)>;
+
+// Installs picker; an empty function restores the headless default. Main thread only.
+void SetFolderPicker(FolderPicker picker);
+
+std::string PickFolder(void* owner, const std::string& prompt);
+
+}  // namespace vuvo
