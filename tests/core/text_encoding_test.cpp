@@ -42,13 +42,15 @@ TEST(TextEncoding, Utf8ToUtf16) {
     EXPECT_EQ(ToUnicodeString("\xE3\x81\x82"), u"\u3042");
 }
 
-TEST(TextEncoding, ShiftJisStandInKeepsAscii) {
+TEST(TextEncoding, ShiftJisGoesThroughCodePage932) {
     EXPECT_EQ(sjis_to_unicode(""), u"");
     EXPECT_EQ(sjis_to_unicode("Layer 1"), u"Layer 1");
-    EXPECT_EQ(sjis_to_unicode("a\x82\xA0z"), u"a?z") << "a double-byte character is one character";
-    EXPECT_EQ(unicode_to_sjis(u"ab\u3042\U0001F600"), "ab??");
-    EXPECT_EQ(utf8_to_sjis("x\xC3\xA9"), "x?");
-    EXPECT_EQ(sjis_to_utf8("plain"), "plain");
+    EXPECT_EQ(sjis_to_unicode("a\x82\xA0z"), u"a\u3042z");
+    EXPECT_EQ(sjis_to_unicode("\xB1\x87\x40"), u"\uFF71\u2460") << "half-width katakana, NEC row 13";
+    EXPECT_EQ(unicode_to_sjis(u"ab\u3042\u30EC\u30A4\u30E4"), "ab\x82\xA0\x83\x8C\x83\x43\x83\x84");
+    EXPECT_EQ(utf8_to_sjis("x\xE3\x81\x82"), "x\x82\xA0");
+    EXPECT_EQ(sjis_to_utf8("\x8A\xBF\x8E\x9A"), "\xE6\xBC\xA2\xE5\xAD\x97");
+    EXPECT_EQ(unicode_to_sjis(u"\U0001F600").find('?'), 0u) << "unmappable characters become '?'";
 }
 
 TEST(TextEncoding, PassThroughsAndConsole) {
