@@ -33,7 +33,8 @@ public:
 
     // Crossing of the two infinite lines. False, with *out untouched, for parallel lines (both horizontal,
     // both vertical or exactly equal slopes), also when they lie on top of each other. A line whose points
-    // coincide counts as horizontal. The crossing need not lie on either segment.
+    // coincide counts as horizontal when it is this line and as vertical when it is the other one. The
+    // crossing need not lie on either segment.
     bool GetCrossPoint(const CLine* other, CVector2<double>* out) const;
     bool GetCrossPointNew(const CLine* other, CVector2<double>* out) const { return GetCrossPoint(other, out); }
 
