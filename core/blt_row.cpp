@@ -1,0 +1,33 @@
+// The row helpers shared by every destination kind: tile row preparation and the skip rule of the tile
+// drivers.
+#include "core/blt_row.h"
+
+#include <cstring>
+
+namespace vuvo {
+
+void FillTileLine(unsigned char* row, int bytes, TBpp32 value) {
+    if (row == nullptr || bytes <= 0) return;
+    if (value.c == 0) {
+        NMemSet(row, 0, static_cast<uint64_t>(bytes));
+        return;
+    }
+    const int n = bytes / 4;
+    for (int i = 0; i < n; ++i) std::memcpy(row + 4 * i, &value.c, 4);
+}
+
+void FillTileLine(unsigned char* row, int bytes, TBpp8 value) {
+    if (row == nullptr || bytes <= 0) return;
+    NMemSet(row, value.c, static_cast<uint64_t>(bytes));
+}
+
+void FillTileLine(unsigned char* row, int bytes, TBpp1 value) {
+    if (row == nullptr || bytes <= 0) return;
+    NMemSet(row, (value.c & 1) ? 0xFF : 0x00, static_cast<uint64_t>(bytes));
+}
+
+bool SkipableOp(TBltType op) {
+    return op != kBltCopy && op != kBltSubInverse && op != kBltPaintUnset && op != kBltEraseInverse;
+}
+
+}  // namespace vuvo
