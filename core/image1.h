@@ -81,6 +81,18 @@ public:
     bool IsNull() const;
     bool IsSame(const CImage1* o) const;
 
+    // ---- Blits (clipped against both images; false when nothing is left to draw) ----
+    // The w x h area at bit column sx, row sy of src to (x, y) here. src may be this image: the area is
+    // then read from a copy taken first.
+    bool Blt(const CBltInfo<TBpp1>* info, int x, int y, const CImage1* src, int sx, int sy, int w, int h);
+    bool Blt(const CBltInfo<TBpp1>* info, int x, int y, const CImage1* src);
+    // Copies.
+    bool Blt(int x, int y, const CImage1* src, int sx, int sy, int w, int h);
+    bool Blt(int x, int y, const CImage1* src);
+
+    // Sets (v & 1 = 1) or clears the bits of the rectangle clipped to the image.
+    bool Fill(int x, int y, int w, int h, TBpp1 v);
+
 private:
     TBpp1* ByteNC(int x, int y) { return data_ + (static_cast<std::ptrdiff_t>(y) * stride + (x >> 3)); }
     const TBpp1* ByteNC(int x, int y) const { return data_ + (static_cast<std::ptrdiff_t>(y) * stride + (x >> 3)); }

@@ -92,6 +92,67 @@ public:
     bool IncludeTransparency() const;
     bool IsSame(const CImage32* o) const;
 
+    // ---- Blits (clipped against both images; false when nothing is left to draw) ----
+    // The w x h area at (sx, sy) of src to (x, y) here, one row function call per row. src may be this
+    // image: the area is then read from a copy taken first.
+    bool Blt(const CBltInfo<TBpp32>* info, int x, int y, const CImage32* src, int sx, int sy, int w, int h);
+    bool Blt(const CBltInfo<TBpp32>* info, int x, int y, const CImage32* src);
+    // Copies.
+    bool Blt(int x, int y, const CImage32* src, int sx, int sy, int w, int h);
+    bool Blt(int x, int y, const CImage32* src);
+    // Normal blend with the given opacity; this image keeps its alpha.
+    bool Blt(int x, int y, const CImage32* src, unsigned char opacity);
+    bool Blt(int x, int y, const CImage32* src, int sx, int sy, int w, int h, unsigned char opacity);
+    // Copies the area r of src to the same place here.
+    bool Blt(const NRECT* r, const CImage32* src);
+    // The sw x sh area at (sx, sy) of src stretched onto the w x h area at (x, y), sampling the nearest
+    // source pixel in 16.16 fixed point.
+    bool BltStr(const CBltInfo<TBpp32>* info, int x, int y, int w, int h, const CImage32* src, int sx, int sy,
+                int sw, int sh);
+    bool BltStr(const CBltInfo<TBpp32>* info, int x, int y, int w, int h, const CImage32* src);
+    bool BltStr(int x, int y, int w, int h, const CImage32* src);
+    // The whole of src over the whole of this image.
+    bool BltStr(const CImage32* src);
+
+    // ---- Fills, spans and patterns (clipped; false when nothing of them lies in the image) ----
+    // Each row's span goes through the row function Fill of the record.
+    bool Fill(const CFillInfo<TBpp32>* info, int x, int y, int w, int h);
+    bool Fill(const CFillInfo<TBpp32>* info);
+    // Sets the rectangle to c.
+    bool Fill(int x, int y, int w, int h, TBpp32 c);
+    // Normal blend of c with opacity a over the rectangle or the whole image.
+    bool Fill(int x, int y, int w, int h, TBpp32 c, unsigned char a);
+    bool Fill(TBpp32 c, unsigned char a);
+    // Vertical gradient: row i is top blended toward bottom with opacity i * 255 / height.
+    void Fill(TBpp32 top, TBpp32 bottom);
+    // Row y from min(x1, x2) to max(x1, x2) inclusive, composited onto possibly transparent pixels.
+    bool DrawXLine(int x1, int x2, int y, TBpp32 c, unsigned char a);
+    // The span [x1, x2] of row y with anti-aliased fractional ends.
+    bool DrawXLineAA(double x1, double x2, int y, TBpp32 c, unsigned char a);
+    // Column x from min(y1, y2) to max(y1, y2) inclusive: normal blend on opaque pixels, destination-alpha
+    // blend on the others.
+    bool DrawYLine(int x, int y1, int y2, TBpp32 c, unsigned char a);
+    // The span [y1, y2] of column x with anti-aliased fractional ends, drawn with PixelSetDA.
+    bool DrawYLineAA(int x, double y1, double y2, TBpp32 c, unsigned char a);
+    // A filled disc; each row's span is [cx - sqrt(d), cx + sqrt(d)] with d = r^2 - (row - cy)^2.
+    bool FillCircle(double cx, double cy, double r, TBpp32 c, unsigned char a, bool aa);
+    // A checkerboard of period `size` (squares of size / 2) with phase (ox, oy); c1 is the square at the
+    // phase origin. Nothing is blended.
+    bool FillChecker(int x, int y, int w, int h, TBpp32 c1, TBpp32 c2, int size, int ox, int oy);
+    bool FillChecker(TBpp32 c1, TBpp32 c2, int size) { return FillChecker(c1, c2, size, 0, 0); }
+    bool FillChecker(TBpp32 c1, TBpp32 c2, int size, int ox, int oy) {
+        return FillChecker(0, 0, width, height, c1, c2, size, ox, oy);
+    }
+    // Flattens transparent pixels onto a solid colour or onto the checkerboard FillChecker draws: the
+    // result is opaque, opaque pixels are left exactly as they are.
+    bool MergeColor(int x, int y, int w, int h, TBpp32 c);
+    bool MergeColor(TBpp32 c) { return MergeColor(0, 0, width, height, c); }
+    bool MergeChecker(int x, int y, int w, int h, TBpp32 c1, TBpp32 c2, int size, int ox, int oy);
+    bool MergeChecker(TBpp32 c1, TBpp32 c2, int size) { return MergeChecker(c1, c2, size, 0, 0); }
+    bool MergeChecker(TBpp32 c1, TBpp32 c2, int size, int ox, int oy) {
+        return MergeChecker(0, 0, width, height, c1, c2, size, ox, oy);
+    }
+
 protected:
     // The default state: 1 x 1 on the inline pixel.
     void SetInline();

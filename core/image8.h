@@ -80,6 +80,28 @@ public:
     // The smallest rectangle holding every non-zero value; the null rectangle when there is none.
     NRECT MinRect() const;
 
+    // ---- Blits (clipped against both images; false when nothing is left to draw) ----
+    // The w x h area at (sx, sy) of src to (x, y) here, one row function call per row. src may be this
+    // image: the area is then read from a copy taken first.
+    bool Blt(const CBltInfo<TBpp8>* info, int x, int y, const CImage8* src, int sx, int sy, int w, int h);
+    bool Blt(const CBltInfo<TBpp8>* info, int x, int y, const CImage8* src);
+    // Copies.
+    bool Blt(int x, int y, const CImage8* src, int sx, int sy, int w, int h);
+    bool Blt(int x, int y, const CImage8* src);
+    // Copies the area r of src to the same place here.
+    bool Blt(const NRECT* r, const CImage8* src);
+
+    // ---- Fills and spans (clipped; false when nothing of them lies in the image) ----
+    bool Fill(const CFillInfo<TBpp8>* info, int x, int y, int w, int h);
+    bool Fill(const CFillInfo<TBpp8>* info);
+    bool Fill(int x, int y, int w, int h, TBpp8 v);
+    // Mixes v in with opacity a.
+    bool Fill(int x, int y, int w, int h, TBpp8 v, unsigned char a);
+    bool Fill(TBpp8 v, unsigned char a);
+    // Row y from min(x1, x2) to max(x1, x2) inclusive, v mixed in with opacity a.
+    bool DrawXLine(int x1, int x2, int y, TBpp8 v, unsigned char a);
+    bool DrawXLineAA(double x1, double x2, int y, TBpp8 v, unsigned char a);
+
 private:
     void SetInline();
     void ReleaseBuffer();
