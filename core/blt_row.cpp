@@ -1,10 +1,30 @@
-// The row helpers shared by every destination kind: tile row preparation and the skip rule of the tile
-// drivers.
+// The row helpers shared by every destination kind: the choice between the plain and the fast loops, tile
+// row preparation and the skip rule of the tile drivers.
 #include "core/blt_row.h"
 
+#include <cstdlib>
 #include <cstring>
 
+#include "core/blt_row_paths.h"
+
 namespace vuvo {
+
+bool BltFastAvailable() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+#else
+    return false;
+#endif
+}
+
+bool BltPlainOnly() {
+    static const bool plain = [] {
+        const char* v = std::getenv("PIMOLA_SCALAR");
+        return (v != nullptr && v[0] == '1' && v[1] == 0) || !BltFastAvailable();
+    }();
+    return plain;
+}
 
 void FillTileLine(unsigned char* row, int bytes, TBpp32 value) {
     if (row == nullptr || bytes <= 0) return;
