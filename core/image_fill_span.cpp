@@ -1,9 +1,6 @@
 // Spans and discs of the plain containers: horizontal spans through the row fill functions, vertical
-// spans through the blend functions, and the filled circle built from horizontal spans.
-//
-// Fractional span ends are clipped to the row (0 .. width) before they reach FillAA: a start between -1
-// and 0 would otherwise be weighted by a negative fraction, and ends far outside would not fit an int.
-// Clipping there changes no weight of a span that starts inside the row.
+// spans through the blend functions, and the filled circle built from horizontal spans. FillAA cuts
+// fractional spans to the row itself, counting a cut end as fully covered.
 #include <algorithm>
 #include <cmath>
 
@@ -38,11 +35,8 @@ bool ClipRun(int a, int b, int width, int& first, int& count) {
 
 template <class P, class Row>
 void FillSpanAA(Row* row, int width, double x1, double x2, P color, unsigned char a) {
-    const double limit = static_cast<double>(width);
-    const double lo = std::min(x1, x2), hi = std::max(x1, x2);
-    if (hi < 0.0 || lo >= limit) return;
     const CFillInfo<P> info = FillRecord<P>(0, a, color);
-    FillAA(&info, row, width, std::max(lo, 0.0), std::min(hi, limit));
+    FillAA(&info, row, width, x1, x2);
 }
 
 // The fractional part with the sign of its argument.
@@ -69,13 +63,13 @@ bool CImage8::DrawXLine(int x1, int x2, int y, TBpp8 v, unsigned char a) {
 }
 
 bool CImage32::DrawXLineAA(double x1, double x2, int y, TBpp32 c, unsigned char a) {
-    if (!Inside(0, y) || !std::isfinite(x1) || !std::isfinite(x2)) return false;
+    if (!Inside(0, y)) return false;
     FillSpanAA(PixelAddress(0, y), width, x1, x2, c, a);
     return true;
 }
 
 bool CImage8::DrawXLineAA(double x1, double x2, int y, TBpp8 v, unsigned char a) {
-    if (!Inside(0, y) || !std::isfinite(x1) || !std::isfinite(x2)) return false;
+    if (!Inside(0, y)) return false;
     FillSpanAA(PixelAddressNC(0, y), width, x1, x2, v, a);
     return true;
 }
