@@ -118,7 +118,8 @@ TYPED_TEST(ImageContainer, CopiesAreDeep) {
     EXPECT_EQ(src.PixelGet(0, 0), TestFixture::K::kZero) << "the copy owns its own buffer";
     EXPECT_FALSE(copy.IsSame(&src));
 
-    assigned = assigned;
+    const TypeParam& same = assigned;
+    assigned = same;
     EXPECT_TRUE(TestFixture::HasPattern(assigned));
 }
 
