@@ -1,0 +1,40 @@
+#include "core/image_alloc.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace vuvo {
+
+namespace {
+
+std::atomic<bool> gFailed{false};
+std::atomic<int> gForcedFailures{0};
+
+bool TakeForcedFailure() {
+    int n = gForcedFailures.load(std::memory_order_relaxed);
+    while (n > 0)
+        if (gForcedFailures.compare_exchange_weak(n, n - 1, std::memory_order_relaxed)) return true;
+    return false;
+}
+
+}  // namespace
+
+void* NImageMalloc(uint64_t size) {
+    void* p = nullptr;
+    if (size != 0 && size <= kImageMaxBytes && !TakeForcedFailure()) p = std::malloc(static_cast<size_t>(size));
+    if (p == nullptr) gFailed.store(true, std::memory_order_relaxed);
+    return p;
+}
+
+void NImageFree(void* p) { std::free(p); }
+
+bool NImageMallocFailed() { return gFailed.load(std::memory_order_relaxed); }
+
+void FailNextImageAllocationsForTesting(int count) { gForcedFailures.store(count, std::memory_order_relaxed); }
+
+void ResetImageMallocForTesting() {
+    gForcedFailures.store(0, std::memory_order_relaxed);
+    gFailed.store(false, std::memory_order_relaxed);
+}
+
+}  // namespace vuvo
