@@ -1,6 +1,7 @@
 #include "toolkit/application.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "toolkit/form.h"
 #include "toolkit/qt/control_impl.h"
@@ -20,7 +21,9 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override {
         TrackInputEvent(event);
-        if (DispatchInputEvent(receiver, event)) return true;
+        // A handler may delete the receiver (a control closing its window); Qt must not deliver to it then.
+        const QPointer<QObject> alive(receiver);
+        if (DispatchInputEvent(receiver, event) || !alive) return true;
         return QApplication::notify(receiver, event);
     }
 };

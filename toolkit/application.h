@@ -2,6 +2,9 @@
 // device pixels: Qt's high-DPI scaling is turned off), owns the forms made with CreateForm, and runs the
 // message loop. The first form created is the main form; closing it ends the loop. Terminate may be
 // called before Run, which then returns at once.
+//
+// The VCL's key and wheel handling (OnKeyDown, KeyPreview, message hooks) and the key state live in the Qt
+// application this object creates; a Qt application made elsewhere before it does without them.
 #pragma once
 
 #include <memory>

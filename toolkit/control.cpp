@@ -44,6 +44,8 @@ bool ButtonOf(Qt::MouseButton qt, TMouseButton* button) {
 // a second Down flagged ssDouble and an Up without a Click.
 bool FilterMouse(TControl& control, QEvent* event) {
     ControlImpl& impl = ImplOf(control);
+    // A disabled control gets no mouse events; Qt hands them to the parent.
+    if (!impl.widget || !impl.widget->isEnabled()) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint pos = mouse->position().toPoint();
     TShiftState shift = ShiftStateOf(mouse->modifiers(), mouse->buttons());
@@ -172,6 +174,8 @@ void BindWidget(TControl& control, QWidget* widget) {
     ControlImpl& impl = ImplOf(control);
     impl.widget = widget;
     WidgetControls()[widget] = &control;
+    // Qt may delete the widget with a parent window; its address must not lead to the control after that.
+    QObject::connect(widget, &QObject::destroyed, [](QObject* object) { WidgetControls().erase(object); });
     widget->setObjectName(ToQString(control.Name()));
     impl.eventFilter = std::make_unique<ControlEventFilter>(control);
     widget->installEventFilter(impl.eventFilter.get());
@@ -225,6 +229,10 @@ TControl::TControl(TComponent* owner) : TComponent(owner), impl_(std::make_uniqu
 TControl::~TControl() {
     // Owned controls go first, while the widgets they sit in still exist.
     DestroyComponents();
+    if (parent_) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
     if (impl_->hook) impl_->hook->Set(nullptr, nullptr, 0);
     if (QWidget* widget = impl_->widget.data()) {
         WidgetControls().erase(widget);
@@ -239,8 +247,17 @@ void TControl::NameChanged() {
 }
 
 void TControl::SetParent(TWinControl* parent) {
-    if (parent == this) return;
+    if (parent == this || parent == parent_) return;
+    // A control cannot go inside one of its own children.
+    for (TControl* p = parent; p; p = p->parent_) {
+        if (p == this) return;
+    }
+    if (parent_) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
     parent_ = parent;
+    if (parent_) parent_->controls_.push_back(this);
     QWidget* widget = impl_->widget.data();
     if (!widget) return;
     const QRect geometry = widget->geometry();
@@ -297,7 +314,17 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
     LiveHandles().insert(&Impl().handle);
 }
 
-TWinControl::~TWinControl() { LiveHandles().erase(&Impl().handle); }
+TWinControl::~TWinControl() {
+    // Owned controls first, then those that only sit inside this one; each leaves the list as it goes.
+    DestroyComponents();
+    while (!controls_.empty()) delete controls_.back();
+    LiveHandles().erase(&Impl().handle);
+}
+
+TControl* TWinControl::Controls(int index) const {
+    if (index < 0 || index >= ControlCount()) return nullptr;
+    return controls_[static_cast<size_t>(index)];
+}
 
 HWND TWinControl::Handle() const { return &Impl().handle; }
 

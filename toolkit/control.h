@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/window_handle.h"
 #include "toolkit/component.h"
@@ -25,7 +26,8 @@ public:
     ~TControl() override;
 
     TWinControl* Parent() const { return parent_; }
-    // Shows the control inside parent's client area; null takes it out of every window.
+    // Shows the control inside parent's client area; null takes it out of every window. A control goes
+    // with its parent: deleting a TWinControl deletes the controls inside it, whoever owns them.
     void SetParent(TWinControl* parent);
 
     virtual int Left() const;
@@ -77,6 +79,9 @@ public:
     ~TWinControl() override;
 
     HWND Handle() const;
+    // The controls whose parent this is, in the order they were put in.
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const;
     void SetFocus();
     bool Focused() const;
     bool TabStop() const { return tabStop_; }
@@ -100,6 +105,8 @@ protected:
     explicit TWinControl(TComponent* owner);
 
 private:
+    friend class TControl;
+    std::vector<TControl*> controls_;
     bool tabStop_ = true;
     int wheelAccumulator_ = 0;
 };

@@ -122,6 +122,7 @@ void TForm::ApplyWindowFlags() {
     if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
     const bool shown = widget->isVisible();
     widget->setWindowFlags(flags);
+    ResizeClient(widget->width(), widget->height());
     if (shown) widget->show();
 }
 
@@ -160,18 +161,30 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     if (!widget) return;
     const FrameMetrics f = FrameOf(borderStyle_);
     widget->move(left, top);
-    widget->resize(std::max(width - f.left - f.right, 0), std::max(height - f.top - f.bottom, 0));
+    ResizeClient(width - f.left - f.right, height - f.top - f.bottom);
+}
+
+bool TForm::Sizeable() const { return borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin; }
+
+void TForm::ResizeClient(int width, int height) {
+    QWidget* widget = WidgetOf(*this);
+    if (!widget) return;
+    // Code may size any form; the user can size only the sizeable ones.
+    widget->setMinimumSize(0, 0);
+    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    widget->resize(std::max(width, 0), std::max(height, 0));
+    if (!Sizeable()) widget->setFixedSize(widget->size());
 }
 
 int TForm::ClientWidth() const { return WidgetOf(*this) ? WidgetOf(*this)->width() : 0; }
 int TForm::ClientHeight() const { return WidgetOf(*this) ? WidgetOf(*this)->height() : 0; }
 
 void TForm::SetClientWidth(int width) {
-    if (QWidget* widget = WidgetOf(*this)) widget->resize(std::max(width, 0), widget->height());
+    ResizeClient(width, ClientHeight());
 }
 
 void TForm::SetClientHeight(int height) {
-    if (QWidget* widget = WidgetOf(*this)) widget->resize(widget->width(), std::max(height, 0));
+    ResizeClient(ClientWidth(), height);
 }
 
 void TForm::SetVisible(bool visible) {
@@ -219,7 +232,6 @@ void TForm::Show() {
     }
     Impl().visible = true;
     if (OnShow) OnShow(this);
-    if (borderStyle_ == bsDialog) widget->setFixedSize(widget->size());
     widget->show();
     widget->activateWindow();
 }

@@ -92,6 +92,8 @@ public:
 
 private:
     void ApplyWindowFlags();
+    bool Sizeable() const;
+    void ResizeClient(int width, int height);
     void ApplyPosition();
     // One round of the modal close protocol; clears ModalResult when the form stays open.
     void CloseModal();

@@ -180,6 +180,29 @@ TEST_F(Controls, LabelShowsItsCaptionAndTakesClicks) {
     EXPECT_EQ(log_, (Log{"label click"}));
     testing_qt::Click(WidgetOf(form_), QPoint(300, 200));
     EXPECT_EQ(log_, (Log{"label click", "form down"}));
+    // A disabled label lets the form have the press.
+    label->SetEnabled(false);
+    testing_qt::Click(WidgetOf(*label));
+    EXPECT_EQ(log_, (Log{"label click", "form down", "form down"}));
+}
+
+TEST_F(Controls, ControlsGoWithTheWindowTheySitIn) {
+    auto* other = new TForm(nullptr);
+    auto* edit = new TEdit(&form_);  // owned here, shown in the other form
+    edit->SetParent(other);
+    auto* label = Add<TLabel>();
+    EXPECT_EQ(other->ControlCount(), 1);
+    EXPECT_EQ(form_.ControlCount(), 1);
+    EXPECT_EQ(form_.Controls(0), label);
+    HWND handle = edit->Handle();
+    QPointer<QWidget> widget = WidgetOf(*edit);
+    delete other;
+    EXPECT_EQ(FindControl(handle), nullptr);
+    EXPECT_TRUE(widget.isNull());
+    EXPECT_EQ(form_.ComponentCount(), 1) << "the edit left its owner's list";
+    label->SetParent(nullptr);
+    EXPECT_EQ(form_.ControlCount(), 0);
+    EXPECT_FALSE(WidgetOf(*label)->isVisible());
 }
 
 TEST_F(Controls, MouseProtocolOfADoubleClick) {

@@ -57,6 +57,21 @@ TEST(Form, OuterBoundsCountTheFrameAndClientTheInside) {
     EXPECT_EQ(form.Height(), form.ClientHeight());
 }
 
+TEST(Form, DialogsHaveAFixedSizeThatCodeMayStillChange) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsDialog);
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    QWidget* widget = WidgetOf(form);
+    EXPECT_EQ(widget->minimumSize(), QSize(300, 200));
+    EXPECT_EQ(widget->maximumSize(), QSize(300, 200));
+    form.SetBounds(0, 0, 216, 139);
+    EXPECT_EQ(form.ClientWidth(), 200);
+    EXPECT_EQ(form.ClientHeight(), 100);
+    form.SetBorderStyle(bsSizeable);
+    EXPECT_EQ(widget->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
 TEST(Form, CreatedHiddenNamedAndWithALiveHandle) {
     auto* form = new TForm(nullptr);
     form->SetName(u"FormLayer");
