@@ -22,14 +22,22 @@ protected:
     void SetUp() override {
         edit_ = new TEdit(&form_);
         edit_->SetParent(&form_);
-        form_.OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { log_.push_back("form down " + std::to_string(key)); };
-        form_.OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) { log_.push_back("form up " + std::to_string(key)); };
+        form_.OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
+            log_.push_back("form down " + std::to_string(key));
+        };
+        form_.OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) {
+            log_.push_back("form up " + std::to_string(key));
+        };
         form_.OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool& handled) {
             log_.push_back("form wheel down");
             handled = true;
         };
-        edit_->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { log_.push_back("edit down " + std::to_string(key)); };
-        edit_->OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) { log_.push_back("edit up " + std::to_string(key)); };
+        edit_->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
+            log_.push_back("edit down " + std::to_string(key));
+        };
+        edit_->OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) {
+            log_.push_back("edit up " + std::to_string(key));
+        };
         edit_->OnMouseWheel = [this](TObject*, TShiftState, int, TPoint, bool&) { log_.push_back("edit wheel"); };
     }
 
