@@ -1,20 +1,17 @@
-// pimola+ command-line tour: exercises and times what the engine has so far. The main window replaces it.
-#include "platform/clock.h"
-#include "platform/random.h"
-#include "platform/threads.h"
+// pimola+: opens the program's window, or with --tour runs the command-line tour of the engine (the only
+// mode of a build without the toolkit).
+#include <cstring>
 
-#include <cstdio>
+#include "app/tour.h"
+#if PIMOLA_WITH_GUI
+#include "app/viewer.h"
+#endif
 
-int main() {
-    using namespace vuvo;
-    std::printf("pimola+ engine tour\n");
-    std::printf("processors: %d\n", NProcessorNum());
-
-    uint64_t start = NTick();
-    vuvo::srand(1);
-    long long sum = 0;
-    for (int i = 0; i < 10'000'000; ++i) sum += vuvo::rand();
-    std::printf("random: 10M draws, mean %.1f, %llu ms\n", sum / 1e7,
-                static_cast<unsigned long long>(TickElapsed(start, NTick())));
-    return 0;
+int main(int argc, char** argv) {
+    [[maybe_unused]] bool tour = false;
+    for (int i = 1; i < argc; ++i) tour = tour || std::strcmp(argv[i], "--tour") == 0;
+#if PIMOLA_WITH_GUI
+    if (!tour) return vuvo::RunViewer(argc, argv);
+#endif
+    return vuvo::RunTour();
 }

@@ -1,0 +1,59 @@
+// TApplication: the program's one application object. It creates Qt's application (logical pixels are
+// device pixels: Qt's high-DPI scaling is turned off), owns the forms made with CreateForm, and runs the
+// message loop. The first form created is the main form; closing it ends the loop. Terminate may be
+// called before Run, which then returns at once.
+//
+// The VCL's key and wheel handling (OnKeyDown, KeyPreview, message hooks) and the key state live in the Qt
+// application this object creates; a Qt application made elsewhere before it does without them.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/component.h"
+
+namespace vuvo {
+
+class TForm;
+struct ApplicationImpl;
+
+class TApplication : public TComponent {
+public:
+    // argc and argv must outlive the application.
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    const UnicodeString& Title() const { return title_; }
+    void SetTitle(const UnicodeString& title);
+
+    // Builds a form owned by the application, sets the caller's pointer to it, then runs its OnCreate.
+    template <class T>
+    void CreateForm(T*& reference) {
+        T* form = new T(this);
+        reference = form;
+        FormCreated(form);
+    }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and handles messages until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Handles every waiting message, then returns.
+    void ProcessMessages();
+
+    // Called by a form that is going away.
+    void FormDestroyed(TForm* form);
+
+private:
+    void FormCreated(TForm* form);
+
+    std::unique_ptr<ApplicationImpl> impl_;
+    UnicodeString title_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+// The application object while one exists.
+extern TApplication* Application;
+
+}  // namespace vuvo

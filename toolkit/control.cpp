@@ -1,0 +1,379 @@
+#include "toolkit/control.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "toolkit/form.h"
+#include "toolkit/hook_message.h"
+#include "toolkit/qt/control_impl.h"
+#include "toolkit/qt/key_map.h"
+#include "toolkit/qt/surface_widget.h"
+
+namespace vuvo {
+
+namespace {
+
+// Both used on the user-interface thread only.
+std::unordered_map<const QObject*, TControl*>& WidgetControls() {
+    static std::unordered_map<const QObject*, TControl*> map;
+    return map;
+}
+
+std::unordered_set<const TWindowHandle*>& LiveHandles() {
+    static std::unordered_set<const TWindowHandle*> set;
+    return set;
+}
+
+bool ButtonOf(Qt::MouseButton qt, TMouseButton* button) {
+    switch (qt) {
+        case Qt::LeftButton: *button = mbLeft; return true;
+        case Qt::RightButton: *button = mbRight; return true;
+        case Qt::MiddleButton: *button = mbMiddle; return true;
+        default: return false;
+    }
+}
+
+// The VCL mouse protocol: Down, Click, Up for a click; a double click adds OnDblClick (left button only),
+// a second Down flagged ssDouble and an Up without a Click.
+bool FilterMouse(TControl& control, QEvent* event) {
+    ControlImpl& impl = ImplOf(control);
+    // A disabled control gets no mouse events; Qt hands them to the parent.
+    if (!impl.widget || !impl.widget->isEnabled()) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint pos = mouse->position().toPoint();
+    TShiftState shift = ShiftStateOf(mouse->modifiers(), mouse->buttons());
+    TMouseButton button = mbLeft;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (!ButtonOf(mouse->button(), &button)) return false;
+            if (button == mbLeft) impl.leftPressed = true;
+            if (control.OnMouseDown) control.OnMouseDown(&control, button, shift, pos.x(), pos.y());
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (!ButtonOf(mouse->button(), &button)) return false;
+            if (button == mbLeft && control.OnDblClick) control.OnDblClick(&control);
+            shift << ssDouble;
+            if (control.OnMouseDown) control.OnMouseDown(&control, button, shift, pos.x(), pos.y());
+            break;
+        case QEvent::MouseButtonRelease: {
+            if (!ButtonOf(mouse->button(), &button)) return false;
+            const bool click = impl.clickOnMouse && button == mbLeft && impl.leftPressed && impl.widget &&
+                               impl.widget->rect().contains(pos);
+            if (button == mbLeft) impl.leftPressed = false;
+            if (click && control.OnClick) control.OnClick(&control);
+            if (control.OnMouseUp) control.OnMouseUp(&control, button, shift, pos.x(), pos.y());
+            break;
+        }
+        case QEvent::MouseMove:
+            if (control.OnMouseMove) control.OnMouseMove(&control, shift, pos.x(), pos.y());
+            break;
+        default: return false;
+    }
+    if (!impl.takesMouse) return false;
+    event->accept();
+    return true;
+}
+
+class ControlEventFilter : public QObject {
+public:
+    explicit ControlEventFilter(TControl& control) : control_(control) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != WidgetOf(control_)) return false;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove: return FilterMouse(control_, event);
+            default: return false;
+        }
+    }
+
+private:
+    TControl& control_;
+};
+
+TWinControl* WinControlOf(QObject* object) {
+    for (TControl* c = ControlOfWidget(object); c; c = c->Parent()) {
+        if (auto* win = dynamic_cast<TWinControl*>(c)) return win;
+    }
+    return nullptr;
+}
+
+TForm* FormOf(TControl* control) {
+    for (TControl* c = control; c; c = c->Parent()) {
+        if (auto* form = dynamic_cast<TForm*>(c)) return form;
+    }
+    return nullptr;
+}
+
+// The form a hook on this control diverts the messages of `bit` to, or null.
+TForm* HookTarget(const TWinControl& control, int bit) {
+    const CHookMessage* hook = ImplOf(control).hook;
+    if (!hook || (hook->Mask() & bit) == 0) return nullptr;
+    return hook->Form();
+}
+
+bool DispatchKey(TWinControl& control, QKeyEvent* event) {
+    const bool down = event->type() == QEvent::KeyPress;
+    // X11 reports auto-repeat as release and press pairs; only the key-downs repeat.
+    if (!down && event->isAutoRepeat()) return true;
+    uint16_t key = VirtualKeyOf(*event);
+    if (key == 0) return false;
+    const TShiftState shift = ShiftStateOf(event->modifiers());
+    if (TForm* form = HookTarget(control, down ? 2 : 4)) {
+        if (down)
+            form->DoKeyDown(key, shift);
+        else
+            form->DoKeyUp(key, shift);
+        return true;
+    }
+    TForm* form = FormOf(&control);
+    if (form && form != &control && form->KeyPreview()) {
+        if (down ? form->DoKeyDown(key, shift) : form->DoKeyUp(key, shift)) return true;
+    }
+    return down ? control.DoKeyDown(key, shift) : control.DoKeyUp(key, shift);
+}
+
+bool DispatchWheel(TWinControl& control, QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0) return false;
+    const QPoint global = event->globalPosition().toPoint();
+    const TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons());
+    const TPoint pos{global.x(), global.y()};
+    if (TForm* form = HookTarget(control, 1)) {
+        form->DoMouseWheel(shift, delta, pos);
+        return true;
+    }
+    // Only a form takes the wheel here; other controls keep Qt's own wheel handling.
+    if (dynamic_cast<TForm*>(&control)) return control.DoMouseWheel(shift, delta, pos);
+    return false;
+}
+
+}  // namespace
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    TShiftState s;
+    if (modifiers.testFlag(Qt::ShiftModifier)) s << ssShift;
+    if (modifiers.testFlag(Qt::ControlModifier)) s << ssCtrl;
+    if (modifiers.testFlag(Qt::AltModifier)) s << ssAlt;
+    if (buttons.testFlag(Qt::LeftButton)) s << ssLeft;
+    if (buttons.testFlag(Qt::RightButton)) s << ssRight;
+    if (buttons.testFlag(Qt::MiddleButton)) s << ssMiddle;
+    return s;
+}
+
+void BindWidget(TControl& control, QWidget* widget) {
+    ControlImpl& impl = ImplOf(control);
+    impl.widget = widget;
+    WidgetControls()[widget] = &control;
+    // Qt may delete the widget with a parent window; its address must not lead to the control after that.
+    QObject::connect(widget, &QObject::destroyed, [](QObject* object) { WidgetControls().erase(object); });
+    widget->setObjectName(ToQString(control.Name()));
+    impl.eventFilter = std::make_unique<ControlEventFilter>(control);
+    widget->installEventFilter(impl.eventFilter.get());
+    widget->setEnabled(impl.enabled);
+}
+
+TControl* ControlOfWidget(const QObject* object) {
+    const auto& map = WidgetControls();
+    for (; object; object = object->parent()) {
+        auto it = map.find(object);
+        if (it != map.end()) return it->second;
+        if (object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow()) break;
+    }
+    return nullptr;
+}
+
+QWidget* WidgetOfHandle(HWND handle) {
+    TWinControl* control = FindControl(handle);
+    return control ? WidgetOf(*control) : nullptr;
+}
+
+bool DispatchInputEvent(QObject* receiver, QEvent* event) {
+    if (!receiver->isWidgetType()) return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (TWinControl* control = WinControlOf(receiver)) {
+                return DispatchKey(*control, static_cast<QKeyEvent*>(event));
+            }
+            return false;
+        case QEvent::Wheel:
+            if (TWinControl* control = WinControlOf(receiver)) {
+                return DispatchWheel(*control, static_cast<QWheelEvent*>(event));
+            }
+            return false;
+        default: return false;
+    }
+}
+
+TWinControl* FindControl(HWND handle) {
+    if (!handle || !LiveHandles().count(handle)) return nullptr;
+    return handle->control;
+}
+
+// TControl
+
+TControl::TControl(TComponent* owner) : TComponent(owner), impl_(std::make_unique<ControlImpl>()) {
+    impl_->control = this;
+}
+
+TControl::~TControl() {
+    // Owned controls go first, while the widgets they sit in still exist.
+    DestroyComponents();
+    if (parent_) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    if (impl_->hook) impl_->hook->Set(nullptr, nullptr, 0);
+    if (QWidget* widget = impl_->widget.data()) {
+        WidgetControls().erase(widget);
+        widget->removeEventFilter(impl_->eventFilter.get());
+        QObject::disconnect(widget, nullptr, nullptr, nullptr);
+        delete widget;
+    }
+}
+
+void TControl::NameChanged() {
+    if (impl_->widget) impl_->widget->setObjectName(ToQString(Name()));
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == this || parent == parent_) return;
+    // A control cannot go inside one of its own children.
+    for (TControl* p = parent; p; p = p->parent_) {
+        if (p == this) return;
+    }
+    if (parent_) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->controls_.push_back(this);
+    QWidget* widget = impl_->widget.data();
+    if (!widget) return;
+    const QRect geometry = widget->geometry();
+    widget->setParent(parent ? WidgetOf(*parent) : nullptr);
+    widget->setGeometry(geometry);
+    widget->setVisible(impl_->visible && parent != nullptr);
+}
+
+int TControl::Left() const { return impl_->widget ? impl_->widget->x() : 0; }
+int TControl::Top() const { return impl_->widget ? impl_->widget->y() : 0; }
+int TControl::Width() const { return impl_->widget ? impl_->widget->width() : 0; }
+int TControl::Height() const { return impl_->widget ? impl_->widget->height() : 0; }
+int TControl::ClientWidth() const { return Width(); }
+int TControl::ClientHeight() const { return Height(); }
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    if (impl_->widget) impl_->widget->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+}
+
+bool TControl::Visible() const { return impl_->visible; }
+
+void TControl::SetVisible(bool visible) {
+    impl_->visible = visible;
+    if (impl_->widget) impl_->widget->setVisible(visible && parent_ != nullptr);
+}
+
+bool TControl::Enabled() const { return impl_->enabled; }
+
+void TControl::SetEnabled(bool enabled) {
+    impl_->enabled = enabled;
+    if (impl_->widget) impl_->widget->setEnabled(enabled);
+}
+
+void TControl::SetHint(const UnicodeString& hint) {
+    if (hint == hint_) return;
+    hint_ = hint;
+    if (impl_->widget) impl_->widget->setToolTip(ToQString(hint));
+}
+
+void TControl::Invalidate() {
+    if (impl_->surfaceWidget && impl_->surfaceWidget->InPaint()) return;
+    if (impl_->widget) impl_->widget->update();
+}
+
+void TControl::Repaint() {
+    if (impl_->surfaceWidget && impl_->surfaceWidget->InPaint()) return;
+    if (impl_->widget) impl_->widget->repaint();
+}
+
+// TWinControl
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
+    Impl().handle.control = this;
+    LiveHandles().insert(&Impl().handle);
+}
+
+TWinControl::~TWinControl() {
+    // Owned controls first, then those that only sit inside this one; each leaves the list as it goes.
+    DestroyComponents();
+    while (!controls_.empty()) delete controls_.back();
+    LiveHandles().erase(&Impl().handle);
+}
+
+TControl* TWinControl::Controls(int index) const {
+    if (index < 0 || index >= ControlCount()) return nullptr;
+    return controls_[static_cast<size_t>(index)];
+}
+
+HWND TWinControl::Handle() const { return &Impl().handle; }
+
+void TWinControl::SetFocus() {
+    if (QWidget* widget = WidgetOf(*this)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const {
+    QWidget* widget = WidgetOf(*this);
+    return widget && widget->hasFocus();
+}
+
+void TWinControl::SetTabStop(bool tabStop) {
+    tabStop_ = tabStop;
+    if (QWidget* widget = WidgetOf(*this)) {
+        widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+bool TWinControl::DoKeyDown(uint16_t& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+    return key == 0;
+}
+
+bool TWinControl::DoKeyUp(uint16_t& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
+    return key == 0;
+}
+
+bool TWinControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+    if (handled) return true;
+    // Bounded, so that a forged delta cannot keep the loop below busy.
+    wheelDelta = std::clamp(wheelDelta, -120 * 64, 120 * 64);
+    // Whole notches only; a touchpad's small steps add up until they make one.
+    wheelAccumulator_ += wheelDelta;
+    while (std::abs(wheelAccumulator_) >= 120) {
+        bool taken = false;
+        if (wheelAccumulator_ < 0) {
+            wheelAccumulator_ += 120;
+            if (OnMouseWheelDown) OnMouseWheelDown(this, shift, mousePos, taken);
+        } else {
+            wheelAccumulator_ -= 120;
+            if (OnMouseWheelUp) OnMouseWheelUp(this, shift, mousePos, taken);
+        }
+        handled = handled || taken;
+    }
+    return handled;
+}
+
+}  // namespace vuvo

@@ -1,0 +1,117 @@
+// TControl and TWinControl: the visual components. A control has a parent (the container it shows in),
+// absolute bounds in its parent's client pixels, and its own Visible and Enabled flags: they read back
+// what was set on the control, whatever its parent's state. A TWinControl can take the focus and the keys,
+// and has a window handle (HWND) that the engine stores and hands back; FindControl maps it to the control
+// while the control lives.
+//
+// Keys carry Windows virtual-key codes. A key goes to the focused control's OnKeyDown / OnKeyUp (the form's
+// first when its KeyPreview is on), or to the form when a CHookMessage diverts it; a handler that sets the
+// key to 0 keeps it from the control. Auto-repeat gives repeated key-downs and a single key-up.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/window_handle.h"
+#include "toolkit/component.h"
+
+namespace vuvo {
+
+class TWinControl;
+struct ControlImpl;
+struct ControlAccess;
+
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    TWinControl* Parent() const { return parent_; }
+    // Shows the control inside parent's client area; null takes it out of every window. A control goes
+    // with its parent: deleting a TWinControl deletes the controls inside it, whoever owns them.
+    void SetParent(TWinControl* parent);
+
+    virtual int Left() const;
+    virtual int Top() const;
+    virtual int Width() const;
+    virtual int Height() const;
+    virtual void SetBounds(int left, int top, int width, int height);
+    void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
+    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
+    void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
+    void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+    virtual int ClientWidth() const;
+    virtual int ClientHeight() const;
+
+    bool Visible() const;
+    virtual void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    const UnicodeString& Hint() const { return hint_; }
+    void SetHint(const UnicodeString& hint);
+
+    // Asks for a repaint; inside the control's own paint handler it does nothing.
+    void Invalidate();
+    // Repaints at once.
+    void Repaint();
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+
+protected:
+    explicit TControl(TComponent* owner);
+    ControlImpl& Impl() const { return *impl_; }
+    void NameChanged() override;
+
+private:
+    friend struct ControlAccess;
+    std::unique_ptr<ControlImpl> impl_;
+    TWinControl* parent_ = nullptr;
+    UnicodeString hint_;
+};
+
+class TWinControl : public TControl {
+public:
+    ~TWinControl() override;
+
+    HWND Handle() const;
+    // The controls whose parent this is, in the order they were put in.
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    TControl* Controls(int index) const;
+    void SetFocus();
+    bool Focused() const;
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop);
+
+    // The key and wheel handling of this control, as its own message handling runs it; a CHookMessage
+    // calls the form's with the keys and wheel it diverts. DoKeyDown answers whether the key was taken
+    // (a handler set it to 0). The wheel is counted in notches of 120: one OnMouseWheelDown (towards the
+    // user, negative delta) or OnMouseWheelUp per notch, after OnMouseWheel when that leaves it unhandled.
+    bool DoKeyDown(uint16_t& key, TShiftState shift);
+    bool DoKeyUp(uint16_t& key, TShiftState shift);
+    bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
+
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
+
+protected:
+    explicit TWinControl(TComponent* owner);
+
+private:
+    friend class TControl;
+    std::vector<TControl*> controls_;
+    bool tabStop_ = true;
+    int wheelAccumulator_ = 0;
+};
+
+// The live control behind a window handle; null for a handle of a deleted control or any other value.
+TWinControl* FindControl(HWND handle);
+
+}  // namespace vuvo
