@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/pixel.h"
+#include "core/string_helpers.h"
 
 namespace vuvo {
 
@@ -17,39 +18,10 @@ std::u16string Widen(const char* text) {
     return out;
 }
 
-// The value truncated to a 32-bit integer, when it fits.
-bool TruncInt32(double v, int* out) {
-    if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
-    *out = static_cast<int>(v);
-    return true;
-}
-
-// At most `digits` decimals, fewer when fewer suffice, none for a whole number; a fraction below
-// 10^-(digits + 1) is dropped by truncation.
+// DoubleToString's decimals, and no text at all for a value that is not a number.
 std::u16string FormatDecimals(double value, int digits) {
-    char buffer[400];
     if (!std::isfinite(value)) return {};
-    int t;
-    const bool fits = TruncInt32(value, &t);
-    if (fits) {
-        double e = 1.0;
-        for (int i = 0; i <= digits; ++i) e *= 0.1;
-        if (e > std::fabs(value - t)) {
-            std::snprintf(buffer, sizeof buffer, "%d", t);
-            return Widen(buffer);
-        }
-    }
-    double m = 1.0;
-    for (int i = 1; i < digits; ++i) {
-        m *= 10.0;
-        int scaled;
-        if (TruncInt32(value * m, &scaled) && value * m - scaled == 0.0) {
-            std::snprintf(buffer, sizeof buffer, "%.*f", i, value);
-            return Widen(buffer);
-        }
-    }
-    std::snprintf(buffer, sizeof buffer, "%.*f", digits, value);
-    return Widen(buffer);
+    return DoubleToStringN(value, digits);
 }
 
 // Whole pixels as decimal text, for any magnitude; adding 0.0 turns -0 into 0.
