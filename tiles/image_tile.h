@@ -79,8 +79,8 @@ public:
     // ---- Sizing ----------------------------------------------------------------------------------------
     // Empties the image (also at the same size) and, for a new size, rebuilds the grid with every cell
     // absent and fill 0, a zeroed line buffer and twelve row caches. Sizes below 1 become 1. On any failed
-    // allocation, or a size above kImageTileMaxSide or kImageTileMaxCells, the image is left empty (0 x 0, nothing allocated,
-    // as after Free) and the answer is false.
+    // allocation, or a size above kImageTileMaxSide or kImageTileMaxCells, the image is left empty (0 x 0,
+    // nothing allocated, as after Free) and the answer is false.
     bool Resize(int w, int h);
     // Releases every tile, table and buffer; the image is 0 x 0 and may be sized again.
     void Free();
