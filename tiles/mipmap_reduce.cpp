@@ -4,6 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include "core/blt_row_paths.h"
+#include "tiles/mipmap_reduce_avx2.h"
+
 namespace vuvo {
 
 int MipmapLevelSize(int base, int level, bool roundUp) {
@@ -89,8 +92,25 @@ void BltMipmap8Plain(const TBpp8* src, TBpp8* dst, TBpp8 fill) {
     }
 }
 
-void BltMipmap32(const TBpp32* src, TBpp32* dst, TBpp32 fill) { BltMipmap32Plain(src, dst, fill); }
-void BltMipmap8(const TBpp8* src, TBpp8* dst, TBpp8 fill) { BltMipmap8Plain(src, dst, fill); }
+void BltMipmap32(const TBpp32* src, TBpp32* dst, TBpp32 fill) {
+#ifdef PIMOLA_MIPMAP_AVX2
+    if (src != nullptr && !BltPlainOnly()) {
+        BltMipmap32Avx2(src, dst);
+        return;
+    }
+#endif
+    BltMipmap32Plain(src, dst, fill);
+}
+
+void BltMipmap8(const TBpp8* src, TBpp8* dst, TBpp8 fill) {
+#ifdef PIMOLA_MIPMAP_AVX2
+    if (src != nullptr && !BltPlainOnly()) {
+        BltMipmap8Avx2(src, dst);
+        return;
+    }
+#endif
+    BltMipmap8Plain(src, dst, fill);
+}
 
 namespace {
 
