@@ -38,7 +38,8 @@ void DrawStamp(CImageTile32& layer, bool soft, int cx, int cy) {
             const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy)) / kRadius;
             const uint32_t a = static_cast<uint32_t>(255.0 * (1.0 - d));
             const int x = cx + dx, y = cy + dy;
-            if (CImage32* tile = layer.TileAlloc(x / 128, y / 128)) tile->PixelSetNC(x % 128, y % 128, TBpp32{a << 24 | 0x3060C0u});
+            if (CImage32* tile = layer.TileAlloc(x / 128, y / 128))
+                tile->PixelSetNC(x % 128, y % 128, TBpp32{a << 24 | 0x3060C0u});
         }
     }
 }

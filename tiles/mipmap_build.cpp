@@ -165,7 +165,8 @@ void MipmapCreateRect(TDst* dst, const TSrc* src, int x, int y, int w, int h) {
             typename TDst::PixelType a{};
             if (xx < src->width && yy < src->height) {
                 const auto* tile = src->Tile(xx / kT, yy / kT);
-                a = tile != nullptr ? S::Block(S::Pixels(tile), xx % kT, yy % kT) : S::Fill(src->FillValue(xx / kT, yy / kT));
+                a = tile != nullptr ? S::Block(S::Pixels(tile), xx % kT, yy % kT)
+                                    : S::Fill(src->FillValue(xx / kT, yy / kT));
             }
             StorePixel(dst, xx / 2, yy / 2, a);
         }
@@ -220,8 +221,8 @@ void MipmapBuildCells(TDst* dst, const TSrc* src, int c0, int r0, int c1, int r1
                 continue;
             auto* out = dst->TileAlloc(c / 2, r / 2);
             if (out == nullptr) continue;
-            Quadrant(tile != nullptr ? S::Pixels(tile) : nullptr, TilePixels<TDst>(out) + (r & 1) * kQ * kT + (c & 1) * kQ,
-                     fill);
+            auto* quadrant = TilePixels<TDst>(out) + (r & 1) * kQ * kT + (c & 1) * kQ;
+            Quadrant(tile != nullptr ? S::Pixels(tile) : nullptr, quadrant, fill);
         }
 }
 

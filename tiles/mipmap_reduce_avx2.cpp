@@ -101,8 +101,10 @@ __attribute__((target("avx2"))) void BltMipmap8Avx2(const TBpp8* src, TBpp8* dst
         uint8_t* d = &dst[y * kRow].c;
         for (int x = 0; x < kMipmapQuadrant; x += 32) {
             // The pack interleaves the 128-bit lanes of its two inputs, which the permute undoes.
-            const __m256i packed = _mm256_packus_epi16(Means16(s0 + 2 * x, s1 + 2 * x), Means16(s0 + 2 * x + 32, s1 + 2 * x + 32));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+            const __m256i packed =
+                _mm256_packus_epi16(Means16(s0 + 2 * x, s1 + 2 * x), Means16(s0 + 2 * x + 32, s1 + 2 * x + 32));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                                _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
         }
     }
 }

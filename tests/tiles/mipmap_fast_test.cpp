@@ -44,7 +44,9 @@ void RebuildWhole(Chain& chain) {
     for (int k = 1; k <= 7; ++k) chain.CreateMipmap(chain.Level(k), k == 1 ? chain.base : chain.Level(k - 1));
 }
 
-uint32_t Random32(CRandom& rng) { return (static_cast<uint32_t>(rng.Next()) << 17) ^ static_cast<uint32_t>(rng.Next()); }
+uint32_t Random32(CRandom& rng) {
+    return (static_cast<uint32_t>(rng.Next()) << 17) ^ static_cast<uint32_t>(rng.Next());
+}
 
 // A square "stamp" of random pixels (opaque, half transparent or clear), the way a brush dab lands.
 void Stamp(CImageTile32& img, CRandom& rng, int x0, int y0, int size) {
