@@ -28,8 +28,8 @@ bool CGradValue::Set(int x0, int y0, int x1, int y1, TGradationType type, TGrada
     x0_ = x0;
     y0_ = y0;
     len_ = std::sqrt(static_cast<double>(len2_));
-    // The steps move F by 65536 per full length along the line; trunc toward zero as the fixed-point
-    // conversion of every other gradient in the program.
+    // The steps move F by 65536 per full length along the line, truncated toward zero: a length of 255
+    // steps 257 per column, so the ramp reaches 256 one pixel past the second point.
     const double theta = std::atan2(static_cast<double>(dy), static_cast<double>(dx));
     const double c = std::cos(theta);
     const double s = std::sin(theta);
