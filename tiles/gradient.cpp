@@ -29,7 +29,7 @@ bool CGradValue::Set(int x0, int y0, int x1, int y1, TGradationType type, TGrada
     y0_ = y0;
     len_ = std::sqrt(static_cast<double>(len2_));
     // The steps move F by 65536 per full length along the line, truncated toward zero: a length of 255
-    // steps 257 per column, so the ramp reaches 256 one pixel past the second point.
+    // steps 257 per column, so F >> 8 is 255 at the second point and 257 one pixel past it.
     const double theta = std::atan2(static_cast<double>(dy), static_cast<double>(dx));
     const double c = std::cos(theta);
     const double s = std::sin(theta);
