@@ -57,7 +57,7 @@ void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char op
                   WorkExtent& extent) {
     extent.Add(x0, x1);
     if (aa) {
-        work.DrawXLineAA(x0, x1, row, TBpp8{opacity}, 255);
+        DrawCoverageSpanAA(work, row, x0, x1, TBpp8{opacity});
         return;
     }
     int first, last;
@@ -89,10 +89,8 @@ void CompositeSubRows(CImage32* img, CImage8& work, int y, int xl, int xr, TBpp3
     TBpp8* w[kSubRows];
     for (int s = 0; s < kSubRows; ++s) w[s] = work.PixelAddressNC(0, s);
     TBpp32* row = img->Inside(0, y) ? img->PixelAddress(0, y) : nullptr;
-    for (int x = xl; x <= xr; ++x) {
+    for (int x = xl; row != nullptr && x <= xr; ++x) {
         const int coverage = (w[0][x].c + w[1][x].c + w[2][x].c + w[3][x].c) >> 2;
-        w[0][x].c = w[1][x].c = w[2][x].c = w[3][x].c = 0;
-        if (row == nullptr) continue;
         TBpp32* p = row + x;
         const auto cover = static_cast<unsigned char>(coverage);
         if (colour.A() == 255 && coverage == 255) {
@@ -107,6 +105,7 @@ void CompositeSubRows(CImage32* img, CImage8& work, int y, int xl, int xr, TBpp3
             PixelSetDA(p, &colour, cover);
         }
     }
+    for (int s = 0; s < kSubRows; ++s) std::fill(w[s] + xl, w[s] + xr + 1, TBpp8{0});
 }
 
 // The crossings of the four sub-rows of row y; false when any sub-row reaches the crossing limit or has an

@@ -9,9 +9,12 @@
 
 #include <cmath>
 
+#include "core/pixel.h"
 #include "tiles/polygon_sides.h"
 
 namespace vuvo {
+
+class CImage8;
 
 inline constexpr int kCrossingLimit = 256;
 // The previous right end of the winding walk before the first span of a line.
@@ -91,5 +94,10 @@ void ForEachWindingSpan(const double* xs, const signed char* downs, int n, Draw&
         previousRight = x1;
     }
 }
+
+// work.DrawXLineAA(x0, x1, row, v, 255), with the fully covered pixels between the two end pixels stored as
+// one block instead of weighed one by one: the same bytes, at a fraction of the cost on wide spans. The
+// sub-row fills draw every span of every sub-row into their work rows through this.
+void DrawCoverageSpanAA(CImage8& work, int row, double x0, double x1, TBpp8 v);
 
 }  // namespace vuvo

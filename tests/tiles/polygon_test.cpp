@@ -9,6 +9,7 @@
 
 #include "core/image32.h"
 #include "core/image8.h"
+#include "platform/random.h"
 #include "tests/tiles/polygon_test_util.h"
 #include "tiles/polygon_scan.h"
 
@@ -572,6 +573,22 @@ TEST(PolygonMisc, PixelSpans) {
         CImage32 row = Clear32(8, 1);
         EXPECT_EQ(CPolygonMisc::DrawXLineAA(&row, c.x0, c.x1, 0, kRed, c.opacity), c.result) << c.x0;
         EXPECT_EQ(AlphaRow(row, 0), c.alphas) << c.x0 << " .. " << c.x1;
+    }
+}
+
+TEST(PolygonScan, CoverageSpanMatchesTheRowFill) {
+    // Seeded random spans (wide, narrow, reversed, reaching past either end) over random row content.
+    CRandom rng(7);
+    auto pos = [&] { return (rng.Next() % 5000) / 100.0 - 5.0; };
+    for (int i = 0; i < 2000; ++i) {
+        CImage8 a(40, 1), b(40, 1);
+        for (int x = 0; x < 40; ++x) a.PixelSetNC(x, 0, TBpp8{static_cast<uint8_t>(rng.Next())});
+        b.Copy(a);
+        const double x0 = pos(), x1 = i % 4 == 0 ? x0 + (rng.Next() % 300) / 100.0 : pos();
+        const TBpp8 v{static_cast<uint8_t>(rng.Next())};
+        a.DrawXLineAA(x0, x1, 0, v, 255);
+        DrawCoverageSpanAA(b, 0, x0, x1, v);
+        ASSERT_TRUE(a.IsSame(&b)) << x0 << " .. " << x1;
     }
 }
 
