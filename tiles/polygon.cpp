@@ -86,26 +86,33 @@ bool WorkFits(const CImage32* img, const CImage8& work) {
 // the colour with its alpha scaled by the coverage; an opaque pixel gets the normal blend; anything else
 // the blend onto a possibly transparent pixel.
 void CompositeSubRows(CImage32* img, CImage8& work, int y, int xl, int xr, TBpp32 colour) {
-    TBpp8* w[kSubRows];
-    for (int s = 0; s < kSubRows; ++s) w[s] = work.PixelAddressNC(0, s);
+    AverageSubRows(work, xl, xr);
+    TBpp8* cover = work.PixelAddressNC(0, 0);
     TBpp32* row = img->Inside(0, y) ? img->PixelAddress(0, y) : nullptr;
+    const bool opaque = colour.A() == 255;
     for (int x = xl; row != nullptr && x <= xr; ++x) {
-        const int coverage = (w[0][x].c + w[1][x].c + w[2][x].c + w[3][x].c) >> 2;
+        const int coverage = cover[x].c;
+        if (opaque && coverage == 255) {
+            // Runs of full coverage are stored as one block.
+            int end = x;
+            while (end < xr && cover[end + 1].c == 255) ++end;
+            std::fill(row + x, row + end + 1, colour);
+            x = end;
+            continue;
+        }
         TBpp32* p = row + x;
-        const auto cover = static_cast<unsigned char>(coverage);
-        if (colour.A() == 255 && coverage == 255) {
-            *p = colour;
-        } else if (p->A() == 0) {
+        const auto weight = static_cast<unsigned char>(coverage);
+        if (p->A() == 0) {
             *p = colour;
             if (coverage < 255)
                 p->c = (p->c & 0x00FFFFFFu) | static_cast<uint32_t>(colour.A() * coverage / 255) << 24;
         } else if (p->A() == 255) {
-            PixelSet(p, &colour, cover);
+            PixelSet(p, &colour, weight);
         } else {
-            PixelSetDA(p, &colour, cover);
+            PixelSetDA(p, &colour, weight);
         }
     }
-    for (int s = 0; s < kSubRows; ++s) std::fill(w[s] + xl, w[s] + xr + 1, TBpp8{0});
+    std::fill(cover + xl, cover + xr + 1, TBpp8{0});
 }
 
 // The crossings of the four sub-rows of row y; false when any sub-row reaches the crossing limit or has an

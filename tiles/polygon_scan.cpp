@@ -1,8 +1,9 @@
-// The anti-aliased coverage span of the sub-row fills' work rows.
+// The work rows of the sub-row fills: anti-aliased coverage spans, and the average of the four sub-rows.
 #include "tiles/polygon_scan.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/image8.h"
 
@@ -27,6 +28,19 @@ void DrawCoverageSpanAA(CImage8& work, int row, double x0, double x1, TBpp8 v) {
     work.DrawXLineAA(lo, first + 1.0, row, v, 255);
     work.DrawXLine(first + 1, last - 1, row, v, 255);
     work.DrawXLineAA(last, hi, row, v, 255);
+}
+
+void AverageSubRows(CImage8& work, int xl, int xr) {
+    if (xl > xr) return;
+    // Four distinct rows of one buffer.
+    uint8_t* __restrict w0 = &work.PixelAddressNC(0, 0)->c;
+    uint8_t* __restrict w1 = &work.PixelAddressNC(0, 1)->c;
+    uint8_t* __restrict w2 = &work.PixelAddressNC(0, 2)->c;
+    uint8_t* __restrict w3 = &work.PixelAddressNC(0, 3)->c;
+    for (int x = xl; x <= xr; ++x) w0[x] = static_cast<uint8_t>((w0[x] + w1[x] + w2[x] + w3[x]) >> 2);
+    std::fill(w1 + xl, w1 + xr + 1, uint8_t{0});
+    std::fill(w2 + xl, w2 + xr + 1, uint8_t{0});
+    std::fill(w3 + xl, w3 + xr + 1, uint8_t{0});
 }
 
 }  // namespace vuvo

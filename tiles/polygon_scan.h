@@ -100,4 +100,9 @@ void ForEachWindingSpan(const double* xs, const signed char* downs, int n, Draw&
 // sub-row fills draw every span of every sub-row into their work rows through this.
 void DrawCoverageSpanAA(CImage8& work, int row, double x0, double x1, TBpp8 v);
 
+// The coverage of the four sub-rows over the columns xl .. xr (inside the work rows): row 0 becomes
+// (w0 + w1 + w2 + w3) >> 2 there and rows 1 to 3 are cleared. One pass the compiler can vectorise, so that
+// the compositing loop reads one byte per pixel.
+void AverageSubRows(CImage8& work, int xl, int xr);
+
 }  // namespace vuvo

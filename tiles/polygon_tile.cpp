@@ -73,24 +73,11 @@ void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char op
     extent.drawnHi = std::max(extent.drawnHi, std::max(first, last));
 }
 
-// A pixel of a tile laid over by its coverage through the tile's PixelSetDA. Full coverage of an opaque
-// colour (any value of the 8-bit kind) stores the colour, which is what PixelSetDA does then, without the
-// per-pixel call.
-inline void CoverPixel(CImage32* tile, TBpp32* row, int x, int y, TBpp32 colour, int coverage) {
-    if (coverage == 255 && colour.A() == 255)
-        row[x] = colour;
-    else
-        tile->PixelSetDA(x, y, colour, static_cast<unsigned char>(coverage));
-}
-inline void CoverPixel(CImage8* tile, TBpp8* row, int x, int y, TBpp8 colour, int coverage) {
-    if (coverage == 255)
-        row[x] = colour;
-    else
-        tile->PixelSetDA(x, y, colour, static_cast<unsigned char>(coverage));
-}
-inline void CoverPixel(CImage1* tile, TBpp1*, int x, int y, TBpp1 colour, int coverage) {
-    tile->PixelSetDA(x, y, colour, static_cast<unsigned char>(coverage));
-}
+// Full coverage of an opaque colour (any value of the 8-bit kind) makes the tile's PixelSetDA store the
+// colour; runs of it are stored as one block instead. Bits always go through PixelSetDA.
+inline bool StoresFullCoverage(TBpp32 colour) { return colour.A() == 255; }
+inline bool StoresFullCoverage(TBpp8) { return true; }
+inline bool StoresFullCoverage(TBpp1) { return false; }
 inline TBpp32* TileRow(CImage32* tile, int y) { return tile->PixelAddressNC(0, y); }
 inline TBpp8* TileRow(CImage8* tile, int y) { return tile->PixelAddressNC(0, y); }
 inline TBpp1* TileRow(CImage1*, int) { return nullptr; }
@@ -106,8 +93,8 @@ bool SameValue(typename T::FillType fill, typename T::PixelType colour) {
 template <class T>
 void CompositeSubRows(T* img, CImage8& work, int y, int xl, int xr, typename T::PixelType colour) {
     constexpr int kSize = T::kTileSize;
-    TBpp8* w[kSubRows];
-    for (int s = 0; s < kSubRows; ++s) w[s] = work.PixelAddressNC(0, s);
+    AverageSubRows(work, xl, xr);
+    TBpp8* cover = work.PixelAddressNC(0, 0);
     const bool rowInside = static_cast<unsigned>(y) < static_cast<unsigned>(img->height);
     int x = xl;
     while (x <= xr) {
@@ -124,15 +111,21 @@ void CompositeSubRows(T* img, CImage8& work, int y, int xl, int xr, typename T::
         }
         if (draw) {
             const int base = x - x % kSize, ty = y % kSize;
-            typename T::PixelType* row = TileRow(tile, ty);
+            typename T::PixelType* row = StoresFullCoverage(colour) ? TileRow(tile, ty) : nullptr;
             for (; x <= runEnd; ++x) {
-                const int coverage = (w[0][x].c + w[1][x].c + w[2][x].c + w[3][x].c) >> 2;
-                CoverPixel(tile, row, x - base, ty, colour, coverage);
+                if (row != nullptr && cover[x].c == 255) {
+                    int end = x;
+                    while (end < runEnd && cover[end + 1].c == 255) ++end;
+                    std::fill(row + (x - base), row + (end - base) + 1, colour);
+                    x = end;
+                    continue;
+                }
+                tile->PixelSetDA(x - base, ty, colour, cover[x].c);
             }
         }
         x = runEnd + 1;
     }
-    for (int s = 0; s < kSubRows; ++s) std::fill(w[s] + xl, w[s] + xr + 1, TBpp8{0});
+    std::fill(cover + xl, cover + xr + 1, TBpp8{0});
 }
 
 template <class T>
