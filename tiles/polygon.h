@@ -9,7 +9,7 @@
 //
 // Rows drawn at an opacity below 255 by the non-zero rule, and every row of the four-sub-row forms, collect
 // coverage in a 4-row 8-bit work image first and composite each pixel once, so overlapping spans do not
-// blend twice. Every work pixel read back is reset to 0 at once, so the work image is clear after each row.
+// blend twice. The columns a row composited are cleared again, so the work image is all 0 between rows.
 #pragma once
 
 #include <vector>
