@@ -1,10 +1,358 @@
-// The vectorised loops of 32-bit rows onto 32-bit rows.
+// The vectorised loops of 32-bit rows onto 32-bit rows, sixteen pixels a step. Each gives the bytes of the
+// plain loop of core/blt_row32_plain.cpp; the formulas are the same, reorganised so that one branch-free
+// sequence serves every pixel of a block:
+//  - a zero weight mixes to d exactly and a full one to r exactly, so the plain loops' skips of
+//    transparent pixels and copies of opaque ones need no test; they survive as whole-block shortcuts;
+//  - the DA composite floor((d W + s A) / U) is s where the destination is transparent or the source
+//    full, and d where the source weight is 0, so its division runs only for blocks that need it.
+// The last count % 16 pixels take the plain loop.
+#include "core/blt_row_avx2.h"
 #include "core/blt_row_paths.h"
 
 namespace vuvo::blt_fast {
 
+#ifdef PIMOLA_BLT_AVX2
+
+namespace {
+
+using namespace avx2;
+
+// Sixteen source pixels all of alpha 0, or all of alpha 255.
+PIMOLA_AVX2_INLINE bool AllTransparent(__m256i s0, __m256i s1, __m256i alpha) {
+    return _mm256_testz_si256(_mm256_or_si256(s0, s1), alpha);
+}
+PIMOLA_AVX2_INLINE bool AllOpaque(__m256i s0, __m256i s1, __m256i alpha) {
+    return _mm256_testc_si256(_mm256_and_si256(s0, s1), alpha);
+}
+
+// ---- Plain modes: destination alpha kept ---------------------------------------------------------------
+
+// Normal: D(s a + d (255 - a)) with a = D(sA o).
+PIMOLA_AVX2 void Normal(const TBpp32* src, TBpp32* dst, int n, int o) {
+    const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
+    for (int i = 0; i + 16 <= n; i += 16) {
+        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
+        if (AllTransparent(s0, s1, alpha)) continue;
+        const __m256i d0 = Load(dst + i), d1 = Load(dst + i + 8);
+        if (o == 255 && AllOpaque(s0, s1, alpha)) {
+            Store(dst + i, Select(alpha, d0, s0));
+            Store(dst + i + 8, Select(alpha, d1, s1));
+            continue;
+        }
+        const Px16 s = Split(s0, s1);
+        Px16 d = Split(d0, d1);
+        const __m256i a = Div255(Mul(s.a, o16));
+        d.b = Mix(s.b, d.b, a);
+        d.g = Mix(s.g, d.g, a);
+        d.r = Mix(s.r, d.r, a);
+        Store16(dst + i, d);
+    }
+}
+
+// Normal where the source differs from the key; keyed pixels keep the destination.
+PIMOLA_AVX2 void ColorKey(const TBpp32* src, TBpp32* dst, int n, int o, uint32_t key) {
+    const __m256i o16 = K16(o), k = K32(key);
+    for (int i = 0; i + 16 <= n; i += 16) {
+        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
+        const __m256i d0 = Load(dst + i), d1 = Load(dst + i + 8);
+        const Px16 s = Split(s0, s1);
+        Px16 d = Split(d0, d1);
+        const __m256i a = Div255(Mul(s.a, o16));
+        d.b = Mix(s.b, d.b, a);
+        d.g = Mix(s.g, d.g, a);
+        d.r = Mix(s.r, d.r, a);
+        __m256i r0, r1;
+        Join(d, &r0, &r1);
+        Store(dst + i, Select(_mm256_cmpeq_epi32(s0, k), d0, r0));
+        Store(dst + i + 8, Select(_mm256_cmpeq_epi32(s1, k), d1, r1));
+    }
+}
+
+PIMOLA_AVX2 void AddMode(const TBpp32* src, TBpp32* dst, int n, int o) {
+    const __m256i alpha = K32(0xFF000000u), o16 = K16(o), full = K16(255);
+    for (int i = 0; i + 16 <= n; i += 16) {
+        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
+        if (AllTransparent(s0, s1, alpha)) continue;
+        const Px16 s = Split(s0, s1);
+        Px16 d = Load16(dst + i);
+        const __m256i a = Div255(Mul(s.a, o16));
+        d.b = _mm256_min_epu16(Add(d.b, Div255(Mul(s.b, a))), full);
+        d.g = _mm256_min_epu16(Add(d.g, Div255(Mul(s.g, a))), full);
+        d.r = _mm256_min_epu16(Add(d.r, Div255(Mul(s.r, a))), full);
+        Store16(dst + i, d);
+    }
+}
+
+// A mode's result mixed in by a = D(sA o).
+template <class Mode>
+PIMOLA_AVX2 void Separable(const TBpp32* src, TBpp32* dst, int n, int o) {
+    const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
+    for (int i = 0; i + 16 <= n; i += 16) {
+        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
+        if (AllTransparent(s0, s1, alpha)) continue;
+        const Px16 s = Split(s0, s1);
+        Px16 d = Load16(dst + i);
+        const __m256i a = Div255(Mul(s.a, o16));
+        d.b = Mix(Mode::Channel(s.b, d.b), d.b, a);
+        d.g = Mix(Mode::Channel(s.g, d.g), d.g, a);
+        d.r = Mix(Mode::Channel(s.r, d.r), d.r, a);
+        Store16(dst + i, d);
+    }
+}
+
+// Inverse: d + trunc(k (255 - 2d) / 255) with k = floor((255 - s) v / 256), v = ((sA + 1) o >> 8) + 1.
+// At sA = 255 and o = 255, v is 256 and k is 255 - s, the opaque form; at sA = 0, k is 0.
+PIMOLA_AVX2 void Inverse(const TBpp32* src, TBpp32* dst, int n, int o) {
+    const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
+    for (int i = 0; i + 16 <= n; i += 16) {
+        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
+        if (AllTransparent(s0, s1, alpha)) continue;
+        const Px16 s = Split(s0, s1);
+        Px16 d = Load16(dst + i);
+        const __m256i v = Add(_mm256_srli_epi16(Mul(Add(s.a, K16(1)), o16), 8), K16(1));
+        d.b = InvertStep(d.b, _mm256_srli_epi16(Mul(Inv(s.b), v), 8));
+        d.g = InvertStep(d.g, _mm256_srli_epi16(Mul(Inv(s.g), v), 8));
+        d.r = InvertStep(d.r, _mm256_srli_epi16(Mul(Inv(s.r), v), 8));
+        Store16(dst + i, d);
+    }
+}
+
+// ---- Alpha only -----------------------------------------------------------------------------------------
+
+// Erase lowers the destination alpha by e with saturation; e = 255 always reaches 0, so the clearing rule
+// needs no case of its own. inverse: e from 255 - sA.
+PIMOLA_AVX2 void Erase(const TBpp32* src, TBpp32* dst, int n, int o, bool inverse) {
+    const __m256i o32 = _mm256_set1_epi32(o), k255 = _mm256_set1_epi32(255), one = _mm256_set1_epi32(1);
+    for (int i = 0; i + 8 <= n; i += 8) {
+        __m256i e = _mm256_srli_epi32(Load(src + i), 24);
+        if (inverse) e = _mm256_sub_epi32(k255, e);
+        if (o < 255) {
+            const __m256i x = _mm256_mullo_epi32(e, o32);
+            e = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(_mm256_add_epi32(x, one), 8)), one), 8);
+        }
+        Store(dst + i, _mm256_subs_epu8(Load(dst + i), _mm256_slli_epi32(e, 24)));
+    }
+}
+
+// ---- Onto a possibly transparent destination ----------------------------------------------------------
+
+// The union alpha U = A + b (255 - a) of source weight A = sA o (a = D(A)) and destination alpha b.
+struct Union {
+    __m256i A, a, b, W, U;
+};
+PIMOLA_AVX2_INLINE Union MakeUnion(__m256i sourceWeight255, __m256i dstAlpha) {
+    Union u;
+    u.A = sourceWeight255;
+    u.a = Div255(u.A);
+    u.b = dstAlpha;
+    u.W = Mul(Inv(u.a), u.b);
+    u.U = Add(u.A, u.W);
+    return u;
+}
+
+// Lanes whose composite needs the division: both weights present.
+PIMOLA_AVX2_INLINE __m256i NeedsDivision(const Union& u) {
+    return _mm256_andnot_si256(_mm256_or_si256(Eq16(u.A, 0), Eq16(u.W, 0)), K16(-1));
+}
+
+// floor((s A + d W) / U): d where A = 0 (U = 0 included), s where W = 0.
+PIMOLA_AVX2_INLINE void CompositeAll(const Px16& s, const Px16& d, const Union& u, bool divide, Px16* out) {
+    const __m256i noSource = Eq16(u.A, 0), noDest = Eq16(u.W, 0);
+    if (divide) {
+        const Divisor dv = MakeDivisor(u.U);
+        out->b = Select(noSource, d.b, Composite(s.b, u.A, d.b, u.W, dv));
+        out->g = Select(noSource, d.g, Composite(s.g, u.A, d.g, u.W, dv));
+        out->r = Select(noSource, d.r, Composite(s.r, u.A, d.r, u.W, dv));
+    } else {
+        out->b = Select(noSource, d.b, Select(noDest, s.b, d.b));
+        out->g = Select(noSource, d.g, Select(noDest, s.g, d.g));
+        out->r = Select(noSource, d.r, Select(noDest, s.r, d.r));
+    }
+}
+
+// Normal onto a possibly transparent destination. Opaque destinations take the plain mix and stay opaque;
+// the others the composite with alpha D(U); a transparent one becomes the source with alpha D(sA o).
+PIMOLA_AVX2 void NormalDA(const TBpp32* src, TBpp32* dst, int n, int o) {
+    const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
+    for (int i = 0; i + 16 <= n; i += 16) {
+        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
+        if (AllTransparent(s0, s1, alpha)) continue;
+        if (o == 255 && AllOpaque(s0, s1, alpha)) {
+            Store(dst + i, s0);
+            Store(dst + i + 8, s1);
+            continue;
+        }
+        const Px16 s = Split(s0, s1);
+        const Px16 d = Load16(dst + i);
+        const Union u = MakeUnion(Mul(s.a, o16), d.a);
+        const __m256i opaque = Eq16(d.a, 255);
+        Px16 out;
+        CompositeAll(s, d, u, Any(_mm256_andnot_si256(opaque, NeedsDivision(u))), &out);
+        out.b = Select(opaque, Mix(s.b, d.b, u.a), out.b);
+        out.g = Select(opaque, Mix(s.g, d.g, u.a), out.g);
+        out.r = Select(opaque, Mix(s.r, d.r, u.a), out.r);
+        out.a = Div255(u.U);
+        Store16(dst + i, out);
+    }
+}
+
+// The record's colour c composited with the source alpha as its opacity.
+PIMOLA_AVX2 void PaintAlpha(const TBpp32* src, TBpp32* dst, int n, uint32_t colour) {
+    const __m256i alpha = K32(0xFF000000u);
+    const Px16 c = Split(K32(colour), K32(colour));
+    for (int i = 0; i + 16 <= n; i += 16) {
+        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
+        if (AllTransparent(s0, s1, alpha)) continue;
+        const Px16 s = Split(s0, s1);
+        const Px16 d = Load16(dst + i);
+        const Union u = MakeUnion(Mul(c.a, s.a), d.a);
+        Px16 out;
+        CompositeAll(c, d, u, Any(NeedsDivision(u)), &out);
+        out.a = Div255(u.U);
+        Store16(dst + i, out);
+    }
+}
+
+// The share e of the result lying over existing colour: (U + 510) >> 8, limited to 255 (past 254 the
+// mode's result is taken whole either way), then scaled by the destination alpha. U + 510 may pass 16
+// bits; U is halved first, which floors to the same value since U + 510 is then odd or even alike.
+PIMOLA_AVX2_INLINE __m256i OverShare(const Union& u) {
+    const __m256i e = _mm256_min_epu16(_mm256_srli_epi16(Add(_mm256_srli_epi16(u.U, 1), K16(255)), 7), K16(255));
+    return Div255(Mul(e, u.b));
+}
+
+// The DA modes: the weighted result r merged with the plain composite n as D(n (255 - e) + e r).
+template <class Mode, bool kAdd>
+PIMOLA_AVX2 void ModeDA(const TBpp32* src, TBpp32* dst, int n, int o) {
+    const __m256i alpha = K32(0xFF000000u), o16 = K16(o), full = K16(255);
+    for (int i = 0; i + 16 <= n; i += 16) {
+        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
+        if (AllTransparent(s0, s1, alpha)) continue;
+        const Px16 s = Split(s0, s1);
+        const Px16 d = Load16(dst + i);
+        const Union u = MakeUnion(Mul(s.a, o16), d.a);
+        Px16 r;
+        if (kAdd) {
+            r.b = _mm256_min_epu16(Add(d.b, Div255(Mul(s.b, u.a))), full);
+            r.g = _mm256_min_epu16(Add(d.g, Div255(Mul(s.g, u.a))), full);
+            r.r = _mm256_min_epu16(Add(d.r, Div255(Mul(s.r, u.a))), full);
+        } else {
+            r.b = Mix(Mode::Channel(s.b, d.b), d.b, u.a);
+            r.g = Mix(Mode::Channel(s.g, d.g), d.g, u.a);
+            r.r = Mix(Mode::Channel(s.r, d.r), d.r, u.a);
+        }
+        const __m256i e = OverShare(u);
+        const __m256i merged = _mm256_cmpgt_epi16(full, e);  // lanes where the composite shows
+        Px16 c;
+        CompositeAll(s, d, u, Any(_mm256_and_si256(merged, NeedsDivision(u))), &c);
+        const __m256i ie = Inv(e);
+        Px16 out;
+        out.b = Div255(Add(Mul(c.b, ie), Mul(r.b, e)));
+        out.g = Div255(Add(Mul(c.g, ie), Mul(r.g, e)));
+        out.r = Div255(Add(Mul(c.r, ie), Mul(r.r, e)));
+        out.a = Div255(u.U);
+        Store16(dst + i, out);
+    }
+}
+
+// Inverse onto a possibly transparent destination: the inverted destination y mixed with the plain
+// composite c by m = D(b D(U)). Here the composite's destination weight is D(65025 - A) b.
+PIMOLA_AVX2 void InverseDA(const TBpp32* src, TBpp32* dst, int n, int o) {
+    const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
+    for (int i = 0; i + 16 <= n; i += 16) {
+        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
+        if (AllTransparent(s0, s1, alpha)) continue;
+        const Px16 s = Split(s0, s1);
+        const Px16 d = Load16(dst + i);
+        Union u = MakeUnion(Mul(s.a, o16), d.a);
+        u.W = Mul(Div255(Sub(K16(65025), u.A)), u.b);
+        const __m256i alphaOut = Div255(u.U);
+        const __m256i m = Div255(Mul(u.b, alphaOut)), im = Inv(m);
+        const __m256i noSource = Eq16(u.A, 0);
+        const Divisor dv = MakeDivisor(u.U);
+        Px16 out;
+        const __m256i* sc[3] = {&s.b, &s.g, &s.r};
+        const __m256i* dc[3] = {&d.b, &d.g, &d.r};
+        __m256i* oc[3] = {&out.b, &out.g, &out.r};
+        for (int k = 0; k < 3; ++k) {
+            const __m256i y = InvertStep(*dc[k], Div255(Mul(Inv(*sc[k]), u.a)));
+            const __m256i c = Select(noSource, *dc[k], Composite(*sc[k], u.A, *dc[k], u.W, dv));
+            *oc[k] = Div255(Add(Mul(c, im), Mul(y, m)));
+        }
+        out.a = alphaOut;
+        Store16(dst + i, out);
+    }
+}
+
+PIMOLA_AVX2 void Bitwise(const TBpp32* src, TBpp32* dst, int n, bool orOp) {
+    for (int i = 0; i + 8 <= n; i += 8) {
+        const __m256i s = Load(src + i), d = Load(dst + i);
+        Store(dst + i, orOp ? _mm256_or_si256(d, s) : _mm256_and_si256(d, s));
+    }
+}
+
+// Runs the row's vector loop over whole blocks; answers the pixels it covered (0: the code has no
+// vector loop).
+PIMOLA_AVX2 int Dispatch(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32* dst, int count) {
+    const int o = info.opacity;
+    const int n16 = count & ~15, n8 = count & ~7;
+    const TBltType op = info.operation;
+    // At opacity 0 the DA codes still turn transparent destination pixels into the source's colour; the
+    // plain loop does that rare case.
+    if (o == 0 && op >= kBltNormalDA && op != kBltInverseDA) return 0;
+    switch (op) {
+        case kBltAnd: Bitwise(src, dst, n8, false); return n8;
+        case kBltOr: Bitwise(src, dst, n8, true); return n8;
+        case kBltNormal:
+            if (o != 0) Normal(src, dst, n16, o);
+            return n16;
+        case kBltAdd: AddMode(src, dst, n16, o); return n16;
+        case kBltMultiply: Separable<VMultiply>(src, dst, n16, o); return n16;
+        case kBltOverlay: Separable<VOverlay>(src, dst, n16, o); return n16;
+        case kBltScreen: Separable<VScreen>(src, dst, n16, o); return n16;
+        case kBltInverse: Inverse(src, dst, n16, o); return n16;
+        case kBltLighten: Separable<VLighten>(src, dst, n16, o); return n16;
+        case kBltDarken: Separable<VDarken>(src, dst, n16, o); return n16;
+        case kBltDifference: Separable<VDifference>(src, dst, n16, o); return n16;
+        case kBltDodge: Separable<VDodge>(src, dst, n16, o); return n16;
+        case kBltBurn: Separable<VBurn>(src, dst, n16, o); return n16;
+        case kBltSoftLight: Separable<VSoftLight>(src, dst, n16, o); return n16;
+        case kBltHardLight: Separable<VHardLight>(src, dst, n16, o); return n16;
+        case kBltColorKey: ColorKey(src, dst, n16, o, info.colorKey.c); return n16;
+        case kBltErase: Erase(src, dst, n8, o, false); return n8;
+        case kBltEraseInverse: Erase(src, dst, n8, o, true); return n8;
+        case kBltPaintAlpha: PaintAlpha(src, dst, n16, info.color.c); return n16;
+        case kBltNormalDA: NormalDA(src, dst, n16, o); return n16;
+        case kBltMultiplyDA: ModeDA<VMultiply, false>(src, dst, n16, o); return n16;
+        case kBltAddDA: ModeDA<VMultiply, true>(src, dst, n16, o); return n16;
+        case kBltOverlayDA: ModeDA<VOverlay, false>(src, dst, n16, o); return n16;
+        case kBltScreenDA: ModeDA<VScreen, false>(src, dst, n16, o); return n16;
+        case kBltInverseDA: InverseDA(src, dst, n16, o); return n16;
+        case kBltLightenDA: ModeDA<VLighten, false>(src, dst, n16, o); return n16;
+        case kBltDarkenDA: ModeDA<VDarken, false>(src, dst, n16, o); return n16;
+        case kBltDifferenceDA: ModeDA<VDifference, false>(src, dst, n16, o); return n16;
+        case kBltDodgeDA: ModeDA<VDodge, false>(src, dst, n16, o); return n16;
+        case kBltBurnDA: ModeDA<VBurn, false>(src, dst, n16, o); return n16;
+        case kBltSoftLightDA: ModeDA<VSoftLight, false>(src, dst, n16, o); return n16;
+        case kBltHardLightDA: ModeDA<VHardLight, false>(src, dst, n16, o); return n16;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void Blt32From32(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32* dst, int count) {
+    int done = 0;
+    if (BltFastAvailable()) done = Dispatch(info, src, dst, count);
+    if (done < count) blt_plain::Blt32From32(info, src + done, dst + done, count - done);
+}
+
+#else
+
 void Blt32From32(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32* dst, int count) {
     blt_plain::Blt32From32(info, src, dst, count);
 }
+
+#endif
 
 }  // namespace vuvo::blt_fast
