@@ -17,14 +17,6 @@ namespace {
 
 using namespace avx2;
 
-// Sixteen source pixels all of alpha 0, or all of alpha 255.
-PIMOLA_AVX2_INLINE bool AllTransparent(__m256i s0, __m256i s1, __m256i alpha) {
-    return _mm256_testz_si256(_mm256_or_si256(s0, s1), alpha);
-}
-PIMOLA_AVX2_INLINE bool AllOpaque(__m256i s0, __m256i s1, __m256i alpha) {
-    return _mm256_testc_si256(_mm256_and_si256(s0, s1), alpha);
-}
-
 // ---- Plain modes: destination alpha kept ---------------------------------------------------------------
 
 // Normal: D(s a + d (255 - a)) with a = D(sA o).
@@ -68,35 +60,16 @@ PIMOLA_AVX2 void ColorKey(const TBpp32* src, TBpp32* dst, int n, int o, uint32_t
     }
 }
 
-PIMOLA_AVX2 void AddMode(const TBpp32* src, TBpp32* dst, int n, int o) {
-    const __m256i alpha = K32(0xFF000000u), o16 = K16(o), full = K16(255);
-    for (int i = 0; i + 16 <= n; i += 16) {
-        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
-        if (AllTransparent(s0, s1, alpha)) continue;
-        const Px16 s = Split(s0, s1);
-        Px16 d = Load16(dst + i);
-        const __m256i a = Div255(Mul(s.a, o16));
-        d.b = _mm256_min_epu16(Add(d.b, Div255(Mul(s.b, a))), full);
-        d.g = _mm256_min_epu16(Add(d.g, Div255(Mul(s.g, a))), full);
-        d.r = _mm256_min_epu16(Add(d.r, Div255(Mul(s.r, a))), full);
-        Store16(dst + i, d);
-    }
-}
-
-// A mode's result mixed in by a = D(sA o).
-template <class Mode>
+// A mode's result mixed in by a = D(sA o); add weights the source inside its sum.
+template <class Mode, bool kAdd>
 PIMOLA_AVX2 void Separable(const TBpp32* src, TBpp32* dst, int n, int o) {
     const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
     for (int i = 0; i + 16 <= n; i += 16) {
         const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
         if (AllTransparent(s0, s1, alpha)) continue;
         const Px16 s = Split(s0, s1);
-        Px16 d = Load16(dst + i);
-        const __m256i a = Div255(Mul(s.a, o16));
-        d.b = Mix(Mode::Channel(s.b, d.b), d.b, a);
-        d.g = Mix(Mode::Channel(s.g, d.g), d.g, a);
-        d.r = Mix(Mode::Channel(s.r, d.r), d.r, a);
-        Store16(dst + i, d);
+        const Px16 d = Load16(dst + i);
+        Store16(dst + i, ModeResult<Mode, kAdd>(s, d, Div255(Mul(s.a, o16))));
     }
 }
 
@@ -136,40 +109,6 @@ PIMOLA_AVX2 void Erase(const TBpp32* src, TBpp32* dst, int n, int o, bool invers
 
 // ---- Onto a possibly transparent destination ----------------------------------------------------------
 
-// The union alpha U = A + b (255 - a) of source weight A = sA o (a = D(A)) and destination alpha b.
-struct Union {
-    __m256i A, a, b, W, U;
-};
-PIMOLA_AVX2_INLINE Union MakeUnion(__m256i sourceWeight255, __m256i dstAlpha) {
-    Union u;
-    u.A = sourceWeight255;
-    u.a = Div255(u.A);
-    u.b = dstAlpha;
-    u.W = Mul(Inv(u.a), u.b);
-    u.U = Add(u.A, u.W);
-    return u;
-}
-
-// Lanes whose composite needs the division: both weights present.
-PIMOLA_AVX2_INLINE __m256i NeedsDivision(const Union& u) {
-    return _mm256_andnot_si256(_mm256_or_si256(Eq16(u.A, 0), Eq16(u.W, 0)), K16(-1));
-}
-
-// floor((s A + d W) / U): d where A = 0 (U = 0 included), s where W = 0.
-PIMOLA_AVX2_INLINE void CompositeAll(const Px16& s, const Px16& d, const Union& u, bool divide, Px16* out) {
-    const __m256i noSource = Eq16(u.A, 0), noDest = Eq16(u.W, 0);
-    if (divide) {
-        const Divisor dv = MakeDivisor(u.U);
-        out->b = Select(noSource, d.b, Composite(s.b, u.A, d.b, u.W, dv));
-        out->g = Select(noSource, d.g, Composite(s.g, u.A, d.g, u.W, dv));
-        out->r = Select(noSource, d.r, Composite(s.r, u.A, d.r, u.W, dv));
-    } else {
-        out->b = Select(noSource, d.b, Select(noDest, s.b, d.b));
-        out->g = Select(noSource, d.g, Select(noDest, s.g, d.g));
-        out->r = Select(noSource, d.r, Select(noDest, s.r, d.r));
-    }
-}
-
 // Normal onto a possibly transparent destination. Opaque destinations take the plain mix and stay opaque;
 // the others the composite with alpha D(U); a transparent one becomes the source with alpha D(sA o).
 PIMOLA_AVX2 void NormalDA(const TBpp32* src, TBpp32* dst, int n, int o) {
@@ -182,16 +121,21 @@ PIMOLA_AVX2 void NormalDA(const TBpp32* src, TBpp32* dst, int n, int o) {
             Store(dst + i + 8, s1);
             continue;
         }
+        const __m256i d0 = Load(dst + i), d1 = Load(dst + i + 8);
         const Px16 s = Split(s0, s1);
-        const Px16 d = Load16(dst + i);
+        const Px16 d = Split(d0, d1);
         const Union u = MakeUnion(Mul(s.a, o16), d.a);
-        const __m256i opaque = Eq16(d.a, 255);
         Px16 out;
-        CompositeAll(s, d, u, Any(_mm256_andnot_si256(opaque, NeedsDivision(u))), &out);
-        out.b = Select(opaque, Mix(s.b, d.b, u.a), out.b);
-        out.g = Select(opaque, Mix(s.g, d.g, u.a), out.g);
-        out.r = Select(opaque, Mix(s.r, d.r, u.a), out.r);
-        out.a = Div255(u.U);
+        if (AllOpaque(d0, d1, alpha)) {
+            out = {Mix(s.b, d.b, u.a), Mix(s.g, d.g, u.a), Mix(s.r, d.r, u.a), d.a};
+        } else {
+            const __m256i opaque = Eq16(d.a, 255);
+            CompositeAll(s, d, u, Any(_mm256_andnot_si256(opaque, NeedsDivision(u))), &out);
+            out.b = Select(opaque, Mix(s.b, d.b, u.a), out.b);
+            out.g = Select(opaque, Mix(s.g, d.g, u.a), out.g);
+            out.r = Select(opaque, Mix(s.r, d.r, u.a), out.r);
+            out.a = Div255(u.U);
+        }
         Store16(dst + i, out);
     }
 }
@@ -213,45 +157,20 @@ PIMOLA_AVX2 void PaintAlpha(const TBpp32* src, TBpp32* dst, int n, uint32_t colo
     }
 }
 
-// The share e of the result lying over existing colour: (U + 510) >> 8, limited to 255 (past 254 the
-// mode's result is taken whole either way), then scaled by the destination alpha. U + 510 may pass 16
-// bits; U is halved first, which floors to the same value since U + 510 is then odd or even alike.
-PIMOLA_AVX2_INLINE __m256i OverShare(const Union& u) {
-    const __m256i e = _mm256_min_epu16(_mm256_srli_epi16(Add(_mm256_srli_epi16(u.U, 1), K16(255)), 7), K16(255));
-    return Div255(Mul(e, u.b));
-}
-
-// The DA modes: the weighted result r merged with the plain composite n as D(n (255 - e) + e r).
+// The DA modes: the mode's weighted result merged with the plain composite.
 template <class Mode, bool kAdd>
 PIMOLA_AVX2 void ModeDA(const TBpp32* src, TBpp32* dst, int n, int o) {
-    const __m256i alpha = K32(0xFF000000u), o16 = K16(o), full = K16(255);
+    const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
     for (int i = 0; i + 16 <= n; i += 16) {
         const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
         if (AllTransparent(s0, s1, alpha)) continue;
+        const __m256i d0 = Load(dst + i), d1 = Load(dst + i + 8);
         const Px16 s = Split(s0, s1);
-        const Px16 d = Load16(dst + i);
+        const Px16 d = Split(d0, d1);
         const Union u = MakeUnion(Mul(s.a, o16), d.a);
-        Px16 r;
-        if (kAdd) {
-            r.b = _mm256_min_epu16(Add(d.b, Div255(Mul(s.b, u.a))), full);
-            r.g = _mm256_min_epu16(Add(d.g, Div255(Mul(s.g, u.a))), full);
-            r.r = _mm256_min_epu16(Add(d.r, Div255(Mul(s.r, u.a))), full);
-        } else {
-            r.b = Mix(Mode::Channel(s.b, d.b), d.b, u.a);
-            r.g = Mix(Mode::Channel(s.g, d.g), d.g, u.a);
-            r.r = Mix(Mode::Channel(s.r, d.r), d.r, u.a);
-        }
-        const __m256i e = OverShare(u);
-        const __m256i merged = _mm256_cmpgt_epi16(full, e);  // lanes where the composite shows
-        Px16 c;
-        CompositeAll(s, d, u, Any(_mm256_and_si256(merged, NeedsDivision(u))), &c);
-        const __m256i ie = Inv(e);
-        Px16 out;
-        out.b = Div255(Add(Mul(c.b, ie), Mul(r.b, e)));
-        out.g = Div255(Add(Mul(c.g, ie), Mul(r.g, e)));
-        out.r = Div255(Add(Mul(c.r, ie), Mul(r.r, e)));
-        out.a = Div255(u.U);
-        Store16(dst + i, out);
+        const Px16 r = ModeResult<Mode, kAdd>(s, d, u.a);
+        // Over an opaque destination U >= 65025 and e = 255: the result stands as it is.
+        Store16(dst + i, AllOpaque(d0, d1, alpha) ? r : MergeDA(s, d, u, r));
     }
 }
 
@@ -268,7 +187,11 @@ PIMOLA_AVX2 void InverseDA(const TBpp32* src, TBpp32* dst, int n, int o) {
         u.W = Mul(Div255(Sub(K16(65025), u.A)), u.b);
         const __m256i alphaOut = Div255(u.U);
         const __m256i m = Div255(Mul(u.b, alphaOut)), im = Inv(m);
+        // The composite is d without source weight and s without destination or with the full source
+        // (then U = A); only the other lanes divide.
         const __m256i noSource = Eq16(u.A, 0);
+        const __m256i sourceOnly = _mm256_or_si256(Eq16(u.b, 0), Eq16(u.A, 65025));
+        const bool divide = Any(_mm256_andnot_si256(_mm256_or_si256(noSource, sourceOnly), K16(-1)));
         const Divisor dv = MakeDivisor(u.U);
         Px16 out;
         const __m256i* sc[3] = {&s.b, &s.g, &s.r};
@@ -276,7 +199,8 @@ PIMOLA_AVX2 void InverseDA(const TBpp32* src, TBpp32* dst, int n, int o) {
         __m256i* oc[3] = {&out.b, &out.g, &out.r};
         for (int k = 0; k < 3; ++k) {
             const __m256i y = InvertStep(*dc[k], Div255(Mul(Inv(*sc[k]), u.a)));
-            const __m256i c = Select(noSource, *dc[k], Composite(*sc[k], u.A, *dc[k], u.W, dv));
+            const __m256i c =
+                Select(noSource, *dc[k], divide ? Composite(*sc[k], u.A, *dc[k], u.W, dv) : *sc[k]);
             *oc[k] = Div255(Add(Mul(c, im), Mul(y, m)));
         }
         out.a = alphaOut;
@@ -306,18 +230,18 @@ PIMOLA_AVX2 int Dispatch(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32
         case kBltNormal:
             if (o != 0) Normal(src, dst, n16, o);
             return n16;
-        case kBltAdd: AddMode(src, dst, n16, o); return n16;
-        case kBltMultiply: Separable<VMultiply>(src, dst, n16, o); return n16;
-        case kBltOverlay: Separable<VOverlay>(src, dst, n16, o); return n16;
-        case kBltScreen: Separable<VScreen>(src, dst, n16, o); return n16;
+        case kBltAdd: Separable<VMultiply, true>(src, dst, n16, o); return n16;
+        case kBltMultiply: Separable<VMultiply, false>(src, dst, n16, o); return n16;
+        case kBltOverlay: Separable<VOverlay, false>(src, dst, n16, o); return n16;
+        case kBltScreen: Separable<VScreen, false>(src, dst, n16, o); return n16;
         case kBltInverse: Inverse(src, dst, n16, o); return n16;
-        case kBltLighten: Separable<VLighten>(src, dst, n16, o); return n16;
-        case kBltDarken: Separable<VDarken>(src, dst, n16, o); return n16;
-        case kBltDifference: Separable<VDifference>(src, dst, n16, o); return n16;
-        case kBltDodge: Separable<VDodge>(src, dst, n16, o); return n16;
-        case kBltBurn: Separable<VBurn>(src, dst, n16, o); return n16;
-        case kBltSoftLight: Separable<VSoftLight>(src, dst, n16, o); return n16;
-        case kBltHardLight: Separable<VHardLight>(src, dst, n16, o); return n16;
+        case kBltLighten: Separable<VLighten, false>(src, dst, n16, o); return n16;
+        case kBltDarken: Separable<VDarken, false>(src, dst, n16, o); return n16;
+        case kBltDifference: Separable<VDifference, false>(src, dst, n16, o); return n16;
+        case kBltDodge: Separable<VDodge, false>(src, dst, n16, o); return n16;
+        case kBltBurn: Separable<VBurn, false>(src, dst, n16, o); return n16;
+        case kBltSoftLight: Separable<VSoftLight, false>(src, dst, n16, o); return n16;
+        case kBltHardLight: Separable<VHardLight, false>(src, dst, n16, o); return n16;
         case kBltColorKey: ColorKey(src, dst, n16, o, info.colorKey.c); return n16;
         case kBltErase: Erase(src, dst, n8, o, false); return n8;
         case kBltEraseInverse: Erase(src, dst, n8, o, true); return n8;

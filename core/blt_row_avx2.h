@@ -77,6 +77,14 @@ PIMOLA_AVX2_INLINE __m256i Coverage16(const uint8_t* p) {
     return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), order));
 }
 
+// Sixteen pixels (two vectors) all of alpha 0, or all of alpha 255.
+PIMOLA_AVX2_INLINE bool AllTransparent(__m256i s0, __m256i s1, __m256i alpha) {
+    return _mm256_testz_si256(_mm256_or_si256(s0, s1), alpha);
+}
+PIMOLA_AVX2_INLINE bool AllOpaque(__m256i s0, __m256i s1, __m256i alpha) {
+    return _mm256_testc_si256(_mm256_and_si256(s0, s1), alpha);
+}
+
 // floor(x / 255) for every 16-bit x: (x * 0x8081) >> 23 errs by less than 1 / 255 of a step below 65536, so
 // it equals the shift form of the scalar code wherever that is exact.
 PIMOLA_AVX2_INLINE __m256i Div255(__m256i x) { return _mm256_srli_epi16(_mm256_mulhi_epu16(x, K16(0x8081)), 7); }
@@ -140,6 +148,63 @@ PIMOLA_AVX2_INLINE __m256i Div255Wide(__m256i x) {
     return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(_mm256_add_epi32(x, one), 8)), one), 8);
 }
 
+// ---- Compositing onto a possibly transparent destination -------------------------------------------
+
+// The union alpha U = A + b (255 - a) of source weight A = sA o (a = D(A)) and destination alpha b.
+struct Union {
+    __m256i A, a, b, W, U;
+};
+PIMOLA_AVX2_INLINE Union MakeUnion(__m256i sourceWeight255, __m256i dstAlpha) {
+    Union u;
+    u.A = sourceWeight255;
+    u.a = Div255(u.A);
+    u.b = dstAlpha;
+    u.W = Mul(Inv(u.a), u.b);
+    u.U = Add(u.A, u.W);
+    return u;
+}
+
+// Lanes whose composite needs the division: both weights present.
+PIMOLA_AVX2_INLINE __m256i NeedsDivision(const Union& u) {
+    return _mm256_andnot_si256(_mm256_or_si256(Eq16(u.A, 0), Eq16(u.W, 0)), K16(-1));
+}
+
+// floor((s A + d W) / U): d where A = 0 (U = 0 included), s where W = 0.
+PIMOLA_AVX2_INLINE void CompositeAll(const Px16& s, const Px16& d, const Union& u, bool divide, Px16* out) {
+    const __m256i noSource = Eq16(u.A, 0), noDest = Eq16(u.W, 0);
+    if (divide) {
+        const Divisor dv = MakeDivisor(u.U);
+        out->b = Select(noSource, d.b, Composite(s.b, u.A, d.b, u.W, dv));
+        out->g = Select(noSource, d.g, Composite(s.g, u.A, d.g, u.W, dv));
+        out->r = Select(noSource, d.r, Composite(s.r, u.A, d.r, u.W, dv));
+    } else {
+        out->b = Select(noSource, d.b, Select(noDest, s.b, d.b));
+        out->g = Select(noSource, d.g, Select(noDest, s.g, d.g));
+        out->r = Select(noSource, d.r, Select(noDest, s.r, d.r));
+    }
+}
+
+// The share e of the result lying over existing colour: (U + 510) >> 8, limited to 255 (past 254 the
+// mode's result is taken whole either way), then scaled by the destination alpha. U + 510 may pass 16
+// bits, so ((U >> 1) + 255) >> 7 stands for it: the two differ only where U is odd and U + 510 a
+// multiple of 256, which cannot be.
+PIMOLA_AVX2_INLINE __m256i OverShare(const Union& u) {
+    const __m256i e = _mm256_min_epu16(_mm256_srli_epi16(Add(_mm256_srli_epi16(u.U, 1), K16(255)), 7), K16(255));
+    return Div255(Mul(e, u.b));
+}
+
+// The DA merge: the mode's weighted result r (blue, green, red) mixed with the plain composite of s over
+// d by e, D(n (255 - e) + e r); alpha D(U). The composite divides only when some lane shows it.
+PIMOLA_AVX2_INLINE Px16 MergeDA(const Px16& s, const Px16& d, const Union& u, const Px16& r) {
+    const __m256i e = OverShare(u);
+    const __m256i shows = _mm256_cmpgt_epi16(K16(255), e);
+    Px16 c;
+    CompositeAll(s, d, u, Any(_mm256_and_si256(shows, NeedsDivision(u))), &c);
+    const __m256i ie = Inv(e);
+    return {Div255(Add(Mul(c.b, ie), Mul(r.b, e))), Div255(Add(Mul(c.g, ie), Mul(r.g, e))),
+            Div255(Add(Mul(c.r, ie), Mul(r.r, e))), Div255(u.U)};
+}
+
 // ---- Per-channel modes: r = Channel(s, d) on 16-bit lanes holding 0 .. 255 ----------------------------
 
 struct VMultiply {
@@ -196,21 +261,25 @@ struct VBurn {
 struct VSoftLight {
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         const __m256i dark = _mm256_cmpgt_epi16(K16(128), s);
-        // Dark side: (255 - 2s) * d^2 as 32-bit products from the low and high 16-bit halves.
+        if (!Any(dark)) return LightSide(s, d);
+        if (_mm256_testc_si256(dark, K16(-1))) return DarkSide(s, d);
+        return Select(dark, DarkSide(s, d), LightSide(s, d));
+    }
+    // (255 - 2s) * d^2 as 32-bit products from the low and high 16-bit halves.
+    PIMOLA_AVX2_INLINE static __m256i DarkSide(__m256i s, __m256i d) {
         const __m256i f = Sub(K16(255), Add(s, s));  // wraps where s >= 128; those lanes are discarded
         const __m256i dd = Mul(d, d);
         const __m256i pl = Mul(f, dd), ph = _mm256_mulhi_epu16(f, dd);
         const __m256i lo = Div255Wide(_mm256_unpacklo_epi16(pl, ph));
         const __m256i hi = Div255Wide(_mm256_unpackhi_epi16(pl, ph));
-        const __m256i darkSide = Add(Div255(Mul(Add(s, s), d)), Div255(_mm256_packus_epi32(lo, hi)));
-        // Light side.
+        return Add(Div255(Mul(Add(s, s), d)), Div255(_mm256_packus_epi32(lo, hi)));
+    }
+    PIMOLA_AVX2_INLINE static __m256i LightSide(__m256i s, __m256i d) {
         const __m256i d255 = Mul(d, K16(255));
         const __m256i rl = _mm256_cvttps_epi32(_mm256_sqrt_ps(FloatLo(d255)));
         const __m256i rh = _mm256_cvttps_epi32(_mm256_sqrt_ps(FloatHi(d255)));
         const __m256i root = _mm256_packus_epi32(rl, rh);
-        const __m256i lightSide =
-            Add(Div255(Mul(Add(Inv(s), Inv(s)), d)), Div255(Mul(Sub(Add(s, s), K16(255)), root)));
-        return Select(dark, darkSide, lightSide);
+        return Add(Div255(Mul(Add(Inv(s), Inv(s)), d)), Div255(Mul(Sub(Add(s, s), K16(255)), root)));
     }
 };
 
@@ -222,6 +291,20 @@ struct VHardLight {
         return Select(_mm256_cmpgt_epi16(K16(128), s), low, high);
     }
 };
+
+// A mode's result for source s over d, weighted by a: Mix(Channel(s, d), d, a), or for add
+// min(255, d + D(s a)). Alpha is left to the caller.
+template <class Mode, bool kAdd>
+PIMOLA_AVX2_INLINE Px16 ModeResult(const Px16& s, const Px16& d, __m256i a) {
+    if (kAdd) {
+        const __m256i full = K16(255);
+        return {_mm256_min_epu16(Add(d.b, Div255(Mul(s.b, a))), full),
+                _mm256_min_epu16(Add(d.g, Div255(Mul(s.g, a))), full),
+                _mm256_min_epu16(Add(d.r, Div255(Mul(s.r, a))), full), d.a};
+    }
+    return {Mix(Mode::Channel(s.b, d.b), d.b, a), Mix(Mode::Channel(s.g, d.g), d.g, a),
+            Mix(Mode::Channel(s.r, d.r), d.r, a), d.a};
+}
 
 }  // namespace vuvo::avx2
 
