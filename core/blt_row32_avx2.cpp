@@ -121,20 +121,22 @@ PIMOLA_AVX2 void NormalDA(const TBpp32* src, TBpp32* dst, int n, int o) {
             Store(dst + i + 8, s1);
             continue;
         }
-        const __m256i d0 = Load(dst + i), d1 = Load(dst + i + 8);
         const Px16 s = Split(s0, s1);
-        const Px16 d = Split(d0, d1);
+        const Px16 d = Load16(dst + i);
         const Union u = MakeUnion(Mul(s.a, o16), d.a);
-        Px16 out;
-        if (AllOpaque(d0, d1, alpha)) {
-            out = {Mix(s.b, d.b, u.a), Mix(s.g, d.g, u.a), Mix(s.r, d.r, u.a), d.a};
-        } else {
-            const __m256i opaque = Eq16(d.a, 255);
-            CompositeAll(s, d, u, Any(_mm256_andnot_si256(opaque, NeedsDivision(u))), &out);
-            out.b = Select(opaque, Mix(s.b, d.b, u.a), out.b);
-            out.g = Select(opaque, Mix(s.g, d.g, u.a), out.g);
-            out.r = Select(opaque, Mix(s.r, d.r, u.a), out.r);
-            out.a = Div255(u.U);
+        // Without a division every lane is a mix: opaque destinations at a, transparent ones take the
+        // source whole (weight 255, unless it has no weight either), and the composite of the others
+        // is d at A = 0 and s at W = 0, the mix at 0 and 255.
+        const __m256i noSource = Eq16(u.A, 0), clear = Eq16(u.b, 0);
+        const __m256i w = _mm256_max_epu16(u.a, _mm256_andnot_si256(noSource, _mm256_and_si256(clear, K16(255))));
+        Px16 out = {Mix(s.b, d.b, w), Mix(s.g, d.g, w), Mix(s.r, d.r, w), Div255(u.U)};
+        const __m256i trivial = _mm256_or_si256(_mm256_or_si256(noSource, clear),
+                                                _mm256_or_si256(Eq16(u.W, 0), Eq16(u.b, 255)));
+        if (!_mm256_testc_si256(trivial, K16(-1))) {
+            const Divisor dv = MakeDivisor(u.U);
+            out.b = Select(trivial, out.b, Composite(s.b, u.A, d.b, u.W, dv));
+            out.g = Select(trivial, out.g, Composite(s.g, u.A, d.g, u.W, dv));
+            out.r = Select(trivial, out.r, Composite(s.r, u.A, d.r, u.W, dv));
         }
         Store16(dst + i, out);
     }

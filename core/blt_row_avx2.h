@@ -124,6 +124,7 @@ PIMOLA_AVX2_INLINE Divisor MakeDivisor(__m256i u) {
 // floor((s * A + d * W) / U) per lane for 16-bit s, d, A, W with s, d <= 255 and s * A + d * W <= 255 * U.
 // Each product is below 2^24, so the float sum is exact, and a quotient below 256 is never rounded up to
 // the next integer: its distance from it, at least 1 / U >= 1 / 65535, exceeds half a float step there.
+// (A reciprocal with a remainder correction was measured slower than the two divisions.)
 PIMOLA_AVX2_INLINE __m256i Composite(__m256i s, __m256i A, __m256i d, __m256i W, const Divisor& u) {
     const __m256 lo = _mm256_div_ps(
         _mm256_add_ps(_mm256_mul_ps(FloatLo(s), FloatLo(A)), _mm256_mul_ps(FloatLo(d), FloatLo(W))), u.lo);
