@@ -244,6 +244,14 @@ PIMOLA_AVX2 int Dispatch(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32
         case kBltBurn: Separable<VBurn, false>(src, dst, n16, o); return n16;
         case kBltSoftLight: Separable<VSoftLight, false>(src, dst, n16, o); return n16;
         case kBltHardLight: Separable<VHardLight, false>(src, dst, n16, o); return n16;
+        case kBltHue: HslRows(HslMode::kHue, false, src, dst, n16, o); return n16;
+        case kBltSaturation: HslRows(HslMode::kSaturation, false, src, dst, n16, o); return n16;
+        case kBltColor: HslRows(HslMode::kColor, false, src, dst, n16, o); return n16;
+        case kBltLuminosity: HslRows(HslMode::kLuminosity, false, src, dst, n16, o); return n16;
+        case kBltHueDA: HslRows(HslMode::kHue, true, src, dst, n16, o); return n16;
+        case kBltSaturationDA: HslRows(HslMode::kSaturation, true, src, dst, n16, o); return n16;
+        case kBltColorDA: HslRows(HslMode::kColor, true, src, dst, n16, o); return n16;
+        case kBltLuminosityDA: HslRows(HslMode::kLuminosity, true, src, dst, n16, o); return n16;
         case kBltColorKey: ColorKey(src, dst, n16, o, info.colorKey.c); return n16;
         case kBltErase: Erase(src, dst, n8, o, false); return n8;
         case kBltEraseInverse: Erase(src, dst, n8, o, true); return n8;

@@ -307,6 +307,12 @@ PIMOLA_AVX2_INLINE Px16 ModeResult(const Px16& s, const Px16& d, __m256i a) {
             Mix(Mode::Channel(s.r, d.r), d.r, a), d.a};
 }
 
+enum class HslMode { kHue, kSaturation, kColor, kLuminosity };
+
+// The hue, saturation, colour and luminosity modes over n pixels (a multiple of 16), plain (destination
+// alpha kept) or DA; core/blt_row32_hsl_avx2.cpp.
+PIMOLA_AVX2 void HslRows(HslMode mode, bool da, const TBpp32* src, TBpp32* dst, int n, int o);
+
 }  // namespace vuvo::avx2
 
 #endif

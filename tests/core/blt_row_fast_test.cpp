@@ -121,6 +121,32 @@ TEST(BltRowFast, ColourOntoColourMatchesPlain) {
     });
 }
 
+// The hue, saturation, colour and luminosity modes redo the HCL conversions in vector doubles; many
+// colour pairs reach every case of the conversion back (chroma cut below and above, grey, black, white).
+TEST(BltRowFast, HslModesMatchPlainOnManyColours) {
+    Rng rng(2024);
+    const int n = 4096;
+    for (int code : {19, 20, 21, 22, 50, 51, 52, 53})
+        for (int o : {255, 200}) {
+            std::vector<TBpp32> src(n), dst(n);
+            for (int i = 0; i < n; ++i) {
+                src[i].c = rng.Next() | 0xFF000000u;
+                dst[i].c = (rng.Next() & 0x00FFFFFFu) | static_cast<uint32_t>(rng.Byte()) << 24;
+                if (i % 7 == 0) dst[i].c = (dst[i].c & 0xFF000000u) | (rng.Below(256) * 0x010101u);  // grey
+                if (i % 11 == 0) src[i].c = (src[i].c & 0xFF000000u) | (rng.Below(2) ? 0xFFFFFFu : 0u);
+            }
+            CBltInfo<TBpp32> info;
+            info.operation = code;
+            info.opacity = static_cast<uint8_t>(o);
+            std::vector<TBpp32> plain = dst, fast = dst;
+            blt_plain::Blt32From32(info, src.data(), plain.data(), n);
+            blt_fast::Blt32From32(info, src.data(), fast.data(), n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(plain[i].c, fast[i].c) << "code " << code << " opacity " << o << " pixel " << i << " src "
+                                                 << std::hex << src[i].c << " dst " << dst[i].c;
+        }
+}
+
 TEST(BltRowFast, CoverageOntoColourMatchesPlain) {
     CPalette palette;
     Rng prng(99);
