@@ -94,13 +94,10 @@ PIMOLA_AVX2_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
     }
 }
 
-// (int)(v * 255.0), held to 0 .. 255 as the blend does.
-PIMOLA_AVX2_INLINE __m128i ToByte(__m256d v) {
-    const __m128i i = _mm256_cvttpd_epi32(_mm256_mul_pd(v, D4(255.0)));
-    return _mm_min_epi32(_mm_max_epi32(i, _mm_setzero_si128()), _mm_set1_epi32(255));
-}
+// (int)(v * 255.0); Plane holds it to 0 .. 255 as the blend does.
+PIMOLA_AVX2_INLINE __m128i ToInt(__m256d v) { return _mm256_cvttpd_epi32(_mm256_mul_pd(v, D4(255.0))); }
 
-// HCL2RGB of sixteen colours into red, green and blue (32-bit lanes per group, 0 .. 255).
+// HCL2RGB of sixteen colours into red, green and blue (32-bit lanes per group, not yet held to 0 .. 255).
 PIMOLA_AVX2_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green, __m128i* blue) {
     const __m256d zero = _mm256_setzero_pd(), one = D4(1.0);
     __m256d greyLane[kGroups], inRange[kGroups], share[kGroups], s05[kGroups], s14[kGroups], s12[kGroups],
@@ -141,24 +138,30 @@ PIMOLA_AVX2_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green, __
         second[q] = _mm256_add_pd(_mm256_mul_pd(share[q], c), m[q]);
         third[q] = m[q];
     }
-    if (AnyLane(low)) {
+    // Both cut cases divide; one division serves either: m / (wMax + wSec x) for the low lanes (then
+    // c2 = c + that), (1 - l) / (1 - wMax - wSec x) for the high ones.
+    const bool anyLow = AnyLane(low), anyHigh = AnyLane(high);
+    if (anyLow || anyHigh) {
         for (int q = 0; q < kGroups; ++q) {
-            const __m256d c2 = _mm256_add_pd(x.c[q], _mm256_div_pd(m[q], _mm256_add_pd(wMax[q], wSecShare[q])));
-            first[q] = Sel(low[q], c2, first[q]);
-            second[q] = Sel(low[q], _mm256_mul_pd(share[q], c2), second[q]);
-            third[q] = Sel(low[q], zero, third[q]);
-        }
-    }
-    if (AnyLane(high)) {
-        for (int q = 0; q < kGroups; ++q) {
-            const __m256d l = x.l[q];
-            const __m256d c2 =
-                _mm256_div_pd(_mm256_sub_pd(one, l), _mm256_sub_pd(_mm256_sub_pd(one, wMax[q]), wSecShare[q]));
-            const __m256d m2 =
-                _mm256_sub_pd(l, _mm256_add_pd(_mm256_mul_pd(wMax[q], c2), _mm256_mul_pd(wSecShare[q], c2)));
-            first[q] = Sel(high[q], _mm256_add_pd(c2, m2), first[q]);
-            second[q] = Sel(high[q], _mm256_add_pd(_mm256_mul_pd(share[q], c2), m2), second[q]);
-            third[q] = Sel(high[q], m2, third[q]);
+            const __m256d c = x.c[q], l = x.l[q];
+            const __m256d num = Sel(low[q], m[q], _mm256_sub_pd(one, l));
+            const __m256d den = Sel(low[q], _mm256_add_pd(wMax[q], wSecShare[q]),
+                                    _mm256_sub_pd(_mm256_sub_pd(one, wMax[q]), wSecShare[q]));
+            const __m256d quotient = _mm256_div_pd(num, den);
+            if (anyLow) {
+                const __m256d c2 = _mm256_add_pd(c, quotient);
+                first[q] = Sel(low[q], c2, first[q]);
+                second[q] = Sel(low[q], _mm256_mul_pd(share[q], c2), second[q]);
+                third[q] = Sel(low[q], zero, third[q]);
+            }
+            if (anyHigh) {
+                const __m256d c2 = quotient;
+                const __m256d m2 =
+                    _mm256_sub_pd(l, _mm256_add_pd(_mm256_mul_pd(wMax[q], c2), _mm256_mul_pd(wSecShare[q], c2)));
+                first[q] = Sel(high[q], _mm256_add_pd(c2, m2), first[q]);
+                second[q] = Sel(high[q], _mm256_add_pd(_mm256_mul_pd(share[q], c2), m2), second[q]);
+                third[q] = Sel(high[q], m2, third[q]);
+            }
         }
     }
     // Which of the three each output channel is, by sector (roles 0 red, 1 green, 2 blue):
@@ -169,16 +172,17 @@ PIMOLA_AVX2_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green, __
         const __m256d r = Sel(s05[q], first[q], Sel(s14[q], second[q], third[q]));
         const __m256d g = Sel(s12[q], first[q], Sel(s03[q], second[q], third[q]));
         const __m256d b = Sel(s34[q], first[q], Sel(s25[q], second[q], third[q]));
-        red[q] = ToByte(Sel(greyLane[q], l, Sel(inRange[q], r, zero)));
-        green[q] = ToByte(Sel(greyLane[q], l, Sel(inRange[q], g, zero)));
-        blue[q] = ToByte(Sel(greyLane[q], l, Sel(inRange[q], b, zero)));
+        red[q] = ToInt(Sel(greyLane[q], l, Sel(inRange[q], r, zero)));
+        green[q] = ToInt(Sel(greyLane[q], l, Sel(inRange[q], g, zero)));
+        blue[q] = ToInt(Sel(greyLane[q], l, Sel(inRange[q], b, zero)));
     }
 }
 
 // Four groups of four 32-bit values (pixels 0-3, 4-7, 8-11, 12-15) as one 16-bit plane in the lane order
-// of Split: low halves pixels 0-3 and 8-11, high halves 4-7 and 12-15.
+// of Split (low halves pixels 0-3 and 8-11, high halves 4-7 and 12-15), held to 0 .. 255.
 PIMOLA_AVX2_INLINE __m256i Plane(const __m128i* v) {
-    return _mm256_set_m128i(_mm_packus_epi32(v[1], v[3]), _mm_packus_epi32(v[0], v[2]));
+    const __m256i p = _mm256_set_m128i(_mm_packus_epi32(v[1], v[3]), _mm_packus_epi32(v[0], v[2]));
+    return _mm256_min_epu16(p, K16(255));
 }
 
 // The mode's colour of sixteen pixel pairs, as planes in the lane order of Split: hue, chroma and luma
