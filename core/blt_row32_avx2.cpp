@@ -121,6 +121,7 @@ PIMOLA_AVX2 void NormalDA(const TBpp32* src, TBpp32* dst, int n, int o) {
             Store(dst + i + 8, s1);
             continue;
         }
+        if (OntoClearBlock(s0, s1, dst + i, o)) continue;
         const Px16 s = Split(s0, s1);
         const Px16 d = Load16(dst + i);
         const Union u = MakeUnion(Mul(s.a, o16), d.a);
@@ -165,7 +166,7 @@ PIMOLA_AVX2 void ModeDA(const TBpp32* src, TBpp32* dst, int n, int o) {
     const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
     for (int i = 0; i + 16 <= n; i += 16) {
         const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
-        if (AllTransparent(s0, s1, alpha)) continue;
+        if (AllTransparent(s0, s1, alpha) || OntoClearBlock(s0, s1, dst + i, o)) continue;
         const __m256i d0 = Load(dst + i), d1 = Load(dst + i + 8);
         const Px16 s = Split(s0, s1);
         const Px16 d = Split(d0, d1);
@@ -182,7 +183,7 @@ PIMOLA_AVX2 void InverseDA(const TBpp32* src, TBpp32* dst, int n, int o) {
     const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
     for (int i = 0; i + 16 <= n; i += 16) {
         const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
-        if (AllTransparent(s0, s1, alpha)) continue;
+        if (AllTransparent(s0, s1, alpha) || OntoClearBlock(s0, s1, dst + i, o)) continue;
         const Px16 s = Split(s0, s1);
         const Px16 d = Load16(dst + i);
         Union u = MakeUnion(Mul(s.a, o16), d.a);

@@ -209,7 +209,7 @@ PIMOLA_AVX2 void Rows(const TBpp32* src, TBpp32* dst, int n, int o) {
     const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
     for (int i = 0; i + 16 <= n; i += 16) {
         const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
-        if (AllTransparent(s0, s1, alpha)) continue;
+        if (AllTransparent(s0, s1, alpha) || (kDA && OntoClearBlock(s0, s1, dst + i, o))) continue;
         const Px16 s = Split(s0, s1), d = Load16(dst + i);
         const Px16 c = ModeColour16<kMode>(src + i, dst + i);
         const __m256i A = Mul(s.a, o16);

@@ -206,6 +206,30 @@ PIMOLA_AVX2_INLINE Px16 MergeDA(const Px16& s, const Px16& d, const Union& u, co
             Div255(Add(Mul(c.r, ie), Mul(r.r, e))), Div255(u.U)};
 }
 
+// Over a block of wholly transparent destination pixels every DA mode gives the source with alpha
+// D(sA o), and leaves the pixels under a transparent source alone. Answers whether it stored the block.
+// At opacity 0 the modes differ (some take the source's colour, inverse DA keeps the pixel): not here.
+PIMOLA_AVX2_INLINE bool OntoClearBlock(__m256i s0, __m256i s1, TBpp32* dst, int o) {
+    if (o == 0) return false;
+    const __m256i alpha = K32(0xFF000000u);
+    const __m256i d0 = Load(dst), d1 = Load(dst + 8);
+    if (!AllTransparent(d0, d1, alpha)) return false;
+    const __m256i none0 = _mm256_cmpeq_epi32(_mm256_and_si256(s0, alpha), _mm256_setzero_si256());
+    const __m256i none1 = _mm256_cmpeq_epi32(_mm256_and_si256(s1, alpha), _mm256_setzero_si256());
+    if (o == 255) {
+        Store(dst, Select(none0, d0, s0));
+        Store(dst + 8, Select(none1, d1, s1));
+        return true;
+    }
+    Px16 s = Split(s0, s1);
+    s.a = Div255(Mul(s.a, K16(o)));
+    __m256i r0, r1;
+    Join(s, &r0, &r1);
+    Store(dst, Select(none0, d0, r0));
+    Store(dst + 8, Select(none1, d1, r1));
+    return true;
+}
+
 // ---- Per-channel modes: r = Channel(s, d) on 16-bit lanes holding 0 .. 255 ----------------------------
 
 struct VMultiply {
