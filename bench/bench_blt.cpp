@@ -5,8 +5,8 @@
 // Rows are random with realistic alpha runs: half opaque, a quarter transparent, a quarter partly
 // transparent, in runs of 1 to 64 pixels (the destination rows likewise, from another seed). Each timed
 // step blends one source row onto kRows fresh destination rows; the same step then copies the source
-// bytes of a destination row onto those rows with memcpy, so that "vs_memcpy" (memcpy time / operation time) compares the two
-// in the same run and the same cache state. "target" is the ratio aimed at.
+// bytes of a destination row onto those rows with memcpy, so that "vs_memcpy" (memcpy time / operation time) compares
+// the two in the same run and the same cache state. "target" is the ratio aimed at.
 //
 // Before timing, each case checks that the path under test (vectorised unless PIMOLA_SCALAR=1) writes the
 // same bytes as the plain loops; a case that differs fails with an error instead of reporting a time.
@@ -34,7 +34,8 @@ constexpr int kRows = 8;  // destination rows per timed step: 8 x 16 KiB stays i
 // A 64-byte aligned buffer.
 template <class T>
 struct Buffer {
-    explicit Buffer(size_t n) : size(n), data(static_cast<T*>(std::aligned_alloc(64, (n * sizeof(T) + 63) / 64 * 64))) {}
+    explicit Buffer(size_t n)
+        : size(n), data(static_cast<T*>(std::aligned_alloc(64, (n * sizeof(T) + 63) / 64 * 64))) {}
     ~Buffer() { std::free(data); }
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
@@ -170,8 +171,9 @@ void Blt32(benchmark::State& state, int code, int opacity, bool plain) {
     if (plain)
         RunRows(state, As<TBpp32>(Src32()), As<TBpp32>(Dst32()), check, check, TargetOf(code));
     else
-        RunRows(state, As<TBpp32>(Src32()), As<TBpp32>(Dst32()),
-                [&](const TBpp32* s, TBpp32* d) { Blt(&info, s, 0, d, 0, kWidth); }, check, TargetOf(code));
+        RunRows(
+            state, As<TBpp32>(Src32()), As<TBpp32>(Dst32()),
+            [&](const TBpp32* s, TBpp32* d) { Blt(&info, s, 0, d, 0, kWidth); }, check, TargetOf(code));
 }
 
 void Blt32From8(benchmark::State& state, int code, bool plain) {
@@ -182,8 +184,9 @@ void Blt32From8(benchmark::State& state, int code, bool plain) {
     if (plain)
         RunRows(state, As8<TBpp8>(Cover8()), As<TBpp32>(Dst32()), check, check, TargetOf(code));
     else
-        RunRows(state, As8<TBpp8>(Cover8()), As<TBpp32>(Dst32()),
-                [&](const TBpp8* s, TBpp32* d) { Blt(&info, s, 0, d, 0, kWidth); }, check, TargetOf(code));
+        RunRows(
+            state, As8<TBpp8>(Cover8()), As<TBpp32>(Dst32()),
+            [&](const TBpp8* s, TBpp32* d) { Blt(&info, s, 0, d, 0, kWidth); }, check, TargetOf(code));
 }
 
 void Blt8From8(benchmark::State& state, int code, bool plain) {
@@ -194,8 +197,9 @@ void Blt8From8(benchmark::State& state, int code, bool plain) {
     if (plain)
         RunRows(state, As8<TBpp8>(Cover8()), As8<TBpp8>(Dst8()), check, check, 0);
     else
-        RunRows(state, As8<TBpp8>(Cover8()), As8<TBpp8>(Dst8()),
-                [&](const TBpp8* s, TBpp8* d) { Blt(&info, s, 0, d, 0, kWidth); }, check, 0);
+        RunRows(
+            state, As8<TBpp8>(Cover8()), As8<TBpp8>(Dst8()),
+            [&](const TBpp8* s, TBpp8* d) { Blt(&info, s, 0, d, 0, kWidth); }, check, 0);
 }
 
 void Blt8From32(benchmark::State& state, int code, bool plain) {
@@ -205,8 +209,9 @@ void Blt8From32(benchmark::State& state, int code, bool plain) {
     if (plain)
         RunRows(state, As<TBpp32>(Src32()), As8<TBpp8>(Dst8()), check, check, 0);
     else
-        RunRows(state, As<TBpp32>(Src32()), As8<TBpp8>(Dst8()),
-                [&](const TBpp32* s, TBpp8* d) { Blt(&info, s, 0, d, 0, kWidth); }, check, 0);
+        RunRows(
+            state, As<TBpp32>(Src32()), As8<TBpp8>(Dst8()),
+            [&](const TBpp32* s, TBpp8* d) { Blt(&info, s, 0, d, 0, kWidth); }, check, 0);
 }
 
 // The codes that do something for 32-bit sources onto 32-bit rows.
@@ -222,9 +227,9 @@ void Register() {
     for (bool plain : {false, true}) {
         const std::string pre = plain ? "plain/" : "";
         for (int code : Codes32())
-            benchmark::RegisterBenchmark((pre + "blt32/" + std::to_string(code)).c_str(),
-                                         [=](benchmark::State& s) { Blt32(s, code, 255, plain); })
-                ->UseManualTime();
+            benchmark::RegisterBenchmark((pre + "blt32/" + std::to_string(code)).c_str(), [=](benchmark::State& s) {
+                Blt32(s, code, 255, plain);
+            })->UseManualTime();
         for (int code : {6, 37})
             benchmark::RegisterBenchmark((pre + "blt32/" + std::to_string(code) + "/opacity128").c_str(),
                                          [=](benchmark::State& s) { Blt32(s, code, 128, plain); })
@@ -234,12 +239,12 @@ void Register() {
                                          [=](benchmark::State& s) { Blt32From8(s, code, plain); })
                 ->UseManualTime();
         for (int code : {23, 6})
-            benchmark::RegisterBenchmark((pre + "blt8from8/" + std::to_string(code)).c_str(),
-                                         [=](benchmark::State& s) { Blt8From8(s, code, plain); })
-                ->UseManualTime();
-        benchmark::RegisterBenchmark((pre + "blt8from32/26").c_str(),
-                                     [=](benchmark::State& s) { Blt8From32(s, kBltDensity, plain); })
-            ->UseManualTime();
+            benchmark::RegisterBenchmark((pre + "blt8from8/" + std::to_string(code)).c_str(), [=](benchmark::State& s) {
+                Blt8From8(s, code, plain);
+            })->UseManualTime();
+        benchmark::RegisterBenchmark((pre + "blt8from32/26").c_str(), [=](benchmark::State& s) {
+            Blt8From32(s, kBltDensity, plain);
+        })->UseManualTime();
     }
 }
 

@@ -101,7 +101,8 @@ PIMOLA_AVX2 void Erase(const TBpp32* src, TBpp32* dst, int n, int o, bool invers
         if (inverse) e = _mm256_sub_epi32(k255, e);
         if (o < 255) {
             const __m256i x = _mm256_mullo_epi32(e, o32);
-            e = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(_mm256_add_epi32(x, one), 8)), one), 8);
+            e = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(_mm256_add_epi32(x, one), 8)), one), 8);
         }
         Store(dst + i, _mm256_subs_epu8(Load(dst + i), _mm256_slli_epi32(e, 24)));
     }
@@ -131,8 +132,8 @@ PIMOLA_AVX2 void NormalDA(const TBpp32* src, TBpp32* dst, int n, int o) {
         const __m256i noSource = Eq16(u.A, 0), clear = Eq16(u.b, 0);
         const __m256i w = _mm256_max_epu16(u.a, _mm256_andnot_si256(noSource, _mm256_and_si256(clear, K16(255))));
         Px16 out = {Mix(s.b, d.b, w), Mix(s.g, d.g, w), Mix(s.r, d.r, w), Div255(u.U)};
-        const __m256i trivial = _mm256_or_si256(_mm256_or_si256(noSource, clear),
-                                                _mm256_or_si256(Eq16(u.W, 0), Eq16(u.b, 255)));
+        const __m256i trivial =
+            _mm256_or_si256(_mm256_or_si256(noSource, clear), _mm256_or_si256(Eq16(u.W, 0), Eq16(u.b, 255)));
         if (!_mm256_testc_si256(trivial, K16(-1))) {
             const Divisor dv = MakeDivisor(u.U);
             out.b = Select(trivial, out.b, Composite(s.b, u.A, d.b, u.W, dv));
@@ -202,8 +203,7 @@ PIMOLA_AVX2 void InverseDA(const TBpp32* src, TBpp32* dst, int n, int o) {
         __m256i* oc[3] = {&out.b, &out.g, &out.r};
         for (int k = 0; k < 3; ++k) {
             const __m256i y = InvertStep(*dc[k], Div255(Mul(Inv(*sc[k]), u.a)));
-            const __m256i c =
-                Select(noSource, *dc[k], divide ? Composite(*sc[k], u.A, *dc[k], u.W, dv) : *sc[k]);
+            const __m256i c = Select(noSource, *dc[k], divide ? Composite(*sc[k], u.A, *dc[k], u.W, dv) : *sc[k]);
             *oc[k] = Div255(Add(Mul(c, im), Mul(y, m)));
         }
         out.a = alphaOut;

@@ -179,7 +179,7 @@ PIMOLA_AVX2 int Fill(const CFillInfo<TBpp32>& info, TBpp32* row, int count) {
     const int cA = static_cast<int>(colour >> 24);
     if (op != 1 && op != 2) return 0;
     if (op == 2 && cA == 255 && o == 255) return 0;  // a plain fill
-    if (op == 2 && cA * o == 0) return 0;  // transparent pixels still take c's colour: the plain loop
+    if (op == 2 && cA * o == 0) return 0;            // transparent pixels still take c's colour: the plain loop
     const int n = count & ~15;
     const Px16 c = Broadcast(colour);
     const __m256i A = K16(cA * o), a = Div255(A), alpha = K32(0xFF000000u);

@@ -55,9 +55,8 @@ PIMOLA_AVX2_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
     for (int q = 0; q < kGroups; ++q) b[q] = Units(px[q], 0);
     for (int q = 0; q < kGroups; ++q) {
         if (kLuma)
-            out->l[q] = _mm256_add_pd(
-                _mm256_add_pd(_mm256_mul_pd(D4(kLumaR), r[q]), _mm256_mul_pd(D4(kLumaG), g[q])),
-                _mm256_mul_pd(D4(kLumaB), b[q]));
+            out->l[q] = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(D4(kLumaR), r[q]), _mm256_mul_pd(D4(kLumaG), g[q])),
+                                      _mm256_mul_pd(D4(kLumaB), b[q]));
         mx[q] = _mm256_max_pd(_mm256_max_pd(r[q], g[q]), b[q]);
         const __m256d mn = _mm256_min_pd(_mm256_min_pd(r[q], g[q]), b[q]);
         grey[q] = Eq(mx[q], mn);
@@ -68,8 +67,8 @@ PIMOLA_AVX2_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
         __m256d hue = _mm256_setzero_pd();
         if (kHue) {
             const __m256d rMax = Eq(r[q], mx[q]), gMax = Eq(g[q], mx[q]);
-            const __m256d num = Sel(rMax, _mm256_sub_pd(g[q], b[q]),
-                                    Sel(gMax, _mm256_sub_pd(b[q], r[q]), _mm256_sub_pd(r[q], g[q])));
+            const __m256d num =
+                Sel(rMax, _mm256_sub_pd(g[q], b[q]), Sel(gMax, _mm256_sub_pd(b[q], r[q]), _mm256_sub_pd(r[q], g[q])));
             const __m256d offset = Sel(rMax, _mm256_setzero_pd(), Sel(gMax, D4(120.0), D4(240.0)));
             hue = _mm256_add_pd(_mm256_div_pd(_mm256_mul_pd(num, D4(60.0)), Sel(grey[q], D4(1.0), chroma[q])), offset);
             hue = Sel(_mm256_cmp_pd(hue, _mm256_setzero_pd(), _CMP_LT_OQ), _mm256_add_pd(hue, D4(360.0)), hue);
@@ -81,9 +80,9 @@ PIMOLA_AVX2_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
     const __m256i rgb16 = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i p0 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), rgb16);
     const __m256i p1 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8)), rgb16);
-    const __m256i edge = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi32(p0, rgb16), _mm256_cmpeq_epi32(p1, rgb16)),
-        _mm256_or_si256(_mm256_cmpeq_epi32(p0, _mm256_setzero_si256()), _mm256_cmpeq_epi32(p1, _mm256_setzero_si256())));
+    const __m256i edge = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(p0, rgb16), _mm256_cmpeq_epi32(p1, rgb16)),
+                                         _mm256_or_si256(_mm256_cmpeq_epi32(p0, _mm256_setzero_si256()),
+                                                         _mm256_cmpeq_epi32(p1, _mm256_setzero_si256())));
     if (_mm256_testz_si256(edge, edge)) return;
     for (int q = 0; q < kGroups; ++q) {
         const __m128i rgb = _mm_and_si128(px[q], _mm_set1_epi32(0x00FFFFFF));
@@ -100,9 +99,9 @@ PIMOLA_AVX2_INLINE __m128i ToInt(__m256d v) { return _mm256_cvttpd_epi32(_mm256_
 // HCL2RGB of sixteen colours into red, green and blue (32-bit lanes per group, not yet held to 0 .. 255).
 PIMOLA_AVX2_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green, __m128i* blue) {
     const __m256d zero = _mm256_setzero_pd(), one = D4(1.0);
-    __m256d greyLane[kGroups], inRange[kGroups], share[kGroups], s05[kGroups], s14[kGroups], s12[kGroups],
-        s03[kGroups], s34[kGroups], s25[kGroups], wMax[kGroups], wSecShare[kGroups], m[kGroups], low[kGroups],
-        high[kGroups], first[kGroups], second[kGroups], third[kGroups];
+    __m256d greyLane[kGroups], inRange[kGroups], share[kGroups], s05[kGroups], s14[kGroups], s12[kGroups], s03[kGroups],
+        s34[kGroups], s25[kGroups], wMax[kGroups], wSecShare[kGroups], m[kGroups], low[kGroups], high[kGroups],
+        first[kGroups], second[kGroups], third[kGroups];
     for (int q = 0; q < kGroups; ++q) {
         const __m256d h = x.h[q], c = x.c[q];
         greyLane[q] = _mm256_or_pd(Eq(c, zero), Eq(h, D4(-1.0)));
@@ -221,7 +220,8 @@ PIMOLA_AVX2 void Rows(const TBpp32* src, TBpp32* dst, int n, int o) {
             __m256i a = Div255(A);
             // A destination without hue (grey, black, white) is left as it is by hue and colour.
             if (kMode == HslMode::kHue || kMode == HslMode::kColor)
-                a = _mm256_andnot_si256(_mm256_and_si256(_mm256_cmpeq_epi16(d.r, d.g), _mm256_cmpeq_epi16(d.g, d.b)), a);
+                a = _mm256_andnot_si256(_mm256_and_si256(_mm256_cmpeq_epi16(d.r, d.g), _mm256_cmpeq_epi16(d.g, d.b)),
+                                        a);
             Store16(dst + i, Px16{Mix(c.b, d.b, a), Mix(c.g, d.g, a), Mix(c.r, d.r, a), d.a});
         }
     }
@@ -231,7 +231,9 @@ PIMOLA_AVX2 void Rows(const TBpp32* src, TBpp32* dst, int n, int o) {
 
 PIMOLA_AVX2 void HslRows(HslMode mode, bool da, const TBpp32* src, TBpp32* dst, int n, int o) {
     switch (mode) {
-        case HslMode::kHue: da ? Rows<HslMode::kHue, true>(src, dst, n, o) : Rows<HslMode::kHue, false>(src, dst, n, o); break;
+        case HslMode::kHue:
+            da ? Rows<HslMode::kHue, true>(src, dst, n, o) : Rows<HslMode::kHue, false>(src, dst, n, o);
+            break;
         case HslMode::kSaturation:
             da ? Rows<HslMode::kSaturation, true>(src, dst, n, o) : Rows<HslMode::kSaturation, false>(src, dst, n, o);
             break;

@@ -103,7 +103,8 @@ PIMOLA_AVX2 int From32(const CBltInfo<TBpp8>& info, const TBpp32* src, uint8_t* 
                 _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p, 16), byte), wr),
                                  _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p, 8), byte), wg)),
                 _mm256_mullo_epi32(_mm256_and_si256(p, byte), wb));
-            const __m256i y = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 16)), one), 16);
+            const __m256i y =
+                _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 16)), one), 16);
             ink[h] = _mm256_sub_epi32(byte, _mm256_min_epu32(y, byte));
             alpha[h] = _mm256_srli_epi32(p, 24);
         }

@@ -40,8 +40,8 @@ PIMOLA_AVX2_INLINE bool Any(__m256i mask) { return !_mm256_testz_si256(mask, mas
 // The four bytes of each 32-bit pixel gathered by channel within each 128-bit half (a 4 x 4 transpose,
 // its own inverse).
 PIMOLA_AVX2_INLINE __m256i Transpose4x4(__m256i v) {
-    const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5,
-                                           9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9,
+                                           13, 2, 6, 10, 14, 3, 7, 11, 15);
     return _mm256_shuffle_epi8(v, order);
 }
 
@@ -146,7 +146,8 @@ PIMOLA_AVX2_INLINE __m256i Quotient(__m256i n, __m256i q) {
 // The shift form D(x) = (x + ((x + 1) >> 8) + 1) >> 8 on 32-bit lanes, for values beyond 16 bits.
 PIMOLA_AVX2_INLINE __m256i Div255Wide(__m256i x) {
     const __m256i one = _mm256_set1_epi32(1);
-    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(_mm256_add_epi32(x, one), 8)), one), 8);
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(_mm256_add_epi32(x, one), 8)), one),
+                             8);
 }
 
 // ---- Compositing onto a possibly transparent destination -------------------------------------------
