@@ -85,8 +85,9 @@ PIMOLA_AVX2_INLINE bool AllOpaque(__m256i s0, __m256i s1, __m256i alpha) {
     return _mm256_testc_si256(_mm256_and_si256(s0, s1), alpha);
 }
 
-// floor(x / 255) for every 16-bit x: (x * 0x8081) >> 23 errs by less than 1 / 255 of a step below 65536, so
-// it equals the shift form of the scalar code wherever that is exact.
+// floor(x / 255) for every 16-bit x, so the shift form of the scalar code wherever that is exact:
+// x * 0x8081 / 2^23 exceeds x / 255 by less than 0.004 below 65536, and x / 255 never lies closer than
+// 1 / 255 below the next integer.
 PIMOLA_AVX2_INLINE __m256i Div255(__m256i x) { return _mm256_srli_epi16(_mm256_mulhi_epu16(x, K16(0x8081)), 7); }
 PIMOLA_AVX2_INLINE __m256i Mul(__m256i a, __m256i b) { return _mm256_mullo_epi16(a, b); }
 PIMOLA_AVX2_INLINE __m256i Add(__m256i a, __m256i b) { return _mm256_add_epi16(a, b); }

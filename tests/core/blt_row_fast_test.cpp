@@ -3,9 +3,11 @@
 // byte for byte the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "core/blt_row_avx2.h"
 #include "core/blt_row_paths.h"
 #include "core/palette.h"
 
@@ -100,6 +102,41 @@ void ForEachCase(F f) {
                 ++seed;
             }
 }
+
+#ifdef PIMOLA_BLT_AVX2
+// The vector divisions against plain integer division, over every input the loops can give them.
+PIMOLA_AVX2 void VectorQuotients(std::vector<int>& div255, std::vector<int>& quotient) {
+    for (int x = 0; x < 65536; x += 16) {
+        alignas(32) uint16_t in[16], out[16];
+        for (int k = 0; k < 16; ++k) in[k] = static_cast<uint16_t>(x + k);
+        const __m256i v = _mm256_load_si256(reinterpret_cast<const __m256i*>(in));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out), avx2::Div255(v));
+        for (int k = 0; k < 16; ++k) div255[x + k] = out[k];
+    }
+    for (int d = 0; d < 256; ++d)
+        for (int s = 0; s < 256; s += 16) {
+            alignas(32) uint16_t n[16], q[16], out[16];
+            for (int k = 0; k < 16; ++k) {
+                n[k] = static_cast<uint16_t>(256 * d);
+                q[k] = static_cast<uint16_t>(256 - s - k);
+            }
+            const __m256i r = avx2::Quotient(_mm256_load_si256(reinterpret_cast<const __m256i*>(n)),
+                                             _mm256_load_si256(reinterpret_cast<const __m256i*>(q)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(out), r);
+            for (int k = 0; k < 16; ++k) quotient[d * 256 + s + k] = out[k];
+        }
+}
+
+TEST(BltRowFast, VectorDivisionsAreExact) {
+    if (!BltFastAvailable()) GTEST_SKIP() << "no vector unit for the fast loops";
+    std::vector<int> div255(65536), quotient(65536);
+    VectorQuotients(div255, quotient);
+    for (int x = 0; x < 65536; ++x) ASSERT_EQ(div255[x], x / 255) << x;
+    for (int d = 0; d < 256; ++d)
+        for (int s = 0; s < 256; ++s)
+            ASSERT_EQ(quotient[d * 256 + s], std::min(32767, 256 * d / (256 - s))) << "d " << d << " s " << s;
+}
+#endif
 
 TEST(BltRowFast, AvailableOnThisMachineOrPlain) {
     if (!BltFastAvailable()) GTEST_SKIP() << "no vector unit for the fast loops; they fall back to the plain ones";
