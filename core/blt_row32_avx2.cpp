@@ -185,28 +185,33 @@ PIMOLA_AVX2 void InverseDA(const TBpp32* src, TBpp32* dst, int n, int o) {
     for (int i = 0; i + 16 <= n; i += 16) {
         const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
         if (AllTransparent(s0, s1, alpha) || OntoClearBlock(s0, s1, dst + i, o)) continue;
+        const __m256i d0 = Load(dst + i), d1 = Load(dst + i + 8);
         const Px16 s = Split(s0, s1);
-        const Px16 d = Load16(dst + i);
+        const Px16 d = Split(d0, d1);
         Union u = MakeUnion(Mul(s.a, o16), d.a);
         u.W = Mul(Div255(Sub(K16(65025), u.A)), u.b);
         const __m256i alphaOut = Div255(u.U);
-        const __m256i m = Div255(Mul(u.b, alphaOut)), im = Inv(m);
-        // The composite is d without source weight and s without destination or with the full source
-        // (then U = A); only the other lanes divide.
-        const __m256i noSource = Eq16(u.A, 0);
-        const __m256i sourceOnly = _mm256_or_si256(Eq16(u.b, 0), Eq16(u.A, 65025));
-        const bool divide = Any(_mm256_andnot_si256(_mm256_or_si256(noSource, sourceOnly), K16(-1)));
-        const Divisor dv = MakeDivisor(u.U);
-        Px16 out;
-        const __m256i* sc[3] = {&s.b, &s.g, &s.r};
-        const __m256i* dc[3] = {&d.b, &d.g, &d.r};
-        __m256i* oc[3] = {&out.b, &out.g, &out.r};
-        for (int k = 0; k < 3; ++k) {
-            const __m256i y = InvertStep(*dc[k], Div255(Mul(Inv(*sc[k]), u.a)));
-            const __m256i c = Select(noSource, *dc[k], divide ? Composite(*sc[k], u.A, *dc[k], u.W, dv) : *sc[k]);
-            *oc[k] = Div255(Add(Mul(c, im), Mul(y, m)));
+        Px16 out = {InvertStep(d.b, Div255(Mul(Inv(s.b), u.a))), InvertStep(d.g, Div255(Mul(Inv(s.g), u.a))),
+                    InvertStep(d.r, Div255(Mul(Inv(s.r), u.a))), alphaOut};
+        // Over an opaque destination U >= 65025, so m = 255: the inverted destination stands alone.
+        if (!AllOpaque(d0, d1, alpha)) {
+            const __m256i m = Div255(Mul(u.b, alphaOut)), im = Inv(m);
+            // The composite is d without source weight and s without destination or with the full source
+            // (then U = A); it is not used over opaque pixels. Only the other lanes divide.
+            const __m256i noSource = Eq16(u.A, 0);
+            const __m256i trivial = _mm256_or_si256(_mm256_or_si256(noSource, Eq16(u.b, 255)),
+                                                    _mm256_or_si256(Eq16(u.b, 0), Eq16(u.A, 65025)));
+            const bool divide = !_mm256_testc_si256(trivial, K16(-1));
+            const Divisor dv = MakeDivisor(u.U);
+            const __m256i* sc[3] = {&s.b, &s.g, &s.r};
+            const __m256i* dc[3] = {&d.b, &d.g, &d.r};
+            __m256i* oc[3] = {&out.b, &out.g, &out.r};
+            for (int k = 0; k < 3; ++k) {
+                const __m256i c =
+                    Select(noSource, *dc[k], divide ? Composite(*sc[k], u.A, *dc[k], u.W, dv) : *sc[k]);
+                *oc[k] = Div255(Add(Mul(c, im), Mul(*oc[k], m)));
+            }
         }
-        out.a = alphaOut;
         Store16(dst + i, out);
     }
 }
