@@ -22,16 +22,16 @@ using TBltType = int32_t;
 enum : TBltType {
     kBltCopy = 0,
     kBltAnd = 1,
-    kBltOr = 2,          // on 1-bit sources: set where the source is set
-    kBltInvert = 3,      // invert where the source bit is set; exclusive or between bit rows
-    kBltSub = 4,         // on bits: clear where the source is set
-    kBltSubInverse = 5,  // subtract the inverted source; on bits: clear where the source is not set
-    kBltNormal = 6,      // destination keeps its alpha
+    kBltOr = 2,           // on 1-bit sources: set where the source is set
+    kBltInvert = 3,       // invert where the source bit is set; exclusive or between bit rows
+    kBltSub = 4,          // on bits: clear where the source is set
+    kBltSubInverse = 5,   // subtract the inverted source; on bits: clear where the source is not set
+    kBltNormal = 6,       // destination keeps its alpha
     kBltAdd = 7,
     kBltMultiply = 8,
     kBltOverlay = 9,
     kBltScreen = 10,
-    kBltInverse = 11,  // the darker the source, the more the destination is inverted
+    kBltInverse = 11,     // the darker the source, the more the destination is inverted
     kBltLighten = 12,
     kBltDarken = 13,
     kBltDifference = 14,
@@ -43,21 +43,21 @@ enum : TBltType {
     kBltSaturation = 20,
     kBltColor = 21,
     kBltLuminosity = 22,
-    kBltPaint = 23,            // the record's colour painted with the 8-bit source as coverage
-    kBltUnused = 24,           // handled by no row function
-    kBltPaintUnset = 25,       // the record's colour where the source is not set
-    kBltDensity = 26,          // ink density from colour: alpha * (255 - luminance) / 255
-    kBltDensityDistance = 27,  // distance of that density from the record's reference
+    kBltPaint = 23,           // the record's colour painted with the 8-bit source as coverage
+    kBltUnused = 24,          // handled by no row function
+    kBltPaintUnset = 25,      // the record's colour where the source is not set
+    kBltDensity = 26,         // ink density from colour: alpha * (255 - luminance) / 255
+    kBltDensityDistance = 27, // distance of that density from the record's reference
     kBltTakeAlpha = 28,
-    kBltErase = 29,         // lower the destination alpha by the source
-    kBltEraseInverse = 30,  // lower the destination alpha by the inverted source
-    kBltTowardMiddle = 31,  // push every destination byte toward 128
-    kBltColorKey = 32,      // normal blend where the source is not the record's colour key
-    kBltPalette = 33,       // the source byte selects a colour of the record's palette
-    kBltMaximum = 34,       // 8-bit: lighten by maximum; 1-bit: OR
-    kBltMinimum = 35,       // 8-bit: darken by minimum; 1-bit: AND
-    kBltPaintAlpha = 36,    // the record's colour with the source alpha as coverage, onto transparency
-    kBltNormalDA = 37,      // the DA forms composite onto a possibly transparent destination
+    kBltErase = 29,           // lower the destination alpha by the source
+    kBltEraseInverse = 30,    // lower the destination alpha by the inverted source
+    kBltTowardMiddle = 31,    // push every destination byte toward 128
+    kBltColorKey = 32,        // normal blend where the source is not the record's colour key
+    kBltPalette = 33,         // the source byte selects a colour of the record's palette
+    kBltMaximum = 34,         // 8-bit: lighten by maximum; 1-bit: OR
+    kBltMinimum = 35,         // 8-bit: darken by minimum; 1-bit: AND
+    kBltPaintAlpha = 36,      // the record's colour with the source alpha as coverage, onto transparency
+    kBltNormalDA = 37,        // the DA forms composite onto a possibly transparent destination
     kBltMultiplyDA = 38,
     kBltAddDA = 39,
     kBltOverlayDA = 40,
@@ -82,16 +82,16 @@ enum : TBltType {
 template <class P>
 struct CBltInfo {
     TBltType operation = kBltCopy;
-    uint8_t opacity = 255;  // scales the source's weight
-    int32_t reference = 0;  // the reference density of code 27
-    P colorKey{};           // the key of code 32
+    uint8_t opacity = 255;                // scales the source's weight
+    int32_t reference = 0;                // the reference density of code 27
+    P colorKey{};                         // the key of code 32
     // The paint colour of codes 23, 25 and 36, and the ink of every 8-bit or 1-bit source drawn onto
     // 32-bit pixels (Blt from 8-bit rows reads 0 as opaque black).
     P color{};
-    bool halfPixel = false;             // stretched blits start 512 / 65536 pixel further on in x and y
-    int32_t cacheIndex = -1;            // -1: the images' own row buffers; 0 .. 11: that thread's row cache
-    NRECT dirty;                        // grown by the drivers that draw onto plain images
-    const CPalette* palette = nullptr;  // the table of code 33 (256 colours)
+    bool halfPixel = false;               // stretched blits start 512 / 65536 pixel further on in x and y
+    int32_t cacheIndex = -1;              // -1: the images' own row buffers; 0 .. 11: that thread's row cache
+    NRECT dirty;                          // grown by the drivers that draw onto plain images
+    const CPalette* palette = nullptr;    // the table of code 33 (256 colours)
 };
 
 // Fill operations. 32-bit: 0 set, 1 normal blend, 2 compose onto a possibly transparent destination.

@@ -27,12 +27,12 @@ void Blt(const CBltInfo<TBpp32>* info, const TBpp1* src, int srcBit, TBpp32* dst
 
 // Stretched: destination pixel i reads source index (pos + i * step) >> 16 (16.16 fixed point, arithmetic
 // shift); for a bit row the byte is that index >> 3. srcWidth is the drivers' and is not used.
-void BltStr(const CBltInfo<TBpp32>* info, const TBpp32* src, TBpp32* dst, int dstX, int count, int pos, int srcWidth,
-            int step);
-void BltStr(const CBltInfo<TBpp32>* info, const TBpp8* src, TBpp32* dst, int dstX, int count, int pos, int srcWidth,
-            int step);
-void BltStr(const CBltInfo<TBpp32>* info, const TBpp1* src, TBpp32* dst, int dstX, int count, int pos, int srcWidth,
-            int step);
+void BltStr(const CBltInfo<TBpp32>* info, const TBpp32* src, TBpp32* dst, int dstX, int count, int pos,
+            int srcWidth, int step);
+void BltStr(const CBltInfo<TBpp32>* info, const TBpp8* src, TBpp32* dst, int dstX, int count, int pos,
+            int srcWidth, int step);
+void BltStr(const CBltInfo<TBpp32>* info, const TBpp1* src, TBpp32* dst, int dstX, int count, int pos,
+            int srcWidth, int step);
 
 // 8-bit coverage through an 8-bit mask; the mask is read at the same index x as the source.
 void BltMask(const CBltInfo<TBpp32>* info, const TBpp8* src, int x, TBpp32* dst, int dstX, int count,
@@ -48,7 +48,8 @@ void Blt(const CBltInfo<TBpp8>* info, const TBpp8* src, int srcX, TBpp8* dst, in
 // Colour onto 8-bit: the destination takes ink density, alpha or blends of the source's darkness.
 void Blt(const CBltInfo<TBpp8>* info, const TBpp32* src, int srcX, TBpp8* dst, int dstX, int count);
 void Blt(const CBltInfo<TBpp8>* info, const TBpp1* src, int srcBit, TBpp8* dst, int dstX, int count);
-void BltMask(const CBltInfo<TBpp8>* info, const TBpp8* src, int x, TBpp8* dst, int dstX, int count, const TBpp8* mask);
+void BltMask(const CBltInfo<TBpp8>* info, const TBpp8* src, int x, TBpp8* dst, int dstX, int count,
+             const TBpp8* mask);
 void Fill(const CFillInfo<TBpp8>* info, TBpp8* row, int x, int count);
 void FillAA(const CFillInfo<TBpp8>* info, TBpp8* row, int width, double x1, double x2);
 
