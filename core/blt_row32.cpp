@@ -181,8 +181,7 @@ void BltStr32(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32* dst, int 
                 TBpp32* d = dst + i;
                 const int dA = d->A();
                 if (dA == 0)
-                    d->c = o == 255 ? s.c
-                                    : (s.c & 0x00FFFFFFu) | (static_cast<uint32_t>(((o + 1) * sA) >> 8) << 24);
+                    d->c = o == 255 ? s.c : (s.c & 0x00FFFFFFu) | (static_cast<uint32_t>(((o + 1) * sA) >> 8) << 24);
                 else if (sA == 255 && o == 255)
                     *d = s;
                 else if (dA == 255)
@@ -308,20 +307,17 @@ void Blt(const CBltInfo<TBpp32>* info, const TBpp1* src, int srcBit, TBpp32* dst
     Blt32From1(*info, reinterpret_cast<const uint8_t*>(src), srcBit, dst + dstX, count);
 }
 
-void BltStr(const CBltInfo<TBpp32>* info, const TBpp32* src, TBpp32* dst, int dstX, int count, int pos, int,
-            int step) {
+void BltStr(const CBltInfo<TBpp32>* info, const TBpp32* src, TBpp32* dst, int dstX, int count, int pos, int, int step) {
     if (info == nullptr || src == nullptr || dst == nullptr || count <= 0) return;
     BltStr32(*info, src, dst + dstX, count, pos, step);
 }
 
-void BltStr(const CBltInfo<TBpp32>* info, const TBpp8* src, TBpp32* dst, int dstX, int count, int pos, int,
-            int step) {
+void BltStr(const CBltInfo<TBpp32>* info, const TBpp8* src, TBpp32* dst, int dstX, int count, int pos, int, int step) {
     if (info == nullptr || src == nullptr || dst == nullptr || count <= 0) return;
     BltStr32From8(*info, src, dst + dstX, count, pos, step);
 }
 
-void BltStr(const CBltInfo<TBpp32>* info, const TBpp1* src, TBpp32* dst, int dstX, int count, int pos, int,
-            int step) {
+void BltStr(const CBltInfo<TBpp32>* info, const TBpp1* src, TBpp32* dst, int dstX, int count, int pos, int, int step) {
     if (info == nullptr || src == nullptr || dst == nullptr || count <= 0) return;
     BltStr32From1(*info, reinterpret_cast<const uint8_t*>(src), dst + dstX, count, pos, step);
 }

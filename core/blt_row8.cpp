@@ -184,8 +184,7 @@ void Blt(const CBltInfo<TBpp8>* info, const TBpp1* src, int srcBit, TBpp8* dst, 
     Blt8From1(*info, reinterpret_cast<const uint8_t*>(src), srcBit, dst + dstX, count);
 }
 
-void BltMask(const CBltInfo<TBpp8>* info, const TBpp8* src, int x, TBpp8* dst, int dstX, int count,
-             const TBpp8* mask) {
+void BltMask(const CBltInfo<TBpp8>* info, const TBpp8* src, int x, TBpp8* dst, int dstX, int count, const TBpp8* mask) {
     if (info == nullptr || src == nullptr || dst == nullptr || mask == nullptr || count <= 0) return;
     BltMask8(*info, src + x, dst + dstX, count, mask + x);
 }

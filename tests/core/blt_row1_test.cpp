@@ -153,12 +153,12 @@ TEST(BltRow1, FillAASetsWholeBits) {
         int first, count;
     };
     const Case cases[] = {
-        {2.0, 2.0, 2, 1},    // one bit
-        {2.7, 5.2, 2, 3},    // (int)(5.2 - 2.7 + 1) = 3 bits from 2
-        {5.2, 2.7, 2, 3},    // ends swapped
-        {-3.0, 2.0, 0, 3},   // cut at the start of the row
-        {10.0, 99.0, 10, 6}, // cut at the end of the 16-bit row
-        {20.0, 30.0, 0, 0},  // wholly past the row
+        {2.0, 2.0, 2, 1},     // one bit
+        {2.7, 5.2, 2, 3},     // (int)(5.2 - 2.7 + 1) = 3 bits from 2
+        {5.2, 2.7, 2, 3},     // ends swapped
+        {-3.0, 2.0, 0, 3},    // cut at the start of the row
+        {10.0, 99.0, 10, 6},  // cut at the end of the 16-bit row
+        {20.0, 30.0, 0, 0},   // wholly past the row
     };
     for (const Case& k : cases) {
         CFillInfo<TBpp1> info;

@@ -125,7 +125,8 @@ TEST(BltRow32Cover, EveryCodeMatchesTheRules) {
     for (int code : AllCodes())
         for (int o : kOpacities)
             for (uint32_t colour : kColours)
-                for (const CPalette* pal : {static_cast<const CPalette*>(nullptr), static_cast<const CPalette*>(&palette)}) {
+                for (const CPalette* pal :
+                     {static_cast<const CPalette*>(nullptr), static_cast<const CPalette*>(&palette)}) {
                     if (pal != nullptr && code != kBltPalette) continue;
                     CBltInfo<TBpp32> info;
                     info.operation = code;
@@ -140,9 +141,9 @@ TEST(BltRow32Cover, EveryCodeMatchesTheRules) {
                         const uint32_t want = ExpectedCover(code, o, colour, pal, src[i].c, before[i]);
                         if (dst[i + 1].c != want) {
                             ++failures;
-                            ADD_FAILURE() << "code " << code << " opacity " << o << " colour " << Hex(colour)
-                                          << " v " << int(src[i].c) << " dst " << Hex(before[i]) << ": got "
-                                          << Hex(dst[i + 1].c) << ", want " << Hex(want);
+                            ADD_FAILURE() << "code " << code << " opacity " << o << " colour " << Hex(colour) << " v "
+                                          << int(src[i].c) << " dst " << Hex(before[i]) << ": got " << Hex(dst[i + 1].c)
+                                          << ", want " << Hex(want);
                         }
                     }
                 }
@@ -167,7 +168,8 @@ uint32_t ExpectedBit(int code, int o, uint32_t c, bool set, uint32_t d) {
             if (dA == 0) return d;
             return cA == 255 && o == 255 ? WithAlpha(c, dA) : shiftMix(dA);
         case 11:
-            return PerChannel(d, c, dA, [o](int cc, int dc) { return dc + (255 - 2 * dc) * (o * (255 - cc) / 255) / 255; });
+            return PerChannel(d, c, dA,
+                              [o](int cc, int dc) { return dc + (255 - 2 * dc) * (o * (255 - cc) / 255) / 255; });
         case 37:
             if (dA == 0) return o == 255 ? c : WithAlpha(c, f);
             if (cA == 255 && o == 255) return c;
@@ -222,8 +224,8 @@ TEST(BltRow32Cover, BitRowsMatchTheRules) {
                     if (dst[i].c != want) {
                         ++failures;
                         ADD_FAILURE() << "code " << code << " opacity " << o << " colour " << Hex(colour) << " bit "
-                                      << set[i] << " dst " << Hex(before[i]) << ": got " << Hex(dst[i].c)
-                                      << ", want " << Hex(want);
+                                      << set[i] << " dst " << Hex(before[i]) << ": got " << Hex(dst[i].c) << ", want "
+                                      << Hex(want);
                     }
                 }
             }
@@ -231,7 +233,9 @@ TEST(BltRow32Cover, BitRowsMatchTheRules) {
 
 // ---- Stretched rows -----------------------------------------------------------------------------------
 
-int SourceIndex(int pos, int step, int i) { return static_cast<int>((static_cast<int64_t>(pos) + int64_t{i} * step) >> 16); }
+int SourceIndex(int pos, int step, int i) {
+    return static_cast<int>((static_cast<int64_t>(pos) + int64_t{i} * step) >> 16);
+}
 
 TEST(BltRow32Cover, StretchedRowsPickTheirSourcePixels) {
     const std::vector<uint32_t> table = DestTable();
@@ -340,8 +344,9 @@ TEST(BltRow32Cover, MaskedCoverageMatchesTheRules) {
                         if (m < 255) g = m * g / 255;
                         if (code == 6) {
                             const int h = g * cA / 255;
-                            want = g == 255 ? WithAlpha(c, dA)
-                                            : PerChannel(d, c, dA, [h](int cc, int dc) { return (cc * h + dc * (255 - h)) / 255; });
+                            want = g == 255 ? WithAlpha(c, dA) : PerChannel(d, c, dA, [h](int cc, int dc) {
+                                return (cc * h + dc * (255 - h)) / 255;
+                            });
                         } else if (code == 37) {
                             if (cA == 255 && g == 255)
                                 want = c;
@@ -390,8 +395,8 @@ TEST(BltRow32Cover, FillMatchesTheRules) {
                         else
                             want = o == 255 ? c : WithAlpha(c, cA * o / 255);
                     }
-                    ASSERT_EQ(row[i + 1].c, want) << "op " << op << " opacity " << o << " colour " << Hex(c) << " dst "
-                                                  << Hex(d);
+                    ASSERT_EQ(row[i + 1].c, want)
+                        << "op " << op << " opacity " << o << " colour " << Hex(c) << " dst " << Hex(d);
                 }
                 EXPECT_EQ(row[0].c, 0u);
                 EXPECT_EQ(row[n + 1].c, 0u);
@@ -405,7 +410,8 @@ uint32_t AAPixel(uint32_t d, uint32_t c, int w, bool single) {
 
 TEST(BltRow32Cover, FillAASpanEnds) {
     const uint32_t c = 0xFF204080;
-    const uint32_t base[8] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF000000, 0x00000000, 0xFF808080, 0x40102030, 0xFFFFFFFF, 0xFF123456};
+    const uint32_t base[8] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF000000, 0x00000000,
+                              0xFF808080, 0x40102030, 0xFFFFFFFF, 0xFF123456};
     struct Case {
         double x1, x2;
         int o;
@@ -413,16 +419,16 @@ TEST(BltRow32Cover, FillAASpanEnds) {
         bool single;
     };
     const Case cases[] = {
-        {3.25, 3.25, 255, {-1, -1, -1, 0, -1, -1, -1, -1}, true},           // zero length: weight 0
+        {3.25, 3.25, 255, {-1, -1, -1, 0, -1, -1, -1, -1}, true},  // zero length: weight 0
         {3.25, 5.5, 200, {-1, -1, -1, 192 * 200 / 255, 200, 200 * 127 / 255, -1, -1}, false},
         {5.5, 3.25, 200, {-1, -1, -1, 192 * 200 / 255, 200, 200 * 127 / 255, -1, -1}, false},  // ends swapped
-        {2.25, 2.75, 255, {-1, -1, 127, -1, -1, -1, -1, -1}, true},          // inside one pixel
-        {6.5, 20.0, 255, {-1, -1, -1, -1, -1, -1, 128, 255}, false},         // past the end: cut there
-        {-3.0, 1.5, 255, {255, 127, -1, -1, -1, -1, -1, -1}, false},         // before the start: cut there
-        {-0.5, 0.5, 255, {127, -1, -1, -1, -1, -1, -1, -1}, false},          // fractional start left of 0
+        {2.25, 2.75, 255, {-1, -1, 127, -1, -1, -1, -1, -1}, true},                            // inside one pixel
+        {6.5, 20.0, 255, {-1, -1, -1, -1, -1, -1, 128, 255}, false},  // past the end: cut there
+        {-3.0, 1.5, 255, {255, 127, -1, -1, -1, -1, -1, -1}, false},  // before the start: cut there
+        {-0.5, 0.5, 255, {127, -1, -1, -1, -1, -1, -1, -1}, false},   // fractional start left of 0
         {7.5, 1e300, 255, {-1, -1, -1, -1, -1, -1, -1, 128}, false},
-        {-5.0, -0.1, 255, {-1, -1, -1, -1, -1, -1, -1, -1}, false},          // wholly left
-        {8.0, 9.0, 255, {-1, -1, -1, -1, -1, -1, -1, -1}, false},            // wholly right
+        {-5.0, -0.1, 255, {-1, -1, -1, -1, -1, -1, -1, -1}, false},  // wholly left
+        {8.0, 9.0, 255, {-1, -1, -1, -1, -1, -1, -1, -1}, false},    // wholly right
     };
     for (const Case& k : cases) {
         CFillInfo<TBpp32> info;

@@ -99,8 +99,8 @@ TEST(BltRow32, EveryCodeMatchesTheRulesOnAllPixelPairs) {
         }
     before.front().c = 0x11223344;
     before.back().c = 0x55667788;
-    const Request requests[] = {{0, 0, 0}, {1, 0, 0}, {128, 0xFF808080, 0x80FF8000}, {254, 0, 0xFF12C4F0},
-                                {255, 0xC812C4F0, 0xC812C4F0}};
+    const Request requests[] = {
+        {0, 0, 0}, {1, 0, 0}, {128, 0xFF808080, 0x80FF8000}, {254, 0, 0xFF12C4F0}, {255, 0xC812C4F0, 0xC812C4F0}};
     std::vector<int> codes;
     for (int code = 0; code < kBltTypeCount; ++code) codes.push_back(code);
     codes.insert(codes.end(), {-1, 54, 1000});

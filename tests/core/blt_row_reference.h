@@ -13,7 +13,7 @@
 
 namespace vuvo::ref {
 
-inline int D(int x) { return (x + ((x + 1) >> 8) + 1) >> 8; }  // the shift form of x / 255
+inline int D(int x) { return (x + ((x + 1) >> 8) + 1) >> 8; }                         // the shift form of x / 255
 inline int Ch(uint32_t v, int k) { return static_cast<int>((v >> (8 * k)) & 0xFF); }  // 0 B, 1 G, 2 R, 3 A
 inline int Alpha(uint32_t v) { return static_cast<int>(v >> 24); }
 inline uint32_t Pack(int a, int r, int g, int b) {
@@ -29,8 +29,25 @@ uint32_t PerChannel(uint32_t dst, uint32_t src, int a, F f) {
 
 // ---- Mode results r for one channel -------------------------------------------------------------------
 
-enum class Mode { kNormal, kAdd, kSub, kMul, kOverlay, kScreen, kLight, kDark, kDiff, kDodge, kBurn, kSoft, kHard,
-                  kHue, kSat, kColor, kLum };
+enum class Mode {
+    kNormal,
+    kAdd,
+    kSub,
+    kMul,
+    kOverlay,
+    kScreen,
+    kLight,
+    kDark,
+    kDiff,
+    kDodge,
+    kBurn,
+    kSoft,
+    kHard,
+    kHue,
+    kSat,
+    kColor,
+    kLum
+};
 
 inline int SqrtByte(int d) { return static_cast<int>(std::sqrt(d / 255.0) * 255.0); }
 
@@ -78,8 +95,10 @@ inline uint32_t Plain(Mode m, uint32_t dst, uint32_t src, int o) {
     const int a = D(Alpha(src) * o);
     if (a == 0) return dst;
     if (m == Mode::kMul && (src & 0xFFFFFF) == 0xFFFFFF) return dst;
-    if (m == Mode::kAdd) return PerChannel(dst, src, Alpha(dst), [a](int s, int d) { return std::min(255, d + D(s * a)); });
-    if (m == Mode::kSub) return PerChannel(dst, src, Alpha(dst), [a](int s, int d) { return std::max(0, d - D(s * a)); });
+    if (m == Mode::kAdd)
+        return PerChannel(dst, src, Alpha(dst), [a](int s, int d) { return std::min(255, d + D(s * a)); });
+    if (m == Mode::kSub)
+        return PerChannel(dst, src, Alpha(dst), [a](int s, int d) { return std::max(0, d - D(s * a)); });
     int r[3];
     if (IsHsl(m)) {
         if (!HslColour(m, dst, src, true, r)) return dst;
@@ -148,15 +167,15 @@ inline uint32_t Set(uint32_t dst, uint32_t src, int o) { return Plain(Mode::kNor
 
 // The modes of codes 7 .. 22 (11 excluded) and of their DA forms 38 .. 53 (42 excluded), by code.
 inline Mode PlainModeOf(int code) {
-    static const Mode kModes[] = {Mode::kAdd, Mode::kMul, Mode::kOverlay, Mode::kScreen, Mode::kNormal,
-                                  Mode::kLight, Mode::kDark, Mode::kDiff, Mode::kDodge, Mode::kBurn,
-                                  Mode::kSoft, Mode::kHard, Mode::kHue, Mode::kSat, Mode::kColor, Mode::kLum};
+    static const Mode kModes[] = {Mode::kAdd,  Mode::kMul,  Mode::kOverlay, Mode::kScreen, Mode::kNormal, Mode::kLight,
+                                  Mode::kDark, Mode::kDiff, Mode::kDodge,   Mode::kBurn,   Mode::kSoft,   Mode::kHard,
+                                  Mode::kHue,  Mode::kSat,  Mode::kColor,   Mode::kLum};
     return kModes[code - 7];
 }
 inline Mode DAModeOf(int code) {
-    static const Mode kModes[] = {Mode::kMul, Mode::kAdd, Mode::kOverlay, Mode::kScreen, Mode::kNormal,
-                                  Mode::kLight, Mode::kDark, Mode::kDiff, Mode::kDodge, Mode::kBurn,
-                                  Mode::kSoft, Mode::kHard, Mode::kHue, Mode::kSat, Mode::kColor, Mode::kLum};
+    static const Mode kModes[] = {Mode::kMul,  Mode::kAdd,  Mode::kOverlay, Mode::kScreen, Mode::kNormal, Mode::kLight,
+                                  Mode::kDark, Mode::kDiff, Mode::kDodge,   Mode::kBurn,   Mode::kSoft,   Mode::kHard,
+                                  Mode::kHue,  Mode::kSat,  Mode::kColor,   Mode::kLum};
     return kModes[code - 38];
 }
 inline bool IsPlainModeCode(int code) { return code >= 7 && code <= 22 && code != 11; }

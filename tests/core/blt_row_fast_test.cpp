@@ -1,0 +1,244 @@
+// The vectorised row loops against the plain ones: seeded random rows, with many transparent and opaque
+// pixels (scattered and in runs), coverage 0 and 255 and opacities 0 and 255 mixed in, must come out
+// byte for byte the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/blt_row_avx2.h"
+#include "core/blt_row_paths.h"
+#include "core/palette.h"
+
+namespace vuvo {
+namespace {
+
+// A private generator so the rows do not depend on other tests' draws.
+class Rng {
+public:
+    explicit Rng(uint32_t seed) : s_(seed) {}
+    uint32_t Next() {
+        s_ = s_ * 1664525u + 1013904223u;
+        return s_ >> 8;
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
+    // 0 or 255 half of the time, else any byte.
+    int Byte() {
+        const int k = Below(8);
+        if (k < 2) return 0;
+        if (k < 4) return 255;
+        if (k == 4) return Below(2) ? 1 : 254;
+        return Below(256);
+    }
+
+private:
+    uint32_t s_;
+};
+
+uint32_t RandomPixel(Rng& rng) {
+    auto ch = [&] { return static_cast<uint32_t>(rng.Below(4) == 0 ? rng.Byte() : rng.Below(256)); };
+    return ch() | ch() << 8 | ch() << 16 | static_cast<uint32_t>(rng.Byte()) << 24;
+}
+
+// A row of pixels, either scattered or in runs of one alpha class (transparent, opaque, partial, mixed),
+// so that whole vector blocks of one class occur as they do in images.
+std::vector<uint32_t> RandomRow(Rng& rng, int n) {
+    std::vector<uint32_t> row;
+    const bool runs = rng.Below(2) == 0;
+    while (static_cast<int>(row.size()) < n) {
+        const int kind = runs ? rng.Below(4) : 3;
+        const int length = runs ? 1 + rng.Below(40) : n;
+        for (int i = 0; i < length && static_cast<int>(row.size()) < n; ++i) {
+            const uint32_t p = RandomPixel(rng);
+            if (kind == 0) row.push_back(rng.Below(2) ? 0 : p & 0x00FFFFFFu);
+            if (kind == 1) row.push_back(p | 0xFF000000u);
+            if (kind == 2) row.push_back((p & 0x00FFFFFFu) | static_cast<uint32_t>(1 + rng.Below(254)) << 24);
+            if (kind == 3) row.push_back(p);
+        }
+    }
+    return row;
+}
+
+template <class P>
+std::vector<P> Pixels32(Rng& rng, int n) {
+    std::vector<P> v(n);
+    const std::vector<uint32_t> row = RandomRow(rng, n);
+    for (int i = 0; i < n; ++i) v[i].c = row[i];
+    return v;
+}
+template <class P>
+std::vector<P> Values8(Rng& rng, int n) {
+    std::vector<P> v(n);
+    const std::vector<uint32_t> row = RandomRow(rng, n);
+    for (int i = 0; i < n; ++i) v[i].c = static_cast<uint8_t>(row[i] >> 24);
+    return v;
+}
+
+// Row lengths around the block sizes, and a long one.
+const int kLengths[] = {1, 7, 8, 15, 16, 17, 31, 33, 64, 100, 517, 1200};
+const int kOpacities[] = {0, 255, 1, 128, 254, -1};  // -1: a random opacity per row
+
+struct Case {
+    int code;
+    int opacity;
+    int length;
+    uint32_t seed;
+};
+
+std::string Describe(const Case& c) {
+    return "code " + std::to_string(c.code) + " opacity " + std::to_string(c.opacity) + " length " +
+           std::to_string(c.length) + " seed " + std::to_string(c.seed);
+}
+
+template <class F>
+void ForEachCase(F f) {
+    uint32_t seed = 1;
+    for (int code = -1; code <= kBltTypeCount; ++code)
+        for (int o : kOpacities)
+            for (int length : kLengths) {
+                Rng rng(seed);
+                f(Case{code, o < 0 ? rng.Below(256) : o, length, seed}, rng);
+                ++seed;
+            }
+}
+
+#ifdef PIMOLA_BLT_AVX2
+// The vector divisions against plain integer division, over every input the loops can give them.
+PIMOLA_AVX2 void VectorQuotients(std::vector<int>& div255, std::vector<int>& quotient) {
+    for (int x = 0; x < 65536; x += 16) {
+        alignas(32) uint16_t in[16], out[16];
+        for (int k = 0; k < 16; ++k) in[k] = static_cast<uint16_t>(x + k);
+        const __m256i v = _mm256_load_si256(reinterpret_cast<const __m256i*>(in));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out), avx2::Div255(v));
+        for (int k = 0; k < 16; ++k) div255[x + k] = out[k];
+    }
+    for (int d = 0; d < 256; ++d)
+        for (int s = 0; s < 256; s += 16) {
+            alignas(32) uint16_t n[16], q[16], out[16];
+            for (int k = 0; k < 16; ++k) {
+                n[k] = static_cast<uint16_t>(256 * d);
+                q[k] = static_cast<uint16_t>(256 - s - k);
+            }
+            const __m256i r = avx2::Quotient(_mm256_load_si256(reinterpret_cast<const __m256i*>(n)),
+                                             _mm256_load_si256(reinterpret_cast<const __m256i*>(q)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(out), r);
+            for (int k = 0; k < 16; ++k) quotient[d * 256 + s + k] = out[k];
+        }
+}
+
+TEST(BltRowFast, VectorDivisionsAreExact) {
+    if (!BltFastAvailable()) GTEST_SKIP() << "no vector unit for the fast loops";
+    std::vector<int> div255(65536), quotient(65536);
+    VectorQuotients(div255, quotient);
+    for (int x = 0; x < 65536; ++x) ASSERT_EQ(div255[x], x / 255) << x;
+    for (int d = 0; d < 256; ++d)
+        for (int s = 0; s < 256; ++s)
+            ASSERT_EQ(quotient[d * 256 + s], std::min(32767, 256 * d / (256 - s))) << "d " << d << " s " << s;
+}
+#endif
+
+TEST(BltRowFast, AvailableOnThisMachineOrPlain) {
+    if (!BltFastAvailable()) GTEST_SKIP() << "no vector unit for the fast loops; they fall back to the plain ones";
+    SUCCEED();
+}
+
+TEST(BltRowFast, ColourOntoColourMatchesPlain) {
+    ForEachCase([](const Case& c, Rng& rng) {
+        const std::vector<TBpp32> src = Pixels32<TBpp32>(rng, c.length), dst = Pixels32<TBpp32>(rng, c.length + 1);
+        CBltInfo<TBpp32> info;
+        info.operation = c.code;
+        info.opacity = static_cast<uint8_t>(c.opacity);
+        info.colorKey = src[rng.Below(c.length)];
+        info.color.c = RandomPixel(rng);
+        std::vector<TBpp32> plain = dst, fast = dst;
+        blt_plain::Blt32From32(info, src.data(), plain.data(), c.length);
+        blt_fast::Blt32From32(info, src.data(), fast.data(), c.length);
+        ASSERT_EQ(0, std::memcmp(plain.data(), fast.data(), fast.size() * 4)) << Describe(c);
+    });
+}
+
+// The hue, saturation, colour and luminosity modes redo the HCL conversions in vector doubles; many
+// colour pairs reach every case of the conversion back (chroma cut below and above, grey, black, white).
+TEST(BltRowFast, HslModesMatchPlainOnManyColours) {
+    Rng rng(2024);
+    const int n = 4096;
+    for (int code : {19, 20, 21, 22, 50, 51, 52, 53})
+        for (int o : {255, 200}) {
+            std::vector<TBpp32> src(n), dst(n);
+            for (int i = 0; i < n; ++i) {
+                src[i].c = rng.Next() | 0xFF000000u;
+                dst[i].c = (rng.Next() & 0x00FFFFFFu) | static_cast<uint32_t>(rng.Byte()) << 24;
+                if (i % 7 == 0) dst[i].c = (dst[i].c & 0xFF000000u) | (rng.Below(256) * 0x010101u);  // grey
+                if (i % 11 == 0) src[i].c = (src[i].c & 0xFF000000u) | (rng.Below(2) ? 0xFFFFFFu : 0u);
+            }
+            CBltInfo<TBpp32> info;
+            info.operation = code;
+            info.opacity = static_cast<uint8_t>(o);
+            std::vector<TBpp32> plain = dst, fast = dst;
+            blt_plain::Blt32From32(info, src.data(), plain.data(), n);
+            blt_fast::Blt32From32(info, src.data(), fast.data(), n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(plain[i].c, fast[i].c) << "code " << code << " opacity " << o << " pixel " << i << " src "
+                                                 << std::hex << src[i].c << " dst " << dst[i].c;
+        }
+}
+
+TEST(BltRowFast, CoverageOntoColourMatchesPlain) {
+    CPalette palette;
+    Rng prng(99);
+    for (int i = 0; i < 256; ++i) palette.AddForce(TBpp32{RandomPixel(prng)});
+    ForEachCase([&](const Case& c, Rng& rng) {
+        const std::vector<TBpp8> src = Values8<TBpp8>(rng, c.length);
+        const std::vector<TBpp32> dst = Pixels32<TBpp32>(rng, c.length + 1);
+        CBltInfo<TBpp32> info;
+        info.operation = c.code;
+        info.opacity = static_cast<uint8_t>(c.opacity);
+        info.color.c = rng.Below(4) == 0 ? 0 : RandomPixel(rng);  // 0 reads as opaque black
+        info.palette = rng.Below(2) ? &palette : nullptr;
+        std::vector<TBpp32> plain = dst, fast = dst;
+        blt_plain::Blt32From8(info, src.data(), plain.data(), c.length);
+        blt_fast::Blt32From8(info, src.data(), fast.data(), c.length);
+        ASSERT_EQ(0, std::memcmp(plain.data(), fast.data(), fast.size() * 4)) << Describe(c);
+    });
+}
+
+TEST(BltRowFast, EightBitRowsMatchPlain) {
+    ForEachCase([](const Case& c, Rng& rng) {
+        const std::vector<TBpp8> src8 = Values8<TBpp8>(rng, c.length), dst = Values8<TBpp8>(rng, c.length + 1);
+        const std::vector<TBpp32> src32 = Pixels32<TBpp32>(rng, c.length);
+        CBltInfo<TBpp8> info;
+        info.operation = c.code;
+        info.opacity = static_cast<uint8_t>(c.opacity);
+        info.color.c = static_cast<uint8_t>(rng.Byte());
+        info.colorKey = src8[rng.Below(c.length)];
+        info.reference = rng.Below(600) - 100;
+        std::vector<TBpp8> plain = dst, fast = dst;
+        blt_plain::Blt8From8(info, src8.data(), plain.data(), c.length);
+        blt_fast::Blt8From8(info, src8.data(), fast.data(), c.length);
+        ASSERT_EQ(0, std::memcmp(plain.data(), fast.data(), fast.size())) << "8-bit source, " << Describe(c);
+        plain = dst;
+        fast = dst;
+        blt_plain::Blt8From32(info, src32.data(), plain.data(), c.length);
+        blt_fast::Blt8From32(info, src32.data(), fast.data(), c.length);
+        ASSERT_EQ(0, std::memcmp(plain.data(), fast.data(), fast.size())) << "colour source, " << Describe(c);
+    });
+}
+
+TEST(BltRowFast, FillMatchesPlain) {
+    ForEachCase([](const Case& c, Rng& rng) {
+        if (c.code > 4) return;
+        const std::vector<TBpp32> dst = Pixels32<TBpp32>(rng, c.length + 1);
+        CFillInfo<TBpp32> info;
+        info.operation = c.code;
+        info.opacity = static_cast<uint8_t>(c.opacity);
+        info.color.c = RandomPixel(rng);
+        std::vector<TBpp32> plain = dst, fast = dst;
+        blt_plain::Fill32(info, plain.data(), c.length);
+        blt_fast::Fill32(info, fast.data(), c.length);
+        ASSERT_EQ(0, std::memcmp(plain.data(), fast.data(), fast.size() * 4)) << Describe(c);
+    });
+}
+
+}  // namespace
+}  // namespace vuvo
