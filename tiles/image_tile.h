@@ -198,7 +198,8 @@ private:
     static const unsigned char* Chunk(const P* buffer, int t) {
         return reinterpret_cast<const unsigned char*>(buffer) + t * kChunkBytes;
     }
-    TImage* MakeTile(int cell);
+    // Makes the tile of an absent cell, filled with the cell's fill value unless the caller overwrites it.
+    TImage* MakeTile(int cell, bool fill);
     void ReleaseCaches();
     bool DrawSpan(int x1, int x2, int y, P color, unsigned char opacity, int operation);
     // Clamps a rectangle, aligned outward to tiles and divided by the tile size, to the grid; false when
