@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "core/blend.h"
@@ -217,7 +218,7 @@ template <class Image, class P>
     const int bx0 = static_cast<int>(x - r), by0 = static_cast<int>(y - r);
     const int side = static_cast<int>(2.0 * r + 2.0);
     int wrong = 0;
-    std::string first;
+    std::ostringstream first;
     for (int py = y0; py < y1; ++py) {
         for (int px = 0; px < after.width; ++px) {
             P expected = before.PixelGet(px, py);
@@ -227,13 +228,13 @@ template <class Image, class P>
             const P got = after.PixelGet(px, py);
             if (!(got == expected)) {
                 if (wrong++ == 0)
-                    first = "(" + std::to_string(px) + ", " + std::to_string(py) + "): got " +
-                            std::to_string(got.c) + ", expected " + std::to_string(expected.c);
+                    first << "(" << px << ", " << py << "): got " << std::hex << +got.c << ", expected "
+                          << +expected.c;
             }
         }
     }
     if (wrong == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << wrong << " pixels differ, first at " << first;
+    return ::testing::AssertionFailure() << wrong << " pixels differ, first at " << first.str();
 }
 
 }  // namespace vuvo::test
