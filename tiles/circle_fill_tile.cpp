@@ -18,7 +18,7 @@ bool FillCircleSingle(Image* dst, const CImageTile8* mask, int maskOffsetX, int 
     if (!CircleBox(x, y, r, dst->width, dst->height, &box)) return false;
     CFillLineInfo<P> line;
     if (!line.Init(info, &box, x, y, r)) return false;
-    CDiscRaster<P> raster(dst, mask, line, true);
+    CDiscRaster<P> raster(dst, mask, line, true, box.y, box.y + box.h);
     for (int row = box.y; row < box.y + box.h; ++row) {
         line.SetRow(row, maskOffsetX, maskOffsetY);
         raster.Row(row);
@@ -62,15 +62,15 @@ bool FillCircle1_Auto(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX
 }
 
 void FillLineTile32(CImageTile32* dst, const CImageTile8* mask, CFillLineInfo<TBpp32>& info, int y) {
-    CDiscRaster<TBpp32>(dst, mask, info, true).Row(y);
+    CDiscRaster<TBpp32>(dst, mask, info, true, y, y + 1).Row(y);
 }
 
 void FillLineTile8(CImageTile8* dst, const CImageTile8* mask, CFillLineInfo<TBpp8>& info, int y) {
-    CDiscRaster<TBpp8>(dst, mask, info, true).Row(y);
+    CDiscRaster<TBpp8>(dst, mask, info, true, y, y + 1).Row(y);
 }
 
 void FillLineTile1(CImageTile1* dst, const CImageTile8* mask, CFillLineInfo<TBpp1>& info, int y) {
-    CDiscRaster<TBpp1>(dst, mask, info, true).Row(y);
+    CDiscRaster<TBpp1>(dst, mask, info, true, y, y + 1).Row(y);
 }
 
 bool FillCircle1Fast(CImageTile1* dst, double x, double y, double r, const CCircleInfo<TBpp1>* info) {

@@ -79,10 +79,21 @@ TEST(CircleFade, InitDerivesTheWorkingState) {
     EXPECT_EQ(li.rowDy8, 24 + 39);
     EXPECT_EQ(li.maskX, 5);
     EXPECT_EQ(li.maskY, 1);
+    // A worker's copy has the same state and a table of its own.
+    CFillLineInfo<TBpp8> copy;
+    ASSERT_TRUE(copy.CopyFrom(li));
+    EXPECT_EQ(copy.radius8Sq, li.radius8Sq);
+    EXPECT_EQ(copy.sampleCy, li.sampleCy);
+    EXPECT_EQ(copy.circle, &ci);
+    EXPECT_EQ(copy.clip, &box);
+    ASSERT_EQ(copy.fadeCount, CDistanceTable::FadeTableCount(2000.0));
+    ASSERT_NE(copy.fadeTable, li.fadeTable);
+    for (int i = 0; i < copy.fadeCount; ++i) ASSERT_EQ(copy.fadeTable[i], li.fadeTable[i]) << i;
     ci.fade = false;
     ASSERT_TRUE(li.Init(&ci, &box, 1.0, 1.0, 3.0));
     EXPECT_TRUE(li.small);
     EXPECT_EQ(li.fadeTable, nullptr);
+    EXPECT_EQ(li.fadeCount, 0);
     EXPECT_EQ(li.innerRadius8Sq, 64);
 }
 
