@@ -2,7 +2,8 @@
 // with the Gaussian fade, in stamps per second ("items_per_second") and stamped pixels per second ("px/s",
 // pi r^2 per stamp).
 //
-// Single/ entries run the fill on the calling thread; Threads/ entries run the threaded fill with 1, 2, 4
+// Single/ entries run the fill on the calling thread ("-2colours": every other stamp in a second colour, the
+// slow case of the 32-bit blend); Threads/ entries run the threaded fill with 1, 2, 4
 // and 8 workers (thread start-up included, as in the program). Each iteration stamps the same image at one
 // of 16 sub-pixel offsets of the centre; one stamp before timing makes the tiles, so the time is the
 // rasterising itself.
@@ -112,8 +113,10 @@ uint64_t VerifiedSingleChecksum(double r, bool fade) {
     return done[key] = Checksum(image);
 }
 
+// twoColours: every other stamp in a second colour, so that the 32-bit blend meets other colours under
+// partial alpha (the general, dividing path) instead of its own.
 template <class P>
-void Run(benchmark::State& state, double r, bool fade, int workers) {
+void Run(benchmark::State& state, double r, bool fade, int workers, bool twoColours = false) {
     using K = Kind<P>;
     const uint64_t expected = VerifiedSingleChecksum<P>(r, fade);
     if (expected == 0) {
@@ -122,6 +125,8 @@ void Run(benchmark::State& state, double r, bool fade, int workers) {
     }
     const int side = Side(r);
     const CCircleInfo<P> ci = K::Info(fade);
+    CCircleInfo<P> other = ci;
+    if constexpr (sizeof(P) == 4) other.color = MakeBpp32(255, 20, 90, 240);
     const double c = side / 2.0 + 0.3;
     if (workers > 0) {
         typename K::Image check;
@@ -140,9 +145,10 @@ void Run(benchmark::State& state, double r, bool fade, int workers) {
     int i = 0;
     for (auto _ : state) {
         const double dx = (i & 3) * 0.25, dy = ((i >> 2) & 3) * 0.25 + 0.1;
+        const CCircleInfo<P>* info = twoColours && (i & 1) ? &other : &ci;
         ++i;
-        const bool drawn = workers > 0 ? K::Threaded(&image, c + dx, c + dy, r, &ci, workers)
-                                       : K::Single(&image, c + dx, c + dy, r, &ci);
+        const bool drawn = workers > 0 ? K::Threaded(&image, c + dx, c + dy, r, info, workers)
+                                       : K::Single(&image, c + dx, c + dy, r, info);
         benchmark::DoNotOptimize(drawn);
     }
     state.SetItemsProcessed(state.iterations());
@@ -168,6 +174,12 @@ void Register() {
                 ->UseRealTime();
             benchmark::RegisterBenchmark(("Single/8" + std::string(f) + rs).c_str(),
                                          [=](benchmark::State& s) { Run<TBpp8>(s, r, fade, 0); })
+                ->MinTime(0.2)
+                ->UseRealTime();
+        }
+        for (double r : {50.0, 400.0}) {
+            benchmark::RegisterBenchmark(("Single/32" + std::string(f) + "-2colours/r:" + Number(r)).c_str(),
+                                         [=](benchmark::State& s) { Run<TBpp32>(s, r, fade, 0, true); })
                 ->MinTime(0.2)
                 ->UseRealTime();
         }

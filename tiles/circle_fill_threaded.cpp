@@ -29,6 +29,9 @@ template <class P, class Image>
 bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
                         double r, const CCircleInfo<P>* info, int workers) {
     if (dst == nullptr || info == nullptr) return false;
+    // No mask is 2^30 pixels wide: farther offsets read outside it all the same, and stay clear of overflow.
+    maskOffsetX = std::clamp(maskOffsetX, -(1 << 30), 1 << 30);
+    maskOffsetY = std::clamp(maskOffsetY, -(1 << 30), 1 << 30);
     TClipFillInfo box;
     if (!CircleBox(x, y, r, dst->width, dst->height, &box)) return false;
     const int n = std::clamp(workers > 0 ? workers : NProcessorNum(), 1, kCircleMaxWorkers);

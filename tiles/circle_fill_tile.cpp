@@ -14,6 +14,9 @@ template <class P, class Image>
 bool FillCircleSingle(Image* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
                       double r, const CCircleInfo<P>* info) {
     if (dst == nullptr || info == nullptr) return false;
+    // No mask is 2^30 pixels wide: farther offsets read outside it all the same, and stay clear of overflow.
+    maskOffsetX = std::clamp(maskOffsetX, -(1 << 30), 1 << 30);
+    maskOffsetY = std::clamp(maskOffsetY, -(1 << 30), 1 << 30);
     TClipFillInfo box;
     if (!CircleBox(x, y, r, dst->width, dst->height, &box)) return false;
     CFillLineInfo<P> line;

@@ -114,11 +114,12 @@ inline void WriteDisc8(uint8_t& d, int c, int t, bool maximum, bool unite) {
 template <class P>
 class CDiscRaster {
 public:
-    // Largest fade lookup (bytes) worth making.
-    static constexpr int64_t kFadeLookupMax = 1 << 16;
     using Image = typename TDiscKind<P>::Image;
     static constexpr bool kBits = std::is_same_v<P, TBpp1>;
     static constexpr bool kBytes = std::is_same_v<P, TBpp8>;
+    // Largest fade lookup (bytes) worth making: beyond it the lookup leaves the cache and costs more than
+    // the index arithmetic it saves.
+    static constexpr int64_t kFadeLookupMax = 1 << 16;
 
     // allocate: fetch tiles with TileAlloc (calling thread) or only look them up (workers). The rows the
     // rasteriser will draw, firstRow .. endRow - 1, bound the fade values it can need.
