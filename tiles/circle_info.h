@@ -62,7 +62,7 @@ struct CFillLineInfo {
     int maskX = 0, maskY = 0;        // per row: where the row's first pixel reads the mask
     int64_t radius8Sq = 0;           // trunc(8r)^2
     int64_t innerRadius8Sq = 0;      // trunc(8(r - 2))^2, or 0 for r <= 2
-    int samples = 0, sampleStepX = 0, sampleStepY = 0;
+    int samples = 0, sampleStepX = 0, sampleStepY = 0;  // N clamped to 1..kCircleMaxSamples, steps >= 1
     int64_t sampleRadius = 0, sampleRadiusSq = 0;  // trunc(N r) and its square
     int64_t sampleCx = 0, sampleCy = 0;            // trunc(cx N), trunc(cy N)
     bool maximum = false;

@@ -97,6 +97,23 @@ TEST(CircleFade, InitDerivesTheWorkingState) {
     EXPECT_EQ(li.innerRadius8Sq, 64);
 }
 
+TEST(CircleFade, SampleSettingsOutsideTheirLimitsAreBounded) {
+    CCircleInfo<TBpp32> ci;
+    TClipFillInfo box{0, 0, 10, 10};
+    CFillLineInfo<TBpp32> li;
+    ci.samples = 0;
+    ci.sampleStepX = -3;
+    ci.sampleStepY = 0;
+    ASSERT_TRUE(li.Init(&ci, &box, 5.0, 5.0, 4.0));
+    EXPECT_EQ(li.samples, 1);
+    EXPECT_EQ(li.sampleStepX, 1);
+    EXPECT_EQ(li.sampleStepY, 1);
+    ci.samples = 1 << 30;
+    ASSERT_TRUE(li.Init(&ci, &box, 5.0, 5.0, 2000.0));
+    EXPECT_EQ(li.samples, kCircleMaxSamples);
+    EXPECT_EQ(li.sampleRadiusSq, int64_t{kCircleMaxSamples * 2000} * (kCircleMaxSamples * 2000));
+}
+
 TEST(CircleBox, LimitsAndClipping) {
     TClipFillInfo box;
     EXPECT_TRUE(CircleBox(50.0, 50.0, 2000.0, 100, 100, &box));

@@ -82,8 +82,8 @@ struct Options {
 void PrintTo(const Options& o, std::ostream* os) {
     *os << "opacity " << o.opacity << (o.fade ? " fade" : "") << (o.antialias ? "" : " aliased")
         << (o.dither ? " dither" : "") << (o.mask ? " mask" : "") << (o.compose ? "" : " no-compose")
-        << (o.maximum ? " maximum" : "") << (o.unite ? " unite" : "") << " samples " << o.samples << "/"
-        << o.stepX << "/" << o.stepY << " power " << o.fadePower;
+        << (o.maximum ? " maximum" : "") << (o.unite ? " unite" : "") << " samples " << o.samples << " step "
+        << o.stepX << "x" << o.stepY << " power " << o.fadePower;
 }
 
 template <class P>
