@@ -8,7 +8,8 @@ namespace vuvo {
 // The number of processors, at least 1.
 int NProcessorNum();
 
-// Runs work(0) .. work(count - 1), each on its own thread, and returns when all have finished. A thread
+// Runs work(0) .. work(count - 1) and returns when all have finished: share 0 on the calling thread, each
+// other share on a thread of its own. A thread
 // that cannot be started has its share run on the calling thread instead; only started threads are joined.
 // count <= 1 runs on the calling thread.
 void RunWorkers(int count, const std::function<void(int index)>& work);
