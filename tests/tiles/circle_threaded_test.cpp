@@ -1,0 +1,182 @@
+// Threaded disc fills: the same pixels as the single-threaded fills for any worker count, bands of rows,
+// tiles allocated before the workers start, workers that never allocate, and workers that cannot start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/image_alloc.h"
+#include "platform/threads.h"
+#include "tests/core/fake_clock.h"
+#include "tiles/circle_dither.h"
+#include "tiles/circle_fill.h"
+
+namespace vuvo {
+namespace {
+
+template <class Image>
+::testing::AssertionResult SameTiled(const Image& a, const Image& b) {
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (!(a.PixelGet(x, y) == b.PixelGet(x, y)))
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") differs";
+    return ::testing::AssertionSuccess();
+}
+
+// Limits thread starts for one test.
+struct ThreadStartLimit {
+    explicit ThreadStartLimit(int starts) { LimitThreadStartsForTesting(starts); }
+    ~ThreadStartLimit() { LimitThreadStartsForTesting(-1); }
+};
+
+class CircleThreaded : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        FakeClock clock(5150);
+        DitherTableUpdate();
+    }
+    void SetUp() override {
+        CImage8 plain(420, 400);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 420; ++x) plain.PixelSetNC(x, y, TBpp8{static_cast<uint8_t>((x * 7 + y * 13) % 256)});
+        ASSERT_TRUE(mask_.Copy(plain));
+        mask_.TileFree(1, 1);
+    }
+    CImageTile8 mask_;
+};
+
+struct Disc {
+    double x, y, r;
+};
+constexpr Disc kDiscs[] = {{210.3, 200.7, 100.0}, {-40.5, 390.1, 150.25}};
+
+TEST_F(CircleThreaded, SamePixelsAsTheCallersThreadForAnyWorkerCount) {
+    for (const Disc& d : kDiscs) {
+        for (int variant = 0; variant < 3; ++variant) {
+            SCOPED_TRACE(::testing::Message() << "r " << d.r << " variant " << variant);
+            const CImageTile8* mask = variant == 1 ? &mask_ : nullptr;
+            CCircleInfo<TBpp32> c32;
+            c32.color = MakeBpp32(180, 200, 30, 60);
+            c32.fade = variant != 0;
+            c32.dither = variant == 2;
+            CCircleInfo<TBpp8> c8;
+            c8.color = TBpp8{220};
+            c8.opacity = 200;
+            c8.fade = variant == 1;
+            c8.unite = variant == 2;
+            CCircleInfo<TBpp1> c1;
+            c1.color = TBpp1{1};
+            c1.fade = variant == 2;
+            CImageTile32 one32;
+            CImageTile8 one8;
+            CImageTile1 one1;
+            ASSERT_TRUE(one32.Resize(420, 400) && one8.Resize(420, 400) && one1.Resize(420, 400));
+            one32.Fill(MakeBpp32(100, 1, 2, 3));
+            ASSERT_TRUE(FillCircleAA32(&one32, mask, 11, -3, d.x, d.y, d.r, &c32));
+            ASSERT_TRUE(FillCircleAA8(&one8, mask, 11, -3, d.x, d.y, d.r, &c8));
+            ASSERT_TRUE(FillCircle1(&one1, mask, 11, -3, d.x, d.y, d.r, &c1));
+            for (int workers : {1, 3, 8}) {
+                SCOPED_TRACE(::testing::Message() << workers << " workers");
+                CImageTile32 many32;
+                CImageTile8 many8;
+                CImageTile1 many1;
+                ASSERT_TRUE(many32.Resize(420, 400) && many8.Resize(420, 400) && many1.Resize(420, 400));
+                many32.Fill(MakeBpp32(100, 1, 2, 3));
+                ASSERT_TRUE(FillCircleAA32_MT(&many32, mask, 11, -3, d.x, d.y, d.r, &c32, workers));
+                ASSERT_TRUE(FillCircleAA8_MT(&many8, mask, 11, -3, d.x, d.y, d.r, &c8, workers));
+                ASSERT_TRUE(FillCircle1_MT(&many1, mask, 11, -3, d.x, d.y, d.r, &c1, workers));
+                EXPECT_TRUE(SameTiled(one32, many32));
+                EXPECT_TRUE(SameTiled(one8, many8));
+                EXPECT_TRUE(SameTiled(one1, many1));
+            }
+        }
+    }
+}
+
+TEST(CircleBands, HeightRoundedUpAndTheLastBandsCut) {
+    const TClipFillInfo box{5, 118, 30, 10};
+    EXPECT_EQ(CircleBandHeight(box, 3), 12);
+    const TCircleBandRows expected[] = {{118, 122}, {122, 126}, {126, 128}};
+    for (int i = 0; i < 3; ++i) {
+        const TCircleBandRows rows = CircleBandRows(box, i, 3);
+        EXPECT_EQ(rows.firstRow, expected[i].firstRow) << i;
+        EXPECT_EQ(rows.endRow, expected[i].endRow) << i;
+    }
+    // More workers than rows: the surplus bands are empty.
+    const TClipFillInfo thin{0, 0, 30, 2};
+    EXPECT_EQ(CircleBandRows(thin, 1, 8).endRow - CircleBandRows(thin, 1, 8).firstRow, 1);
+    EXPECT_GE(CircleBandRows(thin, 5, 8).firstRow, CircleBandRows(thin, 5, 8).endRow);
+}
+
+TEST(CircleBands, TilesOfTheRoundedBoxAreAllocatedFirst) {
+    // A box of rows 118..127 (r = 4): three workers round it to twelve rows, reaching tile row 1.
+    CCircleInfo<TBpp8> ci;
+    ci.color = TBpp8{255};
+    CImageTile8 single, threaded;
+    ASSERT_TRUE(single.Resize(300, 300) && threaded.Resize(300, 300));
+    ASSERT_TRUE(FillCircleAA8(&single, nullptr, 0, 0, 20.5, 122.5, 4.0, &ci));
+    ASSERT_TRUE(FillCircleAA8_MT(&threaded, nullptr, 0, 0, 20.5, 122.5, 4.0, &ci, 3));
+    EXPECT_TRUE(SameTiled(single, threaded));
+    EXPECT_NE(single.Tile(0, 0), nullptr);
+    EXPECT_EQ(single.Tile(0, 1), nullptr);
+    EXPECT_NE(threaded.Tile(0, 1), nullptr);
+    EXPECT_EQ(threaded.Tile(1, 0), nullptr);
+}
+
+TEST(CircleBands, AutomaticFormThreadsFromRadius100) {
+    // Box rows 54..255: rounding to the default worker count (when it is not 1 or 2) reaches tile row 2,
+    // which only the threaded form allocates.
+    CCircleInfo<TBpp32> ci;
+    ci.color = MakeBpp32(255, 9, 8, 7);
+    const int n = std::min(NProcessorNum(), kCircleMaxWorkers);
+    CImageTile32 below, at;
+    ASSERT_TRUE(below.Resize(300, 400) && at.Resize(300, 400));
+    ASSERT_TRUE(FillCircleAA32_Auto(&below, nullptr, 0, 0, 150.0, 154.5, 99.99, &ci));
+    ASSERT_TRUE(FillCircleAA32_Auto(&at, nullptr, 0, 0, 150.0, 154.5, 100.0, &ci));
+    EXPECT_EQ(below.Tile(1, 2), nullptr);
+    TClipFillInfo box;
+    ASSERT_TRUE(CircleBox(150.0, 154.5, 100.0, 300, 400, &box));
+    EXPECT_EQ(at.Tile(1, 2) != nullptr, box.y + CircleBandHeight(box, n) > 256);
+    CImageTile32 single;
+    ASSERT_TRUE(single.Resize(300, 400));
+    ASSERT_TRUE(FillCircleAA32(&single, nullptr, 0, 0, 150.0, 154.5, 100.0, &ci));
+    EXPECT_TRUE(SameTiled(single, at));
+}
+
+TEST_F(CircleThreaded, WorkersThatCannotStartHaveTheirBandsDrawnByTheCaller) {
+    CCircleInfo<TBpp32> ci;
+    ci.color = MakeBpp32(200, 90, 40, 10);
+    ci.fade = true;
+    CImageTile32 expected;
+    ASSERT_TRUE(expected.Resize(420, 400));
+    ASSERT_TRUE(FillCircleAA32(&expected, &mask_, 0, 0, 200.5, 190.5, 160.0, &ci));
+    for (int starts : {0, 1, 3}) {
+        SCOPED_TRACE(::testing::Message() << starts << " threads start");
+        ThreadStartLimit limit(starts);
+        CImageTile32 image;
+        ASSERT_TRUE(image.Resize(420, 400));
+        ASSERT_TRUE(FillCircleAA32_MT(&image, &mask_, 0, 0, 200.5, 190.5, 160.0, &ci, 8));
+        EXPECT_TRUE(SameTiled(expected, image));
+    }
+}
+
+TEST(CircleThreadedAllocation, WorkersNeverAllocateAMissingTile) {
+    // The first tile of the box cannot be made before the workers start: no worker makes it later, the rows
+    // of that tile row end there, and every other tile is drawn.
+    CCircleInfo<TBpp8> ci;
+    ci.color = TBpp8{255};
+    CImageTile8 image, single;
+    ASSERT_TRUE(image.Resize(400, 400) && single.Resize(400, 400));
+    ASSERT_TRUE(FillCircleAA8(&single, nullptr, 0, 0, 200.0, 200.0, 150.0, &ci));
+    FailNextImageAllocationsForTesting(1);
+    ASSERT_TRUE(FillCircleAA8_MT(&image, nullptr, 0, 0, 200.0, 200.0, 150.0, &ci, 4));
+    ResetImageMallocForTesting();
+    EXPECT_EQ(image.Tile(0, 0), nullptr);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const int expected = y < 128 ? 0 : single.PixelGet(x, y).c;
+            ASSERT_EQ(image.PixelGet(x, y).c, expected) << x << "," << y;
+        }
+}
+
+}  // namespace
+}  // namespace vuvo

@@ -1,0 +1,146 @@
+// Row-wise forms of the disc coverage tests, so that a row is split once into the pixels that are skipped,
+// drawn fully and sub-sampled instead of testing every pixel's corners.
+//
+// A disc of squared radius R2 (in some sub-pixel unit) contains the point (dx, dy) when dx^2 + dy^2 < R2.
+// For one dy that is |dx| <= HalfWidthBelow(R2 - dy^2); every per-pixel test below reduces to such an
+// interval, computed exactly in 64-bit integers (the square root only gives the first guess).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace vuvo {
+
+// floor(a / b) and ceil(a / b) for b > 0.
+inline int64_t FloorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+inline int64_t CeilDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && a > 0) ? q + 1 : q;
+}
+
+// The largest m >= 0 with m^2 < v, or -1 when v <= 0.
+inline int64_t HalfWidthBelow(int64_t v) {
+    if (v <= 0) return -1;
+    const int64_t n = v - 1;  // m^2 <= n
+    int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+    while (m > 0 && m * m > n) --m;
+    while ((m + 1) * (m + 1) <= n) ++m;
+    return m;
+}
+
+// A half-open run [lo, hi) of pixel indices; empty when lo >= hi.
+struct TPixelRun {
+    int lo = 0;
+    int hi = 0;
+    bool Empty() const { return lo >= hi; }
+};
+
+// The indices k (0 <= k < count) whose lattice position base + step * k lies in [-m, m].
+inline TPixelRun LatticeRun(int64_t base, int64_t step, int64_t m, int count) {
+    if (m < 0) return {0, 0};
+    int64_t lo = CeilDiv(-m - base, step);
+    int64_t hi = FloorDiv(m - base, step) + 1;
+    lo = std::clamp<int64_t>(lo, 0, count);
+    hi = std::clamp<int64_t>(hi, 0, count);
+    return {static_cast<int>(lo), static_cast<int>(hi)};
+}
+
+// The split of one row by the corner test. Pixel k's top-left corner lies at (dx + unit * k, dy) from the
+// centre, its corners one unit right and down. full: all four corners inside; touched: at least one
+// inside (full lies within touched). Pixels outside touched have no corner inside.
+struct TCornerSplit {
+    TPixelRun touched;
+    TPixelRun full;
+};
+
+inline TCornerSplit SplitRowByCorners(int64_t radiusSq, int64_t dx, int64_t dy, int64_t unit, int count) {
+    const int64_t mTop = HalfWidthBelow(radiusSq - dy * dy);
+    const int64_t mBottom = HalfWidthBelow(radiusSq - (dy + unit) * (dy + unit));
+    TCornerSplit s;
+    // Pixel k has a corner inside when its left or right corner column (k or k + 1 on the lattice) lies
+    // within the wider of the two corner rows.
+    const int64_t wide = std::max(mTop, mBottom);
+    if (wide >= 0) {
+        TPixelRun run = LatticeRun(dx, unit, wide, count + 1);
+        if (!run.Empty()) {
+            // Lattice points lo .. hi - 1 are inside: pixels lo - 1 .. hi - 1 touch them.
+            s.touched = {std::max(run.lo - 1, 0), std::min(run.hi, count)};
+            // A run clamped at count + 1 on the right still ends at count here; on the left, lattice
+            // point 0 may be inside without pixel -1 existing, which the max above handles.
+        }
+    }
+    const int64_t narrow = std::min(mTop, mBottom);
+    if (narrow >= 0) {
+        TPixelRun run = LatticeRun(dx, unit, narrow, count + 1);
+        // Both corner columns k and k + 1 inside.
+        if (run.hi - run.lo >= 2) s.full = {run.lo, std::min(run.hi - 1, count)};
+    }
+    if (s.full.Empty()) s.full = {s.touched.lo, s.touched.lo};
+    return s;
+}
+
+// The pixels of a row whose centres (dx + unit * k + unit / 2, dyCentre) lie strictly inside.
+inline TPixelRun RowRunByCentres(int64_t radiusSq, int64_t dx, int64_t dyCentre, int64_t unit, int count) {
+    const int64_t m = HalfWidthBelow(radiusSq - dyCentre * dyCentre);
+    return LatticeRun(dx + unit / 2, unit, m, count);
+}
+
+// Sub-sampled coverage of the pixels of one row: sample (sx, sy) of pixel (x, y) lies at
+// (N x - cx + sx, N y - cy + sy) in 1/N pixel, sx and sy stepping from 0 below N. The per-row work is one
+// half-width per sample row; a pixel then costs one interval count per sample row instead of N x N tests.
+class CCircleSampler {
+public:
+    void Init(int samples, int stepX, int stepY, int64_t cx, int64_t cy, int64_t radiusSq) {
+        n_ = samples;
+        stepX_ = stepX;
+        stepY_ = stepY;
+        cx_ = cx;
+        cy_ = cy;
+        radiusSq_ = radiusSq;
+        columns_ = (n_ + stepX_ - 1) / stepX_;
+        rowsPerPixel_ = (n_ + stepY_ - 1) / stepY_;
+        halfWidths_.assign(static_cast<size_t>(rowsPerPixel_), -1);
+        row_ = INT32_MIN;
+    }
+
+    // Prepares the half-widths of the sample rows of pixel row y (once per row; cheap to repeat).
+    void SetRow(int y) {
+        if (y == row_) return;
+        row_ = y;
+        const int64_t base = static_cast<int64_t>(n_) * y - cy_;
+        for (int j = 0; j < rowsPerPixel_; ++j) {
+            const int64_t sy = base + static_cast<int64_t>(j) * stepY_;
+            halfWidths_[static_cast<size_t>(j)] = HalfWidthBelow(radiusSq_ - sy * sy);
+        }
+    }
+
+    // Hits of pixel x of the current row.
+    int Hits(int x) const {
+        const int64_t base = static_cast<int64_t>(n_) * x - cx_;
+        int hits = 0;
+        for (int64_t m : halfWidths_) {
+            if (m < 0) continue;
+            int64_t lo = std::max<int64_t>(CeilDiv(-m - base, stepX_), 0);
+            int64_t hi = std::min<int64_t>(FloorDiv(m - base, stepX_), columns_ - 1);
+            if (hi >= lo) hits += static_cast<int>(hi - lo + 1);
+        }
+        return hits;
+    }
+
+    // hits * 255 / samples taken, 0..255.
+    int Coverage(int x) const { return Hits(x) * 255 / (columns_ * rowsPerPixel_); }
+
+private:
+    int n_ = 1, stepX_ = 1, stepY_ = 1;
+    int columns_ = 1, rowsPerPixel_ = 1;
+    int64_t cx_ = 0, cy_ = 0, radiusSq_ = 0;
+    int row_ = INT32_MIN;
+    std::vector<int64_t> halfWidths_;
+};
+
+}  // namespace vuvo
