@@ -17,7 +17,7 @@ namespace {
 template <class P>
 int RunBand(TFillCircleBand<P>* band) {
     if (band->firstRow >= band->endRow) return 0;
-    CDiscRaster<P> raster(band->dst, band->mask, band->info, false);
+    CDiscRaster<P> raster(band->dst, band->mask, band->info, false, band->firstRow, band->endRow);
     for (int row = band->firstRow; row < band->endRow; ++row) {
         band->info.SetRow(row, band->maskOffsetX, band->maskOffsetY);
         raster.Row(row);
@@ -29,6 +29,9 @@ template <class P, class Image>
 bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
                         double r, const CCircleInfo<P>* info, int workers) {
     if (dst == nullptr || info == nullptr) return false;
+    // No mask is 2^30 pixels wide: farther offsets read outside it all the same, and stay clear of overflow.
+    maskOffsetX = std::clamp(maskOffsetX, -(1 << 30), 1 << 30);
+    maskOffsetY = std::clamp(maskOffsetY, -(1 << 30), 1 << 30);
     TClipFillInfo box;
     if (!CircleBox(x, y, r, dst->width, dst->height, &box)) return false;
     const int n = std::clamp(workers > 0 ? workers : NProcessorNum(), 1, kCircleMaxWorkers);
@@ -36,7 +39,8 @@ bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, in
     std::array<TFillCircleBand<P>, kCircleMaxWorkers> bands;
     for (int i = 0; i < n; ++i) {
         TFillCircleBand<P>& band = bands[static_cast<size_t>(i)];
-        if (!band.info.Init(info, &box, x, y, r)) return false;
+        const bool ready = i == 0 ? band.info.Init(info, &box, x, y, r) : band.info.CopyFrom(bands[0].info);
+        if (!ready) return false;
         const TCircleBandRows rows = CircleBandRows(box, i, n);
         band.threadIndex = i;
         band.threadCount = n;

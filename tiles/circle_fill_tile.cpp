@@ -14,11 +14,14 @@ template <class P, class Image>
 bool FillCircleSingle(Image* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
                       double r, const CCircleInfo<P>* info) {
     if (dst == nullptr || info == nullptr) return false;
+    // No mask is 2^30 pixels wide: farther offsets read outside it all the same, and stay clear of overflow.
+    maskOffsetX = std::clamp(maskOffsetX, -(1 << 30), 1 << 30);
+    maskOffsetY = std::clamp(maskOffsetY, -(1 << 30), 1 << 30);
     TClipFillInfo box;
     if (!CircleBox(x, y, r, dst->width, dst->height, &box)) return false;
     CFillLineInfo<P> line;
     if (!line.Init(info, &box, x, y, r)) return false;
-    CDiscRaster<P> raster(dst, mask, line, true);
+    CDiscRaster<P> raster(dst, mask, line, true, box.y, box.y + box.h);
     for (int row = box.y; row < box.y + box.h; ++row) {
         line.SetRow(row, maskOffsetX, maskOffsetY);
         raster.Row(row);
@@ -62,15 +65,15 @@ bool FillCircle1_Auto(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX
 }
 
 void FillLineTile32(CImageTile32* dst, const CImageTile8* mask, CFillLineInfo<TBpp32>& info, int y) {
-    CDiscRaster<TBpp32>(dst, mask, info, true).Row(y);
+    CDiscRaster<TBpp32>(dst, mask, info, true, y, y + 1).Row(y);
 }
 
 void FillLineTile8(CImageTile8* dst, const CImageTile8* mask, CFillLineInfo<TBpp8>& info, int y) {
-    CDiscRaster<TBpp8>(dst, mask, info, true).Row(y);
+    CDiscRaster<TBpp8>(dst, mask, info, true, y, y + 1).Row(y);
 }
 
 void FillLineTile1(CImageTile1* dst, const CImageTile8* mask, CFillLineInfo<TBpp1>& info, int y) {
-    CDiscRaster<TBpp1>(dst, mask, info, true).Row(y);
+    CDiscRaster<TBpp1>(dst, mask, info, true, y, y + 1).Row(y);
 }
 
 bool FillCircle1Fast(CImageTile1* dst, double x, double y, double r, const CCircleInfo<TBpp1>* info) {

@@ -55,6 +55,7 @@ template <class P>
 void CFillLineInfo<P>::FreeFadeTable() {
     delete[] fadeTable;
     fadeTable = nullptr;
+    fadeCount = 0;
 }
 
 template <class P>
@@ -86,7 +87,42 @@ bool CFillLineInfo<P>::Init(const CCircleInfo<P>* c, const TClipFillInfo* box, d
     if (c->fade) {
         fadeTable = CDistanceTable::CreateFadeTable(r, c->opacity, c->fadePower);
         if (fadeTable == nullptr) return false;
+        fadeCount = CDistanceTable::FadeTableCount(r);
     }
+    return true;
+}
+
+template <class P>
+bool CFillLineInfo<P>::CopyFrom(const CFillLineInfo& o) {
+    FreeFadeTable();
+    if (o.fadeTable != nullptr) {
+        fadeTable = new (std::nothrow) int[static_cast<size_t>(o.fadeCount)];
+        if (fadeTable == nullptr) return false;
+        std::copy(o.fadeTable, o.fadeTable + o.fadeCount, fadeTable);
+    }
+    fadeCount = o.fadeCount;
+    cx8 = o.cx8;
+    cy8 = o.cy8;
+    rowDx8 = o.rowDx8;
+    rowDy8 = o.rowDy8;
+    maskX = o.maskX;
+    maskY = o.maskY;
+    radius8Sq = o.radius8Sq;
+    innerRadius8Sq = o.innerRadius8Sq;
+    samples = o.samples;
+    sampleStepX = o.sampleStepX;
+    sampleStepY = o.sampleStepY;
+    sampleRadius = o.sampleRadius;
+    sampleRadiusSq = o.sampleRadiusSq;
+    sampleCx = o.sampleCx;
+    sampleCy = o.sampleCy;
+    maximum = o.maximum;
+    maximumValue = o.maximumValue;
+    small = o.small;
+    color = o.color;
+    fadeScale = o.fadeScale;
+    circle = o.circle;
+    clip = o.clip;
     return true;
 }
 

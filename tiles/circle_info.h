@@ -62,7 +62,7 @@ struct CFillLineInfo {
     int maskX = 0, maskY = 0;        // per row: where the row's first pixel reads the mask
     int64_t radius8Sq = 0;           // trunc(8r)^2
     int64_t innerRadius8Sq = 0;      // trunc(8(r - 2))^2, or 0 for r <= 2
-    int samples = 0, sampleStepX = 0, sampleStepY = 0;
+    int samples = 0, sampleStepX = 0, sampleStepY = 0;  // N clamped to 1..kCircleMaxSamples, steps >= 1
     int64_t sampleRadius = 0, sampleRadiusSq = 0;  // trunc(N r) and its square
     int64_t sampleCx = 0, sampleCy = 0;            // trunc(cx N), trunc(cy N)
     bool maximum = false;
@@ -71,6 +71,7 @@ struct CFillLineInfo {
     P color{};
     int* fadeTable = nullptr;        // owned; null without fade
     int fadeScale = 0;               // trunc(4r): the fade index of the rim
+    int fadeCount = 0;               // entries of the fade table
     const CCircleInfo<P>* circle = nullptr;
     const TClipFillInfo* clip = nullptr;
 
@@ -81,6 +82,10 @@ struct CFillLineInfo {
 
     // False when the fade table could not be made (nothing should then be drawn).
     bool Init(const CCircleInfo<P>* circle, const TClipFillInfo* clip, double x, double y, double r);
+    // The same state as other, with its own copy of the fade table: the threaded fills make one state
+    // with Init and copy it for every further worker instead of computing the table again. False when the
+    // copy of the table could not be made.
+    bool CopyFrom(const CFillLineInfo& other);
     void FreeFadeTable();
     // Sets rowDx8, rowDy8, maskX and maskY for a row of the clipped box.
     void SetRow(int row, int maskOffsetX, int maskOffsetY) {

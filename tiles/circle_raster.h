@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 #include "core/blend.h"
@@ -43,38 +46,47 @@ struct TDiscKind<TBpp1> {
     static TBpp1* Row(CImage1* tile, int y) { return tile->PixelAddressY(y); }
 };
 
-// A 32-bit pixel written with value t (0..255) by the disc rule. With compose the colour is laid onto the
-// destination's alpha: a transparent pixel takes the colour with alpha ca * t / 255, an opaque one the
-// plain mix, anything between the straight-alpha union (the PixelSetDA rule).
-inline void WriteDisc32(TBpp32& d, TBpp32 c, int t, bool compose) {
+// A 32-bit pixel written with value t (0..255). With compose the colour is laid onto the destination's
+// alpha: a transparent pixel takes the colour with alpha ca * t / 255, an opaque one the plain mix
+// D(c s + d (255 - s)) with s = D(ca t), anything between the straight-alpha union (the PixelSetDA rule:
+// alpha D(A), channels (c w + d (255 - s) da) / A with w = ca t, A = 255 da + w - s da). A full opaque
+// colour needs no case of its own: every form gives the colour then.
+[[gnu::always_inline]] inline TBpp32 BlendDisc32(TBpp32 d, TBpp32 c, int t) {
+    const int da = d.A(), ca = c.A();
+    const int w = ca * t;
+    if (da == 0) return TBpp32{(c.c & 0x00FFFFFFu) | static_cast<uint32_t>(w / 255) << 24};
+    const int s = Div255(w);
+    const int u = 255 - s;
+    if (((d.c ^ c.c) & 0x00FFFFFFu) == 0) {
+        // Already the colour (as nearly everywhere on a stroke buffer, stamped with one colour): every form
+        // keeps the channels, only a partial alpha grows.
+        if (da == 255) return d;
+        return TBpp32{(d.c & 0x00FFFFFFu) | static_cast<uint32_t>(Div255(w + u * da)) << 24};
+    }
+    if (da == 255) {
+        return TBpp32{0xFF000000u | static_cast<uint32_t>(Div255(c.R() * s + d.R() * u) << 16) |
+                      static_cast<uint32_t>(Div255(c.G() * s + d.G() * u) << 8) |
+                      static_cast<uint32_t>(Div255(c.B() * s + d.B() * u))};
+    }
+    // Each channel is the weighted mean (c w + d dw) / a, truncated. With x < 2^25 and a < 2^16 the double
+    // quotient lies within 2^-44 of the true one, whose fraction is 0 or at least 1 / a, so a bias of 1e-7
+    // makes the truncation exact (equal channels come out unchanged) without an integer division.
+    const int dw = u * da;
+    const int a = w + dw;  // > 0, since da > 0 and u > 0 unless w = 255 * 255
+    const double inverse = 1.0 / a;
+    auto mean = [&](int cc, int dc) {
+        return static_cast<uint32_t>(static_cast<int>((cc * w + dc * dw) * inverse + 1e-7));
+    };
+    return TBpp32{static_cast<uint32_t>(Div255(a)) << 24 | mean(c.R(), d.R()) << 16 | mean(c.G(), d.G()) << 8 |
+                  mean(c.B(), d.B())};
+}
+
+[[gnu::always_inline]] inline void WriteDisc32(TBpp32& d, TBpp32 c, int t, bool compose) {
     if (!compose) {
         PixelSet(&d, &c, static_cast<unsigned char>(t));
         return;
     }
-    const int da = d.A(), ca = c.A();
-    if (da == 0) {
-        d = c;
-        if (t != 255) d.c = (c.c & 0x00FFFFFFu) | (static_cast<uint32_t>(ca * t / 255) << 24);
-        return;
-    }
-    if (ca == 255 && t == 255) {
-        d = c;
-        return;
-    }
-    if (da == 255) {
-        const int s = Div255(ca * t);
-        const int u = 255 - s;
-        d = MakeBpp32(255, Div255(c.R() * s + d.R() * u) & 255, Div255(c.G() * s + d.G() * u) & 255,
-                      Div255(c.B() * s + d.B() * u) & 255);
-        return;
-    }
-    const int w = ca * t;
-    const int s = Div255(w);
-    if (255 * da + w == s * da) return;
-    const int a = 255 * da + w - s * da;
-    const int dw = (255 - s) * da;
-    auto channel = [&](int cc, int dc) { return cc == dc ? dc : (cc * w + dc * dw) / a; };
-    d = MakeBpp32(Div255(a) & 255, channel(c.R(), d.R()), channel(c.G(), d.G()), channel(c.B(), d.B()));
+    d = BlendDisc32(d, c, t);
 }
 
 // An 8-bit density written with value t: maximum keeps the larger, t = 255 sets the colour, unite takes
@@ -105,14 +117,20 @@ public:
     using Image = typename TDiscKind<P>::Image;
     static constexpr bool kBits = std::is_same_v<P, TBpp1>;
     static constexpr bool kBytes = std::is_same_v<P, TBpp8>;
+    // Largest fade lookup (bytes) worth making: beyond it the lookup leaves the cache and costs more than
+    // the index arithmetic it saves.
+    static constexpr int64_t kFadeLookupMax = 1 << 16;
 
-    // allocate: fetch tiles with TileAlloc (calling thread) or only look them up (workers).
-    CDiscRaster(Image* dst, const CImageTile8* mask, CFillLineInfo<P>& info, bool allocate)
+    // allocate: fetch tiles with TileAlloc (calling thread) or only look them up (workers). The rows the
+    // rasteriser will draw, firstRow .. endRow - 1, bound the fade values it can need.
+    CDiscRaster(Image* dst, const CImageTile8* mask, CFillLineInfo<P>& info, bool allocate, int firstRow, int endRow)
         : dst_(dst), mask_(mask), li_(info), ci_(*info.circle), allocate_(allocate) {
         sampler_.Init(li_.samples, li_.sampleStepX, li_.sampleStepY, li_.sampleCx, li_.sampleCy, li_.sampleRadiusSq);
         start_ = li_.maximum && kBytes ? li_.maximumValue : ci_.opacity;
         fadeDivisor_ = li_.radius8Sq >> 8;
-        fadeInverse_ = fadeDivisor_ > 0 ? 1.0 / static_cast<double>(fadeDivisor_) : 0.0;
+        // fadeScale 2^32 / divisor, rounded down: below 2^45, and (d2 >> 8) never exceeds the divisor.
+        fadeStep_ = fadeDivisor_ > 0 ? (int64_t{li_.fadeScale} << 32) / fadeDivisor_ : 0;
+        if (ci_.fade && !li_.small && li_.fadeTable != nullptr) MakeFadeLookup(firstRow, endRow);
         if constexpr (kBytes) {
             // The write of the full middle at the constant start value, as a table over the old value.
             for (int d = 0; d < 256; ++d) {
@@ -228,7 +246,7 @@ private:
         Write(i, t);
     }
 
-    void Write(int i, int t) {
+    [[gnu::always_inline]] void Write(int i, int t) {
         if constexpr (kBits) {
             uint8_t& byte = row_[i >> 3].c;
             const uint8_t bit = static_cast<uint8_t>(1u << (i & 7));
@@ -325,15 +343,42 @@ private:
         for (; i0 < i1; ++i0) apply(i0 >> 3, static_cast<uint8_t>(1u << (i0 & 7)));
     }
 
-    // The fade index (d2 >> 8) * fadeScale / (radius8Sq >> 8) without a division: the reciprocal gives
-    // the quotient within one, the integer test corrects it.
+    // The fade index (d2 >> 8) * fadeScale / (radius8Sq >> 8) of a pixel centre inside the disc, without a
+    // division: the fixed-point quotient is the true one or one less (the step is rounded down and
+    // d2 >> 8 < 2^32), and one integer test finds which.
     int FadeIndex(int64_t d2) const {
         if (fadeDivisor_ == 0) return 0;
-        const int64_t n = (d2 >> 8) * li_.fadeScale;
-        int64_t q = static_cast<int64_t>(static_cast<double>(n) * fadeInverse_);
-        if (q * fadeDivisor_ > n) --q;
-        else if ((q + 1) * fadeDivisor_ <= n) ++q;
+        const int64_t a = d2 >> 8;
+        int64_t q = (a * fadeStep_) >> 32;
+        if ((q + 1) * fadeDivisor_ <= a * li_.fadeScale) ++q;
         return static_cast<int>(q);
+    }
+
+    // The fade value of every d2 >> 8 the rows can reach (from the row nearest the centre out to the rim),
+    // so that a pixel costs one lookup; made only while it stays small enough to sit in the cache, and
+    // smaller than the area the rows cover (not for a lone row).
+    void MakeFadeLookup(int firstRow, int endRow) {
+        const int64_t cy = li_.cy8 - 4;  // the pixel-centre offset of row 0
+        int64_t nearest = std::min(std::abs(8 * int64_t{firstRow} - cy), std::abs(8 * (int64_t{endRow} - 1) - cy));
+        if (8 * int64_t{firstRow} <= cy && cy <= 8 * (int64_t{endRow} - 1)) nearest = 0;
+        const int64_t divisor = fadeDivisor_;
+        const int64_t first = std::min((nearest * nearest) >> 8, divisor);
+        const int64_t entries = divisor - first + 1;
+        if (entries > kFadeLookupMax || entries > (int64_t{endRow} - firstRow) * li_.clip->w) return;
+        fadeLookup_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(entries)]);
+        if (!fadeLookup_) return;
+        fadeLookupFirst_ = first;
+        // The index steps up by whole quotients, with no division.
+        const int64_t scale = li_.fadeScale;
+        int64_t q = first * scale / divisor, rest = first * scale - q * divisor;
+        for (int64_t a = first; a <= divisor; ++a) {
+            fadeLookup_[static_cast<size_t>(a - first)] = static_cast<uint8_t>(li_.fadeTable[q]);
+            rest += scale;
+            while (rest >= divisor) {
+                rest -= divisor;
+                ++q;
+            }
+        }
     }
 
     // Pixels whose centre lies inside, with the value from the fade table and no sub-sampling.
@@ -352,6 +397,15 @@ private:
         }
         int64_t dx = li_.rowDx8 + 8 * int64_t{run.lo} + 4;
         int i = X(run.lo) - base_;
+        if (fadeLookup_) {
+            // Every d2 >> 8 of these rows lies in the lookup.
+            const uint8_t* lookup = fadeLookup_.get() - fadeLookupFirst_;
+            for (int k = run.lo; k < run.hi; ++k, ++i, dx += 8) {
+                const int t = lookup[(dx * dx + dy2) >> 8];
+                if (t != 0) Write(i, t);
+            }
+            return;
+        }
         for (int k = run.lo; k < run.hi; ++k, ++i, dx += 8) {
             const int t = table[FadeIndex(dx * dx + dy2)];
             if (t != 0) Write(i, t);
@@ -366,7 +420,9 @@ private:
     CCircleSampler sampler_;
     int start_ = 0;
     int64_t fadeDivisor_ = 0;
-    double fadeInverse_ = 0.0;
+    int64_t fadeStep_ = 0;
+    std::unique_ptr<uint8_t[]> fadeLookup_;
+    int64_t fadeLookupFirst_ = 0;
     uint8_t constLut_[256] = {};
     // Per row and tile run.
     const uint8_t* noise_ = nullptr;

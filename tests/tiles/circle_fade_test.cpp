@@ -79,11 +79,39 @@ TEST(CircleFade, InitDerivesTheWorkingState) {
     EXPECT_EQ(li.rowDy8, 24 + 39);
     EXPECT_EQ(li.maskX, 5);
     EXPECT_EQ(li.maskY, 1);
+    // A worker's copy has the same state and a table of its own.
+    CFillLineInfo<TBpp8> copy;
+    ASSERT_TRUE(copy.CopyFrom(li));
+    EXPECT_EQ(copy.radius8Sq, li.radius8Sq);
+    EXPECT_EQ(copy.sampleCy, li.sampleCy);
+    EXPECT_EQ(copy.circle, &ci);
+    EXPECT_EQ(copy.clip, &box);
+    ASSERT_EQ(copy.fadeCount, CDistanceTable::FadeTableCount(2000.0));
+    ASSERT_NE(copy.fadeTable, li.fadeTable);
+    for (int i = 0; i < copy.fadeCount; ++i) ASSERT_EQ(copy.fadeTable[i], li.fadeTable[i]) << i;
     ci.fade = false;
     ASSERT_TRUE(li.Init(&ci, &box, 1.0, 1.0, 3.0));
     EXPECT_TRUE(li.small);
     EXPECT_EQ(li.fadeTable, nullptr);
+    EXPECT_EQ(li.fadeCount, 0);
     EXPECT_EQ(li.innerRadius8Sq, 64);
+}
+
+TEST(CircleFade, SampleSettingsOutsideTheirLimitsAreBounded) {
+    CCircleInfo<TBpp32> ci;
+    TClipFillInfo box{0, 0, 10, 10};
+    CFillLineInfo<TBpp32> li;
+    ci.samples = 0;
+    ci.sampleStepX = -3;
+    ci.sampleStepY = 0;
+    ASSERT_TRUE(li.Init(&ci, &box, 5.0, 5.0, 4.0));
+    EXPECT_EQ(li.samples, 1);
+    EXPECT_EQ(li.sampleStepX, 1);
+    EXPECT_EQ(li.sampleStepY, 1);
+    ci.samples = 1 << 30;
+    ASSERT_TRUE(li.Init(&ci, &box, 5.0, 5.0, 2000.0));
+    EXPECT_EQ(li.samples, kCircleMaxSamples);
+    EXPECT_EQ(li.sampleRadiusSq, int64_t{kCircleMaxSamples * 2000} * (kCircleMaxSamples * 2000));
 }
 
 TEST(CircleBox, LimitsAndClipping) {

@@ -82,8 +82,8 @@ struct Options {
 void PrintTo(const Options& o, std::ostream* os) {
     *os << "opacity " << o.opacity << (o.fade ? " fade" : "") << (o.antialias ? "" : " aliased")
         << (o.dither ? " dither" : "") << (o.mask ? " mask" : "") << (o.compose ? "" : " no-compose")
-        << (o.maximum ? " maximum" : "") << (o.unite ? " unite" : "") << " samples " << o.samples << "/"
-        << o.stepX << "/" << o.stepY << " power " << o.fadePower;
+        << (o.maximum ? " maximum" : "") << (o.unite ? " unite" : "") << " samples " << o.samples << " step "
+        << o.stepX << "x" << o.stepY << " power " << o.fadePower;
 }
 
 template <class P>
@@ -314,21 +314,25 @@ TEST(CircleTile, LargeRadiiAreExactOnSampleRows) {
 }
 
 TEST(CircleTile, RowRasteriserDrawsOneRow) {
-    CCircleInfo<TBpp32> ci;
-    ci.color = MakeBpp32(255, 1, 2, 3);
-    CImageTile32 before, image;
-    ASSERT_TRUE(before.Resize(100, 100));
-    ASSERT_TRUE(image.Resize(100, 100));
-    TClipFillInfo box;
-    ASSERT_TRUE(CircleBox(50.0, 50.0, 10.0, 100, 100, &box));
-    CFillLineInfo<TBpp32> line;
-    ASSERT_TRUE(line.Init(&ci, &box, 50.0, 50.0, 10.0));
-    line.SetRow(45, 0, 0);
-    FillLineTile32(&image, nullptr, line, 45);
-    EXPECT_TRUE(MatchesRule(before, image, ci, 50.0, 50.0, 10.0, 45, 46));
-    for (int y = 0; y < 100; ++y) {
-        if (y == 45) continue;
-        for (int x = 0; x < 100; ++x) ASSERT_EQ(image.PixelGet(x, y).c, 0u) << x << "," << y;
+    for (bool fade : {false, true}) {
+        SCOPED_TRACE(fade);
+        CCircleInfo<TBpp32> ci;
+        ci.color = MakeBpp32(255, 1, 2, 3);
+        ci.fade = fade;
+        CImageTile32 before, image;
+        ASSERT_TRUE(before.Resize(100, 100));
+        ASSERT_TRUE(image.Resize(100, 100));
+        TClipFillInfo box;
+        ASSERT_TRUE(CircleBox(50.0, 50.0, 30.0, 100, 100, &box));
+        CFillLineInfo<TBpp32> line;
+        ASSERT_TRUE(line.Init(&ci, &box, 50.0, 50.0, 30.0));
+        line.SetRow(45, 0, 0);
+        FillLineTile32(&image, nullptr, line, 45);
+        EXPECT_TRUE(MatchesRule(before, image, ci, 50.0, 50.0, 30.0, 45, 46));
+        for (int y = 0; y < 100; ++y) {
+            if (y == 45) continue;
+            for (int x = 0; x < 100; ++x) ASSERT_EQ(image.PixelGet(x, y).c, 0u) << x << "," << y;
+        }
     }
 }
 

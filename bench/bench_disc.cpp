@@ -1,0 +1,212 @@
+// Speed of the brush stamp: anti-aliased discs onto 32-bit and 8-bit tiled images, hard (opacity 255) and
+// with the Gaussian fade, in stamps per second ("items_per_second") and stamped pixels per second ("px/s",
+// pi r^2 per stamp).
+//
+// Single/ entries run the fill on the calling thread ("-2colours": every other stamp in a second colour, the
+// slow case of the 32-bit blend); Threads/ entries run the threaded fill with 1, 2, 4
+// and 8 workers (thread start-up included, as in the program). Each iteration stamps the same image at one
+// of 16 sub-pixel offsets of the centre; one stamp before timing makes the tiles, so the time is the
+// rasterising itself.
+//
+// Before timing, every entry stamps a fresh image once and checks it: single-threaded stamps against the
+// coverage rule written out per pixel (all rows of small discs, 64 rows spread over big ones), threaded
+// stamps by a checksum of the whole image against the single-threaded one. A wrong fast path stops with an
+// error instead of reporting a good time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <tuple>
+
+#include "tests/tiles/circle_rule.h"
+#include "tiles/circle_fill.h"
+
+namespace vuvo {
+namespace {
+
+template <class P>
+struct Kind;
+template <>
+struct Kind<TBpp32> {
+    using Image = CImageTile32;
+    static CCircleInfo<TBpp32> Info(bool fade) {
+        CCircleInfo<TBpp32> ci;
+        ci.color = MakeBpp32(255, 200, 60, 30);
+        ci.fade = fade;
+        return ci;
+    }
+    static bool Single(Image* d, double x, double y, double r, const CCircleInfo<TBpp32>* ci) {
+        return FillCircleAA32(d, nullptr, 0, 0, x, y, r, ci);
+    }
+    static bool Threaded(Image* d, double x, double y, double r, const CCircleInfo<TBpp32>* ci, int n) {
+        return FillCircleAA32_MT(d, nullptr, 0, 0, x, y, r, ci, n);
+    }
+};
+template <>
+struct Kind<TBpp8> {
+    using Image = CImageTile8;
+    static CCircleInfo<TBpp8> Info(bool fade) {
+        CCircleInfo<TBpp8> ci;
+        ci.color = TBpp8{255};
+        ci.fade = fade;
+        return ci;
+    }
+    static bool Single(Image* d, double x, double y, double r, const CCircleInfo<TBpp8>* ci) {
+        return FillCircleAA8(d, nullptr, 0, 0, x, y, r, ci);
+    }
+    static bool Threaded(Image* d, double x, double y, double r, const CCircleInfo<TBpp8>* ci, int n) {
+        return FillCircleAA8_MT(d, nullptr, 0, 0, x, y, r, ci, n);
+    }
+};
+
+// FNV-1a over every pixel, tile by tile (absent cells by their fill value).
+template <class Image>
+uint64_t Checksum(const Image& image) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (int row = 0; row < image.TilesY(); ++row)
+        for (int column = 0; column < image.TilesX(); ++column) {
+            if (const auto* tile = image.Tile(column, row)) {
+                mix(tile->PixelAddress(0, 0), sizeof(typename Image::PixelType) * 128 * 128);
+            } else {
+                const auto fill = image.FillValue(column, row);
+                mix(&fill, sizeof(fill));
+            }
+        }
+    return h;
+}
+
+int Side(double r) { return static_cast<int>(2 * r) + 160; }
+
+// Checks one stamp on a fresh image against the rule on sampled rows; answers the image's checksum, or 0
+// when a pixel differs.
+template <class P>
+uint64_t VerifiedSingleChecksum(double r, bool fade) {
+    static std::map<std::tuple<int, double, bool>, uint64_t> done;
+    const auto key = std::make_tuple(static_cast<int>(sizeof(P)), r, fade);
+    if (auto it = done.find(key); it != done.end()) return it->second;
+    using K = Kind<P>;
+    typename K::Image image;
+    const int side = Side(r);
+    if (!image.Resize(side, side)) return 0;
+    const CCircleInfo<P> ci = K::Info(fade);
+    const double c = side / 2.0 + 0.3;
+    if (!K::Single(&image, c, c, r, &ci)) return 0;
+    const test::RefDisc disc(ci, c, c, r);
+    const int top = static_cast<int>(c - r), height = static_cast<int>(2 * r + 2);
+    const int step = height <= 256 ? 1 : height / 64;
+    for (int y = top; y < top + height; y += step) {
+        for (int x = 0; x < side; ++x) {
+            const bool inBox = x >= top && x < top + height;  // the box is square around (c, c)
+            const P expected = inBox ? test::RefPixel(ci, disc, x, y, P{}, -1, 0) : P{};
+            if (!(image.PixelGet(x, y) == expected)) return done[key] = 0;
+        }
+    }
+    return done[key] = Checksum(image);
+}
+
+// twoColours: every other stamp in a second colour, so that the 32-bit blend meets other colours under
+// partial alpha (the general, dividing path) instead of its own.
+template <class P>
+void Run(benchmark::State& state, double r, bool fade, int workers, bool twoColours = false) {
+    using K = Kind<P>;
+    const uint64_t expected = VerifiedSingleChecksum<P>(r, fade);
+    if (expected == 0) {
+        state.SkipWithError("the single-threaded stamp differs from the coverage rule");
+        return;
+    }
+    const int side = Side(r);
+    const CCircleInfo<P> ci = K::Info(fade);
+    CCircleInfo<P> other = ci;
+    if constexpr (sizeof(P) == 4) other.color = MakeBpp32(255, 20, 90, 240);
+    const double c = side / 2.0 + 0.3;
+    if (workers > 0) {
+        typename K::Image check;
+        if (!check.Resize(side, side) || !K::Threaded(&check, c, c, r, &ci, workers) || Checksum(check) != expected) {
+            state.SkipWithError("the threaded stamp differs from the single-threaded one");
+            return;
+        }
+    }
+    typename K::Image image;
+    if (!image.Resize(side, side)) {
+        state.SkipWithError("out of memory");
+        return;
+    }
+    // One stamp before timing, so that the tiles exist and their pages are mapped.
+    K::Single(&image, c, c, r, &ci);
+    int i = 0;
+    for (auto _ : state) {
+        const double dx = (i & 3) * 0.25, dy = ((i >> 2) & 3) * 0.25 + 0.1;
+        const CCircleInfo<P>* info = twoColours && (i & 1) ? &other : &ci;
+        ++i;
+        const bool drawn = workers > 0 ? K::Threaded(&image, c + dx, c + dy, r, info, workers)
+                                       : K::Single(&image, c + dx, c + dy, r, info);
+        benchmark::DoNotOptimize(drawn);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["px/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * std::numbers::pi * r * r, benchmark::Counter::kIsRate);
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+void Register() {
+    const double radii[] = {2, 10, 50, 99.99, 100, 400, 2000};
+    for (bool fade : {false, true}) {
+        const char* f = fade ? "/fade" : "/hard";
+        for (double r : radii) {
+            const std::string rs = "/r:" + Number(r);
+            benchmark::RegisterBenchmark(("Single/32" + std::string(f) + rs).c_str(),
+                                         [=](benchmark::State& s) { Run<TBpp32>(s, r, fade, 0); })
+                ->MinTime(0.2)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("Single/8" + std::string(f) + rs).c_str(),
+                                         [=](benchmark::State& s) { Run<TBpp8>(s, r, fade, 0); })
+                ->MinTime(0.2)
+                ->UseRealTime();
+        }
+        for (double r : {50.0, 400.0}) {
+            benchmark::RegisterBenchmark(("Single/32" + std::string(f) + "-2colours/r:" + Number(r)).c_str(),
+                                         [=](benchmark::State& s) { Run<TBpp32>(s, r, fade, 0, true); })
+                ->MinTime(0.2)
+                ->UseRealTime();
+        }
+        for (double r : {100.0, 400.0, 2000.0}) {
+            for (int workers : {1, 2, 4, 8}) {
+                const std::string name = std::string(f) + "/r:" + Number(r) +
+                                         "/workers:" + std::to_string(workers);
+                benchmark::RegisterBenchmark(("Threads/32" + name).c_str(),
+                                             [=](benchmark::State& s) { Run<TBpp32>(s, r, fade, workers); })
+                    ->MinTime(0.2)
+                    ->UseRealTime();
+                benchmark::RegisterBenchmark(("Threads/8" + name).c_str(),
+                                             [=](benchmark::State& s) { Run<TBpp8>(s, r, fade, workers); })
+                    ->MinTime(0.2)
+                    ->UseRealTime();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vuvo
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    vuvo::Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
