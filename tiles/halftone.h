@@ -26,9 +26,9 @@ enum THalftoneType : int {
     kHalftoneYLine = 3,   // vertical lines
 };
 
-// Cell sides are kept within 2 .. kHalftoneMaxCell pixels. Coarser screens are clamped: at 1200 dpi the
-// largest cell is a ruling of under 4 lines per inch, and the dot cells of that size already cost 1024 trial
-// discs of 256 x 256 pixels.
+// Cell sides are kept within 2 .. kHalftoneMaxCell pixels. Coarser screens are clamped: at 1200 dpi only
+// rulings under about 5 lines per inch reach the limit, and dot cells of that size already cost 1024 trial
+// discs of 256 x 256 pixels (about a quarter of a second).
 inline constexpr int kHalftoneMinCell = 2;
 inline constexpr int kHalftoneMaxCell = 256;
 // Cells of fewer pixels than this grow dots pixel by pixel; larger ones are cut from trial discs.
