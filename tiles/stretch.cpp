@@ -3,8 +3,9 @@
 // a destination value, and a destination row (a plain row in place, or a tiled row pushed and popped through
 // the line buffer, whose CachePop makes a tile only where a chunk differs from the cell's fill value).
 //
-// The area average runs source row by source row over per-column weight lists made once per call, so each
-// source row is read in order; sums are 64-bit, so no block size overflows them.
+// The area average runs source row by source row over per-column spans made once per call (two weighted
+// edge columns and a run of whole ones between), so each source row is read in order; sums are 64-bit, so
+// no block size overflows them.
 #include "tiles/stretch.h"
 
 #include <algorithm>
@@ -125,6 +126,30 @@ struct Kind32 {
             g += p.G() * a;
             r += p.R() * a;
         }
+        // n samples of one weight; the sums of a run stay far inside 64 bits whatever n is.
+        void AddRun(const In* p, int n, int w) {
+            W += int64_t{w} * n;
+            if (w == 255)
+                AddPiece<true>(p, n, 255);
+            else
+                AddPiece<false>(p, n, static_cast<uint32_t>(w));
+        }
+        template <bool kWhole>
+        void AddPiece(const In* p, int n, uint32_t w) {
+            uint64_t sa = 0, sb = 0, sg = 0, sr = 0;
+            for (int i = 0; i < n; ++i) {
+                const uint32_t c = p[i].c;
+                const uint32_t a = kWhole ? c >> 24 : (c >> 24) * w / 255;
+                sa += a;
+                sb += (c & 0xFFu) * a;
+                sg += ((c >> 8) & 0xFFu) * a;
+                sr += ((c >> 16) & 0xFFu) * a;
+            }
+            A += static_cast<int64_t>(sa);
+            b += static_cast<int64_t>(sb);
+            g += static_cast<int64_t>(sg);
+            r += static_cast<int64_t>(sr);
+        }
         Out Get() const {
             if (A == 0) return TBpp32{0};
             return MakeBpp32(static_cast<int>(A * 255 / W), static_cast<int>(r / A), static_cast<int>(g / A),
@@ -155,6 +180,12 @@ struct Kind8 {
             W += w;
             V += w * p.c / 255;
         }
+        void AddRun(const In* p, int n, int w) {
+            uint64_t sum = 0;
+            for (int i = 0; i < n; ++i) sum += static_cast<uint32_t>(w) * p[i].c / 255;
+            W += int64_t{w} * n;
+            V += static_cast<int64_t>(sum);
+        }
         Out Get() const { return TBpp8{static_cast<uint8_t>(V == 0 ? 0 : V * 255 / W)}; }
     };
     static Out Six(const In* s) {
@@ -175,6 +206,12 @@ struct Kind1to8 {
             W += w;
             if (p.c) V += w;
         }
+        void AddRun(const In* p, int n, int w) {
+            int64_t set = 0;
+            for (int i = 0; i < n; ++i) set += p[i].c ? 1 : 0;
+            W += int64_t{w} * n;
+            V += set * w;
+        }
         Out Get() const { return TBpp8{static_cast<uint8_t>(V == 0 ? 0 : V * 255 / W)}; }
     };
     static Out Six(const In* s) {
@@ -190,6 +227,7 @@ struct Kind1 {
     static Out Near(In v) { return v; }
     struct Area {
         void Add(In, int) {}
+        void AddRun(const In*, int, int) {}
         Out Get() const { return TBpp1{0}; }
     };
     static Out Six(const In*) { return TBpp1{0}; }
@@ -293,40 +331,34 @@ void RunSix(Out& out, Rows& rows, const TGeometry& g, TProgressCallback progress
     }
 }
 
-struct TColumnWeight {
-    int column;
-    int weight;
+// The source columns of one destination column: an edge column at each end with its own weight, and the
+// whole columns between them at weight 255. A weight of 0 (an end the area does not enter, or a column past
+// the source's edge, which only ever has weight 0) leaves that end out.
+struct TColumnSpan {
+    int first, firstWeight;
+    int midFrom, midTo;  // columns midFrom .. midTo - 1
+    int last, lastWeight;
 };
+
+TColumnSpan ColumnSpanOf(const TSpan& s, int srcW) {
+    TColumnSpan c;
+    c.first = s.first;
+    c.firstWeight = s.first < srcW ? SpanWeight(s, s.first) : 0;
+    c.midFrom = s.first + 1;
+    c.midTo = std::max(c.midFrom, std::min(s.last, srcW));
+    c.last = s.last;
+    c.lastWeight = s.last > s.first && s.last < srcW ? SpanWeight(s, s.last) : 0;
+    return c;
+}
 
 template <class Kind, class Rows, class Out>
 void RunAverage(Out& out, Rows& rows, const TGeometry& g, TProgressCallback progress) {
     using Area = typename Kind::Area;
     const int n = g.x1 - g.x0;
-    // Per destination column, its source columns with non-zero weight (columns past the source's edge only
-    // ever get weight 0).
-    auto starts = TryAlloc<size_t>(static_cast<size_t>(n) + 1);
-    size_t total = 0;
-    if (starts == nullptr) return;
-    for (int j = g.x0; j < g.x1; ++j) {
-        const TSpan s = SpanOf(j * g.sx, (j + 1) * g.sx);
-        starts[j - g.x0] = total;
-        total += static_cast<size_t>(s.last - s.first + 1);
-    }
-    starts[n] = total;
-    auto weights = TryAlloc<TColumnWeight>(total);
+    auto spans = TryAlloc<TColumnSpan>(static_cast<size_t>(n));
     auto sums = TryAlloc<Area>(static_cast<size_t>(n));
-    if (weights == nullptr || sums == nullptr) return;
-    for (int j = g.x0; j < g.x1; ++j) {
-        const TSpan s = SpanOf(j * g.sx, (j + 1) * g.sx);
-        TColumnWeight* list = weights.get() + starts[j - g.x0];
-        int count = 0;
-        for (int c = s.first; c <= s.last; ++c) {
-            const int w = SpanWeight(s, c);
-            if (w > 0 && c < g.srcW) list[count++] = {c, w};
-        }
-        // Unused entries of the list get weight 0: they add nothing.
-        for (size_t k = starts[j - g.x0] + count; k < starts[j - g.x0 + 1]; ++k) weights[k] = {s.first, 0};
-    }
+    if (spans == nullptr || sums == nullptr) return;
+    for (int j = g.x0; j < g.x1; ++j) spans[j - g.x0] = ColumnSpanOf(SpanOf(j * g.sx, (j + 1) * g.sx), g.srcW);
     const int cFirst = static_cast<int>((g.x0 * g.sx) >> 16);
     const int cLast = std::min(static_cast<int>((g.x1 * g.sx) >> 16), g.srcW - 1);
     for (int i = g.y0; i < g.y1; ++i) {
@@ -336,12 +368,15 @@ void RunAverage(Out& out, Rows& rows, const TGeometry& g, TProgressCallback prog
             const int rw = SpanWeight(rs, r);
             if (rw <= 0) continue;
             const auto* src = rows.Row(0, r, cFirst, cLast);
+            // A sample's weight is (row weight x column weight) / 255: the column weight itself on a whole
+            // row, the row weight itself on a whole column.
+            auto weigh = [rw](int cw) { return rw == 255 ? cw : rw * cw / 255; };
             for (int k = 0; k < n; ++k) {
+                const TColumnSpan& c = spans[k];
                 Area& sum = sums[k];
-                for (size_t e = starts[k]; e < starts[k + 1]; ++e) {
-                    const TColumnWeight cw = weights[e];
-                    sum.Add(src[cw.column], rw == 255 ? cw.weight : rw * cw.weight / 255);
-                }
+                if (c.firstWeight > 0) sum.Add(src[c.first], weigh(c.firstWeight));
+                sum.AddRun(src + c.midFrom, c.midTo - c.midFrom, rw);
+                if (c.lastWeight > 0) sum.Add(src[c.last], weigh(c.lastWeight));
             }
         }
         if (auto* dst = out.Begin(i, g.x0, n)) {

@@ -17,9 +17,8 @@ inline bool FillIs(TBpp8 fill, TBpp1 v) { return fill.c == v.c; }
 // nothing to write or the tile cannot be made.
 template <class Tiled, class V>
 typename Tiled::TileType* TileFor(Tiled* img, int x, int y, V skipIfFill) {
-    constexpr int kShift = Tiled::kTileSize == 128 ? 7 : 0;
-    static_assert(kShift != 0, "tiles of 128 pixels");
-    const int column = x >> kShift, row = y >> kShift;
+    static_assert(Tiled::kTileSize == 128, "the writers address a tile's pixel as (x & 127, y & 127)");
+    const int column = x >> 7, row = y >> 7;
     if (auto* t = img->Tile(column, row)) return t;
     if (FillIs(img->FillValue(column, row), skipIfFill)) return nullptr;
     return img->TileAllocNC(column, row);

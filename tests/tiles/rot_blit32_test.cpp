@@ -130,6 +130,8 @@ TEST(BltRot32MT, EqualsTheSingleThreadedBlitEvenWhenThreadsFailToStart) {
     }
     // The whole-image form.
     CImage32 a(64, 48), b(64, 48);
+    a.Fill(kMark);
+    b.Fill(kMark);
     BltRot32(&a, &src, 0.6, 0.9, true, nullptr, 40, 40);
     BltRot32MT(&b, &src, 0.6, 0.9, true, nullptr, 40, 40);
     EXPECT_TRUE(a.IsSame(&b));
