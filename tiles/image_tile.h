@@ -47,6 +47,9 @@ inline constexpr int kPixelBits<TBpp64> = 64;
 // Sides above this are refused by Resize: documents stop at 32760 pixels, and a corrupt size must fail
 // cleanly instead of asking for gigabytes of row buffers.
 inline constexpr int kImageTileMaxSide = 1 << 20;
+// Cells above this are refused too (131072 x 131072 pixels; a 32760 x 32760 document has 65536 cells), so
+// that the tile and fill tables stay a few megabytes at most.
+inline constexpr int kImageTileMaxCells = 1 << 20;
 
 // The number of row caches Resize provides: one per possible worker thread.
 inline constexpr int kImageTileCacheCount = 12;
@@ -76,8 +79,8 @@ public:
     // ---- Sizing ----------------------------------------------------------------------------------------
     // Empties the image (also at the same size) and, for a new size, rebuilds the grid with every cell
     // absent and fill 0, a zeroed line buffer and twelve row caches. Sizes below 1 become 1. On any failed
-    // allocation, or a side above kImageTileMaxSide, the image is left empty (0 x 0, nothing allocated,
-    // as after Free) and the answer is false.
+    // allocation, or a size above kImageTileMaxSide or kImageTileMaxCells, the image is left empty (0 x 0,
+    // nothing allocated, as after Free) and the answer is false.
     bool Resize(int w, int h);
     // Releases every tile, table and buffer; the image is 0 x 0 and may be sized again.
     void Free();

@@ -167,6 +167,7 @@ bool VUVO_IMAGE_TILE_CLASS::Resize(int w, int h) {
     const int tx = static_cast<int>((int64_t{w} + TileSize - 1) / TileSize);
     const int ty = static_cast<int>((int64_t{h} + TileSize - 1) / TileSize);
     const uint64_t count = uint64_t(tx) * uint64_t(ty);
+    if (count > uint64_t{kImageTileMaxCells}) return false;
     // Every table is made before the image takes its size, and a failure releases them all: the image is
     // either fully built or empty, never half-sized.
     tiles_ = static_cast<TImage**>(TableMalloc(count * sizeof(TImage*)));

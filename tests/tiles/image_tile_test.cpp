@@ -80,7 +80,12 @@ TYPED_TEST(ImageTileTyped, SizesBelowOneBecomeOneAndAbsurdSizesAreRefused) {
     EXPECT_FALSE(t.Resize(kImageTileMaxSide + 1, 10));
     EXPECT_EQ(t.width, 0);
     EXPECT_EQ(t.TileCount(), 0);
+    ASSERT_TRUE(t.Resize(10, 10));
+    EXPECT_FALSE(t.Resize(kImageTileMaxSide, kImageTileMaxSide));
+    EXPECT_EQ(t.width, 0);
     EXPECT_EQ(t.CachePush(0, 0, 1), nullptr);
+    EXPECT_TRUE(t.Resize(kImageTileMaxSide, 128));
+    EXPECT_EQ(t.TileCount(), kImageTileMaxSide / 128);
 }
 
 TYPED_TEST(ImageTileTyped, TileAllocFillsANewTileWithTheCellsFillValue) {

@@ -24,7 +24,7 @@ struct TileKind<CImageTile32> {
     using Pixel = TBpp32;
     using Fill = TBpp32;
     static constexpr const char* kName = "32";
-    static Pixel Value(int i) { return TBpp32{0x80000000u | static_cast<uint32_t>(i * 0x00010305 + 1)}; }
+    static Pixel Value(int i) { return TBpp32{0x80000000u | (static_cast<uint32_t>(i) * 0x00010305u + 1u)}; }
     static Fill OtherFill() { return TBpp32{0xFF102030u}; }
     static Pixel FillPixel(Fill f) { return f; }
     static uint32_t Raw(Pixel p) { return p.c; }
