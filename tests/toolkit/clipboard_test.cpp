@@ -167,6 +167,20 @@ TEST_F(QtClipboardTest, OtherProgramsPicturesPasteAsStraightAlphaColours) {
     ASSERT_TRUE(GetClipImage(nullptr, &img8, nullptr, &depth));
     EXPECT_EQ(depth, 8);
     EXPECT_EQ(img8.PixelGet(0, 0).c, 200);
+
+    // A two-colour picture is a 1-bit one; index 0 is ink whatever colour the palette gives it.
+    QImage mono(3, 1, QImage::Format_MonoLSB);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mono.fill(1);
+    mono.setPixel(1, 0, 0);
+    QGuiApplication::clipboard()->setImage(mono);
+    CImage1 img1;
+    ASSERT_TRUE(GetClipImage(nullptr, nullptr, &img1, &depth));
+    EXPECT_EQ(depth, 1);
+    ASSERT_EQ(img1.width, 3);
+    EXPECT_EQ(img1.PixelGet(0, 0).c, 0);
+    EXPECT_EQ(img1.PixelGet(1, 0).c, 1);
+    EXPECT_EQ(img1.PixelGet(2, 0).c, 0);
 }
 
 TEST_F(QtClipboardTest, PrivateBlockTravelsOnlyUnderItsOwnType) {

@@ -39,10 +39,11 @@ QImage ColourImage(const CMemoryImage& dib, QImage::Format format) {
     return image;
 }
 
-// A DIB with a palette of this image's colour table.
+// A DIB whose palette is this image's colour table, filled up with black to every index the depth can
+// hold, so that no pixel can point past it.
 bool IndexedDib(const QImage& image, int bitsPerPixel, std::vector<uint8_t>* out) {
     const QList<QRgb> table = image.colorTable();
-    const int colours = static_cast<int>(std::min<qsizetype>(table.size(), qsizetype{1} << bitsPerPixel));
+    const int colours = 1 << bitsPerPixel;
     const int64_t rowBytes = DibRowBytes(image.width(), bitsPerPixel);
     const size_t paletteBytes = 4 * static_cast<size_t>(colours);
     const size_t size = kDibInfoHeaderBytes + paletteBytes + static_cast<size_t>(rowBytes) * image.height();
@@ -59,13 +60,13 @@ bool IndexedDib(const QImage& image, int bitsPerPixel, std::vector<uint8_t>* out
     h.biClrUsed = h.biClrImportant = static_cast<uint32_t>(colours);
     WriteBitmapInfoHeader(out->data(), h);
     uint8_t* entry = out->data() + kDibInfoHeaderBytes;
-    for (int k = 0; k < colours; ++k, entry += 4) {
+    for (int k = 0; k < std::min<int>(colours, static_cast<int>(table.size())); ++k, entry += 4) {
         entry[0] = static_cast<uint8_t>(qBlue(table[k]));
         entry[1] = static_cast<uint8_t>(qGreen(table[k]));
         entry[2] = static_cast<uint8_t>(qRed(table[k]));
     }
     const size_t bytes = static_cast<size_t>(std::min<qsizetype>(rowBytes, image.bytesPerLine()));
-    uint8_t* bits = entry;
+    uint8_t* bits = out->data() + kDibInfoHeaderBytes + paletteBytes;
     for (int y = 0; y < image.height(); ++y) {
         // Bottom row first.
         std::memcpy(bits + static_cast<size_t>(image.height() - 1 - y) * static_cast<size_t>(rowBytes),
