@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
+#include "core/image32.h"
+
 namespace vuvo {
 
-TTestImage MakeTestImage(int width, int height) {
-    TTestImage image;
-    image.width = std::max(width, 1);
-    image.height = std::max(height, 1);
-    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-    const int wSpan = std::max(image.width - 1, 1);
-    const int hSpan = std::max(image.height - 1, 1);
-    for (int y = 0; y < image.height; ++y) {
-        TBpp32* row = image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width);
+void DrawTestImage(CImage32* img) {
+    const int wSpan = std::max(img->width - 1, 1);
+    const int hSpan = std::max(img->height - 1, 1);
+    for (int y = 0; y < img->height; ++y) {
+        TBpp32* row = img->PixelAddressNC(0, y);
         const int g = y * 255 / hSpan;
-        for (int x = 0; x < image.width; ++x) {
+        for (int x = 0; x < img->width; ++x) {
             const int r = x * 255 / wSpan;
             const int b = 255 - (r + g) / 2;
             const int a = x * 255 / wSpan;
@@ -24,7 +22,6 @@ TTestImage MakeTestImage(int width, int height) {
             row[x] = MakeBpp32(255, over(r), over(g), over(b));
         }
     }
-    return image;
 }
 
 }  // namespace vuvo

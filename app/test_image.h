@@ -1,19 +1,12 @@
 // The picture the first window shows: a colour gradient whose alpha rises from left to right, laid over
-// the grey and white checkerboard that stands for transparency, as a 32-bit top-down BGRA buffer.
+// the grey and white checkerboard that stands for transparency, so the result is opaque.
 #pragma once
-
-#include <vector>
-
-#include "core/pixel.h"
 
 namespace vuvo {
 
-struct TTestImage {
-    int width = 0;
-    int height = 0;
-    std::vector<TBpp32> pixels;  // width x height, opaque
-};
+class CImage32;
 
-TTestImage MakeTestImage(int width, int height);
+// Draws the picture over the whole of the image, whatever its size.
+void DrawTestImage(CImage32* img);
 
 }  // namespace vuvo

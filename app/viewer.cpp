@@ -3,11 +3,10 @@
 
 #include "app/test_image.h"
 #include "core/dialog.h"
+#include "core/image_view.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/install.h"
-#include "toolkit/paintbox.h"
-#include "toolkit/surface.h"
 
 namespace vuvo {
 
@@ -15,36 +14,32 @@ namespace {
 
 class TViewerForm : public TForm {
 public:
-    explicit TViewerForm(TComponent* owner) : TForm(owner) {
+    explicit TViewerForm(TComponent* owner) : TForm(owner), view_(640, 400) {
         SetName(u"MainForm");
         SetCaption(u"pimola+");
         SetPosition(poScreenCenter);
-        const TTestImage image = MakeTestImage(640, 400);
-        SetClientWidth(image.width);
-        SetClientHeight(image.height);
-        box_ = new TPaintBox(this);
-        box_->SetName(u"PaintBoxPicture");
-        box_->SetParent(this);
-        box_->SetBounds(0, 0, image.width, image.height);
-        // The surface keeps the picture; every repaint shows it again.
-        box_->Surface().Copy(0, 0, image.pixels.data(), image.width, image.height, image.width);
+        DrawTestImage(&view_);
+        SetClientWidth(view_.width);
+        SetClientHeight(view_.height);
+        // The view is presented on every repaint, as a document view presents its surface.
+        OnPaint = [this](TObject*) { view_.Display(Handle()); };
     }
 
 private:
-    TPaintBox* box_ = nullptr;
+    CImageViewWin32 view_;
 };
 
 }  // namespace
 
 int RunViewer(int& argc, char** argv) {
     TApplication app(argc, argv);
-    InstallQtUiServices();
+    InstallQtServices();
     app.SetTitle(u"pimola+");
     SetDialogTitle(u"pimola+");
     TViewerForm* form = nullptr;
     app.CreateForm(form);
     app.Run();
-    InstallUiServices(nullptr);
+    UninstallQtServices();
     return 0;
 }
 

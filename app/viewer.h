@@ -1,4 +1,4 @@
-// The first window: a form whose paint box shows the test picture through the toolkit.
+// The first window: a form that presents the test picture from its view surface.
 #pragma once
 
 namespace vuvo {

@@ -9,6 +9,7 @@
 #include "core/image8.h"
 #include "core/text_encoding.h"
 #include "platform/clipboard.h"
+#include "platform/clipboard_own.h"
 
 namespace vuvo {
 
@@ -46,8 +47,10 @@ bool GetClipImage(CImage32* image32, CImage8* image8, CImage1* image1, int* dept
         ClipboardSession clip;
         if (!clip.IsOpen() || !clip->GetBytes(ClipboardFormat::Dib, &bytes)) return false;
     }
-    const CDIB dib(bytes.data(), bytes.size());
+    CDIB dib(bytes.data(), bytes.size());
     if (!dib.IsValid()) return false;
+    // Our own copies carry real alpha, even a fully transparent one; another program's zero alpha is none.
+    dib.alphaIsReal = IsLocalClippedBitmap();
     switch (dib.bitsPerPixel) {
         case 1:
             if (!ReadInto(dib, image1)) return false;

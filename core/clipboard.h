@@ -25,7 +25,9 @@ bool ClipboardIsText();
 // Reads the bitmap on the clipboard into the image of its depth and reports the depth in *depth:
 //   1 bit      -> image1, 1 (palette index 0 becomes a set pixel)
 //   8 bits     -> image8, 8 (255 minus the luminance of the palette colour)
-//   16, 24, 32 -> image32, 32 (16 and 24 bits opaque; a 32-bit pixel's fourth byte is its alpha)
+//   16, 24, 32 -> image32, 32 (16 and 24 bits opaque; a 32-bit pixel's fourth byte is its alpha, except
+//                 that another program's bitmap whose alpha is 0 in every pixel is read opaque: a copy
+//                 of ours, marked by the private block, keeps its alpha exactly)
 // The image is resized to the bitmap first. A depth is reported and true answered even when the matching
 // image pointer is null. False, images and depth untouched, when there is no bitmap, when it is not a
 // DIB this program can read (another depth, compressed, or malformed), or when the image cannot be

@@ -111,6 +111,17 @@ const uint8_t* DibBits(const uint8_t* dib, size_t size, const TBitmapInfoHeader*
     return offset <= size ? dib + offset : nullptr;
 }
 
+bool DibMasks(const uint8_t* dib, size_t size, const TBitmapInfoHeader* header, TDibMasks* masks) {
+    const bool bitfields = header->biSize != kDibCoreHeaderBytes && header->biCompression == kBiBitfields &&
+                           (header->biBitCount == 16 || header->biBitCount == 32);
+    if (!bitfields || size < 52) return false;
+    masks->red = Get32(dib + 40);
+    masks->green = Get32(dib + 44);
+    masks->blue = Get32(dib + 48);
+    masks->alpha = header->biSize >= 56 ? Get32(dib + 52) : 0;
+    return true;
+}
+
 int64_t DibRowBytes(int64_t width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
 
 int RGBQUADValue(const uint8_t* entry) { return ARGB2Y(MakeBpp32(255, entry[2], entry[1], entry[0])); }

@@ -56,9 +56,20 @@ int DibPaletteEntryBytes(const TBitmapInfoHeader* header);
 // The pixel bits of a packed DIB of `size` bytes whose header is `header`: after the header, the masks
 // of a 16- or 32-bit BI_BITFIELDS DIB with a 40-byte header (larger headers hold them at the same offset
 // 40 inside), and the palette. For 16-bit BI_BITFIELDS
-// *is565 becomes whether the green mask is 0x07E0; otherwise it is left as it was. The masks are not
-// applied to 32-bit pixels. Null when the masks or the bits would start past the block's end.
+// *is565 becomes whether the green mask is 0x07E0; otherwise it is left as it was. Null when the masks or
+// the bits would start past the block's end.
 const uint8_t* DibBits(const uint8_t* dib, size_t size, const TBitmapInfoHeader* header, bool* is565);
+
+// The channel masks of a 16- or 32-bit BI_BITFIELDS DIB: red, green and blue at offset 40 (right after a
+// 40-byte header, inside a larger one), alpha at offset 52 inside a header of 56 bytes or more, else 0.
+struct TDibMasks {
+    uint32_t red = 0;
+    uint32_t green = 0;
+    uint32_t blue = 0;
+    uint32_t alpha = 0;
+};
+// False, masks untouched, for a DIB without bit fields or when the masks lie past the block's end.
+bool DibMasks(const uint8_t* dib, size_t size, const TBitmapInfoHeader* header, TDibMasks* masks);
 
 // Bytes of one stored row: ((width x bitsPerPixel + 31) / 32) x 4. 64-bit, so hostile sizes cannot wrap.
 int64_t DibRowBytes(int64_t width, int bitsPerPixel);

@@ -5,12 +5,18 @@
 // width and height (1 .. kDibMaxSide), the depth and compression, and that the palette and every pixel
 // row lie inside the block, before it hands out a single row; a DIB that fails any check is not read
 // at all (IsValid false, with a message). Bottom-up and top-down DIBs are both read the right way up.
+//
+// 16- and 32-bit DIBs with bit fields are read through their masks, whatever order they give the
+// channels. The alpha of a 32-bit pixel is its fourth byte (or the alpha mask, or the one byte the colour
+// masks leave free); other programs often leave that byte 0 in a picture without transparency, so a
+// bitmap whose alpha is 0 in every pixel is read opaque unless alphaIsReal says it is a DIB of our own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "core/dib.h"
 #include "core/file_read.h"
 
 namespace vuvo {
@@ -40,6 +46,12 @@ public:
     const uint8_t* pixels = nullptr;
     int rowBytes = 0;
     bool topDown = false;
+    // 16- and 32-bit DIBs with bit fields: their channel masks, each contiguous (or 0, no such channel).
+    bool bitfields = false;
+    TDibMasks masks;
+    // The bitmap is one this program wrote, whose 32-bit alpha is real even where it is 0 in every pixel
+    // (a fully transparent copy). Set by the reader's user; false for every other bitmap.
+    bool alphaIsReal = false;
 
     // Picture row y (0 the top) for 0 <= y < height.
     const uint8_t* Row(int y) const {
@@ -53,7 +65,10 @@ public:
     // 8 bits: 255 minus the luminance of the index's palette colour.
     void Blt(CImage8* img) const;
     // 16 bits (5-5-5 or 5-6-5, the low bits of each channel 0) and 24 bits become opaque colours; the
-    // fourth byte of a 32-bit pixel becomes its alpha as it stands.
+    // fourth byte of a 32-bit pixel becomes its alpha as it stands, unless it is 0 in every pixel of a
+    // bitmap whose alpha is not real (then the pixels are opaque). Other bit fields are scaled to 8 bits
+    // per channel (n-bit fields of fewer than 8 bits as v x 255 / (2^n - 1), rounded; wider ones keep
+    // their top 8 bits); without an alpha field the pixels are opaque.
     void Blt(CImage32* img) const;
 
     bool IsValid() const { return pixels != nullptr; }

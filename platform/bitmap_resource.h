@@ -9,12 +9,12 @@
 
 #include <cstdint>
 
+#include "platform/window_handle.h"
+
 namespace vuvo {
 
-// Opaque handles of a drawing surface and of the module that holds resources. The toolkit defines what
-// they point at; the engine only passes them on.
-struct TDeviceContext;
-using HDC = TDeviceContext*;
+// Opaque handle of the module that holds resources. The toolkit defines what it points at; the engine
+// only passes it on.
 struct TModuleHandle;
 using HINSTANCE = TModuleHandle*;
 

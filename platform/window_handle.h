@@ -1,5 +1,6 @@
-// Opaque handles of windows and cursors. The toolkit defines what they point at; the engine only stores,
-// passes on and compares them. Null means "no window" (a message box without an owner) or "no cursor".
+// Opaque handles of windows, cursors and drawing surfaces. The toolkit defines what they point at; the
+// engine only stores, passes on and compares them. Null means "no window" (a message box without an
+// owner), "no cursor" or "no surface".
 #pragma once
 
 namespace vuvo {
@@ -9,5 +10,10 @@ using HWND = TWindowHandle*;
 
 struct TCursorHandle;
 using HCURSOR = TCursorHandle*;
+
+// The drawing surface of a control (a paint box's canvas, a form's client area): what pictures are
+// presented on and captured from.
+struct TDeviceContext;
+using HDC = TDeviceContext*;
 
 }  // namespace vuvo

@@ -31,6 +31,11 @@ std::unordered_set<const TWindowHandle*>& LiveHandles() {
     return set;
 }
 
+std::unordered_set<const TDeviceContext*>& LiveCanvases() {
+    static std::unordered_set<const TDeviceContext*> set;
+    return set;
+}
+
 bool ButtonOf(Qt::MouseButton qt, TMouseButton* button) {
     switch (qt) {
         case Qt::LeftButton: *button = mbLeft; return true;
@@ -220,13 +225,21 @@ TWinControl* FindControl(HWND handle) {
     return handle->control;
 }
 
+TControl* FindCanvasControl(HDC canvas) {
+    if (!canvas || !LiveCanvases().count(canvas)) return nullptr;
+    return canvas->control;
+}
+
 // TControl
 
 TControl::TControl(TComponent* owner) : TComponent(owner), impl_(std::make_unique<ControlImpl>()) {
     impl_->control = this;
+    impl_->canvas.control = this;
+    LiveCanvases().insert(&impl_->canvas);
 }
 
 TControl::~TControl() {
+    LiveCanvases().erase(&impl_->canvas);
     // Owned controls go first, while the widgets they sit in still exist.
     DestroyComponents();
     if (parent_) {
@@ -296,6 +309,8 @@ void TControl::SetHint(const UnicodeString& hint) {
     hint_ = hint;
     if (impl_->widget) impl_->widget->setToolTip(ToQString(hint));
 }
+
+HDC TControl::CanvasHandle() const { return &impl_->canvas; }
 
 void TControl::Invalidate() {
     if (impl_->surfaceWidget && impl_->surfaceWidget->InPaint()) return;

@@ -51,6 +51,10 @@ public:
     const UnicodeString& Hint() const { return hint_; }
     void SetHint(const UnicodeString& hint);
 
+    // The control's canvas, for presenting pictures on it (CImageViewWin32::DisplayDC; only forms and
+    // paint boxes show them) and for copying what it shows (GetDCImage). Valid while the control lives.
+    HDC CanvasHandle() const;
+
     // Asks for a repaint; inside the control's own paint handler it does nothing.
     void Invalidate();
     // Repaints at once.
@@ -113,5 +117,7 @@ private:
 
 // The live control behind a window handle; null for a handle of a deleted control or any other value.
 TWinControl* FindControl(HWND handle);
+// The same for a canvas handle.
+TControl* FindCanvasControl(HDC canvas);
 
 }  // namespace vuvo

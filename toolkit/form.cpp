@@ -319,7 +319,7 @@ TModalResult TForm::ShowModal() {
     return result;
 }
 
-TSurface& TForm::Surface() { return SurfaceOf(Impl()); }
+CImageViewWin32& TForm::Surface() { return SurfaceOf(Impl()); }
 
 void TForm::DoCreate() {
     if (OnCreate) OnCreate(this);

@@ -8,14 +8,15 @@
 // and the close protocol lets the form go: OnCloseQuery may veto (the loop goes on), OnClose follows, the
 // form hides and ShowModal answers the result. Close on a modal form sets mrCancel, as does the close box.
 //
-// A form presents a surface (toolkit/surface.h): OnPaint runs first, then the surface is shown.
+// A form presents a surface, a CImageViewWin32 the size of its client area: OnPaint runs first, then the
+// surface is shown. Views put their pictures on it with CImageViewWin32::Display(Handle(), ...).
 #pragma once
 
 #include "toolkit/control.h"
 
 namespace vuvo {
 
-class TSurface;
+class CImageViewWin32;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TFormStyle { fsNormal, fsStayOnTop };
@@ -73,8 +74,8 @@ public:
     void SetModalResult(TModalResult result) { modalResult_ = result; }
     bool IsModal() const { return modal_; }
 
-    // The pixels the form shows, the size of its client area.
-    TSurface& Surface();
+    // The pixels the form shows, the size of its client area (at least 1 x 1).
+    CImageViewWin32& Surface();
 
     // Runs OnCreate; TApplication::CreateForm calls it once the form is built and its pointer is set.
     void DoCreate();

@@ -1,16 +1,48 @@
 #include "toolkit/install.h"
 
+#include "toolkit/qt/qt_bitmap_services.h"
+#include "toolkit/qt/qt_clipboard.h"
+#include "toolkit/qt/qt_surface_presenter.h"
 #include "toolkit/qt/qt_ui_services.h"
 
 namespace vuvo {
 
+// Never destroyed, so that a call during the program's exit still finds them; without a Qt application
+// they answer like the headless defaults.
 UiServices& QtUiServices() {
-    // Never destroyed, so that a call during the program's exit still finds it; without a Qt application
-    // it answers like the headless default.
     static UiServices* services = new QtUiServicesImpl;
     return *services;
 }
 
+SurfacePresenter& QtSurfacePresenter() {
+    static SurfacePresenter* presenter = new QtSurfacePresenterImpl;
+    return *presenter;
+}
+
+ClipboardService& QtClipboard() {
+    static ClipboardService* clipboard = new QtClipboardImpl;
+    return *clipboard;
+}
+
+BitmapServices& QtBitmapServices() {
+    static BitmapServices* services = new QtBitmapServicesImpl;
+    return *services;
+}
+
 void InstallQtUiServices() { InstallUiServices(&QtUiServices()); }
+
+void InstallQtServices() {
+    InstallQtUiServices();
+    InstallSurfacePresenter(&QtSurfacePresenter());
+    InstallClipboard(&QtClipboard());
+    InstallBitmapServices(&QtBitmapServices());
+}
+
+void UninstallQtServices() {
+    InstallUiServices(nullptr);
+    InstallSurfacePresenter(nullptr);
+    InstallClipboard(nullptr);
+    InstallBitmapServices(nullptr);
+}
 
 }  // namespace vuvo

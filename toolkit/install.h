@@ -1,13 +1,27 @@
-// The Qt side of the user-interface services the engine calls (platform/ui_services.h): message boxes,
-// the message pump, the wait cursor and the key state. The application installs them with one call once
-// its TApplication exists; tests may install them for a scope with ScopedUiServices(&QtUiServices()).
+// The Qt side of the services the engine calls below the toolkit: the user-interface services (message
+// boxes, message pump, wait cursor, key state; platform/ui_services.h), the surface presenter behind
+// CImageViewWin32::Display (platform/surface_presenter.h), the desktop clipboard (platform/clipboard.h)
+// and the bitmap services (platform/bitmap_resource.h).
+//
+// The application installs them all with InstallQtServices once its TApplication exists, and puts the
+// headless defaults back with UninstallQtServices before the application goes. Tests may install one for
+// a scope, e.g. ScopedClipboard(&QtClipboard()).
 #pragma once
 
+#include "platform/bitmap_resource.h"
+#include "platform/clipboard.h"
+#include "platform/surface_presenter.h"
 #include "platform/ui_services.h"
 
 namespace vuvo {
 
 UiServices& QtUiServices();
+SurfacePresenter& QtSurfacePresenter();
+ClipboardService& QtClipboard();
+BitmapServices& QtBitmapServices();
+
 void InstallQtUiServices();
+void InstallQtServices();
+void UninstallQtServices();
 
 }  // namespace vuvo

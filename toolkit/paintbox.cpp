@@ -20,6 +20,6 @@ TPaintBox::~TPaintBox() {
     if (SurfaceWidget* widget = Impl().surfaceWidget; widget && WidgetOf(*this)) widget->onPaint = nullptr;
 }
 
-TSurface& TPaintBox::Surface() { return SurfaceOf(Impl()); }
+CImageViewWin32& TPaintBox::Surface() { return SurfaceOf(Impl()); }
 
 }  // namespace vuvo

@@ -1,21 +1,22 @@
 // TPaintBox: an area of a form that its owner draws. OnPaint runs on every repaint, then the box shows its
-// surface (toolkit/surface.h), if anything has drawn into it; without one the form shows through. The
-// box takes the mouse presses on it.
+// surface, a CImageViewWin32 the size of the box, once anything has drawn into it; until then the form
+// shows through. Pictures reach it through its canvas: view.DisplayDC(box->CanvasHandle(), x, y). The box
+// takes the mouse presses on it.
 #pragma once
 
 #include "toolkit/control.h"
 
 namespace vuvo {
 
-class TSurface;
+class CImageViewWin32;
 
 class TPaintBox : public TControl {
 public:
     explicit TPaintBox(TComponent* owner);
     ~TPaintBox() override;
 
-    // The pixels the box shows, the size of the box; made on first use.
-    TSurface& Surface();
+    // The pixels the box shows, the size of the box (at least 1 x 1); made on first use.
+    CImageViewWin32& Surface();
 
     TNotifyEvent OnPaint;
 };

@@ -1,55 +1,11 @@
+// The rubber-band primitives: clipped one-pixel lines and the curves built from them.
 #include "toolkit/surface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace vuvo {
-
-TBpp32* TSurface::Row(int y) {
-    if (y < 0 || y >= height_) return nullptr;
-    return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-}
-
-const TBpp32* TSurface::Row(int y) const {
-    if (y < 0 || y >= height_) return nullptr;
-    return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-}
-
-void TSurface::Resize(int width, int height) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (width == width_ && height == height_) return;
-    std::vector<TBpp32> next(static_cast<size_t>(width) * static_cast<size_t>(height), TBpp32{0});
-    const int keepW = std::min(width, width_);
-    const int keepH = keepW > 0 ? std::min(height, height_) : 0;
-    for (int y = 0; y < keepH; ++y) {
-        std::memcpy(next.data() + static_cast<size_t>(y) * static_cast<size_t>(width), Row(y),
-                    static_cast<size_t>(keepW) * sizeof(TBpp32));
-    }
-    pixels_.swap(next);
-    width_ = width;
-    height_ = height;
-}
-
-void TSurface::SetPixel(int x, int y, TBpp32 colour) {
-    if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
-    Row(y)[x] = colour;
-}
-
-void TSurface::Copy(int x, int y, const TBpp32* pixels, int width, int height, ptrdiff_t stride) {
-    if (!pixels || width <= 0 || height <= 0) return;
-    const int64_t x0 = std::max<int64_t>(x, 0);
-    const int64_t y0 = std::max<int64_t>(y, 0);
-    const int64_t x1 = std::min<int64_t>(int64_t{x} + width, width_);
-    const int64_t y1 = std::min<int64_t>(int64_t{y} + height, height_);
-    if (x0 >= x1 || y0 >= y1) return;
-    for (int64_t row = y0; row < y1; ++row) {
-        const TBpp32* src = pixels + (row - y) * stride + (x0 - x);
-        std::memcpy(Row(static_cast<int>(row)) + x0, src, static_cast<size_t>(x1 - x0) * sizeof(TBpp32));
-    }
-}
 
 namespace {
 
@@ -84,40 +40,40 @@ int ClampToInt(double v) {
 
 }  // namespace
 
-void SurfaceLine(TSurface& surface, int x1, int y1, int x2, int y2, TBpp32 colour) {
+void SurfaceLine(CImage32& surface, int x1, int y1, int x2, int y2, TBpp32 colour) {
     const int64_t dx = int64_t{x2} - x1;
     const int64_t dy = int64_t{y2} - y1;
     const int64_t adx = dx < 0 ? -dx : dx;
     const int64_t ady = dy < 0 ? -dy : dy;
     const int64_t n = std::max(adx, ady);
-    if (n == 0 || surface.Width() == 0 || surface.Height() == 0) return;
+    if (n == 0 || surface.width == 0 || surface.height == 0) return;
     int64_t first, last;
     if (adx >= ady) {
         const int dir = dx < 0 ? -1 : 1;
-        if (!VisibleSteps(x1, dir, n, surface.Width(), &first, &last)) return;
+        if (!VisibleSteps(x1, dir, n, surface.width, &first, &last)) return;
         for (int64_t i = first; i <= last; ++i) {
             const int64_t y = MinorAt(y1, i, dy, n);
-            if (y < 0 || y >= surface.Height()) continue;
-            surface.Row(static_cast<int>(y))[x1 + i * dir] = colour;
+            if (y < 0 || y >= surface.height) continue;
+            surface.PixelSetNC(static_cast<int>(x1 + i * dir), static_cast<int>(y), colour);
         }
     } else {
         const int dir = dy < 0 ? -1 : 1;
-        if (!VisibleSteps(y1, dir, n, surface.Height(), &first, &last)) return;
+        if (!VisibleSteps(y1, dir, n, surface.height, &first, &last)) return;
         for (int64_t i = first; i <= last; ++i) {
             const int64_t x = MinorAt(x1, i, dx, n);
-            if (x < 0 || x >= surface.Width()) continue;
-            surface.Row(static_cast<int>(y1 + i * dir))[x] = colour;
+            if (x < 0 || x >= surface.width) continue;
+            surface.PixelSetNC(static_cast<int>(x), static_cast<int>(y1 + i * dir), colour);
         }
     }
 }
 
-void SurfacePolyline(TSurface& surface, const std::vector<TSurfacePoint>& points, TBpp32 colour) {
+void SurfacePolyline(CImage32& surface, const std::vector<TSurfacePoint>& points, TBpp32 colour) {
     for (size_t i = 1; i < points.size(); ++i) {
         SurfaceLine(surface, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, colour);
     }
 }
 
-void SurfaceEllipse(TSurface& surface, int left, int top, int right, int bottom, TBpp32 colour) {
+void SurfaceEllipse(CImage32& surface, int left, int top, int right, int bottom, TBpp32 colour) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     if (right - int64_t{left} < 1 || bottom - int64_t{top} < 1) return;
@@ -128,24 +84,24 @@ void SurfaceEllipse(TSurface& surface, int left, int top, int right, int bottom,
     const double ry = (static_cast<double>(bottom) - 1.0 - static_cast<double>(top)) / 2.0;
     // Sampling by columns and by rows together leaves no gap on the steep or the flat arcs.
     const int x0 = std::max(left, 0);
-    const int x1 = static_cast<int>(std::min<int64_t>(int64_t{right} - 1, surface.Width() - 1));
+    const int x1 = static_cast<int>(std::min<int64_t>(int64_t{right} - 1, surface.width - 1));
     for (int x = x0; x <= x1; ++x) {
         const double u = rx > 0.0 ? (x - cx) / rx : 0.0;
         const double h = ry * std::sqrt(std::max(0.0, 1.0 - u * u));
-        surface.SetPixel(x, ClampToInt(cy - h), colour);
-        surface.SetPixel(x, ClampToInt(cy + h), colour);
+        surface.PixelSet(x, ClampToInt(cy - h), colour);
+        surface.PixelSet(x, ClampToInt(cy + h), colour);
     }
     const int y0 = std::max(top, 0);
-    const int y1 = static_cast<int>(std::min<int64_t>(int64_t{bottom} - 1, surface.Height() - 1));
+    const int y1 = static_cast<int>(std::min<int64_t>(int64_t{bottom} - 1, surface.height - 1));
     for (int y = y0; y <= y1; ++y) {
         const double v = ry > 0.0 ? (y - cy) / ry : 0.0;
         const double w = rx * std::sqrt(std::max(0.0, 1.0 - v * v));
-        surface.SetPixel(ClampToInt(cx - w), y, colour);
-        surface.SetPixel(ClampToInt(cx + w), y, colour);
+        surface.PixelSet(ClampToInt(cx - w), y, colour);
+        surface.PixelSet(ClampToInt(cx + w), y, colour);
     }
 }
 
-void SurfaceBezier(TSurface& surface, TSurfacePoint p0, TSurfacePoint p1, TSurfacePoint p2, TSurfacePoint p3,
+void SurfaceBezier(CImage32& surface, TSurfacePoint p0, TSurfacePoint p1, TSurfacePoint p2, TSurfacePoint p3,
                    TBpp32 colour) {
     // Enough segments that each spans a few pixels of the control polygon; bounded, since every segment is
     // clipped on its own.

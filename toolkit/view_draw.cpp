@@ -29,11 +29,11 @@ public:
     WindowCanvas(const WindowCanvas&) = delete;
     WindowCanvas& operator=(const WindowCanvas&) = delete;
 
-    TSurface* Surface() const { return surface_; }
+    CImageViewWin32* Surface() const { return surface_; }
 
 private:
     TWinControl* control_;
-    TSurface* surface_ = nullptr;
+    CImageViewWin32* surface_ = nullptr;
 };
 
 // Shadow offset: one pixel down for a shape wider than tall, else one to the right.
@@ -43,7 +43,7 @@ void ShadowOffset(int64_t width, int64_t height, int* dx, int* dy) {
     *dy = flat ? 1 : 0;
 }
 
-void Bezier(TSurface& s, int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, int dx, int dy,
+void Bezier(CImage32& s, int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, int dx, int dy,
             TBpp32 colour) {
     SurfaceBezier(s, {Shift(x0, dx), Shift(y0, dy)}, {Shift(x1, dx), Shift(y1, dy)}, {Shift(x2, dx), Shift(y2, dy)},
                   {Shift(x3, dx), Shift(y3, dy)}, colour);
@@ -60,7 +60,7 @@ int TruncateToInt(double v) {
 
 void ViewDrawLine(HWND window, int x1, int y1, int x2, int y2) {
     WindowCanvas canvas(window);
-    TSurface* s = canvas.Surface();
+    CImageViewWin32* s = canvas.Surface();
     if (!s) return;
     int dx, dy;
     ShadowOffset(Span(x1, x2), Span(y1, y2), &dx, &dy);
@@ -79,7 +79,7 @@ void ViewDrawRect(HWND window, int x, int y, int width, int height) {
 
 void ViewDrawEllipse(HWND window, int left, int top, int right, int bottom) {
     WindowCanvas canvas(window);
-    TSurface* s = canvas.Surface();
+    CImageViewWin32* s = canvas.Surface();
     if (!s) return;
     int dx, dy;
     ShadowOffset(Span(left, right), Span(top, bottom), &dx, &dy);
@@ -89,7 +89,7 @@ void ViewDrawEllipse(HWND window, int left, int top, int right, int bottom) {
 
 void ViewDrawPolyline(HWND window, const std::vector<TSurfacePoint>& points) {
     WindowCanvas canvas(window);
-    TSurface* s = canvas.Surface();
+    CImageViewWin32* s = canvas.Surface();
     if (!s) return;
     std::vector<TSurfacePoint> shadow(points);
     for (TSurfacePoint& p : shadow) p = {Shift(p.x, 1), Shift(p.y, 1)};
@@ -99,7 +99,7 @@ void ViewDrawPolyline(HWND window, const std::vector<TSurfacePoint>& points) {
 
 void ViewDrawBezier(HWND window, int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3) {
     WindowCanvas canvas(window);
-    TSurface* s = canvas.Surface();
+    CImageViewWin32* s = canvas.Surface();
     if (!s) return;
     int dx, dy;
     ShadowOffset(Span(x0, x3), Span(y0, y3), &dx, &dy);

@@ -11,6 +11,7 @@
 #include "core/image8.h"
 #include "dib_builder.h"
 #include "platform/clipboard.h"
+#include "platform/clipboard_own.h"
 
 namespace vuvo {
 namespace {
@@ -48,11 +49,18 @@ TEST_F(ClipboardTest, TwentyFourBitPastesOpaqueThirtyTwoBitKeepsItsAlpha) {
     EXPECT_EQ(img.PixelGet(0, 0).c, 0xFF030201u);
     EXPECT_EQ(img.PixelGet(1, 0).c, 0xFF060504u);
 
+    // Fourth bytes all 0: another program's picture without alpha pastes opaque, a copy of ours (marked
+    // by the private block) as the fully transparent image it is.
     s.bitCount = 32;
     s.bits = {1, 2, 3, 0, 4, 5, 6, 0};
     PlaceDib(BuildDib(s));
     ASSERT_TRUE(GetClipImage(&img, nullptr, nullptr, &depth));
-    EXPECT_TRUE(img.IsNull()) << "fourth bytes 0: fully transparent";
+    EXPECT_EQ(img.PixelGet(1, 0).c, 0xFF060504u);
+    TClipboardHeader marker;
+    marker.kind = kClipKindLocalBitmap;
+    ASSERT_TRUE(SetClipboardOwn(&marker, nullptr, false));
+    ASSERT_TRUE(GetClipImage(&img, nullptr, nullptr, &depth));
+    EXPECT_TRUE(img.IsNull());
     EXPECT_EQ(img.PixelGet(1, 0).c, 0x00060504u);
 
     s.bitCount = 16;

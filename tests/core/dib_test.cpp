@@ -212,7 +212,7 @@ TEST(DibRead, ThirtyTwoBitInBothRowOrders) {
     }
 }
 
-TEST(DibRead, ThirtyTwoBitFieldsSkipTheMasks) {
+TEST(DibRead, ThirtyTwoBitFieldsInTheUsualOrder) {
     DibSpec s;
     s.width = 2;
     s.height = 2;
@@ -226,6 +226,90 @@ TEST(DibRead, ThirtyTwoBitFieldsSkipTheMasks) {
     dib.Blt(&img);
     EXPECT_EQ(img.PixelGet(0, 0).c, 0xFF112233u);
     EXPECT_EQ(img.PixelGet(1, 1).c, 0xFFAABBCCu);
+}
+
+TEST(DibRead, BitFieldsAreReadThroughTheirMasks) {
+    struct Case {
+        const char* name;
+        uint32_t headerSize;
+        uint16_t bitCount;
+        std::vector<uint32_t> masks;  // red, green, blue (, alpha inside a header of 56 bytes or more)
+        std::vector<uint8_t> pixel;   // stored bytes of one pixel, row padding included
+        uint32_t expected;
+    } cases[] = {
+        {"RGBA order, alpha in the byte the masks leave free", 40, 32, {0xFF, 0xFF00, 0xFF0000},
+         {0x11, 0x22, 0x33, 0x80}, 0x80112233},
+        {"RGBA order in a 52-byte header", 52, 32, {0xFF, 0xFF00, 0xFF0000}, {0x11, 0x22, 0x33, 0x80}, 0x80112233},
+        {"alpha mask in a V5 header, alpha in the low byte", 124, 32, {0xFF000000, 0xFF0000, 0xFF00, 0xFF},
+         {0x40, 0x33, 0x22, 0x11}, 0x40112233},
+        {"V5 header without an alpha mask is opaque", 124, 32, {0xFF0000, 0xFF00, 0xFF, 0}, {0x33, 0x22, 0x11, 0x80},
+         0xFF112233},
+        {"10-10-10: no byte left for alpha, top 8 bits of each field", 40, 32, {0x3FF00000, 0xFFC00, 0x3FF},
+         {0x01, 0x00, 0xF8, 0x3F}, 0xFFFF8000},
+        {"16-bit 4-4-4-4 spreads each field over 0..255", 56, 16, {0x0F00, 0x00F0, 0x000F, 0xF000},
+         {0x40, 0x8F, 0, 0}, 0x88FF4400},
+        {"16-bit 5-5-5 with an alpha bit", 108, 16, {0x7C00, 0x03E0, 0x001F, 0x8000}, {0x1F, 0x80, 0, 0}, 0xFF0000FF},
+    };
+    for (const Case& c : cases) {
+        DibSpec s;
+        s.headerSize = c.headerSize;
+        s.bitCount = c.bitCount;
+        s.compression = kBiBitfields;
+        s.masks = c.masks;
+        s.bits = c.pixel;
+        const std::vector<uint8_t> bytes = BuildDib(s);
+        CDIB dib(bytes.data(), bytes.size());
+        ASSERT_TRUE(dib.IsValid()) << c.name << ": " << dib.Error();
+        CImage32 img(1, 1);
+        dib.Blt(&img);
+        EXPECT_EQ(img.PixelGet(0, 0).c, c.expected) << c.name << ": " << std::hex << img.PixelGet(0, 0).c;
+    }
+
+    // Masks that are not runs of bits cannot be read.
+    DibSpec s;
+    s.compression = kBiBitfields;
+    s.masks = {0xFF00FF, 0xFF00, 0};
+    s.bits = {0, 0, 0, 0};
+    std::vector<uint8_t> bytes = BuildDib(s);
+    CDIB broken(bytes.data(), bytes.size());
+    EXPECT_FALSE(broken.IsValid());
+    EXPECT_FALSE(broken.Error().empty());
+}
+
+TEST(DibRead, AlphaZeroInEveryPixelIsOpaqueUnlessTheAlphaIsReal) {
+    // Another program's 32-bit picture whose fourth bytes are all 0 carries no alpha: it reads opaque,
+    // by its plain fourth byte and by the byte its masks leave free alike.
+    DibSpec plain;
+    plain.width = 2;
+    plain.bits = {1, 2, 3, 0, 4, 5, 6, 0};
+    DibSpec fields = plain;
+    fields.compression = kBiBitfields;
+    fields.masks = {0xFF, 0xFF00, 0xFF0000};
+    for (const DibSpec& s : {plain, fields}) {
+        const std::vector<uint8_t> bytes = BuildDib(s);
+        CDIB dib(bytes.data(), bytes.size());
+        ASSERT_TRUE(dib.IsValid()) << dib.Error();
+        CImage32 img(2, 1);
+        dib.Blt(&img);
+        const bool rgba = s.compression == kBiBitfields;
+        EXPECT_EQ(img.PixelGet(0, 0).c, rgba ? 0xFF010203u : 0xFF030201u);
+        EXPECT_EQ(img.PixelGet(1, 0).c, rgba ? 0xFF040506u : 0xFF060504u);
+
+        // A copy of our own keeps the alpha it has: this one is fully transparent.
+        dib.alphaIsReal = true;
+        dib.Blt(&img);
+        EXPECT_TRUE(img.IsNull());
+        EXPECT_EQ(img.PixelGet(1, 0).c, rgba ? 0x00040506u : 0x00060504u);
+    }
+
+    // One pixel with alpha is enough for the alpha to count, zeros included.
+    plain.bits[7] = 0x80;
+    const std::vector<uint8_t> bytes = BuildDib(plain);
+    CDIB dib(bytes.data(), bytes.size());
+    CImage32 img(2, 1);
+    dib.Blt(&img);
+    EXPECT_EQ(img.PixelGet(0, 0).c, 0x00030201u);
+    EXPECT_EQ(img.PixelGet(1, 0).c, 0x80060504u);
 }
 
 TEST(DibRead, TwentyFourBitIsOpaqueAndSkipsPadding) {

@@ -1,16 +1,20 @@
-// Surfaces: the pixels forms and paint boxes present, rubber bands drawn into them, and what the widget
-// shows of them.
+// Surfaces: the CImageViewWin32 pixels forms and paint boxes present, rubber bands drawn into them, and
+// what the widgets show of a view presented with Display and DisplayDC.
 #include "toolkit/surface.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 
 #include <vector>
 
+#include "core/image_view.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
+#include "toolkit/install.h"
 #include "toolkit/paintbox.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/view_draw.h"
@@ -22,13 +26,13 @@ constexpr TBpp32 kGrey{0xFF808080u};
 constexpr TBpp32 kBlack{0xFF000000u};
 constexpr TBpp32 kWhite{0xFFFFFFFFu};
 
-TBpp32 At(const TSurface& s, int x, int y) { return s.Row(y)[x]; }
+TBpp32 At(const CImage32& s, int x, int y) { return s.PixelGet(x, y); }
 
-// Every pixel that is not grey, in row order.
-std::vector<std::pair<int, int>> Drawn(const TSurface& s, TBpp32 colour) {
+// Every pixel of the colour, in row order.
+std::vector<std::pair<int, int>> Drawn(const CImage32& s, TBpp32 colour) {
     std::vector<std::pair<int, int>> out;
-    for (int y = 0; y < s.Height(); ++y) {
-        for (int x = 0; x < s.Width(); ++x) {
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
             if (At(s, x, y) == colour) out.emplace_back(x, y);
         }
     }
@@ -40,39 +44,40 @@ protected:
     void SetUp() override {
         form_.SetBorderStyle(bsNone);
         form_.SetBounds(0, 0, 40, 30);
-        TSurface& s = form_.Surface();
-        ASSERT_EQ(s.Width(), 40);
-        ASSERT_EQ(s.Height(), 30);
-        for (int y = 0; y < s.Height(); ++y) std::fill(s.Row(y), s.Row(y) + s.Width(), kGrey);
+        CImageViewWin32& s = form_.Surface();
+        ASSERT_EQ(s.width, 40);
+        ASSERT_EQ(s.height, 30);
+        s.Fill(kGrey);
     }
 
-    const TSurface& S() { return form_.Surface(); }
+    const CImageViewWin32& S() { return form_.Surface(); }
 
     TForm form_{nullptr};
 };
 
-TEST(Surface, ResizeKeepsSharedPixelsAndCopyClips) {
-    TSurface s;
-    s.Resize(3, 2);
-    const TBpp32 block[4] = {{1}, {2}, {3}, {4}};
-    s.Copy(-1, 1, block, 2, 2, 2);  // only (2, 4)'s first row lands, at (0, 1)
-    EXPECT_EQ(At(s, 0, 1).c, 2u);
-    EXPECT_EQ(At(s, 0, 0).c, 0u);
-    s.Copy(2, 0, block, 2, 2, 2);
-    EXPECT_EQ(At(s, 2, 0).c, 1u);
-    EXPECT_EQ(At(s, 2, 1).c, 3u);
-    s.Resize(4, 1);
+TEST(Surface, FollowsTheClientSizeKeepingTheSharedPixels) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(0, 0, 3, 2);
+    CImageViewWin32& s = form.Surface();
+    ASSERT_EQ(s.width, 3);
+    EXPECT_TRUE(s.IsFlat(TBpp32{0})) << "a new surface is 0";
+    s.PixelSet(2, 0, TBpp32{1});
+    s.PixelSet(2, 1, TBpp32{3});
+    form.SetBounds(0, 0, 4, 1);
+    EXPECT_EQ(&form.Surface(), &s) << "the same surface, resized";
+    ASSERT_EQ(s.width, 4);
+    ASSERT_EQ(s.height, 1);
     EXPECT_EQ(At(s, 2, 0).c, 1u);
     EXPECT_EQ(At(s, 3, 0).c, 0u);
-    EXPECT_EQ(s.Row(1), nullptr);
-    s.Resize(-5, 7);
-    EXPECT_EQ(s.Width(), 0);
-    s.Copy(0, 0, block, 2, 2, 2);
+    form.SetBounds(0, 0, 0, 0);
+    EXPECT_EQ(form.Surface().width, 1) << "never less than 1 x 1";
+    EXPECT_EQ(form.Surface().height, 1);
 }
 
 TEST(Surface, LinesLeaveOutTheirEndPoint) {
-    TSurface s;
-    s.Resize(8, 8);
+    CImageViewWin32 s(8, 8);
+    s.Fill(TBpp32{0});
     SurfaceLine(s, 1, 1, 4, 1, kWhite);
     SurfaceLine(s, 6, 6, 6, 6, kWhite);  // no length, nothing drawn
     SurfaceLine(s, 6, 5, 6, 2, kBlack);  // upwards
@@ -168,42 +173,102 @@ TEST_F(Bands, WindowsWithoutASurfaceAndStaleHandlesDrawNothing) {
     EXPECT_TRUE(Drawn(S(), kBlack).empty());
 }
 
-TEST(Presentation, PaintBoxShowsItsSurfaceWithAlphaIgnored) {
-    TForm form(nullptr);
-    form.SetBorderStyle(bsNone);
-    form.SetBounds(0, 0, 60, 40);
-    auto* box = new TPaintBox(&form);
-    box->SetParent(&form);
-    box->SetBounds(5, 7, 24, 16);
-    std::vector<TBpp32> pixels(24 * 16);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 24; ++x) {
-            // Alpha alternates between opaque and clear: the window shows the colours alike.
-            pixels[static_cast<size_t>(y * 24 + x)] = MakeBpp32((x + y) % 2 ? 0 : 255, x * 10, y * 15, 77);
-        }
+// A 24 x 16 view whose pixel (x, y) is (x * 10, y * 15, 77), its alpha alternating between opaque and
+// clear: windows show the colours alike.
+CImageViewWin32 Gradient() {
+    CImageViewWin32 view(24, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) view.PixelSet(x, y, MakeBpp32((x + y) % 2 ? 0 : 255, x * 10, y * 15, 77));
+    return view;
+}
+
+// Handles events for a while: repaints asked for are delivered on the window's next frame, a few
+// milliseconds away.
+void Settle() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b) & 0xFFFFFF; }
+
+class Presentation : public testing::Test {
+protected:
+    void SetUp() override {
+        form_.SetBorderStyle(bsNone);
+        form_.SetBounds(0, 0, 60, 40);
+        form_.Surface().Fill(kBlack);
     }
+
+    ScopedSurfacePresenter presenter_{&QtSurfacePresenter()};
+    TForm form_{nullptr};
+};
+
+TEST_F(Presentation, PaintBoxShowsAViewPresentedOnItsCanvasInItsPaintHandler) {
+    auto* box = new TPaintBox(&form_);
+    box->SetParent(&form_);
+    box->SetBounds(5, 7, 24, 16);
+    const CImageViewWin32 view = Gradient();
     int paints = 0;
     box->OnPaint = [&](TObject*) {
         ++paints;
-        // Drawing inside the paint handler shows in this very paint, without another one.
-        box->Surface().SetPixel(23, 15, MakeBpp32(255, 1, 2, 3));
-        box->Invalidate();
+        // Presenting inside the paint handler shows in this very paint, without asking for another one.
+        view.DisplayDC(box->CanvasHandle(), 0, 0);
+        box->Surface().PixelSet(23, 15, MakeBpp32(255, 1, 2, 3));
     };
-    box->Surface().Copy(0, 0, pixels.data(), 24, 16, 24);
-    form.Show();
+    form_.Show();
     const QImage shot = WidgetOf(*box)->grab().toImage();
     ASSERT_EQ(shot.width(), 24);
     ASSERT_EQ(shot.height(), 16);
     EXPECT_GE(paints, 1);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 24; ++x) {
-            const QRgb want = (x == 23 && y == 15) ? qRgb(1, 2, 3) : qRgb(x * 10, y * 15, 77);
-            ASSERT_EQ(shot.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+            const QRgb want = (x == 23 && y == 15) ? Rgb(1, 2, 3) : Rgb(x * 10, y * 15, 77);
+            ASSERT_EQ(Rgb(shot, x, y), want) << x << "," << y;
         }
     }
     // Grabbing the form shows the box where it sits.
-    const QImage whole = WidgetOf(form)->grab().toImage();
-    EXPECT_EQ(whole.pixel(5 + 3, 7 + 2) & 0xFFFFFF, qRgb(30, 30, 77) & 0xFFFFFF);
+    const QImage whole = WidgetOf(form_)->grab().toImage();
+    EXPECT_EQ(Rgb(whole, 5 + 3, 7 + 2), Rgb(30, 30, 77));
+
+    Settle();
+    paints = 0;
+    box->Repaint();
+    Settle();
+    EXPECT_EQ(paints, 1) << "no second paint";
+}
+
+TEST_F(Presentation, DisplayPutsAnAreaOfTheViewOnTheFormClipped) {
+    const CImageViewWin32 view = Gradient();
+    form_.Show();
+    // The 10 x 5 area at (2, 3) of the view to (50, 36): only 10 x 4 of it fits the 60 x 40 form.
+    view.Display(form_.Handle(), 50, 36, 2, 3, 10, 5);
+    const QImage shot = WidgetOf(form_)->grab().toImage();
+    EXPECT_EQ(Rgb(shot, 50, 36), Rgb(20, 45, 77));
+    EXPECT_EQ(Rgb(shot, 59, 39), Rgb(110, 90, 77));
+    EXPECT_EQ(Rgb(shot, 49, 36), 0u);
+    EXPECT_EQ(Rgb(shot, 50, 35), 0u);
+    EXPECT_EQ(At(form_.Surface(), 55, 37).A(), (7 + 4) % 2 ? 0 : 255) << "the surface keeps the pixels as given";
+
+    // The whole view at a negative place, and the same through the form's canvas.
+    view.Display(form_.Handle(), -20, -10);
+    EXPECT_EQ(Rgb(WidgetOf(form_)->grab().toImage(), 3, 5), Rgb(230, 225, 77));
+    view.DisplayDC(form_.CanvasHandle(), 30, 0);
+    EXPECT_EQ(Rgb(WidgetOf(form_)->grab().toImage(), 30, 0), Rgb(0, 0, 77));
+
+    // Windows that present nothing, and handles of controls that are gone, are left alone.
+    auto* edit = new TEdit(&form_);
+    edit->SetParent(&form_);
+    view.Display(edit->Handle());
+    view.DisplayDC(edit->CanvasHandle(), 0, 0);
+    HWND stale = edit->Handle();
+    HDC staleCanvas = edit->CanvasHandle();
+    delete edit;
+    view.Display(stale);
+    view.DisplayDC(staleCanvas, 0, 0);
+    view.Display(nullptr);
+    EXPECT_EQ(At(form_.Surface(), 0, 39), kBlack);
 }
 
 }  // namespace

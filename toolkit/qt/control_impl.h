@@ -21,6 +21,11 @@ struct TWindowHandle {
     TWinControl* control = nullptr;
 };
 
+// A control's canvas: the handle that Display and capture reach it by (HDC), checked like a window handle.
+struct TDeviceContext {
+    TControl* control = nullptr;
+};
+
 // What BeginWaitCursor answers: the depth of the override-cursor stack to unwind to.
 struct TCursorHandle {
     int depth = 0;
@@ -29,11 +34,12 @@ struct TCursorHandle {
 struct ControlImpl {
     TControl* control = nullptr;
     QPointer<QWidget> widget;
-    // Set for the controls that present a TSurface (forms, paint boxes).
+    // Set for the controls that present a surface (forms, paint boxes).
     QPointer<SurfaceWidget> surfaceWidget;
     // What such a control draws into once Qt has deleted its widget with a parent window.
-    TSurface orphanSurface;
+    CImageViewWin32 orphanSurface{1, 1};
     TWindowHandle handle;
+    TDeviceContext canvas;
     bool visible = true;
     bool enabled = true;
     // Labels and paint boxes take every mouse press on them, so none reaches the form below.
@@ -47,7 +53,7 @@ struct ControlImpl {
     std::unique_ptr<QObject> formFilter;
 };
 
-inline TSurface& SurfaceOf(ControlImpl& impl) {
+inline CImageViewWin32& SurfaceOf(ControlImpl& impl) {
     return impl.surfaceWidget ? impl.surfaceWidget->Surface() : impl.orphanSurface;
 }
 

@@ -1,6 +1,7 @@
-// The widget of a control that presents a TSurface (forms, paint boxes): each paint runs the control's
-// paint handler, then shows the surface over the damaged area, alpha ignored. The surface exists from the
-// first time something asks for it and follows the widget's size.
+// The widget of a control that presents pixels (forms, paint boxes): each paint runs the control's paint
+// handler, then shows the control's surface, a CImageViewWin32, over the damaged area, alpha ignored. The
+// surface exists from the first time something asks for it and follows the widget's size, keeping the
+// pixels both sizes share (new ones are 0).
 #pragma once
 
 #include <QWidget>
@@ -8,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "toolkit/surface.h"
+#include "core/image_view.h"
 
 namespace vuvo {
 
@@ -16,7 +17,7 @@ class SurfaceWidget : public QWidget {
 public:
     explicit SurfaceWidget(QWidget* parent = nullptr) : QWidget(parent) {}
 
-    TSurface& Surface();
+    CImageViewWin32& Surface();
     bool HasSurface() const { return surface_ != nullptr; }
     bool InPaint() const { return inPaint_; }
 
@@ -28,7 +29,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    std::unique_ptr<TSurface> surface_;
+    void FitSurface();
+
+    std::unique_ptr<CImageViewWin32> surface_;
     bool inPaint_ = false;
 };
 

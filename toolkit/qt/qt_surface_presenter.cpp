@@ -1,0 +1,45 @@
+#include "toolkit/qt/qt_surface_presenter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "toolkit/qt/control_impl.h"
+
+namespace vuvo {
+
+namespace {
+
+bool Present(TControl* control, int x, int y, const TPresentedPixels& pixels) {
+    if (!control) return false;
+    SurfaceWidget* widget = ImplOf(*control).surfaceWidget;
+    if (!widget || !pixels.bits) return false;
+    CImageViewWin32& surface = widget->Surface();
+    const int64_t x0 = std::max<int64_t>(x, 0);
+    const int64_t y0 = std::max<int64_t>(y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t{x} + pixels.w, surface.width);
+    const int64_t y1 = std::min<int64_t>(int64_t{y} + pixels.h, surface.height);
+    if (x0 >= x1 || y0 >= y1) return true;
+    for (int64_t row = y0; row < y1; ++row) {
+        const uint8_t* src = pixels.bits + (row - y) * pixels.stride + (x0 - x) * 4;
+        std::memcpy(surface.PixelAddressNC(static_cast<int>(x0), static_cast<int>(row)), src,
+                    static_cast<size_t>(x1 - x0) * sizeof(TBpp32));
+    }
+    if (!widget->InPaint()) {
+        widget->update(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                       static_cast<int>(y1 - y0));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool QtSurfacePresenterImpl::PresentOnWindow(HWND window, int x, int y, const TPresentedPixels& pixels) {
+    return Present(FindControl(window), x, y, pixels);
+}
+
+bool QtSurfacePresenterImpl::PresentOnCanvas(HDC canvas, int x, int y, const TPresentedPixels& pixels) {
+    return Present(FindCanvasControl(canvas), x, y, pixels);
+}
+
+}  // namespace vuvo

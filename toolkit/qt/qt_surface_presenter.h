@@ -1,0 +1,17 @@
+// The toolkit's presenter (platform/surface_presenter.h): a block of pixels given to a form's window
+// handle or to a form's or paint box's canvas is copied onto that control's surface (clipped to it) and
+// the control repaints the area. Inside the control's own paint handler nothing more is asked: the paint
+// under way shows the pixels. Controls that present no surface answer false.
+#pragma once
+
+#include "platform/surface_presenter.h"
+
+namespace vuvo {
+
+class QtSurfacePresenterImpl : public SurfacePresenter {
+public:
+    bool PresentOnWindow(HWND window, int x, int y, const TPresentedPixels& pixels) override;
+    bool PresentOnCanvas(HDC canvas, int x, int y, const TPresentedPixels& pixels) override;
+};
+
+}  // namespace vuvo
