@@ -48,11 +48,18 @@ void CAnts<TMask>::GetRegion(const TMask* mask) {
     const int ty1 = ty0 + r.h / kTile + 1;
     for (int ty = ty0; ty <= ty1; ++ty) {
         for (int tx = tx0; tx <= tx1; ++tx) {
-            const auto* own = mask->Tile(tx, ty);
-            const auto* left = mask->Tile(tx - 1, ty);
-            const auto* up = mask->Tile(tx, ty - 1);
-            auto varied = [](const auto* tile) { return tile != nullptr && !tile->IsFlat(); };
-            if (varied(own) || varied(left) || varied(up)) ScanCell(*mask, tx, ty);
+            const CellLook own = LookAtCell(*mask, tx, ty);
+            // A varied tile settles it; the neighbours need not be looked at then.
+            const CellLook left = own.varied ? CellLook{} : LookAtCell(*mask, tx - 1, ty);
+            const CellLook up = own.varied || left.varied ? CellLook{} : LookAtCell(*mask, tx, ty - 1);
+            if (own.varied || left.varied || up.varied) {
+                ScanCell(*mask, tx, ty);
+            } else if (own.inGrid) {
+                // Three uniform cells: the edges they share need no pixel reads. A neighbour outside the
+                // grid lies beyond the image border, which the border pass below covers.
+                UniformCellEdges(tx, ty, left.inGrid && left.selected != own.selected,
+                                 up.inGrid && up.selected != own.selected);
+            }
         }
     }
 
@@ -65,6 +72,39 @@ void CAnts<TMask>::GetRegion(const TMask* mask) {
         if (Selected(mask->PixelGet(0, y))) segments.push_back({0, y, true});
         if (Selected(mask->PixelGet(width - 1, y))) segments.push_back({width, y, true});
     }
+}
+
+template <class TMask>
+typename CAnts<TMask>::CellLook CAnts<TMask>::LookAtCell(const TMask& mask, int tx, int ty) {
+    CellLook look;
+    look.inGrid = mask.InGrid(tx, ty);
+    if (!look.inGrid) return look;
+    if (const auto* tile = mask.Tile(tx, ty)) {
+        typename TMask::PixelType v{};
+        look.varied = !tile->IsFlat(&v);
+        look.selected = Selected(v);
+    } else {
+        look.selected = Selected(mask.FillValue(tx, ty));
+    }
+    return look;
+}
+
+template <class TMask>
+void CAnts<TMask>::UniformCellEdges(int tx, int ty, bool leftDiffers, bool upDiffers) {
+    if (!leftDiffers && !upDiffers) return;
+    const int bx = tx * kTile;
+    const int by = ty * kTile;
+    // The cell lies in the grid, so its first column and row are inside the mask.
+    const int rows = std::min(kTile, height - by);
+    const int cols = std::min(kTile, width - bx);
+    // The order of the pixel scan: the left column (its corner pixel vertical before horizontal), then the
+    // top row.
+    if (leftDiffers) segments.push_back({bx, by, true});
+    if (upDiffers) segments.push_back({bx, by, false});
+    if (leftDiffers)
+        for (int j = 1; j < rows; ++j) segments.push_back({bx, by + j, true});
+    if (upDiffers)
+        for (int i = 1; i < cols; ++i) segments.push_back({bx + i, by, false});
 }
 
 template <class TMask>

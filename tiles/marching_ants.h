@@ -58,9 +58,10 @@ public:
     // The view is mirrored left to right.
     bool mirror = false;
 
-    // Rebuilds the segments from the mask. Only cells whose own tile, left neighbour's tile or upper
-    // neighbour's tile exists and is not uniform are searched; the image border is added from the border
-    // pixels. So the sides of a uniform cell next to other uniform or absent cells give no segments.
+    // Rebuilds the segments from the mask. Cells whose own tile, left neighbour's tile or upper neighbour's
+    // tile exists and is not uniform are searched pixel by pixel; between cells that each read as one value
+    // (absent, or a tile of one value) the shared cell edges are added whole where the values differ, in the
+    // order the pixel search would give. The image border is added from the border pixels.
     void GetRegion(const TMask* mask);
     // The outline of the rectangle (x, y, w, h), not clipped to the mask; the mask gives only width and
     // height.
@@ -73,6 +74,17 @@ public:
     void PutRegionFast(CImageViewWin32* image, uint32_t phase, uint32_t colour1, uint32_t colour2, int x, int y);
 
 private:
+    // A cell of the mask as the outline sees it: outside the grid, a tile of more than one value, or one
+    // value throughout (selected or not).
+    struct CellLook {
+        bool inGrid = false;
+        bool varied = false;
+        bool selected = false;
+    };
+    static CellLook LookAtCell(const TMask& mask, int tx, int ty);
+    // The left edge and the top edge of a uniform cell (tx, ty) inside the grid, as far as they lie inside
+    // the mask.
+    void UniformCellEdges(int tx, int ty, bool leftDiffers, bool upDiffers);
     void ScanCell(const TMask& mask, int tx, int ty);
     void Draw(CImage32* image, uint32_t phase, TBpp32 colour1, TBpp32 colour2, int x, int y);
 };

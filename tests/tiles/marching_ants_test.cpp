@@ -134,14 +134,129 @@ TEST(AntsRegion, RectangularMasksMatchTheRectangleOutline) {
     }
 }
 
-TEST(AntsRegion, UniformCellsGiveOnlyBorderSegments) {
+// Every unit edge between a selected and an unselected pixel, pixels outside the mask unselected.
+Segments PixelBoundary(const CImageTile8& mask) {
+    auto at = [&mask](int x, int y) { return mask.PixelGet(x, y).c != 0; };
+    Segments s;
+    for (int y = 0; y <= mask.height; ++y) {
+        for (int x = 0; x <= mask.width; ++x) {
+            if (y < mask.height && at(x, y) != at(x - 1, y)) s.push_back(V(x, y));
+            if (x < mask.width && at(x, y) != at(x, y - 1)) s.push_back(H(x, y));
+        }
+    }
+    return Sorted(s);
+}
+
+void FillCells(CImageTile8& mask, int c0, int r0, int c1, int r1, unsigned char v) {
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) mask.SetFillValue(c, r, TBpp8{v});
+}
+
+TEST(AntsRegion, UniformCellsMatchThePixelBoundary) {
+    struct {
+        const char* name;
+        int w, h;
+        void (*make)(CImageTile8&);
+    } cases[] = {
+        {"256x256 at the origin, fill values", 512, 512, [](CImageTile8& m) { FillCells(m, 0, 0, 1, 1, 255); }},
+        {"256x256 at the origin, filled and optimised", 512, 512,
+         [](CImageTile8& m) {
+             CFillInfo<TBpp8> info;
+             info.color = TBpp8{255};
+             ASSERT_TRUE(m.Fill(&info, 0, 0, 256, 256));
+             const NRECT all(0, 0, 512, 512);
+             m.Optimize(&all);
+             ASSERT_EQ(m.Tile(1, 1), nullptr);
+             ASSERT_EQ(m.FillValue(1, 1).c, 255);
+         }},
+        {"flat tiles left in place", 512, 512,
+         [](CImageTile8& m) {
+             for (auto [c, r] : {std::pair{1, 1}, {2, 1}, {1, 2}}) m.TileAlloc(c, r)->Fill(TBpp8{7});
+         }},
+        {"one cell, partial cells right and below", 300, 200, [](CImageTile8& m) { FillCells(m, 1, 0, 1, 0, 255); }},
+        {"partial right column", 300, 200, [](CImageTile8& m) { FillCells(m, 2, 0, 2, 0, 255); }},
+        {"a hole in a full selection", 384, 384,
+         [](CImageTile8& m) {
+             m.Fill(TBpp8{255});
+             m.SetFillValue(1, 1, TBpp8{0});
+         }},
+        {"checkerboard", 640, 500,
+         [](CImageTile8& m) {
+             for (int r = 0; r < m.TilesY(); ++r)
+                 for (int c = 0; c < m.TilesX(); ++c) m.SetFillValue(c, r, TBpp8{static_cast<uint8_t>((r + c) & 1)});
+         }},
+        {"uniform cell beside a varied one", 512, 256,
+         [](CImageTile8& m) {
+             FillCells(m, 1, 0, 1, 0, 255);
+             Select(m, 300, 40);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageTile8 mask;
+        ASSERT_TRUE(mask.Resize(c.w, c.h));
+        c.make(mask);
+        Ants ants;
+        ants.GetRegion(&mask);
+        EXPECT_EQ(Sorted(ants.segments), PixelBoundary(mask));
+    }
+
+    CImageTile8 mask;
+    ASSERT_TRUE(mask.Resize(512, 512));
+    FillCells(mask, 0, 0, 1, 1, 255);
+    Ants region, rect;
+    region.GetRegion(&mask);
+    rect.GetRegionRect(&mask, 0, 0, 256, 256);
+    EXPECT_EQ(Sorted(region.segments), Sorted(rect.segments));
+}
+
+TEST(AntsRegion, UniformCellEdgesComeInPixelScanOrder) {
+    // Cell (1, 1) selected in a 300 x 200 mask: its left column (corner vertical first), then its top row,
+    // stopping at the mask's bottom edge; then the left column of cell (2, 1); then the border pass.
     CImageTile8 mask;
     ASSERT_TRUE(mask.Resize(300, 200));
-    mask.SetFillValue(1, 0, TBpp8{255});
+    FillCells(mask, 1, 1, 1, 1, 255);
+    Segments expected = {V(128, 128), H(128, 128)};
+    for (int y = 129; y < 200; ++y) expected.push_back(V(128, y));
+    for (int x = 129; x < 256; ++x) expected.push_back(H(x, 128));
+    for (int y = 128; y < 200; ++y) expected.push_back(V(256, y));
+    for (int x = 128; x < 256; ++x) expected.push_back(H(x, 200));
     Ants ants;
     ants.GetRegion(&mask);
-    Segments expected;
-    for (int x = 128; x < 256; ++x) expected.push_back(H(x, 0));
+    EXPECT_EQ(ants.segments, expected);
+}
+
+TEST(AntsRegion, CellsWithAVariedTileAreScannedAsBefore) {
+    // A uniform selected cell left of a varied one: the varied cell's scan finds the shared edge (interior
+    // first, then its left column); the uniform cell at the grid's corner adds nothing of its own.
+    CImageTile8 mask;
+    ASSERT_TRUE(mask.Resize(256, 128));
+    mask.SetFillValue(0, 0, TBpp8{255});
+    Select(mask, 200, 50);
+    Segments expected = {V(200, 50), H(200, 50), V(201, 50), H(200, 51)};
+    for (int y = 0; y < 128; ++y) expected.push_back(V(128, y));
+    for (int x = 0; x < 128; ++x) {
+        expected.push_back(H(x, 0));
+        expected.push_back(H(x, 128));
+    }
+    for (int y = 0; y < 128; ++y) expected.push_back(V(0, y));
+    Ants ants;
+    ants.GetRegion(&mask);
+    EXPECT_EQ(ants.segments, expected);
+
+    // Uniform cells of one value throughout, the mask's edge inside the last cells: only the border pass.
+    ASSERT_TRUE(mask.Resize(300, 200));
+    mask.Fill(TBpp8{255});
+    ants.GetRegion(&mask);
+    expected.clear();
+    for (int x = 0; x < 300; ++x) {
+        expected.push_back(H(x, 0));
+        expected.push_back(H(x, 200));
+    }
+    for (int y = 0; y < 200; ++y) {
+        expected.push_back(V(0, y));
+        expected.push_back(V(300, y));
+    }
     EXPECT_EQ(ants.segments, expected);
 }
 
@@ -258,6 +373,25 @@ TEST(AntsDraw, RightAndBottomBordersDrawnInside) {
             for (int x = 0; x < 8; ++x)
                 EXPECT_EQ(view.PixelGet(x, y).c != 0, x == c.dotX && y == c.dotY) << x << "," << y;
     }
+}
+
+TEST(AntsDraw, EdgesBetweenUniformCellsAreDrawn) {
+    // A 256 x 256 selection of uniform cells in a 512 x 512 mask: its right and bottom sides lie on cell
+    // edges and must be drawn like those of the same rectangle.
+    CImageTile8 mask;
+    ASSERT_TRUE(mask.Resize(512, 512));
+    FillCells(mask, 0, 0, 1, 1, 255);
+    Ants region = ViewAnts({}, 0, 0, 1.0);
+    Ants rect = ViewAnts({}, 0, 0, 1.0);
+    region.GetRegion(&mask);
+    rect.GetRegionRect(&mask, 0, 0, 256, 256);
+    const auto picture = Draw(region, 3, 0, 0, 300, 300);
+    EXPECT_EQ(picture, Draw(rect, 3, 0, 0, 300, 300));
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_NE(picture[i][256], '.') << "right side, y " << i;
+        EXPECT_NE(picture[256][i], '.') << "bottom side, x " << i;
+    }
+    EXPECT_EQ(picture[257], std::string(300, '.'));
 }
 
 TEST(AntsDraw, MirroredAndTurnedViews) {
