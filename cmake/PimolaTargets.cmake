@@ -8,7 +8,7 @@ if(PIMOLA_WERROR)
 endif()
 if(PIMOLA_SANITIZE)
   target_compile_options(pimola_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
-                         -fno-omit-frame-pointer -g)
+                         -fno-omit-frame-pointer)
   target_link_options(pimola_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_link_libraries(pimola_options INTERFACE Threads::Threads)
