@@ -6,6 +6,7 @@
 
 #include "core/bit_row.h"
 #include "core/image_alloc.h"
+#include "core/image_storage.h"
 
 namespace vuvo {
 
@@ -22,37 +23,15 @@ CImage1& CImage1::operator=(const CImage1& src) {
 
 CImage1::~CImage1() { ReleaseBuffer(); }
 
-void CImage1::ReleaseBuffer() {
-    if (data_ != &inline_ && data_ != nullptr) NImageFree(data_);
-    data_ = &inline_;
-}
+void CImage1::ReleaseBuffer() { ReleaseImageBuffer(data_, &inline_); }
 
-void CImage1::SetInline() {
-    data_ = &inline_;
-    SetWidthHeight(1, 1, 0.125);
-}
+void CImage1::SetInline() { ResetToInlinePixel(*this, data_, &inline_, 0.125); }
 
-void CImage1::Free() {
-    ReleaseBuffer();
-    SetInline();
-}
+void CImage1::Free() { SetInline(); }
 
 uint64_t CImage1::BufferBytes(int w, int h) { return ImageBufferBytes(w, h, 1); }
 
-bool CImage1::Resize(int w, int h) {
-    if (w == width && h == height) return true;
-    Free();
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    void* p = NImageMalloc(BufferBytes(w, h));
-    if (p == nullptr) {
-        SetInline();
-        return false;
-    }
-    data_ = static_cast<TBpp1*>(p);
-    SetWidthHeight(w, h, 0.125);
-    return true;
-}
+bool CImage1::Resize(int w, int h) { return ResizeImageBuffer(*this, data_, &inline_, w, h, 1, 0.125); }
 
 bool CImage1::Copy(const CImage1& src) {
     if (&src == this) return true;

@@ -6,6 +6,7 @@
 
 #include "core/blend.h"
 #include "core/image_alloc.h"
+#include "core/image_storage.h"
 
 namespace vuvo {
 
@@ -22,37 +23,15 @@ CImage32& CImage32::operator=(const CImage32& src) {
 
 CImage32::~CImage32() { ReleaseBuffer(); }
 
-void CImage32::ReleaseBuffer() {
-    if (data_ != &inline_ && data_ != nullptr) NImageFree(data_);
-    data_ = &inline_;
-}
+void CImage32::ReleaseBuffer() { ReleaseImageBuffer(data_, &inline_); }
 
-void CImage32::SetInline() {
-    data_ = &inline_;
-    SetWidthHeight(1, 1, 4.0);
-}
+void CImage32::SetInline() { ResetToInlinePixel(*this, data_, &inline_, 4.0); }
 
-void CImage32::Free() {
-    ReleaseBuffer();
-    SetInline();
-}
+void CImage32::Free() { SetInline(); }
 
 uint64_t CImage32::BufferBytes(int w, int h) { return ImageBufferBytes(w, h, 32); }
 
-bool CImage32::Resize(int w, int h) {
-    if (w == width && h == height) return true;
-    Free();
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    void* p = NImageMalloc(BufferBytes(w, h));
-    if (p == nullptr) {
-        SetInline();
-        return false;
-    }
-    data_ = static_cast<TBpp32*>(p);
-    SetWidthHeight(w, h, 4.0);
-    return true;
-}
+bool CImage32::Resize(int w, int h) { return ResizeImageBuffer(*this, data_, &inline_, w, h, 32, 4.0); }
 
 TBpp32* CImage32::PixelAddress(int x, int y) { return Inside(x, y) ? PixelAddressNC(x, y) : nullptr; }
 const TBpp32* CImage32::PixelAddress(int x, int y) const { return Inside(x, y) ? PixelAddressNC(x, y) : nullptr; }

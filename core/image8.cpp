@@ -6,6 +6,7 @@
 
 #include "core/blend.h"
 #include "core/image_alloc.h"
+#include "core/image_storage.h"
 
 namespace vuvo {
 
@@ -22,37 +23,15 @@ CImage8& CImage8::operator=(const CImage8& src) {
 
 CImage8::~CImage8() { ReleaseBuffer(); }
 
-void CImage8::ReleaseBuffer() {
-    if (data_ != &inline_ && data_ != nullptr) NImageFree(data_);
-    data_ = &inline_;
-}
+void CImage8::ReleaseBuffer() { ReleaseImageBuffer(data_, &inline_); }
 
-void CImage8::SetInline() {
-    data_ = &inline_;
-    SetWidthHeight(1, 1, 1.0);
-}
+void CImage8::SetInline() { ResetToInlinePixel(*this, data_, &inline_, 1.0); }
 
-void CImage8::Free() {
-    ReleaseBuffer();
-    SetInline();
-}
+void CImage8::Free() { SetInline(); }
 
 uint64_t CImage8::BufferBytes(int w, int h) { return ImageBufferBytes(w, h, 8); }
 
-bool CImage8::Resize(int w, int h) {
-    if (w == width && h == height) return true;
-    Free();
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    void* p = NImageMalloc(BufferBytes(w, h));
-    if (p == nullptr) {
-        SetInline();
-        return false;
-    }
-    data_ = static_cast<TBpp8*>(p);
-    SetWidthHeight(w, h, 1.0);
-    return true;
-}
+bool CImage8::Resize(int w, int h) { return ResizeImageBuffer(*this, data_, &inline_, w, h, 8, 1.0); }
 
 bool CImage8::Copy(const CImage8& src) {
     if (&src == this) return true;
