@@ -96,6 +96,29 @@ PIMOLA_AVX2_INLINE __m256i Inv(__m256i a) { return _mm256_sub_epi16(K16(255), a)
 // r laid over d with weight a: D(r * a + d * (255 - a)).
 PIMOLA_AVX2_INLINE __m256i Mix(__m256i r, __m256i d, __m256i a) { return Div255(Add(Mul(r, a), Mul(d, Inv(a)))); }
 
+// D(s sA + d (255 - sA)) in the colour bytes of eight whole pixels, sA being each source pixel's alpha;
+// the alpha byte keeps d's. pmaddubsw multiplies unsigned weights by signed bytes, so the pixels enter
+// offset by -128: the weights of a pair sum to 255, which makes the pair's sum the product sum less
+// 128 * 255 = 32640, within 16 bits; adding it back gives the sum for the division.
+PIMOLA_AVX2_INLINE __m256i MixBySourceAlpha(__m256i s, __m256i d) {
+    const __m256i flip = _mm256_set1_epi8(-128);
+    const __m256i lo = _mm256_xor_si256(_mm256_unpacklo_epi8(s, d), flip);
+    const __m256i hi = _mm256_xor_si256(_mm256_unpackhi_epi8(s, d), flip);
+    // Each colour byte pair gets the weights (sA, 255 - sA): sA copied, then its odd copy inverted; the
+    // alpha pair gets (0, 255).
+    const __m256i lowPixels = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, -128, -128, 7, 7, 7, 7, 7, 7, -128, -128, 3, 3, 3,
+                                               3, 3, 3, -128, -128, 7, 7, 7, 7, 7, 7, -128, -128);
+    const __m256i highPixels = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, -128, -128, 15, 15, 15, 15, 15, 15, -128,
+                                                -128, 11, 11, 11, 11, 11, 11, -128, -128, 15, 15, 15, 15, 15, 15,
+                                                -128, -128);
+    const __m256i odd = K16(0xFF00);
+    const __m256i wl = _mm256_xor_si256(_mm256_shuffle_epi8(s, lowPixels), odd);
+    const __m256i wh = _mm256_xor_si256(_mm256_shuffle_epi8(s, highPixels), odd);
+    const __m256i nl = Add(_mm256_maddubs_epi16(wl, lo), K16(32640));
+    const __m256i nh = Add(_mm256_maddubs_epi16(wh, hi), K16(32640));
+    return _mm256_packus_epi16(Div255(nl), Div255(nh));
+}
+
 // d + trunc(k * (255 - 2d) / 255) with k in 0 .. 255: the signed step of the inverse modes, done on the
 // magnitude so that the product stays in 16 bits.
 PIMOLA_AVX2_INLINE __m256i InvertStep(__m256i d, __m256i k) {
@@ -132,6 +155,36 @@ PIMOLA_AVX2_INLINE __m256i Composite(__m256i s, __m256i A, __m256i d, __m256i W,
     const __m256 hi = _mm256_div_ps(
         _mm256_add_ps(_mm256_mul_ps(FloatHi(s), FloatHi(A)), _mm256_mul_ps(FloatHi(d), FloatHi(W))), u.hi);
     return _mm256_packus_epi32(_mm256_cvttps_epi32(lo), _mm256_cvttps_epi32(hi));
+}
+
+// The composite floor((s A + d W) / U) of a union (U = A + W; U <= 65279, the most being A + 255 (255 - a)
+// with A mod 255 = 254) with one division per pixel instead of one per channel. It equals d + floor(x),
+// x = (s - d) A / U in -255 .. 255, and is formed from F = A / U rounded once:
+//  - F lies within 2^-25 of A / U (F < 1; F = 1 is exact), so y = (s - d) F rounded lies within
+//    255 * 2^-25 + 2^-17 < 1.5229e-5 of x, less than 1 / 65279 = 1.5319e-5. A non-integral x is at least
+//    1 / U from every integer, so floor(y) = floor(x); an integral x = k may give floor(y) = k - 1.
+//  - That case is told exactly by the low 16 bits: with q = floor(y), (q + 1) U - (s - d) A is 0 when
+//    q = k - 1, and otherwise U minus the remainder of q, which lies in 1 .. U and so is never a multiple
+//    of 2^16.
+// s - d enters the float as (s - d) * 2^16 (unpacked under a zero half, no sign extension); F carries the
+// 2^-16 back, which moves only the exponent. Lanes with U = 0 have A = 0 and give d.
+struct Share {
+    __m256 lo, hi;   // A / (U * 2^16) of pixels 0-7 and 8-15 (the FloatLo and FloatHi lanes)
+    __m256i A, U1;   // A, and U with 0 read as 1
+};
+PIMOLA_AVX2_INLINE Share MakeShare(__m256i A, __m256i U) {
+    const __m256i u1 = _mm256_max_epu16(U, K16(1));
+    const __m256 scale = _mm256_set1_ps(65536.0f);
+    return {_mm256_div_ps(FloatLo(A), _mm256_mul_ps(FloatLo(u1), scale)),
+            _mm256_div_ps(FloatHi(A), _mm256_mul_ps(FloatHi(u1), scale)), A, u1};
+}
+PIMOLA_AVX2_INLINE __m256i CompositeShare(__m256i s, __m256i d, const Share& f) {
+    const __m256i t = Sub(s, d), z = _mm256_setzero_si256();
+    const __m256 lo = _mm256_floor_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(z, t)), f.lo));
+    const __m256 hi = _mm256_floor_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(z, t)), f.hi));
+    const __m256i q = _mm256_packs_epi32(_mm256_cvttps_epi32(lo), _mm256_cvttps_epi32(hi));
+    const __m256i below = _mm256_cmpeq_epi16(Mul(t, f.A), Mul(Add(q, K16(1)), f.U1));
+    return Add(d, Sub(q, below));
 }
 
 // floor(n / q) for 16-bit n <= 65280 and divisors q of 1 .. 256 (dodge and burn). The quotient can be as
@@ -172,15 +225,16 @@ PIMOLA_AVX2_INLINE __m256i NeedsDivision(const Union& u) {
     return _mm256_andnot_si256(_mm256_or_si256(Eq16(u.A, 0), Eq16(u.W, 0)), K16(-1));
 }
 
-// floor((s A + d W) / U): d where A = 0 (U = 0 included), s where W = 0.
+// floor((s A + d W) / U): d where A = 0 (U = 0 included), s where W = 0. Without a lane that needs the
+// division, those two are all there is.
 PIMOLA_AVX2_INLINE void CompositeAll(const Px16& s, const Px16& d, const Union& u, bool divide, Px16* out) {
-    const __m256i noSource = Eq16(u.A, 0), noDest = Eq16(u.W, 0);
     if (divide) {
-        const Divisor dv = MakeDivisor(u.U);
-        out->b = Select(noSource, d.b, Composite(s.b, u.A, d.b, u.W, dv));
-        out->g = Select(noSource, d.g, Composite(s.g, u.A, d.g, u.W, dv));
-        out->r = Select(noSource, d.r, Composite(s.r, u.A, d.r, u.W, dv));
+        const Share f = MakeShare(u.A, u.U);
+        out->b = CompositeShare(s.b, d.b, f);
+        out->g = CompositeShare(s.g, d.g, f);
+        out->r = CompositeShare(s.r, d.r, f);
     } else {
+        const __m256i noSource = Eq16(u.A, 0), noDest = Eq16(u.W, 0);
         out->b = Select(noSource, d.b, Select(noDest, s.b, d.b));
         out->g = Select(noSource, d.g, Select(noDest, s.g, d.g));
         out->r = Select(noSource, d.r, Select(noDest, s.r, d.r));
