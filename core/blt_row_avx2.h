@@ -339,28 +339,28 @@ struct VBurn {
 // s < 128: 2sd / 255 + D(D((255 - 2s) d^2)), the inner D on up to 255^3 in its shift form;
 // s >= 128: 2(255 - s)d / 255 + D((2s - 255) R[d]) with R[d] = floor(sqrt(255 d)) (the square-root
 // table; a float square root of an integer below 65026 truncates to the same value).
+// Both sides in one sequence: with m = min(s, 255 - s) the first terms are both 2md / 255, and h = 255 - 2m
+// is the factor of either second term, so only the operand of h (d^2 or R[d]) and the inner D differ. The
+// shift form of x = h d^2 + ... below 2^24 is floor((x + 1) 257 / 2^16) (with x + 1 = 256 q + r it is
+// q + ((q + r) >> 8), and r / 65536 never carries the fraction past the next integer), which is
+// 257 yh + floor(yl 257 / 2^16) for x + 1 = yh 2^16 + yl. Here x + 1 never carries into yh: h d^2 is never
+// 2^16 - 1 modulo 2^16 for odd h (checked over all pairs; the exhaustive test below the kit covers them).
 struct VSoftLight {
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
+        const __m256i m2 = Add(_mm256_min_epu16(s, Inv(s)), _mm256_min_epu16(s, Inv(s)));
+        const __m256i first = Div255(Mul(m2, d));
+        const __m256i h = Sub(K16(255), m2);
         const __m256i dark = _mm256_cmpgt_epi16(K16(128), s);
-        if (!Any(dark)) return LightSide(s, d);
-        if (_mm256_testc_si256(dark, K16(-1))) return DarkSide(s, d);
-        return Select(dark, DarkSide(s, d), LightSide(s, d));
-    }
-    // (255 - 2s) * d^2 as 32-bit products from the low and high 16-bit halves.
-    PIMOLA_AVX2_INLINE static __m256i DarkSide(__m256i s, __m256i d) {
-        const __m256i f = Sub(K16(255), Add(s, s));  // wraps where s >= 128; those lanes are discarded
-        const __m256i dd = Mul(d, d);
-        const __m256i pl = Mul(f, dd), ph = _mm256_mulhi_epu16(f, dd);
-        const __m256i lo = Div255Wide(_mm256_unpacklo_epi16(pl, ph));
-        const __m256i hi = Div255Wide(_mm256_unpackhi_epi16(pl, ph));
-        return Add(Div255(Mul(Add(s, s), d)), Div255(_mm256_packus_epi32(lo, hi)));
-    }
-    PIMOLA_AVX2_INLINE static __m256i LightSide(__m256i s, __m256i d) {
-        const __m256i d255 = Mul(d, K16(255));
-        const __m256i rl = _mm256_cvttps_epi32(_mm256_sqrt_ps(FloatLo(d255)));
-        const __m256i rh = _mm256_cvttps_epi32(_mm256_sqrt_ps(FloatHi(d255)));
-        const __m256i root = _mm256_packus_epi32(rl, rh);
-        return Add(Div255(Mul(Add(Inv(s), Inv(s)), d)), Div255(Mul(Sub(Add(s, s), K16(255)), root)));
+        __m256i operand = Mul(d, d);
+        if (!_mm256_testc_si256(dark, K16(-1))) {
+            const __m256i d255 = Sub(_mm256_slli_epi16(d, 8), d);
+            const __m256i rl = _mm256_cvttps_epi32(_mm256_sqrt_ps(FloatLo(d255)));
+            const __m256i rh = _mm256_cvttps_epi32(_mm256_sqrt_ps(FloatHi(d255)));
+            operand = Select(dark, operand, _mm256_packus_epi32(rl, rh));
+        }
+        const __m256i lo = Mul(h, operand), hi = _mm256_mulhi_epu16(h, operand);
+        const __m256i shifted = Add(Add(_mm256_slli_epi16(hi, 8), hi), _mm256_mulhi_epu16(Add(lo, K16(1)), K16(257)));
+        return Add(first, Div255(Select(dark, shifted, lo)));
     }
 };
 
