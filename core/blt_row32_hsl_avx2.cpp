@@ -63,7 +63,7 @@ PIMOLA_AVX2_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
         const __m256d mn = _mm256_min_pd(_mm256_min_pd(r[q], g[q]), b[q]);
         grey[q] = Eq(mx[q], mn);
         chroma[q] = _mm256_sub_pd(mx[q], mn);
-        out->c[q] = Sel(grey[q], _mm256_setzero_pd(), chroma[q]);
+        out->c[q] = chroma[q];  // 0 for grey, as RGB2HCL answers
     }
     for (int q = 0; q < kGroups; ++q) {
         __m256d hue = _mm256_setzero_pd();
@@ -72,7 +72,8 @@ PIMOLA_AVX2_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
             const __m256d num =
                 Sel(rMax, _mm256_sub_pd(g[q], b[q]), Sel(gMax, _mm256_sub_pd(b[q], r[q]), _mm256_sub_pd(r[q], g[q])));
             const __m256d offset = Sel(rMax, _mm256_setzero_pd(), Sel(gMax, D4(120.0), D4(240.0)));
-            hue = _mm256_add_pd(_mm256_div_pd(_mm256_mul_pd(num, D4(60.0)), Sel(grey[q], D4(1.0), chroma[q])), offset);
+            // Grey lanes divide 0 by 0; the hue of -1 replaces the NaN below.
+            hue = _mm256_add_pd(_mm256_div_pd(_mm256_mul_pd(num, D4(60.0)), chroma[q]), offset);
             hue = Sel(_mm256_cmp_pd(hue, _mm256_setzero_pd(), _CMP_LT_OQ), _mm256_add_pd(hue, D4(360.0)), hue);
         }
         out->h[q] = Sel(grey[q], D4(-1.0), hue);
@@ -109,8 +110,9 @@ PIMOLA_AVX2_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green, __
     __m256i f[kGroups];
     for (int q = 0; q < kGroups; ++q) greyLane[q] = _mm256_or_pd(Eq(x.c[q], zero), Eq(x.h[q], D4(-1.0)));
     for (int q = 0; q < kGroups; ++q) {
-        // Grey lanes get sector 0 here; their results are replaced below.
-        const __m256d sixths = _mm256_div_pd(Sel(greyLane[q], zero, x.h[q]), D4(60.0));
+        // Grey lanes (hue -1, or a hue paired with chroma 0) get sector 0 or some other; their results are
+        // replaced below.
+        const __m256d sixths = _mm256_div_pd(x.h[q], D4(60.0));
         const __m128i k = _mm256_cvttpd_epi32(sixths);
         const __m256d kEven = _mm256_cvtepi32_pd(_mm_and_si128(k, _mm_set1_epi32(-2)));
         const __m256d t = _mm256_sub_pd(_mm256_sub_pd(sixths, kEven), one);
