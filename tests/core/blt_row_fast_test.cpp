@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/blend_channel.h"
 #include "core/blt_row_avx2.h"
 #include "core/blt_row_paths.h"
 #include "core/palette.h"
@@ -179,6 +180,34 @@ PIMOLA_AVX2 int MixBySourceAlphaMismatches() {
             }
         }
     return bad;
+}
+
+// A vector mode's channel against the scalar rule over every pair of source and destination values.
+template <class VectorMode, class ScalarMode>
+PIMOLA_AVX2 int ChannelMismatches() {
+    int bad = 0;
+    for (int s = 0; s < 256; ++s)
+        for (int d0 = 0; d0 < 256; d0 += 16) {
+            alignas(32) uint16_t dv[16], out[16];
+            for (int k = 0; k < 16; ++k) dv[k] = static_cast<uint16_t>(d0 + k);
+            const __m256i r = VectorMode::Channel(_mm256_set1_epi16(static_cast<short>(s)),
+                                                  _mm256_load_si256(reinterpret_cast<const __m256i*>(dv)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(out), r);
+            for (int k = 0; k < 16; ++k)
+                if (out[k] != ScalarMode::Channel(s, d0 + k)) ++bad;
+        }
+    return bad;
+}
+
+TEST(BltRowFast, VectorChannelsMatchScalarOnEveryPair) {
+    if (!BltFastAvailable()) GTEST_SKIP() << "no vector unit for the fast loops";
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VMultiply, BlendMultiply>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VOverlay, BlendOverlay>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VScreen, BlendScreen>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VDodge, BlendDodge>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VBurn, BlendBurn>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VSoftLight, BlendSoftLight>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VHardLight, BlendHardLight>()));
 }
 
 TEST(BltRowFast, VectorCompositesAreExact) {
