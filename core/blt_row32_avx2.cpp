@@ -70,7 +70,7 @@ PIMOLA_AVX2 void Separable(const TBpp32* src, TBpp32* dst, int n, int o) {
         const Px16 s = Split(s0, s1);
         const Px16 d = Load16(dst + i);
         // A full weight takes the mode's result as it is.
-        if (!kAdd && o == 255 && AllOpaque(s0, s1, alpha)) {
+        if (!kAdd && Mode::kCostly && o == 255 && AllOpaque(s0, s1, alpha)) {
             Store16(dst + i, Px16{Mode::Channel(s.b, d.b), Mode::Channel(s.g, d.g), Mode::Channel(s.r, d.r), d.a});
             continue;
         }
@@ -223,7 +223,7 @@ PIMOLA_AVX2 void ModeDA(const TBpp32* src, TBpp32* dst, int n, int o) {
         const Px16 s = Split(s0, s1);
         const Px16 d = Split(d0, d1);
         const Union u = MakeUnion(Mul(s.a, o16), d.a);
-        const Px16 r = !kAdd && o == 255 && AllOpaque(s0, s1, alpha)
+        const Px16 r = !kAdd && Mode::kCostly && o == 255 && AllOpaque(s0, s1, alpha)
                            ? Px16{Mode::Channel(s.b, d.b), Mode::Channel(s.g, d.g), Mode::Channel(s.r, d.r), d.a}
                            : ModeResult<Mode, kAdd>(s, d, u.a);
         // Over an opaque destination U >= 65025 and e = 255: the result stands as it is.

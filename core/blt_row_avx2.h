@@ -287,14 +287,18 @@ PIMOLA_AVX2_INLINE bool OntoClearBlock(__m256i s0, __m256i s1, TBpp32* dst, int 
 }
 
 // ---- Per-channel modes: r = Channel(s, d) on 16-bit lanes holding 0 .. 255 ----------------------------
+// kCostly marks the modes whose channel costs far more than the mix by the source weight: for those the
+// loops test a block for a full weight to skip the mix (for the cheap ones the test costs more than it saves).
 
 struct VMultiply {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) { return Div255(Mul(s, d)); }
 };
 
 // d < 128: 2sd / 255; else 255 - D((511 - 2d)(255 - s)). Each side is exact where it is chosen; the other
 // side's lanes may wrap and are discarded.
 struct VOverlay {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         const __m256i low = Div255(Mul(Add(s, s), d));
         const __m256i high = Sub(K16(255), Div255(Mul(Sub(K16(511), Add(d, d)), Inv(s))));
@@ -303,18 +307,22 @@ struct VOverlay {
 };
 
 struct VScreen {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) { return Inv(Div255(Mul(Inv(s), Inv(d)))); }
 };
 
 struct VLighten {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) { return _mm256_max_epu16(s, d); }
 };
 
 struct VDarken {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) { return _mm256_min_epu16(s, d); }
 };
 
 struct VDifference {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         return Sub(_mm256_max_epu16(s, d), _mm256_min_epu16(s, d));
     }
@@ -322,6 +330,7 @@ struct VDifference {
 
 // min(255, 256d / (256 - s)).
 struct VDodge {
+    static constexpr bool kCostly = true;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         const __m256i q = Quotient(_mm256_slli_epi16(d, 8), Sub(K16(256), s));
         return _mm256_min_epi16(q, K16(255));
@@ -330,6 +339,7 @@ struct VDodge {
 
 // q = 256(255 - d) / (s + 1); q > 255 gives 0, else 255 - q.
 struct VBurn {
+    static constexpr bool kCostly = true;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         const __m256i q = Quotient(_mm256_slli_epi16(Inv(d), 8), Add(s, K16(1)));
         return Select(_mm256_cmpgt_epi16(q, K16(255)), _mm256_setzero_si256(), Inv(q));
@@ -346,6 +356,7 @@ struct VBurn {
 // 257 yh + floor(yl 257 / 2^16) for x + 1 = yh 2^16 + yl. Here x + 1 never carries into yh: h d^2 is never
 // 2^16 - 1 modulo 2^16 for odd h (checked over all pairs; the exhaustive test below the kit covers them).
 struct VSoftLight {
+    static constexpr bool kCostly = true;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         const __m256i m2 = Add(_mm256_min_epu16(s, Inv(s)), _mm256_min_epu16(s, Inv(s)));
         const __m256i first = Div255(Mul(m2, d));
@@ -366,6 +377,7 @@ struct VSoftLight {
 
 // s < 128: 2sd / 255; else 255 - (510 - 2d)(255 - s) / 255.
 struct VHardLight {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         const __m256i low = Div255(Mul(Add(s, s), d));
         const __m256i high = Inv(Div255(Mul(Sub(K16(510), Add(d, d)), Inv(s))));
