@@ -234,10 +234,10 @@ PIMOLA_AVX2_INLINE void CompositeAll(const Px16& s, const Px16& d, const Union& 
         out->g = CompositeShare(s.g, d.g, f);
         out->r = CompositeShare(s.r, d.r, f);
     } else {
-        const __m256i noSource = Eq16(u.A, 0), noDest = Eq16(u.W, 0);
-        out->b = Select(noSource, d.b, Select(noDest, s.b, d.b));
-        out->g = Select(noSource, d.g, Select(noDest, s.g, d.g));
-        out->r = Select(noSource, d.r, Select(noDest, s.r, d.r));
+        const __m256i takeSource = _mm256_andnot_si256(Eq16(u.A, 0), Eq16(u.W, 0));
+        out->b = Select(takeSource, s.b, d.b);
+        out->g = Select(takeSource, s.g, d.g);
+        out->r = Select(takeSource, s.r, d.r);
     }
 }
 
