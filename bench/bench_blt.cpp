@@ -5,14 +5,15 @@
 // Rows are random with realistic alpha runs: half opaque, a quarter transparent, a quarter partly
 // transparent, in runs of 1 to 64 pixels (the destination rows likewise, from another seed). Each timed
 // step blends one source row onto kRows fresh destination rows; the same step then copies the source
-// bytes of a destination row onto those rows with memcpy, so that "vs_memcpy" (memcpy time / operation time) compares
-// the two in the same run and the same cache state. "target" is the ratio aimed at.
+// bytes of a destination row onto those rows with memcpy, so that "vs_memcpy" (fastest memcpy step / fastest
+// operation step) compares the two in the same run and the same cache state. "target" is the ratio aimed at.
 //
 // Before timing, each case checks that the path under test (vectorised unless PIMOLA_SCALAR=1) writes the
 // same bytes as the plain loops; a case that differs fails with an error instead of reporting a time.
 // The "plain/" cases time the plain loops for comparison.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -104,7 +105,8 @@ void RunRows(benchmark::State& state, const std::vector<S>& srcPixels, const std
     // The memcpy step copies a whole destination row's bytes.
     Buffer<P> copySource(kWidth);
     std::memcpy(copySource.data, pristine.data, pristine.bytes());
-    double opTime = 0, copyTime = 0;
+    // The fastest step of each kind: on a shared machine the slow steps are mostly other work.
+    double opTime = 1e9, copyTime = 1e9;
     for (auto _ : state) {
         for (int r = 0; r < kRows; ++r) std::memcpy(rows.data + r * kWidth, pristine.data, pristine.bytes());
         const auto t0 = std::chrono::steady_clock::now();
@@ -114,8 +116,8 @@ void RunRows(benchmark::State& state, const std::vector<S>& srcPixels, const std
         for (int r = 0; r < kRows; ++r) std::memcpy(rows.data + r * kWidth, copySource.data, pristine.bytes());
         benchmark::ClobberMemory();
         const auto t2 = std::chrono::steady_clock::now();
-        opTime += Seconds(t0, t1);
-        copyTime += Seconds(t1, t2);
+        opTime = std::min(opTime, Seconds(t0, t1));
+        copyTime = std::min(copyTime, Seconds(t1, t2));
         state.SetIterationTime(Seconds(t0, t1));
     }
     state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * kRows);

@@ -69,6 +69,11 @@ PIMOLA_AVX2 void Separable(const TBpp32* src, TBpp32* dst, int n, int o) {
         if (AllTransparent(s0, s1, alpha)) continue;
         const Px16 s = Split(s0, s1);
         const Px16 d = Load16(dst + i);
+        // A full weight takes the mode's result as it is.
+        if (!kAdd && Mode::kCostly && o == 255 && AllOpaque(s0, s1, alpha)) {
+            Store16(dst + i, Px16{Mode::Channel(s.b, d.b), Mode::Channel(s.g, d.g), Mode::Channel(s.r, d.r), d.a});
+            continue;
+        }
         Store16(dst + i, ModeResult<Mode, kAdd>(s, d, Div255(Mul(s.a, o16))));
     }
 }
@@ -110,19 +115,65 @@ PIMOLA_AVX2 void Erase(const TBpp32* src, TBpp32* dst, int n, int o, bool invers
 
 // ---- Onto a possibly transparent destination ----------------------------------------------------------
 
-// Normal onto a possibly transparent destination. Opaque destinations take the plain mix and stay opaque;
-// the others the composite with alpha D(U); a transparent one becomes the source with alpha D(sA o).
-PIMOLA_AVX2 void NormalDA(const TBpp32* src, TBpp32* dst, int n, int o) {
-    const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
+// Normal onto a possibly transparent destination at opacity 255. Per pixel: a transparent source keeps d;
+// an opaque source or a transparent destination takes s whole; a partly opaque source mixes over an
+// opaque destination, D(s sA + d (255 - sA)) with alpha 255, and composites over a partly opaque one. At
+// this opacity the composite gives every one of these cases (over an opaque destination U = 65025 and it
+// is the mix), so a block with a composite lane composites all of them; the others are a select of whole
+// pixels and, where needed, the mix.
+PIMOLA_AVX2 void NormalDAFull(const TBpp32* src, TBpp32* dst, int n) {
+    const __m256i alpha = K32(0xFF000000u), zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi8(1), alphaOne = K32(0x01000000u);
     for (int i = 0; i + 16 <= n; i += 16) {
         const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
         if (AllTransparent(s0, s1, alpha)) continue;
-        if (o == 255 && AllOpaque(s0, s1, alpha)) {
+        if (AllOpaque(s0, s1, alpha)) {
             Store(dst + i, s0);
             Store(dst + i + 8, s1);
             continue;
         }
-        if (OntoClearBlock(s0, s1, dst + i, o)) continue;
+        const __m256i d0 = Load(dst + i), d1 = Load(dst + i + 8);
+        // In the alpha byte: (sA + 1 mod 256) - 1 saturated is non-zero for a partly opaque source; its
+        // minimum with dA for one over a visible destination, with the same form of dA for one over a
+        // partly opaque destination.
+        const __m256i ps0 = _mm256_subs_epu8(_mm256_add_epi8(s0, alphaOne), one);
+        const __m256i ps1 = _mm256_subs_epu8(_mm256_add_epi8(s1, alphaOne), one);
+        const __m256i mixed0 = _mm256_min_epu8(ps0, d0), mixed1 = _mm256_min_epu8(ps1, d1);
+        const __m256i none0 = _mm256_cmpeq_epi32(_mm256_and_si256(s0, alpha), zero);
+        const __m256i none1 = _mm256_cmpeq_epi32(_mm256_and_si256(s1, alpha), zero);
+        const __m256i pick0 = Select(none0, d0, s0), pick1 = Select(none1, d1, s1);
+        if (_mm256_testz_si256(_mm256_or_si256(mixed0, mixed1), alpha)) {
+            Store(dst + i, pick0);
+            Store(dst + i + 8, pick1);
+            continue;
+        }
+        const __m256i pd0 = _mm256_subs_epu8(_mm256_add_epi8(d0, alphaOne), one);
+        const __m256i pd1 = _mm256_subs_epu8(_mm256_add_epi8(d1, alphaOne), one);
+        if (!_mm256_testz_si256(_mm256_or_si256(_mm256_min_epu8(ps0, pd0), _mm256_min_epu8(ps1, pd1)), alpha)) {
+            const Px16 s = Split(s0, s1), d = Split(d0, d1);
+            const __m256i A = Sub(_mm256_slli_epi16(s.a, 8), s.a);
+            const __m256i U = Add(A, Mul(Inv(s.a), d.a));
+            const Share f = MakeShare(A, U);
+            Store16(dst + i, Px16{CompositeShare(s.b, d.b, f), CompositeShare(s.g, d.g, f),
+                                  CompositeShare(s.r, d.r, f), Div255(U)});
+            continue;
+        }
+        const __m256i simple0 = _mm256_cmpeq_epi32(_mm256_and_si256(mixed0, alpha), zero);
+        const __m256i simple1 = _mm256_cmpeq_epi32(_mm256_and_si256(mixed1, alpha), zero);
+        Store(dst + i, Select(simple0, pick0, MixBySourceAlpha(s0, d0)));
+        Store(dst + i + 8, Select(simple1, pick1, MixBySourceAlpha(s1, d1)));
+    }
+}
+
+// Normal onto a possibly transparent destination below opacity 255. Opaque destinations take the plain
+// mix and stay opaque; the others the composite with alpha D(U); a transparent one becomes the source with
+// alpha D(sA o).
+PIMOLA_AVX2 void NormalDA(const TBpp32* src, TBpp32* dst, int n, int o) {
+    if (o == 255) return NormalDAFull(src, dst, n);
+    const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
+    for (int i = 0; i + 16 <= n; i += 16) {
+        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
+        if (AllTransparent(s0, s1, alpha) || OntoClearBlock(s0, s1, dst + i, o)) continue;
         const Px16 s = Split(s0, s1);
         const Px16 d = Load16(dst + i);
         const Union u = MakeUnion(Mul(s.a, o16), d.a);
@@ -135,10 +186,10 @@ PIMOLA_AVX2 void NormalDA(const TBpp32* src, TBpp32* dst, int n, int o) {
         const __m256i trivial =
             _mm256_or_si256(_mm256_or_si256(noSource, clear), _mm256_or_si256(Eq16(u.W, 0), Eq16(u.b, 255)));
         if (!_mm256_testc_si256(trivial, K16(-1))) {
-            const Divisor dv = MakeDivisor(u.U);
-            out.b = Select(trivial, out.b, Composite(s.b, u.A, d.b, u.W, dv));
-            out.g = Select(trivial, out.g, Composite(s.g, u.A, d.g, u.W, dv));
-            out.r = Select(trivial, out.r, Composite(s.r, u.A, d.r, u.W, dv));
+            const Share f = MakeShare(u.A, u.U);
+            out.b = Select(trivial, out.b, CompositeShare(s.b, d.b, f));
+            out.g = Select(trivial, out.g, CompositeShare(s.g, d.g, f));
+            out.r = Select(trivial, out.r, CompositeShare(s.r, d.r, f));
         }
         Store16(dst + i, out);
     }
@@ -172,7 +223,9 @@ PIMOLA_AVX2 void ModeDA(const TBpp32* src, TBpp32* dst, int n, int o) {
         const Px16 s = Split(s0, s1);
         const Px16 d = Split(d0, d1);
         const Union u = MakeUnion(Mul(s.a, o16), d.a);
-        const Px16 r = ModeResult<Mode, kAdd>(s, d, u.a);
+        const Px16 r = !kAdd && Mode::kCostly && o == 255 && AllOpaque(s0, s1, alpha)
+                           ? Px16{Mode::Channel(s.b, d.b), Mode::Channel(s.g, d.g), Mode::Channel(s.r, d.r), d.a}
+                           : ModeResult<Mode, kAdd>(s, d, u.a);
         // Over an opaque destination U >= 65025 and e = 255: the result stands as it is.
         Store16(dst + i, AllOpaque(d0, d1, alpha) ? r : MergeDA(s, d, u, r));
     }

@@ -23,24 +23,26 @@ struct Hcl16 {
 };
 
 PIMOLA_AVX2_INLINE __m256d D4(double v) { return _mm256_set1_pd(v); }
-PIMOLA_AVX2_INLINE __m256d Sel(__m256d mask, __m256d yes, __m256d no) { return _mm256_blendv_pd(no, yes, mask); }
-PIMOLA_AVX2_INLINE __m256d Eq(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
-PIMOLA_AVX2_INLINE bool AnyLane(const __m256d* m) {
-    const __m256d all = _mm256_or_pd(_mm256_or_pd(m[0], m[1]), _mm256_or_pd(m[2], m[3]));
-    return !_mm256_testz_pd(all, all);
+// A select by the sign bit of each lane. Written out because GCC 12 turns the intrinsic into a compare
+// of the mask below zero and emits that compare before every blend.
+PIMOLA_AVX2_INLINE __m256d Sel(__m256d mask, __m256d yes, __m256d no) {
+    __m256d r;
+    __asm__("vblendvpd %3, %2, %1, %0" : "=x"(r) : "x"(no), "x"(yes), "x"(mask));
+    return r;
 }
-
-// Lanes whose sector k is a or b.
-PIMOLA_AVX2_INLINE __m256d InSectors(__m256d k, double a, double b) { return _mm256_or_pd(Eq(k, D4(a)), Eq(k, D4(b))); }
+PIMOLA_AVX2_INLINE __m256d Eq(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
 
 // One byte x (at bit shift) of four pixels as x / 255.0, rounded as the scalar division rounds (a
 // multiplication by 1 / 255.0 rounds differently for some bytes). In binary x / 255 is the byte x repeated
-// without end after the point; x * 0x01010101 (exact) times 2^-32 + 2^-64 (exact) is eight copies of it,
-// and rounding that product once gives the correctly rounded quotient, because the bits cut off never
-// form an exact tie (that would need a 1 followed by at least ten 0s, and every eight bits hold a 1).
+// without end after the point. A byte shuffle gives x * 0x010101 (three copies, below 2^24, so exact as an
+// integer and as a double); times 2^-24 + 2^-48 + 2^-72 (exact) that is nine copies, and rounding the
+// product once gives the correctly rounded quotient, because the bits cut off never form an exact tie
+// (that would need a 1 followed by at least ten 0s, and every eight bits hold a 1).
 PIMOLA_AVX2_INLINE __m256d Units(__m128i px, int shift) {
-    const __m128i x = _mm_and_si128(_mm_srl_epi32(px, _mm_cvtsi32_si128(shift)), _mm_set1_epi32(0xFF));
-    return _mm256_mul_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(x), D4(16843009.0)), D4(0x1.00000001p-32));
+    const int b = shift / 8;
+    const __m128i order =
+        _mm_setr_epi8(b, b, b, -1, 4 + b, 4 + b, 4 + b, -1, 8 + b, 8 + b, 8 + b, -1, 12 + b, 12 + b, 12 + b, -1);
+    return _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_shuffle_epi8(px, order)), D4(0x1.000001000001p-24));
 }
 
 // RGB2HCL of sixteen pixels. Without kHue the hue is only right as to -1 (no hue) or not; without kLuma
@@ -61,7 +63,7 @@ PIMOLA_AVX2_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
         const __m256d mn = _mm256_min_pd(_mm256_min_pd(r[q], g[q]), b[q]);
         grey[q] = Eq(mx[q], mn);
         chroma[q] = _mm256_sub_pd(mx[q], mn);
-        out->c[q] = Sel(grey[q], _mm256_setzero_pd(), chroma[q]);
+        out->c[q] = chroma[q];  // 0 for grey, as RGB2HCL answers
     }
     for (int q = 0; q < kGroups; ++q) {
         __m256d hue = _mm256_setzero_pd();
@@ -70,20 +72,21 @@ PIMOLA_AVX2_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
             const __m256d num =
                 Sel(rMax, _mm256_sub_pd(g[q], b[q]), Sel(gMax, _mm256_sub_pd(b[q], r[q]), _mm256_sub_pd(r[q], g[q])));
             const __m256d offset = Sel(rMax, _mm256_setzero_pd(), Sel(gMax, D4(120.0), D4(240.0)));
-            hue = _mm256_add_pd(_mm256_div_pd(_mm256_mul_pd(num, D4(60.0)), Sel(grey[q], D4(1.0), chroma[q])), offset);
+            // Grey lanes divide 0 by 0; the hue of -1 replaces the NaN below.
+            hue = _mm256_add_pd(_mm256_div_pd(_mm256_mul_pd(num, D4(60.0)), chroma[q]), offset);
             hue = Sel(_mm256_cmp_pd(hue, _mm256_setzero_pd(), _CMP_LT_OQ), _mm256_add_pd(hue, D4(360.0)), hue);
         }
         out->h[q] = Sel(grey[q], D4(-1.0), hue);
     }
     if (!kLuma) return;
     // White and black are answered apart (the weighted sum of white is not exactly 1).
-    const __m256i rgb16 = _mm256_set1_epi32(0x00FFFFFF);
-    const __m256i p0 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), rgb16);
-    const __m256i p1 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8)), rgb16);
-    const __m256i edge = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(p0, rgb16), _mm256_cmpeq_epi32(p1, rgb16)),
-                                         _mm256_or_si256(_mm256_cmpeq_epi32(p0, _mm256_setzero_si256()),
-                                                         _mm256_cmpeq_epi32(p1, _mm256_setzero_si256())));
-    if (_mm256_testz_si256(edge, edge)) return;
+    __m128i edge = _mm_setzero_si128();
+    for (int q = 0; q < kGroups; ++q) {
+        const __m128i rgb = _mm_and_si128(px[q], _mm_set1_epi32(0x00FFFFFF));
+        edge = _mm_or_si128(edge, _mm_or_si128(_mm_cmpeq_epi32(rgb, _mm_set1_epi32(0x00FFFFFF)),
+                                               _mm_cmpeq_epi32(rgb, _mm_setzero_si128())));
+    }
+    if (_mm_testz_si128(edge, edge)) return;
     for (int q = 0; q < kGroups; ++q) {
         const __m128i rgb = _mm_and_si128(px[q], _mm_set1_epi32(0x00FFFFFF));
         const __m256d white =
@@ -97,84 +100,62 @@ PIMOLA_AVX2_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
 PIMOLA_AVX2_INLINE __m128i ToInt(__m256d v) { return _mm256_cvttpd_epi32(_mm256_mul_pd(v, D4(255.0))); }
 
 // HCL2RGB of sixteen colours into red, green and blue (32-bit lanes per group, not yet held to 0 .. 255).
+// Every hue here comes from RGB2HCL, so it is -1 or in 0 .. 360 (a wrapped negative hue is at least 60/255
+// below 360): the out-of-range case of HCL2RGB never occurs.
 PIMOLA_AVX2_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green, __m128i* blue) {
     const __m256d zero = _mm256_setzero_pd(), one = D4(1.0);
-    __m256d greyLane[kGroups], inRange[kGroups], share[kGroups], s05[kGroups], s14[kGroups], s12[kGroups], s03[kGroups],
-        s34[kGroups], s25[kGroups], wMax[kGroups], wSecShare[kGroups], m[kGroups], low[kGroups], high[kGroups],
-        first[kGroups], second[kGroups], third[kGroups];
+    // Per sector k one byte of flags at bits 8k: bit 0 k in {0,5}, 1 {1,4}, 2 {1,2}, 3 {0,3}, 4 {3,4}, 5 {2,5}.
+    const __m256i flags = _mm256_set1_epi64x(0x211218240609LL);
+    __m256d greyLane[kGroups], share[kGroups], wMax[kGroups], wSecShare[kGroups], m[kGroups];
+    __m256i f[kGroups];
+    for (int q = 0; q < kGroups; ++q) greyLane[q] = _mm256_or_pd(Eq(x.c[q], zero), Eq(x.h[q], D4(-1.0)));
     for (int q = 0; q < kGroups; ++q) {
-        const __m256d h = x.h[q], c = x.c[q];
-        greyLane[q] = _mm256_or_pd(Eq(c, zero), Eq(h, D4(-1.0)));
-        inRange[q] = _mm256_and_pd(_mm256_cmp_pd(h, zero, _CMP_GE_OQ), _mm256_cmp_pd(h, D4(360.0), _CMP_LT_OQ));
-    }
-    for (int q = 0; q < kGroups; ++q) {
-        // Lanes out of range or grey get sector 0 here; their results are replaced below.
-        const __m256d usable = _mm256_andnot_pd(greyLane[q], inRange[q]);
-        const __m256d sixths = _mm256_div_pd(Sel(usable, x.h[q], zero), D4(60.0));
+        // Grey lanes (hue -1, or a hue paired with chroma 0) get sector 0 or some other; their results are
+        // replaced below.
+        const __m256d sixths = _mm256_div_pd(x.h[q], D4(60.0));
         const __m128i k = _mm256_cvttpd_epi32(sixths);
-        const __m256d kEven = _mm256_cvtepi32_pd(_mm_slli_epi32(_mm_srli_epi32(k, 1), 1));
+        const __m256d kEven = _mm256_cvtepi32_pd(_mm_and_si128(k, _mm_set1_epi32(-2)));
         const __m256d t = _mm256_sub_pd(_mm256_sub_pd(sixths, kEven), one);
         share[q] = _mm256_sub_pd(one, _mm256_andnot_pd(D4(-0.0), t));  // 1 - |t|
-        const __m256d kd = _mm256_cvtepi32_pd(k);
-        s05[q] = InSectors(kd, 0, 5);
-        s14[q] = InSectors(kd, 1, 4);
-        s12[q] = InSectors(kd, 1, 2);
-        s03[q] = InSectors(kd, 0, 3);
-        s34[q] = InSectors(kd, 3, 4);
-        s25[q] = InSectors(kd, 2, 5);
+        f[q] = _mm256_srlv_epi64(flags, _mm256_slli_epi64(_mm256_cvtepi32_epi64(k), 3));
     }
+    // Flag j of the sector in the sign bit, which is all a select reads.
+#define PIMOLA_FLAG(q, j) _mm256_castsi256_pd(_mm256_slli_epi64(f[q], 63 - (j)))
     for (int q = 0; q < kGroups; ++q) {
         const __m256d c = x.c[q], l = x.l[q];
-        wMax[q] = Sel(s05[q], D4(kLumaR), Sel(s12[q], D4(kLumaG), D4(kLumaB)));
-        const __m256d wSec = Sel(s03[q], D4(kLumaG), Sel(s14[q], D4(kLumaR), D4(kLumaB)));
+        wMax[q] = Sel(PIMOLA_FLAG(q, 0), D4(kLumaR), Sel(PIMOLA_FLAG(q, 2), D4(kLumaG), D4(kLumaB)));
+        const __m256d wSec = Sel(PIMOLA_FLAG(q, 3), D4(kLumaG), Sel(PIMOLA_FLAG(q, 1), D4(kLumaR), D4(kLumaB)));
         wSecShare[q] = _mm256_mul_pd(wSec, share[q]);
         m[q] = _mm256_sub_pd(l, _mm256_add_pd(_mm256_mul_pd(wMax[q], c), _mm256_mul_pd(wSecShare[q], c)));
-        // Three cases: m < 0 (too bright: chroma reduced), c + m > 1 (too light: chroma reduced so that
-        // the largest channel is 1), else the plain lift by m.
-        low[q] = _mm256_cmp_pd(m[q], zero, _CMP_LT_OQ);
-        high[q] = _mm256_andnot_pd(low[q], _mm256_cmp_pd(_mm256_add_pd(c, m[q]), one, _CMP_GT_OQ));
-        first[q] = _mm256_add_pd(c, m[q]);
-        second[q] = _mm256_add_pd(_mm256_mul_pd(share[q], c), m[q]);
-        third[q] = m[q];
     }
-    // Both cut cases divide; one division serves either: m / (wMax + wSec x) for the low lanes (then
-    // c2 = c + that), (1 - l) / (1 - wMax - wSec x) for the high ones.
-    const bool anyLow = AnyLane(low), anyHigh = AnyLane(high);
-    if (anyLow || anyHigh) {
-        for (int q = 0; q < kGroups; ++q) {
-            const __m256d c = x.c[q], l = x.l[q];
-            const __m256d num = Sel(low[q], m[q], _mm256_sub_pd(one, l));
-            const __m256d den = Sel(low[q], _mm256_add_pd(wMax[q], wSecShare[q]),
-                                    _mm256_sub_pd(_mm256_sub_pd(one, wMax[q]), wSecShare[q]));
-            const __m256d quotient = _mm256_div_pd(num, den);
-            if (anyLow) {
-                const __m256d c2 = _mm256_add_pd(c, quotient);
-                first[q] = Sel(low[q], c2, first[q]);
-                second[q] = Sel(low[q], _mm256_mul_pd(share[q], c2), second[q]);
-                third[q] = Sel(low[q], zero, third[q]);
-            }
-            if (anyHigh) {
-                const __m256d c2 = quotient;
-                const __m256d m2 =
-                    _mm256_sub_pd(l, _mm256_add_pd(_mm256_mul_pd(wMax[q], c2), _mm256_mul_pd(wSecShare[q], c2)));
-                first[q] = Sel(high[q], _mm256_add_pd(c2, m2), first[q]);
-                second[q] = Sel(high[q], _mm256_add_pd(_mm256_mul_pd(share[q], c2), m2), second[q]);
-                third[q] = Sel(high[q], m2, third[q]);
-            }
-        }
-    }
-    // Which of the three each output channel is, by sector (roles 0 red, 1 green, 2 blue):
-    // {0,1,2}, {1,0,2}, {1,2,0}, {2,1,0}, {2,0,1}, {0,2,1}. Grey lanes take (int)(l * 255) in all three,
-    // lanes with a hue out of range black.
+    // Three cases: m < 0 (too bright: chroma reduced), c + m > 1 (too light: chroma reduced so that the
+    // largest channel is 1), else the plain lift by m. Every case ends as first = C + M, second = x C + M,
+    // third = M: the plain lift with C = c, M = m; the low cut with C = c + m / (wMax + wSec x), M = 0
+    // (adding 0 changes nothing); the high cut with C = (1 - l) / (1 - wMax - wSec x) and
+    // M = l - (wMax C + wSec x C). One division serves both cuts; most blocks have a lane that needs it.
     for (int q = 0; q < kGroups; ++q) {
-        const __m256d l = x.l[q];
-        const __m256d r = Sel(s05[q], first[q], Sel(s14[q], second[q], third[q]));
-        const __m256d g = Sel(s12[q], first[q], Sel(s03[q], second[q], third[q]));
-        const __m256d b = Sel(s34[q], first[q], Sel(s25[q], second[q], third[q]));
-        red[q] = ToInt(Sel(greyLane[q], l, Sel(inRange[q], r, zero)));
-        green[q] = ToInt(Sel(greyLane[q], l, Sel(inRange[q], g, zero)));
-        blue[q] = ToInt(Sel(greyLane[q], l, Sel(inRange[q], b, zero)));
+        const __m256d c = x.c[q], l = x.l[q];
+        const __m256d low = _mm256_cmp_pd(m[q], zero, _CMP_LT_OQ);
+        const __m256d high = _mm256_cmp_pd(_mm256_add_pd(c, m[q]), one, _CMP_GT_OQ);
+        const __m256d num = Sel(low, m[q], _mm256_sub_pd(one, l));
+        const __m256d den =
+            Sel(low, _mm256_add_pd(wMax[q], wSecShare[q]), _mm256_sub_pd(_mm256_sub_pd(one, wMax[q]), wSecShare[q]));
+        const __m256d quotient = _mm256_div_pd(num, den);
+        const __m256d m2 =
+            _mm256_sub_pd(l, _mm256_add_pd(_mm256_mul_pd(wMax[q], quotient), _mm256_mul_pd(wSecShare[q], quotient)));
+        // Grey lanes take (int)(l * 255) in all three: C = 0, M = l.
+        const __m256d grey = greyLane[q];
+        const __m256d bigC = Sel(grey, zero, Sel(low, _mm256_add_pd(c, quotient), Sel(high, quotient, c)));
+        const __m256d bigM = Sel(grey, l, Sel(low, zero, Sel(high, m2, m[q])));
+        const __m256d first = _mm256_add_pd(bigC, bigM);
+        const __m256d second = _mm256_add_pd(_mm256_mul_pd(share[q], bigC), bigM);
+        // Which of the three each output channel is, by sector (roles 0 red, 1 green, 2 blue):
+        // {0,1,2}, {1,0,2}, {1,2,0}, {2,1,0}, {2,0,1}, {0,2,1}.
+        red[q] = ToInt(Sel(PIMOLA_FLAG(q, 0), first, Sel(PIMOLA_FLAG(q, 1), second, bigM)));
+        green[q] = ToInt(Sel(PIMOLA_FLAG(q, 2), first, Sel(PIMOLA_FLAG(q, 3), second, bigM)));
+        blue[q] = ToInt(Sel(PIMOLA_FLAG(q, 4), first, Sel(PIMOLA_FLAG(q, 5), second, bigM)));
     }
+#undef PIMOLA_FLAG
 }
 
 // Four groups of four 32-bit values (pixels 0-3, 4-7, 8-11, 12-15) as one 16-bit plane in the lane order
@@ -189,8 +170,8 @@ PIMOLA_AVX2_INLINE __m256i Plane(const __m128i* v) {
 template <HslMode kMode>
 PIMOLA_AVX2_INLINE Px16 ModeColour16(const TBpp32* s, const TBpp32* d) {
     constexpr bool kSourceHue = kMode == HslMode::kHue || kMode == HslMode::kColor;
-    Hcl16 hs, hd, x;
     constexpr bool kSourceLuma = kMode == HslMode::kLuminosity;
+    Hcl16 hs, hd, x;
     ToHcl<kSourceHue, kSourceLuma>(s, &hs);
     ToHcl<!kSourceHue, !kSourceLuma>(d, &hd);
     for (int q = 0; q < kGroups; ++q) {

@@ -96,6 +96,29 @@ PIMOLA_AVX2_INLINE __m256i Inv(__m256i a) { return _mm256_sub_epi16(K16(255), a)
 // r laid over d with weight a: D(r * a + d * (255 - a)).
 PIMOLA_AVX2_INLINE __m256i Mix(__m256i r, __m256i d, __m256i a) { return Div255(Add(Mul(r, a), Mul(d, Inv(a)))); }
 
+// D(s sA + d (255 - sA)) in the colour bytes of eight whole pixels, sA being each source pixel's alpha;
+// the alpha byte keeps d's. pmaddubsw multiplies unsigned weights by signed bytes, so the pixels enter
+// offset by -128: the weights of a pair sum to 255, which makes the pair's sum the product sum less
+// 128 * 255 = 32640, within 16 bits; adding it back gives the sum for the division.
+PIMOLA_AVX2_INLINE __m256i MixBySourceAlpha(__m256i s, __m256i d) {
+    const __m256i flip = _mm256_set1_epi8(-128);
+    const __m256i lo = _mm256_xor_si256(_mm256_unpacklo_epi8(s, d), flip);
+    const __m256i hi = _mm256_xor_si256(_mm256_unpackhi_epi8(s, d), flip);
+    // Each colour byte pair gets the weights (sA, 255 - sA): sA copied, then its odd copy inverted; the
+    // alpha pair gets (0, 255).
+    const __m256i lowPixels = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, -128, -128, 7, 7, 7, 7, 7, 7, -128, -128, 3, 3, 3,
+                                               3, 3, 3, -128, -128, 7, 7, 7, 7, 7, 7, -128, -128);
+    const __m256i highPixels = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, -128, -128, 15, 15, 15, 15, 15, 15, -128,
+                                                -128, 11, 11, 11, 11, 11, 11, -128, -128, 15, 15, 15, 15, 15, 15,
+                                                -128, -128);
+    const __m256i odd = K16(0xFF00);
+    const __m256i wl = _mm256_xor_si256(_mm256_shuffle_epi8(s, lowPixels), odd);
+    const __m256i wh = _mm256_xor_si256(_mm256_shuffle_epi8(s, highPixels), odd);
+    const __m256i nl = Add(_mm256_maddubs_epi16(wl, lo), K16(32640));
+    const __m256i nh = Add(_mm256_maddubs_epi16(wh, hi), K16(32640));
+    return _mm256_packus_epi16(Div255(nl), Div255(nh));
+}
+
 // d + trunc(k * (255 - 2d) / 255) with k in 0 .. 255: the signed step of the inverse modes, done on the
 // magnitude so that the product stays in 16 bits.
 PIMOLA_AVX2_INLINE __m256i InvertStep(__m256i d, __m256i k) {
@@ -132,6 +155,36 @@ PIMOLA_AVX2_INLINE __m256i Composite(__m256i s, __m256i A, __m256i d, __m256i W,
     const __m256 hi = _mm256_div_ps(
         _mm256_add_ps(_mm256_mul_ps(FloatHi(s), FloatHi(A)), _mm256_mul_ps(FloatHi(d), FloatHi(W))), u.hi);
     return _mm256_packus_epi32(_mm256_cvttps_epi32(lo), _mm256_cvttps_epi32(hi));
+}
+
+// The composite floor((s A + d W) / U) of a union (U = A + W; U <= 65279, the most being A + 255 (255 - a)
+// with A mod 255 = 254) with one division per pixel instead of one per channel. It equals d + floor(x),
+// x = (s - d) A / U in -255 .. 255, and is formed from F = A / U rounded once:
+//  - F lies within 2^-25 of A / U (F < 1; F = 1 is exact), so y = (s - d) F rounded lies within
+//    255 * 2^-25 + 2^-17 < 1.5229e-5 of x, less than 1 / 65279 = 1.5319e-5. A non-integral x is at least
+//    1 / U from every integer, so floor(y) = floor(x); an integral x = k may give floor(y) = k - 1.
+//  - That case is told exactly by the low 16 bits: with q = floor(y), (q + 1) U - (s - d) A is 0 when
+//    q = k - 1, and otherwise U minus the remainder of q, which lies in 1 .. U and so is never a multiple
+//    of 2^16.
+// s - d enters the float as (s - d) * 2^16 (unpacked under a zero half, no sign extension); F carries the
+// 2^-16 back, which moves only the exponent. Lanes with U = 0 have A = 0 and give d.
+struct Share {
+    __m256 lo, hi;   // A / (U * 2^16) of pixels 0-7 and 8-15 (the FloatLo and FloatHi lanes)
+    __m256i A, U1;   // A, and U with 0 read as 1
+};
+PIMOLA_AVX2_INLINE Share MakeShare(__m256i A, __m256i U) {
+    const __m256i u1 = _mm256_max_epu16(U, K16(1));
+    const __m256 scale = _mm256_set1_ps(65536.0f);
+    return {_mm256_div_ps(FloatLo(A), _mm256_mul_ps(FloatLo(u1), scale)),
+            _mm256_div_ps(FloatHi(A), _mm256_mul_ps(FloatHi(u1), scale)), A, u1};
+}
+PIMOLA_AVX2_INLINE __m256i CompositeShare(__m256i s, __m256i d, const Share& f) {
+    const __m256i t = Sub(s, d), z = _mm256_setzero_si256();
+    const __m256 lo = _mm256_floor_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(z, t)), f.lo));
+    const __m256 hi = _mm256_floor_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(z, t)), f.hi));
+    const __m256i q = _mm256_packs_epi32(_mm256_cvttps_epi32(lo), _mm256_cvttps_epi32(hi));
+    const __m256i below = _mm256_cmpeq_epi16(Mul(t, f.A), Mul(Add(q, K16(1)), f.U1));
+    return Add(d, Sub(q, below));
 }
 
 // floor(n / q) for 16-bit n <= 65280 and divisors q of 1 .. 256 (dodge and burn). The quotient can be as
@@ -172,18 +225,19 @@ PIMOLA_AVX2_INLINE __m256i NeedsDivision(const Union& u) {
     return _mm256_andnot_si256(_mm256_or_si256(Eq16(u.A, 0), Eq16(u.W, 0)), K16(-1));
 }
 
-// floor((s A + d W) / U): d where A = 0 (U = 0 included), s where W = 0.
+// floor((s A + d W) / U): d where A = 0 (U = 0 included), s where W = 0. Without a lane that needs the
+// division, those two are all there is.
 PIMOLA_AVX2_INLINE void CompositeAll(const Px16& s, const Px16& d, const Union& u, bool divide, Px16* out) {
-    const __m256i noSource = Eq16(u.A, 0), noDest = Eq16(u.W, 0);
     if (divide) {
-        const Divisor dv = MakeDivisor(u.U);
-        out->b = Select(noSource, d.b, Composite(s.b, u.A, d.b, u.W, dv));
-        out->g = Select(noSource, d.g, Composite(s.g, u.A, d.g, u.W, dv));
-        out->r = Select(noSource, d.r, Composite(s.r, u.A, d.r, u.W, dv));
+        const Share f = MakeShare(u.A, u.U);
+        out->b = CompositeShare(s.b, d.b, f);
+        out->g = CompositeShare(s.g, d.g, f);
+        out->r = CompositeShare(s.r, d.r, f);
     } else {
-        out->b = Select(noSource, d.b, Select(noDest, s.b, d.b));
-        out->g = Select(noSource, d.g, Select(noDest, s.g, d.g));
-        out->r = Select(noSource, d.r, Select(noDest, s.r, d.r));
+        const __m256i takeSource = _mm256_andnot_si256(Eq16(u.A, 0), Eq16(u.W, 0));
+        out->b = Select(takeSource, s.b, d.b);
+        out->g = Select(takeSource, s.g, d.g);
+        out->r = Select(takeSource, s.r, d.r);
     }
 }
 
@@ -233,14 +287,18 @@ PIMOLA_AVX2_INLINE bool OntoClearBlock(__m256i s0, __m256i s1, TBpp32* dst, int 
 }
 
 // ---- Per-channel modes: r = Channel(s, d) on 16-bit lanes holding 0 .. 255 ----------------------------
+// kCostly marks the modes whose channel costs far more than the mix by the source weight: for those the
+// loops test a block for a full weight to skip the mix (for the cheap ones the test costs more than it saves).
 
 struct VMultiply {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) { return Div255(Mul(s, d)); }
 };
 
 // d < 128: 2sd / 255; else 255 - D((511 - 2d)(255 - s)). Each side is exact where it is chosen; the other
 // side's lanes may wrap and are discarded.
 struct VOverlay {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         const __m256i low = Div255(Mul(Add(s, s), d));
         const __m256i high = Sub(K16(255), Div255(Mul(Sub(K16(511), Add(d, d)), Inv(s))));
@@ -249,18 +307,22 @@ struct VOverlay {
 };
 
 struct VScreen {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) { return Inv(Div255(Mul(Inv(s), Inv(d)))); }
 };
 
 struct VLighten {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) { return _mm256_max_epu16(s, d); }
 };
 
 struct VDarken {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) { return _mm256_min_epu16(s, d); }
 };
 
 struct VDifference {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         return Sub(_mm256_max_epu16(s, d), _mm256_min_epu16(s, d));
     }
@@ -268,6 +330,7 @@ struct VDifference {
 
 // min(255, 256d / (256 - s)).
 struct VDodge {
+    static constexpr bool kCostly = true;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         const __m256i q = Quotient(_mm256_slli_epi16(d, 8), Sub(K16(256), s));
         return _mm256_min_epi16(q, K16(255));
@@ -276,6 +339,7 @@ struct VDodge {
 
 // q = 256(255 - d) / (s + 1); q > 255 gives 0, else 255 - q.
 struct VBurn {
+    static constexpr bool kCostly = true;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         const __m256i q = Quotient(_mm256_slli_epi16(Inv(d), 8), Add(s, K16(1)));
         return Select(_mm256_cmpgt_epi16(q, K16(255)), _mm256_setzero_si256(), Inv(q));
@@ -285,33 +349,35 @@ struct VBurn {
 // s < 128: 2sd / 255 + D(D((255 - 2s) d^2)), the inner D on up to 255^3 in its shift form;
 // s >= 128: 2(255 - s)d / 255 + D((2s - 255) R[d]) with R[d] = floor(sqrt(255 d)) (the square-root
 // table; a float square root of an integer below 65026 truncates to the same value).
+// Both sides in one sequence: with m = min(s, 255 - s) the first terms are both 2md / 255, and h = 255 - 2m
+// is the factor of either second term, so only the operand of h (d^2 or R[d]) and the inner D differ. The
+// shift form of x = h d^2 + ... below 2^24 is floor((x + 1) 257 / 2^16) (with x + 1 = 256 q + r it is
+// q + ((q + r) >> 8), and r / 65536 never carries the fraction past the next integer), which is
+// 257 yh + floor(yl 257 / 2^16) for x + 1 = yh 2^16 + yl. Here x + 1 never carries into yh: h d^2 is never
+// 2^16 - 1 modulo 2^16 for odd h (checked over all pairs; the exhaustive test below the kit covers them).
 struct VSoftLight {
+    static constexpr bool kCostly = true;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
+        const __m256i m2 = Add(_mm256_min_epu16(s, Inv(s)), _mm256_min_epu16(s, Inv(s)));
+        const __m256i first = Div255(Mul(m2, d));
+        const __m256i h = Sub(K16(255), m2);
         const __m256i dark = _mm256_cmpgt_epi16(K16(128), s);
-        if (!Any(dark)) return LightSide(s, d);
-        if (_mm256_testc_si256(dark, K16(-1))) return DarkSide(s, d);
-        return Select(dark, DarkSide(s, d), LightSide(s, d));
-    }
-    // (255 - 2s) * d^2 as 32-bit products from the low and high 16-bit halves.
-    PIMOLA_AVX2_INLINE static __m256i DarkSide(__m256i s, __m256i d) {
-        const __m256i f = Sub(K16(255), Add(s, s));  // wraps where s >= 128; those lanes are discarded
-        const __m256i dd = Mul(d, d);
-        const __m256i pl = Mul(f, dd), ph = _mm256_mulhi_epu16(f, dd);
-        const __m256i lo = Div255Wide(_mm256_unpacklo_epi16(pl, ph));
-        const __m256i hi = Div255Wide(_mm256_unpackhi_epi16(pl, ph));
-        return Add(Div255(Mul(Add(s, s), d)), Div255(_mm256_packus_epi32(lo, hi)));
-    }
-    PIMOLA_AVX2_INLINE static __m256i LightSide(__m256i s, __m256i d) {
-        const __m256i d255 = Mul(d, K16(255));
-        const __m256i rl = _mm256_cvttps_epi32(_mm256_sqrt_ps(FloatLo(d255)));
-        const __m256i rh = _mm256_cvttps_epi32(_mm256_sqrt_ps(FloatHi(d255)));
-        const __m256i root = _mm256_packus_epi32(rl, rh);
-        return Add(Div255(Mul(Add(Inv(s), Inv(s)), d)), Div255(Mul(Sub(Add(s, s), K16(255)), root)));
+        __m256i operand = Mul(d, d);
+        if (!_mm256_testc_si256(dark, K16(-1))) {
+            const __m256i d255 = Sub(_mm256_slli_epi16(d, 8), d);
+            const __m256i rl = _mm256_cvttps_epi32(_mm256_sqrt_ps(FloatLo(d255)));
+            const __m256i rh = _mm256_cvttps_epi32(_mm256_sqrt_ps(FloatHi(d255)));
+            operand = Select(dark, operand, _mm256_packus_epi32(rl, rh));
+        }
+        const __m256i lo = Mul(h, operand), hi = _mm256_mulhi_epu16(h, operand);
+        const __m256i shifted = Add(Add(_mm256_slli_epi16(hi, 8), hi), _mm256_mulhi_epu16(Add(lo, K16(1)), K16(257)));
+        return Add(first, Div255(Select(dark, shifted, lo)));
     }
 };
 
 // s < 128: 2sd / 255; else 255 - (510 - 2d)(255 - s) / 255.
 struct VHardLight {
+    static constexpr bool kCostly = false;
     PIMOLA_AVX2_INLINE static __m256i Channel(__m256i s, __m256i d) {
         const __m256i low = Div255(Mul(Add(s, s), d));
         const __m256i high = Inv(Div255(Mul(Sub(K16(510), Add(d, d)), Inv(s))));

@@ -1,3 +1,5 @@
+// Pixel memory of the image containers, with the process-wide failure flag and the test hook that makes
+// allocations fail on purpose.
 #include "core/image_alloc.h"
 
 #include <atomic>
@@ -21,7 +23,10 @@ bool TakeForcedFailure() {
 
 void* NImageMalloc(uint64_t size) {
     void* p = nullptr;
-    if (size != 0 && size <= kImageMaxBytes && !TakeForcedFailure()) p = std::malloc(static_cast<size_t>(size));
+    // Rounded up to whole alignment units, as aligned_alloc wants; kImageMaxBytes leaves room for that.
+    if (size != 0 && size <= kImageMaxBytes && !TakeForcedFailure())
+        p = std::aligned_alloc(kImageAlignment, static_cast<size_t>((size + kImageAlignment - 1) / kImageAlignment *
+                                                                    kImageAlignment));
     if (p == nullptr) gFailed.store(true, std::memory_order_relaxed);
     return p;
 }

@@ -10,11 +10,18 @@
 
 namespace vuvo {
 
+// Every buffer starts on a multiple of this many bytes (a cache line). Row copies between two images then
+// see equal alignment on both sides: on some processors (this program's development machine among them)
+// memcpy runs about thirty times slower when source and destination differ by 16 bytes modulo 64, which
+// malloc's 16-byte alignment left to chance.
+inline constexpr uint64_t kImageAlignment = 64;
+
 // Requests above this are refused without asking the allocator: no image of the program comes near it,
 // and a corrupt size must fail cleanly rather than reach malloc.
 inline constexpr uint64_t kImageMaxBytes = uint64_t{1} << 36;
 
-// malloc(size); null when it fails or size is 0 or above kImageMaxBytes, and then the failure flag is set.
+// size bytes aligned to kImageAlignment; null when it fails or size is 0 or above kImageMaxBytes, and then
+// the failure flag is set. The buffer goes back with NImageFree (free).
 void* NImageMalloc(uint64_t size);
 void NImageFree(void* p);
 // Some image allocation has failed since start-up (or since the test reset).

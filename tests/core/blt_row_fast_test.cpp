@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/blend_channel.h"
 #include "core/blt_row_avx2.h"
 #include "core/blt_row_paths.h"
 #include "core/palette.h"
@@ -125,6 +126,94 @@ PIMOLA_AVX2 void VectorQuotients(std::vector<int>& div255, std::vector<int>& quo
             _mm256_store_si256(reinterpret_cast<__m256i*>(out), r);
             for (int k = 0; k < 16; ++k) quotient[d * 256 + s + k] = out[k];
         }
+}
+
+// The one-division composite against the integer composite of a union: every destination alpha b with
+// every source weight A = 255 sA (opacity 255) and with every A at all for the extreme alphas b, each
+// over colour pairs with the largest differences both ways and the integral cases they bring.
+PIMOLA_AVX2 int CompositeShareMismatches(int A, int b) {
+    static const uint16_t kS[16] = {0, 255, 255, 0, 1, 254, 128, 127, 200, 13, 77, 255, 0, 100, 3, 250};
+    static const uint16_t kD[16] = {255, 0, 254, 1, 0, 255, 127, 128, 13, 200, 78, 255, 0, 99, 252, 5};
+    const int W = (255 - A / 255) * b, U = A + W;
+    const avx2::Share f =
+        avx2::MakeShare(_mm256_set1_epi16(static_cast<short>(A)), _mm256_set1_epi16(static_cast<short>(U)));
+    alignas(32) uint16_t out[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out),
+                       avx2::CompositeShare(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(kS)),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kD)), f));
+    int bad = 0;
+    for (int k = 0; k < 16; ++k)
+        if (out[k] != (U == 0 ? kD[k] : (kS[k] * A + kD[k] * W) / U)) ++bad;
+    return bad;
+}
+
+int CompositeShareMismatches() {
+    int bad = 0;
+    for (int b = 0; b < 256; ++b)
+        for (int sA = 0; sA < 256; ++sA) bad += CompositeShareMismatches(255 * sA, b);
+    for (int b : {0, 1, 127, 254, 255})
+        for (int A = 0; A <= 65025; ++A) bad += CompositeShareMismatches(A, b);
+    return bad;
+}
+
+// The mix by the source alpha against D(s sA + d (255 - sA)) for every source alpha and colour pair.
+PIMOLA_AVX2 int MixBySourceAlphaMismatches() {
+    int bad = 0;
+    for (int sA = 0; sA < 256; ++sA)
+        for (int x = 0; x < 65536; x += 8) {
+            alignas(32) uint32_t sp[8], dp[8], out[8];
+            for (int k = 0; k < 8; ++k) {
+                const uint32_t s = (x + k) >> 8, d = (x + k) & 255;
+                sp[k] = static_cast<uint32_t>(sA) << 24 | s << 16 | (255 - s) << 8 | s;
+                dp[k] = (x + k) % 256u << 24 | d << 16 | d << 8 | (255 - d);
+            }
+            const __m256i r = avx2::MixBySourceAlpha(_mm256_load_si256(reinterpret_cast<const __m256i*>(sp)),
+                                                     _mm256_load_si256(reinterpret_cast<const __m256i*>(dp)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(out), r);
+            for (int k = 0; k < 8; ++k) {
+                uint32_t expect = dp[k] & 0xFF000000u;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const uint32_t sc = sp[k] >> shift & 255, dc = dp[k] >> shift & 255;
+                    expect |= (sc * sA + dc * (255 - sA)) / 255 << shift;
+                }
+                if (out[k] != expect) ++bad;
+            }
+        }
+    return bad;
+}
+
+// A vector mode's channel against the scalar rule over every pair of source and destination values.
+template <class VectorMode, class ScalarMode>
+PIMOLA_AVX2 int ChannelMismatches() {
+    int bad = 0;
+    for (int s = 0; s < 256; ++s)
+        for (int d0 = 0; d0 < 256; d0 += 16) {
+            alignas(32) uint16_t dv[16], out[16];
+            for (int k = 0; k < 16; ++k) dv[k] = static_cast<uint16_t>(d0 + k);
+            const __m256i r = VectorMode::Channel(_mm256_set1_epi16(static_cast<short>(s)),
+                                                  _mm256_load_si256(reinterpret_cast<const __m256i*>(dv)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(out), r);
+            for (int k = 0; k < 16; ++k)
+                if (out[k] != ScalarMode::Channel(s, d0 + k)) ++bad;
+        }
+    return bad;
+}
+
+TEST(BltRowFast, VectorChannelsMatchScalarOnEveryPair) {
+    if (!BltFastAvailable()) GTEST_SKIP() << "no vector unit for the fast loops";
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VMultiply, BlendMultiply>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VOverlay, BlendOverlay>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VScreen, BlendScreen>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VDodge, BlendDodge>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VBurn, BlendBurn>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VSoftLight, BlendSoftLight>()));
+    EXPECT_EQ(0, (ChannelMismatches<avx2::VHardLight, BlendHardLight>()));
+}
+
+TEST(BltRowFast, VectorCompositesAreExact) {
+    if (!BltFastAvailable()) GTEST_SKIP() << "no vector unit for the fast loops";
+    EXPECT_EQ(0, CompositeShareMismatches());
+    EXPECT_EQ(0, MixBySourceAlphaMismatches());
 }
 
 TEST(BltRowFast, VectorDivisionsAreExact) {
