@@ -5,27 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/random.h"
+#include "tests/tiles/mipmap_test_util.h"
 #include "tiles/image_tile64.h"
 #include "tiles/mipmap_loop.h"
 #include "tiles/mipmap_tile2.h"
 
 namespace vuvo {
 namespace {
-
-template <class T>
-void Put(T& img, int x, int y, typename T::PixelType v) {
-    auto* tile = img.TileAlloc(x / 128, y / 128);
-    ASSERT_NE(tile, nullptr);
-    tile->PixelSetNC(x % 128, y % 128, v);
-}
-
-template <class T>
-int Tiles(const T& img) {
-    int n = 0;
-    for (int r = 0; r < img.TilesY(); ++r)
-        for (int c = 0; c < img.TilesX(); ++c) n += img.Tile(c, r) != nullptr;
-    return n;
-}
 
 template <class Chain>
 void ExpectSizes(const Chain& chain, const int (&w)[7], const int (&h)[7]) {
