@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/image32.h"
+#include "core/image/image32.h"
 
 namespace vuvo {
 

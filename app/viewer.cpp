@@ -2,8 +2,8 @@
 #include "app/viewer.h"
 
 #include "app/test_image.h"
-#include "core/dialog.h"
-#include "core/image_view.h"
+#include "core/dialog/dialog.h"
+#include "core/image/image_view.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/install.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/blend.h"
+#include "core/pixel/blend.h"
 #include "platform/random.h"
 
 namespace vuvo {

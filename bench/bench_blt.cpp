@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "core/blt_row.h"
-#include "core/blt_row_paths.h"
+#include "core/blit/blt_row.h"
+#include "core/blit/blt_row_paths.h"
 
 namespace {
 

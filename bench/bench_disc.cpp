@@ -24,7 +24,7 @@
 #include <tuple>
 
 #include "tests/tiles/circle_rule.h"
-#include "tiles/circle_fill.h"
+#include "tiles/disc/circle_fill.h"
 
 namespace vuvo {
 namespace {

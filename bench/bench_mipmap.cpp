@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tiles/mipmap_fast.h"
+#include "tiles/mipmap/mipmap_fast.h"
 
 namespace vuvo {
 namespace {

@@ -16,11 +16,11 @@
 #include <numbers>
 #include <vector>
 
-#include "core/image32.h"
-#include "core/image8.h"
-#include "tiles/image_tile.h"
-#include "tiles/polygon.h"
-#include "tiles/polygon_tile.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+#include "tiles/tile/image_tile.h"
+#include "tiles/polygon/polygon.h"
+#include "tiles/polygon/polygon_tile.h"
 
 namespace vuvo {
 namespace {

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <numbers>
 
-#include "core/image32.h"
+#include "core/image/image32.h"
 #include "platform/random.h"
-#include "tiles/rot_blit32.h"
-#include "tiles/stretch.h"
+#include "tiles/transform/rot_blit32.h"
+#include "tiles/transform/stretch.h"
 
 namespace vuvo {
 namespace {

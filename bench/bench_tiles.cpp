@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/blt_info.h"
-#include "core/image32.h"
+#include "core/blit/blt_info.h"
+#include "core/image/image32.h"
 #include "platform/random.h"
 #include "platform/threads.h"
-#include "tiles/image_tile.h"
-#include "tiles/tile_blit.h"
+#include "tiles/tile/image_tile.h"
+#include "tiles/tile/tile_blit.h"
 
 namespace vuvo {
 namespace {

@@ -1,5 +1,7 @@
 # Shared settings and helpers for the project's targets.
 
+include(${CMAKE_CURRENT_LIST_DIR}/levels.cmake)
+
 add_library(pimola_options INTERFACE)
 target_include_directories(pimola_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 target_compile_options(pimola_options INTERFACE -Wall -Wextra)
@@ -14,9 +16,14 @@ endif()
 target_link_libraries(pimola_options INTERFACE Threads::Threads)
 
 # pimola_library(<folder> [DEPS <targets and libraries>...])
-# One static library per source folder, built from every .cpp in it (sub-folders included).
+# One static library per source folder, built from every .cpp in it (sub-folders included). Links to project
+# folders must go downwards in cmake/levels.txt.
 function(pimola_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT DEFINED PIMOLA_LEVEL_${name})
+    message(FATAL_ERROR "levels: ${name}/ is not in cmake/levels.txt")
+  endif()
+  pimola_check_levels(${name} ${ARG_DEPS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -44,4 +51,15 @@ function(pimola_tests name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# pimola_engine: one target for everything below the toolkit, for the program, the benchmarks and the fuzz
+# targets. Call after the folders are added.
+function(pimola_engine_target)
+  add_library(pimola_engine INTERFACE)
+  foreach(folder ${PIMOLA_LEVEL_FOLDERS})
+    if(PIMOLA_LEVEL_${folder} LESS PIMOLA_LEVEL_toolkit AND TARGET ${folder})
+      target_link_libraries(pimola_engine INTERFACE ${folder})
+    endif()
+  endforeach()
 endfunction()

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/native_path.h"
-#include "core/packer.h"
+#include "core/files/native_path.h"
+#include "core/files/packer.h"
 #include "platform/folders.h"
 
 using namespace vuvo;

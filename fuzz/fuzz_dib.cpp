@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/clipboard.h"
-#include "core/dib.h"
-#include "core/dib_memory_image.h"
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/bridge/clipboard.h"
+#include "core/bridge/dib.h"
+#include "core/bridge/dib_memory_image.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_own.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/config_file.h"
+#include "core/files/config_file.h"
 
 using namespace vuvo;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/rect.h"
+#include "core/geometry/rect.h"
 
 namespace vuvo {
 

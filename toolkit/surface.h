@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "core/image32.h"
+#include "core/image/image32.h"
 
 namespace vuvo {
 

@@ -1,6 +1,6 @@
 #include "toolkit/unit_size_manager.h"
 
-#include "core/size_field.h"
+#include "core/dialog/size_field.h"
 #include "toolkit/combobox.h"
 #include "toolkit/edit.h"
 

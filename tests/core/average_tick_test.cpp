@@ -1,4 +1,4 @@
-#include "core/average_tick.h"
+#include "core/dialog/average_tick.h"
 
 #include <gtest/gtest.h>
 

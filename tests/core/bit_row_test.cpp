@@ -1,4 +1,4 @@
-#include "core/bit_row.h"
+#include "core/buffer/bit_row.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/bit_stream.h"
+#include "core/buffer/bit_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/byte_alloc.h"
+#include "core/buffer/byte_alloc.h"
 
 namespace vuvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/blend.h"
+#include "core/pixel/blend.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/color_space.h"
+#include "core/pixel/color_space.h"
 #include "platform/random.h"
 
 namespace vuvo {

@@ -1,5 +1,5 @@
 // Clipping of blit, stretched blit, fill and line requests.
-#include "core/blit_clip.h"
+#include "core/blit/blit_clip.h"
 
 #include <gtest/gtest.h>
 

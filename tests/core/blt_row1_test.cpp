@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/blt_row.h"
+#include "core/blit/blt_row.h"
 
 namespace vuvo {
 namespace {

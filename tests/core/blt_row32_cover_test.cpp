@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/blt_row.h"
-#include "core/palette.h"
+#include "core/blit/blt_row.h"
+#include "core/image/palette.h"
 #include "tests/core/blt_row_reference.h"
 
 namespace vuvo {

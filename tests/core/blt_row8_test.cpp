@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/blt_row.h"
+#include "core/blit/blt_row.h"
 #include "tests/core/blt_row_reference.h"
 
 namespace vuvo {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/blend_channel.h"
-#include "core/blt_row_avx2.h"
-#include "core/blt_row_paths.h"
-#include "core/palette.h"
+#include "core/pixel/blend_channel.h"
+#include "core/blit/blt_row_avx2.h"
+#include "core/blit/blt_row_paths.h"
+#include "core/image/palette.h"
 
 namespace vuvo {
 namespace {

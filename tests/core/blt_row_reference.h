@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/color_space.h"
-#include "core/pixel.h"
+#include "core/pixel/color_space.h"
+#include "core/pixel/pixel.h"
 
 namespace vuvo::ref {
 

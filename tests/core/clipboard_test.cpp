@@ -1,14 +1,14 @@
 // Bitmaps from the clipboard into the engine's images, text out, and the format questions, on an
 // in-process clipboard.
-#include "core/clipboard.h"
+#include "core/bridge/clipboard.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 #include "dib_builder.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_own.h"

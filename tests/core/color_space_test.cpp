@@ -1,4 +1,4 @@
-#include "core/color_space.h"
+#include "core/pixel/color_space.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/config_file.h"
+#include "core/files/config_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 #include "temp_folder.h"
 
 namespace vuvo {

@@ -1,8 +1,8 @@
-#include "core/dialog.h"
+#include "core/dialog/dialog.h"
 
 #include <gtest/gtest.h>
 
-#include "core/message_pump.h"
+#include "core/dialog/message_pump.h"
 #include "platform/scripted_ui_services.h"
 
 namespace vuvo {

@@ -1,6 +1,6 @@
 // Packed DIBs: the byte layouts this program writes, every depth and row order it reads, the palette and
 // bit-field rules, a table of hostile DIBs that must be refused, CImageWin and the toolkit-backed loaders.
-#include "core/dib.h"
+#include "core/bridge/dib.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/dib_image_win.h"
-#include "core/dib_memory_image.h"
-#include "core/dib_resource.h"
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/bridge/dib_image_win.h"
+#include "core/bridge/dib_memory_image.h"
+#include "core/bridge/dib_resource.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 #include "dib_builder.h"
 
 namespace vuvo {

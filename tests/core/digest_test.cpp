@@ -3,8 +3,8 @@
 #include <cstring>
 #include <regex>
 
-#include "core/base64.h"
-#include "core/md5.h"
+#include "core/text/base64.h"
+#include "core/text/md5.h"
 #include "platform/random.h"
 
 namespace vuvo {

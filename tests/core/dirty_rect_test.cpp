@@ -1,4 +1,4 @@
-#include "core/dirty_rect.h"
+#include "core/geometry/dirty_rect.h"
 
 #include <gtest/gtest.h>
 

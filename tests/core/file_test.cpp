@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/file_enum.h"
-#include "core/file_read.h"
-#include "core/file_seek.h"
-#include "core/file_system.h"
-#include "core/folder_dialog.h"
+#include "core/files/file_enum.h"
+#include "core/files/file_read.h"
+#include "core/files/file_seek.h"
+#include "core/files/file_system.h"
+#include "core/dialog/folder_dialog.h"
 #include "platform/folder_picker.h"
 #include "temp_folder.h"
 

@@ -1,5 +1,5 @@
 // CImage1 bit access, spare bits, the 2x2 coverage used by 1-bit mipmaps and whole-buffer tests.
-#include "core/image1.h"
+#include "core/image/image1.h"
 
 #include <gtest/gtest.h>
 

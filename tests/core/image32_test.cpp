@@ -1,11 +1,11 @@
 // CImage32 pixel blending, 2x2 reads, filters, premultiplied alpha and the view surface.
-#include "core/image32.h"
+#include "core/image/image32.h"
 
 #include <gtest/gtest.h>
 
-#include "core/blend.h"
-#include "core/image_alloc.h"
-#include "core/image_view.h"
+#include "core/pixel/blend.h"
+#include "core/image/image_alloc.h"
+#include "core/image/image_view.h"
 
 namespace vuvo {
 namespace {

@@ -1,5 +1,5 @@
 // CImage8 blending setters, 2x2 averages, filters and the bounding rectangle of non-zero values.
-#include "core/image8.h"
+#include "core/image/image8.h"
 
 #include <gtest/gtest.h>
 

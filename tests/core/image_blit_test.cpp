@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "core/blt_info.h"
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
-#include "core/image_view.h"
-#include "core/rect.h"
+#include "core/blit/blt_info.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+#include "core/image/image_view.h"
+#include "core/geometry/rect.h"
 
 namespace vuvo {
 namespace {

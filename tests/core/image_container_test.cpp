@@ -4,10 +4,10 @@
 
 #include <climits>
 
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
-#include "core/image_alloc.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+#include "core/image/image_alloc.h"
 
 namespace vuvo {
 namespace {

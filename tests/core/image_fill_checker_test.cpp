@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/image32.h"
+#include "core/image/image32.h"
 
 namespace vuvo {
 namespace {

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 
 namespace vuvo {
 namespace {

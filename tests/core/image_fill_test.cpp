@@ -1,10 +1,10 @@
 // Rectangle fills of the three containers and the two-colour gradient.
 #include <gtest/gtest.h>
 
-#include "core/blt_info.h"
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/blit/blt_info.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 
 namespace vuvo {
 namespace {

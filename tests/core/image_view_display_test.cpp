@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/image_view.h"
-#include "core/rect.h"
+#include "core/image/image_view.h"
+#include "core/geometry/rect.h"
 #include "platform/surface_presenter.h"
 
 namespace vuvo {

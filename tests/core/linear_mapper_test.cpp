@@ -1,4 +1,4 @@
-#include "core/linear_mapper.h"
+#include "core/pixel/linear_mapper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/packer.h"
+#include "core/files/packer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/zlib_oneshot.h"
+#include "core/files/zlib_oneshot.h"
 #include "platform/random.h"
 #include "temp_folder.h"
 

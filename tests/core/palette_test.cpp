@@ -1,5 +1,5 @@
 // CPalette: adding with and without the duplicate test, the 256-colour limit and lookups.
-#include "core/palette.h"
+#include "core/image/palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "core/pixel.h"
+#include "core/geometry/units.h"
+#include "core/pixel/pixel.h"
 
 #include <gtest/gtest.h>
 

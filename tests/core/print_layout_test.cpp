@@ -1,4 +1,4 @@
-#include "core/print_layout.h"
+#include "core/dialog/print_layout.h"
 
 #include <gtest/gtest.h>
 

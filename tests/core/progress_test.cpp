@@ -1,4 +1,4 @@
-#include "core/progress.h"
+#include "core/dialog/progress.h"
 
 #include <gtest/gtest.h>
 

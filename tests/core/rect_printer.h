@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "core/rect.h"
+#include "core/geometry/rect.h"
 
 namespace vuvo {
 

@@ -1,4 +1,4 @@
-#include "core/size_field.h"
+#include "core/dialog/size_field.h"
 
 #include <gtest/gtest.h>
 

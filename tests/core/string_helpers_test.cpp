@@ -1,11 +1,11 @@
-#include "core/string_helpers.h"
+#include "core/text/string_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "core/file_name.h"
+#include "core/files/file_name.h"
 
 namespace vuvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/string_merge.h"
+#include "core/buffer/string_merge.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/byte_alloc.h"
+#include "core/buffer/byte_alloc.h"
 
 namespace vuvo {
 namespace {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/native_path.h"
-#include "core/text_encoding.h"
+#include "core/files/native_path.h"
+#include "core/text/text_encoding.h"
 
 namespace vuvo {
 

@@ -1,8 +1,8 @@
-#include "core/text_encoding.h"
+#include "core/text/text_encoding.h"
 
 #include <gtest/gtest.h>
 
-#include "core/native_path.h"
+#include "core/files/native_path.h"
 
 namespace vuvo {
 namespace {

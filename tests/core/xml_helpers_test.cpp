@@ -1,4 +1,4 @@
-#include "core/xml_helpers.h"
+#include "core/files/xml_helpers.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

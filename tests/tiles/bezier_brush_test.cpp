@@ -1,4 +1,4 @@
-#include "tiles/bezier_brush.h"
+#include "tiles/geometry/bezier_brush.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tiles/bezier_path.h"
+#include "tiles/geometry/bezier_path.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "tests/core/rect_printer.h"
 #include "tests/tiles/vector2_printer.h"
-#include "tiles/step_count.h"
+#include "tiles/geometry/step_count.h"
 
 namespace vuvo {
 namespace {

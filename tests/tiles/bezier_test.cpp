@@ -1,4 +1,4 @@
-#include "tiles/bezier.h"
+#include "tiles/geometry/bezier.h"
 
 #include <gtest/gtest.h>
 

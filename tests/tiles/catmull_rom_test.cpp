@@ -1,4 +1,4 @@
-#include "tiles/catmull_rom.h"
+#include "tiles/geometry/catmull_rom.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "tests/tiles/vector2_printer.h"
-#include "tiles/step_count.h"
+#include "tiles/geometry/step_count.h"
 
 namespace vuvo {
 namespace {

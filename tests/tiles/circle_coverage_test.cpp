@@ -1,5 +1,5 @@
 // The row forms of the disc coverage tests against the per-pixel tests they replace.
-#include "tiles/circle_coverage.h"
+#include "tiles/disc/circle_coverage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The brush dither noise: its own generator, wrapping lookups.
-#include "tiles/circle_dither.h"
+#include "tiles/disc/circle_dither.h"
 
 #include <gtest/gtest.h>
 

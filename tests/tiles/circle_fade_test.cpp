@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "tiles/circle_info.h"
+#include "tiles/disc/circle_info.h"
 
 namespace vuvo {
 namespace {

@@ -1,6 +1,6 @@
 // Disc fills on plain images against the coverage rule written out per pixel (1/32-pixel corner tests in
 // 64 bits, literal sample loops), for small discs pixel by pixel and for large ones on a few rows.
-#include "tiles/circle_fill_plain.h"
+#include "tiles/disc/circle_fill_plain.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/image_view.h"
+#include "core/image/image_view.h"
 #include "tests/core/fake_clock.h"
-#include "tiles/circle_dither.h"
+#include "tiles/disc/circle_dither.h"
 
 namespace vuvo {
 namespace {

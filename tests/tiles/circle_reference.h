@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "tests/tiles/circle_rule.h"
-#include "tiles/image_tile.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo::test {
 

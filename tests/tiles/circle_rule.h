@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/blend.h"
-#include "tiles/circle_info.h"
+#include "core/pixel/blend.h"
+#include "tiles/disc/circle_info.h"
 
 namespace vuvo::test {
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "core/image_alloc.h"
+#include "core/image/image_alloc.h"
 #include "platform/threads.h"
 #include "tests/core/fake_clock.h"
-#include "tiles/circle_dither.h"
-#include "tiles/circle_fill.h"
+#include "tiles/disc/circle_dither.h"
+#include "tiles/disc/circle_fill.h"
 
 namespace vuvo {
 namespace {

@@ -1,7 +1,7 @@
 // Disc fills on tiled images on the calling thread, every pixel compared with the coverage rule written out
 // per pixel (tests/tiles/circle_reference.h): small and medium discs across tile corners with every option,
 // through masks, onto varied destinations; big radii on thin strips; limits, tile allocation, failures.
-#include "tiles/circle_fill.h"
+#include "tiles/disc/circle_fill.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <cmath>
 #include <ostream>
 
-#include "core/image_alloc.h"
+#include "core/image/image_alloc.h"
 #include "tests/core/fake_clock.h"
 #include "tests/tiles/circle_reference.h"
-#include "tiles/circle_dither.h"
+#include "tiles/disc/circle_dither.h"
 
 namespace vuvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "tiles/class_array.h"
+#include "tiles/container/class_array.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "tiles/class_array_sel.h"
+#include "tiles/container/class_array_sel.h"
 
 namespace vuvo {
 namespace {

@@ -1,13 +1,13 @@
 // Tiled images copied to the clipboard: the packed DIB built from tiles and fill values for each depth,
 // the marker block beside it, and pasting the copies back.
-#include "tiles/clipboard_image.h"
+#include "tiles/tile/clipboard_image.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/clipboard.h"
-#include "core/dib.h"
+#include "core/bridge/clipboard.h"
+#include "core/bridge/dib.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_own.h"
 

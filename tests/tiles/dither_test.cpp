@@ -1,6 +1,6 @@
 // The binarisation setting: its kinds, their matrices and thresholds, the halftone kind's screen, and the
 // arguments it refuses.
-#include "tiles/dither.h"
+#include "tiles/screen/dither.h"
 
 #include <gtest/gtest.h>
 

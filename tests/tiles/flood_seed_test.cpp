@@ -1,4 +1,4 @@
-#include "tiles/flood_seed.h"
+#include "tiles/draw/flood_seed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "tiles/gradient.h"
+#include "tiles/draw/gradient.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
 
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 #include "tests/core/fake_clock.h"
 
 namespace vuvo {

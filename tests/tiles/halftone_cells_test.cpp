@@ -1,6 +1,6 @@
 // Halftone screens: cell sides from ruling and resolution (with the limits), the cell patterns of the line
 // and dot screens, and the run tables that interpolate between cells.
-#include "tiles/halftone.h"
+#include "tiles/screen/halftone.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tiles/circle_fill_plain.h"
+#include "tiles/disc/circle_fill_plain.h"
 
 namespace vuvo {
 namespace {

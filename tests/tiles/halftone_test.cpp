@@ -1,6 +1,6 @@
 // Reading a halftone screen: the fixed ends of the grey scale, the dot checkerboard, the ordered dither
 // between neighbouring cells, positions left of and above the origin, copies and the empty screen.
-#include "tiles/halftone.h"
+#include "tiles/screen/halftone.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "core/blt_row.h"
-#include "core/image_alloc.h"
-#include "core/image_base.h"
-#include "core/rect.h"
+#include "core/blit/blt_row.h"
+#include "core/image/image_alloc.h"
+#include "core/image/image_base.h"
+#include "core/geometry/rect.h"
 #include "platform/threads.h"
 #include "tests/tiles/image_tile_test_kinds.h"
-#include "tiles/image_tile.h"
-#include "tiles/image_tile64.h"
+#include "tiles/tile/image_tile.h"
+#include "tiles/tile/image_tile64.h"
 
 namespace vuvo {
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 #include "platform/random.h"
-#include "tiles/image_tile.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo::testing_tiles {
 

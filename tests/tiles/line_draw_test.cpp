@@ -1,4 +1,4 @@
-#include "tiles/line_draw.h"
+#include "tiles/draw/line_draw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tiles/line_geometry.h"
+#include "tiles/geometry/line_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tiles/marching_ants.h"
+#include "tiles/draw/marching_ants.h"
 
 #include <gtest/gtest.h>
 

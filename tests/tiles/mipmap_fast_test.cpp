@@ -1,6 +1,6 @@
 // UpdateMipmapFast: the tile-by-tile rebuilds must give the same levels as the per-pixel ones, keep the
 // levels as sparse as the base, and over a changed rectangle give what a whole rebuild gives.
-#include "tiles/mipmap_fast.h"
+#include "tiles/mipmap/mipmap_fast.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The chain of plain images: level sizes and the whole-level reduction with its edge rule.
-#include "tiles/mipmap_plain.h"
+#include "tiles/mipmap/mipmap_plain.h"
 
 #include <gtest/gtest.h>
 
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 
 namespace vuvo {
 namespace {

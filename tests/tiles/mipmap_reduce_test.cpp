@@ -1,14 +1,14 @@
 // Mipmap level sizes, the block reductions of each pixel kind and the quadrant loops that reduce whole
 // tiles, checked on literal blocks and against the 2 x 2 averages of the plain images.
-#include "tiles/mipmap_reduce.h"
+#include "tiles/mipmap/mipmap_reduce.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 #include "platform/random.h"
 
 namespace vuvo {

@@ -1,14 +1,14 @@
 // The chains of tiled levels: level sizes, the reductions of each kind on small literal grids, fill
 // values and the store rule, rebuilds over a rectangle, and the whole-level forms.
-#include "tiles/mipmap_tile.h"
+#include "tiles/mipmap/mipmap_tile.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/random.h"
 #include "tests/tiles/mipmap_test_util.h"
-#include "tiles/image_tile64.h"
-#include "tiles/mipmap_loop.h"
-#include "tiles/mipmap_tile2.h"
+#include "tiles/tile/image_tile64.h"
+#include "tiles/mipmap/mipmap_loop.h"
+#include "tiles/mipmap/mipmap_tile2.h"
 
 namespace vuvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "tiles/point_list.h"
+#include "tiles/geometry/point_list.h"
 
 #include <gtest/gtest.h>
 

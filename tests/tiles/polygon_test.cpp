@@ -1,17 +1,17 @@
 // Polygon fills into plain 32-bit images: the edge list, both filling rules, hard and anti-aliased span
 // ends, the four-sub-row mode, skipped rows, degenerate input, the crossing limit and clipping.
-#include "tiles/polygon.h"
+#include "tiles/polygon/polygon.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 #include "platform/random.h"
 #include "tests/tiles/polygon_test_util.h"
-#include "tiles/polygon_scan.h"
+#include "tiles/polygon/polygon_scan.h"
 
 namespace vuvo {
 namespace {

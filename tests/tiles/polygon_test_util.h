@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/image32.h"
-#include "tiles/vector2.h"
+#include "core/image/image32.h"
+#include "tiles/geometry/vector2.h"
 
 namespace vuvo::polygon_test {
 

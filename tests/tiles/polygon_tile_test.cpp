@@ -2,18 +2,18 @@
 // four-sub-row path and its tile creation, and every place where the tiled fills differ on purpose from the
 // plain-image fills (sample row, crossing limit, odd counts on sub-rows, short polygons in lists, spans drawn
 // straight at the opacity).
-#include "tiles/polygon_tile.h"
+#include "tiles/polygon/polygon_tile.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/image32.h"
+#include "core/image/image32.h"
 #include "platform/random.h"
 #include "tests/tiles/polygon_test_util.h"
-#include "tiles/image_tile.h"
-#include "tiles/polygon.h"
-#include "tiles/polygon_scan.h"
+#include "tiles/tile/image_tile.h"
+#include "tiles/polygon/polygon.h"
+#include "tiles/polygon/polygon_scan.h"
 
 namespace vuvo {
 namespace {

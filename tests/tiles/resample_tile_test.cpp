@@ -1,4 +1,4 @@
-#include "tiles/resample_tile.h"
+#include "tiles/tile/resample_tile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tiles/rot_blit32.h"
+#include "tiles/transform/rot_blit32.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/random.h"
 #include "platform/threads.h"
-#include "tiles/rotate.h"
+#include "tiles/transform/rotate.h"
 
 namespace vuvo {
 namespace {

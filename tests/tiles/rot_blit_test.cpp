@@ -1,4 +1,4 @@
-#include "tiles/rot_blit.h"
+#include "tiles/transform/rot_blit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/random.h"
 #include "tests/tiles/image_tile_test_kinds.h"
-#include "tiles/rotate.h"
+#include "tiles/transform/rotate.h"
 
 namespace vuvo {
 namespace {

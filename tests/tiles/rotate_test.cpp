@@ -1,4 +1,4 @@
-#include "tiles/rotate.h"
+#include "tiles/transform/rotate.h"
 
 #include <gtest/gtest.h>
 

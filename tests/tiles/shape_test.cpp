@@ -1,4 +1,4 @@
-#include "tiles/shape.h"
+#include "tiles/geometry/shape.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "tests/tiles/vector2_printer.h"
-#include "tiles/line_geometry.h"
-#include "tiles/point_list.h"
+#include "tiles/geometry/line_geometry.h"
+#include "tiles/geometry/point_list.h"
 
 namespace vuvo {
 namespace {

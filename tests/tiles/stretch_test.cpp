@@ -1,4 +1,4 @@
-#include "tiles/stretch.h"
+#include "tiles/transform/stretch.h"
 
 #include <gtest/gtest.h>
 

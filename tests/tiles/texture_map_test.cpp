@@ -1,4 +1,4 @@
-#include "tiles/texture_map.h"
+#include "tiles/transform/texture_map.h"
 
 #include <gtest/gtest.h>
 

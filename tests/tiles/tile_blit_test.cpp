@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/blit_clip.h"
-#include "core/blt_row.h"
-#include "core/image_view.h"
-#include "core/rect.h"
+#include "core/blit/blit_clip.h"
+#include "core/blit/blt_row.h"
+#include "core/image/image_view.h"
+#include "core/geometry/rect.h"
 #include "platform/threads.h"
 #include "tests/tiles/image_tile_test_kinds.h"
-#include "tiles/image_tile_rows.h"
-#include "tiles/tile_blit.h"
+#include "tiles/tile/image_tile_rows.h"
+#include "tiles/tile/tile_blit.h"
 
 namespace vuvo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "tiles/vector2.h"
+#include "tiles/geometry/vector2.h"
 
 namespace vuvo {
 

@@ -9,9 +9,9 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
-#include "core/dib_resource.h"
-#include "core/image32.h"
-#include "core/image_view.h"
+#include "core/bridge/dib_resource.h"
+#include "core/image/image32.h"
+#include "core/image/image_view.h"
 #include "toolkit/form.h"
 #include "toolkit/install.h"
 #include "toolkit/label.h"

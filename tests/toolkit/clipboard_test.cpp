@@ -14,13 +14,13 @@
 #include <cstring>
 #include <vector>
 
-#include "core/clipboard.h"
-#include "core/dib.h"
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/bridge/clipboard.h"
+#include "core/bridge/dib.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 #include "platform/clipboard_own.h"
-#include "tiles/clipboard_image.h"
+#include "tiles/tile/clipboard_image.h"
 #include "toolkit/install.h"
 
 namespace vuvo {

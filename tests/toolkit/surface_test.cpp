@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "core/image_view.h"
+#include "core/image/image_view.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/install.h"

@@ -8,8 +8,8 @@
 
 #include <thread>
 
-#include "core/dialog.h"
-#include "core/message_pump.h"
+#include "core/dialog/dialog.h"
+#include "core/dialog/message_pump.h"
 #include "tests/toolkit/qt_input.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"

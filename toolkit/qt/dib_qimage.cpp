@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "core/dib.h"
-#include "core/dib_memory_image.h"
-#include "core/image32.h"
+#include "core/bridge/dib.h"
+#include "core/bridge/dib_memory_image.h"
+#include "core/image/image32.h"
 
 namespace vuvo {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/image_view.h"
+#include "core/image/image_view.h"
 
 namespace vuvo {
 

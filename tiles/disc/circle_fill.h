@@ -1,0 +1,86 @@
+// Anti-aliased disc fills on tiled images: the stamp of almost every brush, drawn into the stroke buffer
+// (32-bit, 8-bit or 1-bit) and optionally through an 8-bit tiled mask read at an offset (the mask value of
+// pixel (x, y) is read at (x + maskOffsetX, y + maskOffsetY); outside the mask it is 0).
+//
+// Every fill takes the centre and radius in pixels and answers false, drawing nothing and allocating no
+// tile, for r <= 0, r > 2000 or a disc box (trunc(x - r), trunc(y - r), trunc(2r + 2) square) wholly outside
+// the image; true otherwise. The single-threaded forms allocate tiles as they reach them; a tile that
+// cannot be allocated ends its row. The threaded forms allocate every tile of the box first and split the
+// rows into one band per worker; the automatic forms thread from radius 100 on.
+#pragma once
+
+#include <type_traits>
+
+#include "tiles/disc/circle_info.h"
+#include "tiles/tile/image_tile.h"
+
+namespace vuvo {
+
+// At most this many workers fill one disc.
+inline constexpr int kCircleMaxWorkers = 8;
+
+bool FillCircleAA32(CImageTile32* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
+                    double r, const CCircleInfo<TBpp32>* info);
+bool FillCircleAA8(CImageTile8* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
+                   double r, const CCircleInfo<TBpp8>* info);
+bool FillCircle1(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
+                 double r, const CCircleInfo<TBpp1>* info);
+
+// The same pixels on worker threads: min(NProcessorNum(), 8) of them, or `workers` (clamped to 1..8) when
+// positive. A worker that cannot be started has its band drawn on the calling thread.
+bool FillCircleAA32_MT(CImageTile32* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x,
+                       double y, double r, const CCircleInfo<TBpp32>* info, int workers = 0);
+bool FillCircleAA8_MT(CImageTile8* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
+                      double r, const CCircleInfo<TBpp8>* info, int workers = 0);
+bool FillCircle1_MT(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
+                    double r, const CCircleInfo<TBpp1>* info, int workers = 0);
+
+// The threaded form from radius 100 on, else the single-threaded one.
+bool FillCircleAA32_Auto(CImageTile32* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x,
+                         double y, double r, const CCircleInfo<TBpp32>* info);
+bool FillCircleAA8_Auto(CImageTile8* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x,
+                        double y, double r, const CCircleInfo<TBpp8>* info);
+bool FillCircle1_Auto(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
+                      double r, const CCircleInfo<TBpp1>* info);
+
+// A hard 1-bit disc without mask: each row from trunc(x - s) to trunc(x + s), s = sqrt(r^2 - (row - y)^2)
+// measured at the row's top edge, set or cleared by the colour's lowest bit.
+bool FillCircle1Fast(CImageTile1* dst, double x, double y, double r, const CCircleInfo<TBpp1>* info);
+
+// One row of the clipped box, with info prepared by Init and its row fields set (CFillLineInfo::SetRow).
+void FillLineTile32(CImageTile32* dst, const CImageTile8* mask, CFillLineInfo<TBpp32>& info, int y);
+void FillLineTile8(CImageTile8* dst, const CImageTile8* mask, CFillLineInfo<TBpp8>& info, int y);
+void FillLineTile1(CImageTile1* dst, const CImageTile8* mask, CFillLineInfo<TBpp1>& info, int y);
+
+// The job of one worker: its own working state and the rows firstRow .. endRow - 1.
+template <class P>
+struct TFillCircleBand {
+    int threadIndex = 0;
+    int threadCount = 0;
+    typename std::conditional_t<std::is_same_v<P, TBpp32>, CImageTile32,
+                                std::conditional_t<std::is_same_v<P, TBpp8>, CImageTile8, CImageTile1>>* dst = nullptr;
+    const CImageTile8* mask = nullptr;
+    CFillLineInfo<P> info;
+    const TClipFillInfo* clip = nullptr;
+    int maskOffsetX = 0;
+    int maskOffsetY = 0;
+    int firstRow = 0;
+    int endRow = 0;
+};
+
+// Worker entries: draw the band's rows, never allocating a tile; answer 0.
+int FillCircle32ThreadProc(TFillCircleBand<TBpp32>* band);
+int FillCircle8ThreadProc(TFillCircleBand<TBpp8>* band);
+int FillCircle1ThreadProc(TFillCircleBand<TBpp1>* band);
+
+// The rows of band `index` of `count` over a clipped box: the box height is rounded up to a multiple of
+// count, each band takes an equal share, the last ones cut at the box end (possibly empty).
+struct TCircleBandRows {
+    int firstRow;
+    int endRow;
+};
+TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count);
+// The rows whose tiles the threaded fill allocates before the workers start: the rounded box height.
+int CircleBandHeight(const TClipFillInfo& box, int count);
+
+}  // namespace vuvo

@@ -1,0 +1,433 @@
+// The row rasteriser of the disc fills on tiled images, shared by the single-threaded and threaded forms.
+//
+// Per pixel the rule is: skip, draw "full" (the value unchanged) or draw "sampled" (the value scaled by
+// the sub-sampled coverage); then the mask scales it, the dither noise thresholds it, and the pixel is
+// written. Instead of deciding each pixel by its corners, a row is split once (tiles/circle_coverage.h)
+// into the skipped ends, the sub-sampled rim pixels and the full middle, which is written by tight loops.
+// The split gives exactly the pixels the per-pixel corner and centre tests give.
+//
+// Destination tiles are fetched once per 128-pixel run, mask tiles once per 128-pixel run of the mask.
+// A rasteriser made for a worker thread never allocates: it only looks tiles up (the caller allocated
+// them before the workers started) and ends the row at a missing one, as a failed allocation does.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
+
+#include "core/pixel/blend.h"
+#include "core/pixel/blend_channel.h"
+#include "tiles/disc/circle_coverage.h"
+#include "tiles/disc/circle_dither.h"
+#include "tiles/disc/circle_info.h"
+#include "tiles/tile/image_tile.h"
+
+namespace vuvo {
+
+template <class P>
+struct TDiscKind;
+template <>
+struct TDiscKind<TBpp32> {
+    using Image = CImageTile32;
+    static TBpp32* Row(CImage32* tile, int y) { return tile->PixelAddressNC(0, y); }
+};
+template <>
+struct TDiscKind<TBpp8> {
+    using Image = CImageTile8;
+    static TBpp8* Row(CImage8* tile, int y) { return tile->PixelAddressNC(0, y); }
+};
+template <>
+struct TDiscKind<TBpp1> {
+    using Image = CImageTile1;
+    static TBpp1* Row(CImage1* tile, int y) { return tile->PixelAddressY(y); }
+};
+
+// A 32-bit pixel written with value t (0..255). With compose the colour is laid onto the destination's
+// alpha: a transparent pixel takes the colour with alpha ca * t / 255, an opaque one the plain mix
+// D(c s + d (255 - s)) with s = D(ca t), anything between the straight-alpha union (the PixelSetDA rule:
+// alpha D(A), channels (c w + d (255 - s) da) / A with w = ca t, A = 255 da + w - s da). A full opaque
+// colour needs no case of its own: every form gives the colour then.
+[[gnu::always_inline]] inline TBpp32 BlendDisc32(TBpp32 d, TBpp32 c, int t) {
+    const int da = d.A(), ca = c.A();
+    const int w = ca * t;
+    if (da == 0) return TBpp32{(c.c & 0x00FFFFFFu) | static_cast<uint32_t>(w / 255) << 24};
+    const int s = Div255(w);
+    const int u = 255 - s;
+    if (((d.c ^ c.c) & 0x00FFFFFFu) == 0) {
+        // Already the colour (as nearly everywhere on a stroke buffer, stamped with one colour): every form
+        // keeps the channels, only a partial alpha grows.
+        if (da == 255) return d;
+        return TBpp32{(d.c & 0x00FFFFFFu) | static_cast<uint32_t>(Div255(w + u * da)) << 24};
+    }
+    if (da == 255) {
+        return TBpp32{0xFF000000u | static_cast<uint32_t>(Div255(c.R() * s + d.R() * u) << 16) |
+                      static_cast<uint32_t>(Div255(c.G() * s + d.G() * u) << 8) |
+                      static_cast<uint32_t>(Div255(c.B() * s + d.B() * u))};
+    }
+    // Each channel is the weighted mean (c w + d dw) / a, truncated. With x < 2^25 and a < 2^16 the double
+    // quotient lies within 2^-44 of the true one, whose fraction is 0 or at least 1 / a, so a bias of 1e-7
+    // makes the truncation exact (equal channels come out unchanged) without an integer division.
+    const int dw = u * da;
+    const int a = w + dw;  // > 0, since da > 0 and u > 0 unless w = 255 * 255
+    const double inverse = 1.0 / a;
+    auto mean = [&](int cc, int dc) {
+        return static_cast<uint32_t>(static_cast<int>((cc * w + dc * dw) * inverse + 1e-7));
+    };
+    return TBpp32{static_cast<uint32_t>(Div255(a)) << 24 | mean(c.R(), d.R()) << 16 | mean(c.G(), d.G()) << 8 |
+                  mean(c.B(), d.B())};
+}
+
+[[gnu::always_inline]] inline void WriteDisc32(TBpp32& d, TBpp32 c, int t, bool compose) {
+    if (!compose) {
+        PixelSet(&d, &c, static_cast<unsigned char>(t));
+        return;
+    }
+    d = BlendDisc32(d, c, t);
+}
+
+// An 8-bit density written with value t: maximum keeps the larger, t = 255 sets the colour, unite takes
+// the union s + d - s d / 255, otherwise the plain mix.
+inline void WriteDisc8(uint8_t& d, int c, int t, bool maximum, bool unite) {
+    if (maximum) {
+        if (d < t) d = static_cast<uint8_t>(t);
+        return;
+    }
+    if (t == 255) {
+        d = static_cast<uint8_t>(c);
+        return;
+    }
+    if (unite) {
+        const int tc = t * c;
+        const int s = (tc + ((tc + 1) >> 8) + 1) >> 8;
+        const int x = tc + 255 * d + 1 - s * d;
+        d = static_cast<uint8_t>(((x + (x >> 8)) >> 8) & 255);
+        return;
+    }
+    const int a = t * c + d * (255 - t);
+    d = static_cast<uint8_t>(((a + ((a + 1) >> 8) + 1) >> 8) & 255);
+}
+
+template <class P>
+class CDiscRaster {
+public:
+    using Image = typename TDiscKind<P>::Image;
+    static constexpr bool kBits = std::is_same_v<P, TBpp1>;
+    static constexpr bool kBytes = std::is_same_v<P, TBpp8>;
+    // Largest fade lookup (bytes) worth making: beyond it the lookup leaves the cache and costs more than
+    // the index arithmetic it saves.
+    static constexpr int64_t kFadeLookupMax = 1 << 16;
+
+    // allocate: fetch tiles with TileAlloc (calling thread) or only look them up (workers). The rows the
+    // rasteriser will draw, firstRow .. endRow - 1, bound the fade values it can need.
+    CDiscRaster(Image* dst, const CImageTile8* mask, CFillLineInfo<P>& info, bool allocate, int firstRow, int endRow)
+        : dst_(dst), mask_(mask), li_(info), ci_(*info.circle), allocate_(allocate) {
+        sampler_.Init(li_.samples, li_.sampleStepX, li_.sampleStepY, li_.sampleCx, li_.sampleCy, li_.sampleRadiusSq);
+        start_ = li_.maximum && kBytes ? li_.maximumValue : ci_.opacity;
+        fadeDivisor_ = li_.radius8Sq >> 8;
+        // fadeScale 2^32 / divisor, rounded down: below 2^45, and (d2 >> 8) never exceeds the divisor.
+        fadeStep_ = fadeDivisor_ > 0 ? (int64_t{li_.fadeScale} << 32) / fadeDivisor_ : 0;
+        if (ci_.fade && !li_.small && li_.fadeTable != nullptr) MakeFadeLookup(firstRow, endRow);
+        if constexpr (kBytes) {
+            // The write of the full middle at the constant start value, as a table over the old value.
+            for (int d = 0; d < 256; ++d) {
+                uint8_t v = static_cast<uint8_t>(d);
+                WriteDisc8(v, li_.color.c, start_, li_.maximum, ci_.unite);
+                constLut_[d] = v;
+            }
+        }
+    }
+
+    // Draws row y (the row fields of the working state are set).
+    void Row(int y) {
+        const TClipFillInfo& box = *li_.clip;
+        const int count = box.w;
+        noise_ = nullptr;
+        if (ci_.dither) {
+            const uint8_t* table = DitherTableData();
+            static const uint8_t kZero[kDitherTableSize] = {};
+            noise_ = table != nullptr ? table + ((static_cast<uint32_t>(y) & 511u) << 9) : kZero;
+        }
+
+        // The pieces of the row, in box indices.
+        TPixelRun every, rimLeft, middle, rimRight, fade;
+        if (li_.small) {
+            every = {0, count};
+            sampler_.SetRow(y);
+        } else if (ci_.fade) {
+            fade = RowRunByCentres(li_.radius8Sq, li_.rowDx8, int64_t{li_.rowDy8} + 4, 8, count);
+        } else {
+            const TCornerSplit split = SplitRowByCorners(li_.radius8Sq, li_.rowDx8, li_.rowDy8, 8, count);
+            rimLeft = {split.touched.lo, split.full.lo};
+            middle = split.full;
+            rimRight = {split.full.hi, split.touched.hi};
+            if (!rimLeft.Empty() || !rimRight.Empty()) sampler_.SetRow(y);
+        }
+
+        const int tileRow = y / 128;
+        const int local = y & 127;
+        const int end = box.x + count;
+        for (int column = box.x / 128; column * 128 < end; ++column) {
+            auto* tile = allocate_ ? dst_->TileAlloc(column, tileRow) : dst_->Tile(column, tileRow);
+            if (tile == nullptr) return;
+            row_ = TDiscKind<P>::Row(tile, local);
+            base_ = column * 128;
+            const int a = std::max(box.x, base_) - box.x;
+            const int b = std::min(end, base_ + 128) - box.x;
+            Every(Cut(every, a, b));
+            Sampled(Cut(rimLeft, a, b));
+            Middle(Cut(middle, a, b));
+            Sampled(Cut(rimRight, a, b));
+            Fade(Cut(fade, a, b));
+        }
+    }
+
+private:
+    static TPixelRun Cut(TPixelRun r, int a, int b) { return {std::max(r.lo, a), std::min(r.hi, b)}; }
+    int X(int k) const { return li_.clip->x + k; }
+
+    // Calls f(k, m) for the pixels of the run that the mask lets through, m the mask value (-1: no mask).
+    template <class F>
+    void Masked(TPixelRun run, F&& f) {
+        if (mask_ == nullptr) {
+            for (int k = run.lo; k < run.hi; ++k) f(k, -1);
+            return;
+        }
+        int k = run.lo;
+        while (k < run.hi) {
+            const int mx = li_.maskX + k;
+            const int stop = std::min(run.hi, k + (128 - (mx & 127)));
+            TBpp8 fill{0};
+            const TBpp8* p = mask_->PixelAddress(mx, li_.maskY, &fill);
+            if (p != nullptr) {
+                for (int i = 0; k < stop; ++k, ++i) f(k, p[i].c);
+            } else if (fill.c != 0) {
+                for (; k < stop; ++k) f(k, fill.c);
+            } else {
+                k = stop;
+            }
+        }
+    }
+
+    // The rest of the pixel rule after the base value t and the mode are known.
+    void Pixel(int k, int t, bool sampled, int m) {
+        const int x = X(k);
+        const int i = x - base_;
+        if constexpr (kBytes) {
+            if (li_.maximum && row_[i].c >= li_.maximumValue) return;
+        }
+        if (m >= 0) {
+            if constexpr (kBits) {
+                if (m < 128) return;
+            } else {
+                if (m == 0) return;
+                if (m != 255) t = ((t + 1) * m) >> 8;
+            }
+        }
+        if (sampled) {
+            int coverage = sampler_.Coverage(x);
+            if constexpr (kBits) {
+                if (coverage < 128) return;
+            } else {
+                if (!ci_.antialias) {
+                    if (coverage < 128) return;
+                    coverage = 255;
+                }
+                t = t * coverage / 255;
+            }
+        }
+        if (noise_ != nullptr) {
+            if (noise_[x & 511] > t) return;
+            if constexpr (!kBits) t = 255;
+        }
+        Write(i, t);
+    }
+
+    [[gnu::always_inline]] void Write(int i, int t) {
+        if constexpr (kBits) {
+            uint8_t& byte = row_[i >> 3].c;
+            const uint8_t bit = static_cast<uint8_t>(1u << (i & 7));
+            byte = (li_.color.c & 1) ? (byte | bit) : (byte & ~bit);
+        } else if constexpr (kBytes) {
+            WriteDisc8(row_[i].c, li_.color.c, t, li_.maximum, ci_.unite);
+        } else {
+            WriteDisc32(row_[i], li_.color, t, ci_.compose);
+        }
+    }
+
+    // Small discs: every pixel sub-sampled (1-bit with fade: full), the value from the fade table when set.
+    void Every(TPixelRun run) {
+        if (run.Empty()) return;
+        Masked(run, [&](int k, int m) {
+            int t = start_;
+            if (ci_.fade) {
+                const int64_t dx = li_.rowDx8 + 8 * int64_t{k} + 4;
+                const int64_t dy = int64_t{li_.rowDy8} + 4;
+                const int64_t d2 = dx * dx + dy * dy;
+                if (d2 >= li_.radius8Sq) return;
+                t = li_.fadeTable[d2 * li_.fadeScale / li_.radius8Sq];
+                if (t == 0) return;
+                if constexpr (kBits) {
+                    Pixel(k, t, false, m);
+                    return;
+                }
+            }
+            Pixel(k, t, true, m);
+        });
+    }
+
+    void Sampled(TPixelRun run) {
+        if (run.Empty()) return;
+        Masked(run, [&](int k, int m) { Pixel(k, start_, true, m); });
+    }
+
+    // Pixels with all four corners inside, at the start value.
+    void Middle(TPixelRun run) {
+        if (run.Empty()) return;
+        if (mask_ != nullptr || noise_ != nullptr) {
+            Masked(run, [&](int k, int m) { Pixel(k, start_, false, m); });
+            return;
+        }
+        const int i0 = X(run.lo) - base_, i1 = X(run.hi) - base_;
+        if constexpr (kBits) {
+            FillBits(i0, i1);
+        } else if constexpr (kBytes) {
+            uint8_t* p = &row_[0].c;
+            if (!li_.maximum && start_ == 255) {
+                std::memset(p + i0, li_.color.c, static_cast<size_t>(i1 - i0));
+            } else {
+                for (int i = i0; i < i1; ++i) p[i] = constLut_[p[i]];
+            }
+        } else {
+            Middle32(i0, i1);
+        }
+    }
+
+    void Middle32(int i0, int i1) {
+        const TBpp32 c = li_.color;
+        const int t = start_;
+        TBpp32* p = row_;
+        if (!ci_.compose) {
+            const int a = Div255(c.A() * t);
+            if (a == 0) return;
+            if (a == 255) {
+                for (int i = i0; i < i1; ++i) p[i].c = (p[i].c & 0xFF000000u) | (c.c & 0x00FFFFFFu);
+            } else {
+                for (int i = i0; i < i1; ++i) p[i] = BlendPixel<BlendNormal>(p[i], c, a);
+            }
+            return;
+        }
+        if (c.A() == 255 && t == 255) {
+            std::fill(p + i0, p + i1, c);
+            return;
+        }
+        for (int i = i0; i < i1; ++i) WriteDisc32(p[i], c, t, true);
+    }
+
+    void FillBits(int i0, int i1) {
+        uint8_t* p = &row_[0].c;
+        const bool set = (li_.color.c & 1) != 0;
+        auto apply = [&](int byte, uint8_t bits) { p[byte] = set ? (p[byte] | bits) : (p[byte] & ~bits); };
+        while (i0 < i1 && (i0 & 7) != 0) {
+            apply(i0 >> 3, static_cast<uint8_t>(1u << (i0 & 7)));
+            ++i0;
+        }
+        const int whole = (i1 - i0) >> 3;
+        if (whole > 0) {
+            std::memset(p + (i0 >> 3), set ? 0xFF : 0x00, static_cast<size_t>(whole));
+            i0 += whole * 8;
+        }
+        for (; i0 < i1; ++i0) apply(i0 >> 3, static_cast<uint8_t>(1u << (i0 & 7)));
+    }
+
+    // The fade index (d2 >> 8) * fadeScale / (radius8Sq >> 8) of a pixel centre inside the disc, without a
+    // division: the fixed-point quotient is the true one or one less (the step is rounded down and
+    // d2 >> 8 < 2^32), and one integer test finds which.
+    int FadeIndex(int64_t d2) const {
+        if (fadeDivisor_ == 0) return 0;
+        const int64_t a = d2 >> 8;
+        int64_t q = (a * fadeStep_) >> 32;
+        if ((q + 1) * fadeDivisor_ <= a * li_.fadeScale) ++q;
+        return static_cast<int>(q);
+    }
+
+    // The fade value of every d2 >> 8 the rows can reach (from the row nearest the centre out to the rim),
+    // so that a pixel costs one lookup; made only while it stays small enough to sit in the cache, and
+    // smaller than the area the rows cover (not for a lone row).
+    void MakeFadeLookup(int firstRow, int endRow) {
+        const int64_t cy = li_.cy8 - 4;  // the pixel-centre offset of row 0
+        int64_t nearest = std::min(std::abs(8 * int64_t{firstRow} - cy), std::abs(8 * (int64_t{endRow} - 1) - cy));
+        if (8 * int64_t{firstRow} <= cy && cy <= 8 * (int64_t{endRow} - 1)) nearest = 0;
+        const int64_t divisor = fadeDivisor_;
+        const int64_t first = std::min((nearest * nearest) >> 8, divisor);
+        const int64_t entries = divisor - first + 1;
+        if (entries > kFadeLookupMax || entries > (int64_t{endRow} - firstRow) * li_.clip->w) return;
+        fadeLookup_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(entries)]);
+        if (!fadeLookup_) return;
+        fadeLookupFirst_ = first;
+        // The index steps up by whole quotients, with no division.
+        const int64_t scale = li_.fadeScale;
+        int64_t q = first * scale / divisor, rest = first * scale - q * divisor;
+        for (int64_t a = first; a <= divisor; ++a) {
+            fadeLookup_[static_cast<size_t>(a - first)] = static_cast<uint8_t>(li_.fadeTable[q]);
+            rest += scale;
+            while (rest >= divisor) {
+                rest -= divisor;
+                ++q;
+            }
+        }
+    }
+
+    // Pixels whose centre lies inside, with the value from the fade table and no sub-sampling.
+    void Fade(TPixelRun run) {
+        if (run.Empty()) return;
+        const int64_t dy = int64_t{li_.rowDy8} + 4;
+        const int64_t dy2 = dy * dy;
+        const int* table = li_.fadeTable;
+        if (mask_ != nullptr || noise_ != nullptr || (kBytes && li_.maximum)) {
+            Masked(run, [&](int k, int m) {
+                const int64_t dx = li_.rowDx8 + 8 * int64_t{k} + 4;
+                const int t = table[FadeIndex(dx * dx + dy2)];
+                if (t != 0) Pixel(k, t, false, m);
+            });
+            return;
+        }
+        int64_t dx = li_.rowDx8 + 8 * int64_t{run.lo} + 4;
+        int i = X(run.lo) - base_;
+        if (fadeLookup_) {
+            // Every d2 >> 8 of these rows lies in the lookup.
+            const uint8_t* lookup = fadeLookup_.get() - fadeLookupFirst_;
+            for (int k = run.lo; k < run.hi; ++k, ++i, dx += 8) {
+                const int t = lookup[(dx * dx + dy2) >> 8];
+                if (t != 0) Write(i, t);
+            }
+            return;
+        }
+        for (int k = run.lo; k < run.hi; ++k, ++i, dx += 8) {
+            const int t = table[FadeIndex(dx * dx + dy2)];
+            if (t != 0) Write(i, t);
+        }
+    }
+
+    Image* dst_;
+    const CImageTile8* mask_;
+    CFillLineInfo<P>& li_;
+    const CCircleInfo<P>& ci_;
+    bool allocate_;
+    CCircleSampler sampler_;
+    int start_ = 0;
+    int64_t fadeDivisor_ = 0;
+    int64_t fadeStep_ = 0;
+    std::unique_ptr<uint8_t[]> fadeLookup_;
+    int64_t fadeLookupFirst_ = 0;
+    uint8_t constLut_[256] = {};
+    // Per row and tile run.
+    const uint8_t* noise_ = nullptr;
+    P* row_ = nullptr;
+    int base_ = 0;
+};
+
+}  // namespace vuvo

@@ -1,0 +1,369 @@
+// Polygon fills into plain 32-bit images: the row routines of both rules in their one-sample and four-sub-row
+// forms, the banded drivers and the front ends that build the edge list.
+#include "tiles/polygon/polygon.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "core/pixel/blend.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+#include "tiles/polygon/polygon_scan.h"
+
+namespace vuvo {
+
+namespace {
+
+// The dirty rectangle of one span of the one-sample forms: from floor(max(0, x0)) to ceil(min(width, x1)).
+void GrowBySpan(CPolygonInfo* info, double x0, double x1, int y, int width) {
+    info->dirty.Add(TruncPos(std::floor(std::max(0.0, x0))), y);
+    info->dirty.Add(TruncPos(std::ceil(std::min(static_cast<double>(width), x1))), y);
+}
+
+// The columns of the work rows one pixel row wrote, which are composited and cleared again. The first span
+// sets both ends to the truncated span ends; later spans widen them. A rounded run may paint the pixel
+// right of trunc(x1) (a sliver in the right half of a pixel rounds up to the next one); that pixel widens
+// the range too, so its coverage is composited on this row and the work row is left clear. Without any
+// span the range is the single column 0, composited with coverage 0.
+struct WorkExtent {
+    bool any = false;
+    int lo = 0;
+    int hi = 0;
+    int drawnHi = INT_MIN;
+
+    void Add(double x0, double x1) {
+        if (!any) {
+            lo = TruncPos(x0);
+            hi = TruncPos(x1);
+            any = true;
+            return;
+        }
+        if (x0 < lo) lo = TruncPos(x0);
+        if (x1 > hi) hi = TruncPos(x1);
+    }
+    void AddRun(int last) { drawnHi = std::max(drawnHi, last); }
+
+    // The range clamped to the columns 0 .. width - 1.
+    void Clamp(int width, int* xl, int* xr) const {
+        *xl = std::clamp(lo, 0, width - 1);
+        *xr = std::clamp(std::max(hi, drawnHi), 0, width - 1);
+    }
+};
+
+// One span into work row `row` at full strength with the value `opacity`; hard ends round to whole pixels.
+void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char opacity, bool aa,
+                  WorkExtent& extent) {
+    extent.Add(x0, x1);
+    if (aa) {
+        DrawCoverageSpanAA(work, row, x0, x1, TBpp8{opacity});
+        return;
+    }
+    int first, last;
+    RoundRun(x0, x1, &first, &last);
+    work.DrawXLine(first, last, row, TBpp8{opacity}, 255);
+    extent.AddRun(std::max(first, last));
+}
+
+// One span straight onto the target row.
+void DrawImageSpan(CImage32* img, int y, double x0, double x1, TBpp32 colour, unsigned char opacity, bool aa) {
+    if (aa) {
+        img->DrawXLineAA(x0, x1, y, colour, opacity);
+        return;
+    }
+    int first, last;
+    RoundRun(x0, x1, &first, &last);
+    img->DrawXLine(first, last, y, colour, opacity);
+}
+
+// The work image must be as wide as the target and hold the four sub-rows.
+bool WorkFits(const CImage32* img, const CImage8& work) {
+    return work.width >= img->width && work.height >= kSubRows;
+}
+
+// Sub-row coverage onto the target: opaque colour at full coverage is stored; a transparent pixel takes
+// the colour with its alpha scaled by the coverage; an opaque pixel gets the normal blend; anything else
+// the blend onto a possibly transparent pixel.
+void CompositeSubRows(CImage32* img, CImage8& work, int y, int xl, int xr, TBpp32 colour) {
+    AverageSubRows(work, xl, xr);
+    TBpp8* cover = work.PixelAddressNC(0, 0);
+    TBpp32* row = img->Inside(0, y) ? img->PixelAddress(0, y) : nullptr;
+    const bool opaque = colour.A() == 255;
+    for (int x = xl; row != nullptr && x <= xr; ++x) {
+        const int coverage = cover[x].c;
+        if (opaque && coverage == 255) {
+            // Runs of full coverage are stored as one block.
+            int end = x;
+            while (end < xr && cover[end + 1].c == 255) ++end;
+            std::fill(row + x, row + end + 1, colour);
+            x = end;
+            continue;
+        }
+        TBpp32* p = row + x;
+        const auto weight = static_cast<unsigned char>(coverage);
+        if (p->A() == 0) {
+            *p = colour;
+            if (coverage < 255)
+                p->c = (p->c & 0x00FFFFFFu) | static_cast<uint32_t>(colour.A() * coverage / 255) << 24;
+        } else if (p->A() == 255) {
+            PixelSet(p, &colour, weight);
+        } else {
+            PixelSetDA(p, &colour, weight);
+        }
+    }
+    std::fill(cover + xl, cover + xr + 1, TBpp8{0});
+}
+
+// The crossings of the four sub-rows of row y; false when any sub-row reaches the crossing limit or has an
+// odd count.
+bool CollectSubRows(const CPolySides& band, int y, double (*xs)[kCrossingLimit],
+                    signed char (*downs)[kCrossingLimit], int* n) {
+    for (int s = 0; s < kSubRows; ++s) {
+        n[s] = CollectCrossings(band, (y + SubRowOffset(s)) + kScanNudge, xs[s],
+                                downs != nullptr ? downs[s] : nullptr);
+        if (n[s] < 0 || (n[s] & 1) != 0) return false;
+        SortCrossings(xs[s], downs != nullptr ? downs[s] : nullptr, n[s]);
+    }
+    return true;
+}
+
+CPolygonInfo* OrDefault(CPolygonInfo* info, CPolygonInfo& local) { return info != nullptr ? info : &local; }
+
+}  // namespace
+
+// ---- Row routines -------------------------------------------------------------------------------------
+
+bool CPolygonMisc::Fill(CImage32* img, int y, TBpp32 colour, unsigned char opacity, CPolygonInfo* info,
+                        CPolySides& band) {
+    CPolygonInfo local;
+    info = OrDefault(info, local);
+    double xs[kCrossingLimit];
+    const int n = CollectCrossings(band, (y + 0.5) + kScanNudge, xs, nullptr);
+    if (n < 0 || (n & 1) != 0) return false;
+    SortCrossings(xs, nullptr, n);
+    for (int k = 0; k < n; k += 2) {
+        const double x0 = xs[k], x1 = xs[k + 1];
+        if (x0 == x1) continue;
+        DrawImageSpan(img, y, x0, x1, colour, opacity, info->antiAliased);
+        GrowBySpan(info, x0, x1, y, img->width);
+    }
+    return true;
+}
+
+bool CPolygonMisc::FillNZ(CImage32* img, CImage8& work, int y, TBpp32 colour, unsigned char opacity,
+                          CPolygonInfo* info, CPolySides& band) {
+    CPolygonInfo local;
+    info = OrDefault(info, local);
+    if (!WorkFits(img, work)) return false;
+    double xs[kCrossingLimit];
+    signed char downs[kCrossingLimit];
+    const int n = CollectCrossings(band, (y + 0.5) + kScanNudge, xs, downs);
+    if (n < 0 || (n & 1) != 0) return false;
+    if (n == 0) return true;
+    SortCrossings(xs, downs, n);
+    const bool aa = info->antiAliased;
+    if (opacity == 255) {
+        ForEachWindingSpan(xs, downs, n, [&](double x0, double x1) {
+            DrawImageSpan(img, y, x0, x1, colour, 255, aa);
+            GrowBySpan(info, x0, x1, y, img->width);
+        });
+        return true;
+    }
+    // Below full opacity the spans meet in the work row first, so overlaps are composited once.
+    WorkExtent extent;
+    ForEachWindingSpan(xs, downs, n, [&](double x0, double x1) {
+        DrawWorkSpan(work, 0, x0, x1, opacity, aa, extent);
+        GrowBySpan(info, x0, x1, y, img->width);
+    });
+    int xl, xr;
+    extent.Clamp(img->width, &xl, &xr);
+    TBpp8* w = work.PixelAddressNC(0, 0);
+    TBpp32* row = img->Inside(0, y) ? img->PixelAddress(0, y) : nullptr;
+    for (int x = xl; x <= xr; ++x) {
+        if (row != nullptr) PixelSetDA(row + x, &colour, w[x].c);
+        w[x].c = 0;
+    }
+    return true;
+}
+
+bool CPolygonMisc::FillOS(CImage32* img, CImage8& work, int y, TBpp32 colour, unsigned char opacity,
+                          CPolygonInfo* info, CPolySides& band) {
+    CPolygonInfo local;
+    info = OrDefault(info, local);
+    if (!WorkFits(img, work)) return false;
+    double xs[kSubRows][kCrossingLimit];
+    int n[kSubRows];
+    if (!CollectSubRows(band, y, xs, nullptr, n)) return false;
+    WorkExtent extent;
+    for (int s = 0; s < kSubRows; ++s) {
+        for (int k = 0; k < n[s]; k += 2) {
+            const double x0 = xs[s][k], x1 = xs[s][k + 1];
+            if (x0 != x1) DrawWorkSpan(work, s, x0, x1, opacity, info->antiAliased, extent);
+        }
+    }
+    int xl, xr;
+    extent.Clamp(img->width, &xl, &xr);
+    CompositeSubRows(img, work, y, xl, xr, colour);
+    info->dirty.Add(xl, y);
+    info->dirty.Add(xr, y);
+    return true;
+}
+
+bool CPolygonMisc::FillNZOS(CImage32* img, CImage8& work, int y, TBpp32 colour, unsigned char opacity,
+                            CPolygonInfo* info, CPolySides& band) {
+    CPolygonInfo local;
+    info = OrDefault(info, local);
+    if (!WorkFits(img, work)) return false;
+    double xs[kSubRows][kCrossingLimit];
+    signed char downs[kSubRows][kCrossingLimit];
+    int n[kSubRows];
+    if (!CollectSubRows(band, y, xs, downs, n)) return false;
+    WorkExtent extent;
+    for (int s = 0; s < kSubRows; ++s) {
+        ForEachWindingSpan(xs[s], downs[s], n[s], [&](double x0, double x1) {
+            DrawWorkSpan(work, s, x0, x1, opacity, info->antiAliased, extent);
+            info->dirty.Add(TruncPos(std::floor(x0)), y);
+            info->dirty.Add(TruncPos(std::ceil(x1)), y);
+        });
+    }
+    int xl, xr;
+    extent.Clamp(img->width, &xl, &xr);
+    CompositeSubRows(img, work, y, xl, xr, colour);
+    info->dirty.Add(xl, y);
+    info->dirty.Add(xr, y);
+    return true;
+}
+
+// ---- Drivers and front ends ---------------------------------------------------------------------------
+
+namespace {
+
+using RowRoutine = bool (*)(CImage32*, CImage8&, int, TBpp32, unsigned char, CPolygonInfo*, CPolySides&);
+
+bool FillEvenOddRow(CImage32* img, CImage8&, int y, TBpp32 colour, unsigned char opacity, CPolygonInfo* info,
+                    CPolySides& band) {
+    return CPolygonMisc::Fill(img, y, colour, opacity, info, band);
+}
+
+// Rows y0 .. y1, rebuilding the edge band on the first row and every 16th. Rows more than one beyond the
+// image can draw nothing and are not visited.
+bool RunBands(CImage32* img, CPolySides& sides, TBpp32 colour, unsigned char opacity, CPolygonInfo* info,
+              int y0, int y1, RowRoutine row) {
+    CPolygonInfo local;
+    info = OrDefault(info, local);
+    CImage8 work;
+    if (!work.Resize(img->width, kSubRows)) return false;
+    work.Fill(TBpp8{0});
+    y0 = std::max(y0, -1);
+    y1 = std::min(y1, img->height);
+    CPolySides band;
+    bool first = true;
+    for (int y = y0; y <= y1; ++y) {
+        if (info->SkipsRow(y)) continue;
+        if (first || (y & 15) == 0) {
+            band.Clear();
+            sides.AddInside(band, y, kBandHeight);
+            band.CalcSideInfo();
+            first = false;
+        }
+        row(img, work, y, colour, opacity, info, band);
+    }
+    return true;
+}
+
+// Edges lying wholly above row 0 or wholly below the image cannot cross a scanned row.
+void AddClosedPolygon(CPolySides& sides, std::vector<CVector2<double>>& pts, int height) {
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        CVector2<double>* p0 = &pts[i];
+        CVector2<double>* p1 = &pts[(i + 1) % n];
+        if ((p0->y < 0 && p1->y < 0) || (p0->y > height && p1->y > height)) continue;
+        sides.Add(p0, p1);
+    }
+}
+
+// minY and maxY grow to the truncated y of every point of pts.
+void GrowRows(const std::vector<CVector2<double>>& pts, int* minY, int* maxY) {
+    for (const CVector2<double>& p : pts) {
+        if (p.y < *minY) *minY = TruncPos(p.y);
+        if (p.y > *maxY) *maxY = TruncPos(p.y);
+    }
+}
+
+// The polygon's rows widened by one either side and clamped to the image; false when none is inside.
+bool ScanRows(int minY, int maxY, int height, int* y0, int* y1) {
+    *y0 = std::max(minY - 1, 0);
+    if (*y0 >= height) return false;
+    *y1 = maxY + 1;
+    if (*y1 < 0) return false;
+    *y1 = std::min(*y1, height - 1);
+    return true;
+}
+
+bool FillOne(CImage32* img, std::vector<CVector2<double>>& pts, TBpp32 colour, unsigned char opacity,
+             CPolygonInfo* info, bool nonZero) {
+    if (pts.size() < 3) return false;
+    int minY = TruncPos(pts[0].y), maxY = minY;
+    GrowRows(pts, &minY, &maxY);
+    CPolySides sides;
+    AddClosedPolygon(sides, pts, img->height);
+    int y0, y1;
+    if (!ScanRows(minY, maxY, img->height, &y0, &y1)) return false;
+    return nonZero ? FillPolygonNZ(img, sides, colour, opacity, info, y0, y1)
+                   : FillPolygon(img, sides, colour, opacity, info, y0, y1);
+}
+
+bool FillList(CImage32* img, std::vector<std::vector<CVector2<double>>>& polys, TBpp32 colour,
+              unsigned char opacity, CPolygonInfo* info, bool nonZero) {
+    if (polys.empty()) return false;
+    for (const auto& pts : polys)
+        if (pts.size() < 3) return false;
+    int minY = TruncPos(polys[0][0].y), maxY = minY;
+    CPolySides sides;
+    for (auto& pts : polys) {
+        GrowRows(pts, &minY, &maxY);
+        AddClosedPolygon(sides, pts, img->height);
+    }
+    int y0, y1;
+    if (!ScanRows(minY, maxY, img->height, &y0, &y1)) return false;
+    return nonZero ? FillPolygonNZ(img, sides, colour, opacity, info, y0, y1)
+                   : FillPolygon(img, sides, colour, opacity, info, y0, y1);
+}
+
+}  // namespace
+
+bool FillPolygon(CImage32* img, CPolySides& sides, TBpp32 colour, unsigned char opacity, CPolygonInfo* info,
+                 int y0, int y1) {
+    const bool subRows = info != nullptr && info->fourSubRows;
+    return RunBands(img, sides, colour, opacity, info, y0, y1, subRows ? &CPolygonMisc::FillOS : &FillEvenOddRow);
+}
+
+bool FillPolygonNZ(CImage32* img, CPolySides& sides, TBpp32 colour, unsigned char opacity, CPolygonInfo* info,
+                   int y0, int y1) {
+    const bool subRows = info != nullptr && info->fourSubRows;
+    return RunBands(img, sides, colour, opacity, info, y0, y1,
+                    subRows ? &CPolygonMisc::FillNZOS : &CPolygonMisc::FillNZ);
+}
+
+bool FillPolygon(CImage32* img, std::vector<CVector2<double>>& pts, TBpp32 colour, unsigned char opacity,
+                 CPolygonInfo* info) {
+    return FillOne(img, pts, colour, opacity, info, false);
+}
+
+bool FillPolygonNZ(CImage32* img, std::vector<CVector2<double>>& pts, TBpp32 colour, unsigned char opacity,
+                   CPolygonInfo* info) {
+    return FillOne(img, pts, colour, opacity, info, true);
+}
+
+bool FillPolygon(CImage32* img, std::vector<std::vector<CVector2<double>>>& polys, TBpp32 colour,
+                 unsigned char opacity, CPolygonInfo* info) {
+    return FillList(img, polys, colour, opacity, info, false);
+}
+
+bool FillPolygonNZ(CImage32* img, std::vector<std::vector<CVector2<double>>>& polys, TBpp32 colour,
+                   unsigned char opacity, CPolygonInfo* info) {
+    return FillList(img, polys, colour, opacity, info, true);
+}
+
+}  // namespace vuvo

@@ -1,0 +1,337 @@
+// Polygon fills into tiled images: the row routines of one sample per row and of four sub-rows, the banded
+// driver and the front ends, written once over the tiled image kind and instantiated for the three kinds.
+#include "tiles/polygon/polygon_tile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "core/image/image8.h"
+#include "tiles/tile/image_tile.h"
+#include "tiles/polygon/polygon_scan.h"
+
+namespace vuvo {
+
+namespace {
+
+enum class RowResult { kDone, kCrossingLimit };
+
+// The columns of the work rows one pixel row wrote. The even-odd form tracks the span ends as doubles, the
+// non-zero form as truncated integers; both are widened to a pixel a rounded sliver paints right of
+// trunc(x1), so that its coverage is composited on this row and the work rows are left clear.
+struct TileExtent {
+    bool any = false;
+    double lo = 0.0, hi = 0.0;  // even-odd
+    int ilo = 0, ihi = 0;       // non-zero
+    int drawnHi = INT_MIN;
+
+    void AddEvenOdd(double x0, double x1) {
+        if (!any) {
+            lo = x0;
+            hi = x1;
+        } else {
+            lo = std::min(lo, x0);
+            hi = std::max(hi, x1);
+        }
+        any = true;
+    }
+    void AddNonZero(double x0, double x1) {
+        if (!any) {
+            ilo = TruncPos(x0);
+            ihi = TruncPos(x1);
+        } else {
+            if (x0 < ilo) ilo = TruncPos(x0);
+            if (x1 > ihi) ihi = TruncPos(x1);
+        }
+        any = true;
+    }
+    // Even-odd: both ends at least 0, at most width - 1, then truncated.
+    void ClampEvenOdd(int width, int* xl, int* xr) const {
+        auto clamp = [width](double v) {
+            v = std::max(0.0, v);
+            return v >= width ? width - 1 : TruncPos(v);
+        };
+        *xl = clamp(lo);
+        *xr = std::max(clamp(hi), std::min(drawnHi, width - 1));
+    }
+    void ClampNonZero(int width, int* xl, int* xr) const {
+        *xl = std::clamp(ilo, 0, width - 1);
+        *xr = std::clamp(std::max(ihi, drawnHi), 0, width - 1);
+    }
+};
+
+// One span into work row `row` at full strength with the value `opacity`, unclamped.
+void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char opacity, bool aa,
+                  TileExtent& extent) {
+    if (aa) {
+        DrawCoverageSpanAA(work, row, x0, x1, TBpp8{opacity});
+        return;
+    }
+    int first, last;
+    RoundRun(x0, x1, &first, &last);
+    work.DrawXLine(first, last, row, TBpp8{opacity}, 255);
+    extent.drawnHi = std::max(extent.drawnHi, std::max(first, last));
+}
+
+// Full coverage of an opaque colour (any value of the 8-bit kind) makes the tile's PixelSetDA store the
+// colour; runs of it are stored as one block instead. Bits always go through PixelSetDA.
+inline bool StoresFullCoverage(TBpp32 colour) { return colour.A() == 255; }
+inline bool StoresFullCoverage(TBpp8) { return true; }
+inline bool StoresFullCoverage(TBpp1) { return false; }
+inline TBpp32* TileRow(CImage32* tile, int y) { return tile->PixelAddressNC(0, y); }
+inline TBpp8* TileRow(CImage8* tile, int y) { return tile->PixelAddressNC(0, y); }
+inline TBpp1* TileRow(CImage1*, int) { return nullptr; }
+
+template <class T>
+bool SameValue(typename T::FillType fill, typename T::PixelType colour) {
+    return fill.c == colour.c;
+}
+
+// The four work rows over xl .. xr (inside 0 .. width - 1) onto row y, which may lie outside the image: each
+// pixel takes the mean coverage through its tile's PixelSetDA. An absent tile whose fill value is the colour
+// already is left alone, any other absent tile is created. The work rows are cleared afterwards.
+template <class T>
+void CompositeSubRows(T* img, CImage8& work, int y, int xl, int xr, typename T::PixelType colour) {
+    constexpr int kSize = T::kTileSize;
+    AverageSubRows(work, xl, xr);
+    TBpp8* cover = work.PixelAddressNC(0, 0);
+    const bool rowInside = static_cast<unsigned>(y) < static_cast<unsigned>(img->height);
+    int x = xl;
+    while (x <= xr) {
+        // One tile column at a time, so the cell is looked up once per run.
+        const int runEnd = std::min(xr, (x / kSize + 1) * kSize - 1);
+        typename T::TileType* tile = nullptr;
+        bool draw = rowInside;
+        if (draw) {
+            const int column = x / kSize, row = y / kSize;
+            tile = img->Tile(column, row);
+            if (tile == nullptr && !SameValue<T>(img->FillValue(column, row), colour))
+                tile = img->TileAllocNC(column, row);
+            draw = tile != nullptr;
+        }
+        if (draw) {
+            const int base = x - x % kSize, ty = y % kSize;
+            typename T::PixelType* row = StoresFullCoverage(colour) ? TileRow(tile, ty) : nullptr;
+            for (; x <= runEnd; ++x) {
+                if (row != nullptr && cover[x].c == 255) {
+                    int end = x;
+                    while (end < runEnd && cover[end + 1].c == 255) ++end;
+                    std::fill(row + (x - base), row + (end - base) + 1, colour);
+                    x = end;
+                    continue;
+                }
+                tile->PixelSetDA(x - base, ty, colour, cover[x].c);
+            }
+        }
+        x = runEnd + 1;
+    }
+    std::fill(cover + xl, cover + xr + 1, TBpp8{0});
+}
+
+template <class T>
+void DrawImageSpan(T* img, int y, double xl, double xr, typename T::PixelType colour, unsigned char opacity,
+                   CPolygonInfo* info) {
+    if (info->antiAliased) {
+        img->DrawXLineAA(xl, xr, y, colour, opacity);
+    } else {
+        int first, last;
+        RoundRun(xl, xr, &first, &last);
+        img->DrawXLine(first, last, y, colour, opacity);
+    }
+    info->dirty.Add(TruncPos(std::floor(xl)), y);
+    info->dirty.Add(TruncPos(std::ceil(xr)), y);
+}
+
+// One sample on the row's top edge; every span straight into the image at the opacity. A span lying wholly
+// left or right of the image is not drawn (clamping it would leave a reversed span that rounds onto
+// column 0).
+template <class T>
+RowResult FillRow(T* img, int y, typename T::PixelType colour, unsigned char opacity, CPolygonInfo* info,
+                  const CPolySides& band, bool nonZero) {
+    double xs[kCrossingLimit];
+    signed char downs[kCrossingLimit];
+    const int n = CollectCrossings(band, y + kScanNudge, xs, nonZero ? downs : nullptr);
+    if (n < 0) return RowResult::kCrossingLimit;
+    if (n == 0 || (n & 1) != 0) return RowResult::kDone;
+    SortCrossings(xs, nonZero ? downs : nullptr, n);
+    const double width = img->width;
+    auto span = [&](double x0, double x1) {
+        if (x1 < 0 || x0 >= width) return;
+        DrawImageSpan(img, y, std::max(0.0, x0), std::min(width, x1), colour, opacity, info);
+    };
+    if (nonZero) {
+        ForEachWindingSpan(xs, downs, n, span);
+    } else {
+        for (int k = 0; k < n; k += 2)
+            if (xs[k] != xs[k + 1]) span(xs[k], xs[k + 1]);
+    }
+    return RowResult::kDone;
+}
+
+// Four sub-rows; an unpaired last crossing of a sub-row is ignored.
+template <class T>
+RowResult FillRowSubRows(T* img, CImage8& work, int y, typename T::PixelType colour, unsigned char opacity,
+                         CPolygonInfo* info, const CPolySides& band, bool nonZero) {
+    double xs[kSubRows][kCrossingLimit];
+    signed char downs[kSubRows][kCrossingLimit];
+    int n[kSubRows];
+    for (int s = 0; s < kSubRows; ++s) {
+        signed char* d = nonZero ? downs[s] : nullptr;
+        n[s] = CollectCrossings(band, (y + SubRowOffset(s)) + kScanNudge, xs[s], d);
+        if (n[s] < 0) return RowResult::kCrossingLimit;
+        SortCrossings(xs[s], d, n[s]);
+    }
+    const bool aa = info->antiAliased;
+    TileExtent extent;
+    for (int s = 0; s < kSubRows; ++s) {
+        if (nonZero) {
+            ForEachWindingSpan(xs[s], downs[s], n[s], [&](double x0, double x1) {
+                extent.AddNonZero(x0, x1);
+                DrawWorkSpan(work, s, x0, x1, opacity, aa, extent);
+                info->dirty.Add(TruncPos(std::floor(x0)), y);
+                info->dirty.Add(TruncPos(std::ceil(x1)), y);
+            });
+        } else {
+            for (int k = 0; k + 1 < n[s]; k += 2) {
+                const double x0 = xs[s][k], x1 = xs[s][k + 1];
+                if (x0 == x1) continue;
+                extent.AddEvenOdd(x0, x1);
+                DrawWorkSpan(work, s, x0, x1, opacity, aa, extent);
+            }
+        }
+    }
+    int xl, xr;
+    if (nonZero)
+        extent.ClampNonZero(img->width, &xl, &xr);
+    else
+        extent.ClampEvenOdd(img->width, &xl, &xr);
+    CompositeSubRows(img, work, y, xl, xr, colour);
+    info->dirty.Add(xl, y);
+    info->dirty.Add(xr, y);
+    return RowResult::kDone;
+}
+
+// Rows y0 .. y1 (those more than one row beyond the image can draw nothing and are not visited), the edge
+// band rebuilt on the first row and every 16th.
+template <class T>
+bool RunBands(T* img, CPolySides& sides, typename T::PixelType colour, unsigned char opacity, CPolygonInfo* info,
+              int y0, int y1, bool nonZero) {
+    CPolygonInfo local;
+    if (info == nullptr) info = &local;
+    CImage8 work;
+    if (!work.Resize(std::max(img->width, 1), kSubRows)) return false;
+    work.Fill(TBpp8{0});
+    y0 = std::max(y0, -1);
+    y1 = std::min(y1, img->height);
+    CPolySides band;
+    bool first = true;
+    for (int y = y0; y <= y1; ++y) {
+        if (info->SkipsRow(y)) continue;
+        if (first || (y & 15) == 0) {
+            band.Clear();
+            sides.AddInside(band, y, kBandHeight);
+            band.CalcSideInfo();
+            first = false;
+        }
+        const RowResult r = info->fourSubRows ? FillRowSubRows(img, work, y, colour, opacity, info, band, nonZero)
+                                              : FillRow(img, y, colour, opacity, info, band, nonZero);
+        if (r == RowResult::kCrossingLimit) return false;
+    }
+    return true;
+}
+
+// Edges lying wholly above row 0 or wholly below the image cannot cross a scanned row.
+void AddClosedPolygon(CPolySides& sides, std::vector<CVector2<double>>& pts, int height) {
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        CVector2<double>* p0 = &pts[i];
+        CVector2<double>* p1 = &pts[(i + 1) % n];
+        if ((p0->y < 0 && p1->y < 0) || (p0->y > height && p1->y > height)) continue;
+        sides.Add(p0, p1);
+    }
+}
+
+void GrowRows(const std::vector<CVector2<double>>& pts, int* minY, int* maxY) {
+    for (const CVector2<double>& p : pts) {
+        if (p.y < *minY) *minY = TruncPos(p.y);
+        if (p.y > *maxY) *maxY = TruncPos(p.y);
+    }
+}
+
+// The rows of the polygon clamped to the image, then widened by one either side (rows -1 and height may be
+// scanned; they receive no pixels).
+template <class T>
+bool FillOne(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType colour, unsigned char opacity,
+             CPolygonInfo* info, bool nonZero) {
+    if (pts.size() < 3) return false;
+    int minY = TruncPos(pts[0].y), maxY = minY;
+    GrowRows(pts, &minY, &maxY);
+    CPolySides sides;
+    AddClosedPolygon(sides, pts, img->height);
+    const int y0 = std::max(minY, 0);
+    if (y0 >= img->height || maxY < 0) return false;
+    const int y1 = std::min(maxY, img->height - 1);
+    return RunBands(img, sides, colour, opacity, info, y0 - 1, y1 + 1, nonZero);
+}
+
+}  // namespace
+
+template <class T>
+bool FillPolygon_(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType colour, unsigned char opacity,
+                  CPolygonInfo* info) {
+    return FillOne(img, pts, colour, opacity, info, false);
+}
+
+template <class T>
+bool FillPolygonNZ_(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType colour,
+                    unsigned char opacity, CPolygonInfo* info) {
+    return FillOne(img, pts, colour, opacity, info, true);
+}
+
+// The rows run over all accepted polygons; a polygon whose rows (so far) miss the image adds no edges.
+template <class T>
+bool FillPolygon_(T* img, std::vector<std::vector<CVector2<double>>>& polys, typename T::PixelType colour,
+                  unsigned char opacity, CPolygonInfo* info) {
+    int minY = 0, maxY = 0;
+    if (!polys.empty() && polys[0].size() >= 3) minY = maxY = TruncPos(polys[0][0].y);
+    CPolySides sides;
+    for (auto& pts : polys) {
+        if (pts.size() < 3) continue;
+        GrowRows(pts, &minY, &maxY);
+        if (minY < 0) minY = 0;
+        if (minY >= img->height || maxY < 0) continue;
+        maxY = std::min(maxY, img->height - 1);
+        AddClosedPolygon(sides, pts, img->height);
+    }
+    return RunBands(img, sides, colour, opacity, info, minY - 1, maxY + 1, false);
+}
+
+template <class T>
+bool FillPolygon_(T* img, CPolySides& sides, typename T::PixelType colour, unsigned char opacity,
+                  CPolygonInfo* info, int y0, int y1) {
+    return RunBands(img, sides, colour, opacity, info, y0, y1, false);
+}
+
+template <class T>
+bool FillPolygonNZ_(T* img, CPolySides& sides, typename T::PixelType colour, unsigned char opacity,
+                    CPolygonInfo* info, int y0, int y1) {
+    return RunBands(img, sides, colour, opacity, info, y0, y1, true);
+}
+
+#define VUVO_POLYGON_TILE_KIND(T)                                                                              \
+    template bool FillPolygon_<T>(T*, std::vector<CVector2<double>>&, T::PixelType, unsigned char,             \
+                                  CPolygonInfo*);                                                              \
+    template bool FillPolygon_<T>(T*, std::vector<std::vector<CVector2<double>>>&, T::PixelType, unsigned char, \
+                                  CPolygonInfo*);                                                              \
+    template bool FillPolygonNZ_<T>(T*, std::vector<CVector2<double>>&, T::PixelType, unsigned char,           \
+                                    CPolygonInfo*);                                                            \
+    template bool FillPolygon_<T>(T*, CPolySides&, T::PixelType, unsigned char, CPolygonInfo*, int, int);     \
+    template bool FillPolygonNZ_<T>(T*, CPolySides&, T::PixelType, unsigned char, CPolygonInfo*, int, int);
+
+VUVO_POLYGON_TILE_KIND(CImageTile32)
+VUVO_POLYGON_TILE_KIND(CImageTile8)
+VUVO_POLYGON_TILE_KIND(CImageTile1)
+
+#undef VUVO_POLYGON_TILE_KIND
+
+}  // namespace vuvo
