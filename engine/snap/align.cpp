@@ -10,6 +10,10 @@ namespace {
 
 double Cm2Pixel(double cm, int dpi) { return cm * dpi / 2.54; }
 
+// Whole number nearest to v, halves up. Truncating v + 0.5 would move every negative position one step
+// toward zero.
+double RoundHalfUp(double v) { return std::floor(v + 0.5); }
+
 template <class Get>
 void FlipAxis(std::vector<TAlignPoint>& curve, Get get) {
     double lo = get(curve.front()), hi = lo;
@@ -105,17 +109,20 @@ double DidudSnap(double v, double step) {
     const int64_t s = std::llabs(static_cast<int64_t>(step * 1000));
     int64_t snapped = a;
     if (s > 0) {
-        const int64_t r = a % s;
+        // The remainder counted upward from the multiple below, so that positions left of or above the
+        // canvas snap to their nearest multiple too, not toward zero.
+        int64_t r = a % s;
+        if (r < 0) r += s;
         snapped = a - r + (r > s / 2 ? s : 0);
     }
-    return static_cast<double>(static_cast<int64_t>(snapped / 1000.0 + 0.5));
+    return RoundHalfUp(snapped / 1000.0);
 }
 
 void DidudSnapImage(const CDidudAlign* align, const CDidudGrid* grid, int dpi, double x, double y, double* ox,
                     double* oy) {
     if (align == nullptr || grid == nullptr) return;
-    *ox = static_cast<double>(static_cast<int64_t>(x + 0.5));
-    *oy = static_cast<double>(static_cast<int64_t>(y + 0.5));
+    *ox = RoundHalfUp(x);
+    *oy = RoundHalfUp(y);
     double stepX = 0.0, stepY = 0.0;
     switch (align->shape) {
         case kAlignShapeGrid:

@@ -100,8 +100,9 @@ struct CDidudGrid {
     double spacingCmY = 0.0;
 };
 
-// v snapped to the nearest multiple of step, worked in thousandths (an exact half goes down), rounded to a
-// whole number. A step under a thousandth snaps nothing: v is only rounded.
+// v snapped to the nearest multiple of step, worked in thousandths (an exact half goes toward the lower
+// multiple), rounded to a whole number (halves up). A step under a thousandth snaps nothing: v is only
+// rounded.
 double DidudSnap(double v, double step);
 // Snaps a canvas point by the shape ruler into whole pixels; nothing written when align or grid is null.
 void DidudSnapImage(const CDidudAlign* align, const CDidudGrid* grid, int dpi, double x, double y, double* ox,
