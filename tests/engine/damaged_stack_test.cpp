@@ -4,6 +4,7 @@
 
 #include "engine/document/engine.h"
 #include "engine/settings/system.h"
+#include "platform/random.h"
 #include "stack_builder.h"
 
 namespace vuvo {
@@ -151,6 +152,50 @@ TEST_F(DamagedStackTest, FolderCopyIdsNeverOverflow) {
     doc.AddLayerCopy(&index);
     EXPECT_EQ(Ids(doc), (std::vector<int>{kMaxLayerId - 1, kMaxLayerId, kMaxLayerId + 1, kMaxLayerId + 2}));
     EXPECT_EQ(Parents(doc), (std::vector<int>{kMaxLayerId, -1, kMaxLayerId + 2, -1}));
+}
+
+}  // namespace
+}  // namespace vuvo
+
+namespace vuvo {
+namespace {
+
+// Random stacks of every kind of damage: after the mend a second check finds nothing, no layer is lost, the
+// active layer stays active, every parent is a folder above its child and every folder's range holds.
+TEST(DamagedStackRandomTest, MendAlwaysGivesASoundStack) {
+    CDidudAlign align;
+    CDidudSystem system;
+    CRandom random(20261217);
+    for (int round = 0; round < 300; ++round) {
+        CDidudEngine doc(&align, &system);
+        doc.Initialize(8, 8);
+        const int n = 1 + random.Next() % 12;
+        for (int i = 0; i < n; ++i) {
+            CDidudLayer* layer = doc.layers.add();
+            layer->engine = &doc;
+            layer->type = random.Next() % 2 ? kLayerFolder : kLayer32;
+            layer->id = random.Next() % 10 - 1;
+            layer->parentId = random.Next() % 3 ? random.Next() % 10 - 1 : -1;
+        }
+        doc.layers.current = random.Next() % n;
+        CDidudLayer* active = doc.ActiveLayer();
+        TLayerStackReport report;
+        doc.CheckLayerStack(true, &report);
+        ASSERT_EQ(doc.layers.count, n);
+        EXPECT_TRUE(doc.CheckLayerStack(false)) << "round " << round;
+        EXPECT_EQ(doc.ActiveLayer(), active);
+        for (int i = 0; i < n; ++i) {
+            const int p = doc.FolderIndex(i);
+            if (doc.LayerAt(i)->parentId != -1) {
+                ASSERT_GT(p, i) << "round " << round;
+                EXPECT_EQ(doc.LayerAt(p)->type, kLayerFolder);
+            }
+            int first = 0, last = 0;
+            if (doc.LayerAt(i)->TypeFolder() && !doc.BelongLayers(i).empty()) {
+                EXPECT_TRUE(doc.FolderRange(i, &first, &last)) << "round " << round;
+            }
+        }
+    }
 }
 
 }  // namespace
