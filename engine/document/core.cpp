@@ -13,8 +13,6 @@ constexpr uint16_t kKeyControl = 17;
 
 }  // namespace
 
-int ClampCanvasSide(int side) { return std::clamp(side, 1, kCanvasMaxSide); }
-
 CDidudCore::CDidudCore(CDidudAlign* a, CDidudSystem* s)
     : align(a), system(s), preview(std::make_unique<CImage32>()), previewSmall(std::make_unique<CImage32>()) {}
 

@@ -10,17 +10,13 @@
 
 #include "core/image/image32.h"
 #include "core/pixel/pixel.h"
+#include "engine/document/canvas_size.h"
 #include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 
 class CDidudAlign;
 class CDidudSystem;
-
-// Canvas sides are kept within 1 .. kCanvasMaxSide.
-inline constexpr int kCanvasMaxSide = 32760;
-// A side clamped to 1 .. kCanvasMaxSide.
-int ClampCanvasSide(int side);
 
 inline constexpr int kDefaultDpi = 600;
 

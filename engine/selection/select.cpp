@@ -1,5 +1,6 @@
 #include "engine/selection/select.h"
 
+#include "engine/document/canvas_size.h"
 #include "engine/layer/layer.h"
 #include "platform/clock.h"
 #include "tiles/transform/stretch.h"
@@ -29,7 +30,7 @@ CDidudSelect::~CDidudSelect() {
 }
 
 void CDidudSelect::Initialize(int w, int h) {
-    mask.Resize(w, h);
+    mask.Resize(ClampCanvasSide(w), ClampCanvasSide(h));
     mipmap.Resize();
     ResizeThumb();
     ClearThumb();
@@ -53,6 +54,8 @@ void CDidudSelect::AfterResize() {
 }
 
 void CDidudSelect::Resample(int w, int h, TProgressCallback progress) {
+    w = ClampCanvasSide(w);
+    h = ClampCanvasSide(h);
     const int oldW = mask.width, oldH = mask.height;
     if (!mask.AllocatedRect().IsNull() && oldW > 0 && oldH > 0) {
         CImageTile8 old;
@@ -69,15 +72,16 @@ void CDidudSelect::Resample(int w, int h, TProgressCallback progress) {
 }
 
 void CDidudSelect::Trim(const NRECT* r) {
+    const int w = ClampCanvasSide(r->w), h = ClampCanvasSide(r->h);
     if (!mask.AllocatedRect().IsNull()) {
         CImageTile8 old;
         CopyCells(old, mask);
-        mask.Resize(r->w, r->h);
+        mask.Resize(w, h);
         CBltInfo<TBpp8> info;
         info.operation = kBltOr;
         mask.Blt(&info, -r->x, -r->y, &old, 0, 0, old.width, old.height);
     } else {
-        mask.Resize(r->w, r->h);
+        mask.Resize(w, h);
     }
     AfterResize();
 }

@@ -38,9 +38,9 @@ public:
 
     // Owner, mask, outline, levels, thumbnail and type; not the edit stamp.
     void Copy(const CDidudSelect* source);
-    // Scales the selection to w x h.
+    // Scales the selection to w x h (each side clamped to the canvas limits).
     void Resample(int w, int h, TProgressCallback progress);
-    // Crops to the canvas rectangle r, whose corner becomes the new origin.
+    // Crops to the canvas rectangle r, whose corner becomes the new origin; sides clamped likewise.
     void Trim(const NRECT* r);
 
     // Sizes the mask to w x h (emptied) with its levels, and the thumbnail to the new aspect, cleared.

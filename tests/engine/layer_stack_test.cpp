@@ -332,5 +332,76 @@ TEST_F(LayerStackTest, ColourNeedOfTheDocument) {
     EXPECT_EQ(doc.AddVector(doc.LayerAt(0), 0), nullptr);
 }
 
+TEST_F(LayerStackTest, PaperLayerForExport) {
+    doc.Initialize(300, 200, kLayer32);
+    CDidudLayer* paper = doc.AddLayerForPSD(Bpp32(0xFFF0E0D0));
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(doc.LayerAt(0), paper);
+    EXPECT_EQ(doc.ActiveIndex(), 0);
+    EXPECT_EQ(paper->type, kLayer1);
+    EXPECT_EQ(paper->name, u"BG");
+    EXPECT_EQ(paper->id, 1);
+    EXPECT_EQ(paper->color, Bpp32(0xFFF0E0D0));
+    EXPECT_EQ(paper->image1.PixelGet(299, 199).c, 1);
+    EXPECT_FALSE(paper->PixelExists());  // every cell set, no tile
+}
+
+TEST_F(LayerStackTest, FolderRectCoversVisibleUnlockedContent) {
+    BuildStack(doc, {{kLayer32, 1, 4}, {kLayer8, 2, 4}, {kLayer32, 3, 4}, {kLayerFolder, 4, -1}});
+    doc.OnResize(512, 512);
+    for (int i = 0; i < 3; ++i) doc.LayerAt(i)->Initialize(512, 512);
+    doc.LayerAt(0)->image32.TileAlloc(0, 0)->PixelSet(10, 20, Bpp32(0xFF000000));
+    doc.LayerAt(1)->image8.TileAlloc(2, 1)->PixelSet(5, 6, TBpp8{9});
+    doc.LayerAt(1)->ofsx = -100;
+    doc.LayerAt(2)->image32.TileAlloc(3, 3);  // hidden below
+    doc.LayerAt(2)->visible = false;
+    doc.SetActive(3);
+    EXPECT_EQ(doc.FolderRect(false), NRECT(0, 0, 284, 256));
+    EXPECT_EQ(doc.FolderRect(true), NRECT(10, 20, 152, 115));
+    EXPECT_TRUE(doc.CanTransformLayer());
+    doc.LayerAt(3)->locked = true;
+    EXPECT_FALSE(doc.CanTransformLayer());
+    EXPECT_TRUE(doc.FolderRect(false).IsNull());
+    doc.SetActive(0);
+    EXPECT_TRUE(doc.FolderRect(false).IsNull());
+}
+
+TEST_F(LayerStackTest, DocumentWideQuestions) {
+    BuildStack(doc, {{kLayerVector, 1, -1}, {kLayerVector, 2, -1}, {kLayer8, 3, 4}, {kLayerFolder, 4, -1}});
+    auto add = [&](int layer, int32_t kind, const char16_t* font, bool visible) {
+        auto* o = static_cast<CPlainVectorObject*>(doc.AddVector(doc.LayerAt(layer), 0));
+        o->kind = kind;
+        o->fontName = font;
+        o->visible = visible;
+        o->cut = true;
+    };
+    add(0, kVectorImageText, u"Serif", true);
+    add(0, kVectorImageText, u"Sans", false);
+    add(1, kVectorImageText, u"Serif", true);
+    add(1, kVectorComicTemplate, u"Mono", true);
+    doc.LayerAt(1)->visible = false;
+
+    std::vector<std::u16string> fonts;
+    doc.UsedFonts(&fonts);
+    EXPECT_EQ(fonts, (std::vector<std::u16string>{u"Sans", u"Serif"}));
+    EXPECT_EQ(doc.VisibleVectorObjectNum(), 1);
+    EXPECT_EQ(doc.ComicTemplateNum(), 1);
+    EXPECT_EQ(doc.LayerNumWithoutFolder(), 3);
+    EXPECT_TRUE(doc.IncludeVectorLayer());
+    EXPECT_FALSE(doc.IncludeHalftone());
+    doc.LayerAt(2)->SetHalftone(kHalftoneYLine, 40, true);
+    EXPECT_TRUE(doc.IncludeHalftone());
+    EXPECT_FALSE(doc.IncludeClip() || doc.IncludeMask());
+    doc.LayerAt(2)->masking = true;
+    EXPECT_TRUE(doc.IncludeMask());
+    doc.InitCutState();
+    EXPECT_FALSE(doc.VectorAt(0, 0)->CutMark() || doc.VectorAt(1, 1)->CutMark());
+    EXPECT_EQ(doc.VectorAt(1, 2), nullptr);
+
+    doc.InitFirstFolder(3);
+    EXPECT_TRUE(doc.LayerAt(3)->FirstFolder(3) && doc.LayerAt(0)->FirstClip(3));
+    EXPECT_FALSE(doc.LayerAt(3)->FirstFolder(2));
+}
+
 }  // namespace
 }  // namespace vuvo

@@ -82,5 +82,18 @@ TEST(SelectionTest, CopyTakesEverythingButTheStamp) {
     EXPECT_EQ(copy.EditTime(), 0u);
 }
 
+TEST(SelectionTest, SizesStayWithinTheCanvasLimits) {
+    CDidudSelect select;
+    SelectAll(select);
+    select.Resample(0, 40000, nullptr);
+    EXPECT_EQ(select.mask.width, 1);
+    EXPECT_EQ(select.mask.height, 32760);
+    EXPECT_EQ(select.mask.PixelGet(0, 32759).c, 255);
+    const NRECT huge(0, 0, 1 << 24, -4);
+    select.Trim(&huge);
+    EXPECT_EQ(select.mask.width, 32760);
+    EXPECT_EQ(select.mask.height, 1);
+}
+
 }  // namespace
 }  // namespace vuvo
