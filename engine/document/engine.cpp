@@ -1,0 +1,291 @@
+// The document as a whole: set-up, copies, the canvas bookkeeping, the active layer and the memory estimate.
+#include "engine/document/engine.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/text/string_helpers.h"
+#include "engine/text/engine_strings.h"
+#include "tiles/mipmap/mipmap_fast.h"
+
+namespace vuvo {
+
+CDidudEngine::CDidudEngine(CDidudAlign* a, CDidudSystem* s) : CDidudCore(a, s) {}
+
+CDidudEngine::~CDidudEngine() {
+    ClearCache();
+    lineCache.clear();
+    lineRow.reset();
+    snaps.clear();
+    tileCache.Free();
+    selects.clear();
+    layers.clear();
+}
+
+void CDidudEngine::ClearCache() {
+    for (auto& row : lineCache) row.reset();
+    tileCache.Clear();
+}
+
+void CDidudEngine::OnResize(int w, int h) {
+    width = ClampCanvasSide(w);
+    height = ClampCanvasSide(h);
+    ClearCache();
+    tileCache.Resize(width, height);
+    lineCache.clear();
+    lineCache.resize(static_cast<size_t>(height));
+    lineCacheRows = height;
+    lineRow.reset(new (std::nothrow) TBpp32[static_cast<size_t>(width)]);
+    strokeDensity1.Resize(width, height);
+    strokeDensity2.Resize(width, height);
+    strokeWork32.Resize(width, height);
+    copy32.Resize(width, height);
+    copy8.Resize(width, height);
+    copy1.Resize(width, height);
+    copySelect.Resize(width, height);
+    previewSmall->Resize(width / 4, height / 4);
+}
+
+bool CDidudEngine::Initialize(int w, int h) {
+    OnResize(w, h);
+    layers.clear();
+    selects.clear();
+    if (CDidudSelect* select = selects.add()) {
+        select->owner = this;
+        select->Initialize(width, height);
+    }
+    return true;
+}
+
+std::u16string CDidudEngine::NewLayerName(int32_t type, int id) const {
+    return S(type == kLayerFolder ? kStrFolder : kStrLayer) + IntToStringN(id);
+}
+
+bool CDidudEngine::Initialize(int w, int h, int32_t type) {
+    Initialize(w, h);
+    CDidudLayer* layer = layers.add();
+    if (layer == nullptr) return true;
+    layer->engine = this;
+    layer->Initialize(width, height);
+    layer->type = type;
+    layer->ResizeThumb();
+    layer->ClearThumb();
+    layer->name = NewLayerName(kLayer32, NextLayerID());
+    layer->UpdateHistogram();
+    SetActive(ActiveIndex());
+    return true;
+}
+
+namespace {
+
+template <class TTile>
+void CopyEveryTile(TTile& dst, const TTile& src) {
+    dst.Resize(src.width, src.height);
+    for (int r = 0; r < src.TilesY(); ++r)
+        for (int c = 0; c < src.TilesX(); ++c) dst.CopyTile(c, r, &src);
+}
+
+}  // namespace
+
+bool CDidudEngine::SetImage(const CImageTile32& image) {
+    Initialize(image.width, image.height, kLayer32);
+    if (CDidudLayer* layer = ActiveLayer()) {
+        layer->image32.Copy(image);
+        layer->ResizeThumb();
+        layer->OnUpdate();
+        layer->UpdateHistogram();
+    }
+    SetActive(ActiveIndex());
+    return true;
+}
+
+bool CDidudEngine::SetImage(const CImageTile8& image) {
+    Initialize(image.width, image.height, kLayer8);
+    if (CDidudLayer* layer = ActiveLayer()) {
+        CopyEveryTile(layer->image8, image);
+        layer->mipmap8.Resize();
+        layer->ResizeThumb();
+        layer->OnUpdate();
+        layer->UpdateHistogram();
+    }
+    SetActive(ActiveIndex());
+    return true;
+}
+
+bool CDidudEngine::SetImage(const CImageTile1& image) {
+    Initialize(image.width, image.height, kLayer1);
+    if (CDidudLayer* layer = ActiveLayer()) {
+        CopyEveryTile(layer->image1, image);
+        layer->mipmap1.Resize();
+        layer->ResizeThumb();
+        layer->OnUpdate();
+        layer->UpdateHistogram();
+    }
+    SetActive(ActiveIndex());
+    return true;
+}
+
+bool CDidudEngine::SetImage(const CImage32& image) {
+    CImageTile32 tiled;
+    tiled.Copy(image);
+    return SetImage(tiled);
+}
+
+bool CDidudEngine::SetImage(const CImage8& image) {
+    CImageTile8 tiled;
+    tiled.Copy(image);
+    return SetImage(tiled);
+}
+
+bool CDidudEngine::SetImage(const CImage1& image) {
+    CImageTile1 tiled;
+    tiled.Copy(image);
+    return SetImage(tiled);
+}
+
+void CDidudEngine::CopyProp(const CDidudEngine& source) {
+    if (&source == this) return;
+    CDidudCore::Copy(source);
+    OnResize(source.width, source.height);
+    layers.clear();
+    for (int i = 0; i < source.layers.count; ++i)
+        if (CDidudLayer* layer = layers.add()) layer->engine = this;
+    selects.clear();
+    for (int i = 0; i < source.selects.count; ++i)
+        if (CDidudSelect* select = selects.add()) select->owner = this;
+}
+
+void CDidudEngine::Copy(const CDidudEngine& source) {
+    if (&source == this) return;
+    CopyProp(source);
+    for (int i = 0; i < layers.count; ++i) layers.items[i]->Copy(source.layers.items[i], this);
+    for (int i = 0; i < selects.count; ++i) {
+        selects.items[i]->Copy(source.selects.items[i]);
+        selects.items[i]->owner = this;
+    }
+    selects.current = std::clamp(source.selects.current, 0, std::max(selects.count - 1, 0));
+    SetActive(source.ActiveIndex());
+}
+
+void CDidudEngine::UpdateCopy() {
+    copy32.Clear();
+    copy8.Clear();
+    copy1.Clear();
+    CDidudLayer* layer = ActiveLayer();
+    if (layer == nullptr) return;
+    switch (layer->type) {
+        case kLayer32: copy32.Copy(layer->image32); break;
+        case kLayer8: CopyEveryTile(copy8, layer->image8); break;
+        case kLayer1: CopyEveryTile(copy1, layer->image1); break;
+        default: break;
+    }
+    strokeLayer32.Resize(layer->Width(), layer->Height());
+    strokeLayer8.Resize(layer->Width(), layer->Height());
+}
+
+void CDidudEngine::UpdateCopySelect() {
+    copySelect.Clear();
+    if (CDidudSelect* select = ActiveSelect()) CopyEveryTile(copySelect, select->mask);
+}
+
+void CDidudEngine::SetActive(int index) {
+    if (layers.count == 0) return;
+    index = std::clamp(index, 0, layers.count - 1);
+    if (layers.items[index] == nullptr) return;
+    CDidudLayer* previous = layers.get(layers.current);
+    layers.current = index;
+    UpdateCopy();
+    UpdateCopySelect();
+    strokeDensity1.Resize(width, height);
+    strokeDensity2.Resize(width, height);
+    strokeWork32.Resize(width, height);
+    if (previous != nullptr && previous->IsEdited()) previous->UpdateHistogram();
+}
+
+void CDidudEngine::SetActiveByID(int id) {
+    const int slot = FindIndexByID(id);
+    if (slot >= 0) SetActive(slot);
+}
+
+void CDidudEngine::Edit() {
+    edited = true;
+    if (CDidudLayer* layer = ActiveLayer()) layer->Edit();
+}
+
+int CDidudEngine::MaxLayerID() const {
+    int m = 0;
+    for (int i = 0; i < layers.count; ++i)
+        if (layers.items[i]) m = std::max(m, layers.items[i]->id);
+    return m;
+}
+
+int CDidudEngine::NextLayerID() const { return layers.count == 0 ? 1 : MaxLayerID() + 1; }
+
+CDidudSelect* CDidudEngine::AddSelect8(int* index) {
+    int slot = 0;
+    CDidudSelect* select = selects.add(&slot);
+    if (select == nullptr) return nullptr;
+    select->owner = this;
+    select->Initialize(width, height);
+    if (index) *index = slot;
+    return select;
+}
+
+CVectorObject* CDidudEngine::VectorAt(int layerIndex, int objectIndex) const {
+    const CDidudLayer* layer = LayerAt(layerIndex);
+    return layer ? layer->Vector(objectIndex) : nullptr;
+}
+
+class_array_sel<CVectorEntry, kLayerMaxVectors>* CDidudEngine::ActiveVectors() const {
+    CDidudLayer* layer = ActiveLayer();
+    return layer && layer->TypeVector() ? &layer->vectors : nullptr;
+}
+
+void CDidudEngine::SetLayer(int index, CDidudLayer* layer) {
+    if (index >= 0 && index < layers.count) layers.items[index] = layer;
+}
+
+void CDidudEngine::AfterDpiChanged() {
+    for (int i = 0; i < layers.count; ++i) {
+        CDidudLayer* layer = layers.items[i];
+        if (layer->type == kLayer8) {
+            layer->SetHalftone(layer->halftoneType, layer->halftoneLine, true);
+        } else if (layer->TypeVector()) {
+            for (int j = 0; j < layer->vectors.count; ++j) {
+                CVectorObject& o = *layer->vectors.items[j]->object;
+                if (o.Kind() == kVectorImageText) o.UpdateText();
+            }
+        }
+    }
+}
+
+void CDidudEngine::ResizeLayerThumb() {
+    for (int i = 0; i < layers.count; ++i) layers.items[i]->ResizeThumb();
+}
+
+void CDidudEngine::FreeLayerMipmap() {
+    for (int i = 0; i < layers.count; ++i) {
+        CDidudLayer* layer = layers.items[i];
+        layer->mipmap32.Clear();
+        layer->mipmap8.Clear();
+        layer->mipmap1.Clear();
+    }
+}
+
+void CDidudEngine::RevertLayerMipmap() {
+    for (int i = 0; i < layers.count; ++i) layers.items[i]->OnUpdate();
+}
+
+int64_t CDidudEngine::Size() const {
+    int64_t bytes = PlainImageBytes(*preview) + PlainImageBytes(*previewSmall);
+    bytes += (AllocatedTileCount(strokeDensity1) + AllocatedTileCount(strokeDensity2) + AllocatedTileCount(copy8)) *
+             kTileBytes8;
+    bytes += (AllocatedTileCount(strokeWork32) + AllocatedTileCount(copy32) + AllocatedTileCount(tileCache)) *
+             kTileBytes32;
+    bytes += AllocatedTileCount(copy1) * kTileBytes1;
+    for (int i = 0; i < layers.count; ++i) bytes += layers.items[i]->Size();
+    for (int i = 0; i < selects.count; ++i) bytes += selects.items[i]->Size();
+    return bytes;
+}
+
+}  // namespace vuvo

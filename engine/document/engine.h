@@ -1,0 +1,202 @@
+// CDidudEngine: one open document: the core (canvas, resolution, guides, buffers) plus the layer stack of up
+// to 1024 layers with its folder tree, up to 16 selections, the pixel-query caches and the saved snap-ruler
+// sets.
+//
+// The stack: slot 0 is the bottom layer. Every layer has an id unique in the document (a new one is the
+// largest + 1) and a parentId, -1 at root or the id of the folder holding it. A folder's contents, at any
+// depth, form one contiguous run of slots directly below the folder. Everything that adds, moves, copies or
+// removes layers keeps that; a stack from outside (a file) is checked and mended by CheckLayerStack first.
+// Every walk up the tree is bounded by the layer count, so a damaged stack can never hang one.
+//
+// Used on the user-interface thread; compositor workers only read the stack while that thread waits.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/document/core.h"
+#include "engine/layer/layer.h"
+#include "engine/selection/select.h"
+#include "engine/snap/align.h"
+#include "tiles/container/class_array.h"
+
+namespace vuvo {
+
+inline constexpr int kMaxLayers = 1024;
+inline constexpr int kMaxSelects = 16;
+// Ids above this come only from damaged files; CheckLayerStack renumbers them so that new ids never overflow.
+inline constexpr int32_t kMaxLayerId = 1 << 28;
+
+// What CheckLayerStack found (and mended, when asked to).
+struct TLayerStackReport {
+    int emptySlots = 0;        // null slots, closed up
+    int renumberedIds = 0;     // negative, oversized or repeated ids, given new ones
+    int danglingParents = 0;   // parent ids naming no folder, moved to root
+    int brokenCycles = 0;      // parent chains that never reach root, cut
+    int movedLayers = 0;       // layers moved so that every folder's contents lie directly below it
+    bool Sound() const {
+        return emptySlots == 0 && renumberedIds == 0 && danglingParents == 0 && brokenCycles == 0 && movedLayers == 0;
+    }
+};
+
+class CDidudEngine : public CDidudCore {
+public:
+    CDidudEngine(CDidudAlign* align, CDidudSystem* system);
+    ~CDidudEngine();
+
+    // ---- The document ------------------------------------------------------------------------------------
+    void ClearCache();
+    // Canvas size (each side clamped to 1 .. 32760) and the engine's own buffers; layers untouched.
+    void OnResize(int width, int height);
+    // A new empty document with one empty selection; sizes are clamped like the canvas. Always true.
+    bool Initialize(int width, int height);
+    // The same with one layer of the type.
+    bool Initialize(int width, int height, int32_t type);
+    // A document the size of the image whose one layer holds it.
+    bool SetImage(const CImageTile32& image);
+    bool SetImage(const CImageTile8& image);
+    bool SetImage(const CImageTile1& image);
+    bool SetImage(const CImage32& image);
+    bool SetImage(const CImage8& image);
+    bool SetImage(const CImage1& image);
+    // Source's properties and size with as many blank layers and selections as it has.
+    void CopyProp(const CDidudEngine& source);
+    // A full copy of source.
+    void Copy(const CDidudEngine& source);
+
+    // ---- Active layer, ids, lookups ----------------------------------------------------------------------
+    void SetActive(int index);
+    void SetActiveByID(int id);
+    int ActiveIndex() const { return layers.count > 0 ? layers.current : -1; }
+    CDidudLayer* ActiveLayer() const { return layers.get(layers.current); }
+    CDidudSelect* ActiveSelect() const { return selects.get(selects.current); }
+    void Edit();
+    int NextLayerID() const;
+    int MaxLayerID() const;
+    CDidudSelect* AddSelect8(int* index);
+    CDidudLayer* LayerAt(int index) const { return layers.get(index); }
+    CDidudSelect* SelectAt(int index) const { return selects.get(index); }
+    CVectorObject* VectorAt(int layerIndex, int objectIndex) const;
+    class_array_sel<CVectorEntry, kLayerMaxVectors>* ActiveVectors() const;
+    // Stores the pointer without deleting the previous occupant (the caller keeps each layer in one slot).
+    void SetLayer(int index, CDidudLayer* layer);
+    void AfterDpiChanged();
+    void ResizeLayerThumb();
+    void FreeLayerMipmap();
+    void RevertLayerMipmap();
+    // Memory estimate in bytes.
+    int64_t Size() const;
+
+    // ---- Working copies of the active layer and selection ------------------------------------------------
+    void UpdateCopy();
+    void UpdateCopySelect();
+
+    // ---- Adding and removing layers ----------------------------------------------------------------------
+    CDidudLayer* AddLayer32(int* index, bool inFolder, bool below = false);
+    CDidudLayer* AddLayer8(int* index, bool inFolder);
+    CDidudLayer* AddLayer1(int* index, bool inFolder);
+    CDidudLayer* AddLayerVector(int* index, bool inFolder);
+    CDidudLayer* AddLayerText(int* index, bool inFolder);
+    CDidudLayer* AddLayerFolder(int* index, bool inFolder);
+    // The target folder of a new layer (Algorithms of the stack); null for root.
+    CDidudLayer* AddLayerOption(bool* hasParent, bool* insideFolder, bool emptyAsClosed, bool inFolder);
+    // Inserts a copy of source at slot index + 1, which becomes active; null at 1024 layers.
+    CDidudLayer* AddLayer(int index, const CDidudLayer* source);
+    // Duplicates the active layer (answers the copy), or the active folder with its contents (answers null;
+    // the folder copy is active). A folder copy that would pass 1024 layers is refused before anything is
+    // copied, and so is a damaged folder.
+    CDidudLayer* AddLayerCopy(int* index);
+    bool SimpleDuplicate() const;
+    CDidudLayer* AddLayerForPSD(TBpp32 color);
+    CVectorObject* AddVector(CDidudLayer* layer, int position);
+    // Deletes the layer, or the folder with exactly the layers nested in it, then SetActive.
+    void RemoveLayer(int index);
+    // Moves the layer at source (a folder with its contents) so that it lies directly below the layer now at
+    // target (target = count: on top). Its parent becomes parentId when that is not -1, else the parent of
+    // the layer directly below its new place (root when none). Refused (false, nothing changed) when a folder
+    // would enter itself or the result would break a folder's run. The moved layer becomes active.
+    bool MoveLayer(int source, int target, int parentId);
+
+    // ---- The folder tree ---------------------------------------------------------------------------------
+    CDidudLayer* FindLayerByID(int id) const;
+    // Slot of the first layer with the id; -1 when none (or for -1).
+    int FindIndexByID(int id) const;
+    // first = lowest slot nested in the folder, last = the folder. False (first = -1) for a non-folder, an
+    // empty folder, or a folder whose contents do not lie directly below it.
+    bool FolderRange(int index, int* first, int* last) const;
+    std::vector<int> BelongLayers(int index) const;
+    bool BelongFolder(int index, int folderId) const;
+    int FolderIndex(int index) const;
+    int FolderIndexThrough(int index, bool* visible, int* alpha) const;
+    int GetLevel(int index) const;
+    int LayerIndent(int index, bool* clipped) const;
+    int LayerRoot(int index) const;
+    void OpenBelongFolder(int index);
+    void UILayerList(std::vector<CDidudLayer*>* list, std::vector<int>* slots) const;
+    bool LayerVisible(int index) const;
+    bool LayerLocked(int index) const;
+    bool LayerDraft(int index) const;
+    bool LayerLinked(int index, int group) const;
+    bool LayerOpened(int index) const;
+    NRECT FolderRect(bool exact) const;
+    // Checks the stack against the folder rules; with repair, mends what it found (see TLayerStackReport)
+    // and keeps the active layer active. True when the stack was sound.
+    bool CheckLayerStack(bool repair, TLayerStackReport* report = nullptr);
+
+    // ---- Clipping ----------------------------------------------------------------------------------------
+    bool Clippable(int index) const;
+    bool Maskable(int index) const { return index != 0; }
+    CImage32* ClipBuffer(int index, NRECT** rect, int thread) const;
+    void InitFirstFolder(int thread);
+
+    // ---- Command predicates and link groups --------------------------------------------------------------
+    bool CanAddLayer() const { return layers.count < kMaxLayers; }
+    bool CanDuplicateLayer() const;
+    bool CanRemoveLayer() const;
+    bool CanTransformLayer() const;
+    bool CanLayerToSelect() const { return CanTransformLayer(); }
+    bool CanLayerUpper() const;
+    bool CanLayerLower() const;
+    bool CanSetGroup(int index) const;
+    void SetGroup(int index);
+
+    // ---- Document-wide questions -------------------------------------------------------------------------
+    void UsedFonts(std::vector<std::u16string>* fonts) const;
+    void InitCutState();
+    bool IncludeClip() const;
+    bool IncludeMask() const;
+    bool IncludeVectorLayer() const;
+    bool IncludeHalftone() const;
+    bool IncludeColoredLayer() const;
+    int UsedColor() const;
+    int VisibleVectorObjectNum() const;
+    int ComicTemplateNum() const;
+    int LayerNumWithoutFolder() const;
+
+    bool busy = false;
+    int32_t layerScroll = 0;
+    class_array<CDidudLayer, kMaxLayers> layers;
+    class_array<CDidudSelect, kMaxSelects> selects;
+    CImageTile32 tileCache;
+    std::vector<std::unique_ptr<TBpp32[]>> lineCache;
+    int32_t lineCacheRows = 0;
+    std::unique_ptr<TBpp32[]> lineRow;
+    std::vector<CSnapData> snaps;
+
+private:
+    // Slot of the folder named by the layer's parent id; -1 at root or when it names no layer.
+    int ParentSlot(int index) const;
+    // Calls visit(slot) for each ancestor of the layer, nearest first, while visit answers true. Stops at
+    // root, at a parent id naming no layer, and after as many steps as there are layers (a cycle).
+    template <class Visit>
+    void WalkUp(int index, Visit visit) const;
+    // Inserts a new layer owned by this document at slot (clamped to 0 .. count), made active.
+    CDidudLayer* InsertNewLayer(int slot);
+    CDidudLayer* AddLayerOfType(int32_t type, int* index, bool inFolder, bool below);
+    std::u16string NewLayerName(int32_t type, int id) const;
+    void EraseLayerSlots(std::vector<int> slots);
+};
+
+}  // namespace vuvo

@@ -1,0 +1,372 @@
+#include "engine/layer/layer.h"
+
+#include <algorithm>
+
+#include "engine/document/core.h"
+#include "engine/settings/system.h"
+#include "platform/clock.h"
+#include "tiles/mipmap/mipmap_fast.h"
+
+namespace vuvo {
+
+int64_t PlainImageBytes(const CImageBase& image) {
+    return static_cast<int64_t>(image.width * 4.0 * image.height);
+}
+
+CDidudLayer::CDidudLayer() : text(CurrentVectorServices().NewText()) {
+    if (!text) text = std::make_unique<CPlainTextContent>();
+    mipmap32.base = &image32;
+    mipmap8.base = &image8;
+    mipmap1.base = &image1;
+    wcMipmap.base = &wcImage;
+    ResizeMipmaps();
+}
+
+CDidudLayer::~CDidudLayer() = default;
+
+void CDidudLayer::ResizeMipmaps() {
+    mipmap32.Resize();
+    mipmap8.Resize();
+    mipmap1.Resize();
+    wcMipmap.Resize();
+}
+
+void CDidudLayer::InitializeOnMove(int width, int height) {
+    width = ClampCanvasSide(width);
+    height = ClampCanvasSide(height);
+    layerWidth = width;
+    layerHeight = height;
+    image32.Resize(width, height);
+    image8.Resize(width, height);
+    image1.Resize(width, height);
+    wcWork1.Resize(width, height);
+    wcWork2.Resize(width, height);
+    wcImage.Resize(width, height);
+    ResizeMipmaps();
+}
+
+void CDidudLayer::Initialize(int width, int height) { InitializeOnMove(width, height); }
+
+int CDidudLayer::Width() const {
+    switch (type) {
+        case kLayer1: return image1.width;
+        case kLayer8: return image8.width;
+        case kLayer32:
+        case kLayerText: return image32.width;
+        default: return layerWidth;
+    }
+}
+
+int CDidudLayer::Height() const {
+    switch (type) {
+        case kLayer1: return image1.height;
+        case kLayer8: return image8.height;
+        case kLayer32:
+        case kLayerText: return image32.height;
+        default: return layerHeight;
+    }
+}
+
+void CDidudLayer::SwapWidthHeight() { std::swap(layerWidth, layerHeight); }
+
+bool CDidudLayer::Base() const {
+    if (type == kLayerFolder && mode == kModeThrough) return true;
+    return !clipping && !masking;
+}
+
+void CDidudLayer::Edit() {
+    edited = true;
+    editTime = NTick();
+}
+
+void CDidudLayer::SetEffectWcPixel(int px) { wcEdgePx = std::clamp(px, 1, 10); }
+
+void CDidudLayer::SetHalftone(int32_t halftoneKind, int lines, bool resizeDots) {
+    if (type != kLayer8) return;
+    halftoneType = halftoneKind;
+    halftoneLine = std::max(lines, 5);
+    if (halftoneType == kHalftoneNone) {
+        halftone.Clear();
+        return;
+    }
+    const int dpi = engine ? engine->Dpi() : kDefaultDpi;
+    halftone.Create(static_cast<THalftoneType>(halftoneType), halftoneLine, dpi);
+    if (resizeDots) {
+        image1.Resize(image8.width, image8.height);
+        mipmap1.Resize();
+    }
+}
+
+void CDidudLayer::CopyVectors(const CDidudLayer* source, CDidudCore* owner) {
+    vectors.clear();
+    for (int i = 0; i < source->vectors.count; ++i) {
+        CVectorEntry* entry = vectors.add(i);
+        if (entry == nullptr) break;
+        entry->object->Copy(*source->vectors.items[i]->object, owner);
+    }
+    for (int i = 0; i < vectors.count && i < vectors.flags.count; ++i) *vectors.flags.items[i] = source->vectors.selected(i);
+    vectors.current = std::clamp(source->vectors.current, 0, std::max(vectors.count - 1, 0));
+    vectors.select_adjust();
+}
+
+void CDidudLayer::CopyProp(const CDidudLayer* source, CDidudCore* owner) {
+    engine = owner;
+    if (source == this) return;
+    mode = source->mode;
+    visible = source->visible;
+    alpha = source->alpha;
+    color = source->color;
+    draft = source->draft;
+    locked = source->locked;
+    clipping = source->clipping;
+    protectAlpha = source->protectAlpha;
+    ofsx = source->ofsx;
+    ofsy = source->ofsy;
+    movingX = source->movingX;
+    movingY = source->movingY;
+    masking = source->masking;
+    maskingType = source->maskingType;
+    effect = source->effect;
+    wcEdgePx = source->wcEdgePx;
+    wcEdgeAlpha = source->wcEdgeAlpha;
+    halftoneType = source->halftoneType;
+    halftoneLine = source->halftoneLine;
+    halftoneDensityType = source->halftoneDensityType;
+    halftoneDensityValue = source->halftoneDensityValue;
+    aa = source->aa;
+    name = source->name;
+    type = source->type;
+    id = source->id;
+    group = source->group;
+    parentId = source->parentId;
+    folderOpen = source->folderOpen;
+    objectScroll = source->objectScroll;
+    layerWidth = source->Width();
+    layerHeight = source->Height();
+    if (type == kLayer8) SetHalftone(source->halftoneType, source->halftoneLine, true);
+    if (type == kLayerVector) CopyVectors(source, owner);
+    if (type == kLayerText) {
+        text->Copy(*source->text);
+        tofsx = source->tofsx;
+        tofsy = source->tofsy;
+    }
+    thumb32.Copy(source->thumb32);
+    thumb8.Copy(source->thumb8);
+}
+
+namespace {
+
+template <class TTile>
+void CopyEveryTile(TTile& dst, const TTile& src) {
+    dst.Resize(src.width, src.height);
+    for (int r = 0; r < src.TilesY(); ++r)
+        for (int c = 0; c < src.TilesX(); ++c) dst.CopyTile(c, r, &src);
+}
+
+}  // namespace
+
+void CDidudLayer::Copy(const CDidudLayer* source, CDidudCore* owner) {
+    CopyProp(source, owner);
+    if (source == this) return;
+    switch (type) {
+        case kLayer32:
+            InitializeOnMove(source->image32.width, source->image32.height);
+            image32.Copy(source->image32);
+            mipmap32.Copy(source->mipmap32);
+            break;
+        case kLayer8:
+            CopyEveryTile(image8, source->image8);
+            mipmap8.Copy(source->mipmap8);
+            SetHalftone(halftoneType, halftoneLine, true);
+            break;
+        case kLayer1:
+            CopyEveryTile(image1, source->image1);
+            mipmap1.Copy(source->mipmap1);
+            break;
+        case kLayerText:
+            image32.Copy(source->image32);
+            mipmap32.Copy(source->mipmap32);
+            break;
+        default: break;
+    }
+    UpdateHistogram();
+}
+
+bool CDidudLayer::Movable() const {
+    if (locked) return false;
+    switch (type) {
+        case kLayer1: return TileImageHasContent(image1);
+        case kLayer8: return TileImageHasContent(image8);
+        case kLayer32: return TileImageHasContent(image32);
+        case kLayerVector:
+            for (int i = 0; i < vectors.count; ++i) {
+                const CVectorObject& o = *vectors.items[i]->object;
+                if (vectors.selected(i) && o.Visible() && o.Movable()) return true;
+            }
+            return false;
+        default: return true;
+    }
+}
+
+bool CDidudLayer::Rotable() const {
+    if (locked || type != kLayerVector) return false;
+    for (int i = 0; i < vectors.count; ++i)
+        if (vectors.selected(i) && vectors.items[i]->object->Rotable()) return true;
+    return false;
+}
+
+bool CDidudLayer::PixelExists() const {
+    switch (type) {
+        case kLayer1: return AllocatedTileCount(image1) > 0;
+        case kLayer8: return AllocatedTileCount(image8) > 0;
+        case kLayer32: return AllocatedTileCount(image32) > 0;
+        case kLayerVector: return false;
+        default: return true;
+    }
+}
+
+CVectorObject* CDidudLayer::Vector(int i) const {
+    CVectorEntry* e = vectors.get(i);
+    return e ? e->object.get() : nullptr;
+}
+
+bool CDidudLayer::VectorVisible() const {
+    if (type != kLayerVector) return false;
+    for (int i = 0; i < vectors.count; ++i)
+        if (vectors.items[i]->object->Visible()) return true;
+    return false;
+}
+
+void CDidudLayer::VectorDelete(const std::vector<CVectorObject*>& objects) {
+    for (CVectorObject* o : objects) {
+        for (int i = 0; i < vectors.count; ++i) {
+            if (vectors.items[i]->object.get() != o) continue;
+            vectors.erase(i);
+            vectors.flags.erase(i);
+            break;
+        }
+    }
+    vectors.select_adjust();
+}
+
+void CDidudLayer::VectorDelete() {
+    if (type != kLayerVector) return;
+    std::vector<CVectorObject*> chosen;
+    for (int i = 0; i < vectors.count; ++i)
+        if (vectors.selected(i)) chosen.push_back(vectors.items[i]->object.get());
+    VectorDelete(chosen);
+}
+
+bool CDidudLayer::SelectedVectorType(int32_t* out) const {
+    if (type != kLayerVector) return false;
+    bool first = true;
+    int32_t kind = 0;
+    for (int i = 0; i < vectors.count; ++i) {
+        if (!vectors.selected(i)) continue;
+        const int32_t k = vectors.items[i]->object->Kind();
+        if (first) {
+            kind = k;
+            first = false;
+        } else if (k != kind) {
+            return false;
+        }
+    }
+    if (!first) *out = kind;
+    return true;
+}
+
+int CDidudLayer::VectorAddIndex() const {
+    int selectedCount = 0, top = -1;
+    for (int i = 0; i < vectors.count; ++i)
+        if (vectors.selected(i)) {
+            ++selectedCount;
+            top = i;
+        }
+    if (selectedCount >= 2) return top + 1;
+    return vectors.count == 0 ? 0 : vectors.current + 1;
+}
+
+void CDidudLayer::VectorSelect(const std::vector<int>& indexes) {
+    if (type != kLayerVector) return;
+    for (int i = 0; i < vectors.flags.count; ++i) *vectors.flags.items[i] = false;
+    for (int i : indexes)
+        if (i >= 0 && i < vectors.flags.count) *vectors.flags.items[i] = true;
+    vectors.select_adjust();
+}
+
+int64_t CDidudLayer::Size() const {
+    int64_t bytes = AllocatedTileCount(image1) * kTileBytes1 + AllocatedTileCount(image8) * kTileBytes8 +
+                    AllocatedTileCount(image32) * kTileBytes32;
+    bytes += AllocatedLevelTileCount(mipmap32) * kTileBytes32 + AllocatedLevelTileCount(mipmap8) * kTileBytes8 +
+             AllocatedLevelTileCount(mipmap1) * kTileBytes8;
+    bytes += PlainImageBytes(vectorCache);
+    if (type == kLayerVector)
+        for (int i = 0; i < vectors.count; ++i) bytes += vectors.items[i]->object->Size();
+    for (const CImage32& b : folderBuffer) bytes += PlainImageBytes(b);
+    for (const CImage32& b : clipBuffer) bytes += PlainImageBytes(b);
+    bytes += (AllocatedTileCount(wcWork1) + AllocatedTileCount(wcWork2)) * kTileBytes8;
+    bytes += (AllocatedTileCount(wcImage) + AllocatedLevelTileCount(wcMipmap)) * kTileBytes32;
+    return bytes;
+}
+
+int64_t CDidudLayer::SizeView() const {
+    switch (type) {
+        case kLayer32:
+            return 64 * AllocatedTileCount(image32) + kTileBytes32 * AllocatedLevelTileCount(mipmap32) / 1024;
+        case kLayer8:
+            return 16 * AllocatedTileCount(image8) + kTileBytes8 * AllocatedLevelTileCount(mipmap8) / 1024;
+        case kLayer1:
+            return 2 * AllocatedTileCount(image1) + kTileBytes8 * AllocatedLevelTileCount(mipmap1) / 1024;
+        default: return 0;
+    }
+}
+
+CImage32* CDidudLayer::FolderBuffer(int t) {
+    const int s = BufferSlot(t);
+    return s < 0 ? nullptr : &folderBuffer[s];
+}
+
+CImage32* CDidudLayer::ClipBuffer(int t) {
+    const int s = BufferSlot(t);
+    return s < 0 ? nullptr : &clipBuffer[s];
+}
+
+NRECT* CDidudLayer::DirtyRect(int t) {
+    const int s = BufferSlot(t);
+    return s < 0 ? nullptr : &dirtyRect[s];
+}
+
+void CDidudLayer::ResizeThumb() {
+    const int side = engine && engine->system ? engine->system->LayerThumb() : CDidudSystem().LayerThumb();
+    int w = 1, h = 1;
+    switch (type) {
+        case kLayer1: w = image1.width, h = image1.height; break;
+        case kLayer8: w = image8.width, h = image8.height; break;
+        case kLayer32:
+        case kLayerText: w = image32.width, h = image32.height; break;
+        case kLayerVector:
+        case kLayerFolder: w = layerWidth, h = layerHeight; break;
+        default: break;
+    }
+    NRECT fit;
+    FitRect(side, side, std::max(w, 1), std::max(h, 1), &fit);
+    thumb32.Resize(fit.w, fit.h);
+    thumb8.Resize(fit.w, fit.h);
+}
+
+void CDidudLayer::ClearThumb() {
+    thumb32.Fill(Bpp32(0));
+    thumb8.Fill(TBpp8{0});
+}
+
+void CDidudLayer::OnUpdate() {
+    switch (type) {
+        case kLayer32:
+        case kLayerText: UpdateMipmapFast(&mipmap32, 0, 0, image32.width, image32.height); break;
+        case kLayer8: UpdateMipmapFast(&mipmap8); break;
+        case kLayer1: UpdateMipmapFast(&mipmap1); break;
+        default: break;
+    }
+}
+
+}  // namespace vuvo

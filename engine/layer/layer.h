@@ -1,0 +1,247 @@
+// CDidudLayer: one entry of a document's layer stack: its kind, name, blend mode, opacity, flags, place in
+// the folder tree, offset on the canvas, the tiled images of its kind with their mipmap chains, its vector
+// objects or text, halftone screen, watercolour-edge settings, histograms, thumbnails and the per-thread
+// buffers of the compositor.
+//
+// Which images a layer uses depends on its type: 1-bit image1 (+ mipmap1); 8-bit image8 (+ mipmap8) and,
+// with a screen, its dots in image1; 32-bit image32 (+ mipmap32) and, with an effect, the watercolour
+// images; text image32 and text; vector the object list; folder nothing. Initialize sizes all three images
+// alike, which costs only empty tile grids.
+//
+// Layers are made, owned and deleted by their document only; each keeps a pointer back to it for the
+// canvas size, the resolution and the application settings. Field names are the keys documents store.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+#include "core/geometry/rect.h"
+#include "engine/layer/layer_types.h"
+#include "engine/services/vector_services.h"
+#include "tiles/container/class_array_sel.h"
+#include "tiles/screen/halftone.h"
+#include "tiles/tile/image_tile.h"
+#include "tiles/mipmap/mipmap_tile.h"
+#include "tiles/mipmap/mipmap_tile2.h"
+
+namespace vuvo {
+
+class CDidudCore;
+
+// Compositing threads that own a slot of the per-thread buffers.
+inline constexpr int kLayerThreadSlots = 12;
+// Objects a vector layer holds at most.
+inline constexpr int kLayerMaxVectors = 1024;
+
+// Bytes one allocated tile costs in memory estimates.
+inline constexpr int64_t kTileBytes1 = 2048;
+inline constexpr int64_t kTileBytes8 = 16384;
+inline constexpr int64_t kTileBytes32 = 65536;
+
+// Allocated tiles of a tiled image, and of every level of a chain.
+template <class TTile>
+int64_t AllocatedTileCount(const TTile& image) {
+    int64_t n = 0;
+    for (int r = 0; r < image.TilesY(); ++r)
+        for (int c = 0; c < image.TilesX(); ++c)
+            if (image.Tile(c, r) != nullptr) ++n;
+    return n;
+}
+template <class TChain>
+int64_t AllocatedLevelTileCount(const TChain& chain) {
+    int64_t n = 0;
+    for (int k = 1; k <= TChain::kLevelCount; ++k)
+        if (const auto* level = chain.Level(k)) n += AllocatedTileCount(*level);
+    return n;
+}
+// Bytes of a plain image counted as 4 per pixel: trunc(w * 4.0 * h).
+int64_t PlainImageBytes(const CImageBase& image);
+// Whether a tiled image has content: some cell has a tile or a fill value other than 0.
+template <class TTile>
+bool TileImageHasContent(const TTile& image) {
+    if (image.TileCount() <= 0) return false;
+    for (int r = 0; r < image.TilesY(); ++r)
+        for (int c = 0; c < image.TilesX(); ++c)
+            if (image.Tile(c, r) != nullptr || image.FillValue(c, r) != typename TTile::FillType{}) return true;
+    return false;
+}
+
+class CDidudLayer {
+public:
+    CDidudLayer();
+    ~CDidudLayer();
+    CDidudLayer(const CDidudLayer&) = delete;
+    CDidudLayer& operator=(const CDidudLayer&) = delete;
+
+    // ---- Size --------------------------------------------------------------------------------------------
+    // The nominal size and every image take the size (emptied); sides are clamped to 1 .. 32760.
+    void Initialize(int width, int height);
+    void InitializeOnMove(int width, int height);
+    // The image of the layer's kind for 1-bit, 8-bit, 32-bit and text layers, else the nominal size.
+    int Width() const;
+    int Height() const;
+    void SwapWidthHeight();
+
+    // ---- Copies ------------------------------------------------------------------------------------------
+    // Properties (not pixels, histograms, edit stamp or vector counter); vector objects and text are
+    // copied deeply. engine becomes the layer's document.
+    void CopyProp(const CDidudLayer* source, CDidudCore* engine);
+    // Properties and content.
+    void Copy(const CDidudLayer* source, CDidudCore* engine);
+
+    // ---- Kind and mode -----------------------------------------------------------------------------------
+    TBltType MergeOp() const { return LayerMergeOp(mode); }
+    TBltType ClipOp() const { return LayerClipOp(mode); }
+    bool TypeBitmap() const { return type == kLayer1 || type == kLayer8 || type == kLayer32; }
+    bool TypeVector() const { return type == kLayerVector; }
+    bool Type32() const { return type == kLayer32 || type == kLayerText; }
+    bool TypeFolder() const { return type == kLayerFolder; }
+    // The layer starts a clipping group: a pass-through folder, or a layer neither clipped nor a mask.
+    bool Base() const;
+    bool OpenFolder() const { return folderOpen; }
+    void SetOpenFolder(bool open) { folderOpen = open; }
+
+    // ---- Edit stamp --------------------------------------------------------------------------------------
+    void Edit();
+    bool IsEdited() const { return edited; }
+    uint64_t EditTime() const { return editTime; }
+
+    // ---- Effect and halftone -----------------------------------------------------------------------------
+    bool EffectTypeWc() const { return effect == 1 || effect == 2; }
+    void SetEffectType(int value) { effect = value; }
+    void SetEffectWcPixel(int px);
+    void SetEffectWcAlpha(int value) { wcEdgeAlpha = value; }
+    // 8-bit layers only: stores the screen (at least 5 lines per inch) and builds it at the document's
+    // resolution; type 0 clears it. resizeDots resizes the dot image to the density image.
+    void SetHalftone(int32_t halftoneType, int lines, bool resizeDots);
+
+    // ---- Questions ---------------------------------------------------------------------------------------
+    bool Movable() const;
+    bool Rotable() const;
+    // Allocated tiles only (fill values do not count); a text layer and a folder always, a vector layer never.
+    bool PixelExists() const;
+
+    // ---- Vector objects ----------------------------------------------------------------------------------
+    CVectorObject* Vector(int i) const;
+    int VectorNum() const { return vectors.count; }
+    void SetVectorCount(int n) { vectorCount = n; }
+    int VectorCount() const { return vectorCount; }
+    int IncVectorCount() { return ++vectorCount; }
+    bool VectorVisible() const;
+    // Deletes each listed object that is in the list, with its selection flag; others are ignored.
+    void VectorDelete(const std::vector<CVectorObject*>& objects);
+    // Deletes the selected objects of a vector layer.
+    void VectorDelete();
+    // The kind of the first selected object; false as soon as a selected object has another kind (and for
+    // a layer that is not a vector layer); true with out untouched when nothing is selected.
+    bool SelectedVectorType(int32_t* out) const;
+    // Where a new object goes in the list.
+    int VectorAddIndex() const;
+    // Selects exactly the listed indexes (vector layers only).
+    void VectorSelect(const std::vector<int>& indexes);
+
+    // ---- Memory ------------------------------------------------------------------------------------------
+    // Bytes of allocated tiles, levels, caches and buffers.
+    int64_t Size() const;
+    // Kilobytes of the image data the view shows.
+    int64_t SizeView() const;
+
+    // ---- Per-thread compositing state (slot t of 0 .. 11) ------------------------------------------------
+    // A negative t is slot 0; t above 11 has none (null).
+    CImage32* FolderBuffer(int t);
+    CImage32* ClipBuffer(int t);
+    NRECT* DirtyRect(int t);
+    // A t outside 0 .. 11 is slot 0.
+    void SetFirstFolder(bool v, int t) { firstFolder[FlagSlot(t)] = v; }
+    void SetFirstClip(bool v, int t) { firstClip[FlagSlot(t)] = v; }
+    bool FirstFolder(int t) const { return firstFolder[FlagSlot(t)]; }
+    bool FirstClip(int t) const { return firstClip[FlagSlot(t)]; }
+
+    // ---- Derived images ----------------------------------------------------------------------------------
+    // Fits both thumbnails to the layer's aspect inside the configured thumbnail square.
+    void ResizeThumb();
+    void ClearThumb();
+    // Recounts the histograms (and clears the edited mark).
+    void UpdateHistogram();
+    // Rebuilds the mipmap levels of the layer's images.
+    void OnUpdate();
+
+    // ---- Fields (document keys) --------------------------------------------------------------------------
+    CDidudCore* engine = nullptr;
+    int32_t type = kLayer32;
+    int32_t mode = kModeNormal;
+    bool visible = true;
+    uint8_t alpha = 255;
+    TBpp32 color = Bpp32(0xFF000000);
+    bool draft = false;
+    bool locked = false;
+    bool clipping = false;
+    bool protectAlpha = false;
+    int32_t ofsx = 0;
+    int32_t ofsy = 0;
+    double movingX = 0.0;
+    double movingY = 0.0;
+    bool masking = false;
+    int32_t maskingType = 0;
+    int32_t effect = 0;
+    int32_t wcEdgePx = 3;
+    int32_t wcEdgeAlpha = 255;
+    int32_t halftoneType = kHalftoneNone;
+    int32_t halftoneLine = 60;
+    int32_t halftoneDensityType = 0;
+    int32_t halftoneDensityValue = 10;
+    int32_t aa = kLayerAAPerObject;
+    std::u16string name;
+    int32_t id = 0;
+    int32_t group = -1;
+    int32_t parentId = -1;
+    bool folderOpen = true;
+    std::array<bool, kLayerThreadSlots> firstFolder{};
+    std::array<bool, kLayerThreadSlots> firstClip{};
+    CImage32 thumb32;
+    CImage8 thumb8;
+    CImage32 navi;
+    CImageTile32 image32;
+    CImageTile8 image8;
+    CImageTile1 image1;
+    class_array_sel<CVectorEntry, kLayerMaxVectors> vectors;
+    std::unique_ptr<CTextContent> text;
+    int32_t tofsx = 0;
+    int32_t tofsy = 0;
+    int32_t vectorCount = 0;
+    CHalftoneData halftone;
+    int32_t layerWidth = 1;
+    int32_t layerHeight = 1;
+    std::array<uint32_t, 256> histAll{};
+    std::array<uint32_t, 256> histR{};
+    std::array<uint32_t, 256> histG{};
+    std::array<uint32_t, 256> histB{};
+    bool edited = false;
+    uint64_t editTime = 0;
+    CMipmapTile32 mipmap32;
+    CMipmapTile8 mipmap8;
+    CMipmapTile2 mipmap1;
+    CImageTile8 wcWork1;
+    CImageTile8 wcWork2;
+    CImageTile32 wcImage;
+    CMipmapTile32 wcMipmap;
+    CImage32 vectorCache;
+    std::array<CImage32, kLayerThreadSlots> folderBuffer;
+    std::array<CImage32, kLayerThreadSlots> clipBuffer;
+    std::array<NRECT, kLayerThreadSlots> dirtyRect;
+    int32_t objectScroll = 0;
+
+private:
+    static int FlagSlot(int t) { return t >= 0 && t < kLayerThreadSlots ? t : 0; }
+    // Slot of a buffer: negative is 0, above 11 none (-1).
+    static int BufferSlot(int t) { return t < 0 ? 0 : (t < kLayerThreadSlots ? t : -1); }
+    void ResizeMipmaps();
+    void CopyVectors(const CDidudLayer* source, CDidudCore* engine);
+};
+
+}  // namespace vuvo

@@ -1,0 +1,114 @@
+// What the document needs of the vector objects and texts that live one level above it. A vector layer
+// owns its objects and a text layer its laid-out text, but the classes themselves belong to the vector
+// level, which installs a VectorServices that makes them. Without it (headless, or a build without that
+// level) plain records stand in: they keep the properties the engine reads and draw nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/pixel/pixel.h"
+#include "engine/services/service_slot.h"
+
+namespace vuvo {
+
+class CDidudCore;
+
+// Object kinds the engine looks at.
+enum TVectorKind : int32_t {
+    kVectorImage = 11,
+    kVectorImageText = 12,
+    kVectorComicTemplate = 30,
+};
+
+// One object of a vector layer, as the engine sees it.
+class CVectorObject {
+public:
+    virtual ~CVectorObject() = default;
+    virtual int32_t Kind() const = 0;
+    virtual bool Visible() const = 0;
+    virtual TBpp32 Color() const = 0;
+    // The font of an image-with-text object's text; empty for other kinds.
+    virtual std::u16string FontName() const = 0;
+    // Set by the object window for objects cut to the clipboard.
+    virtual bool CutMark() const = 0;
+    virtual void SetCutMark(bool cut) = 0;
+    // Whether the object's kind can be dragged and rotated.
+    virtual bool Movable() const = 0;
+    virtual bool Rotable() const = 0;
+    // Gives the object its document, whose resolution it uses.
+    virtual void SetParent(CDidudCore* engine) = 0;
+    // Deep copy of every property and content of source, which was made by the same services; engine
+    // becomes the copy's document.
+    virtual void Copy(const CVectorObject& source, CDidudCore* engine) = 0;
+    // Bytes of the object's own tiled images and their mipmap levels.
+    virtual int64_t Size() const = 0;
+    // Re-renders an image-with-text object's text at the document resolution.
+    virtual void UpdateText() = 0;
+};
+
+// The laid-out text of a text layer.
+class CTextContent {
+public:
+    virtual ~CTextContent() = default;
+    virtual void Copy(const CTextContent& source) = 0;
+};
+
+class VectorServices {
+public:
+    virtual ~VectorServices() = default;
+    // Never null: a service that cannot make an object answers a plain one (MakePlainVectorObject).
+    virtual std::unique_ptr<CVectorObject> NewObject() = 0;
+    virtual std::unique_ptr<CTextContent> NewText() = 0;
+};
+
+// The headless stand-in: properties only.
+class CPlainVectorObject : public CVectorObject {
+public:
+    int32_t kind = 0;
+    bool visible = true;
+    TBpp32 color = Bpp32(0xFF000000);
+    std::u16string fontName;
+    bool cut = false;
+    bool movable = true;
+    CDidudCore* parent = nullptr;
+
+    int32_t Kind() const override { return kind; }
+    bool Visible() const override { return visible; }
+    TBpp32 Color() const override { return color; }
+    std::u16string FontName() const override { return fontName; }
+    bool CutMark() const override { return cut; }
+    void SetCutMark(bool c) override { cut = c; }
+    bool Movable() const override { return movable; }
+    // Polygons, frames, strokes and lines.
+    bool Rotable() const override { return kind == 2 || kind == 5 || kind == 20 || kind == 21; }
+    void SetParent(CDidudCore* engine) override { parent = engine; }
+    void Copy(const CVectorObject& source, CDidudCore* engine) override;
+    int64_t Size() const override { return 0; }
+    void UpdateText() override {}
+};
+
+class CPlainTextContent : public CTextContent {
+public:
+    void Copy(const CTextContent&) override {}
+};
+
+class HeadlessVectorServices : public VectorServices {
+public:
+    std::unique_ptr<CVectorObject> NewObject() override { return std::make_unique<CPlainVectorObject>(); }
+    std::unique_ptr<CTextContent> NewText() override { return std::make_unique<CPlainTextContent>(); }
+};
+
+VectorServices* InstallVectorServices(VectorServices* services);
+VectorServices& CurrentVectorServices();
+using ScopedVectorServices = CScopedService<VectorServices, &InstallVectorServices>;
+
+// One slot of a vector layer's object list: the list makes its entries with new and no arguments, so the
+// entry asks the installed services for its object.
+struct CVectorEntry {
+    CVectorEntry();
+    std::unique_ptr<CVectorObject> object;
+};
+
+}  // namespace vuvo

@@ -1,0 +1,30 @@
+// What the document asks of the view that shows it: redraw marks. The view level installs the real one;
+// the headless default ignores the requests.
+#pragma once
+
+#include "engine/services/service_slot.h"
+
+namespace vuvo {
+
+class ViewServices {
+public:
+    virtual ~ViewServices() = default;
+    // Marks the whole document, or a canvas rectangle, for redrawing.
+    virtual void AddDirty() = 0;
+    virtual void AddDirty(int x, int y, int w, int h) = 0;
+    // Re-renders the view's cached image of a vector layer's objects; -1 for none.
+    virtual void UpdateCanvas(int layerIndex) = 0;
+};
+
+class HeadlessViewServices : public ViewServices {
+public:
+    void AddDirty() override {}
+    void AddDirty(int, int, int, int) override {}
+    void UpdateCanvas(int) override {}
+};
+
+ViewServices* InstallViewServices(ViewServices* services);
+ViewServices& CurrentViewServices();
+using ScopedViewServices = CScopedService<ViewServices, &InstallViewServices>;
+
+}  // namespace vuvo
