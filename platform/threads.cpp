@@ -1,5 +1,21 @@
+// The worker pool: a queue of operations; pool threads join the operation at its front and claim its bands
+// one by one with an atomic counter, as the caller does.
+//
+// An operation's record lives on the caller's stack. A pool thread enters it under the pool lock (counted in
+// `users`) and leaves it under the lock; the caller, once it finds no band left to claim, takes the record
+// off the queue and waits under the lock until no pool thread is inside. Every band was claimed by then and
+// each claimed band is finished before its thread leaves, so all bands are done when the caller returns.
+//
+// Idle pool threads and a caller waiting for the last bands spin for a few tens of microseconds before they
+// sleep: brush strokes stamp disc after disc, and waking a sleeping thread costs about as much as a band of
+// a radius-100 disc.
 #include "platform/threads.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -7,38 +23,213 @@
 namespace vuvo {
 
 namespace {
-int gThreadStartLimit = -1;
+
+constexpr auto kSpinTime = std::chrono::microseconds(50);
+
+std::atomic<int> gThreadStartLimit{-1};
+std::atomic<int> gWorkerLimit{0};
+
+// Set while this thread runs a band: an operation started from inside a band runs inline.
+thread_local bool tInsideBand = false;
+thread_local int tWorker = 0;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
 }
 
-void LimitThreadStartsForTesting(int starts) { gThreadStartLimit = starts; }
+// Calls ready() until it answers true or the spin time has passed; answers its last answer.
+template <class Ready>
+bool SpinUntil(Ready ready) {
+    const auto end = std::chrono::steady_clock::now() + kSpinTime;
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (ready()) return true;
+            Pause();
+        }
+        if (std::chrono::steady_clock::now() >= end) return ready();
+    }
+}
+
+struct TJob {
+    const std::function<void(int, int)>* work = nullptr;
+    int count = 0;
+    int maxWorkers = 1;
+    std::atomic<int> nextBand{1};
+    int nextWorker = 1;            // under the pool lock
+    std::atomic<int> users{0};     // pool threads inside; changed under the pool lock
+    bool queued = false;           // under the pool lock
+
+    void RunBands(int worker) {
+        if (worker == 0) (*work)(0, 0);  // the caller's own band, never handed out
+        for (int band; (band = nextBand.fetch_add(1, std::memory_order_relaxed)) < count;) (*work)(band, worker);
+    }
+};
+
+class CWorkerPool {
+public:
+    // The pool, started on first use. Never destroyed: pool threads sleep through the end of the process.
+    static CWorkerPool& Get() {
+        CWorkerPool& pool = Instance();
+        pool.StartOnce();
+        return pool;
+    }
+
+    // Joins the pool's threads; the next Get starts them again.
+    static void Stop() { Instance().StopThreads(); }
+
+    int Threads() const { return threadCount_.load(std::memory_order_relaxed); }
+
+    void Run(TJob* job) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(job);
+            job->queued = true;
+            queued_.fetch_add(1, std::memory_order_release);
+            const int wanted = std::min(job->maxWorkers - 1, sleepers_);
+            if (wanted >= sleepers_)
+                wake_.notify_all();
+            else
+                for (int i = 0; i < wanted; ++i) wake_.notify_one();
+        }
+        tInsideBand = true;
+        tWorker = 0;
+        job->RunBands(0);
+        tInsideBand = false;
+        SpinUntil([&] { return job->users.load(std::memory_order_acquire) == 0; });
+        std::unique_lock lock(mutex_);
+        Dequeue(job);
+        done_.wait(lock, [&] { return job->users.load(std::memory_order_relaxed) == 0; });
+    }
+
+private:
+    static CWorkerPool& Instance() {
+        static CWorkerPool* pool = new CWorkerPool;
+        return *pool;
+    }
+
+    void StopThreads() {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            threads.swap(threads_);
+            wake_.notify_all();
+        }
+        for (auto& t : threads) t.join();
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+        started_ = false;
+        threadCount_.store(0, std::memory_order_relaxed);
+    }
+
+    void StartOnce() {
+        if (started_.load(std::memory_order_acquire)) return;
+        std::lock_guard lock(mutex_);
+        if (started_.load(std::memory_order_relaxed)) return;
+        const int limit = gThreadStartLimit.load();
+        int wanted = NProcessorNum() - 1;
+        if (limit >= 0) wanted = std::min(wanted, limit);
+        for (int i = 0; i < wanted; ++i) {
+            try {
+                threads_.emplace_back([this] { Loop(); });
+            } catch (const std::system_error&) {
+                break;  // fewer threads: the callers run the bands nobody takes
+            }
+        }
+        threadCount_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
+        started_.store(true, std::memory_order_release);
+    }
+
+    void Dequeue(TJob* job) {
+        if (!job->queued) return;
+        queue_.erase(std::find(queue_.begin(), queue_.end(), job));
+        job->queued = false;
+        queued_.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    void Loop() {
+        tInsideBand = true;
+        for (;;) {
+            SpinUntil([&] { return queued_.load(std::memory_order_acquire) > 0; });
+            std::unique_lock lock(mutex_);
+            while (!stopping_ && queue_.empty()) {
+                ++sleepers_;
+                wake_.wait(lock);
+                --sleepers_;
+            }
+            if (stopping_) return;
+            TJob* job = queue_.front();
+            const int worker = job->nextWorker++;
+            if (worker >= job->maxWorkers || job->nextBand.load(std::memory_order_relaxed) >= job->count) {
+                Dequeue(job);  // it has all the workers it may have, or nothing left to hand out
+                continue;
+            }
+            job->users.fetch_add(1, std::memory_order_relaxed);
+            lock.unlock();
+            tWorker = worker;
+            job->RunBands(worker);
+            lock.lock();
+            Dequeue(job);
+            if (job->users.fetch_sub(1, std::memory_order_release) == 1) done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;  // pool threads wait here for work
+    std::condition_variable done_;  // callers wait here for the last pool thread to leave their operation
+    std::vector<TJob*> queue_;
+    std::vector<std::thread> threads_;
+    std::atomic<int> queued_{0};
+    std::atomic<int> threadCount_{0};
+    std::atomic<bool> started_{false};
+    int sleepers_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace
+
+void LimitThreadStartsForTesting(int starts) {
+    gThreadStartLimit = starts;
+    CWorkerPool::Stop();
+}
+
+void SetWorkerLimit(int workers) { gWorkerLimit = workers; }
 
 int NProcessorNum() {
     unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
-void RunWorkers(int count, const std::function<void(int index)>& work) {
-    if (count <= 1) {
-        if (count == 1) work(0);
+int WorkersFor(int count) {
+    if (count <= 1 || tInsideBand) return 1;
+    int n = std::min(count, CWorkerPool::Get().Threads() + 1);
+    const int limit = gWorkerLimit.load(std::memory_order_relaxed);
+    if (limit > 0) n = std::min(n, limit);
+    return n;
+}
+
+void RunBands(int count, const std::function<void(int band, int worker)>& work) {
+    if (count <= 0) return;
+    const int workers = WorkersFor(count);
+    if (workers <= 1) {
+        // Nested operations keep the index of the worker that runs them.
+        const int worker = tInsideBand ? tWorker : 0;
+        for (int band = 0; band < count; ++band) work(band, worker);
         return;
     }
-    // The caller does share 0 itself rather than wait idle: one thread start fewer per call, which
-    // matters for work of a few hundred microseconds.
-    std::vector<std::thread> started;
-    std::vector<int> leftover;
-    started.reserve(count - 1);
-    for (int i = 1; i < count; ++i) {
-        try {
-            if (gThreadStartLimit >= 0 && static_cast<int>(started.size()) >= gThreadStartLimit)
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-            started.emplace_back(work, i);
-        } catch (const std::system_error&) {
-            leftover.push_back(i);
-        }
-    }
-    work(0);
-    for (int i : leftover) work(i);
-    for (auto& t : started) t.join();
+    TJob job;
+    job.work = &work;
+    job.count = count;
+    job.maxWorkers = workers;
+    CWorkerPool::Get().Run(&job);
+}
+
+void RunWorkers(int count, const std::function<void(int index)>& work) {
+    RunBands(count, [&](int band, int) { work(band); });
 }
 
 }  // namespace vuvo

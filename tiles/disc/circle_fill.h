@@ -26,8 +26,8 @@ bool FillCircleAA8(CImageTile8* dst, const CImageTile8* mask, int maskOffsetX, i
 bool FillCircle1(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
                  double r, const CCircleInfo<TBpp1>* info);
 
-// The same pixels on worker threads: min(NProcessorNum(), 8) of them, or `workers` (clamped to 1..8) when
-// positive. A worker that cannot be started has its band drawn on the calling thread.
+// The same pixels drawn by the worker pool in min(NProcessorNum(), 8) bands, or `workers` (clamped to 1..8)
+// when positive.
 bool FillCircleAA32_MT(CImageTile32* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x,
                        double y, double r, const CCircleInfo<TBpp32>* info, int workers = 0);
 bool FillCircleAA8_MT(CImageTile8* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
