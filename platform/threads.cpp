@@ -1,5 +1,5 @@
-// The worker pool: a queue of operations; pool threads join the operation at its front and claim its bands
-// one by one with an atomic counter, as the caller does.
+// The worker pool: a queue of operations; pool threads join the first operation they may serve and claim
+// its bands one by one with atomic flags, as the caller does.
 //
 // An operation's record lives on the caller's stack. A pool thread enters it under the pool lock (counted in
 // `users`) and leaves it under the lock; the caller, once it finds no band left to claim, takes the record
@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -54,18 +56,49 @@ bool SpinUntil(Ready ready) {
     }
 }
 
+// One operation. Bands are claimed by setting their bit; worker w first takes its own bands w, w + M, ...
+// (M the operation's worker count), then any left. Pool thread k always serves as worker k, so a brush
+// stamping disc after disc hands each band to the same thread every time, whose cache still holds the
+// band's tiles: moving them between cores cost more than drawing a radius-100 disc.
 struct TJob {
     const std::function<void(int, int)>* work = nullptr;
     int count = 0;
     int maxWorkers = 1;
-    std::atomic<int> nextBand{1};
-    int nextWorker = 1;            // under the pool lock
-    std::atomic<int> users{0};     // pool threads inside; changed under the pool lock
-    bool queued = false;           // under the pool lock
+    std::vector<std::atomic<uint64_t>> claimed;  // bit b: band b taken; bits past count preset
+    std::atomic<int> users{0};                    // pool threads inside; changed under the pool lock
+    bool queued = false;                          // under the pool lock
+
+    void Prepare(const std::function<void(int, int)>* w, int n, int workers) {
+        work = w;
+        count = n;
+        maxWorkers = workers;
+        claimed = std::vector<std::atomic<uint64_t>>(static_cast<size_t>((n + 63) / 64));
+        if (n % 64 != 0) claimed.back().store(~uint64_t{0} << (n % 64), std::memory_order_relaxed);
+        claimed[0].fetch_or(1, std::memory_order_relaxed);  // band 0: the caller's own, never handed out
+    }
+
+    bool Claim(int band) {
+        const uint64_t bit = uint64_t{1} << (band & 63);
+        return (claimed[static_cast<size_t>(band >> 6)].fetch_or(bit, std::memory_order_relaxed) & bit) == 0;
+    }
+
+    // An unclaimed band, or -1.
+    int Free() const {
+        for (size_t i = 0; i < claimed.size(); ++i) {
+            const uint64_t open = ~claimed[i].load(std::memory_order_relaxed);
+            if (open != 0) return static_cast<int>(i * 64) + std::countr_zero(open);
+        }
+        return -1;
+    }
+
+    bool Exhausted() const { return Free() < 0; }
 
     void RunBands(int worker) {
-        if (worker == 0) (*work)(0, 0);  // the caller's own band, never handed out
-        for (int band; (band = nextBand.fetch_add(1, std::memory_order_relaxed)) < count;) (*work)(band, worker);
+        if (worker == 0) (*work)(0, 0);
+        for (int band = worker == 0 ? maxWorkers : worker; band < count; band += maxWorkers)
+            if (Claim(band)) (*work)(band, worker);
+        for (int band; (band = Free()) >= 0;)
+            if (Claim(band)) (*work)(band, worker);
     }
 };
 
@@ -88,12 +121,8 @@ public:
             std::lock_guard lock(mutex_);
             queue_.push_back(job);
             job->queued = true;
-            queued_.fetch_add(1, std::memory_order_release);
-            const int wanted = std::min(job->maxWorkers - 1, sleepers_);
-            if (wanted >= sleepers_)
-                wake_.notify_all();
-            else
-                for (int i = 0; i < wanted; ++i) wake_.notify_one();
+            generation_.fetch_add(1, std::memory_order_release);
+            if (sleepers_ > 0) wake_.notify_all();
         }
         tInsideBand = true;
         tWorker = 0;
@@ -135,7 +164,8 @@ private:
         if (limit >= 0) wanted = std::min(wanted, limit);
         for (int i = 0; i < wanted; ++i) {
             try {
-                threads_.emplace_back([this] { Loop(); });
+                const int id = static_cast<int>(threads_.size()) + 1;
+                threads_.emplace_back([this, id] { Loop(id); });
             } catch (const std::system_error&) {
                 break;  // fewer threads: the callers run the bands nobody takes
             }
@@ -148,33 +178,40 @@ private:
         if (!job->queued) return;
         queue_.erase(std::find(queue_.begin(), queue_.end(), job));
         job->queued = false;
-        queued_.fetch_sub(1, std::memory_order_relaxed);
     }
 
-    void Loop() {
+    // The first queued operation that pool thread `id` may serve and that has bands left.
+    TJob* Find(int id) {
+        for (TJob* job : queue_)
+            if (id < job->maxWorkers && !job->Exhausted()) return job;
+        return nullptr;
+    }
+
+    void Loop(int id) {
         tInsideBand = true;
+        tWorker = id;
+        std::unique_lock lock(mutex_);
         for (;;) {
-            SpinUntil([&] { return queued_.load(std::memory_order_acquire) > 0; });
-            std::unique_lock lock(mutex_);
-            while (!stopping_ && queue_.empty()) {
-                ++sleepers_;
-                wake_.wait(lock);
-                --sleepers_;
-            }
             if (stopping_) return;
-            TJob* job = queue_.front();
-            const int worker = job->nextWorker++;
-            if (worker >= job->maxWorkers || job->nextBand.load(std::memory_order_relaxed) >= job->count) {
-                Dequeue(job);  // it has all the workers it may have, or nothing left to hand out
+            if (TJob* job = Find(id)) {
+                job->users.fetch_add(1, std::memory_order_relaxed);
+                lock.unlock();
+                job->RunBands(id);
+                lock.lock();
+                Dequeue(job);  // nothing left to hand out
+                if (job->users.fetch_sub(1, std::memory_order_release) == 1) done_.notify_all();
                 continue;
             }
-            job->users.fetch_add(1, std::memory_order_relaxed);
+            // Nothing for this thread: wait for the next operation, spinning first.
+            const uint64_t seen = generation_.load(std::memory_order_relaxed);
             lock.unlock();
-            tWorker = worker;
-            job->RunBands(worker);
+            const bool changed = SpinUntil([&] { return generation_.load(std::memory_order_acquire) != seen; });
             lock.lock();
-            Dequeue(job);
-            if (job->users.fetch_sub(1, std::memory_order_release) == 1) done_.notify_all();
+            if (!changed) {
+                ++sleepers_;
+                wake_.wait(lock, [&] { return stopping_ || generation_.load(std::memory_order_relaxed) != seen; });
+                --sleepers_;
+            }
         }
     }
 
@@ -183,7 +220,7 @@ private:
     std::condition_variable done_;  // callers wait here for the last pool thread to leave their operation
     std::vector<TJob*> queue_;
     std::vector<std::thread> threads_;
-    std::atomic<int> queued_{0};
+    std::atomic<uint64_t> generation_{0};  // operations queued so far; changed under the lock
     std::atomic<int> threadCount_{0};
     std::atomic<bool> started_{false};
     int sleepers_ = 0;
@@ -222,9 +259,7 @@ void RunBands(int count, const std::function<void(int band, int worker)>& work) 
         return;
     }
     TJob job;
-    job.work = &work;
-    job.count = count;
-    job.maxWorkers = workers;
+    job.Prepare(&work, count, workers);
     CWorkerPool::Get().Run(&job);
 }
 
