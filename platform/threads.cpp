@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdint>
 #include <chrono>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -102,6 +103,12 @@ struct TJob {
     }
 };
 
+// How a sleeping pool thread is woken: its own bell, so that an operation wakes only the threads it wants.
+struct THelper {
+    std::atomic<uint32_t> bell{0};
+    bool sleeping = false;  // under the pool lock
+};
+
 class CWorkerPool {
 public:
     // The pool, started on first use. Never destroyed: pool threads sleep through the end of the process.
@@ -122,7 +129,9 @@ public:
             queue_.push_back(job);
             job->queued = true;
             generation_.fetch_add(1, std::memory_order_release);
-            if (sleepers_ > 0) wake_.notify_all();
+            // Wake only the threads that may serve it: waking the others costs the caller time for nothing.
+            const int last = std::min(job->maxWorkers - 1, static_cast<int>(helpers_.size()));
+            for (int id = 1; id <= last; ++id) Ring(*helpers_[static_cast<size_t>(id - 1)]);
         }
         tInsideBand = true;
         tWorker = 0;
@@ -146,10 +155,11 @@ private:
             std::lock_guard lock(mutex_);
             stopping_ = true;
             threads.swap(threads_);
-            wake_.notify_all();
+            for (auto& h : helpers_) Ring(*h);
         }
         for (auto& t : threads) t.join();
         std::lock_guard lock(mutex_);
+        helpers_.clear();
         stopping_ = false;
         started_ = false;
         threadCount_.store(0, std::memory_order_relaxed);
@@ -162,11 +172,15 @@ private:
         const int limit = gThreadStartLimit.load();
         int wanted = NProcessorNum() - 1;
         if (limit >= 0) wanted = std::min(wanted, limit);
+        helpers_.reserve(static_cast<size_t>(std::max(wanted, 0)));
         for (int i = 0; i < wanted; ++i) {
+            helpers_.push_back(std::make_unique<THelper>());
+            THelper* helper = helpers_.back().get();
             try {
                 const int id = static_cast<int>(threads_.size()) + 1;
-                threads_.emplace_back([this, id] { Loop(id); });
+                threads_.emplace_back([this, id, helper] { Loop(id, *helper); });
             } catch (const std::system_error&) {
+                helpers_.pop_back();
                 break;  // fewer threads: the callers run the bands nobody takes
             }
         }
@@ -187,7 +201,14 @@ private:
         return nullptr;
     }
 
-    void Loop(int id) {
+    // Under the lock.
+    static void Ring(THelper& h) {
+        if (!h.sleeping) return;
+        h.bell.fetch_add(1, std::memory_order_release);
+        h.bell.notify_one();
+    }
+
+    void Loop(int id, THelper& me) {
         tInsideBand = true;
         tWorker = id;
         std::unique_lock lock(mutex_);
@@ -207,23 +228,26 @@ private:
             lock.unlock();
             const bool changed = SpinUntil([&] { return generation_.load(std::memory_order_acquire) != seen; });
             lock.lock();
-            if (!changed) {
-                ++sleepers_;
-                wake_.wait(lock, [&] { return stopping_ || generation_.load(std::memory_order_relaxed) != seen; });
-                --sleepers_;
+            if (!changed && !stopping_ && generation_.load(std::memory_order_relaxed) == seen) {
+                // Every later operation rings the bell of a sleeping thread it wants, under the lock.
+                me.sleeping = true;
+                const uint32_t bell = me.bell.load(std::memory_order_relaxed);
+                lock.unlock();
+                me.bell.wait(bell, std::memory_order_acquire);
+                lock.lock();
+                me.sleeping = false;
             }
         }
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_;  // pool threads wait here for work
+    std::vector<std::unique_ptr<THelper>> helpers_;  // helpers_[id - 1]: pool thread id
     std::condition_variable done_;  // callers wait here for the last pool thread to leave their operation
     std::vector<TJob*> queue_;
     std::vector<std::thread> threads_;
     std::atomic<uint64_t> generation_{0};  // operations queued so far; changed under the lock
     std::atomic<int> threadCount_{0};
     std::atomic<bool> started_{false};
-    int sleepers_ = 0;
     bool stopping_ = false;
 };
 
@@ -241,17 +265,18 @@ int NProcessorNum() {
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
-int WorkersFor(int count) {
+int WorkersFor(int count, int maxWorkers) {
     if (count <= 1 || tInsideBand) return 1;
     int n = std::min(count, CWorkerPool::Get().Threads() + 1);
+    if (maxWorkers > 0) n = std::min(n, maxWorkers);
     const int limit = gWorkerLimit.load(std::memory_order_relaxed);
     if (limit > 0) n = std::min(n, limit);
     return n;
 }
 
-void RunBands(int count, const std::function<void(int band, int worker)>& work) {
+void RunBands(int count, const std::function<void(int band, int worker)>& work, int maxWorkers) {
     if (count <= 0) return;
-    const int workers = WorkersFor(count);
+    const int workers = WorkersFor(count, maxWorkers);
     if (workers <= 1) {
         // Nested operations keep the index of the worker that runs them.
         const int worker = tInsideBand ? tWorker : 0;

@@ -22,12 +22,15 @@ int NProcessorNum();
 // thread.
 void RunWorkers(int count, const std::function<void(int index)>& work);
 
-// The same with the worker index: work(band, worker), worker < WorkersFor(count).
-void RunBands(int count, const std::function<void(int band, int worker)>& work);
+// The same with the worker index: work(band, worker), worker < WorkersFor(count, maxWorkers). Worker w
+// takes bands w, w + W, w + 2W ... (W the operation's worker count) first, then any left over; a pool
+// thread serves as the same worker in every operation, so a band of the same rows lands on the same
+// processor call after call while the pool is otherwise idle.
+void RunBands(int count, const std::function<void(int band, int worker)>& work, int maxWorkers = 0);
 
 // The number of workers (the caller included) that may share an operation of `count` bands: at most
-// count, the pool size plus one and the worker limit.
-int WorkersFor(int count);
+// count, the pool size plus one, the worker limit and maxWorkers when positive.
+int WorkersFor(int count, int maxWorkers = 0);
 
 // Lets later operations use at most `workers` workers, the caller included (0 or less: no limit). For
 // measuring how an operation scales, and for a user setting that keeps processors free.

@@ -59,20 +59,31 @@ TEST(Threads, BandsAreSharedWithPoolThreadsUnderUniqueWorkerIndices) {
     EXPECT_EQ(threadsOfWorker[0].count(std::this_thread::get_id()), 1u);
 }
 
-TEST(Threads, WorkerLimitCapsConcurrency) {
-    for (int limit : {1, 2}) {
-        SetWorkerLimit(limit);
+TEST(Threads, WorkerLimitAndMaxWorkersCapConcurrency) {
+    struct Case {
+        int limit, maxWorkers, expected;
+    };
+    for (const Case c : {Case{1, 0, 1}, Case{2, 0, 2}, Case{0, 2, 2}, Case{3, 2, 2}, Case{2, 3, 2}}) {
+        SetWorkerLimit(c.limit);
+        const int workers = WorkersFor(12, c.maxWorkers);
+        EXPECT_EQ(workers, std::min(c.expected, NProcessorNum())) << c.limit << " " << c.maxWorkers;
         std::atomic<int> inside{0}, most{0};
-        RunBands(12, [&](int, int worker) {
-            const int now = ++inside;
-            int seen = most.load();
-            while (now > seen && !most.compare_exchange_weak(seen, now)) {
-            }
-            EXPECT_LT(worker, limit);
-            Busy();
-            --inside;
-        });
-        EXPECT_LE(most.load(), limit);
+        std::vector<std::atomic<int>> runs(12);
+        RunBands(
+            12,
+            [&](int band, int worker) {
+                const int now = ++inside;
+                int seen = most.load();
+                while (now > seen && !most.compare_exchange_weak(seen, now)) {
+                }
+                EXPECT_LT(worker, workers);
+                runs[band]++;
+                Busy();
+                --inside;
+            },
+            c.maxWorkers);
+        EXPECT_LE(most.load(), workers);
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(runs[i].load(), 1) << "band " << i;
     }
     SetWorkerLimit(0);
 }

@@ -6,8 +6,8 @@
 // tile, for r <= 0, r > 2000 or a disc box (trunc(x - r), trunc(y - r), trunc(2r + 2) square) wholly outside
 // the image; true otherwise. The single-threaded forms allocate tiles as they reach them; a tile that
 // cannot be allocated ends its row. The threaded forms allocate every tile of the box (its height rounded up
-// to a multiple of the worker count) first and split the rows into one band per worker, each band holding
-// about an equal part of the disc; the automatic forms thread from radius 100 on.
+// to a multiple of the worker count) first and split the rows into bands for the worker pool (four per
+// worker), each band holding about an equal part of the disc; the automatic forms thread from radius 100 on.
 #pragma once
 
 #include <type_traits>
