@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,17 @@ inline int64_t HalfWidthBelow(int64_t v) {
     if (v <= 0) return -1;
     const int64_t n = v - 1;  // m^2 <= n
     int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+    while (m > 0 && m * m > n) --m;
+    while ((m + 1) * (m + 1) <= n) ++m;
+    return m;
+}
+
+// The same, stepped from a guess: exact for any guess, and quicker than the square root when the guess is
+// the half-width of a neighbouring sample row (they differ by a step or two, except near the poles).
+inline int64_t HalfWidthFrom(int64_t v, int64_t guess) {
+    if (v <= 0) return -1;
+    const int64_t n = v - 1;
+    int64_t m = std::max<int64_t>(guess, 0);
     while (m > 0 && m * m > n) --m;
     while ((m + 1) * (m + 1) <= n) ++m;
     return m;
@@ -106,16 +118,24 @@ public:
         rowsPerPixel_ = (n_ + stepY_ - 1) / stepY_;
         halfWidths_.assign(static_cast<size_t>(rowsPerPixel_), -1);
         row_ = INT32_MIN;
+        const int taken = columns_ * rowsPerPixel_;
+        tabled_ = taken <= kCoverageTableMax;
+        if (tabled_)
+            for (int hits = 0; hits <= taken; ++hits) coverage_[static_cast<size_t>(hits)] = static_cast<uint8_t>(hits * 255 / taken);
     }
 
     // Prepares the half-widths of the sample rows of pixel row y (once per row; cheap to repeat).
     void SetRow(int y) {
         if (y == row_) return;
+        // Rows are mostly drawn in order: the last sample row of the row above is a close guess.
+        const bool next = y == row_ + 1 && stepY_ == 1;
         row_ = y;
         const int64_t base = static_cast<int64_t>(n_) * y - cy_;
+        int64_t m = next ? halfWidths_.back() : -1;
         for (int j = 0; j < rowsPerPixel_; ++j) {
             const int64_t sy = base + static_cast<int64_t>(j) * stepY_;
-            halfWidths_[static_cast<size_t>(j)] = HalfWidthBelow(radiusSq_ - sy * sy);
+            m = next || j > 0 ? HalfWidthFrom(radiusSq_ - sy * sy, m) : HalfWidthBelow(radiusSq_ - sy * sy);
+            halfWidths_[static_cast<size_t>(j)] = m;
         }
     }
 
@@ -123,6 +143,17 @@ public:
     int Hits(int x) const {
         const int64_t base = static_cast<int64_t>(n_) * x - cx_;
         int hits = 0;
+        if (stepX_ == 1) {
+            // The usual step: the lattice bounds need no division. A row without samples (m = -1) gives an
+            // empty range here too.
+            const int64_t last = columns_ - 1;
+            for (int64_t m : halfWidths_) {
+                const int64_t lo = std::max<int64_t>(-m - base, 0);
+                const int64_t hi = std::min<int64_t>(m - base, last);
+                hits += static_cast<int>(std::max<int64_t>(hi - lo + 1, 0));
+            }
+            return hits;
+        }
         for (int64_t m : halfWidths_) {
             if (m < 0) continue;
             int64_t lo = std::max<int64_t>(CeilDiv(-m - base, stepX_), 0);
@@ -133,14 +164,22 @@ public:
     }
 
     // hits * 255 / samples taken, 0..255.
-    int Coverage(int x) const { return Hits(x) * 255 / (columns_ * rowsPerPixel_); }
+    int Coverage(int x) const {
+        const int hits = Hits(x);
+        return tabled_ ? coverage_[static_cast<size_t>(hits)] : hits * 255 / (columns_ * rowsPerPixel_);
+    }
 
 private:
+    // Largest sample count whose coverage values are looked up rather than divided.
+    static constexpr int kCoverageTableMax = 1024;
+
     int n_ = 1, stepX_ = 1, stepY_ = 1;
     int columns_ = 1, rowsPerPixel_ = 1;
     int64_t cx_ = 0, cy_ = 0, radiusSq_ = 0;
     int row_ = INT32_MIN;
     std::vector<int64_t> halfWidths_;
+    bool tabled_ = false;
+    std::array<uint8_t, kCoverageTableMax + 1> coverage_{};  // by hits, when tabled_
 };
 
 }  // namespace vuvo

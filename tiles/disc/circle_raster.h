@@ -23,6 +23,7 @@
 #include "core/pixel/blend_channel.h"
 #include "tiles/disc/circle_coverage.h"
 #include "tiles/disc/circle_dither.h"
+#include "tiles/disc/circle_fade_row.h"
 #include "tiles/disc/circle_info.h"
 #include "tiles/tile/image_tile.h"
 
@@ -365,7 +366,8 @@ private:
         const int64_t first = std::min((nearest * nearest) >> 8, divisor);
         const int64_t entries = divisor - first + 1;
         if (entries > kFadeLookupMax || entries > (int64_t{endRow} - firstRow) * li_.clip->w) return;
-        fadeLookup_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(entries)]);
+        // Three bytes more, read (and ignored) by the four-byte gathers of FadeRun32.
+        fadeLookup_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(entries) + 3]());
         if (!fadeLookup_) return;
         fadeLookupFirst_ = first;
         // The index steps up by whole quotients, with no division.
@@ -400,7 +402,16 @@ private:
         if (fadeLookup_) {
             // Every d2 >> 8 of these rows lies in the lookup.
             const uint8_t* lookup = fadeLookup_.get() - fadeLookupFirst_;
-            for (int k = run.lo; k < run.hi; ++k, ++i, dx += 8) {
+            int k = run.lo;
+            if constexpr (std::is_same_v<P, TBpp32>) {
+                if (ci_.compose) {
+                    const int done = FadeRun32(row_ + i, run.hi - run.lo, dx, dy2, lookup, li_.color);
+                    k += done;
+                    i += done;
+                    dx += 8 * int64_t{done};
+                }
+            }
+            for (; k < run.hi; ++k, ++i, dx += 8) {
                 const int t = lookup[(dx * dx + dy2) >> 8];
                 if (t != 0) Write(i, t);
             }
