@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -61,6 +63,28 @@ TEST(CircleFast, FadeRunEqualsThePixelByPixelComposition) {
         for (int k = 0; k < done; ++k)
             ASSERT_EQ(row[static_cast<size_t>(k)].c, expected[static_cast<size_t>(k)].c)
                 << "round " << round << " pixel " << k << " of " << count;
+    }
+}
+
+TEST(CircleFast, RepeatedFadeTablesEqualFreshOnes) {
+    struct Case {
+        double r;
+        int opacity;
+        double power;
+    };
+    // Each case follows one that differs in a single key, so a stale table would show.
+    const Case cases[] = {{10.0, 255, 1.0}, {10.0, 255, 1.0}, {10.0, 200, 1.0}, {10.0, 200, 2.5},
+                          {10.25, 200, 2.5}, {10.0, 255, 1.0}, {3.0, 90, 1.0}, {3.0, 90, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "r " << c.r << " opacity " << c.opacity << " power " << c.power);
+        const int count = CDistanceTable::FadeTableCount(c.r);
+        std::unique_ptr<int[]> table(CDistanceTable::CreateFadeTable(c.r, c.opacity, c.power));
+        ASSERT_NE(table, nullptr);
+        const double scale = std::max(std::trunc(4.0 * c.r), 1.0);
+        for (int i = 0; i < count; ++i) {
+            const double v = std::trunc(CDistanceTable::Gauss(std::sqrt(i / scale), c.power) * c.opacity / 255.0 * 255.0);
+            ASSERT_EQ(table[static_cast<size_t>(i)], static_cast<int>(std::clamp(v, 0.0, 255.0))) << "entry " << i;
+        }
     }
 }
 

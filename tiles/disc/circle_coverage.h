@@ -70,9 +70,9 @@ struct TCornerSplit {
     TPixelRun full;
 };
 
-inline TCornerSplit SplitRowByCorners(int64_t radiusSq, int64_t dx, int64_t dy, int64_t unit, int count) {
-    const int64_t mTop = HalfWidthBelow(radiusSq - dy * dy);
-    const int64_t mBottom = HalfWidthBelow(radiusSq - (dy + unit) * (dy + unit));
+// The same from the half-widths of the row's top and bottom corner rows (HalfWidthBelow(radiusSq - dy^2)
+// and the same at dy + unit).
+inline TCornerSplit SplitRowByCornerWidths(int64_t mTop, int64_t mBottom, int64_t dx, int64_t unit, int count) {
     TCornerSplit s;
     // Pixel k has a corner inside when its left or right corner column (k or k + 1 on the lattice) lies
     // within the wider of the two corner rows.
@@ -96,6 +96,11 @@ inline TCornerSplit SplitRowByCorners(int64_t radiusSq, int64_t dx, int64_t dy, 
     return s;
 }
 
+inline TCornerSplit SplitRowByCorners(int64_t radiusSq, int64_t dx, int64_t dy, int64_t unit, int count) {
+    return SplitRowByCornerWidths(HalfWidthBelow(radiusSq - dy * dy),
+                                  HalfWidthBelow(radiusSq - (dy + unit) * (dy + unit)), dx, unit, count);
+}
+
 // The pixels of a row whose centres (dx + unit * k + unit / 2, dyCentre) lie strictly inside.
 inline TPixelRun RowRunByCentres(int64_t radiusSq, int64_t dx, int64_t dyCentre, int64_t unit, int count) {
     const int64_t m = HalfWidthBelow(radiusSq - dyCentre * dyCentre);
@@ -116,7 +121,7 @@ public:
         radiusSq_ = radiusSq;
         columns_ = (n_ + stepX_ - 1) / stepX_;
         rowsPerPixel_ = (n_ + stepY_ - 1) / stepY_;
-        halfWidths_.assign(static_cast<size_t>(rowsPerPixel_), -1);
+        std::fill_n(halfWidths_.begin(), rowsPerPixel_, int64_t{-1});
         row_ = INT32_MIN;
         const int taken = columns_ * rowsPerPixel_;
         tabled_ = taken <= kCoverageTableMax;
@@ -131,7 +136,7 @@ public:
         const bool next = y == row_ + 1 && stepY_ == 1;
         row_ = y;
         const int64_t base = static_cast<int64_t>(n_) * y - cy_;
-        int64_t m = next ? halfWidths_.back() : -1;
+        int64_t m = next ? halfWidths_[static_cast<size_t>(rowsPerPixel_ - 1)] : -1;
         for (int j = 0; j < rowsPerPixel_; ++j) {
             const int64_t sy = base + static_cast<int64_t>(j) * stepY_;
             m = next || j > 0 ? HalfWidthFrom(radiusSq_ - sy * sy, m) : HalfWidthBelow(radiusSq_ - sy * sy);
@@ -147,14 +152,16 @@ public:
             // The usual step: the lattice bounds need no division. A row without samples (m = -1) gives an
             // empty range here too.
             const int64_t last = columns_ - 1;
-            for (int64_t m : halfWidths_) {
+            for (int j = 0; j < rowsPerPixel_; ++j) {
+                const int64_t m = halfWidths_[static_cast<size_t>(j)];
                 const int64_t lo = std::max<int64_t>(-m - base, 0);
                 const int64_t hi = std::min<int64_t>(m - base, last);
                 hits += static_cast<int>(std::max<int64_t>(hi - lo + 1, 0));
             }
             return hits;
         }
-        for (int64_t m : halfWidths_) {
+        for (int j = 0; j < rowsPerPixel_; ++j) {
+            const int64_t m = halfWidths_[static_cast<size_t>(j)];
             if (m < 0) continue;
             int64_t lo = std::max<int64_t>(CeilDiv(-m - base, stepX_), 0);
             int64_t hi = std::min<int64_t>(FloorDiv(m - base, stepX_), columns_ - 1);
@@ -177,7 +184,7 @@ private:
     int columns_ = 1, rowsPerPixel_ = 1;
     int64_t cx_ = 0, cy_ = 0, radiusSq_ = 0;
     int row_ = INT32_MIN;
-    std::vector<int64_t> halfWidths_;
+    std::array<int64_t, 256> halfWidths_;  // of the current row's sample rows; rowsPerPixel_ <= 256
     bool tabled_ = false;
     std::array<uint8_t, kCoverageTableMax + 1> coverage_{};  // by hits, when tabled_
 };

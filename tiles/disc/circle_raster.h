@@ -161,7 +161,13 @@ public:
         } else if (ci_.fade) {
             fade = RowRunByCentres(li_.radius8Sq, li_.rowDx8, int64_t{li_.rowDy8} + 4, 8, count);
         } else {
-            const TCornerSplit split = SplitRowByCorners(li_.radius8Sq, li_.rowDx8, li_.rowDy8, 8, count);
+            // The bottom corner row of one row is the top one of the next.
+            const int64_t top = int64_t{li_.rowDy8}, bottom = top + 8;
+            const int64_t mTop = y == cornerRow_ + 1 ? cornerBottom_ : HalfWidthBelow(li_.radius8Sq - top * top);
+            const int64_t mBottom = HalfWidthFrom(li_.radius8Sq - bottom * bottom, mTop);
+            cornerRow_ = y;
+            cornerBottom_ = mBottom;
+            const TCornerSplit split = SplitRowByCornerWidths(mTop, mBottom, li_.rowDx8, 8, count);
             rimLeft = {split.touched.lo, split.full.lo};
             middle = split.full;
             rimRight = {split.full.hi, split.touched.hi};
@@ -435,6 +441,8 @@ private:
     std::unique_ptr<uint8_t[]> fadeLookup_;
     int64_t fadeLookupFirst_ = 0;
     uint8_t constLut_[256] = {};
+    int cornerRow_ = INT32_MIN;   // the last row split by corners, and its bottom half-width
+    int64_t cornerBottom_ = -1;
     // Per row and tile run.
     const uint8_t* noise_ = nullptr;
     P* row_ = nullptr;
