@@ -139,7 +139,8 @@ public:
         int64_t m = next ? halfWidths_[static_cast<size_t>(rowsPerPixel_ - 1)] : -1;
         for (int j = 0; j < rowsPerPixel_; ++j) {
             const int64_t sy = base + static_cast<int64_t>(j) * stepY_;
-            m = next || j > 0 ? HalfWidthFrom(radiusSq_ - sy * sy, m) : HalfWidthBelow(radiusSq_ - sy * sy);
+            m = (next || j > 0) && NearEquator(sy) ? HalfWidthFrom(radiusSq_ - sy * sy, m)
+                                                   : HalfWidthBelow(radiusSq_ - sy * sy);
             halfWidths_[static_cast<size_t>(j)] = m;
         }
     }
@@ -171,14 +172,22 @@ public:
     }
 
     // hits * 255 / samples taken, 0..255.
-    int Coverage(int x) const {
-        const int hits = Hits(x);
+    int Coverage(int x) const { return CoverageOf(Hits(x)); }
+    int CoverageOf(int hits) const {
         return tabled_ ? coverage_[static_cast<size_t>(hits)] : hits * 255 / (columns_ * rowsPerPixel_);
     }
+    // Samples per pixel, and whether their coverage is looked up.
+    int Taken() const { return columns_ * rowsPerPixel_; }
+    bool Tabled() const { return tabled_; }
 
-private:
+    // Where the half-width changes by less than a sample per sample row (2 sy^2 <= R^2): there a step
+    // from the neighbour's beats the square root; nearer the poles it jumps by many.
+    bool NearEquator(int64_t sy) const { return 2 * sy * sy <= radiusSq_; }
+
     // Largest sample count whose coverage values are looked up rather than divided.
     static constexpr int kCoverageTableMax = 1024;
+
+private:
 
     int n_ = 1, stepX_ = 1, stepY_ = 1;
     int columns_ = 1, rowsPerPixel_ = 1;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -132,6 +133,11 @@ public:
         // fadeScale 2^32 / divisor, rounded down: below 2^45, and (d2 >> 8) never exceeds the divisor.
         fadeStep_ = fadeDivisor_ > 0 ? (int64_t{li_.fadeScale} << 32) / fadeDivisor_ : 0;
         if (ci_.fade && !li_.small && li_.fadeTable != nullptr) MakeFadeLookup(firstRow, endRow);
+        // The value of a sub-sampled pixel by its hits, for rims without mask or noise.
+        if (sampler_.Tabled())
+            for (int hits = 0; hits <= sampler_.Taken(); ++hits)
+                sampledValue_[static_cast<size_t>(hits)] =
+                    static_cast<uint8_t>(start_ * sampler_.CoverageOf(hits) / 255);
         if constexpr (kBytes) {
             // The write of the full middle at the constant start value, as a table over the old value.
             for (int d = 0; d < 256; ++d) {
@@ -164,7 +170,9 @@ public:
             // The bottom corner row of one row is the top one of the next.
             const int64_t top = int64_t{li_.rowDy8}, bottom = top + 8;
             const int64_t mTop = y == cornerRow_ + 1 ? cornerBottom_ : HalfWidthBelow(li_.radius8Sq - top * top);
-            const int64_t mBottom = HalfWidthFrom(li_.radius8Sq - bottom * bottom, mTop);
+            const int64_t mBottom = 2 * bottom * bottom <= li_.radius8Sq
+                                        ? HalfWidthFrom(li_.radius8Sq - bottom * bottom, mTop)
+                                        : HalfWidthBelow(li_.radius8Sq - bottom * bottom);
             cornerRow_ = y;
             cornerBottom_ = mBottom;
             const TCornerSplit split = SplitRowByCornerWidths(mTop, mBottom, li_.rowDx8, 8, count);
@@ -268,6 +276,10 @@ private:
     // Small discs: every pixel sub-sampled (1-bit with fade: full), the value from the fade table when set.
     void Every(TPixelRun run) {
         if (run.Empty()) return;
+        if (!ci_.fade) {
+            Sampled(run);
+            return;
+        }
         Masked(run, [&](int k, int m) {
             int t = start_;
             if (ci_.fade) {
@@ -288,7 +300,21 @@ private:
 
     void Sampled(TPixelRun run) {
         if (run.Empty()) return;
+        if (PlainSamples()) {
+            // Pixel's rule with nothing but the coverage to apply: the value by hits, written as it is
+            // (a value of 0 too, which still gives a transparent 32-bit pixel the colour).
+            for (int k = run.lo; k < run.hi; ++k) {
+                const int x = X(k);
+                Write(x - base_, sampledValue_[static_cast<size_t>(sampler_.Hits(x))]);
+            }
+            return;
+        }
         Masked(run, [&](int k, int m) { Pixel(k, start_, true, m); });
+    }
+
+    bool PlainSamples() const {
+        return !kBits && sampler_.Tabled() && mask_ == nullptr && noise_ == nullptr && ci_.antialias &&
+               !(kBytes && li_.maximum);
     }
 
     // Pixels with all four corners inside, at the start value.
@@ -441,6 +467,7 @@ private:
     std::unique_ptr<uint8_t[]> fadeLookup_;
     int64_t fadeLookupFirst_ = 0;
     uint8_t constLut_[256] = {};
+    std::array<uint8_t, CCircleSampler::kCoverageTableMax + 1> sampledValue_;  // by hits, when tabled
     int cornerRow_ = INT32_MIN;   // the last row split by corners, and its bottom half-width
     int64_t cornerBottom_ = -1;
     // Per row and tile run.
