@@ -31,11 +31,11 @@ extern "C" {
 #include <mypaint-surface.h>
 }
 
-#include "core/blt_row.h"
-#include "core/blt_row_paths.h"
+#include "core/blit/blt_row.h"
+#include "core/blit/blt_row_paths.h"
 #include "platform/threads.h"
 #include "tests/tiles/circle_rule.h"
-#include "tiles/circle_fill.h"
+#include "tiles/disc/circle_fill.h"
 
 namespace vuvo {
 namespace {
