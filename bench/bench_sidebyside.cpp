@@ -69,7 +69,7 @@ int CallsFor(const TSide& side) {
     return std::clamp(static_cast<int>(2e-3 / once), 1, 100000);
 }
 
-TPair Alternate(const TSide& a, const TSide& b, int rounds = 9) {
+TPair Alternate(const TSide& a, const TSide& b, int rounds = 15) {
     const int ca = CallsFor(a), cb = CallsFor(b);
     TPair t;
     for (int r = 0; r < rounds; ++r) {
@@ -151,12 +151,12 @@ bool RunBlends() {
     const double memcpyTime = std::min(copyTime.a, copyTime.b);
 
     std::printf("Row blits, %d x %d pixels per call; ratio = pixman time / our time (min of %d rounds)\n", kWidth,
-                kRows, 9);
+                kRows, 15);
     std::printf("%-14s %10s %10s %10s %8s %8s %10s %10s\n", "blend", "pixman us", "ours us", "DA us", "ratio",
                 "DA ratio", "vs memcpy", "DA memcpy");
     bool ok = true;
     for (const TBlendPair& b : kBlends) {
-        double ours[2] = {};
+        double ours[2] = {}, theirs[2] = {};
         for (int da = 0; da < 2; ++da) {
             CBltInfo<TBpp32> info;
             info.operation = da ? b.codeDA : b.code;
@@ -181,14 +181,12 @@ bool RunBlends() {
                 {[&] { pixman_image_composite32(b.op, pSrc, nullptr, pDst, 0, 0, 0, 0, 0, 0, kWidth, kRows); },
                  [&] { std::memcpy(rowsPre.data(), dstPre.data(), bytes); }});
             ours[da] = t.a;
-            const double theirs = t.b;
-            if (da == 0) {
-                std::printf("%-14s %10.1f %10.1f", b.name, theirs * 1e6, ours[0] * 1e6);
-            } else {
-                std::printf(" %10.1f %8.2f %8.2f %10.3f %10.3f\n", ours[1] * 1e6, theirs / ours[0], theirs / ours[1],
-                            memcpyTime / ours[0], memcpyTime / ours[1]);
-            }
+            theirs[da] = t.b;
         }
+        // pixman ran the same operator twice: its faster time serves both ratios.
+        const double pixman = std::min(theirs[0], theirs[1]);
+        std::printf("%-14s %10.1f %10.1f %10.1f %8.2f %8.2f %10.3f %10.3f\n", b.name, pixman * 1e6, ours[0] * 1e6,
+                    ours[1] * 1e6, pixman / ours[0], pixman / ours[1], memcpyTime / ours[0], memcpyTime / ours[1]);
     }
     std::printf("memcpy of the destination: %.1f us\n\n", memcpyTime * 1e6);
     pixman_image_unref(pSrc);
@@ -225,7 +223,7 @@ bool CheckDisc(double r, bool fade) {
 }
 
 bool RunDiscs() {
-    std::printf("Brush stamps, one thread; ratio = libmypaint time / our time (min of 9 rounds)\n");
+    std::printf("Brush stamps, one thread; ratio = libmypaint time / our time (min of 15 rounds)\n");
     std::printf("%-6s %6s %12s %12s %8s\n", "kind", "r", "mypaint us", "ours us", "ratio");
     bool ok = true;
     for (bool fade : {false, true}) {
