@@ -4,7 +4,7 @@
 //
 // Single/ entries run the fill on the calling thread ("-2colours": every other stamp in a second colour, the
 // slow case of the 32-bit blend); Threads/ entries run the threaded fill with 1, 2, 4
-// and 8 workers (thread start-up included, as in the program). Each iteration stamps the same image at one
+// and 8 workers of the worker pool (the pool limited to as many workers as the disc has bands). Each iteration stamps the same image at one
 // of 16 sub-pixel offsets of the centre; one stamp before timing makes the tiles, so the time is the
 // rasterising itself.
 //
@@ -23,6 +23,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/threads.h"
 #include "tests/tiles/circle_rule.h"
 #include "tiles/disc/circle_fill.h"
 
@@ -135,6 +136,7 @@ void Run(benchmark::State& state, double r, bool fade, int workers, bool twoColo
             return;
         }
     }
+    SetWorkerLimit(workers);
     typename K::Image image;
     if (!image.Resize(side, side)) {
         state.SkipWithError("out of memory");

@@ -1,6 +1,7 @@
 // Speed of the view's rotated blit and of the thumbnail stretch, in destination pixels per second.
 //
-// BltRot32 (one thread) and BltRot32MT (16 workers): a 1920 x 1080 canvas-like source (large flat areas,
+// BltRot32 (one thread) and BltRot32MT (16 bands on the worker pool, limited to 1, 2, 4 or 8 workers): a
+// 1920 x 1080 canvas-like source (large flat areas,
 // a gradient, a noisy patch) drawn rotated by 30 degrees at scale 1 onto a 1920 x 1080 surface, with and
 // without smoothing. Stretch32: a 4096 x 4096 source of the same make-up reduced to 256 x 256 with each
 // type. Every entry first draws once and compares an FNV-1a checksum of the destination with the recorded
@@ -13,6 +14,7 @@
 
 #include "core/image/image32.h"
 #include "platform/random.h"
+#include "platform/threads.h"
 #include "tiles/transform/rot_blit32.h"
 #include "tiles/transform/stretch.h"
 
@@ -67,6 +69,7 @@ const CImage32& StretchSource() {
 using RotFn = void (*)(CImage32*, const CImage32*, double, double, bool, const CVector2<double>*, int, int);
 
 void BM_Rot(benchmark::State& state, RotFn fn, bool smooth, uint64_t expected) {
+    SetWorkerLimit(static_cast<int>(state.range(0)));
     const CImage32& src = RotSource();
     CImage32 dst(1920, 1080);
     dst.Fill(TBpp32{0xFF808080u});
@@ -98,12 +101,20 @@ constexpr uint64_t kStretchNear = 0xb999cb96df6ebd0b;
 constexpr uint64_t kStretchArea = 0xe2c4b47b4e7fe46c;
 constexpr uint64_t kStretchSix6 = 0x937ace993a460487;
 
-BENCHMARK_CAPTURE(BM_Rot, BltRot32_nearest_1thread, BltRot32, false, kRotNearest)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Rot, BltRot32MT_nearest_16workers, BltRot32MT, false, kRotNearest)
+BENCHMARK_CAPTURE(BM_Rot, BltRot32_nearest_1thread, BltRot32, false, kRotNearest)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rot, BltRot32MT_nearest, BltRot32MT, false, kRotNearest)
+    ->ArgName("workers")
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Rot, BltRot32_smooth_1thread, BltRot32, true, kRotSmooth)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Rot, BltRot32MT_smooth_16workers, BltRot32MT, true, kRotSmooth)
+BENCHMARK_CAPTURE(BM_Rot, BltRot32_smooth_1thread, BltRot32, true, kRotSmooth)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rot, BltRot32MT_smooth, BltRot32MT, true, kRotSmooth)
+    ->ArgName("workers")
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Stretch, Stretch32_4096_to_256_nearest, kStretchNearest, kStretchNear)

@@ -4,27 +4,124 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace vuvo {
 namespace {
 
+// Bands that last long enough for pool threads to pick some of them up.
+void Busy() { std::this_thread::sleep_for(std::chrono::microseconds(300)); }
+
 TEST(Threads, ProcessorCountIsAtLeastOne) { EXPECT_GE(NProcessorNum(), 1); }
 
-TEST(Threads, EveryShareRunsOnce) {
-    for (int count : {0, 1, 2, 8, 16}) {
+TEST(Threads, EveryBandRunsOnceAndTheCallerRunsOne) {
+    const auto caller = std::this_thread::get_id();
+    for (int count : {0, 1, 2, 8, 16, 100}) {
         std::vector<std::atomic<int>> runs(count);
-        RunWorkers(count, [&](int i) { runs[i]++; });
-        for (int i = 0; i < count; ++i) EXPECT_EQ(runs[i].load(), 1) << count << " workers, share " << i;
+        std::atomic<int> byCaller{0};
+        RunWorkers(count, [&](int i) {
+            runs[i]++;
+            if (std::this_thread::get_id() == caller) byCaller++;
+            if (count <= 16) Busy();
+        });
+        for (int i = 0; i < count; ++i) EXPECT_EQ(runs[i].load(), 1) << count << " bands, band " << i;
+        if (count > 0) {
+            EXPECT_GE(byCaller.load(), 1) << count << " bands";
+        }
     }
 }
 
-TEST(Threads, SharesOfThreadsThatCannotStartRunOnTheCaller) {
-    LimitThreadStartsForTesting(2);
-    std::vector<std::atomic<int>> runs(6);
-    RunWorkers(6, [&](int i) { runs[i]++; });
+TEST(Threads, BandsAreSharedWithPoolThreadsUnderUniqueWorkerIndices) {
+    if (NProcessorNum() < 2) GTEST_SKIP() << "one processor: no pool threads";
+    const int workers = WorkersFor(16);
+    EXPECT_EQ(workers, std::min(16, NProcessorNum()));
+    std::mutex m;
+    std::vector<std::set<std::thread::id>> threadsOfWorker(16);
+    std::set<std::thread::id> threads;
+    bool inRange = true;
+    RunBands(16, [&](int, int worker) {
+        Busy();
+        std::lock_guard lock(m);
+        if (worker < 0 || worker >= workers) {
+            inRange = false;
+            return;
+        }
+        threadsOfWorker[worker].insert(std::this_thread::get_id());
+        threads.insert(std::this_thread::get_id());
+    });
+    EXPECT_TRUE(inRange);
+    EXPECT_GT(threads.size(), 1u);  // 16 bands of 300 us: the pool takes some
+    for (int w = 0; w < 16; ++w) EXPECT_LE(threadsOfWorker[w].size(), 1u) << "worker " << w;
+    EXPECT_EQ(threadsOfWorker[0].count(std::this_thread::get_id()), 1u);
+}
+
+TEST(Threads, WorkerLimitAndMaxWorkersCapConcurrency) {
+    struct Case {
+        int limit, maxWorkers, expected;
+    };
+    for (const Case c : {Case{1, 0, 1}, Case{2, 0, 2}, Case{0, 2, 2}, Case{3, 2, 2}, Case{2, 3, 2}}) {
+        SetWorkerLimit(c.limit);
+        const int workers = WorkersFor(12, c.maxWorkers);
+        EXPECT_EQ(workers, std::min(c.expected, NProcessorNum())) << c.limit << " " << c.maxWorkers;
+        std::atomic<int> inside{0}, most{0};
+        std::vector<std::atomic<int>> runs(12);
+        RunBands(
+            12,
+            [&](int band, int worker) {
+                const int now = ++inside;
+                int seen = most.load();
+                while (now > seen && !most.compare_exchange_weak(seen, now)) {
+                }
+                EXPECT_LT(worker, workers);
+                runs[band]++;
+                Busy();
+                --inside;
+            },
+            c.maxWorkers);
+        EXPECT_LE(most.load(), workers);
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(runs[i].load(), 1) << "band " << i;
+    }
+    SetWorkerLimit(0);
+}
+
+TEST(Threads, APoolThatCannotStartThreadsStillCompletes) {
+    for (int starts : {0, 2}) {
+        LimitThreadStartsForTesting(starts);
+        EXPECT_LE(WorkersFor(16), starts + 1);
+        std::vector<std::atomic<int>> runs(16);
+        RunWorkers(16, [&](int i) { runs[i]++; });
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(runs[i].load(), 1) << starts << " threads, band " << i;
+    }
     LimitThreadStartsForTesting(-1);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(runs[i].load(), 1) << "share " << i;
+}
+
+TEST(Threads, NestedOperationsRunInlineOnTheirBand) {
+    std::vector<std::atomic<int>> runs(8 * 8);
+    RunBands(8, [&](int outer, int worker) {
+        const auto self = std::this_thread::get_id();
+        RunBands(8, [&](int inner, int innerWorker) {
+            EXPECT_EQ(std::this_thread::get_id(), self);
+            EXPECT_EQ(innerWorker, worker);
+            runs[outer * 8 + inner]++;
+        });
+    });
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(runs[i].load(), 1) << "band " << i;
+}
+
+TEST(Threads, ConcurrentCallersBothComplete) {
+    std::vector<std::atomic<int>> runs(2 * 200 * 16);
+    auto caller = [&](int who) {
+        for (int round = 0; round < 200; ++round)
+            RunWorkers(16, [&](int i) { runs[(who * 200 + round) * 16 + i]++; });
+    };
+    std::thread other(caller, 1);
+    caller(0);
+    other.join();
+    for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "band " << i;
 }
 
 TEST(Clock, ElapsedNeverNegativeAcrossAWrap) {

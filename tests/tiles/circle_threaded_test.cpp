@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/image/image_alloc.h"
 #include "platform/threads.h"
@@ -105,6 +106,45 @@ TEST(CircleBands, HeightRoundedUpAndTheLastBandsCut) {
     const TClipFillInfo thin{0, 0, 30, 2};
     EXPECT_EQ(CircleBandRows(thin, 1, 8).endRow - CircleBandRows(thin, 1, 8).firstRow, 1);
     EXPECT_GE(CircleBandRows(thin, 5, 8).firstRow, CircleBandRows(thin, 5, 8).endRow);
+}
+
+TEST(CircleBands, AreaBandsCoverTheBoxAndShareTheDiscEvenly) {
+    struct Case {
+        double x, y, r;
+        int width, height, count;
+    };
+    const Case cases[] = {
+        {500.3, 500.6, 400.0, 1000, 1000, 8},  // whole disc
+        {100.0, 300.5, 250.0, 1000, 700, 8},   // half of it left of the image
+        {300.0, 20.0, 150.0, 600, 600, 3},     // cut at the top
+        {300.0, 300.0, 2000.0, 600, 600, 8},   // the box is all inside the disc
+        {50.5, 50.5, 3.0, 100, 100, 8},        // fewer rows than bands
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "r " << c.r << " count " << c.count);
+        TClipFillInfo box;
+        ASSERT_TRUE(CircleBox(c.x, c.y, c.r, c.width, c.height, &box));
+        TCircleBandRows bands[kCircleMaxWorkers];
+        CircleBandsByArea(box, c.x, c.y, c.r, c.count, bands);
+        EXPECT_EQ(bands[0].firstRow, box.y);
+        EXPECT_EQ(bands[c.count - 1].endRow, box.y + box.h);
+        double total = 0, most = 0;
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_LE(bands[i].firstRow, bands[i].endRow) << i;
+            if (i > 0) {
+                EXPECT_EQ(bands[i].firstRow, bands[i - 1].endRow) << i;
+            }
+            double area = 0;  // pixel centres inside the disc and the box
+            for (int row = bands[i].firstRow; row < bands[i].endRow; ++row)
+                for (int col = box.x; col < box.x + box.w; ++col)
+                    area += std::hypot(col + 0.5 - c.x, row + 0.5 - c.y) < c.r;
+            total += area;
+            most = std::max(most, area);
+        }
+        if (box.h >= 8 * c.count) {
+            EXPECT_LT(most, 1.15 * total / c.count);
+        }
+    }
 }
 
 TEST(CircleBands, TilesOfTheRoundedBoxAreAllocatedFirst) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,17 @@ inline int64_t HalfWidthBelow(int64_t v) {
     if (v <= 0) return -1;
     const int64_t n = v - 1;  // m^2 <= n
     int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+    while (m > 0 && m * m > n) --m;
+    while ((m + 1) * (m + 1) <= n) ++m;
+    return m;
+}
+
+// The same, stepped from a guess: exact for any guess, and quicker than the square root when the guess is
+// the half-width of a neighbouring sample row (they differ by a step or two, except near the poles).
+inline int64_t HalfWidthFrom(int64_t v, int64_t guess) {
+    if (v <= 0) return -1;
+    const int64_t n = v - 1;
+    int64_t m = std::max<int64_t>(guess, 0);
     while (m > 0 && m * m > n) --m;
     while ((m + 1) * (m + 1) <= n) ++m;
     return m;
@@ -58,9 +70,9 @@ struct TCornerSplit {
     TPixelRun full;
 };
 
-inline TCornerSplit SplitRowByCorners(int64_t radiusSq, int64_t dx, int64_t dy, int64_t unit, int count) {
-    const int64_t mTop = HalfWidthBelow(radiusSq - dy * dy);
-    const int64_t mBottom = HalfWidthBelow(radiusSq - (dy + unit) * (dy + unit));
+// The same from the half-widths of the row's top and bottom corner rows (HalfWidthBelow(radiusSq - dy^2)
+// and the same at dy + unit).
+inline TCornerSplit SplitRowByCornerWidths(int64_t mTop, int64_t mBottom, int64_t dx, int64_t unit, int count) {
     TCornerSplit s;
     // Pixel k has a corner inside when its left or right corner column (k or k + 1 on the lattice) lies
     // within the wider of the two corner rows.
@@ -84,6 +96,11 @@ inline TCornerSplit SplitRowByCorners(int64_t radiusSq, int64_t dx, int64_t dy, 
     return s;
 }
 
+inline TCornerSplit SplitRowByCorners(int64_t radiusSq, int64_t dx, int64_t dy, int64_t unit, int count) {
+    return SplitRowByCornerWidths(HalfWidthBelow(radiusSq - dy * dy),
+                                  HalfWidthBelow(radiusSq - (dy + unit) * (dy + unit)), dx, unit, count);
+}
+
 // The pixels of a row whose centres (dx + unit * k + unit / 2, dyCentre) lie strictly inside.
 inline TPixelRun RowRunByCentres(int64_t radiusSq, int64_t dx, int64_t dyCentre, int64_t unit, int count) {
     const int64_t m = HalfWidthBelow(radiusSq - dyCentre * dyCentre);
@@ -104,18 +121,27 @@ public:
         radiusSq_ = radiusSq;
         columns_ = (n_ + stepX_ - 1) / stepX_;
         rowsPerPixel_ = (n_ + stepY_ - 1) / stepY_;
-        halfWidths_.assign(static_cast<size_t>(rowsPerPixel_), -1);
+        std::fill_n(halfWidths_.begin(), rowsPerPixel_, int64_t{-1});
         row_ = INT32_MIN;
+        const int taken = columns_ * rowsPerPixel_;
+        tabled_ = taken <= kCoverageTableMax;
+        if (tabled_)
+            for (int hits = 0; hits <= taken; ++hits) coverage_[static_cast<size_t>(hits)] = static_cast<uint8_t>(hits * 255 / taken);
     }
 
     // Prepares the half-widths of the sample rows of pixel row y (once per row; cheap to repeat).
     void SetRow(int y) {
         if (y == row_) return;
+        // Rows are mostly drawn in order: the last sample row of the row above is a close guess.
+        const bool next = y == row_ + 1 && stepY_ == 1;
         row_ = y;
         const int64_t base = static_cast<int64_t>(n_) * y - cy_;
+        int64_t m = next ? halfWidths_[static_cast<size_t>(rowsPerPixel_ - 1)] : -1;
         for (int j = 0; j < rowsPerPixel_; ++j) {
             const int64_t sy = base + static_cast<int64_t>(j) * stepY_;
-            halfWidths_[static_cast<size_t>(j)] = HalfWidthBelow(radiusSq_ - sy * sy);
+            m = (next || j > 0) && NearEquator(sy) ? HalfWidthFrom(radiusSq_ - sy * sy, m)
+                                                   : HalfWidthBelow(radiusSq_ - sy * sy);
+            halfWidths_[static_cast<size_t>(j)] = m;
         }
     }
 
@@ -123,7 +149,20 @@ public:
     int Hits(int x) const {
         const int64_t base = static_cast<int64_t>(n_) * x - cx_;
         int hits = 0;
-        for (int64_t m : halfWidths_) {
+        if (stepX_ == 1) {
+            // The usual step: the lattice bounds need no division. A row without samples (m = -1) gives an
+            // empty range here too.
+            const int64_t last = columns_ - 1;
+            for (int j = 0; j < rowsPerPixel_; ++j) {
+                const int64_t m = halfWidths_[static_cast<size_t>(j)];
+                const int64_t lo = std::max<int64_t>(-m - base, 0);
+                const int64_t hi = std::min<int64_t>(m - base, last);
+                hits += static_cast<int>(std::max<int64_t>(hi - lo + 1, 0));
+            }
+            return hits;
+        }
+        for (int j = 0; j < rowsPerPixel_; ++j) {
+            const int64_t m = halfWidths_[static_cast<size_t>(j)];
             if (m < 0) continue;
             int64_t lo = std::max<int64_t>(CeilDiv(-m - base, stepX_), 0);
             int64_t hi = std::min<int64_t>(FloorDiv(m - base, stepX_), columns_ - 1);
@@ -133,14 +172,30 @@ public:
     }
 
     // hits * 255 / samples taken, 0..255.
-    int Coverage(int x) const { return Hits(x) * 255 / (columns_ * rowsPerPixel_); }
+    int Coverage(int x) const { return CoverageOf(Hits(x)); }
+    int CoverageOf(int hits) const {
+        return tabled_ ? coverage_[static_cast<size_t>(hits)] : hits * 255 / (columns_ * rowsPerPixel_);
+    }
+    // Samples per pixel, and whether their coverage is looked up.
+    int Taken() const { return columns_ * rowsPerPixel_; }
+    bool Tabled() const { return tabled_; }
+
+    // Where the half-width changes by less than a sample per sample row (2 sy^2 <= R^2): there a step
+    // from the neighbour's beats the square root; nearer the poles it jumps by many.
+    bool NearEquator(int64_t sy) const { return 2 * sy * sy <= radiusSq_; }
+
+    // Largest sample count whose coverage values are looked up rather than divided.
+    static constexpr int kCoverageTableMax = 1024;
 
 private:
+
     int n_ = 1, stepX_ = 1, stepY_ = 1;
     int columns_ = 1, rowsPerPixel_ = 1;
     int64_t cx_ = 0, cy_ = 0, radiusSq_ = 0;
     int row_ = INT32_MIN;
-    std::vector<int64_t> halfWidths_;
+    std::array<int64_t, 256> halfWidths_;  // of the current row's sample rows; rowsPerPixel_ <= 256
+    bool tabled_ = false;
+    std::array<uint8_t, kCoverageTableMax + 1> coverage_{};  // by hits, when tabled_
 };
 
 }  // namespace vuvo

@@ -5,8 +5,9 @@
 // Every fill takes the centre and radius in pixels and answers false, drawing nothing and allocating no
 // tile, for r <= 0, r > 2000 or a disc box (trunc(x - r), trunc(y - r), trunc(2r + 2) square) wholly outside
 // the image; true otherwise. The single-threaded forms allocate tiles as they reach them; a tile that
-// cannot be allocated ends its row. The threaded forms allocate every tile of the box first and split the
-// rows into one band per worker; the automatic forms thread from radius 100 on.
+// cannot be allocated ends its row. The threaded forms allocate every tile of the box (its height rounded up
+// to a multiple of the worker count) first and split the rows into bands for the worker pool (four per
+// worker), each band holding about an equal part of the disc; the automatic forms thread from radius 100 on.
 #pragma once
 
 #include <type_traits>
@@ -26,8 +27,8 @@ bool FillCircleAA8(CImageTile8* dst, const CImageTile8* mask, int maskOffsetX, i
 bool FillCircle1(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
                  double r, const CCircleInfo<TBpp1>* info);
 
-// The same pixels on worker threads: min(NProcessorNum(), 8) of them, or `workers` (clamped to 1..8) when
-// positive. A worker that cannot be started has its band drawn on the calling thread.
+// The same pixels drawn by the worker pool in min(NProcessorNum(), 8) bands, or `workers` (clamped to 1..8)
+// when positive.
 bool FillCircleAA32_MT(CImageTile32* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x,
                        double y, double r, const CCircleInfo<TBpp32>* info, int workers = 0);
 bool FillCircleAA8_MT(CImageTile8* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
@@ -82,5 +83,8 @@ struct TCircleBandRows {
 TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count);
 // The rows whose tiles the threaded fill allocates before the workers start: the rounded box height.
 int CircleBandHeight(const TClipFillInfo& box, int count);
+// The rows of the threaded fill's bands: `count` consecutive bands from the box top to its end holding
+// about equal parts of the disc (x, y, r) within the box; some may be empty.
+void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands);
 
 }  // namespace vuvo

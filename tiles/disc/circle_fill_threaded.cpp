@@ -1,10 +1,13 @@
-// Disc fills on tiled images split over worker threads, one band of rows each.
+// Disc fills on tiled images split into bands of rows for the worker pool, the bands balanced by the disc's
+// area in them.
 //
 // The caller allocates every tile the bands can reach before any worker starts, so the workers only read
-// the tile table and write their own rows: no lock is needed. Each worker has its own working state and
-// fade table; all of them read the same description, mask and dither noise.
+// the tile table and write their own rows: no lock is needed. Each worker (by the pool's worker index) has
+// its own working state and fade table; all of them read the same description, mask and dither noise.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 
 #include "platform/threads.h"
 #include "tiles/disc/circle_fill.h"
@@ -25,6 +28,10 @@ int RunBand(TFillCircleBand<P>* band) {
     return 0;
 }
 
+// Bands per worker: finer bands keep the workers busy to the end when one of them is held up, and worker w
+// taking bands w, w + n, ... spreads its share over the disc.
+constexpr int kBandsPerWorker = 4;
+
 template <class P, class Image>
 bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
                         double r, const CCircleInfo<P>* info, int workers) {
@@ -35,25 +42,44 @@ bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, in
     TClipFillInfo box;
     if (!CircleBox(x, y, r, dst->width, dst->height, &box)) return false;
     const int n = std::clamp(workers > 0 ? workers : NProcessorNum(), 1, kCircleMaxWorkers);
+    const int used = WorkersFor(n * kBandsPerWorker, n);
+    const int count = used == 1 ? 1 : n * kBandsPerWorker;
 
-    std::array<TFillCircleBand<P>, kCircleMaxWorkers> bands;
-    for (int i = 0; i < n; ++i) {
-        TFillCircleBand<P>& band = bands[static_cast<size_t>(i)];
-        const bool ready = i == 0 ? band.info.Init(info, &box, x, y, r) : band.info.CopyFrom(bands[0].info);
+    // The working state of each worker, made by the caller, its raster by the worker on its first band.
+    struct TWorker {
+        TFillCircleBand<P> band;
+        std::optional<CDiscRaster<P>> raster;
+    };
+    std::array<TWorker, kCircleMaxWorkers> state;
+    for (int i = 0; i < used; ++i) {
+        TFillCircleBand<P>& band = state[static_cast<size_t>(i)].band;
+        const bool ready = i == 0 ? band.info.Init(info, &box, x, y, r) : band.info.CopyFrom(state[0].band.info);
         if (!ready) return false;
-        const TCircleBandRows rows = CircleBandRows(box, i, n);
         band.threadIndex = i;
-        band.threadCount = n;
+        band.threadCount = used;
         band.dst = dst;
         band.mask = mask;
         band.clip = &box;
         band.maskOffsetX = maskOffsetX;
         band.maskOffsetY = maskOffsetY;
-        band.firstRow = rows.firstRow;
-        band.endRow = rows.endRow;
+        band.firstRow = box.y;
+        band.endRow = box.y + box.h;
     }
+    std::array<TCircleBandRows, kCircleMaxWorkers * kBandsPerWorker> split;
+    CircleBandsByArea(box, x, y, r, count, split.data());
     dst->TileAllocPosRect(box.x, box.y, box.w, CircleBandHeight(box, n));
-    RunWorkers(n, [&](int i) { RunBand(&bands[static_cast<size_t>(i)]); });
+    RunBands(
+        count,
+        [&](int index, int worker) {
+            TWorker& w = state[static_cast<size_t>(worker)];
+            if (!w.raster) w.raster.emplace(w.band.dst, w.band.mask, w.band.info, false, box.y, box.y + box.h);
+            const TCircleBandRows rows = split[static_cast<size_t>(index)];
+            for (int row = rows.firstRow; row < rows.endRow; ++row) {
+                w.band.info.SetRow(row, maskOffsetX, maskOffsetY);
+                w.raster->Row(row);
+            }
+        },
+        used);
     return true;
 }
 
@@ -65,6 +91,31 @@ TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count) {
     const int share = CircleBandHeight(box, count) / count;
     const int first = box.y + index * share;
     return {first, std::min(first + share, box.y + box.h)};
+}
+
+void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands) {
+    // A row costs its pixels inside the disc plus a fixed share (tile look-ups, the rim's sub-samples).
+    constexpr double kRowCost = 32.0;
+    const double left = box.x, right = static_cast<double>(box.x) + box.w;
+    auto weight = [&](int row) {
+        const double dy = row + 0.5 - y;
+        const double s = std::sqrt(std::max(0.0, r * r - dy * dy));
+        return std::max(0.0, std::min(x + s, right) - std::max(x - s, left)) + kRowCost;
+    };
+    double total = 0;
+    for (int row = box.y; row < box.y + box.h; ++row) total += weight(row);
+    int row = box.y;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) {
+        bands[i].firstRow = row;
+        const double goal = total * (i + 1) / count;
+        if (i == count - 1) {
+            row = box.y + box.h;
+        } else {
+            while (row < box.y + box.h && sum + weight(row) / 2 < goal) sum += weight(row++);
+        }
+        bands[i].endRow = row;
+    }
 }
 
 int FillCircle32ThreadProc(TFillCircleBand<TBpp32>* band) { return RunBand(band); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 namespace vuvo {
 
@@ -33,6 +34,19 @@ int* CDistanceTable::CreateFadeTable(double radius, int opacity, double power) {
     if (count <= 0) return nullptr;
     int* table = new (std::nothrow) int[static_cast<size_t>(count)];
     if (table == nullptr) return nullptr;
+    // A brush stamps disc after disc of one radius: the last table of this thread is copied instead of
+    // computed again (an exp per entry is a third of a radius-10 stamp). The copy is the same table.
+    struct TLast {
+        double radius = -1.0, power = 0.0;
+        int opacity = -1;
+        std::vector<int> table;
+    };
+    thread_local TLast last;
+    if (last.radius == radius && last.opacity == opacity && last.power == power &&
+        last.table.size() == static_cast<size_t>(count)) {
+        std::copy(last.table.begin(), last.table.end(), table);
+        return table;
+    }
     const double s = std::trunc(4.0 * radius);
     const double scale = s > 1.0 ? s : 1.0;
     const double p = ClampPower(power);
@@ -42,6 +56,18 @@ int* CDistanceTable::CreateFadeTable(double radius, int opacity, double power) {
         const double g = std::exp(-(d * d) / kFadeDivisor);
         const double v = std::trunc(g * opacity / 255.0 * 255.0);
         table[i] = v <= 0.0 ? 0 : (v >= 255.0 ? 255 : static_cast<int>(v));
+    }
+    // Kept only while small; a failed copy just leaves the cache empty.
+    last.radius = -1.0;
+    if (count <= 1 << 16) {
+        try {
+            last.table.assign(table, table + count);
+            last.radius = radius;
+            last.opacity = opacity;
+            last.power = power;
+        } catch (const std::bad_alloc&) {
+            last.table.clear();
+        }
     }
     return table;
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "core/pixel/blend_channel.h"
 #include "tiles/disc/circle_coverage.h"
 #include "tiles/disc/circle_dither.h"
+#include "tiles/disc/circle_fade_row.h"
 #include "tiles/disc/circle_info.h"
 #include "tiles/tile/image_tile.h"
 
@@ -131,6 +133,11 @@ public:
         // fadeScale 2^32 / divisor, rounded down: below 2^45, and (d2 >> 8) never exceeds the divisor.
         fadeStep_ = fadeDivisor_ > 0 ? (int64_t{li_.fadeScale} << 32) / fadeDivisor_ : 0;
         if (ci_.fade && !li_.small && li_.fadeTable != nullptr) MakeFadeLookup(firstRow, endRow);
+        // The value of a sub-sampled pixel by its hits, for rims without mask or noise.
+        if (sampler_.Tabled())
+            for (int hits = 0; hits <= sampler_.Taken(); ++hits)
+                sampledValue_[static_cast<size_t>(hits)] =
+                    static_cast<uint8_t>(start_ * sampler_.CoverageOf(hits) / 255);
         if constexpr (kBytes) {
             // The write of the full middle at the constant start value, as a table over the old value.
             for (int d = 0; d < 256; ++d) {
@@ -160,7 +167,15 @@ public:
         } else if (ci_.fade) {
             fade = RowRunByCentres(li_.radius8Sq, li_.rowDx8, int64_t{li_.rowDy8} + 4, 8, count);
         } else {
-            const TCornerSplit split = SplitRowByCorners(li_.radius8Sq, li_.rowDx8, li_.rowDy8, 8, count);
+            // The bottom corner row of one row is the top one of the next.
+            const int64_t top = int64_t{li_.rowDy8}, bottom = top + 8;
+            const int64_t mTop = y == cornerRow_ + 1 ? cornerBottom_ : HalfWidthBelow(li_.radius8Sq - top * top);
+            const int64_t mBottom = 2 * bottom * bottom <= li_.radius8Sq
+                                        ? HalfWidthFrom(li_.radius8Sq - bottom * bottom, mTop)
+                                        : HalfWidthBelow(li_.radius8Sq - bottom * bottom);
+            cornerRow_ = y;
+            cornerBottom_ = mBottom;
+            const TCornerSplit split = SplitRowByCornerWidths(mTop, mBottom, li_.rowDx8, 8, count);
             rimLeft = {split.touched.lo, split.full.lo};
             middle = split.full;
             rimRight = {split.full.hi, split.touched.hi};
@@ -261,6 +276,10 @@ private:
     // Small discs: every pixel sub-sampled (1-bit with fade: full), the value from the fade table when set.
     void Every(TPixelRun run) {
         if (run.Empty()) return;
+        if (!ci_.fade) {
+            Sampled(run);
+            return;
+        }
         Masked(run, [&](int k, int m) {
             int t = start_;
             if (ci_.fade) {
@@ -281,7 +300,21 @@ private:
 
     void Sampled(TPixelRun run) {
         if (run.Empty()) return;
+        if (PlainSamples()) {
+            // Pixel's rule with nothing but the coverage to apply: the value by hits, written as it is
+            // (a value of 0 too, which still gives a transparent 32-bit pixel the colour).
+            for (int k = run.lo; k < run.hi; ++k) {
+                const int x = X(k);
+                Write(x - base_, sampledValue_[static_cast<size_t>(sampler_.Hits(x))]);
+            }
+            return;
+        }
         Masked(run, [&](int k, int m) { Pixel(k, start_, true, m); });
+    }
+
+    bool PlainSamples() const {
+        return !kBits && sampler_.Tabled() && mask_ == nullptr && noise_ == nullptr && ci_.antialias &&
+               !(kBytes && li_.maximum);
     }
 
     // Pixels with all four corners inside, at the start value.
@@ -365,7 +398,8 @@ private:
         const int64_t first = std::min((nearest * nearest) >> 8, divisor);
         const int64_t entries = divisor - first + 1;
         if (entries > kFadeLookupMax || entries > (int64_t{endRow} - firstRow) * li_.clip->w) return;
-        fadeLookup_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(entries)]);
+        // Three bytes more, read (and ignored) by the four-byte gathers of FadeRun32.
+        fadeLookup_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(entries) + 3]());
         if (!fadeLookup_) return;
         fadeLookupFirst_ = first;
         // The index steps up by whole quotients, with no division.
@@ -400,7 +434,16 @@ private:
         if (fadeLookup_) {
             // Every d2 >> 8 of these rows lies in the lookup.
             const uint8_t* lookup = fadeLookup_.get() - fadeLookupFirst_;
-            for (int k = run.lo; k < run.hi; ++k, ++i, dx += 8) {
+            int k = run.lo;
+            if constexpr (std::is_same_v<P, TBpp32>) {
+                if (ci_.compose) {
+                    const int done = FadeRun32(row_ + i, run.hi - run.lo, dx, dy2, lookup, li_.color);
+                    k += done;
+                    i += done;
+                    dx += 8 * int64_t{done};
+                }
+            }
+            for (; k < run.hi; ++k, ++i, dx += 8) {
                 const int t = lookup[(dx * dx + dy2) >> 8];
                 if (t != 0) Write(i, t);
             }
@@ -424,6 +467,9 @@ private:
     std::unique_ptr<uint8_t[]> fadeLookup_;
     int64_t fadeLookupFirst_ = 0;
     uint8_t constLut_[256] = {};
+    std::array<uint8_t, CCircleSampler::kCoverageTableMax + 1> sampledValue_;  // by hits, when tabled
+    int cornerRow_ = INT32_MIN;   // the last row split by corners, and its bottom half-width
+    int64_t cornerBottom_ = -1;
     // Per row and tile run.
     const uint8_t* noise_ = nullptr;
     P* row_ = nullptr;

@@ -131,8 +131,7 @@ void BltRot32MT(CImage32* dst, const CImage32* src, double angle, double scale, 
     if (!MakePlan(dst, angle, scale, smooth, factors, x, y, w, h, cx, cy, &p)) return;
     const int band = (p.h + kBltRotWorkers - 1) / kBltRotWorkers;
     const int end = p.y + p.h;
-    // Workers write disjoint rows and only read the source; RunWorkers draws the band of a thread that
-    // cannot start on this thread and joins every started one before returning.
+    // Bands write disjoint rows and only read the source.
     RunWorkers(kBltRotWorkers, [&](int i) {
         const int from = p.y + i * band;
         const int to = std::min(from + band, end);

@@ -11,9 +11,8 @@
 // is mixed with 8-bit bilinear weights into an opaque pixel. Positions that fail the test leave the
 // destination pixel unchanged.
 //
-// BltRot32MT gives the rows to 16 workers in bands of ceil(h / 16) rows and waits for all of them; its result
-// equals BltRot32's. A worker whose thread cannot start has its band drawn on the calling thread. The
-// source and destination must not change until the call returns.
+// BltRot32MT hands the rows to the worker pool in 16 bands of ceil(h / 16) rows and waits for all of them;
+// its result equals BltRot32's. The source and destination must not change until the call returns.
 #pragma once
 
 #include "core/image/image32.h"
@@ -32,7 +31,7 @@ void BltRot32MT(CImage32* dst, const CImage32* src, double angle, double scale, 
 void BltRot32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
                 const CVector2<double>* factors, int cx, int cy);
 
-// The number of workers of BltRot32MT, whatever the number of processors.
+// The number of bands of BltRot32MT, whatever the number of processors.
 inline constexpr int kBltRotWorkers = 16;
 
 }  // namespace vuvo

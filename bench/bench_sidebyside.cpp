@@ -1,0 +1,300 @@
+// Side-by-side speed against two open libraries used as yardsticks, in one process on the same pixels:
+//
+// - Row blits against pixman's operators: 8 rows of 4096 random pixels (alpha runs as in bench_blt), our
+//   straight-alpha rows through the row blit, pixman's premultiplied copy of the same pixels through
+//   pixman_image_composite32. Each of our codes (plain and DA) is paired with pixman's operator of the same
+//   blend; the DA codes are the fair match, since pixman composites onto the destination alpha too.
+// - Brush stamps against libmypaint's draw_dab on its fixed tiled surface (begin, dab, end: the dab is
+//   drawn in end_atomic), at hardness 0.9 against our hard disc and 0.5 against our faded disc, radius 2,
+//   10, 50, 100 and 400, opaque colour, at 16 sub-pixel centres in turn. libmypaint runs on one thread.
+// - Our threaded disc at 8 workers against the same fill at 1 worker (radius 100 and 400).
+//
+// The two sides alternate in short batches (about 2 ms each) for several rounds; each side's figure is its
+// fastest batch, so that the busy periods of a shared machine hit both sides alike. Row blits start each
+// call from a fresh copy of the destination, made outside the timing. A ratio above 1 means
+// ours is faster. Before timing, our row blits are checked against the plain loops and our stamps against
+// the coverage rule, so a wrong fast path stops the run instead of reporting a time.
+#include <omp.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+extern "C" {
+#include <mypaint-fixed-tiled-surface.h>
+#include <mypaint-surface.h>
+}
+
+#include "core/blit/blt_row.h"
+#include "core/blit/blt_row_paths.h"
+#include "platform/threads.h"
+#include "tests/tiles/circle_rule.h"
+#include "tiles/disc/circle_fill.h"
+
+namespace vuvo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One side of a comparison: run is timed, prepare (when set) runs untimed before each call.
+struct TSide {
+    std::function<void()> run;
+    std::function<void()> prepare = {};
+};
+
+// Fastest per-call time of a and of b in seconds, alternating batches of each.
+struct TPair {
+    double a = 1e9, b = 1e9;
+};
+
+double Batch(const TSide& side, int calls) {
+    double total = 0;
+    for (int i = 0; i < calls; ++i) {
+        if (side.prepare) side.prepare();
+        const auto t0 = Clock::now();
+        side.run();
+        total += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    return total / calls;
+}
+
+int CallsFor(const TSide& side) {
+    const double once = std::max(Batch(side, 1), 1e-8);
+    return std::clamp(static_cast<int>(2e-3 / once), 1, 100000);
+}
+
+TPair Alternate(const TSide& a, const TSide& b, int rounds = 15) {
+    const int ca = CallsFor(a), cb = CallsFor(b);
+    TPair t;
+    for (int r = 0; r < rounds; ++r) {
+        t.a = std::min(t.a, Batch(a, ca));
+        t.b = std::min(t.b, Batch(b, cb));
+    }
+    return t;
+}
+
+// ---- Row blits against pixman ----
+
+constexpr int kWidth = 4096;
+constexpr int kRows = 8;
+
+std::vector<uint32_t> RandomPixels(int n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> v;
+    while (static_cast<int>(v.size()) < n) {
+        const int kind = static_cast<int>(rng() % 4);  // 0, 1 opaque; 2 transparent; 3 partial
+        const int run = 1 + static_cast<int>(rng() % 64);
+        for (int i = 0; i < run && static_cast<int>(v.size()) < n; ++i) {
+            const uint32_t colour = rng() & 0x00FFFFFFu;
+            if (kind <= 1)
+                v.push_back(colour | 0xFF000000u);
+            else if (kind == 2)
+                v.push_back(0);
+            else
+                v.push_back(colour | (1 + rng() % 254) << 24);
+        }
+    }
+    return v;
+}
+
+uint32_t Premultiplied(uint32_t p) {
+    const uint32_t a = p >> 24;
+    auto ch = [&](int shift) { return ((p >> shift & 255u) * a + 127u) / 255u << shift; };
+    return a << 24 | ch(16) | ch(8) | ch(0);
+}
+
+struct TBlendPair {
+    const char* name;
+    int code, codeDA;
+    pixman_op_t op;
+};
+
+constexpr TBlendPair kBlends[] = {
+    {"normal / over", kBltNormal, kBltNormalDA, PIXMAN_OP_OVER},
+    {"add", kBltAdd, kBltAddDA, PIXMAN_OP_ADD},
+    {"multiply", kBltMultiply, kBltMultiplyDA, PIXMAN_OP_MULTIPLY},
+    {"overlay", kBltOverlay, kBltOverlayDA, PIXMAN_OP_OVERLAY},
+    {"screen", kBltScreen, kBltScreenDA, PIXMAN_OP_SCREEN},
+    {"lighten", kBltLighten, kBltLightenDA, PIXMAN_OP_LIGHTEN},
+    {"darken", kBltDarken, kBltDarkenDA, PIXMAN_OP_DARKEN},
+    {"difference", kBltDifference, kBltDifferenceDA, PIXMAN_OP_DIFFERENCE},
+    {"dodge", kBltDodge, kBltDodgeDA, PIXMAN_OP_COLOR_DODGE},
+    {"burn", kBltBurn, kBltBurnDA, PIXMAN_OP_COLOR_BURN},
+    {"soft light", kBltSoftLight, kBltSoftLightDA, PIXMAN_OP_SOFT_LIGHT},
+    {"hard light", kBltHardLight, kBltHardLightDA, PIXMAN_OP_HARD_LIGHT},
+    {"hue", kBltHue, kBltHueDA, PIXMAN_OP_HSL_HUE},
+    {"saturation", kBltSaturation, kBltSaturationDA, PIXMAN_OP_HSL_SATURATION},
+    {"colour", kBltColor, kBltColorDA, PIXMAN_OP_HSL_COLOR},
+    {"luminosity", kBltLuminosity, kBltLuminosityDA, PIXMAN_OP_HSL_LUMINOSITY},
+};
+
+bool RunBlends() {
+    const std::vector<uint32_t> src = RandomPixels(kWidth, 1), dst = RandomPixels(kWidth * kRows, 2);
+    std::vector<uint32_t> srcPre(src.size()), dstPre(dst.size());
+    std::transform(src.begin(), src.end(), srcPre.begin(), Premultiplied);
+    std::transform(dst.begin(), dst.end(), dstPre.begin(), Premultiplied);
+    std::vector<uint32_t> rows(dst.size()), rowsPre(dst.size()), copy(dst.size());
+    pixman_image_t* pSrc = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, 1, srcPre.data(), kWidth * 4);
+    pixman_image_t* pDst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kRows, rowsPre.data(), kWidth * 4);
+    pixman_image_set_repeat(pSrc, PIXMAN_REPEAT_NORMAL);  // the one source row over every destination row
+    const size_t bytes = dst.size() * 4;
+
+    // memcpy of the destination bytes, the yardstick of bench_blt.
+    const TPair copyTime = Alternate({[&] { std::memcpy(copy.data(), dst.data(), bytes); }},
+                                     {[&] { std::memcpy(rows.data(), dst.data(), bytes); }});
+    const double memcpyTime = std::min(copyTime.a, copyTime.b);
+
+    std::printf("Row blits, %d x %d pixels per call; ratio = pixman time / our time (min of %d rounds)\n", kWidth,
+                kRows, 15);
+    std::printf("%-14s %10s %10s %10s %8s %8s %10s %10s\n", "blend", "pixman us", "ours us", "DA us", "ratio",
+                "DA ratio", "vs memcpy", "DA memcpy");
+    bool ok = true;
+    for (const TBlendPair& b : kBlends) {
+        double ours[2] = {}, theirs[2] = {};
+        for (int da = 0; da < 2; ++da) {
+            CBltInfo<TBpp32> info;
+            info.operation = da ? b.codeDA : b.code;
+            const auto* s = reinterpret_cast<const TBpp32*>(src.data());
+            auto* d = reinterpret_cast<TBpp32*>(rows.data());
+            std::memcpy(rows.data(), dst.data(), bytes);
+            std::vector<uint32_t> expect = dst;
+            for (int r = 0; r < kRows; ++r) {
+                Blt(&info, s, 0, d + r * kWidth, 0, kWidth);
+                blt_plain::Blt32From32(info, s, reinterpret_cast<TBpp32*>(expect.data()) + r * kWidth, kWidth);
+            }
+            if (expect != rows) {
+                std::printf("%s: code %d writes other bytes than the plain loops\n", b.name, info.operation);
+                ok = false;
+            }
+            // Both sides blend onto a fresh copy of the destination each call, made untimed.
+            const TPair t = Alternate(
+                {[&] {
+                     for (int r = 0; r < kRows; ++r) Blt(&info, s, 0, d + r * kWidth, 0, kWidth);
+                 },
+                 [&] { std::memcpy(rows.data(), dst.data(), bytes); }},
+                {[&] { pixman_image_composite32(b.op, pSrc, nullptr, pDst, 0, 0, 0, 0, 0, 0, kWidth, kRows); },
+                 [&] { std::memcpy(rowsPre.data(), dstPre.data(), bytes); }});
+            ours[da] = t.a;
+            theirs[da] = t.b;
+        }
+        // pixman ran the same operator twice: its faster time serves both ratios.
+        const double pixman = std::min(theirs[0], theirs[1]);
+        std::printf("%-14s %10.1f %10.1f %10.1f %8.2f %8.2f %10.3f %10.3f\n", b.name, pixman * 1e6, ours[0] * 1e6,
+                    ours[1] * 1e6, pixman / ours[0], pixman / ours[1], memcpyTime / ours[0], memcpyTime / ours[1]);
+    }
+    std::printf("memcpy of the destination: %.1f us\n\n", memcpyTime * 1e6);
+    pixman_image_unref(pSrc);
+    pixman_image_unref(pDst);
+    return ok;
+}
+
+// ---- Brush stamps against libmypaint ----
+
+int Side(double r) { return static_cast<int>(2 * r) + 160; }
+
+CCircleInfo<TBpp32> DiscInfo(bool fade) {
+    CCircleInfo<TBpp32> ci;
+    ci.color = MakeBpp32(255, 200, 60, 30);
+    ci.fade = fade;
+    return ci;
+}
+
+// One stamp on a fresh image against the coverage rule (all rows of small discs, 64 rows of large ones).
+bool CheckDisc(double r, bool fade) {
+    CImageTile32 image;
+    const int side = Side(r);
+    if (!image.Resize(side, side)) return false;
+    const CCircleInfo<TBpp32> ci = DiscInfo(fade);
+    const double c = side / 2.0 + 0.3;
+    if (!FillCircleAA32(&image, nullptr, 0, 0, c, c, r, &ci)) return false;
+    const test::RefDisc disc(ci, c, c, r);
+    const int top = static_cast<int>(c - r), height = static_cast<int>(2 * r + 2);
+    const int step = height <= 256 ? 1 : height / 64;
+    for (int y = top; y < top + height; y += step)
+        for (int x = top; x < top + height; ++x)
+            if (!(image.PixelGet(x, y) == test::RefPixel(ci, disc, x, y, TBpp32{}, -1, 0))) return false;
+    return true;
+}
+
+bool RunDiscs() {
+    std::printf("Brush stamps, one thread; ratio = libmypaint time / our time (min of 15 rounds)\n");
+    std::printf("%-6s %6s %12s %12s %8s\n", "kind", "r", "mypaint us", "ours us", "ratio");
+    bool ok = true;
+    for (bool fade : {false, true}) {
+        for (double r : {2.0, 10.0, 50.0, 100.0, 400.0}) {
+            if (!CheckDisc(r, fade)) {
+                std::printf("%s r %g: the stamp differs from the coverage rule\n", fade ? "fade" : "hard", r);
+                ok = false;
+                continue;
+            }
+            const int side = Side(r);
+            const double c = side / 2.0 + 0.3;
+            CImageTile32 image;
+            image.Resize(side, side);
+            const CCircleInfo<TBpp32> ci = DiscInfo(fade);
+            MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(side, side);
+            MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
+            const float hardness = fade ? 0.5f : 0.9f;
+            int i = 0, j = 0;
+            auto ours = [&] {
+                const double dx = (i & 3) * 0.25, dy = ((i >> 2) & 3) * 0.25 + 0.1;
+                ++i;
+                FillCircleAA32(&image, nullptr, 0, 0, c + dx, c + dy, r, &ci);
+            };
+            auto theirs = [&] {
+                const double dx = (j & 3) * 0.25, dy = ((j >> 2) & 3) * 0.25 + 0.1;
+                ++j;
+                MyPaintRectangle roi;
+                mypaint_surface_begin_atomic(surface);
+                mypaint_surface_draw_dab(surface, static_cast<float>(c + dx), static_cast<float>(c + dy),
+                                         static_cast<float>(r), 200 / 255.0f, 60 / 255.0f, 30 / 255.0f, 1.0f,
+                                         hardness, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+                mypaint_surface_end_atomic(surface, &roi);
+            };
+            ours();
+            theirs();
+            const TPair t = Alternate({ours}, {theirs});
+            std::printf("%-6s %6g %12.2f %12.2f %8.2f\n", fade ? "fade" : "hard", r, t.b * 1e6, t.a * 1e6, t.b / t.a);
+            mypaint_surface_unref(surface);
+        }
+    }
+    std::printf("\nThreaded discs; ratio = time at 1 worker / time at 8 workers\n");
+    std::printf("%-6s %6s %12s %12s %8s\n", "kind", "r", "1 worker us", "8 workers us", "ratio");
+    for (bool fade : {false, true}) {
+        for (double r : {100.0, 400.0}) {
+            const int side = Side(r);
+            const double c = side / 2.0 + 0.3;
+            CImageTile32 image;
+            image.Resize(side, side);
+            const CCircleInfo<TBpp32> ci = DiscInfo(fade);
+            int i = 0;
+            auto stamp = [&](int workers) {
+                const double dx = (i & 3) * 0.25, dy = ((i >> 2) & 3) * 0.25 + 0.1;
+                ++i;
+                SetWorkerLimit(workers);
+                FillCircleAA32_MT(&image, nullptr, 0, 0, c + dx, c + dy, r, &ci, workers);
+            };
+            stamp(8);
+            const TPair t = Alternate({[&] { stamp(1); }}, {[&] { stamp(8); }});
+            std::printf("%-6s %6g %12.2f %12.2f %8.2f\n", fade ? "fade" : "hard", r, t.a * 1e6, t.b * 1e6, t.a / t.b);
+        }
+    }
+    SetWorkerLimit(0);
+    return ok;
+}
+
+}  // namespace
+}  // namespace vuvo
+
+int main() {
+    omp_set_num_threads(1);  // libmypaint's end_atomic would otherwise spread tiles over threads
+    const bool blends = vuvo::RunBlends();
+    const bool discs = vuvo::RunDiscs();
+    return blends && discs ? 0 : 1;
+}

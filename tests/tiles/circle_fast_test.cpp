@@ -1,0 +1,136 @@
+// The fast disc paths against the plain forms, on seeded random cases: the division-free coverage of
+// small discs and rims and the eight-pixel fade run, stamp over stamp on a stroke buffer (where the
+// destination mostly holds the colour already, the case the fast run composes itself).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "tests/tiles/circle_reference.h"
+#include "tiles/disc/circle_fade_row.h"
+#include "tiles/disc/circle_fill.h"
+#include "tiles/disc/circle_raster.h"
+
+namespace vuvo {
+namespace {
+
+TEST(CircleFast, FadeRunEqualsThePixelByPixelComposition) {
+    std::mt19937 rng(20261217);
+    const TBpp32 colours[] = {MakeBpp32(255, 200, 60, 30), MakeBpp32(140, 10, 220, 90), MakeBpp32(1, 5, 6, 7)};
+    std::vector<uint8_t> lookup(4096 + 3);
+    for (int round = 0; round < 400; ++round) {
+        const TBpp32 colour = colours[round % 3];
+        // Values: runs of zeros, of 255 and of random bytes.
+        for (size_t i = 0; i < lookup.size(); ++i) {
+            const int kind = static_cast<int>((i / 7 + round) % 4);
+            lookup[i] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(rng());
+        }
+        const int count = 1 + static_cast<int>(rng() % 70);
+        // Runs of 1 to 16 pixels of one kind; another colour under partial alpha (which the run hands to
+        // the per-pixel composition) is rare, as on a stroke buffer.
+        std::vector<TBpp32> row;
+        while (static_cast<int>(row.size()) < count) {
+            const uint32_t kind = rng() % 16;
+            for (int n = 1 + static_cast<int>(rng() % 16); n > 0 && static_cast<int>(row.size()) < count; --n) {
+                const uint32_t rgb = rng() & 0x00FFFFFFu;
+                TBpp32 p;
+                if (kind < 4)
+                    p.c = rgb;  // transparent, any channels
+                else if (kind < 8)
+                    p.c = (colour.c & 0x00FFFFFFu) | 0xFF000000u;
+                else if (kind < 14)
+                    p.c = (colour.c & 0x00FFFFFFu) | (1 + rng() % 254) << 24;
+                else
+                    p.c = rgb | (rng() & 0xFF000000u);
+                row.push_back(p);
+            }
+        }
+        // Squared distances (in eighths) whose d2 >> 8 stays inside the lookup.
+        const int64_t dx = -static_cast<int64_t>(rng() % 400);
+        const int64_t dy2 = rng() % 200000;
+        std::vector<TBpp32> expected = row;
+        const int done = FadeRun32(row.data(), count, dx, dy2, lookup.data(), colour);
+        ASSERT_EQ(done % 8, 0);
+        ASSERT_LE(done, count);
+        for (int k = 0; k < count; ++k) {
+            const int64_t x = dx + 8 * k;
+            const int t = lookup[static_cast<size_t>((x * x + dy2) >> 8)];
+            if (t != 0) expected[static_cast<size_t>(k)] = BlendDisc32(expected[static_cast<size_t>(k)], colour, t);
+        }
+        for (int k = 0; k < done; ++k)
+            ASSERT_EQ(row[static_cast<size_t>(k)].c, expected[static_cast<size_t>(k)].c)
+                << "round " << round << " pixel " << k << " of " << count;
+    }
+}
+
+TEST(CircleFast, RepeatedFadeTablesEqualFreshOnes) {
+    struct Case {
+        double r;
+        int opacity;
+        double power;
+    };
+    // Each case follows one that differs in a single key, so a stale table would show.
+    const Case cases[] = {{10.0, 255, 1.0}, {10.0, 255, 1.0}, {10.0, 200, 1.0}, {10.0, 200, 2.5},
+                          {10.25, 200, 2.5}, {10.0, 255, 1.0}, {3.0, 90, 1.0}, {3.0, 90, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "r " << c.r << " opacity " << c.opacity << " power " << c.power);
+        const int count = CDistanceTable::FadeTableCount(c.r);
+        std::unique_ptr<int[]> table(CDistanceTable::CreateFadeTable(c.r, c.opacity, c.power));
+        ASSERT_NE(table, nullptr);
+        const double scale = std::max(std::trunc(4.0 * c.r), 1.0);
+        for (int i = 0; i < count; ++i) {
+            const double v = std::trunc(CDistanceTable::Gauss(std::sqrt(i / scale), c.power) * c.opacity / 255.0 * 255.0);
+            ASSERT_EQ(table[static_cast<size_t>(i)], static_cast<int>(std::clamp(v, 0.0, 255.0))) << "entry " << i;
+        }
+    }
+}
+
+// Stamps of random radius, centre and options, each onto the result of the ones before, every pixel of
+// each stamp's rows compared with the coverage rule.
+TEST(CircleFast, RandomStampsFollowTheRule) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    CImageTile32 image;
+    ASSERT_TRUE(image.Resize(200, 160));
+    CImageTile8 image8;
+    ASSERT_TRUE(image8.Resize(200, 160));
+    for (int round = 0; round < 300; ++round) {
+        // Mostly small discs (every pixel sub-sampled up to r 3), some with rims and fade runs.
+        const double r = round % 4 == 3 ? 3.0 + 60.0 * unit(rng) : 0.05 + 4.0 * unit(rng);
+        const double x = 100.0 + 60.0 * (unit(rng) - 0.5), y = 80.0 + 40.0 * (unit(rng) - 0.5);
+        CCircleInfo<TBpp32> ci;
+        ci.color = round % 5 == 0 ? MakeBpp32(120, 30, 200, 90) : MakeBpp32(255, 200, 60, 30);
+        ci.opacity = static_cast<uint8_t>(round % 3 == 0 ? 255 : 1 + rng() % 255);
+        ci.fade = round % 2 == 1;
+        ci.fadePower = 1.0 + (rng() % 4);
+        ci.samples = 1 + static_cast<int>(rng() % 8);
+        ci.sampleStepX = round % 7 == 0 ? 2 : 1;
+        ci.sampleStepY = round % 11 == 0 ? 2 : 1;
+        ci.antialias = round % 13 != 0;
+        SCOPED_TRACE(::testing::Message() << "round " << round << " r " << r << " at " << x << ", " << y
+                                          << " samples " << ci.samples << (ci.fade ? " fade" : ""));
+        CImageTile32 before;
+        ASSERT_TRUE(before.Copy(image));
+        ASSERT_TRUE(FillCircleAA32(&image, nullptr, 0, 0, x, y, r, &ci));
+        const int top = std::max(static_cast<int>(y - r) - 1, 0);
+        const int bottom = std::min(static_cast<int>(y - r) + static_cast<int>(2 * r + 2) + 1, image.height);
+        ASSERT_TRUE(test::MatchesRule(before, image, ci, x, y, r, top, bottom));
+
+        CCircleInfo<TBpp8> c8;
+        c8.color = TBpp8{static_cast<uint8_t>(rng())};
+        c8.fade = ci.fade;
+        c8.samples = ci.samples;
+        c8.sampleStepX = ci.sampleStepX;
+        c8.sampleStepY = ci.sampleStepY;
+        CImageTile8 before8;
+        ASSERT_TRUE(before8.Copy(image8));
+        ASSERT_TRUE(FillCircleAA8(&image8, nullptr, 0, 0, x, y, r, &c8));
+        ASSERT_TRUE(test::MatchesRule(before8, image8, c8, x, y, r, top, bottom));
+    }
+}
+
+}  // namespace
+}  // namespace vuvo
