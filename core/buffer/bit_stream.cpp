@@ -238,4 +238,27 @@ bool CBitStream::SeekSet() {
     return true;
 }
 
+bool CBitStream::Adopt(uint8_t* buffer, int length) {
+    ByteFree(buffer_);
+    buffer_ = nullptr;
+    pos_ = bit_ = capacity_ = length_ = 0;
+    const int64_t capacity = static_cast<int64_t>(step_) * (length / step_ + 1);
+    if (length < 0 || capacity > INT_MAX) {
+        ByteFree(buffer);
+        MarkFailed();
+        return false;
+    }
+    auto* fitted = static_cast<uint8_t*>(ByteRealloc(buffer, static_cast<size_t>(capacity)));
+    if (!fitted) {
+        ByteFree(buffer);
+        MarkFailed();
+        return false;
+    }
+    std::memset(fitted + length, 0, static_cast<size_t>(capacity - length));
+    buffer_ = fitted;
+    capacity_ = static_cast<int>(capacity);
+    length_ = length;
+    return true;
+}
+
 }  // namespace vuvo

@@ -66,6 +66,11 @@ public:
     bool SeekAlign(int n);
     // Both cursors to 0.
     bool SeekSet();
+    // Takes over buffer (from ByteRealloc) holding `length` written bytes as the stream's contents, cut
+    // back to the whole growth steps the length needs; the old contents are released and the cursors go
+    // to 0. A packer fills a buffer once and hands it over without a second copy. False (buffer freed,
+    // stream failed) when the length is negative or the buffer cannot be cut to size.
+    bool Adopt(uint8_t* buffer, int length);
 
     uint8_t* Buffer() { return buffer_; }
     const uint8_t* Buffer() const { return buffer_; }

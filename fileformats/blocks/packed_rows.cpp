@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fileformats/blocks/tile_kinds.h"
+#include "tiles/tile/tile_kinds.h"
 
 namespace vuvo {
 

@@ -1,15 +1,12 @@
 #include "fileformats/blocks/tile_stream.h"
 
-#include <snappy-c.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
 
-#include "core/files/zlib_oneshot.h"
-#include "fileformats/blocks/tile_kinds.h"
+#include "tiles/tile/tile_codec.h"
+#include "tiles/tile/tile_kinds.h"
 #include "platform/threads.h"
 
 namespace vuvo {
@@ -47,41 +44,9 @@ struct CellOut {
 
 template <class TTiled>
 void EncodeTile(const typename TTiled::TileType* tile, TTileCompression compression, CellOut& cell) {
-    constexpr size_t kBytes = kTileBufferBytes<TTiled>;
-    const uint8_t* src = TileBytes<TTiled>(tile);
-    try {
-        switch (compression) {
-            case TTileCompression::Raw:
-                cell.code = 0;
-                cell.payload.assign(src, src + kBytes);
-                return;
-            case TTileCompression::Snappy: {
-                size_t n = snappy_max_compressed_length(kBytes);
-                cell.payload.resize(n);
-                if (snappy_compress(reinterpret_cast<const char*>(src), kBytes,
-                                    reinterpret_cast<char*>(cell.payload.data()), &n) != SNAPPY_OK) {
-                    cell.failed = true;
-                    return;
-                }
-                cell.payload.resize(n);
-                cell.code = 2;
-                return;
-            }
-            case TTileCompression::Zlib:
-                break;
-        }
-        const int capacity = static_cast<int>(compressBound(kBytes));
-        cell.payload.resize(static_cast<size_t>(capacity));
-        int n = 0;
-        if (!ZlibEncode(src, static_cast<int>(kBytes), cell.payload.data(), &n, capacity)) {
-            cell.failed = true;
-            return;
-        }
-        cell.payload.resize(static_cast<size_t>(n));
-        cell.code = 1;
-    } catch (const std::bad_alloc&) {
-        cell.failed = true;
-    }
+    cell.code = static_cast<uint32_t>(compression);
+    cell.failed = !EncodeTilePayload(compression, TileBytes<TTiled>(tile),
+                                     kTileBufferBytes<TTiled>, &cell.payload);
 }
 
 template <class TTiled>
@@ -234,26 +199,7 @@ bool ParseChunk(std::span<const uint8_t> chunk, uint32_t* width, uint32_t* heigh
 
 template <class TTiled>
 bool DecodeTile(const Entry& e, uint8_t* dst) {
-    constexpr size_t kBytes = kTileBufferBytes<TTiled>;
-    switch (e.code) {
-        case 0:
-            std::memcpy(dst, e.payload, kBytes);
-            return true;
-        case 1: {
-            if (e.length > static_cast<size_t>(INT32_MAX)) return false;
-            int n = 0;
-            return ZlibDecode(e.payload, static_cast<int>(e.length), dst, &n, static_cast<int>(kBytes)) &&
-                   static_cast<size_t>(n) == kBytes;
-        }
-        case 2: {
-            size_t n = 0;
-            const char* src = reinterpret_cast<const char*>(e.payload);
-            if (snappy_uncompressed_length(src, e.length, &n) != SNAPPY_OK || n != kBytes) return false;
-            return snappy_uncompress(src, e.length, reinterpret_cast<char*>(dst), &n) == SNAPPY_OK && n == kBytes;
-        }
-        default:
-            return false;
-    }
+    return DecodeTilePayload(static_cast<TTileCodec>(e.code), e.payload, e.length, dst, kTileBufferBytes<TTiled>);
 }
 
 template <class TTiled>

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "tiles/tile/image_tile.h"
+#include "tiles/tile/tile_codec.h"
 
 namespace vuvo {
 
-enum class TTileCompression : uint32_t { Raw = 0, Zlib = 1, Snappy = 2 };
+using TTileCompression = TTileCodec;
 
 // A writer starts a new chunk before one would pass this; readers accept chunks up to the read limit.
 inline constexpr size_t kTileStreamChunkLimit = size_t{256} << 20;

@@ -1,0 +1,154 @@
+#include "engine/undo/tile_packer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/random.h"
+
+namespace vuvo {
+namespace {
+
+std::vector<uint8_t> Bytes(const CBitStream& s) { return std::vector<uint8_t>(s.Buffer(), s.Buffer() + s.Length()); }
+
+uint32_t Word(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
+}
+
+TEST(TilePacker, LayoutOfEmptyUniformAndPaddedCells) {
+    CImageTile8 img;
+    img.Resize(300, 100);  // 3 x 1 cells
+    img.SetFillValue(1, 0, TBpp8{7});
+    CTilePacker8 packer;
+    const NRECT r(0, 0, 300, 100);
+    ASSERT_TRUE(packer.Inflate(img, &r));
+    const std::vector<uint8_t> b = Bytes(*packer.stream);
+    // N = 3; (0,0) empty; (1,0) uniform 7 padded to 16 bytes; (2,0) empty.
+    const std::vector<uint8_t> want = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
+                                       255, 0, 0, 0, 7, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 128, 0, 0, 0};
+    EXPECT_EQ(b, want);
+    EXPECT_EQ(packer.Size(), 1024u);
+}
+
+TEST(TilePacker, FlatTilesPackAsTheirValue) {
+    CImageTile32 colour;
+    colour.Resize(128, 128);
+    colour.TileAlloc(0, 0);  // allocated but fully transparent
+    CTilePacker32 p32;
+    ASSERT_TRUE(p32.Inflate(colour, nullptr));
+    std::vector<uint8_t> b = Bytes(*p32.stream);
+    ASSERT_EQ(b.size(), 4u + 16u);
+    EXPECT_EQ(Word(b, 12), 255u);
+    EXPECT_EQ(Word(b, 16), 0u);
+    ASSERT_TRUE(p32.Deflate(colour));
+    EXPECT_EQ(colour.Tile(0, 0), nullptr);  // restoring frees the tile
+
+    CImageTile1 bits;
+    bits.Resize(128, 128);
+    std::memset(bits.TileAlloc(0, 0)->PixelAddress(0, 0), 0xFF, 2048);
+    CTilePacker1 p1;
+    ASSERT_TRUE(p1.Inflate(bits, nullptr));
+    b = Bytes(*p1.stream);
+    EXPECT_EQ(Word(b, 12), 255u);
+    EXPECT_EQ(b[16], 1);
+}
+
+template <class T>
+void Scatter(T& img, uint32_t seed) {
+    using P = typename T::PixelType;
+    srand(seed);
+    for (int i = 0; i < 3000; ++i) {
+        const int x = rand() % img.width, y = rand() % img.height;
+        auto* tile = img.TileAlloc(x / 128, y / 128);
+        if constexpr (kPixelBits<P> == 1) tile->PixelSetNC(x % 128, y % 128, TBpp1{1});
+        else *tile->PixelAddress(x % 128, y % 128) = P{static_cast<decltype(P{}.c)>(rand() * 13 + 1)};
+    }
+}
+
+template <class T>
+void RoundTrip(int64_t mode) {
+    T a;
+    a.Resize(400, 300);
+    Scatter(a, 3);
+    a.SetFillValue(3, 2, typename T::FillType{1});
+    CTilePacker<T> packer(mode);
+    ASSERT_TRUE(packer.Inflate(a, nullptr));
+    T b;
+    b.Resize(400, 300);
+    Scatter(b, 99);  // different content: every cell is overwritten
+    ASSERT_TRUE(packer.Deflate(b));
+    ASSERT_TRUE(packer.Deflate(b));  // restoring does not consume the snapshot
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) ASSERT_EQ(a.PixelGet(x, y).c, b.PixelGet(x, y).c) << x << "," << y;
+}
+
+TEST(TilePacker, RoundTripsEveryKindRawAndSnappy) {
+    for (int64_t mode : {int64_t{pmRaw}, int64_t{pmSnappy}}) {
+        RoundTrip<CImageTile32>(mode);
+        RoundTrip<CImageTile8>(mode);
+        RoundTrip<CImageTile1>(mode);
+    }
+}
+
+TEST(TilePacker, RectanglesPastTheEdgeAndEmptyOnes) {
+    CImageTile8 img;
+    img.Resize(200, 200);
+    Scatter(img, 4);
+    CTilePacker8 past;
+    const NRECT r(100, 0, 400, 50);  // cells 0..3 of row 0, two past the grid
+    ASSERT_TRUE(past.Inflate(img, &r));
+    std::vector<uint8_t> b = Bytes(*past.stream);
+    EXPECT_EQ(Word(b, 0), 4u);
+    ASSERT_TRUE(past.Deflate(img));  // the cells past the grid are skipped
+    CTilePacker8 none;
+    const NRECT empty;
+    ASSERT_TRUE(none.Inflate(img, &empty));
+    EXPECT_EQ(Word(Bytes(*none.stream), 0), 0u);
+    EXPECT_TRUE(none.Deflate(img));
+    CTilePacker8 never;
+    EXPECT_TRUE(never.Deflate(img));  // never filled: nothing happens
+}
+
+TEST(TilePacker, DamagedStreamsWriteNothing) {
+    CImageTile8 source;
+    source.Resize(256, 128);
+    Scatter(source, 5);
+    CTilePacker8 good;
+    ASSERT_TRUE(good.Inflate(source, nullptr));
+    const std::vector<uint8_t> bytes = Bytes(*good.stream);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"truncated", std::vector<uint8_t>(bytes.begin(), bytes.end() - 9)});
+    std::vector<uint8_t> hugeCount = bytes;
+    hugeCount[3] = 0x7F;
+    cases.push_back({"a count the stream cannot hold", hugeCount});
+    std::vector<uint8_t> longer = bytes;
+    longer[16] = 0xFF;
+    longer[17] = 0xFF;
+    longer[18] = 0xFF;
+    cases.push_back({"a length past the end", longer});
+    std::vector<uint8_t> badCode = bytes;
+    badCode[12] = 7;
+    cases.push_back({"an unknown code", badCode});
+    std::vector<uint8_t> badSnappy = bytes;
+    badSnappy[20] ^= 0x40;  // the varint of the uncompressed length
+    cases.push_back({"snappy announcing another size", badSnappy});
+    for (const Case& c : cases) {
+        CImageTile8 target;
+        target.Resize(256, 128);
+        *target.TileAlloc(0, 0)->PixelAddress(1, 1) = TBpp8{77};
+        CTilePacker8 damaged;
+        damaged.stream->WriteBufferByte(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        damaged.packed = true;
+        EXPECT_FALSE(damaged.Deflate(target)) << c.what;
+        EXPECT_EQ(target.PixelGet(1, 1).c, 77) << c.what;
+        EXPECT_EQ(target.Tile(1, 0), nullptr) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace vuvo
