@@ -85,6 +85,17 @@ TEST(StrokeAdd, TimeAndDistanceFilterSparesTheFirstEightAndForcedSamples) {
     EXPECT_EQ(s.Count(), 11);
 }
 
+TEST(StrokeAdd, LowLatencyLimitsKeepEverySample) {
+    FakeClock clock(1000);
+    CStroke s;
+    s.timeLimit = 0;
+    s.distanceLimit = 0.0;
+    for (int i = 0; i < 20; ++i) {
+        TStrokePoint p = P(i * 0.01, 0, 0.5, 1000);
+        EXPECT_TRUE(s.Add(p, 1.0, false, false)) << i;
+    }
+}
+
 TEST(StrokeAdd, HandShakeCorrectionAveragesASlidingWindow) {
     CStroke s;
     s.correction = 3;
