@@ -20,6 +20,13 @@
 
 namespace vuvo {
 
+// The guide-line counts of a four-sided face of obj: parts along the edge c0 c1 and along c1 c2 (camera
+// space c, the face's first three object-space vertices u0 .. u2). The longer side gets divlong and the
+// shorter divshort; a square face gets divlong both ways only when its normal follows the object's strictly
+// shortest axis, and divshort on any object with a flat axis.
+void GuideLineCounts(const CObject3D* obj, const CVector3 c[4], const CVector3* u0, const CVector3* u1,
+                     const CVector3* u2, int* along01, int* along12);
+
 class CScene3D : public CCamera3D {
 public:
     CObjects3DList* objects = nullptr;

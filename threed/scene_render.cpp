@@ -42,6 +42,21 @@ struct LabelEdges {
 
 }  // namespace
 
+void GuideLineCounts(const CObject3D* obj, const CVector3 c[4], const CVector3* u0, const CVector3* u1,
+                     const CVector3* u2, int* along01, int* along12) {
+    const double a = c[0].Distance(&c[1]), b = c[1].Distance(&c[2]);
+    if (std::fabs(a - b) < 0.1) {
+        const CVertices3D& verts = obj->vertices;
+        const int axis = CScene3D::OtherAxis(CScene3D::GetAxis(u0, u1), CScene3D::GetAxis(u1, u2));
+        int k = axis == verts.shortAxis && axis != verts.longAxis ? obj->divlong : obj->divshort;
+        if (verts.flatAxis != -1) k = obj->divshort;
+        *along01 = *along12 = k;
+        return;
+    }
+    *along01 = b > a ? obj->divshort : obj->divlong;
+    *along12 = b > a ? obj->divlong : obj->divshort;
+}
+
 void CScene3D::Rasterlize(CImage32* image, CImage32* shadow, const NRECT* rect) {
     SetShowRect(rect);
     if (collectVanishing) {
@@ -151,19 +166,8 @@ void CScene3D::DrawObject(CImage32* image, const CObject3D* obj, const C44Matrix
         for (int i = 1; i <= f.n; ++i) DrawLine3D(image, fi, &c[i - 1], &c[i % f.n], colour, width);
         if (f.n != 4 || model) continue;
 
-        // Guide lines: the longer side in divlong parts, the shorter in divshort; a square face asks the
-        // vertex list which of the object's axes its normal follows.
-        const double a = c[0].Distance(&c[1]), b = c[1].Distance(&c[2]);
-        int count01, count12;
-        if (std::fabs(a - b) < 0.1) {
-            const int axis = OtherAxis(GetAxis(&f.v[0]->pos, &f.v[1]->pos), GetAxis(&f.v[1]->pos, &f.v[2]->pos));
-            int k = axis == verts.shortAxis && axis != verts.longAxis ? obj->divlong : obj->divshort;
-            if (verts.flatAxis != -1) k = obj->divshort;
-            count01 = count12 = k;
-        } else {
-            count01 = b > a ? obj->divshort : obj->divlong;
-            count12 = b > a ? obj->divlong : obj->divshort;
-        }
+        int count01 = 1, count12 = 1;
+        GuideLineCounts(obj, c, &f.v[0]->pos, &f.v[1]->pos, &f.v[2]->pos, &count01, &count12);
         if (count01 >= 2) DrawLineDiv(image, fi, &c[0], &c[1], &c[3], &c[2], colour, count01);
         if (count12 >= 2) DrawLineDiv(image, fi, &c[1], &c[2], &c[0], &c[3], colour, count12);
 

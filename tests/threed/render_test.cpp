@@ -275,3 +275,51 @@ TEST_F(SceneFixture, FarObjectsAreDrawnFirst) {
 
 }  // namespace
 }  // namespace vuvo
+
+namespace vuvo {
+namespace {
+
+// Counts of every four-sided face of obj, as (along c0 c1, along c1 c2), with camera space equal to object
+// space (lengths are all that matter).
+std::vector<std::pair<int, int>> FaceCounts(const CObject3D& obj) {
+    std::vector<std::pair<int, int>> out;
+    for (const CFace3D& f : obj.mesh.faceArray) {
+        if (f.num != 4) continue;
+        CVector3 c[4];
+        for (int i = 0; i < 4; ++i) c[i] = obj.vertices.Vertex(f.idx[i])->pos;
+        int a = 0, b = 0;
+        GuideLineCounts(&obj, c, &c[0], &c[1], &c[2], &a, &b);
+        out.emplace_back(a, b);
+    }
+    return out;
+}
+
+TEST(GuideLines, LongSidesTakeDivlongAndSquaresAskTheShortAxis) {
+    using Counts = std::vector<std::pair<int, int>>;
+    CObject3D cube;
+    cube.SetBox(100, 100, 100);
+    cube.divlong = 4;
+    cube.divshort = 2;
+    EXPECT_EQ(FaceCounts(cube), Counts(6, {2, 2}));  // no longest or shortest axis: divshort everywhere
+
+    // 100 x 100 x 20: the two 100 x 100 faces (normal along z, the shortest axis) are cut 4 x 4; the
+    // others 4 along their long side and 2 along their short one.
+    CObject3D flat;
+    flat.SetBox(100, 100, 20);
+    flat.divlong = 4;
+    flat.divshort = 2;
+    const Counts expected = {{4, 2}, {4, 2}, {4, 4}, {4, 2}, {4, 4}, {2, 4}};
+    EXPECT_EQ(FaceCounts(flat), expected);
+
+    // The floor of a new 3D layer: a 4 x 3 grid; a square plane has a flat axis, so divshort both ways.
+    CObject3D floor;
+    floor.SetPlaneXZ(364, 273, 1, 1);
+    floor.divlong = 4;
+    floor.divshort = 3;
+    EXPECT_EQ(FaceCounts(floor), Counts(1, {4, 3}));
+    floor.SetPlaneXZ(200, 200, 1, 1);
+    EXPECT_EQ(FaceCounts(floor), Counts(1, {3, 3}));
+}
+
+}  // namespace
+}  // namespace vuvo
