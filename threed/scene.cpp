@@ -156,7 +156,9 @@ void CScene3D::DrawXYZ(CImage32* image, const CVector3* a, const CVector3* b, in
 void CScene3D::FillShadow(CImage32* image, const CVector3* points, int count, TBpp32 colour) const {
     for (int i = 0; i < count; ++i)
         if (points[i].z < nearZ) return;
-    std::vector<CVector2<double>> pts(static_cast<size_t>(count > 0 ? count : 0));
+    // Scenes draw on one thread at a time; the list is kept between faces to spare an allocation each.
+    thread_local std::vector<CVector2<double>> pts;
+    pts.resize(static_cast<size_t>(count > 0 ? count : 0));
     for (int i = 0; i < count; ++i) ToScreen(&points[i], &pts[i]);
     CPolygonInfo info;
     FillPolygon(image, pts, colour, 255, &info);
