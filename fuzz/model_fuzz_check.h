@@ -2,8 +2,8 @@
 // was accepted can be imported, fitted, placed and drawn without reading outside its lists.
 #pragma once
 
-#include "core/image32.h"
-#include "core/rect.h"
+#include "core/image/image32.h"
+#include "core/geometry/rect.h"
 #include "threed/mesh.h"
 #include "threed/object3d.h"
 #include "threed/scene.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/pixel.h"
+#include "core/pixel/pixel.h"
 #include "threed/vector3.h"
 
 namespace vuvo {

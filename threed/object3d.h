@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/pixel.h"
+#include "core/pixel/pixel.h"
 #include "threed/mesh.h"
 #include "threed/vector3.h"
-#include "tiles/class_array_sel.h"
+#include "tiles/container/class_array_sel.h"
 
 namespace vuvo {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/blend.h"
-#include "core/blt_info.h"
-#include "tiles/line_draw.h"
-#include "tiles/polygon.h"
+#include "core/pixel/blend.h"
+#include "core/blit/blt_info.h"
+#include "tiles/draw/line_draw.h"
+#include "tiles/polygon/polygon.h"
 
 namespace vuvo {
 

@@ -13,10 +13,10 @@
 
 #include <vector>
 
-#include "core/image32.h"
-#include "core/rect.h"
+#include "core/image/image32.h"
+#include "core/geometry/rect.h"
 #include "threed/object3d.h"
-#include "tiles/vector2.h"
+#include "tiles/geometry/vector2.h"
 
 namespace vuvo {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numeric>
 
-#include "core/blend.h"
+#include "core/pixel/blend.h"
 #include "threed/scene.h"
-#include "tiles/line_draw.h"
-#include "tiles/line_geometry.h"
-#include "tiles/point_list.h"
+#include "tiles/draw/line_draw.h"
+#include "tiles/geometry/line_geometry.h"
+#include "tiles/geometry/point_list.h"
 
 namespace vuvo {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/blt_info.h"
-#include "core/message_pump.h"
-#include "tiles/line_draw.h"
+#include "core/blit/blt_info.h"
+#include "core/dialog/message_pump.h"
+#include "tiles/draw/line_draw.h"
 
 namespace vuvo {
 

@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
-#include "core/image32.h"
-#include "core/image_view.h"
-#include "core/rect.h"
+#include "core/image/image32.h"
+#include "core/image/image_view.h"
+#include "core/geometry/rect.h"
 #include "platform/window_handle.h"
 #include "threed/scene.h"
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <set>
 
-#include "core/blend.h"
+#include "core/pixel/blend.h"
 #include "threed/scene.h"
 
 namespace vuvo {

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <set>
 
-#include "core/blend.h"
+#include "core/pixel/blend.h"
 
 namespace vuvo {
 namespace {

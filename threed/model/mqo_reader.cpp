@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/file_read.h"
+#include "core/files/file_read.h"
 #include "threed/model/model_file.h"
 #include "threed/model/model_text.h"
 

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/file_read.h"
-#include "core/file_system.h"
-#include "core/string_helpers.h"
+#include "core/files/file_read.h"
+#include "core/files/file_system.h"
+#include "core/text/string_helpers.h"
 #include "threed/model/model_file.h"
 #include "threed/model/model_text.h"
 
