@@ -83,6 +83,7 @@ private:
     void DrawHorizon(CImage32* image, const C44Matrix* w2c);
     void DrawObject(CImage32* image, const CObject3D* obj, const C44Matrix* o2c, bool current);
     void DrawShadow(CImage32* image, const CObject3D* obj, const C44Matrix* w2c, bool current);
+    void DrawModelBounds(CImage32* image, const CObject3D* model, const C44Matrix* w2c);
     void CollectVanishing(const CVector2<double> s[4]);
 };
 

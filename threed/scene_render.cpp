@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/pixel/blend.h"
+#include "platform/threads.h"
 #include "threed/scene.h"
 #include "tiles/draw/line_draw.h"
 #include "tiles/geometry/line_geometry.h"
@@ -85,25 +86,39 @@ void CScene3D::Rasterlize(CImage32* image, CImage32* shadow, const NRECT* rect) 
     std::stable_sort(order.begin(), order.end(), [&depth](int a, int b) { return depth[a] > depth[b]; });
 
     const int cur = objects->current >= 0 && objects->current < n ? objects->current : -1;
-    for (int i : order) {
-        const CObject3D* o = objects->items[i];
-        const bool current = i == cur;
-        if (o->visible && o->kind != kPrimitiveCamera) DrawObject(image, o, &o2c[i], current);
-        if (current && o->kind == kPrimitiveObj) {
-            // The bounding box of the current model, drawn even while the model is hidden.
-            CObject3D box;
-            box.px = o->px, box.py = o->py, box.pz = o->pz;
-            box.rx = o->rx, box.ry = o->ry, box.rz = o->rz;
-            box.billboard = o->billboard;
-            box.color = TBpp32{o->color.c | 0xFF000000u};
-            box.SetBound(o->objMinX * o->objScaleX, o->objMaxX * o->objScaleX, o->objMinY * o->objScaleY,
-                         o->objMaxY * o->objScaleY, o->objMinZ * o->objScaleZ, o->objMaxZ * o->objScaleZ);
-            C44Matrix m;
-            Object2CameraMatrix(&box, &w2c, &m);
-            DrawObject(image, &box, &m, true);
+    auto drawLines = [&] {
+        for (int i : order) {
+            const CObject3D* o = objects->items[i];
+            const bool current = i == cur;
+            if (o->visible && o->kind != kPrimitiveCamera) DrawObject(image, o, &o2c[i], current);
+            if (current && o->kind == kPrimitiveObj) DrawModelBounds(image, o, &w2c);
         }
-        if (shadowing && shadow) DrawShadow(shadow, o, &w2c, current);
+    };
+    // Shadows go into their own image in the same order, so they can be drawn beside the lines: neither
+    // side writes what the other reads (the projection caches stay as SetShowRect left them, and only the
+    // line side collects vanishing points).
+    auto drawShadows = [&] {
+        for (int i : order) DrawShadow(shadow, objects->items[i], &w2c, i == cur);
+    };
+    if (!shadowing || !shadow || shadow == image) {
+        drawLines();
+        return;
     }
+    RunWorkers(2, [&](int worker) { worker == 0 ? drawLines() : drawShadows(); });
+}
+
+void CScene3D::DrawModelBounds(CImage32* image, const CObject3D* o, const C44Matrix* w2c) {
+    // The bounding box of the current model, drawn even while the model is hidden.
+    CObject3D box;
+    box.px = o->px, box.py = o->py, box.pz = o->pz;
+    box.rx = o->rx, box.ry = o->ry, box.rz = o->rz;
+    box.billboard = o->billboard;
+    box.color = TBpp32{o->color.c | 0xFF000000u};
+    box.SetBound(o->objMinX * o->objScaleX, o->objMaxX * o->objScaleX, o->objMinY * o->objScaleY,
+                 o->objMaxY * o->objScaleY, o->objMinZ * o->objScaleZ, o->objMaxZ * o->objScaleZ);
+    C44Matrix m;
+    Object2CameraMatrix(&box, w2c, &m);
+    DrawObject(image, &box, &m, true);
 }
 
 void CScene3D::DrawHorizon(CImage32* image, const C44Matrix* w2c) {
