@@ -204,6 +204,26 @@ TEST(Obj, HostileInput) {
     EXPECT_EQ(plus.v.Vertex(0)->pos.z, -30);
 }
 
+TEST(ModelLimits, CountsAreBoundedPerRead) {
+    const std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 3 2 1\n";
+    const std::string mqo = "vertex 3 {\n0 0 0\n1 0 0\n0 1 0\n}\nface 2 {\n3 V(0 1 2)\n3 V(2 1 0)\n}\n";
+    struct Case {
+        TModelLimits limits;
+        bool ok;
+    };
+    const Case cases[] = {{{3, 2}, true}, {{2, 2}, false}, {{3, 1}, false}};
+    for (const Case& c : cases) {
+        CVertices3D v;
+        CMesh3D m;
+        v.Add(9, 9, 9);  // what the lists held before does not count against the read
+        m.Add(0, 0, 0);
+        EXPECT_EQ(ReadMayaObj(obj.data(), obj.size(), &v, &m, c.limits), c.ok);
+        CVertices3D v2;
+        CMesh3D m2;
+        EXPECT_EQ(ReadMqo(mqo.data(), mqo.size(), &v2, &m2, c.limits), c.ok);
+    }
+}
+
 class ModelFiles : public TempFolderTest {};
 
 TEST_F(ModelFiles, WriterOutputForOneTriangleIsExact) {

@@ -32,7 +32,9 @@ namespace {
 
 class MqoReader {
 public:
-    MqoReader(CVertices3D* v, CMesh3D* m) : vertices_(v), mesh_(m) {}
+    MqoReader(CVertices3D* v, CMesh3D* m, const TModelLimits& limits)
+        : vertices_(v), mesh_(m), maxVertices_(v->Count() + static_cast<int64_t>(limits.vertices)),
+          maxFaces_(m->Count() + static_cast<int64_t>(limits.faces)) {}
 
     bool Line(std::string_view raw) {
         // Dropping tabs and carriage returns from the line before cutting it at spaces gives the same words
@@ -47,7 +49,7 @@ public:
             double x, y, z;
             if (!ParseDouble(words_[0], &x) || !ParseDouble(words_[1], &y) || !ParseDouble(words_[2], &z))
                 return false;
-            if (vertices_->Count() >= kMaxModelVertices) return false;
+            if (vertices_->Count() >= maxVertices_) return false;
             vertices_->Add(x, y, z);
         }
         if (inFace_ && k >= 4 && !Face()) return false;
@@ -75,7 +77,7 @@ private:
             if (at < 0 || at >= vertices_->Count()) return false;
             idx[i] = static_cast<int>(at);
         }
-        if (mesh_->Count() >= kMaxModelFaces) return false;
+        if (mesh_->Count() >= maxFaces_) return false;
         if (n == 3)
             mesh_->Add(idx[0], idx[1], idx[2]);
         else
@@ -85,6 +87,8 @@ private:
 
     CVertices3D* vertices_;
     CMesh3D* mesh_;
+    int64_t maxVertices_;
+    int64_t maxFaces_;
     std::string line_;
     std::vector<std::string_view> words_;
     bool inVertex_ = false;
@@ -94,11 +98,11 @@ private:
 
 }  // namespace
 
-bool ReadMqo(const char* text, size_t size, CVertices3D* vertices, CMesh3D* mesh) {
+bool ReadMqo(const char* text, size_t size, CVertices3D* vertices, CMesh3D* mesh, const TModelLimits& limits) {
     const void* zero = std::memchr(text, 0, size);
     if (zero) size = static_cast<size_t>(static_cast<const char*>(zero) - text);
     const size_t firstFace = mesh->faceArray.size();
-    MqoReader reader(vertices, mesh);
+    MqoReader reader(vertices, mesh, limits);
     if (!model_text::ForEachLine(std::string_view(text, size), [&](std::string_view l) { return reader.Line(l); }))
         return false;
     // The format winds its faces the other way round. Faces the lists held before are not ours to turn.

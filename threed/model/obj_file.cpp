@@ -1,4 +1,5 @@
 // The Wavefront OBJ reader ("v" and "f" lines) and writer.
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace {
 
 class ObjReader {
 public:
-    ObjReader(CVertices3D* v, CMesh3D* m) : vertices_(v), mesh_(m) {}
+    ObjReader(CVertices3D* v, CMesh3D* m, const TModelLimits& limits)
+        : vertices_(v), mesh_(m), maxVertices_(v->Count() + static_cast<int64_t>(limits.vertices)),
+          maxFaces_(m->Count() + static_cast<int64_t>(limits.faces)) {}
 
     bool Line(std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -33,7 +36,7 @@ private:
         if (words_.size() < 4) return false;
         double x, y, z;
         if (!ParseDouble(words_[1], &x) || !ParseDouble(words_[2], &y) || !ParseDouble(words_[3], &z)) return false;
-        if (vertices_->Count() >= kMaxModelVertices) return false;
+        if (vertices_->Count() >= maxVertices_) return false;
         vertices_->Add(x, y, z);
         return true;
     }
@@ -52,7 +55,7 @@ private:
             idx[i] = v - 1;
         }
         if (!fits) return true;
-        if (mesh_->Count() >= kMaxModelFaces) return false;
+        if (mesh_->Count() >= maxFaces_) return false;
         if (n == 3)
             mesh_->Add(idx[0], idx[1], idx[2]);
         else
@@ -62,15 +65,17 @@ private:
 
     CVertices3D* vertices_;
     CMesh3D* mesh_;
+    int64_t maxVertices_;
+    int64_t maxFaces_;
     std::vector<std::string_view> words_;
 };
 
 }  // namespace
 
-bool ReadMayaObj(const char* text, size_t size, CVertices3D* vertices, CMesh3D* mesh) {
+bool ReadMayaObj(const char* text, size_t size, CVertices3D* vertices, CMesh3D* mesh, const TModelLimits& limits) {
     const void* zero = std::memchr(text, 0, size);
     if (zero) size = static_cast<size_t>(static_cast<const char*>(zero) - text);
-    ObjReader reader(vertices, mesh);
+    ObjReader reader(vertices, mesh, limits);
     return model_text::ForEachLine(std::string_view(text, size), [&](std::string_view l) { return reader.Line(l); });
 }
 
