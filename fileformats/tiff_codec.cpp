@@ -3,6 +3,7 @@
 #include "fileformats/tiff_codec.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -75,8 +77,17 @@ toff_t OnSize(thandle_t h) {
     struct stat st;
     return ::fstat(Fd(h), &st) == 0 ? static_cast<toff_t>(st.st_size) : 0;
 }
-int OnMap(thandle_t, void**, toff_t*) { return 0; }
-void OnUnmap(thandle_t, void*, toff_t) {}
+// The file is mapped for reading: libtiff 4.5 misreads uncompressed tiles through plain reads.
+int OnMap(thandle_t h, void** base, toff_t* size) {
+    const toff_t bytes = OnSize(h);
+    if (bytes == 0 || bytes > static_cast<toff_t>(SIZE_MAX)) return 0;
+    void* p = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE, Fd(h), 0);
+    if (p == MAP_FAILED) return 0;
+    *base = p;
+    *size = bytes;
+    return 1;
+}
+void OnUnmap(thandle_t, void* base, toff_t size) { ::munmap(base, static_cast<size_t>(size)); }
 
 struct TiffFile {
     FdHandle handle;
@@ -116,7 +127,7 @@ bool OpenFile(TiffFile& f, const std::u16string& path, bool write) {
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAlloc);
     TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &f.error);
     TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, nullptr);
-    f.tif = TIFFClientOpenExt("pimola", write ? "wl" : "rm", &f.handle, OnRead, OnWrite, OnSeek, OnClose, OnSize,
+    f.tif = TIFFClientOpenExt("pimola", write ? "wl" : "r", &f.handle, OnRead, OnWrite, OnSeek, OnClose, OnSize,
                               OnMap, OnUnmap, options);
     TIFFOpenOptionsFree(options);
     if (!f.tif && f.error.empty()) f.error = "This is not a readable TIFF file.";

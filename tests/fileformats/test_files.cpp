@@ -71,12 +71,11 @@ double Psnr(const CImage32& a, const CImage32& b) {
     return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-int Run(const std::string& command) {
+int RunCommand(const std::string& command) {
     const int status = std::system((command + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-namespace {
 std::string Capture(const std::string& command) {
     std::string out;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
@@ -86,7 +85,6 @@ std::string Capture(const std::string& command) {
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
     return out;
 }
-}  // namespace
 
 Bytes MagickRgba(const std::string& path) {
     const std::string out = Capture("convert '" + path + "' -depth 8 rgba:- 2>/dev/null");

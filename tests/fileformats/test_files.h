@@ -41,7 +41,9 @@ CImage32 SmoothPicture(int w, int h);
 double Psnr(const CImage32& a, const CImage32& b);
 
 // Runs a shell command; its exit status.
-int Run(const std::string& command);
+int RunCommand(const std::string& command);
+// The standard output of a shell command.
+std::string Capture(const std::string& command);
 // Raw RGBA bytes of a file as ImageMagick reads it ("convert file rgba:-"), and its size and density as
 // "identify" gives them.
 Bytes MagickRgba(const std::string& path);
