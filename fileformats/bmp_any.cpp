@@ -8,6 +8,7 @@
 #include "core/file_seek.h"
 #include "fileformats/bmp_codec.h"
 #include "fileformats/bmp_header.h"
+#include "fileformats/row_sink.h"
 #include "fileformats/save_file.h"
 
 namespace vuvo {
@@ -164,7 +165,9 @@ bool OpenBitmapAny(CImage32& image, const std::u16string& path, int* dpi, int* s
     TBmpStage stage;
     std::string error;
     if (!ReadBmpHeader(file, &h, &stage, &error)) return false;
-    if (!image.Resize(h.width, h.height) || image.width != h.width || image.height != h.height) return false;
+    if (!WithinDecodeLimit(h.width, h.height) || !image.Resize(h.width, h.height) || image.width != h.width ||
+        image.height != h.height)
+        return false;
     bool ok;
     if (h.info.biCompression == kBiRle8 || h.info.biCompression == kBiRle4)
         ok = ReadRle(file, h, image);

@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "core/dialog.h"
+#include "fileformats/row_sink.h"
 #include "fileformats/save_file.h"
 
 namespace vuvo {
@@ -95,7 +96,8 @@ bool Decode(Decompressor& d, CImage32* image, const unsigned char* data, int siz
         return false;
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    if (!image->Resize(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height)) ||
+    if (!WithinDecodeLimit(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height)) ||
+        !image->Resize(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height)) ||
         image->width != static_cast<int>(d.cinfo.image_width))
         return false;
     jpeg_start_decompress(&d.cinfo);

@@ -167,6 +167,10 @@ bool Decode(CPngDecoder& decoder, CRowSink<P>& sink, bool grey, std::string* err
     const size_t rowBytes = static_cast<size_t>(w) * (grey ? 1 : 4);
     std::vector<png_byte> whole;
     if (interlaced) {
+        if (!WithinDecodeLimit(w, h)) {
+            *error = "The interlaced picture is too large.";
+            return false;
+        }
         try {
             whole.resize(rowBytes * static_cast<size_t>(h));
         } catch (...) {

@@ -2,6 +2,7 @@
 #include "fileformats/row_sink.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "tiles/image_tile_rows.h"
@@ -72,13 +73,20 @@ bool UniformCell(const uint8_t* p, int64_t stride, int rows, int pixels, TBpp8* 
     return true;
 }
 
+std::atomic<uint64_t> gPixelLimit{uint64_t{32760} * 32760};
+
 }  // namespace
+
+uint64_t DecodePixelLimit() { return gPixelLimit.load(std::memory_order_relaxed); }
+void SetDecodePixelLimit(uint64_t pixels) { gPixelLimit.store(pixels, std::memory_order_relaxed); }
 
 // ---- Plain sinks and sources ----------------------------------------------------------------------------
 
 template <class Image, class P>
 bool CPlainRowSink<Image, P>::SetSize(int w, int h) {
-    if (w < 1 || h < 1 || !image_.Resize(w, h) || image_.width != w || image_.height != h) return false;
+    if (w < 1 || h < 1 || !WithinDecodeLimit(w, h) || !image_.Resize(w, h) || image_.width != w ||
+        image_.height != h)
+        return false;
     this->width_ = w;
     this->height_ = h;
     return true;

@@ -33,6 +33,13 @@ constexpr int64_t RowBytesOf(int w) {
         return (int64_t{w} + 7) / 8;
 }
 
+// The most pixels a reader makes a plain image of (default: any size up to 32760 x 32760). Fuzzing lowers
+// it so that a tiny file claiming a huge picture cannot exhaust the fuzzer's memory budget.
+uint64_t DecodePixelLimit();
+void SetDecodePixelLimit(uint64_t pixels);
+// Whether a plain w x h image fits the limit.
+inline bool WithinDecodeLimit(int w, int h) { return uint64_t(w) * uint64_t(h) <= DecodePixelLimit(); }
+
 // Where a reader puts its rows. SetSize comes first; then, for each y from 0 to height - 1 in order, the
 // reader fills Row(y) and commits it with PutRow(y). Progress is reported per committed row.
 template <class P>

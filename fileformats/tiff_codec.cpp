@@ -250,6 +250,10 @@ bool ReadRgba(TIFF* tif, uint32_t width, uint32_t height, CRowSink<TBpp32>* s32,
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
     // Bands of rows work for files stored top-left; another orientation is read whole and turned.
     const uint32_t bandRows = orientation == ORIENTATION_TOPLEFT ? std::min<uint32_t>(128, height) : height;
+    if (bandRows == height && !WithinDecodeLimit(static_cast<int>(width), static_cast<int>(height))) {
+        *error = "The picture is too large.";
+        return false;
+    }
     std::vector<uint32_t> raster;
     std::vector<TBpp32> line;
     try {
