@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/dib_memory_image.h"
-#include "core/file_seek.h"
+#include "core/bridge/dib_memory_image.h"
+#include "core/files/file_seek.h"
 #include "fileformats/bmp_codec.h"
 #include "fileformats/bmp_header.h"
 #include "fileformats/row_sink.h"

@@ -4,9 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/dib.h"
-#include "core/file_seek.h"
-#include "core/pixel.h"
+#include "core/bridge/dib.h"
+#include "core/files/file_seek.h"
+#include "core/geometry/units.h"
+#include "core/pixel/pixel.h"
 #include "fileformats/bmp_header.h"
 #include "fileformats/row_sink.h"
 #include "fileformats/save_file.h"

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "core/pixel.h"
+#include "core/geometry/units.h"
+#include "core/pixel/pixel.h"
 #include "fileformats/save_file.h"
 
 namespace vuvo {

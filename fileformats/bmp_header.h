@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/dib.h"
-#include "core/file_seek.h"
+#include "core/bridge/dib.h"
+#include "core/files/file_seek.h"
 
 namespace vuvo {
 

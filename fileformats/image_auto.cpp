@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/file_seek.h"
+#include "core/files/file_seek.h"
 #include "fileformats/bmp_codec.h"
 #include "fileformats/jpeg_codec.h"
 #include "fileformats/png_codec.h"

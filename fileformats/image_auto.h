@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/image32.h"
+#include "core/image/image32.h"
 
 namespace vuvo {
 

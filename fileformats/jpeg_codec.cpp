@@ -11,7 +11,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "core/dialog.h"
+#include "core/dialog/dialog.h"
 #include "fileformats/row_sink.h"
 #include "fileformats/save_file.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/image32.h"
+#include "core/image/image32.h"
 
 namespace vuvo {
 

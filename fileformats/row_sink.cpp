@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "tiles/image_tile_rows.h"
+#include "tiles/tile/image_tile_rows.h"
 
 namespace vuvo {
 

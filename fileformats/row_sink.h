@@ -13,12 +13,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
-#include "core/pixel.h"
-#include "core/progress.h"
-#include "tiles/image_tile.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+#include "core/pixel/pixel.h"
+#include "core/dialog/progress.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 

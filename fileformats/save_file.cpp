@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/file_system.h"
-#include "core/native_path.h"
+#include "core/files/file_system.h"
+#include "core/files/native_path.h"
 
 namespace vuvo {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/file_seek.h"
+#include "core/files/file_seek.h"
 
 namespace vuvo {
 

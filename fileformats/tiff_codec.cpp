@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/dib.h"
-#include "core/native_path.h"
+#include "core/bridge/dib.h"
+#include "core/files/native_path.h"
 #include "fileformats/save_file.h"
 
 namespace vuvo {

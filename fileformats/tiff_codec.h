@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
-#include "core/progress.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+#include "core/dialog/progress.h"
 #include "fileformats/row_sink.h"
-#include "tiles/image_tile.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 

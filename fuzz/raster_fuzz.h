@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/image32.h"
-#include "core/native_path.h"
+#include "core/image/image32.h"
+#include "core/files/native_path.h"
 #include "fileformats/image_auto.h"
 #include "fileformats/row_sink.h"
-#include "tiles/image_tile.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo::fuzz {
 

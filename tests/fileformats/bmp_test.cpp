@@ -2,11 +2,11 @@
 // decoder on hand-made fixtures.
 #include <gtest/gtest.h>
 
-#include "core/pixel.h"
+#include "core/pixel/pixel.h"
 #include "fileformats/bmp_codec.h"
 #include "fileformats/image_auto.h"
 #include "tests/fileformats/test_files.h"
-#include "tiles/image_tile.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "fileformats/png_codec.h"
 #include "tests/fileformats/test_files.h"
-#include "tiles/image_tile.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo::test {
 namespace {

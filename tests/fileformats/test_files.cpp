@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "core/native_path.h"
+#include "core/files/native_path.h"
 
 namespace vuvo::test {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
 
 namespace vuvo::test {
 
