@@ -36,27 +36,26 @@ uint32_t CellPattern(const Tiled& image, int column, int row) {
         return FillPattern(image.FillValue(column, row), static_cast<const T*>(nullptr));
 }
 
-// Whether the first `pixels` pixels of each of `rows` rows (stride bytes apart) hold one value; *value gets
-// it as the cell's fill value.
+// Whether the first `bytes` bytes of each of `rows` rows (stride bytes apart) equal those of the first
+// row, which repeats one `unit`-byte value. Most cells of a page differ early, so the first row's test
+// ends soon; a blank cell costs one memcmp per row.
+bool UniformRows(const uint8_t* p, int64_t stride, int rows, size_t bytes, size_t unit) {
+    for (size_t i = unit; i < bytes; ++i)
+        if (p[i] != p[i % unit]) return false;
+    for (int r = 1; r < rows; ++r)
+        if (std::memcmp(p + r * stride, p, bytes) != 0) return false;
+    return true;
+}
+
 bool UniformCell(const uint8_t* p, int64_t stride, int rows, int pixels, TBpp32* value) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    for (int r = 0; r < rows; ++r, p += stride)
-        for (int x = 0; x < pixels; ++x) {
-            uint32_t w;
-            std::memcpy(&w, p + 4 * x, 4);
-            if (w != v) return false;
-        }
-    *value = TBpp32{v};
+    if (!UniformRows(p, stride, rows, size_t(pixels) * 4, 4)) return false;
+    std::memcpy(&value->c, p, 4);
     return true;
 }
 
 bool UniformCell(const uint8_t* p, int64_t stride, int rows, int pixels, TBpp8* value, const CImage8*) {
-    const uint8_t v = p[0];
-    for (int r = 0; r < rows; ++r, p += stride)
-        for (int x = 0; x < pixels; ++x)
-            if (p[x] != v) return false;
-    *value = TBpp8{v};
+    if (!UniformRows(p, stride, rows, size_t(pixels), 1)) return false;
+    *value = TBpp8{p[0]};
     return true;
 }
 

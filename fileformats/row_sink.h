@@ -155,6 +155,12 @@ using CTile1Source = CTileRowSource<CImageTile1>;
 // colour is unchanged. Writes B, G, R to out.
 inline void OverWhite(TBpp32 c, uint8_t* out) {
     const int a = c.A();
+    if (a == 255) {
+        out[0] = static_cast<uint8_t>(c.B());
+        out[1] = static_cast<uint8_t>(c.G());
+        out[2] = static_cast<uint8_t>(c.R());
+        return;
+    }
     const int white = 255 * (255 - a) + 127;
     out[0] = static_cast<uint8_t>((c.B() * a + white) / 255);
     out[1] = static_cast<uint8_t>((c.G() * a + white) / 255);

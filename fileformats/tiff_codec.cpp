@@ -216,6 +216,10 @@ const uint8_t* CPlainRows::Row(uint32_t y) {
 void FromRaster(const uint32_t* src, TBpp32* dst, uint32_t width) {
     for (uint32_t x = 0; x < width; ++x) {
         const uint32_t p = src[x];
+        if ((p >> 24) == 255) {  // opaque: only red and blue change places
+            dst[x].c = (p & 0xFF00FF00u) | ((p & 0xFF) << 16) | ((p >> 16) & 0xFF);
+            continue;
+        }
         int r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
         const int a = TIFFGetA(p);
         if (a > 0 && a < 255) {
@@ -324,7 +328,11 @@ bool ReadGrey(TIFF* tif, uint32_t width, uint32_t height, int bits, bool minIsWh
         if (s == nullptr) return false;
         TBpp8* d = sink->Row(static_cast<int>(y));
         if (bits == 8) {
-            for (uint32_t x = 0; x < width; ++x) d[x].c = density[s[x]];
+            auto* out = reinterpret_cast<uint8_t*>(d);
+            if (minIsWhite)
+                std::memcpy(out, s, width);
+            else
+                for (uint32_t x = 0; x < width; ++x) out[x] = static_cast<uint8_t>(255 - s[x]);
         } else if (bits == 16) {
             const auto* s16 = reinterpret_cast<const uint16_t*>(s);
             for (uint32_t x = 0; x < width; ++x) {
