@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/image/image32.h"
@@ -24,7 +25,14 @@ inline void Check(bool ok) {
 // The input as a file with the given extension; its wide path.
 inline std::u16string InputFile(const uint8_t* data, size_t size, const char* ext) {
     SetDecodePixelLimit(uint64_t{1} << 22);
-    const std::string path = "/tmp/pimola-fuzz-" + std::to_string(::getpid()) + ext;
+    static std::string prefix;
+    if (prefix.empty()) {
+        prefix = "/tmp/pimola-fuzz-" + std::to_string(::getpid());
+        std::atexit([] {
+            for (const char* e : {".bmp", ".png", ".jpg", ".tif"}) std::remove((prefix + e).c_str());
+        });
+    }
+    const std::string path = prefix + ext;
     FILE* f = std::fopen(path.c_str(), "wb");
     Check(f != nullptr);
     if (size) std::fwrite(data, 1, size, f);

@@ -138,25 +138,26 @@ TEST_F(PngTest, WritersSamples) {
     EXPECT_EQ(grey.PixelGet(1, 0).B(), 0);
     EXPECT_EQ(grey.PixelGet(2, 0).B(), 127);
 
-    // A 9-pixel row with pixels 0, 2, 3 and 8 set stores 4F 00: read back through libpng's own rows.
+    // A 9-pixel row with pixels 0, 2, 3 and 8 set stores 4F 00 (padding bits 0): the inflated image data is
+    // the filter byte and those two bytes.
     CImage1 bits(9, 1);
     bits.Fill(Bpp1(0));
     for (int x : {0, 2, 3, 8}) bits.PixelSet(x, 0, Bpp1(1));
     ASSERT_TRUE(SavePng1(Wide("b.png"), bits, nullptr));
-    FILE* f = std::fopen(Native("b.png").c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_read_info(png, info);
-    EXPECT_EQ(png_get_bit_depth(png, info), 1);
-    EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_GRAY);
-    png_byte row[2];
-    png_read_row(png, row, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    EXPECT_EQ(row[0], 0x4F);
-    EXPECT_EQ(row[1], 0x00);
+    const Bytes file = Read("b.png");
+    ASSERT_EQ(file[24], 1);  // bit depth
+    ASSERT_EQ(file[25], 0);  // grey
+    size_t at = 8;
+    while (at + 8 <= file.size() && std::string(file.begin() + at + 4, file.begin() + at + 8) != "IDAT")
+        at += 12 + ((size_t{file[at]} << 24) | (file[at + 1] << 16) | (file[at + 2] << 8) | file[at + 3]);
+    ASSERT_LT(at + 8, file.size());
+    const uLong length = (uLong{file[at]} << 24) | (file[at + 1] << 16) | (file[at + 2] << 8) | file[at + 3];
+    Bytes raw(16);
+    uLongf rawLength = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &rawLength, file.data() + at + 8, length), Z_OK);
+    ASSERT_EQ(rawLength, 3u);
+    EXPECT_EQ(raw[1], 0x4F);
+    EXPECT_EQ(raw[2], 0x00);
 
     // 32 and 24 bits: straight alpha kept; composited over white without it.
     CImage32 colour(2, 1);
