@@ -8,7 +8,7 @@
 //   vs_lib     our time / the library's time (the target: at most 1.20).
 // Our encoders go through the tiled image and the temporary file with its rename; the library writes
 // from a plain buffer already in the file's sample layout. Our decoders write into tiled images; the
-// library decodes into a plain buffer.
+// library decodes into a plain buffer (see LibOutput).
 //
 // Before timing, every entry checks its output: an encoded file must be byte-identical to the library's
 // (same settings, same pixels), a decoded image must hold the same pixels as the library's decoding.
@@ -195,7 +195,7 @@ void LibPngWrite(const std::string& path, const Bytes& samples, int type, int de
     std::fclose(f);
 }
 
-void LibPngRead(const std::string& path, bool colour, Bytes& out) {
+void LibPngRead(const std::string& path, bool colour, uint8_t* out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -208,7 +208,7 @@ void LibPngRead(const std::string& path, bool colour, Bytes& out) {
     }
     png_read_update_info(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
-    for (int y = 0; y < kH; ++y) png_read_row(png, out.data() + y * rowBytes, nullptr);
+    for (int y = 0; y < kH; ++y) png_read_row(png, out + y * rowBytes, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
@@ -225,15 +225,30 @@ uint64_t TiledChecksum(const Tiled& image) {
     return h;
 }
 
-uint64_t PlainChecksum(const Bytes& bytes, int bytesPerPixel) {
+uint64_t PlainChecksum(const uint8_t* bytes, size_t n, int bytesPerPixel) {
     uint64_t h = 1469598103934665603ull;
-    if (bytesPerPixel == 4) return Fnv(bytes.data(), bytes.size(), h);
-    for (uint8_t g : bytes) {
-        const uint8_t d = static_cast<uint8_t>(255 - g);
+    if (bytesPerPixel == 4) return Fnv(bytes, n, h);
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t d = static_cast<uint8_t>(255 - bytes[i]);
         h = Fnv(&d, 1, h);
     }
     return h;
 }
+
+// The library's output buffer, made on the first decoding and reused after: warm memory, as our tiles
+// are after the first iteration (the heap hands the freed tiles back). A buffer taken afresh each time
+// costs the library page faults that our reader does not pay, which would flatter our figures.
+struct LibOutput {
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+    uint8_t* Fresh(size_t n) {
+        if (size != n) {
+            data.reset(new uint8_t[n]);
+            size = n;
+        }
+        return data.get();
+    }
+};
 
 void PngEncode(benchmark::State& state, Depth depth) {
     const Page& p = ThePage();
@@ -259,7 +274,8 @@ void PngDecode(benchmark::State& state, Depth depth) {
     if (depth == Depth::k32) SavePng32(Wide("in.png"), p.colour, nullptr);
     if (depth == Depth::k8) SavePng8(Wide("in.png"), p.density, nullptr);
     if (depth == Depth::k1) SavePng1(Wide("in.png"), p.ink, nullptr);
-    Bytes out(size_t{kW} * kH * (colour ? 4 : 1));
+    LibOutput out;
+    const size_t outBytes = size_t{kW} * kH * (colour ? 4 : 1);
     CImageTile32 c32;
     CImageTile8 c8;
     auto ours = [&] {
@@ -270,10 +286,10 @@ void PngDecode(benchmark::State& state, Depth depth) {
         else
             DecodePng8(decoder, c8, nullptr);
     };
-    auto lib = [&] { LibPngRead(Path("in.png"), colour, out); };
+    auto lib = [&] { LibPngRead(Path("in.png"), colour, out.Fresh(outBytes)); };
     ours();
     lib();
-    Require(state, (colour ? TiledChecksum(c32) : TiledChecksum(c8)) == PlainChecksum(out, colour ? 4 : 1),
+    Require(state, (colour ? TiledChecksum(c32) : TiledChecksum(c8)) == PlainChecksum(out.data.get(), out.size, colour ? 4 : 1),
             "decoded PNG pixels differ");
     const double bytes = depth == Depth::k32 ? 4.0 * kW * kH : depth == Depth::k8 ? double(kW) * kH : kH * ((kW + 7) / 8.0);
     RunPair(state, bytes, ours, lib);
@@ -302,7 +318,7 @@ void LibJpegWrite(const CImage32& image, int quality, unsigned char** data, unsi
     jpeg_destroy_compress(&cinfo);
 }
 
-void LibJpegRead(const Bytes& file, Bytes& out) {
+void LibJpegRead(const Bytes& file, uint8_t* out) {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -312,7 +328,7 @@ void LibJpegRead(const Bytes& file, Bytes& out) {
     cinfo.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.data() + size_t(cinfo.output_scanline) * kW * 4;
+        JSAMPROW row = out + size_t(cinfo.output_scanline) * kW * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -369,13 +385,13 @@ void JpegDecode(benchmark::State& state, bool grey) {
         file.assign(data, data + size);
         std::free(data);
     }
-    Bytes out(size_t{kW} * kH * 4);
+    LibOutput out;
     CImage32 image;
     auto ours = [&] { LoadJpegStream(&image, file.data(), static_cast<int>(file.size())); };
-    auto lib = [&] { LibJpegRead(file, out); };
+    auto lib = [&] { LibJpegRead(file, out.Fresh(size_t{kW} * kH * 4)); };
     ours();
     lib();
-    Require(state, std::memcmp(image.PixelAddressNC(0, 0), out.data(), out.size()) == 0, "decoded JPEG pixels differ");
+    Require(state, std::memcmp(image.PixelAddressNC(0, 0), out.data.get(), out.size) == 0, "decoded JPEG pixels differ");
     RunPair(state, (grey ? 1.0 : 4.0) * kW * kH, ours, lib);
 }
 
@@ -431,12 +447,13 @@ void TiffDecode(benchmark::State& state, Depth depth) {
     CImageTile8 c8;
     CImageTile1 c1;
     const size_t lineBytes = depth == Depth::k32 ? kW * 4 : depth == Depth::k8 ? kW : (kW + 7) / 8;
-    Bytes out(lineBytes * kH);
+    LibOutput out;
     auto ours = [&] {
         int dpi, bits;
         OpenTiff(&c32, &c8, &c1, &dpi, &bits, Wide("in.tif"), nullptr);
     };
     auto lib = [&] {
+        uint8_t* dst = out.Fresh(lineBytes * kH);
         TIFF* tif = TIFFOpen(Path("in.tif").c_str(), "r");
         if (depth == Depth::k32) {
             // The RGBA interface in bands of 128 rows, as our reader uses it.
@@ -447,12 +464,12 @@ void TiffDecode(benchmark::State& state, Depth depth) {
             for (int y = 0; y < kH; y += 128) {
                 img.row_offset = y;
                 img.col_offset = 0;
-                TIFFRGBAImageGet(&img, reinterpret_cast<uint32_t*>(out.data() + size_t(y) * lineBytes), kW,
+                TIFFRGBAImageGet(&img, reinterpret_cast<uint32_t*>(dst + size_t(y) * lineBytes), kW,
                                  std::min(128, kH - y));
             }
             TIFFRGBAImageEnd(&img);
         } else {
-            for (int y = 0; y < kH; ++y) TIFFReadScanline(tif, out.data() + size_t(y) * lineBytes, y, 0);
+            for (int y = 0; y < kH; ++y) TIFFReadScanline(tif, dst + size_t(y) * lineBytes, y, 0);
         }
         TIFFClose(tif);
     };
@@ -463,7 +480,7 @@ void TiffDecode(benchmark::State& state, Depth depth) {
         for (int y = 0; y < kH; y += 97) {
             for (int x = 0; x < kW; x += 13) {
                 const TBpp32 c = c32.PixelGet(x, y);
-                const uint8_t* q = out.data() + size_t(y) * lineBytes + 4 * x;
+                const uint8_t* q = out.data.get() + size_t(y) * lineBytes + 4 * x;
                 a = Fnv(&c, 4, a);
                 const TBpp32 d = MakeBpp32(q[3], q[0], q[1], q[2]);
                 b = Fnv(&d, 4, b);
@@ -472,15 +489,15 @@ void TiffDecode(benchmark::State& state, Depth depth) {
     } else if (depth == Depth::k8) {
         a = TiledChecksum(c8);
         b = 1469598103934665603ull;
-        for (uint8_t g : out) {
-            const uint8_t d = static_cast<uint8_t>(255 - g);
+        for (size_t i = 0; i < out.size; ++i) {
+            const uint8_t d = static_cast<uint8_t>(255 - out.data[i]);
             b = Fnv(&d, 1, b);
         }
     } else {
         a = b = 1;
         for (int y = 0; y < kH; y += 7)
             for (int x = 0; x < kW; ++x)
-                if (c1.PixelGet(x, y).c != ((out[y * lineBytes + x / 8] >> (7 - x % 8)) & 1)) a = 0;
+                if (c1.PixelGet(x, y).c != ((out.data[y * lineBytes + x / 8] >> (7 - x % 8)) & 1)) a = 0;
     }
     Require(state, a == b, "decoded TIFF pixels differ");
     const double bytes = depth == Depth::k32 ? 4.0 * kW * kH : depth == Depth::k8 ? double(kW) * kH : kH * ((kW + 7) / 8.0);

@@ -152,8 +152,10 @@ class CPlainRows {
 public:
     CPlainRows(TIFF* tif, uint32_t width, uint32_t height) : tif_(tif), width_(width), height_(height) {}
     bool Start();
-    // Row y, `ScanlineBytes` bytes; null on a read error.
+    // Row y, TIFFScanlineSize bytes; null on a read error.
     const uint8_t* Row(uint32_t y);
+    // The same into dst (of at least TIFFScanlineSize bytes), read there directly from a stripped file.
+    bool RowInto(uint32_t y, uint8_t* dst);
 
 private:
     TIFF* tif_;
@@ -188,6 +190,14 @@ bool CPlainRows::Start() {
     } catch (...) {
         return false;
     }
+    return true;
+}
+
+bool CPlainRows::RowInto(uint32_t y, uint8_t* dst) {
+    if (!tiled_) return TIFFReadScanline(tif_, dst, y, 0) == 1;
+    const uint8_t* row = Row(y);
+    if (row == nullptr) return false;
+    std::memcpy(dst, row, static_cast<size_t>(lineBytes_));
     return true;
 }
 
@@ -304,10 +314,9 @@ bool ReadBilevel(TIFF* tif, uint32_t width, uint32_t height, bool minIsBlack, CR
     const DibByteTable table = MakeDibByteTable(minIsBlack);
     const uint32_t bytes = (width + 7) / 8;
     for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* s = rows.Row(y);
-        if (s == nullptr) return false;
         auto* d = reinterpret_cast<uint8_t*>(sink->Row(static_cast<int>(y)));
-        for (uint32_t i = 0; i < bytes; ++i) d[i] = table.b[s[i]];
+        if (!rows.RowInto(y, d)) return false;
+        for (uint32_t i = 0; i < bytes; ++i) d[i] = table.b[d[i]];
         sink->PutRow(static_cast<int>(y));
     }
     return true;
@@ -324,16 +333,18 @@ bool ReadGrey(TIFF* tif, uint32_t width, uint32_t height, int bits, bool minIsWh
         density[v] = static_cast<uint8_t>(minIsWhite ? grey : 255 - grey);
     }
     for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* s = rows.Row(y);
-        if (s == nullptr) return false;
         TBpp8* d = sink->Row(static_cast<int>(y));
         if (bits == 8) {
             auto* out = reinterpret_cast<uint8_t*>(d);
-            if (minIsWhite)
-                std::memcpy(out, s, width);
-            else
-                for (uint32_t x = 0; x < width; ++x) out[x] = static_cast<uint8_t>(255 - s[x]);
-        } else if (bits == 16) {
+            if (!rows.RowInto(y, out)) return false;
+            if (!minIsWhite)
+                for (uint32_t x = 0; x < width; ++x) out[x] = static_cast<uint8_t>(255 - out[x]);
+            sink->PutRow(static_cast<int>(y));
+            continue;
+        }
+        const uint8_t* s = rows.Row(y);
+        if (s == nullptr) return false;
+        if (bits == 16) {
             const auto* s16 = reinterpret_cast<const uint16_t*>(s);
             for (uint32_t x = 0; x < width; ++x) {
                 uint16_t v;
