@@ -78,7 +78,7 @@ bool Start(PngReader& r, const std::u16string& path, std::string* error) {
 }
 
 // png_read_info and the header fields. No destructor-owning object lives here.
-bool ReadHeader(PngReader& r, CPngDecoder* header, int* colorType, int* bitDepth, int* w, int* h, bool* interlaced,
+bool ReadHeader(PngReader& r, int* colorType, int* bitDepth, int* w, int* h, bool* interlaced,
                 bool* trns, int* dpi) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_read_info(r.png, r.info);
@@ -96,7 +96,6 @@ bool ReadHeader(PngReader& r, CPngDecoder* header, int* colorType, int* bitDepth
         const int d = PPM2dpi(static_cast<int>(xppm));
         if (d > 0) *dpi = d;
     }
-    (void)header;
     return *w >= 1 && *h >= 1 && *w <= static_cast<int>(kMaxSide) && *h <= static_cast<int>(kMaxSide);
 }
 
@@ -153,7 +152,7 @@ bool Decode(CPngDecoder& decoder, CRowSink<P>& sink, bool grey, std::string* err
     if (!Start(r, decoder.Path(), error)) return false;
     int colorType, depth, w, h, dpi;
     bool interlaced, trns;
-    if (!ReadHeader(r, &decoder, &colorType, &depth, &w, &h, &interlaced, &trns, &dpi)) {
+    if (!ReadHeader(r, &colorType, &depth, &w, &h, &interlaced, &trns, &dpi)) {
         if (error->empty()) *error = "The PNG header is not readable.";
         return false;
     }
@@ -257,12 +256,11 @@ bool CPngDecoder::OpenFile(const std::u16string& path) {
     path_ = path;
     PngReader r;
     if (!Start(r, path, &error_)) return false;
-    if (!ReadHeader(r, this, &colorType_, &bitDepth_, &width_, &height_, &interlaced_, &hasTrns_, &dpi_)) {
+    if (!ReadHeader(r, &colorType_, &bitDepth_, &width_, &height_, &interlaced_, &hasTrns_, &dpi_)) {
         if (error_.empty()) error_ = "The PNG header is not readable.";
         colorType_ = -1;
         return false;
     }
-    opened_ = true;
     return true;
 }
 

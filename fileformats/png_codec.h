@@ -36,10 +36,8 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    friend struct PngDecodeAccess;
     std::u16string path_;
     std::string error_;
-    bool opened_ = false;
     int colorType_ = -1;
     int bitDepth_ = 0;
     int width_ = 0;
