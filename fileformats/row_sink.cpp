@@ -39,7 +39,8 @@ uint32_t CellPattern(const Tiled& image, int column, int row) {
 // Whether the first `bytes` bytes of each of `rows` rows (stride bytes apart) equal those of the first
 // row, which repeats one `unit`-byte value. Most cells of a page differ early, so the first row's test
 // ends soon; a blank cell costs one memcmp per row.
-bool UniformRows(const uint8_t* p, int64_t stride, int rows, size_t bytes, size_t unit) {
+template <size_t unit>
+bool UniformRows(const uint8_t* p, int64_t stride, int rows, size_t bytes) {
     for (size_t i = unit; i < bytes; ++i)
         if (p[i] != p[i % unit]) return false;
     for (int r = 1; r < rows; ++r)
@@ -48,13 +49,13 @@ bool UniformRows(const uint8_t* p, int64_t stride, int rows, size_t bytes, size_
 }
 
 bool UniformCell(const uint8_t* p, int64_t stride, int rows, int pixels, TBpp32* value) {
-    if (!UniformRows(p, stride, rows, size_t(pixels) * 4, 4)) return false;
+    if (!UniformRows<4>(p, stride, rows, size_t(pixels) * 4)) return false;
     std::memcpy(&value->c, p, 4);
     return true;
 }
 
 bool UniformCell(const uint8_t* p, int64_t stride, int rows, int pixels, TBpp8* value, const CImage8*) {
-    if (!UniformRows(p, stride, rows, size_t(pixels), 1)) return false;
+    if (!UniformRows<1>(p, stride, rows, size_t(pixels))) return false;
     *value = TBpp8{p[0]};
     return true;
 }
