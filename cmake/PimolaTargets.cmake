@@ -32,11 +32,16 @@ function(pimola_library name)
   target_link_libraries(${name} PUBLIC pimola_options ${ARG_DEPS})
 endfunction()
 
-# pimola_tests(<folder> [LABEL engine|gui] [DEPS ...])
-# One GoogleTest binary per folder of tests/, discovered by CTest.
+# pimola_tests(<folder> [LABEL engine|gui|interop] [DEPS ...] [SOURCES ...])
+# One GoogleTest binary per folder of tests/, discovered by CTest; SOURCES, when given, replaces the
+# folder's .cpp files (a folder that splits its tests over two binaries with different labels).
 function(pimola_tests name)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -1,0 +1,23 @@
+// LoadImageAuto: a picture file of any format this program reads, chosen by its extension, into a plain
+// 32-bit image. Bitmap brushes, patterns and image objects load through it too.
+#pragma once
+
+#include <string>
+
+#include "core/image/image32.h"
+
+namespace vuvo {
+
+// By the extension, compared lower-cased, with or without its dot: ".bmp", ".jpg", ".jpeg", ".png",
+// ".psd" (the merged image), ".tif", ".tiff". A grey or bilevel file becomes opaque grey or black on
+// white. *dpi: the file's resolution, 600 without one; *sourceBits: 1, 8, 24 or 32 as the file holds it.
+// False for any other extension or a failed read.
+bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16string& ext, int* dpi = nullptr,
+                   int* sourceBits = nullptr);
+
+// The reader of a PSD file's merged image, installed by the PSD code (which sits beside this one and is
+// built separately); without one, ".psd" fails.
+using TPsdMergedImageLoader = bool (*)(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits);
+void SetPsdMergedImageLoader(TPsdMergedImageLoader loader);
+
+}  // namespace vuvo

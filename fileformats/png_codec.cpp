@@ -1,0 +1,355 @@
+// libpng behind the PNG reader and writers. libpng reports errors by longjmp: every function that calls
+// setjmp keeps no object with a destructor in its own frame; the owners live in the caller's frame.
+#include "fileformats/png_codec.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/bridge/dib.h"
+#include "core/files/file_seek.h"
+#include "core/geometry/units.h"
+#include "core/pixel/pixel.h"
+#include "fileformats/row_sink.h"
+#include "fileformats/save_file.h"
+
+namespace vuvo {
+
+namespace {
+
+constexpr uint32_t kMaxSide = 32760;
+
+void OnError(png_structp png, png_const_charp message) {
+    if (auto* error = static_cast<std::string*>(png_get_error_ptr(png))) *error = message;
+    png_longjmp(png, 1);
+}
+void OnWarning(png_structp, png_const_charp) {}
+
+void OnRead(png_structp png, png_bytep data, size_t length) {
+    auto* file = static_cast<CFileSeek*>(png_get_io_ptr(png));
+    // libpng asks for small pieces; a length past int would be a broken request anyway.
+    if (length > 0x7FFFFFFF || !file->Read(data, static_cast<int>(length))) png_error(png, "The file is cut short.");
+}
+
+void OnWrite(png_structp png, png_bytep data, size_t length) {
+    auto* file = static_cast<CFileSeek*>(png_get_io_ptr(png));
+    if (length > 0x7FFFFFFF || !file->Write(data, static_cast<int>(length))) png_error(png, "The file cannot be written.");
+}
+void OnFlush(png_structp) {}
+
+// The owner of a read struct and its file.
+struct PngReader {
+    CFileSeek file;
+    std::string* error = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReader() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+};
+
+// Opens the file and makes the read struct with this program's limits.
+bool Start(PngReader& r, const std::u16string& path, std::string* error) {
+    r.error = error;
+    if (!r.file.OpenRead(path)) {
+        *error = "The file cannot be opened.";
+        return false;
+    }
+    png_byte signature[8];
+    if (!r.file.Read(signature, 8) || png_sig_cmp(signature, 0, 8) != 0) {
+        *error = "This is not a PNG file.";
+        return false;
+    }
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, error, OnError, OnWarning);
+    if (r.png) r.info = png_create_info_struct(r.png);
+    if (!r.info) {
+        *error = "Out of memory.";
+        return false;
+    }
+    png_set_read_fn(r.png, &r.file, OnRead);
+    png_set_sig_bytes(r.png, 8);
+    png_set_user_limits(r.png, kMaxSide, kMaxSide);
+    png_set_chunk_cache_max(r.png, 1000);
+    png_set_chunk_malloc_max(r.png, 16 << 20);
+    png_set_crc_action(r.png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    return true;
+}
+
+// png_read_info and the header fields. No destructor-owning object lives here.
+bool ReadHeader(PngReader& r, int* colorType, int* bitDepth, int* w, int* h, bool* interlaced,
+                bool* trns, int* dpi) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_read_info(r.png, r.info);
+    *w = static_cast<int>(png_get_image_width(r.png, r.info));
+    *h = static_cast<int>(png_get_image_height(r.png, r.info));
+    *colorType = png_get_color_type(r.png, r.info);
+    *bitDepth = png_get_bit_depth(r.png, r.info);
+    *interlaced = png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE;
+    *trns = png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
+    png_uint_32 xppm = 0, yppm = 0;
+    int unit = 0;
+    *dpi = 600;
+    if (png_get_pHYs(r.png, r.info, &xppm, &yppm, &unit) && unit == PNG_RESOLUTION_METER && xppm > 0 &&
+        xppm <= 0x7FFFFFFF) {
+        const int d = PPM2dpi(static_cast<int>(xppm));
+        if (d > 0) *dpi = d;
+    }
+    return *w >= 1 && *h >= 1 && *w <= static_cast<int>(kMaxSide) && *h <= static_cast<int>(kMaxSide);
+}
+
+// Sets the transforms and reads every row into the sink. `interlacedRows` is a whole-picture buffer for
+// an interlaced file (null otherwise).
+template <class P>
+bool ReadRows(PngReader& r, CRowSink<P>* sink, bool grey, bool interlaced, png_bytep interlacedRows,
+              size_t rowBytes) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    const int colorType = png_get_color_type(r.png, r.info);
+    const int depth = png_get_bit_depth(r.png, r.info);
+    if (depth == 16) png_set_scale_16(r.png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(r.png);
+    if (!grey) {
+        if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
+        if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r.png);
+        if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(r.png);
+        png_set_bgr(r.png);
+        png_set_filler(r.png, 0xFF, PNG_FILLER_AFTER);
+    }
+    const int passes = png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != rowBytes) png_error(r.png, "Unexpected row layout.");
+    const int h = sink->Height();
+    if (!interlaced) {
+        for (int y = 0; y < h; ++y) {
+            png_read_row(r.png, reinterpret_cast<png_bytep>(sink->Row(y)), nullptr);
+            if (grey) {
+                auto* row = reinterpret_cast<uint8_t*>(sink->Row(y));
+                for (size_t x = 0; x < rowBytes; ++x) row[x] = static_cast<uint8_t>(255 - row[x]);
+            }
+            sink->PutRow(y);
+        }
+    } else {
+        for (int pass = 0; pass < passes; ++pass)
+            for (int y = 0; y < h; ++y) png_read_row(r.png, interlacedRows + static_cast<size_t>(y) * rowBytes, nullptr);
+        for (int y = 0; y < h; ++y) {
+            const png_bytep src = interlacedRows + static_cast<size_t>(y) * rowBytes;
+            auto* row = reinterpret_cast<uint8_t*>(sink->Row(y));
+            if (grey)
+                for (size_t x = 0; x < rowBytes; ++x) row[x] = static_cast<uint8_t>(255 - src[x]);
+            else
+                std::memcpy(row, src, rowBytes);
+            sink->PutRow(y);
+        }
+    }
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+template <class P>
+bool Decode(CPngDecoder& decoder, CRowSink<P>& sink, bool grey, std::string* error) {
+    PngReader r;
+    if (!Start(r, decoder.Path(), error)) return false;
+    int colorType, depth, w, h, dpi;
+    bool interlaced, trns;
+    if (!ReadHeader(r, &colorType, &depth, &w, &h, &interlaced, &trns, &dpi)) {
+        if (error->empty()) *error = "The PNG header is not readable.";
+        return false;
+    }
+    if (grey && colorType != PNG_COLOR_TYPE_GRAY) {
+        *error = "Only grey PNG files are read as density.";
+        return false;
+    }
+    if (!sink.SetSize(w, h)) {
+        *error = "Out of memory.";
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(w) * (grey ? 1 : 4);
+    std::vector<png_byte> whole;
+    if (interlaced) {
+        if (!WithinDecodeLimit(w, h)) {
+            *error = "The interlaced picture is too large.";
+            return false;
+        }
+        try {
+            whole.resize(rowBytes * static_cast<size_t>(h));
+        } catch (...) {
+            *error = "Out of memory.";
+            return false;
+        }
+    }
+    if (!ReadRows(r, &sink, grey, interlaced, whole.data(), rowBytes)) {
+        if (error->empty()) *error = "The PNG file is damaged.";
+        return false;
+    }
+    return true;
+}
+
+// ---- Writing ----
+
+struct PngWriter {
+    std::string error;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWriter() {
+        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    }
+};
+
+enum class PngKind { Rgba, Rgb, Grey, Bilevel };
+
+// Writes the header and every row; convert(y, out) gives a stored row.
+template <class Convert>
+bool WriteRows(PngWriter& w, CFileSeek* file, int width, int height, PngKind kind, png_bytep row,
+               TProgressCallback callback, Convert& convert) {
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_set_write_fn(w.png, file, OnWrite, OnFlush);
+    const int type = kind == PngKind::Rgba  ? PNG_COLOR_TYPE_RGB_ALPHA
+                     : kind == PngKind::Rgb ? PNG_COLOR_TYPE_RGB
+                                            : PNG_COLOR_TYPE_GRAY;
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 kind == PngKind::Bilevel ? 1 : 8, type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(w.png, w.info);
+    if (kind == PngKind::Rgba || kind == PngKind::Rgb) png_set_bgr(w.png);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(w.png, convert(y, row));
+        CallbackStep(callback, y + 1, height);
+    }
+    png_write_end(w.png, w.info);
+    return true;
+}
+
+template <class P, class Convert>
+bool Save(const std::u16string& path, CRowSource<P>& source, PngKind kind, TProgressCallback callback,
+          Convert convert) {
+    const int width = source.Width(), height = source.Height();
+    if (width < 1 || height < 1 || width > static_cast<int>(kMaxSide) || height > static_cast<int>(kMaxSide))
+        return false;
+    const int bytesPerPixel = kind == PngKind::Rgba ? 4 : kind == PngKind::Rgb ? 3 : 1;
+    std::vector<png_byte> row(static_cast<size_t>(width) * bytesPerPixel + 8, 0);
+    CSaveFile save(path);
+    if (!save.OpenStream()) return false;
+    PngWriter w;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w.error, OnError, OnWarning);
+    if (w.png) w.info = png_create_info_struct(w.png);
+    if (!w.info) return false;
+    const bool ok = WriteRows(w, &save.Stream(), width, height, kind, row.data(), callback, convert);
+    return save.Commit(ok);
+}
+
+}  // namespace
+
+int CPngDecoder::Bpp() const {
+    switch (colorType_) {
+        case PNG_COLOR_TYPE_GRAY:
+        case PNG_COLOR_TYPE_PALETTE: return hasTrns_ ? 32 : 8;
+        case PNG_COLOR_TYPE_RGB: return hasTrns_ ? 32 : 24;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+        case PNG_COLOR_TYPE_RGB_ALPHA: return 32;
+        default: return 0;
+    }
+}
+
+bool CPngDecoder::OpenFile(const std::u16string& path) {
+    *this = CPngDecoder{};
+    path_ = path;
+    PngReader r;
+    if (!Start(r, path, &error_)) return false;
+    if (!ReadHeader(r, &colorType_, &bitDepth_, &width_, &height_, &interlaced_, &hasTrns_, &dpi_)) {
+        if (error_.empty()) error_ = "The PNG header is not readable.";
+        colorType_ = -1;
+        return false;
+    }
+    return true;
+}
+
+bool DecodePng8(CPngDecoder& decoder, CImageTile8& image, TProgressCallback callback) {
+    CTile8Sink sink(image, callback);
+    std::string error;
+    return Decode(decoder, sink, true, &error);
+}
+bool DecodePng8(CPngDecoder& decoder, CImage8& image, TProgressCallback callback) {
+    CImage8Sink sink(image, callback);
+    std::string error;
+    return Decode(decoder, sink, true, &error);
+}
+bool DecodePng32(CPngDecoder& decoder, CImageTile32& image, TProgressCallback callback) {
+    CTile32Sink sink(image, callback);
+    std::string error;
+    return Decode(decoder, sink, false, &error);
+}
+bool DecodePng32(CPngDecoder& decoder, CImage32& image, TProgressCallback callback) {
+    CImage32Sink sink(image, callback);
+    std::string error;
+    return Decode(decoder, sink, false, &error);
+}
+
+namespace {
+
+bool Save32(const std::u16string& path, CRowSource<TBpp32>& source, TProgressCallback callback) {
+    return Save(path, source, PngKind::Rgba, callback, [&source](int y, png_bytep) {
+        return reinterpret_cast<png_bytep>(const_cast<TBpp32*>(source.Row(y)));
+    });
+}
+bool Save24(const std::u16string& path, CRowSource<TBpp32>& source, TProgressCallback callback) {
+    const int w = source.Width();
+    return Save(path, source, PngKind::Rgb, callback, [&source, w](int y, png_bytep out) {
+        const TBpp32* s = source.Row(y);
+        for (int x = 0; x < w; ++x) OverWhite(s[x], out + 3 * x);
+        return out;
+    });
+}
+bool Save8(const std::u16string& path, CRowSource<TBpp8>& source, TProgressCallback callback) {
+    const int w = source.Width();
+    return Save(path, source, PngKind::Grey, callback, [&source, w](int y, png_bytep out) {
+        const TBpp8* s = source.Row(y);
+        for (int x = 0; x < w; ++x) out[x] = static_cast<png_byte>(255 - s[x].c);
+        return out;
+    });
+}
+bool Save1(const std::u16string& path, CRowSource<TBpp1>& source, TProgressCallback callback) {
+    const int w = source.Width();
+    return Save(path, source, PngKind::Bilevel, callback, [&source, w](int y, png_bytep out) {
+        DibPutRow1(out, reinterpret_cast<const uint8_t*>(source.Row(y)), w);
+        if (const int rest = w % 8) out[w / 8] &= static_cast<png_byte>(0xFF00 >> rest);
+        return out;
+    });
+}
+
+}  // namespace
+
+bool SavePng32(const std::u16string& path, const CImageTile32& image, TProgressCallback callback) {
+    CTile32Source source(image);
+    return Save32(path, source, callback);
+}
+bool SavePng32(const std::u16string& path, const CImage32& image, TProgressCallback callback) {
+    CImage32Source source(image);
+    return Save32(path, source, callback);
+}
+bool SavePng24(const std::u16string& path, const CImageTile32& image, TProgressCallback callback) {
+    CTile32Source source(image);
+    return Save24(path, source, callback);
+}
+bool SavePng24(const std::u16string& path, const CImage32& image, TProgressCallback callback) {
+    CImage32Source source(image);
+    return Save24(path, source, callback);
+}
+bool SavePng8(const std::u16string& path, const CImageTile8& image, TProgressCallback callback) {
+    CTile8Source source(image);
+    return Save8(path, source, callback);
+}
+bool SavePng8(const std::u16string& path, const CImage8& image, TProgressCallback callback) {
+    CImage8Source source(image);
+    return Save8(path, source, callback);
+}
+bool SavePng1(const std::u16string& path, const CImageTile1& image, TProgressCallback callback) {
+    CTile1Source source(image);
+    return Save1(path, source, callback);
+}
+bool SavePng1(const std::u16string& path, const CImage1& image, TProgressCallback callback) {
+    CImage1Source source(image);
+    return Save1(path, source, callback);
+}
+
+}  // namespace vuvo

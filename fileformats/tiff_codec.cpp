@@ -1,0 +1,552 @@
+// libtiff behind the TIFF reader and writers, on a file descriptor of our own with per-handle error
+// handlers, so that nothing reaches the terminal and every failure becomes a message.
+#include "fileformats/tiff_codec.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "core/bridge/dib.h"
+#include "core/files/native_path.h"
+#include "fileformats/save_file.h"
+
+namespace vuvo {
+
+namespace {
+
+constexpr uint32_t kMaxSide = 32760;
+constexpr tmsize_t kMaxSingleAlloc = tmsize_t{256} << 20;
+
+thread_local std::string gTiffError;
+
+int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (user) *static_cast<std::string*>(user) = text;
+    return 1;
+}
+int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+// ---- The file handle ----
+
+struct FdHandle {
+    int fd = -1;
+    ~FdHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+int Fd(thandle_t h) { return static_cast<FdHandle*>(h)->fd; }
+
+tmsize_t OnRead(thandle_t h, void* buffer, tmsize_t n) {
+    tmsize_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::read(Fd(h), static_cast<char*>(buffer) + done, static_cast<size_t>(n - done));
+        if (got <= 0) break;
+        done += got;
+    }
+    return done;
+}
+tmsize_t OnWrite(thandle_t h, void* buffer, tmsize_t n) {
+    tmsize_t done = 0;
+    while (done < n) {
+        const ssize_t put = ::write(Fd(h), static_cast<const char*>(buffer) + done, static_cast<size_t>(n - done));
+        if (put <= 0) return -1;
+        done += put;
+    }
+    return done;
+}
+toff_t OnSeek(thandle_t h, toff_t offset, int whence) {
+    const off_t at = ::lseek(Fd(h), static_cast<off_t>(offset), whence);
+    return at < 0 ? static_cast<toff_t>(-1) : static_cast<toff_t>(at);
+}
+int OnClose(thandle_t) { return 0; }
+toff_t OnSize(thandle_t h) {
+    struct stat st;
+    return ::fstat(Fd(h), &st) == 0 ? static_cast<toff_t>(st.st_size) : 0;
+}
+// The file is mapped for reading: libtiff 4.5 misreads uncompressed tiles through plain reads.
+int OnMap(thandle_t h, void** base, toff_t* size) {
+    const toff_t bytes = OnSize(h);
+    if (bytes == 0 || bytes > static_cast<toff_t>(SIZE_MAX)) return 0;
+    void* p = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE, Fd(h), 0);
+    if (p == MAP_FAILED) return 0;
+    *base = p;
+    *size = bytes;
+    return 1;
+}
+void OnUnmap(thandle_t, void* base, toff_t size) { ::munmap(base, static_cast<size_t>(size)); }
+
+struct TiffFile {
+    FdHandle handle;
+    TIFF* tif = nullptr;
+    std::string error;
+    ~TiffFile() {
+        if (tif) TIFFClose(tif);
+    }
+};
+
+void SilenceGlobalHandlers() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+    });
+}
+
+bool OpenFile(TiffFile& f, const std::u16string& path, bool write) {
+    SilenceGlobalHandlers();
+    std::string native;
+    if (!NativePath(path, native)) return false;
+    f.handle.fd = write ? ::open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
+                        : ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (f.handle.fd < 0) {
+        f.error = "The file cannot be opened.";
+        return false;
+    }
+    struct stat st;
+    if (::fstat(f.handle.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        f.error = "This is not a file.";
+        return false;
+    }
+    if (!write) ::fcntl(f.handle.fd, F_SETFL, ::fcntl(f.handle.fd, F_GETFL) & ~O_NONBLOCK);
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) return false;
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAlloc);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &f.error);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, nullptr);
+    f.tif = TIFFClientOpenExt("pimola", write ? "wl" : "r", &f.handle, OnRead, OnWrite, OnSeek, OnClose, OnSize,
+                              OnMap, OnUnmap, options);
+    TIFFOpenOptionsFree(options);
+    if (!f.tif && f.error.empty()) f.error = "This is not a readable TIFF file.";
+    return f.tif != nullptr;
+}
+
+// ---- Reading ----
+
+int ResolutionDpi(TIFF* tif) {
+    float x = 0;
+    if (!TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) || !(x > 0) || !std::isfinite(x) || x > 1e6f) return 600;
+    uint16_t unit = RESUNIT_INCH;
+    TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    long dpi = 600;
+    if (unit == RESUNIT_INCH) dpi = std::lround(x);
+    else if (unit == RESUNIT_CENTIMETER) dpi = std::lround(x * 2.54);
+    return dpi > 0 ? static_cast<int>(dpi) : 600;
+}
+
+// Picture rows of one sample per pixel, in order, from strips or tiles.
+class CPlainRows {
+public:
+    CPlainRows(TIFF* tif, uint32_t width, uint32_t height) : tif_(tif), width_(width), height_(height) {}
+    bool Start();
+    // Row y, TIFFScanlineSize bytes; null on a read error.
+    const uint8_t* Row(uint32_t y);
+    // The same into dst (of at least TIFFScanlineSize bytes), read there directly from a stripped file.
+    bool RowInto(uint32_t y, uint8_t* dst);
+
+private:
+    TIFF* tif_;
+    uint32_t width_, height_;
+    bool tiled_ = false;
+    uint32_t tileW_ = 0, tileH_ = 0;
+    tmsize_t tileBytes_ = 0, lineBytes_ = 0, tileLineBytes_ = 0;
+    int64_t bandFirst_ = -1;
+    std::vector<uint8_t> band_, tile_, line_;
+};
+
+bool CPlainRows::Start() {
+    tiled_ = TIFFIsTiled(tif_);
+    lineBytes_ = TIFFScanlineSize(tif_);
+    if (lineBytes_ <= 0) return false;
+    try {
+        line_.resize(static_cast<size_t>(lineBytes_));
+        if (tiled_) {
+            if (!TIFFGetField(tif_, TIFFTAG_TILEWIDTH, &tileW_) || !TIFFGetField(tif_, TIFFTAG_TILELENGTH, &tileH_) ||
+                tileW_ == 0 || tileH_ == 0)
+                return false;
+            tileBytes_ = TIFFTileSize(tif_);
+            tileLineBytes_ = TIFFTileRowSize(tif_);
+            const uint64_t across = (uint64_t{width_} + tileW_ - 1) / tileW_;
+            const uint64_t bandBytes = uint64_t(lineBytes_) * std::min(tileH_, height_);
+            if (tileBytes_ <= 0 || tileLineBytes_ <= 0 || bandBytes > uint64_t(kMaxSingleAlloc) ||
+                uint64_t(tileBytes_) > uint64_t(kMaxSingleAlloc) || across == 0)
+                return false;
+            band_.resize(static_cast<size_t>(bandBytes));
+            tile_.resize(static_cast<size_t>(tileBytes_));
+        }
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool CPlainRows::RowInto(uint32_t y, uint8_t* dst) {
+    if (!tiled_) return TIFFReadScanline(tif_, dst, y, 0) == 1;
+    const uint8_t* row = Row(y);
+    if (row == nullptr) return false;
+    std::memcpy(dst, row, static_cast<size_t>(lineBytes_));
+    return true;
+}
+
+const uint8_t* CPlainRows::Row(uint32_t y) {
+    if (!tiled_) return TIFFReadScanline(tif_, line_.data(), y, 0) == 1 ? line_.data() : nullptr;
+    const uint32_t first = y / tileH_ * tileH_;
+    if (bandFirst_ != first) {
+        bandFirst_ = first;
+        const uint32_t rows = std::min(tileH_, height_ - first);
+        // Sample bits of one tile row line up with the picture row: tile widths are multiples of 16.
+        const int bits = static_cast<int>(tileLineBytes_ * 8 / tileW_);
+        for (uint32_t tx = 0; tx < width_; tx += tileW_) {
+            if (TIFFReadTile(tif_, tile_.data(), tx, first, 0, 0) < 0) return nullptr;
+            const uint64_t startBit = uint64_t{tx} * bits;
+            const uint64_t copyBytes =
+                std::min<uint64_t>(tileLineBytes_, uint64_t(lineBytes_) - startBit / 8);
+            for (uint32_t r = 0; r < rows; ++r)
+                std::memcpy(band_.data() + uint64_t(r) * lineBytes_ + startBit / 8,
+                            tile_.data() + uint64_t(r) * tileLineBytes_, copyBytes);
+        }
+    }
+    return band_.data() + uint64_t(y - first) * lineBytes_;
+}
+
+// Straight alpha from libtiff's premultiplied ABGR raster words, into B, G, R, A pixels.
+void FromRaster(const uint32_t* src, TBpp32* dst, uint32_t width) {
+    for (uint32_t x = 0; x < width; ++x) {
+        const uint32_t p = src[x];
+        if ((p >> 24) == 255) {  // opaque: only red and blue change places
+            dst[x].c = (p & 0xFF00FF00u) | ((p & 0xFF) << 16) | ((p >> 16) & 0xFF);
+            continue;
+        }
+        int r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
+        const int a = TIFFGetA(p);
+        if (a > 0 && a < 255) {
+            r = std::min(255, (r * 255 + a / 2) / a);
+            g = std::min(255, (g * 255 + a / 2) / a);
+            b = std::min(255, (b * 255 + a / 2) / a);
+        }
+        dst[x] = MakeBpp32(a, r, g, b);
+    }
+}
+
+// libtiff's RGBA interface into 32-bit rows; for the 1- and 8-bit sinks (a grey or bilevel file that is
+// not stored top-left) the grey is R, and a bilevel pixel is ink when R < 128.
+bool ReadRgba(TIFF* tif, uint32_t width, uint32_t height, CRowSink<TBpp32>* s32, CRowSink<TBpp8>* s8,
+              CRowSink<TBpp1>* s1, std::string* error) {
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tif, message)) {
+        *error = message[0] ? message : "The TIFF layout is not read.";
+        return false;
+    }
+    TIFFRGBAImage img;
+    if (!TIFFRGBAImageBegin(&img, tif, 0, message)) {
+        *error = message[0] ? message : "The TIFF layout is not read.";
+        return false;
+    }
+    struct End {
+        TIFFRGBAImage* img;
+        ~End() { TIFFRGBAImageEnd(img); }
+    } end{&img};
+    img.req_orientation = ORIENTATION_TOPLEFT;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    // Bands of rows work for files stored top-left; another orientation is read whole and turned.
+    const uint32_t bandRows = orientation == ORIENTATION_TOPLEFT ? std::min<uint32_t>(128, height) : height;
+    if (bandRows == height && !WithinDecodeLimit(static_cast<int>(width), static_cast<int>(height))) {
+        *error = "The picture is too large.";
+        return false;
+    }
+    std::vector<uint32_t> raster;
+    std::vector<TBpp32> line;
+    try {
+        raster.resize(size_t{width} * bandRows);
+        line.resize(width);
+    } catch (...) {
+        *error = "Out of memory.";
+        return false;
+    }
+    for (uint32_t first = 0; first < height; first += bandRows) {
+        const uint32_t rows = std::min(bandRows, height - first);
+        img.row_offset = static_cast<int>(first);
+        img.col_offset = 0;
+        if (!TIFFRGBAImageGet(&img, raster.data(), width, rows)) {
+            if (error->empty()) *error = "The TIFF image data is damaged.";
+            return false;
+        }
+        for (uint32_t r = 0; r < rows; ++r) {
+            const int y = static_cast<int>(first + r);
+            const uint32_t* src = raster.data() + size_t{r} * width;
+            if (s32) {
+                FromRaster(src, s32->Row(y), width);
+                s32->PutRow(y);
+            } else if (s8) {
+                TBpp8* d = s8->Row(y);
+                for (uint32_t x = 0; x < width; ++x) d[x].c = static_cast<uint8_t>(255 - TIFFGetR(src[x]));
+                s8->PutRow(y);
+            } else {
+                auto* d = reinterpret_cast<uint8_t*>(s1->Row(y));
+                std::memset(d, 0, (width + 7) / 8);
+                for (uint32_t x = 0; x < width; ++x)
+                    if (TIFFGetR(src[x]) < 128) d[x / 8] |= static_cast<uint8_t>(1u << (x % 8));
+                s1->PutRow(y);
+            }
+        }
+    }
+    return true;
+}
+
+bool ReadBilevel(TIFF* tif, uint32_t width, uint32_t height, bool minIsBlack, CRowSink<TBpp1>* sink) {
+    CPlainRows rows(tif, width, height);
+    if (!rows.Start()) return false;
+    // Black is ink: MinIsWhite stores black as 1, MinIsBlack as 0.
+    const DibByteTable table = MakeDibByteTable(minIsBlack);
+    const uint32_t bytes = (width + 7) / 8;
+    for (uint32_t y = 0; y < height; ++y) {
+        auto* d = reinterpret_cast<uint8_t*>(sink->Row(static_cast<int>(y)));
+        if (!rows.RowInto(y, d)) return false;
+        for (uint32_t i = 0; i < bytes; ++i) d[i] = table.b[d[i]];
+        sink->PutRow(static_cast<int>(y));
+    }
+    return true;
+}
+
+bool ReadGrey(TIFF* tif, uint32_t width, uint32_t height, int bits, bool minIsWhite, CRowSink<TBpp8>* sink) {
+    CPlainRows rows(tif, width, height);
+    if (!rows.Start()) return false;
+    // density = 255 - grey; MinIsWhite files store 255 - grey already.
+    uint8_t density[256];
+    const int max = bits >= 8 ? 255 : (1 << bits) - 1;
+    for (int v = 0; v <= max; ++v) {
+        const int grey = (v * 255 + max / 2) / max;
+        density[v] = static_cast<uint8_t>(minIsWhite ? grey : 255 - grey);
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        TBpp8* d = sink->Row(static_cast<int>(y));
+        if (bits == 8) {
+            auto* out = reinterpret_cast<uint8_t*>(d);
+            if (!rows.RowInto(y, out)) return false;
+            if (!minIsWhite)
+                for (uint32_t x = 0; x < width; ++x) out[x] = static_cast<uint8_t>(255 - out[x]);
+            sink->PutRow(static_cast<int>(y));
+            continue;
+        }
+        const uint8_t* s = rows.Row(y);
+        if (s == nullptr) return false;
+        if (bits == 16) {
+            const auto* s16 = reinterpret_cast<const uint16_t*>(s);
+            for (uint32_t x = 0; x < width; ++x) {
+                uint16_t v;
+                std::memcpy(&v, s16 + x, 2);
+                const int grey = (v * 255 + 32767) / 65535;
+                d[x].c = static_cast<uint8_t>(minIsWhite ? grey : 255 - grey);
+            }
+        } else {
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint64_t bit = uint64_t{x} * bits;
+                const int v = (s[bit / 8] >> (8 - bits - bit % 8)) & max;
+                d[x].c = density[v];
+            }
+        }
+        sink->PutRow(static_cast<int>(y));
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::string& TiffError() { return gTiffError; }
+
+bool ReadTiff(CRowSink<TBpp32>* s32, CRowSink<TBpp8>* s8, CRowSink<TBpp1>* s1, int* dpi, int* bitDepth,
+              const std::u16string& path) {
+    gTiffError.clear();
+    TiffFile f;
+    auto fail = [&f](const char* message) {
+        gTiffError = f.error.empty() ? message : f.error;
+        return false;
+    };
+    if (!OpenFile(f, path, false)) return fail("The file cannot be opened.");
+    TIFF* tif = f.tif;
+    uint32_t width = 0, height = 0;
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
+        width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return fail("The TIFF size is outside 1 to 32760 pixels.");
+    uint16_t spp = 1, bps = 1, photometric = 0, orientation = ORIENTATION_TOPLEFT, format = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+    const bool hasPhotometric = TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) != 0;
+    const bool grey = hasPhotometric && spp == 1 && format == SAMPLEFORMAT_UINT &&
+                      (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK);
+    const bool topLeft = orientation == ORIENTATION_TOPLEFT;
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    bool ok;
+    int depth;
+    if (grey && bps == 1) {
+        depth = 1;
+        if (!s1) return fail("The file is bilevel.");
+        if (!s1->SetSize(w, h)) return fail("Out of memory.");
+        ok = topLeft ? ReadBilevel(tif, width, height, photometric == PHOTOMETRIC_MINISBLACK, s1)
+                     : ReadRgba(tif, width, height, nullptr, nullptr, s1, &f.error);
+    } else if (grey && (bps == 2 || bps == 4 || bps == 8 || bps == 16)) {
+        depth = 8;
+        if (!s8) return fail("The file is grey.");
+        if (!s8->SetSize(w, h)) return fail("Out of memory.");
+        ok = topLeft ? ReadGrey(tif, width, height, bps, photometric == PHOTOMETRIC_MINISWHITE, s8)
+                     : ReadRgba(tif, width, height, nullptr, s8, nullptr, &f.error);
+    } else {
+        depth = 24;
+        if (!s32) return fail("The file is in colour.");
+        if (!s32->SetSize(w, h)) return fail("Out of memory.");
+        ok = ReadRgba(tif, width, height, s32, nullptr, nullptr, &f.error);
+    }
+    if (!ok) return fail("The TIFF image data is damaged.");
+    if (dpi) *dpi = ResolutionDpi(tif);
+    if (bitDepth) *bitDepth = depth;
+    return true;
+}
+
+bool OpenTiff(CImageTile32* image32, CImageTile8* image8, CImageTile1* image1, int* dpi, int* bitDepth,
+              const std::u16string& path, TProgressCallback callback) {
+    std::optional<CTile32Sink> s32;
+    std::optional<CTile8Sink> s8;
+    std::optional<CTile1Sink> s1;
+    if (image32) s32.emplace(*image32, callback);
+    if (image8) s8.emplace(*image8, callback);
+    if (image1) s1.emplace(*image1, callback);
+    return ReadTiff(s32 ? &*s32 : nullptr, s8 ? &*s8 : nullptr, s1 ? &*s1 : nullptr, dpi, bitDepth, path);
+}
+
+bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int* dpi, int* bitDepth,
+              const std::u16string& path, TProgressCallback callback) {
+    std::optional<CImage32Sink> s32;
+    std::optional<CImage8Sink> s8;
+    std::optional<CImage1Sink> s1;
+    if (image32) s32.emplace(*image32, callback);
+    if (image8) s8.emplace(*image8, callback);
+    if (image1) s1.emplace(*image1, callback);
+    return ReadTiff(s32 ? &*s32 : nullptr, s8 ? &*s8 : nullptr, s1 ? &*s1 : nullptr, dpi, bitDepth, path);
+}
+
+// ---- Writing ----
+
+namespace {
+
+enum class TiffKind { Rgb, Grey, Bilevel };
+
+template <class P, class Convert>
+bool WriteTiff(CRowSource<P>& source, int dpi, const std::u16string& path, TiffKind kind,
+               TProgressCallback callback, Convert convert) {
+    const int width = source.Width(), height = source.Height();
+    if (width < 1 || height < 1 || width > static_cast<int>(kMaxSide) || height > static_cast<int>(kMaxSide))
+        return false;
+    CSaveFile save(path);
+    bool ok = false;
+    {
+        TiffFile f;
+        if (!OpenFile(f, save.TempPath(), true)) return save.Commit(false);
+        TIFF* tif = f.tif;
+        const int samples = kind == TiffKind::Rgb ? 3 : 1;
+        const int bits = kind == TiffKind::Bilevel ? 1 : 8;
+        const int64_t lineBytes = (int64_t{width} * samples * bits + 7) / 8;
+        const uint32_t rowsPerStrip =
+            static_cast<uint32_t>(std::clamp<int64_t>(65536 / lineBytes, 1, height));
+        const float resolution = static_cast<float>(dpi > 0 ? dpi : 600);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(samples));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(bits));
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+        TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                     kind == TiffKind::Rgb    ? PHOTOMETRIC_RGB
+                     : kind == TiffKind::Grey ? PHOTOMETRIC_MINISBLACK
+                                              : PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, resolution);
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, resolution);
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(tif, TIFFTAG_SOFTWARE, "pimola+");
+        std::vector<uint8_t> line(static_cast<size_t>(lineBytes) + 4, 0);
+        ok = true;
+        for (int y = 0; y < height && ok; ++y) {
+            convert(source.Row(y), line.data(), width);
+            ok = TIFFWriteScanline(tif, line.data(), static_cast<uint32_t>(y), 0) == 1;
+            CallbackStep(callback, y + 1, height);
+        }
+        ok = ok && TIFFWriteDirectory(tif) == 1;
+        TIFFClose(tif);
+        f.tif = nullptr;
+        ok = ::close(f.handle.fd) == 0 && ok;
+        f.handle.fd = -1;
+    }
+    return save.Commit(ok);
+}
+
+bool Write24(CRowSource<TBpp32>& source, int dpi, const std::u16string& path, TProgressCallback callback) {
+    return WriteTiff(source, dpi, path, TiffKind::Rgb, callback, [](const TBpp32* s, uint8_t* d, int w) {
+        for (int x = 0; x < w; ++x, d += 3) {
+            uint8_t bgr[3];
+            OverWhite(s[x], bgr);
+            d[0] = bgr[2];
+            d[1] = bgr[1];
+            d[2] = bgr[0];
+        }
+    });
+}
+bool Write8(CRowSource<TBpp8>& source, int dpi, const std::u16string& path, TProgressCallback callback) {
+    return WriteTiff(source, dpi, path, TiffKind::Grey, callback, [](const TBpp8* s, uint8_t* d, int w) {
+        for (int x = 0; x < w; ++x) d[x] = static_cast<uint8_t>(255 - s[x].c);
+    });
+}
+bool Write1(CRowSource<TBpp1>& source, int dpi, const std::u16string& path, TProgressCallback callback) {
+    static const DibByteTable table = MakeDibByteTable(false);
+    return WriteTiff(source, dpi, path, TiffKind::Bilevel, callback, [](const TBpp1* s, uint8_t* d, int w) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(s);
+        for (int i = 0; i < (w + 7) / 8; ++i) d[i] = table.b[bytes[i]];
+        if (const int rest = w % 8) d[w / 8] &= static_cast<uint8_t>(0xFF00 >> rest);
+    });
+}
+
+}  // namespace
+
+bool SaveTiff24(const CImageTile32& image, int dpi, const std::u16string& path, TProgressCallback callback) {
+    CTile32Source source(image);
+    return Write24(source, dpi, path, callback);
+}
+bool SaveTiff24(const CImage32& image, int dpi, const std::u16string& path, TProgressCallback callback) {
+    CImage32Source source(image);
+    return Write24(source, dpi, path, callback);
+}
+bool SaveTiff8(const CImageTile8& image, int dpi, const std::u16string& path, TProgressCallback callback) {
+    CTile8Source source(image);
+    return Write8(source, dpi, path, callback);
+}
+bool SaveTiff8(const CImage8& image, int dpi, const std::u16string& path, TProgressCallback callback) {
+    CImage8Source source(image);
+    return Write8(source, dpi, path, callback);
+}
+bool SaveTiff1(const CImageTile1& image, int dpi, const std::u16string& path, TProgressCallback callback) {
+    CTile1Source source(image);
+    return Write1(source, dpi, path, callback);
+}
+bool SaveTiff1(const CImage1& image, int dpi, const std::u16string& path, TProgressCallback callback) {
+    CImage1Source source(image);
+    return Write1(source, dpi, path, callback);
+}
+
+}  // namespace vuvo

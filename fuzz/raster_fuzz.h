@@ -1,0 +1,56 @@
+// Shared by the raster format fuzz targets: the input goes to a file of this process (the readers read
+// files), pictures are capped at a few million pixels so that a tiny file claiming a huge picture cannot
+// exhaust the fuzzer's memory, and a tiled read must agree with the plain one pixel for pixel.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/image/image32.h"
+#include "core/files/native_path.h"
+#include "fileformats/image_auto.h"
+#include "fileformats/row_sink.h"
+#include "tiles/tile/image_tile.h"
+
+namespace vuvo::fuzz {
+
+inline void Check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+// The input as a file with the given extension; its wide path.
+inline std::u16string InputFile(const uint8_t* data, size_t size, const char* ext) {
+    SetDecodePixelLimit(uint64_t{1} << 22);
+    static std::string prefix;
+    if (prefix.empty()) {
+        prefix = "/tmp/pimola-fuzz-" + std::to_string(::getpid());
+        std::atexit([] {
+            for (const char* e : {".bmp", ".png", ".jpg", ".tif"}) std::remove((prefix + e).c_str());
+        });
+    }
+    const std::string path = prefix + ext;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    Check(f != nullptr);
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    return WidePath(path);
+}
+
+// The plain picture through the automatic loader; a tiled 32-bit read of the same file (when it
+// succeeded) must hold the same pixels.
+inline void LoadAndCompare(const std::u16string& path, const char16_t* ext, bool tiledOk, const CImageTile32& tiled) {
+    CImage32 image;
+    int dpi = 0, bits = 0;
+    const bool ok = LoadImageAuto(&image, path, ext, &dpi, &bits);
+    if (ok) Check(dpi > 0 && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32));
+    if (!tiledOk) return;
+    Check(ok && image.width == tiled.width && image.height == tiled.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) Check(image.PixelGetNC(x, y) == tiled.PixelGet(x, y));
+}
+
+}  // namespace vuvo::fuzz
