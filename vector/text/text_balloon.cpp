@@ -1,0 +1,200 @@
+#include "vector/text/text_balloon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/blt_info.h"
+#include "core/image8.h"
+#include "core/rect.h"
+#include "tiles/rot_blit.h"
+#include "tiles/rotate.h"
+#include "tiles/tile_blit.h"
+#include "vector/text/mask_grow.h"
+#include "vector/text/text_render.h"
+
+namespace vuvo {
+namespace {
+
+int TruncClamp(double v, int lo, int hi) {
+    if (!std::isfinite(v)) return v > 0 ? hi : v < 0 ? lo : 0;
+    return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
+// Where the lines go in a block; positions before any outline margin.
+struct BlockLayout {
+    std::vector<int> widths;  // w_i
+    std::vector<int> tops;    // S_i
+    int width = 0;            // W
+    int height = 0;           // Hb
+};
+
+BlockLayout Measure(CTextRender* r, const std::vector<std::u16string>& lines, const TextBalloonPixels& px,
+                    bool italic) {
+    BlockLayout b;
+    long long s = 0;
+    long long bottom = 0;
+    int lineMargin = px.lineMargin;
+    for (const std::u16string& line : lines) {
+        NRECT rect;
+        r->DrawString(nullptr, line, 0, 0, &rect, false);
+        // A line margin below minus the cell height would stack lines upwards out of the block.
+        lineMargin = std::max(px.lineMargin, -rect.h);
+        b.widths.push_back(rect.w);
+        b.tops.push_back(static_cast<int>(std::min<long long>(s, kTextMaxSurfaceSide)));
+        b.width = std::max(b.width, rect.w);
+        bottom = s + rect.h + lineMargin;
+        s = bottom;
+    }
+    if (italic) b.width += std::abs(px.charHeight) / 2;
+    if (lineMargin < 0) bottom += static_cast<long long>(lines.size()) * -lineMargin;
+    b.height = static_cast<int>(std::clamp<long long>(bottom, 0, kTextMaxSurfaceSide));
+    b.width = std::clamp(b.width, 0, kTextMaxSurfaceSide);
+    return b;
+}
+
+int LineOffset(int32_t align, int blockWidth, int lineWidth) {
+    switch (align) {
+        case kTextAlignCenter:
+            return blockWidth / 2 - lineWidth / 2;
+        case kTextAlignEnd:
+            return blockWidth - lineWidth;
+        default:
+            return 0;
+    }
+}
+
+// The surface side lengths, limited per side and in area (rows beyond the area limit are dropped).
+void SurfaceSize(long long w, long long h, int* outW, int* outH) {
+    w = std::clamp<long long>(w, 1, kTextMaxSurfaceSide);
+    h = std::clamp<long long>(h, 1, kTextMaxSurfaceSide);
+    h = std::max<long long>(1, std::min(h, kTextMaxSurfacePixels / w));
+    *outW = static_cast<int>(w);
+    *outH = static_cast<int>(h);
+}
+
+}  // namespace
+
+std::u16string CTextBalloon::JoinedText(const std::u16string& separator) const {
+    std::u16string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += separator;
+        out += lines[i];
+    }
+    return out;
+}
+
+double CTextBalloon::SizeToPixel(double value, int dpi) const {
+    if (unit == kTextUnitPixel) return value;
+    const double px = value / 72.0 * dpi;
+    return px > kTextMaxPointPixels ? kTextMaxPointPixels : px;
+}
+
+TextBalloonPixels CTextBalloon::Pixels(int dpi) const {
+    TextBalloonPixels p;
+    p.charHeight = TruncClamp(SizeToPixel(charSize, dpi), -kTextMaxCellHeight, kTextMaxCellHeight);
+    p.charMargin = TruncClamp(SizeToPixel(charMargin, dpi), -kTextMaxMargin, kTextMaxMargin);
+    p.lineMargin = TruncClamp(SizeToPixel(lineMargin, dpi), -kTextMaxMargin, kTextMaxMargin);
+    p.edge = std::clamp(edgePixel, 0, kTextMaxEdge);
+    p.rotation = std::isfinite(rotRad) ? std::remainder(rotRad, 2.0 * std::numbers::pi) : 0.0;
+    return p;
+}
+
+void CTextBalloon::SetUpRenderer(CTextRender* r, const TextBalloonPixels& px, bool aaGlyphs) const {
+    r->SetFont(kTextRenderFontCreated);
+    r->SetFont(font, static_cast<int32_t>(charset));
+    r->SetBold(bold);
+    r->SetItalic(italic);
+    r->SetStrikeOut(strike);
+    r->SetUnderline(under);
+    r->SetCharSize(px.charHeight);
+    r->SetCharMargin(px.charMargin);
+    r->SetAA(aaGlyphs);
+    r->SetVertical(column);
+}
+
+void CTextBalloon::UpdateImage(CImage32* target, int dpi) const {
+    const TextBalloonPixels px = Pixels(dpi);
+    CTextRender r;
+    SetUpRenderer(&r, px, aa);
+    const BlockLayout b = Measure(&r, lines, px, italic);
+    const int t = px.edge;
+    int sw = 0;
+    int sh = 0;
+    SurfaceSize(static_cast<long long>(b.width) + 2 * t, static_cast<long long>(b.height) + 2 * t, &sw, &sh);
+
+    // Glyph coverage, 0 .. 255 (all or nothing without anti-aliasing).
+    CImage8 mask(sw, sh);
+    mask.Fill(Bpp8(0));
+    CTextDC dc(&mask);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (b.tops[i] + t >= sh) break;
+        NRECT drawn;
+        r.DrawString(&dc, lines[i], t + LineOffset(align, b.width, b.widths[i]), t + b.tops[i], &drawn, true);
+    }
+
+    target->Resize(mask.width, mask.height);
+    if (aa && t == 0) {
+        const uint32_t rgb = textColor.c & 0x00FFFFFFu;
+        for (int y = 0; y < mask.height; ++y) {
+            const TBpp8* src = mask.PixelAddressNC(0, y);
+            TBpp32* dst = target->PixelAddressNC(0, y);
+            for (int x = 0; x < mask.width; ++x) dst[x].c = rgb | (static_cast<uint32_t>(src[x].c) << 24);
+        }
+    } else {
+        CImage8 grown(mask);
+        GrowMaskRound(&grown, t);
+        target->Fill(Bpp32(0));
+        CBltInfo<TBpp32> info;
+        info.operation = kBltNormalDA;
+        info.color = edgeColor;
+        BltPP(&info, target, 0, 0, &grown, 0, 0, grown.width, grown.height);
+        info.color = textColor;
+        BltPP(&info, target, 0, 0, &mask, 0, 0, mask.width, mask.height);
+    }
+
+    if (column) {
+        CImage32 work;
+        RotRight(target, &work, nullptr);
+    }
+    if (px.rotation != 0.0) {
+        const CImage32 copy(*target);
+        const NRECT whole(0, 0, copy.width, copy.height);
+        double rw = 0.0;
+        double rh = 0.0;
+        MinRotRect(&whole, px.rotation, &rw, &rh);
+        int tw = 0;
+        int th = 0;
+        SurfaceSize(static_cast<long long>(std::ceil(rw)), static_cast<long long>(std::ceil(rh)), &tw, &th);
+        target->Resize(tw, th);
+        target->Fill(Bpp32(0));
+        // BltRot finds each target pixel's source by turning its offset by the angle it is given; the block
+        // turns the other way (clockwise on screen for a positive angle).
+        BltRot(target, &copy, -px.rotation, 1.0, aa, nullptr, 0, 0, tw, th, copy.width / 2, copy.height / 2);
+    }
+}
+
+void CTextBalloon::UpdateImage(CImage1* target, int dpi) const {
+    const TextBalloonPixels px = Pixels(dpi);
+    CTextRender r;
+    SetUpRenderer(&r, px, false);
+    const BlockLayout b = Measure(&r, lines, px, italic);
+    int sw = 0;
+    int sh = 0;
+    SurfaceSize(b.width, b.height, &sw, &sh);
+    CImage1 bits(sw, sh);
+    bits.Fill(false);
+    CTextDC dc(&bits);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (b.tops[i] >= sh) break;
+        NRECT drawn;
+        r.DrawString(&dc, lines[i], LineOffset(align, b.width, b.widths[i]), b.tops[i], &drawn, true);
+    }
+    if (column) {
+        CImage1 work;
+        RotRight(&bits, &work, nullptr);
+    }
+    target->Copy(bits);
+}
+
+}  // namespace vuvo
