@@ -23,7 +23,7 @@ CImage8 GrowByDefinition(const CImage8& src, int r) {
 
 TEST(GrowMaskRound, MatchesTheDefinitionOnSparseRandomMasks) {
     CRandom rnd(7);
-    for (int r : {1, 2, 3, 5, 8}) {
+    for (int r : {1, 2, 3, 5, 8, 16, 17, 25}) {
         CImage8 mask(37, 23);
         for (int y = 0; y < mask.height; ++y)
             for (int x = 0; x < mask.width; ++x)

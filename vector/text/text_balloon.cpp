@@ -4,12 +4,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/blt_info.h"
 #include "core/image8.h"
 #include "core/rect.h"
 #include "tiles/rot_blit.h"
 #include "tiles/rotate.h"
-#include "tiles/tile_blit.h"
+#include "vector/text/coverage_paint.h"
 #include "vector/text/mask_grow.h"
 #include "vector/text/text_render.h"
 
@@ -123,10 +122,12 @@ void CTextBalloon::UpdateImage(CImage32* target, int dpi) const {
     int sh = 0;
     SurfaceSize(static_cast<long long>(b.width) + 2 * t, static_cast<long long>(b.height) + 2 * t, &sw, &sh);
 
-    // Glyph coverage, 0 .. 255 (all or nothing without anti-aliasing).
-    CImage8 mask(sw, sh);
+    // Glyph coverage, 0 .. 255 (all or nothing without anti-aliasing). A vertical block is drawn straight
+    // into its turned place: the same pixels as turning the finished block, and the round outline grown
+    // afterwards looks the same turned.
+    CImage8 mask(column ? sh : sw, column ? sw : sh);
     mask.Fill(Bpp8(0));
-    CTextDC dc(&mask);
+    CTextDC dc(&mask, column);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (b.tops[i] + t >= sh) break;
         NRECT drawn;
@@ -144,19 +145,10 @@ void CTextBalloon::UpdateImage(CImage32* target, int dpi) const {
     } else {
         CImage8 grown(mask);
         GrowMaskRound(&grown, t);
-        target->Fill(Bpp32(0));
-        CBltInfo<TBpp32> info;
-        info.operation = kBltNormalDA;
-        info.color = edgeColor;
-        BltPP(&info, target, 0, 0, &grown, 0, 0, grown.width, grown.height);
-        info.color = textColor;
-        BltPP(&info, target, 0, 0, &mask, 0, 0, mask.width, mask.height);
+        PaintCoverageOntoClear(target, grown, edgeColor);
+        PaintCoverageOver(target, mask, textColor);
     }
 
-    if (column) {
-        CImage32 work;
-        RotRight(target, &work, nullptr);
-    }
     if (px.rotation != 0.0) {
         const CImage32 copy(*target);
         const NRECT whole(0, 0, copy.width, copy.height);

@@ -1,19 +1,69 @@
 #include "vector/text/text_render.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vuvo {
 
+namespace {
+
+// The hot loop of balloons: coverage c added to a as a + c - a * c / 255 (rounded), in a straight loop the
+// compiler vectorises; without anti-aliasing c is all or nothing.
+void BlendCoverageRow(uint8_t* dst, const uint8_t* src, int n, bool aa) {
+    if (aa) {
+        for (int i = 0; i < n; ++i) {
+            const unsigned a = dst[i];
+            const unsigned c = src[i];
+            const unsigned t = a * c + 128;
+            dst[i] = static_cast<uint8_t>(a + c - ((t + (t >> 8)) >> 8));
+        }
+    } else {
+        for (int i = 0; i < n; ++i)
+            if (src[i] >= 128) dst[i] = 255;
+    }
+}
+
+}  // namespace
+
+int CTextDC::Width() const {
+    switch (kind_) {
+        case Kind::kImage32:
+            return image32_->width;
+        case Kind::kMask8:
+            return turned_ ? mask8_->height : mask8_->width;
+        case Kind::kImage1:
+            return image1_->width;
+        default:
+            return 0;
+    }
+}
+
+int CTextDC::Height() const {
+    switch (kind_) {
+        case Kind::kImage32:
+            return image32_->height;
+        case Kind::kMask8:
+            return turned_ ? mask8_->width : mask8_->height;
+        case Kind::kImage1:
+            return image1_->height;
+        default:
+            return 0;
+    }
+}
+
 void CTextDC::PutPixel(int x, int y, uint8_t c) {
+    if (turned_) {
+        const int tx = mask8_->width - 1 - y;
+        y = x;
+        x = tx;
+    }
     switch (kind_) {
         case Kind::kImage32:
             image32_->PixelSetDA(x, y, textColor_, c);
             break;
-        case Kind::kMask8: {
-            TBpp8* p = mask8_->PixelAddressNC(x, y);
-            p->c = static_cast<uint8_t>(p->c + c - (p->c * c + 127) / 255);
+        case Kind::kMask8:
+            BlendCoverageRow(&mask8_->PixelAddressNC(x, y)->c, &c, 1, true);
             break;
-        }
         case Kind::kImage1:
             if (c >= 128) image1_->PixelSetNC(x, y, Bpp1(1));
             break;
@@ -24,15 +74,30 @@ void CTextDC::PutPixel(int x, int y, uint8_t c) {
 
 void CTextDC::PutCoverage(int x, int y, const uint8_t* coverage, int w, int h, bool aa) {
     if (kind_ == Kind::kMeasure || w <= 0 || h <= 0) return;
-    const CImageBase* img = kind_ == Kind::kImage32 ? static_cast<const CImageBase*>(image32_)
-                            : kind_ == Kind::kMask8 ? static_cast<const CImageBase*>(mask8_)
-                                                    : static_cast<const CImageBase*>(image1_);
     const int x0 = std::max(x, 0);
     const int y0 = std::max(y, 0);
-    const int x1 = std::min<long long>(static_cast<long long>(x) + w, img->width);
-    const int y1 = std::min<long long>(static_cast<long long>(y) + h, img->height);
+    const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, Width()));
+    const int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, Height()));
+    if (turned_) {
+        // Column px of the drawing is row px of the mask, read from the bottom of the drawing upwards, so
+        // the writes run along mask rows.
+        const int n = y1 - y0;
+        if (n <= 0) return;
+        std::vector<uint8_t> column(static_cast<size_t>(n));
+        for (int px = x0; px < x1; ++px) {
+            const uint8_t* src = coverage + static_cast<size_t>(y1 - 1 - y) * w + (px - x);
+            for (int i = 0; i < n; ++i) column[i] = src[-static_cast<ptrdiff_t>(i) * w];
+            BlendCoverageRow(reinterpret_cast<uint8_t*>(mask8_->PixelAddressNC(mask8_->width - y1, px)),
+                             column.data(), n, aa);
+        }
+        return;
+    }
     for (int py = y0; py < y1; ++py) {
         const uint8_t* row = coverage + static_cast<size_t>(py - y) * w - x;
+        if (kind_ == Kind::kMask8) {
+            BlendCoverageRow(reinterpret_cast<uint8_t*>(mask8_->PixelAddressNC(x0, py)), row + x0, x1 - x0, aa);
+            continue;
+        }
         for (int px = x0; px < x1; ++px) {
             uint8_t c = row[px];
             if (!aa) c = c >= 128 ? 255 : 0;
@@ -43,13 +108,10 @@ void CTextDC::PutCoverage(int x, int y, const uint8_t* coverage, int w, int h, b
 
 void CTextDC::PutRect(int x, int y, int w, int h) {
     if (kind_ == Kind::kMeasure || w <= 0 || h <= 0) return;
-    const CImageBase* img = kind_ == Kind::kImage32 ? static_cast<const CImageBase*>(image32_)
-                            : kind_ == Kind::kMask8 ? static_cast<const CImageBase*>(mask8_)
-                                                    : static_cast<const CImageBase*>(image1_);
     const int x0 = std::max(x, 0);
     const int y0 = std::max(y, 0);
-    const int x1 = std::min<long long>(static_cast<long long>(x) + w, img->width);
-    const int y1 = std::min<long long>(static_cast<long long>(y) + h, img->height);
+    const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, Width()));
+    const int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, Height()));
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) PutPixel(px, py, 255);
 }

@@ -49,6 +49,10 @@ public:
     CTextDC() = default;
     explicit CTextDC(CImage32* image) : kind_(Kind::kImage32), image32_(image) {}
     explicit CTextDC(CImage8* mask) : kind_(Kind::kMask8), mask8_(mask) {}
+    // Drawing on the mask as if it were turned back a quarter: what is drawn at (x, y) lands where a
+    // clockwise quarter turn of the drawing puts it, (mask width - 1 - y, x). Vertical blocks are drawn so,
+    // which spares turning the finished block.
+    CTextDC(CImage8* mask, bool turned) : kind_(Kind::kMask8), turned_(turned), mask8_(mask) {}
     explicit CTextDC(CImage1* bits) : kind_(Kind::kImage1), image1_(bits) {}
 
     Kind kind() const { return kind_; }
@@ -66,7 +70,12 @@ public:
 private:
     void PutPixel(int x, int y, uint8_t c);
 
+    // The drawing area: the image's size, or the mask's with sides exchanged when turned.
+    int Width() const;
+    int Height() const;
+
     Kind kind_ = Kind::kMeasure;
+    bool turned_ = false;
     CImage32* image32_ = nullptr;
     CImage8* mask8_ = nullptr;
     CImage1* image1_ = nullptr;
