@@ -2,6 +2,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 
@@ -12,8 +13,14 @@ namespace {
 
 std::mutex gFcMutex;
 
+// fontconfig keeps its configuration until FcFini; releasing it at exit keeps leak checkers quiet. Every
+// pattern this file makes is destroyed before its call returns, so nothing is left to use it.
 bool InitFc() {
-    static const bool ok = FcInit() == FcTrue;
+    static const bool ok = [] {
+        if (FcInit() != FcTrue) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
     return ok;
 }
 
