@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/image32.h"
+#include "core/image/image32.h"
 #include "platform/text_backend.h"
 #include "vector/text/text_balloon.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/blt_info.h"
-#include "tiles/tile_blit.h"
+#include "core/blit/blt_info.h"
+#include "tiles/tile/tile_blit.h"
 
 namespace vuvo {
 namespace {

@@ -1,7 +1,7 @@
 #include "vector/text/coverage_paint.h"
 
-#include "core/blt_info.h"
-#include "tiles/tile_blit.h"
+#include "core/blit/blt_info.h"
+#include "tiles/tile/tile_blit.h"
 
 namespace vuvo {
 

@@ -2,9 +2,9 @@
 // normal blend onto a possibly transparent destination (blit operation 37) does it.
 #pragma once
 
-#include "core/image32.h"
-#include "core/image8.h"
-#include "core/pixel.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+#include "core/pixel/pixel.h"
 
 namespace vuvo {
 

@@ -3,7 +3,7 @@
 // The outline of text balloons is drawn from the grown mask.
 #pragma once
 
-#include "core/image8.h"
+#include "core/image/image8.h"
 
 namespace vuvo {
 

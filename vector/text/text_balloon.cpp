@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/image8.h"
-#include "core/rect.h"
-#include "tiles/rot_blit.h"
-#include "tiles/rotate.h"
+#include "core/image/image8.h"
+#include "core/geometry/rect.h"
+#include "tiles/transform/rot_blit.h"
+#include "tiles/transform/rotate.h"
 #include "vector/text/coverage_paint.h"
 #include "vector/text/mask_grow.h"
 #include "vector/text/text_render.h"

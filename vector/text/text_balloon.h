@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/pixel.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/pixel/pixel.h"
 
 class TiXmlElement;
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/string_helpers.h"
-#include "core/xml_helpers.h"
+#include "core/text/string_helpers.h"
+#include "core/files/xml_helpers.h"
 #include "vector/text/font_list.h"
 #include "vector/text/text_balloon.h"
 

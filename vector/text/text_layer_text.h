@@ -3,7 +3,7 @@
 // the balloon or the dpi changes.
 #pragma once
 
-#include "core/image32.h"
+#include "core/image/image32.h"
 #include "vector/text/text_balloon.h"
 
 namespace vuvo {

@@ -18,11 +18,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/image1.h"
-#include "core/image32.h"
-#include "core/image8.h"
-#include "core/pixel.h"
-#include "core/rect.h"
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+#include "core/pixel/pixel.h"
+#include "core/geometry/rect.h"
 #include "platform/text_backend.h"
 
 namespace vuvo {
