@@ -150,6 +150,19 @@ TEST_F(TextBalloonTest, ColumnTurnsLinesIntoColumnsFromRightToLeft) {
     EXPECT_EQ(img.PixelGet(10, 15).A(), 0);
 }
 
+TEST_F(TextBalloonTest, ColumnUnderlineRunsDownTheRightSide) {
+    CTextBalloon b = PixelBalloon({u"あい"});
+    b.column = true;
+    b.under = true;
+    CImage32 img;
+    b.UpdateImage(&img, 600);
+    ASSERT_EQ(img.width, 20);
+    ASSERT_EQ(img.height, 20);
+    // Row 9 lies between the two boxes: only the line crosses it, at column 17 (row 2 of the line turned).
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(img.PixelGet(x, 9).A(), x == 17 ? 255 : 0) << x;
+    for (int y = 0; y < 20; ++y) EXPECT_EQ(img.PixelGet(17, y).A(), 255) << y;
+}
+
 TEST_F(TextBalloonTest, PositiveRotationTurnsClockwise) {
     // "a " is a box on the left of a 20 x 10 block; turned a quarter clockwise the box is at the top.
     for (const auto& [angle, boxOnTop] : {std::pair{std::numbers::pi / 2, true}, {-std::numbers::pi / 2, false}}) {

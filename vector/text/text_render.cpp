@@ -81,14 +81,22 @@ void CTextDC::PutCoverage(int x, int y, const uint8_t* coverage, int w, int h, b
     if (turned_) {
         // Column px of the drawing is row px of the mask, read from the bottom of the drawing upwards, so
         // the writes run along mask rows.
+        // The glyph is transposed a band of columns at a time (rows read whole, each column's values
+        // collected bottom-up), then each column is blended as a mask row.
+        constexpr int kBand = 16;
         const int n = y1 - y0;
-        if (n <= 0) return;
-        std::vector<uint8_t> column(static_cast<size_t>(n));
-        for (int px = x0; px < x1; ++px) {
-            const uint8_t* src = coverage + static_cast<size_t>(y1 - 1 - y) * w + (px - x);
-            for (int i = 0; i < n; ++i) column[i] = src[-static_cast<ptrdiff_t>(i) * w];
-            BlendCoverageRow(reinterpret_cast<uint8_t*>(mask8_->PixelAddressNC(mask8_->width - y1, px)),
-                             column.data(), n, aa);
+        if (n <= 0 || x1 <= x0) return;
+        std::vector<uint8_t> columns(static_cast<size_t>(kBand) * n);
+        for (int bx = x0; bx < x1; bx += kBand) {
+            const int bw = std::min(kBand, x1 - bx);
+            for (int py = y0; py < y1; ++py) {
+                const uint8_t* src = coverage + static_cast<size_t>(py - y) * w + (bx - x);
+                uint8_t* dst = columns.data() + (y1 - 1 - py);
+                for (int k = 0; k < bw; ++k) dst[static_cast<size_t>(k) * n] = src[k];
+            }
+            for (int k = 0; k < bw; ++k)
+                BlendCoverageRow(reinterpret_cast<uint8_t*>(mask8_->PixelAddressNC(mask8_->width - y1, bx + k)),
+                                 columns.data() + static_cast<size_t>(k) * n, n, aa);
         }
         return;
     }
