@@ -15,11 +15,6 @@
 namespace vuvo {
 namespace {
 
-int TruncClamp(double v, int lo, int hi) {
-    if (!std::isfinite(v)) return v > 0 ? hi : v < 0 ? lo : 0;
-    return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(lo), static_cast<double>(hi)));
-}
-
 // Where the lines go in a block; positions before any outline margin.
 struct BlockLayout {
     std::vector<int> widths;  // w_i
@@ -73,31 +68,6 @@ void SurfaceSize(long long w, long long h, int* outW, int* outH) {
 }
 
 }  // namespace
-
-std::u16string CTextBalloon::JoinedText(const std::u16string& separator) const {
-    std::u16string out;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) out += separator;
-        out += lines[i];
-    }
-    return out;
-}
-
-double CTextBalloon::SizeToPixel(double value, int dpi) const {
-    if (unit == kTextUnitPixel) return value;
-    const double px = value / 72.0 * dpi;
-    return px > kTextMaxPointPixels ? kTextMaxPointPixels : px;
-}
-
-TextBalloonPixels CTextBalloon::Pixels(int dpi) const {
-    TextBalloonPixels p;
-    p.charHeight = TruncClamp(SizeToPixel(charSize, dpi), -kTextMaxCellHeight, kTextMaxCellHeight);
-    p.charMargin = TruncClamp(SizeToPixel(charMargin, dpi), -kTextMaxMargin, kTextMaxMargin);
-    p.lineMargin = TruncClamp(SizeToPixel(lineMargin, dpi), -kTextMaxMargin, kTextMaxMargin);
-    p.edge = std::clamp(edgePixel, 0, kTextMaxEdge);
-    p.rotation = std::isfinite(rotRad) ? std::remainder(rotRad, 2.0 * std::numbers::pi) : 0.0;
-    return p;
-}
 
 void CTextBalloon::SetUpRenderer(CTextRender* r, const TextBalloonPixels& px, bool aaGlyphs) const {
     r->SetFont(kTextRenderFontCreated);

@@ -44,7 +44,7 @@ bool ParseWhole(const std::string& text, T* out) {
 
 }  // namespace
 
-void SetTextProperty(TiXmlElement* element, const CTextBalloon& b) {
+void SetTextProperty(TiXmlElement* element, const CTextBalloonData& b) {
     element->SetAttribute("type", "text");
     SetAttributeNstring(element, "font", b.font);
     element->SetAttribute("unit", b.unit == kTextUnitPixel ? "pixel" : "pt");
@@ -69,7 +69,7 @@ void SetTextProperty(TiXmlElement* element, const CTextBalloon& b) {
     }
 }
 
-void GetTextProperty(const TiXmlElement* element, CTextBalloon* b, const CFontList& fonts) {
+void GetTextProperty(const TiXmlElement* element, CTextBalloonData* b, const CFontList& fonts) {
     const std::u16string face = AttributeNstring(element, "font");
     b->SetFont(face, fonts.Charset(face));
     b->column = ToBool(Attribute(element, "column"));
