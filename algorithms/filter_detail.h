@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "algorithms/filter_frame.h"
-#include "core/blend_channel.h"
+#include "core/blend.h"
 #include "tiles/image_tile.h"
 
 namespace vuvo::filter_detail {
@@ -113,6 +113,24 @@ inline void StorePixel(CImageTile1& img, int x, int y, TBpp1 v) {
     }
     tile->PixelSetNC(x & 127, y & 127, TBpp1{static_cast<uint8_t>(v.c & 1)});
 }
+
+// Paints c at opacity a onto a possibly transparent pixel value, as CImage32::PixelSetDA does on its own
+// pixels: a transparent pixel takes c with alpha ((a + 1) * c.alpha) >> 8 (c itself at 255).
+inline void PaintDA(TBpp32& p, TBpp32 c, int a) {
+    if (p.A() == 0) {
+        p = c;
+        if (a < 255)
+            p.c = (c.c & 0x00FFFFFFu) | (((static_cast<uint32_t>(a) + 1u) * static_cast<uint32_t>(c.A())) >> 8) << 24;
+    } else if (c.A() == 255 && a == 255) {
+        p = c;
+    } else if (p.A() == 255) {
+        PixelSet(&p, &c, static_cast<unsigned char>(a));
+    } else {
+        PixelSetDA(&p, &c, static_cast<unsigned char>(a));
+    }
+}
+// The 8-bit form: the plain mix by a.
+inline void PaintDA(TBpp8& p, TBpp8 c, int a) { p.c = static_cast<uint8_t>(a == 255 ? c.c : BlendMix(c.c, p.c, a)); }
 
 // The selection value of image pixel (x, y): 255 without a mask, 0 where the mask position is outside the
 // mask. *inside (may be null) tells whether the position was inside.

@@ -35,19 +35,6 @@ TBpp32 HueShift(TBpp32 c, double hue) {
     return c;
 }
 
-// Straight-alpha painting onto one pixel value, as CImage32::PixelSetDA does on its pixels.
-void PaintDA(TBpp32& p, TBpp32 c, int a) {
-    if (p.A() == 0) {
-        p = c;
-        if (a < 255) p.c = (c.c & 0x00FFFFFFu) | (((static_cast<uint32_t>(a) + 1u) * static_cast<uint32_t>(c.A())) >> 8) << 24;
-    } else if (c.A() == 255 && a == 255) {
-        p = c;
-    } else if (p.A() == 255) {
-        PixelSet(&p, &c, static_cast<unsigned char>(a));
-    } else {
-        PixelSetDA(&p, &c, static_cast<unsigned char>(a));
-    }
-}
 
 // Read-modify-write of one destination pixel by the tiled store.
 template <class Tiled, class Fn>
@@ -73,7 +60,7 @@ struct CTarget {
             if (info->protectAlpha)
                 PixelSet(&p, &c, static_cast<unsigned char>(a));
             else
-                PaintDA(p, c, a);
+                filter_detail::PaintDA(p, c, a);
         });
     }
     void Put8(int x, int y, int value, int a) const {
