@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "algorithms/filter_frame.h"
-#include "core/blend.h"
-#include "tiles/image_tile.h"
+#include "core/pixel/blend.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo::filter_detail {
 

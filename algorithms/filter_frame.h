@@ -10,9 +10,9 @@
 // result. Progress reports and the cancel test happen on the calling thread only.
 #pragma once
 
-#include "core/progress.h"
-#include "core/rect.h"
-#include "tiles/image_tile.h"
+#include "core/dialog/progress.h"
+#include "core/geometry/rect.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 

@@ -17,7 +17,7 @@
 #include "algorithms/effect/noise.h"
 #include "algorithms/filter_frame.h"
 #include "platform/random.h"
-#include "tiles/image_tile.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 namespace {

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "algorithms/filter_frame.h"
-#include "tiles/image_tile.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "tiles/line_draw.h"
-#include "tiles/polygon_tile.h"
-#include "tiles/shape.h"
+#include "tiles/draw/line_draw.h"
+#include "tiles/polygon/polygon_tile.h"
+#include "tiles/geometry/shape.h"
 
 namespace vuvo {
 

@@ -10,10 +10,10 @@
 // never exceeds kMaxEffectLines.
 #pragma once
 
-#include "core/pixel.h"
-#include "core/progress.h"
-#include "core/rect.h"
-#include "tiles/image_tile.h"
+#include "core/pixel/pixel.h"
+#include "core/dialog/progress.h"
+#include "core/geometry/rect.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 

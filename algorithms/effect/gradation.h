@@ -3,11 +3,11 @@
 // progress and cancel. The ramp positions are those of tiles/gradient.h (CGradValue).
 #pragma once
 
-#include "core/progress.h"
-#include "core/rect.h"
-#include "tiles/dither.h"
-#include "tiles/gradient.h"
-#include "tiles/image_tile.h"
+#include "core/dialog/progress.h"
+#include "core/geometry/rect.h"
+#include "tiles/screen/dither.h"
+#include "tiles/draw/gradient.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 

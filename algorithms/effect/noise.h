@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "algorithms/filter_frame.h"
-#include "tiles/image_tile.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "algorithms/filter_detail.h"
-#include "core/blend.h"
-#include "core/color_space.h"
-#include "tiles/resample_tile.h"
+#include "core/pixel/blend.h"
+#include "core/pixel/color_space.h"
+#include "tiles/tile/resample_tile.h"
 
 namespace vuvo {
 

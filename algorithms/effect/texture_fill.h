@@ -5,10 +5,10 @@
 // zoom values do not wrap.
 #pragma once
 
-#include "core/progress.h"
-#include "core/rect.h"
-#include "tiles/dither.h"
-#include "tiles/image_tile.h"
+#include "core/dialog/progress.h"
+#include "core/geometry/rect.h"
+#include "tiles/screen/dither.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "algorithms/filter_detail.h"
-#include "core/image8.h"
-#include "core/resample.h"
+#include "core/image/image8.h"
+#include "core/image/resample.h"
 #include "platform/random.h"
 
 namespace vuvo {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "algorithms/tile_walk.h"
-#include "core/blend.h"
-#include "core/color_space.h"
+#include "core/pixel/blend.h"
+#include "core/pixel/color_space.h"
 
 namespace vuvo {
 

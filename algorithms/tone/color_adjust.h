@@ -9,9 +9,9 @@
 
 #include "algorithms/filter_frame.h"
 #include "algorithms/tone/tone_table.h"
-#include "core/image32.h"
-#include "core/image8.h"
-#include "tiles/image_tile.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "algorithms/tile_walk.h"
-#include "core/blend.h"
+#include "core/pixel/blend.h"
 
 namespace vuvo {
 

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "algorithms/filter_frame.h"
-#include "core/image32.h"
-#include "core/image8.h"
-#include "tiles/image_tile.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "algorithms/tone/color_adjust.h"
-#include "core/color_space.h"
+#include "core/pixel/color_space.h"
 #include "filter_fixtures.h"
 
 namespace vuvo {

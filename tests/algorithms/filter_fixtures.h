@@ -9,7 +9,7 @@
 
 #include "algorithms/filter_frame.h"
 #include "platform/clock.h"
-#include "tiles/image_tile.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "algorithms/effect/texture_fill.h"
-#include "core/blend_channel.h"
+#include "core/pixel/blend_channel.h"
 #include "filter_fixtures.h"
 
 namespace vuvo {
