@@ -1,8 +1,10 @@
 #include "algorithms/blur/blur_passes.h"
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
+#include "algorithms/blur/blur_kernels.h"
 #include "algorithms/blur/gauss_blur.h"
 
 namespace vuvo::blur_detail {
@@ -34,6 +36,14 @@ struct CLanes<TBpp32> {
     static TBpp32 Make(const S* acc, S total) {
         if (acc[0] == 0 || total == 0) return TBpp32{0};
         const S a = acc[0];
+        if (static_cast<int64_t>(a) < (int64_t{1} << 31) && static_cast<int64_t>(total) < (int64_t{1} << 31)) {
+            // Quotients of at most 255: through reciprocals instead of four divisions.
+            const double inv = 1.0 / static_cast<double>(a);
+            return MakeBpp32(SmallQuotient(static_cast<double>(a), 1.0 / static_cast<double>(total)),
+                             SmallQuotient(static_cast<double>(acc[1]), inv),
+                             SmallQuotient(static_cast<double>(acc[2]), inv),
+                             SmallQuotient(static_cast<double>(acc[3]), inv));
+        }
         return MakeBpp32(static_cast<int>(a / total), static_cast<int>(acc[1] / a), static_cast<int>(acc[2] / a),
                          static_cast<int>(acc[3] / a));
     }
@@ -116,6 +126,43 @@ void GaussLine(const int32_t* pm, int n, const CKernel& k, P* out) {
     }
 }
 
+// One Gaussian output line with 32-bit sums, lane by lane: the interior (full kernel) as whole-row
+// weighted adds, the ends (kernel cut by the area) pixel by pixel.
+template <class P>
+void GaussLinePlanar(const P* in, int n, const CKernel& k, P* out, std::vector<int32_t>& planes,
+                     std::vector<int32_t>& acc) {
+    constexpr int L = CLanes<P>::kCount;
+    const int c = k.count;
+    planes.resize(static_cast<size_t>(L) * n);
+    acc.assign(static_cast<size_t>(L) * n, 0);
+    for (int i = 0; i < n; ++i) {
+        int32_t v[L];
+        CLanes<P>::Load(in[i], v);
+        for (int l = 0; l < L; ++l) planes[static_cast<size_t>(l) * n + i] = v[l];
+    }
+    const int inner0 = std::min(c, n), inner1 = std::max(inner0, n - c);
+    if (inner1 > inner0)
+        for (int t = 0; t <= 2 * c; ++t)
+            for (int l = 0; l < L; ++l)
+                AccumulateWeighted(&acc[static_cast<size_t>(l) * n + inner0],
+                                   &planes[static_cast<size_t>(l) * n + inner0 - c + t], k.wk[t], inner1 - inner0);
+    const int32_t full = static_cast<int32_t>(k.total);
+    for (int i = inner0; i < inner1; ++i) {
+        int32_t a[L];
+        for (int l = 0; l < L; ++l) a[l] = acc[static_cast<size_t>(l) * n + i];
+        out[i] = CLanes<P>::template Make<int32_t>(a, full);
+    }
+    auto edge = [&](int i) {
+        const int lo = std::max(0, c - i), hi = std::min(2 * c, c + n - 1 - i);
+        int32_t a[L] = {};
+        for (int t = lo; t <= hi; ++t)
+            for (int l = 0; l < L; ++l) a[l] += k.wk[t] * planes[static_cast<size_t>(l) * n + i - c + t];
+        out[i] = CLanes<P>::template Make<int32_t>(a, static_cast<int32_t>(k.cum[hi + 1] - k.cum[lo]));
+    };
+    for (int i = 0; i < inner0; ++i) edge(i);
+    for (int i = inner1; i < n; ++i) edge(i);
+}
+
 template <class Tiled, class S>
 bool GaussX(const CClip& c, const Tiled& src, Tiled& dst, const CKernel& k, const CPassProgress& progress) {
     using P = typename Tiled::PixelType;
@@ -125,15 +172,20 @@ bool GaussX(const CClip& c, const Tiled& src, Tiled& dst, const CKernel& k, cons
     const int n = c.W();
     filter_detail::RunBands(bands.count, progress.run, [&](int b, int worker) {
         std::vector<P> in(n), out(n);
-        std::vector<int32_t> pm(static_cast<size_t>(n) * L);
+        std::vector<int32_t> pm, acc;
         const int r0 = std::max(c.y0, (bands.first + b) << 7), r1 = std::min(c.y1, (bands.first + b + 1) << 7);
         for (int y = r0; y < r1; ++y) {
             if (Stopped(progress)) return;
             LoadSpan(src, y, c.x0, c.x1, in.data());
             const int d = done.fetch_add(1, std::memory_order_relaxed) + 1;
             if (!AnyNonZero(in.data(), n)) continue;
-            for (int i = 0; i < n; ++i) CLanes<P>::Load(in[i], &pm[static_cast<size_t>(i) * L]);
-            GaussLine<P, S>(pm.data(), n, k, out.data());
+            if constexpr (std::is_same_v<S, int32_t>) {
+                GaussLinePlanar(in.data(), n, k, out.data(), pm, acc);
+            } else {
+                pm.resize(static_cast<size_t>(n) * L);
+                for (int i = 0; i < n; ++i) CLanes<P>::Load(in[i], &pm[static_cast<size_t>(i) * L]);
+                GaussLine<P, S>(pm.data(), n, k, out.data());
+            }
             StoreSpan(dst, y, c.x0, c.x1, out.data());
             if (y % 10 == 0) Report(progress, worker, d, c.H());
         }
@@ -211,7 +263,10 @@ bool GaussY(const CClip& c, const Tiled& src, Tiled& dst, const CKernel& k, cons
                 const int32_t* v = &ring[static_cast<size_t>((row - c.y0) % K) * n * L];
                 const S w = k.wk[t];
                 S* a = acc.data();
-                for (int j = 0; j < n * L; ++j) a[j] += w * v[j];
+                if constexpr (std::is_same_v<S, int32_t>)
+                    AccumulateWeighted(a, v, w, n * L);
+                else
+                    for (int j = 0; j < n * L; ++j) a[j] += w * v[j];
             }
             const S total = static_cast<S>(k.cum[hi + 1] - k.cum[lo]);
             for (int i = 0; i < n; ++i) out[i] = CLanes<P>::template Make<S>(&acc[static_cast<size_t>(i) * L], total);
@@ -225,12 +280,16 @@ bool GaussY(const CClip& c, const Tiled& src, Tiled& dst, const CKernel& k, cons
 
 // ---- Box ----------------------------------------------------------------------------------------------
 
+// A window inside an area of this many pixels along the pass keeps its sums below 2^32.
+bool Fits32Window(int extent) { return int64_t{extent} * 65025 < (int64_t{1} << 32); }
+
 // Running-sum line over premultiplied values pm of columns start .. end - 1 (index 0 = start).
-template <class P>
+// S: uint32_t when a window's sums stay below 2^32 (at most 66051 pixels), else uint64_t.
+template <class P, class S>
 void BoxLine(const int32_t* pm, int n, int r, P* out) {
     constexpr int L = CLanes<P>::kCount;
-    int64_t acc[L] = {};
-    int64_t count = 0;
+    S acc[L] = {};
+    S count = 0;
     // Window of output i: inputs i - r .. i + r inside 0 .. n - 1.
     const int lead = std::min(r, n);
     for (int k = 0; k < lead; ++k) {
@@ -243,7 +302,7 @@ void BoxLine(const int32_t* pm, int n, int r, P* out) {
             for (int l = 0; l < L; ++l) acc[l] += pm[static_cast<size_t>(add) * L + l];
             ++count;
         }
-        out[i] = CLanes<P>::template Make<int64_t>(acc, count);
+        out[i] = CLanes<P>::template Make<S>(acc, count);
         const int drop = i - r;
         if (drop >= 0) {
             for (int l = 0; l < L; ++l) acc[l] -= pm[static_cast<size_t>(drop) * L + l];
@@ -267,7 +326,10 @@ void BoxRowX(const CClip& c, int y, int r, const Tiled& src, Tiled& dst, std::ve
     out.resize(n);
     const P* area = in.data() + (c.x0 - rs0);
     for (int i = 0; i < n; ++i) CLanes<P>::Load(area[i], &pm[static_cast<size_t>(i) * L]);
-    BoxLine<P>(pm.data(), n, r, out.data());
+    if (Fits32Window(n))
+        BoxLine<P, uint32_t>(pm.data(), n, r, out.data());
+    else
+        BoxLine<P, uint64_t>(pm.data(), n, r, out.data());
     StoreSpan(dst, y, c.x0, c.x1, out.data());
 }
 
@@ -291,7 +353,7 @@ bool BoxX(const CClip& c, const Tiled& src, Tiled& dst, int r, const CPassProgre
 }
 
 // A vertical strip x0 .. x1 - 1 (one tile column at most) of rows c.y0 .. c.y1 - 1.
-template <class Tiled>
+template <class Tiled, class S>
 void BoxStripY(const CClip& c, int x0, int x1, int r, const Tiled& src, Tiled& dst,
                const std::function<bool()>& stopped) {
     using P = typename Tiled::PixelType;
@@ -301,26 +363,28 @@ void BoxStripY(const CClip& c, int x0, int x1, int r, const Tiled& src, Tiled& d
     const int rs0 = std::max(c.y0 - r, 0), rs1 = static_cast<int>(std::min<int64_t>(int64_t{c.y1} + r, src.height));
     if (!ColumnFlags(src, x0, x1, rs0, rs1, flags)) return;
     const bool allFlagged = std::all_of(flags, flags + n, [](uint8_t f) { return f != 0; });
-    std::vector<int64_t> acc(static_cast<size_t>(n) * L, 0);
+    std::vector<S> acc(static_cast<size_t>(n) * L, 0);
     int32_t pm[128 * 4];
     P in[128], out[128], keep[128];
-    int64_t count = 0;
+    S count = 0;
     auto add = [&](int row, int sign) {
         LoadSpan(src, row, x0, x1, in);
         for (int i = 0; i < n; ++i) CLanes<P>::Load(in[i], pm + i * L);
-        int64_t* a = acc.data();
-        if (sign > 0)
-            for (int j = 0; j < n * L; ++j) a[j] += pm[j];
-        else
-            for (int j = 0; j < n * L; ++j) a[j] -= pm[j];
-        count += sign;
+        S* a = acc.data();
+        if (sign > 0) {
+            for (int j = 0; j < n * L; ++j) a[j] += static_cast<S>(pm[j]);
+            ++count;
+        } else {
+            for (int j = 0; j < n * L; ++j) a[j] -= static_cast<S>(pm[j]);
+            --count;
+        }
     };
     const int lead = std::min(c.y0 + r, c.y1);
     for (int k = c.y0; k < lead; ++k) add(k, 1);
     for (int y = c.y0; y < c.y1; ++y) {
         if (stopped()) return;
         if (y + r < c.y1) add(y + r, 1);
-        for (int i = 0; i < n; ++i) out[i] = CLanes<P>::template Make<int64_t>(&acc[static_cast<size_t>(i) * L], count);
+        for (int i = 0; i < n; ++i) out[i] = CLanes<P>::template Make<S>(&acc[static_cast<size_t>(i) * L], count);
         StoreFlagged(dst, y, x0, x1, flags, allFlagged, out, keep);
         if (y - r >= c.y0) add(y - r, -1);
     }
@@ -332,7 +396,10 @@ bool BoxY(const CClip& c, const Tiled& src, Tiled& dst, int r, const CPassProgre
     std::atomic<int> done{0};
     filter_detail::RunBands(bands.count, progress.run, [&](int b, int worker) {
         const int x0 = std::max(c.x0, (bands.first + b) << 7), x1 = std::min(c.x1, (bands.first + b + 1) << 7);
-        BoxStripY(c, x0, x1, r, src, dst, [&] { return Stopped(progress); });
+        if (Fits32Window(c.H()))
+            BoxStripY<Tiled, uint32_t>(c, x0, x1, r, src, dst, [&] { return Stopped(progress); });
+        else
+            BoxStripY<Tiled, uint64_t>(c, x0, x1, r, src, dst, [&] { return Stopped(progress); });
         const int d = done.fetch_add(x1 - x0, std::memory_order_relaxed) + (x1 - x0);
         Report(progress, worker, d, c.W());
     });
@@ -389,7 +456,11 @@ template <class Tiled>
 void BoxLineY(int column, int start, int end, int r, const Tiled& src, Tiled& dst) {
     CClip c = ClipArea(NRECT(column, start, 1, end - start), src.width, src.height);
     if (c.Empty()) return;
-    BoxStripY(c, c.x0, c.x1, ClampRadius(r, src.width, src.height), src, dst, [] { return false; });
+    const int rr = ClampRadius(r, src.width, src.height);
+    if (Fits32Window(c.H()))
+        BoxStripY<Tiled, uint32_t>(c, c.x0, c.x1, rr, src, dst, [] { return false; });
+    else
+        BoxStripY<Tiled, uint64_t>(c, c.x0, c.x1, rr, src, dst, [] { return false; });
 }
 
 #define VUVO_BLUR_PASSES(T)                                                                     \
