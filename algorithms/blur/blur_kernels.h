@@ -9,6 +9,9 @@ namespace vuvo::blur_detail {
 // acc[j] += w * v[j] for j = 0 .. n - 1 (32-bit lanes; the caller guarantees no overflow).
 void AccumulateWeighted(int32_t* acc, const int32_t* v, int32_t w, int n);
 
+// acc[j] += w * v[j] for 16-bit values.
+void AccumulateWeighted(int32_t* acc, const uint16_t* v, int32_t w, int n);
+
 // floor(x / d) for 0 <= x and 0 < d with a quotient of at most 255 and x below 2^32: through a double
 // reciprocal, nudged by far less than the smallest gap 1 / d between a true quotient and the next integer
 // and far more than the rounding of the product.

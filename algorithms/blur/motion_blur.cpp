@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "algorithms/blur/blur_kernels.h"
 #include "algorithms/filter_detail.h"
 
 namespace vuvo {
@@ -34,19 +35,23 @@ struct CSample<TBpp8> {
 };
 
 // The pixel of the sums: n samples counted; last is the last sample taken and whether it counted.
-TBpp32 MotionResult(int n, const int32_t* s, TBpp32 last, bool lastCounted) {
+TBpp32 MotionResult(int64_t n, const int64_t* s, TBpp32 last, bool lastCounted) {
     if (n == 0) return TBpp32{0};
     if (s[0] == 0) return lastCounted ? TBpp32{last.c & 0x00FFFFFFu} : TBpp32{0};
-    return MakeBpp32(s[0] / n, s[1] / s[0], s[2] / s[0], s[3] / s[0]);
+    return MakeBpp32(static_cast<int>(s[0] / n), static_cast<int>(s[1] / s[0]), static_cast<int>(s[2] / s[0]),
+                     static_cast<int>(s[3] / s[0]));
 }
-TBpp8 MotionResult(int n, const int32_t* s, TBpp8, bool) {
+TBpp8 MotionResult(int64_t n, const int64_t* s, TBpp8, bool) {
     return TBpp8{static_cast<uint8_t>(n == 0 ? 0 : s[0] / n)};
 }
-TBpp32 RadialResult(int n, const int32_t* s, TBpp32) {
+TBpp32 RadialResult(int64_t n, const int64_t* s, TBpp32) {
     if (n == 0 || s[0] == 0) return TBpp32{0};
-    return MakeBpp32(s[0] / n, s[1] / s[0], s[2] / s[0], s[3] / s[0]);
+    return MakeBpp32(static_cast<int>(s[0] / n), static_cast<int>(s[1] / s[0]), static_cast<int>(s[2] / s[0]),
+                     static_cast<int>(s[3] / s[0]));
 }
-TBpp8 RadialResult(int n, const int32_t* s, TBpp8) { return TBpp8{static_cast<uint8_t>(n == 0 ? 0 : s[0] / n)}; }
+TBpp8 RadialResult(int64_t n, const int64_t* s, TBpp8) {
+    return TBpp8{static_cast<uint8_t>(n == 0 ? 0 : s[0] / n)};
+}
 
 TBpp32 Mix(TBpp32 v, TBpp32 s, int m) {
     return MakeBpp32(BlendMix(v.A(), s.A(), m), BlendMix(v.R(), s.R(), m), BlendMix(v.G(), s.G(), m),
@@ -176,6 +181,7 @@ void MotionTile(const CFilterInfo* info, const Tiled& src, Tiled& dst, int colum
     const int tx1 = std::min(src.width, tx0 + 128), ty1 = std::min(src.height, ty0 + 128);
     CWindow<Tiled> win;
     std::vector<int32_t> n(block), sums(static_cast<size_t>(block) * L);
+    std::vector<int64_t> wide(static_cast<size_t>(block) * (L + 1));  // counts, then the lanes
     std::vector<P> out(block), orig(block);
     std::vector<uint8_t> m(block);
     for (int by = ty0; by < ty1; by += block)
@@ -183,24 +189,35 @@ void MotionTile(const CFilterInfo* info, const Tiled& src, Tiled& dst, int colum
             const int bw = std::min(block, tx1 - bx), bh = std::min(block, ty1 - by);
             win.Load(src, bx + minDx, by + minDy, bw + maxDx - minDx, bh + maxDy - minDy);
             for (int y = by; y < by + bh; ++y) {
+                std::fill(wide.begin(), wide.end(), 0);
+                // 32-bit partial sums, folded into 64 bits before 16384 samples could overflow them.
+                int pending = 0;
+                auto fold = [&] {
+                    for (int i = 0; i < bw; ++i) wide[i] += n[i];
+                    for (int l = 0; l < L; ++l)
+                        for (int i = 0; i < bw; ++i)
+                            wide[static_cast<size_t>(l + 1) * block + i] += sums[static_cast<size_t>(l) * block + i];
+                    std::fill(n.begin(), n.end(), 0);
+                    std::fill(sums.begin(), sums.end(), 0);
+                    pending = 0;
+                };
                 std::fill(n.begin(), n.end(), 0);
                 std::fill(sums.begin(), sums.end(), 0);
                 for (const COffset& o : offsets) {
+                    if (pending + o.mult > 16384) fold();
+                    pending += o.mult;
                     const size_t at = static_cast<size_t>(y + o.dy - win.y0) * win.w + (bx + o.dx - win.x0);
                     const int k = o.mult;
-                    const uint16_t* cnt = &win.counts[at];
-                    for (int i = 0; i < bw; ++i) n[i] += k * cnt[i];
-                    for (int l = 0; l < L; ++l) {
-                        const uint16_t* v = &win.lanes[l][at];
-                        int32_t* s = &sums[static_cast<size_t>(l) * block];
-                        for (int i = 0; i < bw; ++i) s[i] += k * v[i];
-                    }
+                    blur_detail::AccumulateWeighted(n.data(), &win.counts[at], k, bw);
+                    for (int l = 0; l < L; ++l)
+                        blur_detail::AccumulateWeighted(&sums[static_cast<size_t>(l) * block], &win.lanes[l][at], k, bw);
                 }
+                fold();
                 const size_t lastAt = static_cast<size_t>(y + last.dy - win.y0) * win.w + (bx + last.dx - win.x0);
                 for (int i = 0; i < bw; ++i) {
-                    int32_t s[L];
-                    for (int l = 0; l < L; ++l) s[l] = sums[static_cast<size_t>(l) * block + i];
-                    out[i] = MotionResult(n[i], s, win.pixels[lastAt + i], win.counts[lastAt + i] != 0);
+                    int64_t s[L];
+                    for (int l = 0; l < L; ++l) s[l] = wide[static_cast<size_t>(l + 1) * block + i];
+                    out[i] = MotionResult(wide[i], s, win.pixels[lastAt + i], win.counts[lastAt + i] != 0);
                 }
                 StoreThroughMask(info, src, dst, y, bx, bx + bw, out.data(), m.data(), orig.data());
             }
@@ -278,8 +295,8 @@ bool RadialT(const CFilterInfo* info, const Tiled& src, Tiled& dst, double stren
                     stepX = static_cast<int>(dx / dist * 65536 * 0.5);
                     stepY = static_cast<int>(dy / dist * 65536 * 0.5);
                 }
-                int n = 0;
-                int32_t s[L] = {};
+                int64_t n = 0;
+                int64_t s[L] = {};
                 for (int64_t j = -e; j <= e; ++j) {
                     const int sx = x + static_cast<int>((j * stepX) >> 16), sy = y + static_cast<int>((j * stepY) >> 16);
                     if (static_cast<unsigned>(sx) >= static_cast<unsigned>(src.width) ||
