@@ -230,6 +230,16 @@ TEST(MergeBlur, TransparentDestinationTakesBlurredColourAndScaledAlpha) {
     MergeBlur(&info, filtered, dst);
     EXPECT_EQ(dst.PixelGet(0, 0).c, 0u);
     for (int x = 1; x < 4; ++x) EXPECT_EQ(dst.PixelGet(x, 0).c, MakeBpp32(200 * x * 60 / 255, 0x10, 0x20, 0x30).c);
+
+    // Densities mix linearly; outside the mask the destination stays.
+    CImageTile8 f8, d8;
+    test::Paint(f8, 5, 1, [](int, int) { return TBpp8{200}; });
+    test::Paint(d8, 5, 1, [](int, int) { return TBpp8{10}; });
+    CFilterInfo shifted = Frame(0, 0, 5, 1, &mask, -1, 0);  // image x reads mask x - 1
+    MergeBlur(&shifted, f8, d8);
+    EXPECT_EQ(d8.PixelGet(0, 0).c, 10);  // outside the mask
+    EXPECT_EQ(d8.PixelGet(1, 0).c, 10);  // m = 0
+    for (int x = 2; x < 5; ++x) EXPECT_EQ(d8.PixelGet(x, 0).c, (10 * (255 - (x - 1) * 60) + 200 * (x - 1) * 60) / 255);
 }
 
 TEST(GaussBlurBox, AreaOutsideOrRadiusZeroChangesNothing) {
