@@ -90,12 +90,16 @@ struct CKernel {
     std::vector<int64_t> cum;
     int64_t total = 0;
 };
-CKernel MakeKernel(double s) {
+// Offsets beyond the area's extent along the pass never reach a sample inside it, so the kernel is cut
+// there: the same result, without buffers sized by a huge deviation.
+CKernel MakeKernel(double s, int extent) {
     CKernel k;
-    k.count = GaussKernel(s, nullptr);
-    if (k.count < 0) return k;
+    const int count = GaussKernel(s, nullptr);
+    if (count < 0) return k;
+    k.count = std::min(count, std::max(extent, 0));
     std::vector<int> half(k.count + 1);
-    GaussKernel(s, half.data());
+    for (int i = 0; i <= k.count; ++i)
+        half[i] = static_cast<int>(64.0 * std::exp(-(static_cast<double>(i) * i) / (2.0 * s * s)));
     k.wk.resize(2 * k.count + 1);
     for (int i = -k.count; i <= k.count; ++i) k.wk[i + k.count] = half[std::abs(i)];
     k.cum.assign(k.wk.size() + 1, 0);
@@ -414,7 +418,7 @@ int ClampRadius(int r, int w, int h) { return std::clamp(r, 1, std::max({w, h, 1
 template <class Tiled>
 bool GaussPassX(const NRECT& area, const Tiled& src, Tiled& dst, double s, const CPassProgress& progress) {
     const CClip c = ClipArea(area, src.width, src.height);
-    const CKernel k = MakeKernel(s);
+    const CKernel k = MakeKernel(s, c.W());
     if (c.Empty() || k.count < 0) return !Stopped(progress);
     return Fits32(k.total) ? GaussX<Tiled, int32_t>(c, src, dst, k, progress)
                            : GaussX<Tiled, int64_t>(c, src, dst, k, progress);
@@ -423,7 +427,7 @@ bool GaussPassX(const NRECT& area, const Tiled& src, Tiled& dst, double s, const
 template <class Tiled>
 bool GaussPassY(const NRECT& area, const Tiled& src, Tiled& dst, double s, const CPassProgress& progress) {
     const CClip c = ClipArea(area, src.width, src.height);
-    const CKernel k = MakeKernel(s);
+    const CKernel k = MakeKernel(s, c.H());
     if (c.Empty() || k.count < 0) return !Stopped(progress);
     return Fits32(k.total) ? GaussY<Tiled, int32_t>(c, src, dst, k, progress)
                            : GaussY<Tiled, int64_t>(c, src, dst, k, progress);

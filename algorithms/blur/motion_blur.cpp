@@ -74,6 +74,17 @@ void WalkBlurTiles(const CFilterInfo* info, const Tiled& src, Tiled& dst, int re
     if (td <= 0 || ta <= 0) return;
     filter_detail::CFilterRun run(info->callback, false);
     const double visits = static_cast<double>(ta) * td;
+    // Cells with content counted over the grid, so that the test of a square of cells costs four reads.
+    const int gx = src.TilesX(), gy = src.TilesY();
+    std::vector<int> counted(static_cast<size_t>(gx + 1) * (gy + 1), 0);
+    auto at = [&](int c, int r) -> int& { return counted[static_cast<size_t>(r) * (gx + 1) + c]; };
+    for (int r = 0; r < gy; ++r)
+        for (int c = 0; c < gx; ++c) at(c + 1, r + 1) = CellCounts(src, c, r) + at(c, r + 1) + at(c + 1, r) - at(c, r);
+    auto anyNear = [&](int column, int row) {
+        const int c0 = std::clamp(column - reach, 0, gx), c1 = std::clamp(column + reach + 1, 0, gx);
+        const int r0 = std::clamp(row - reach, 0, gy), r1 = std::clamp(row + reach + 1, 0, gy);
+        return at(c1, r1) - at(c0, r1) - at(c1, r0) + at(c0, r0) > 0;
+    };
     filter_detail::RunBands(td, nullptr, [&](int b, int worker) {
         const int row = ty + b;
         for (int i = 0; i < ta; ++i) {
@@ -81,10 +92,7 @@ void WalkBlurTiles(const CFilterInfo* info, const Tiled& src, Tiled& dst, int re
             if (static_cast<int64_t>(column) * 128 >= src.width || static_cast<int64_t>(row) * 128 >= src.height ||
                 column < 0 || row < 0)
                 continue;
-            bool near = false;
-            for (int r = row - reach; r <= row + reach && !near; ++r)
-                for (int c = column - reach; c <= column + reach && !near; ++c) near = CellCounts(src, c, r);
-            if (!near) continue;
+            if (!anyNear(column, row)) continue;
             run.Report(worker, (static_cast<double>(b) * ta + i + 1) / visits * 100.0);
             tile(column, row, dst);
         }
@@ -169,7 +177,7 @@ struct CWindow {
 
 template <class Tiled>
 void MotionTile(const CFilterInfo* info, const Tiled& src, Tiled& dst, int column, int row,
-                const std::vector<COffset>& offsets, COffset last, int block) {
+                const std::vector<COffset>& offsets, COffset last, bool lastNever, int block) {
     using P = typename Tiled::PixelType;
     constexpr int L = CSample<P>::kLanes;
     int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
@@ -217,11 +225,43 @@ void MotionTile(const CFilterInfo* info, const Tiled& src, Tiled& dst, int colum
                 for (int i = 0; i < bw; ++i) {
                     int64_t s[L];
                     for (int l = 0; l < L; ++l) s[l] = wide[static_cast<size_t>(l + 1) * block + i];
-                    out[i] = MotionResult(wide[i], s, win.pixels[lastAt + i], win.counts[lastAt + i] != 0);
+                    out[i] = lastNever ? MotionResult(wide[i], s, P{0}, false)
+                                       : MotionResult(wide[i], s, win.pixels[lastAt + i], win.counts[lastAt + i] != 0);
                 }
                 StoreThroughMask(info, src, dst, y, bx, bx + bw, out.data(), m.data(), orig.data());
             }
         }
+}
+
+// The same sums read sample by sample from the source, for windows too large to gather.
+template <class Tiled>
+void MotionTileDirect(const CFilterInfo* info, const Tiled& src, Tiled& dst, int column, int row,
+                      const std::vector<COffset>& offsets, COffset last, bool lastNever) {
+    using P = typename Tiled::PixelType;
+    constexpr int L = CSample<P>::kLanes;
+    const int tx0 = column << 7, ty0 = row << 7;
+    const int tx1 = std::min(src.width, tx0 + 128), ty1 = std::min(src.height, ty0 + 128);
+    auto counts = [&](int x, int y) {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(src.width) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(src.height) && CellCounts(src, x >> 7, y >> 7);
+    };
+    P out[128], orig[128];
+    uint8_t m[128];
+    for (int y = ty0; y < ty1; ++y) {
+        for (int x = tx0; x < tx1; ++x) {
+            int64_t n = 0, s[L] = {};
+            for (const COffset& o : offsets) {
+                if (!counts(x + o.dx, y + o.dy)) continue;
+                uint16_t v[L];
+                CSample<P>::Lanes(src.PixelGet(x + o.dx, y + o.dy), v);
+                n += o.mult;
+                for (int l = 0; l < L; ++l) s[l] += int64_t{o.mult} * v[l];
+            }
+            const bool lastCounts = !lastNever && counts(x + last.dx, y + last.dy);
+            out[x - tx0] = MotionResult(n, s, lastCounts ? src.PixelGet(x + last.dx, y + last.dy) : P{0}, lastCounts);
+        }
+        StoreThroughMask(info, src, dst, y, tx0, tx1, out, m, orig);
+    }
 }
 
 // Every processed pixel becomes 0 (through the mask): a negative length or the radial flag.
@@ -252,13 +292,28 @@ bool MotionT(const CFilterInfo* info, const Tiled& src, Tiled& dst, double lengt
     const int stepX = static_cast<int>(std::cos(angle) * 65536 * 0.5);
     const int stepY = static_cast<int>(std::sin(angle) * 65536 * 0.5);
     COffset last{};
-    const std::vector<COffset> offsets = MotionOffsets(c, stepX, stepY, &last);
-    // Blocks small enough that a window of the source stays about a megapixel.
-    const int spanX = 2 * (c / 2 + 1), spanY = spanX;
+    std::vector<COffset> offsets = MotionOffsets(c, stepX, stepY, &last);
+    // An offset as long as the image never lands inside it from any pixel: such samples never count.
+    auto never = [&](const COffset& o) { return std::abs(o.dx) >= src.width || std::abs(o.dy) >= src.height; };
+    const bool lastNever = never(last);
+    std::erase_if(offsets, never);
+    if (lastNever) last = COffset{0, 0, 0};
+    int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
+    for (const COffset& o : offsets) {
+        minDx = std::min(minDx, o.dx), maxDx = std::max(maxDx, o.dx);
+        minDy = std::min(minDy, o.dy), maxDy = std::max(maxDy, o.dy);
+    }
+    // Blocks small enough that a window of the source stays about a megapixel; a direction whose window
+    // stays far larger even for small blocks samples the source pixel by pixel instead.
+    const int64_t spanX = maxDx - minDx, spanY = maxDy - minDy;
     int block = 128;
-    while (block > 16 && static_cast<int64_t>(block + spanX) * (block + spanY) > (1 << 20)) block /= 2;
+    while (block > 16 && (block + spanX) * (block + spanY) > (1 << 20)) block /= 2;
+    const bool direct = (block + spanX) * (block + spanY) > (int64_t{1} << 22);
     WalkBlurTiles(info, src, dst, reach, [&](int column, int row, Tiled& d) {
-        MotionTile(info, src, d, column, row, offsets, last, block);
+        if (direct)
+            MotionTileDirect(info, src, d, column, row, offsets, last, lastNever);
+        else
+            MotionTile(info, src, d, column, row, offsets, last, lastNever, block);
     });
     return true;
 }
@@ -291,7 +346,8 @@ bool RadialT(const CFilterInfo* info, const Tiled& src, Tiled& dst, double stren
                 int e = 0, stepX = 0, stepY = 0;
                 if (dist > 0.0 && diag > 0.0) {
                     const double f = cap ? std::min(1.0, dist / diag) : dist / diag;
-                    e = static_cast<int>(std::min(f * 2.0 * strength, 1e6));
+                    // Beyond twice the diagonal every sample lies outside the image.
+                    e = static_cast<int>(std::min(f * 2.0 * strength, 2.0 * diag + 4.0));
                     stepX = static_cast<int>(dx / dist * 65536 * 0.5);
                     stepY = static_cast<int>(dy / dist * 65536 * 0.5);
                 }

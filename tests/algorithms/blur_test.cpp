@@ -288,6 +288,15 @@ TEST(GaussBlurBox, HugeRadiusIsTheWholeAreaAverage) {
     for (int x : {0, 31, 63}) EXPECT_EQ(img.PixelGet(x, 1).c, 0xFF7F007Fu) << x;
 }
 
+TEST(GaussBlur, HugeDeviationKeepsAUniformImage) {
+    CImageTile32 img;
+    test::Paint(img, 300, 20, [](int, int) { return TBpp32{0xFF446688u}; });
+    CFilterInfo info = Frame(0, 0, 300, 20);
+    ASSERT_TRUE(GaussBlur(&info, img, 1e7));
+    EXPECT_EQ(img.PixelGet(0, 0).c, 0xFF446688u);
+    EXPECT_EQ(img.PixelGet(299, 19).c, 0xFF446688u);
+}
+
 TEST(GaussBlur, OneWorkerAndAllAgreeOnLargeImages) {
     CImageTile32 a, b;
     test::Paint(a, 700, 520, [](int x, int y) { return test::Noise32(x / 3, y / 2, 9); });

@@ -88,6 +88,24 @@ TEST(MotionBlur, LongLengthsSeeDistantContent) {
     EXPECT_EQ(img.PixelGet(560, 64).c & 0xFFFFFFu, 0xFF0000u);
 }
 
+// Lengths far beyond the image cost no more than the image allows: the samples that can never land in it
+// are dropped, so a length of a million pixels gives what any length past the image's size gives.
+TEST(MotionBlur, HugeLengthsEqualTheImageSizedOne) {
+    for (double angle : {0.0, 0.785398, 2.0}) {
+        CImageTile32 a, b;
+        test::Paint(a, 64, 64, [](int x, int y) { return test::Noise32(x, y, 21); });
+        test::CopyInto(b, a);
+        CFilterInfo info = Frame(0, 0, 64, 64);
+        ASSERT_TRUE(MotionBlur(&info, a, 300.0, angle));
+        ASSERT_TRUE(MotionBlur(&info, b, 1e6, angle));
+        EXPECT_EQ(test::FirstDifference(a, b), "") << angle;
+    }
+    CImageTile8 dens;
+    test::Paint(dens, 64, 64, [](int x, int) { return TBpp8{uint8_t(x * 4)}; });
+    CFilterInfo info = Frame(0, 0, 64, 64);
+    ASSERT_TRUE(RadialBlur(&info, dens, 1e9, 32, 32, 0));
+}
+
 TEST(RadialBlur, CentreStaysCornersBlurFlagClears) {
     CImageTile32 img;
     test::Paint(img, 200, 200, [](int x, int y) { return ((x / 4 + y / 4) & 1) ? TBpp32{0xFFFFFFFFu} : TBpp32{0xFF000000u}; });
