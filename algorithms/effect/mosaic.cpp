@@ -38,7 +38,7 @@ TBpp8 Mix(TBpp8 v, TBpp8 s, int m) { return TBpp8{static_cast<uint8_t>(BlendMix(
 template <class Tiled>
 bool MosaicT(const CFilterInfo* info, const Tiled& src, Tiled& dst, int bw, int bh, int option) {
     using P = typename Tiled::PixelType;
-    if (bw < 1 || bh < 1) return false;
+    if (bw < 1 || bh < 1 || bw > kMosaicMaxBlock || bh > kMosaicMaxBlock) return false;
     const NRECT& a = info->area;
     const int64_t r0 = a.y - (a.y % bh), c0 = a.x - (a.x % bw);
     const int64_t rEnd = int64_t{a.y} + bh + a.h, cEnd = int64_t{a.x} + bw + a.w;
@@ -56,64 +56,74 @@ bool MosaicT(const CFilterInfo* info, const Tiled& src, Tiled& dst, int bw, int 
     const int y1 = static_cast<int>(std::min<int64_t>(int64_t{by0} + int64_t{rows} * bh, src.height));
     const bool wholeBlocks = info->mask != nullptr && option != 0;
 
-    // First the block values, one band per block row; then the rows are written, one band per tile row, so
-    // that no two workers make the same tile.
-    std::vector<P> values(static_cast<size_t>(rows) * cols);
+    // Chunks of block rows, one after the other: first the block values, one band per block row; then the
+    // rows are written, one band per tile row, so that no two workers make the same tile. Chunks keep the
+    // value table small whatever the block size.
+    const int chunk = static_cast<int>(std::clamp<int64_t>((int64_t{1} << 22) / cols, 1, rows));
+    std::vector<P> values(static_cast<size_t>(chunk) * cols);
     std::vector<uint8_t> selected(wholeBlocks ? values.size() : 0);
     filter_detail::CFilterRun run(info->callback, false);
     std::atomic<int> done{0};
-    filter_detail::RunBands(rows, nullptr, [&](int br, int worker) {
-        std::vector<CBlockSums> sums(cols);
-        std::vector<P> row(x1 - bx0);
-        std::vector<uint8_t> m(static_cast<size_t>(cols) * bw);
-        const int y0 = by0 + br * bh;
-        for (int y = y0; y < y0 + bh; ++y) {
-            if (y < src.height) {
-                filter_detail::LoadSpan(src, y, bx0, x1, row.data());
-                for (int x = bx0; x < x1; ++x) {
-                    CBlockSums& s = sums[(x - bx0) / bw];
-                    ++s.n;
-                    Add(s, row[x - bx0]);
+    for (int first = 0; first < rows; first += chunk) {
+        const int count = std::min(chunk, rows - first);
+        filter_detail::RunBands(count, nullptr, [&](int k, int worker) {
+            std::vector<CBlockSums> sums(cols);
+            std::vector<P> row(x1 - bx0);
+            std::vector<uint8_t> m(wholeBlocks ? static_cast<size_t>(cols) * bw : 0);
+            const int y0 = by0 + (first + k) * bh;
+            for (int64_t yy = y0; yy < int64_t{y0} + bh; ++yy) {
+                const int y = static_cast<int>(yy);
+                if (y < src.height) {
+                    filter_detail::LoadSpan(src, y, bx0, x1, row.data());
+                    for (int x = bx0; x < x1; ++x) {
+                        CBlockSums& s = sums[(x - bx0) / bw];
+                        ++s.n;
+                        Add(s, row[x - bx0]);
+                    }
                 }
-            }
-            if (wholeBlocks) {
-                filter_detail::LoadMaskSpan(info, y, bx0, bx0 + cols * bw, m.data());
-                for (int i = 0; i < cols * bw; ++i) sums[i / bw].mask += m[i];
-            }
-        }
-        for (int bc = 0; bc < cols; ++bc) {
-            values[static_cast<size_t>(br) * cols + bc] = Value(sums[bc], P{});
-            if (wholeBlocks)
-                selected[static_cast<size_t>(br) * cols + bc] = sums[bc].mask / (int64_t{bw} * bh) != 0;
-        }
-        const int d = done.fetch_add(1) + 1;
-        run.Report(worker, 100.0 * d / rows);
-    });
-
-    const int t0 = by0 >> 7, tiles = ((y1 - 1) >> 7) - t0 + 1;
-    filter_detail::RunBands(tiles, nullptr, [&](int b, int) {
-        const int n = x1 - bx0;
-        std::vector<P> out(n), orig(n);
-        std::vector<uint8_t> m(n);
-        const int ya = std::max(by0, (t0 + b) << 7), yb = std::min(y1, (t0 + b + 1) << 7);
-        for (int y = ya; y < std::min(yb, dst.height); ++y) {
-            const P* v = &values[static_cast<size_t>((y - by0) / bh) * cols];
-            for (int i = 0; i < n; ++i) out[i] = v[i / bw];
-            if (info->mask != nullptr) {
-                filter_detail::LoadSpan(src, y, bx0, x1, orig.data());
                 if (wholeBlocks) {
-                    const uint8_t* sel = &selected[static_cast<size_t>((y - by0) / bh) * cols];
-                    for (int i = 0; i < n; ++i)
-                        if (!sel[i / bw]) out[i] = orig[i];
-                } else {
-                    filter_detail::LoadMaskSpan(info, y, bx0, x1, m.data());
-                    for (int i = 0; i < n; ++i)
-                        if (m[i] != 255) out[i] = Mix(out[i], orig[i], m[i]);
+                    filter_detail::LoadMaskSpan(info, y, bx0, bx0 + cols * bw, m.data());
+                    for (int i = 0; i < cols * bw; ++i) sums[i / bw].mask += m[i];
                 }
             }
-            if (bx0 < dst.width) filter_detail::StoreSpan(dst, y, bx0, std::min(x1, dst.width), out.data());
-        }
-    });
+            for (int bc = 0; bc < cols; ++bc) {
+                values[static_cast<size_t>(k) * cols + bc] = Value(sums[bc], P{});
+                if (wholeBlocks)
+                    selected[static_cast<size_t>(k) * cols + bc] = sums[bc].mask / (int64_t{bw} * bh) != 0;
+            }
+            const int d = done.fetch_add(1) + 1;
+            run.Report(worker, 100.0 * d / rows);
+        });
+
+        const int ya0 = by0 + first * bh;
+        const int yb0 = static_cast<int>(std::min<int64_t>(int64_t{ya0} + int64_t{count} * bh, y1));
+        if (ya0 >= yb0) continue;
+        const int t0 = ya0 >> 7, tiles = ((yb0 - 1) >> 7) - t0 + 1;
+        filter_detail::RunBands(tiles, nullptr, [&](int b, int) {
+            const int n = x1 - bx0;
+            std::vector<P> out(n), orig(n);
+            std::vector<uint8_t> m(n);
+            const int ya = std::max(ya0, (t0 + b) << 7), yb = std::min(yb0, (t0 + b + 1) << 7);
+            for (int y = ya; y < std::min(yb, dst.height); ++y) {
+                const size_t k = static_cast<size_t>((y - ya0) / bh);
+                const P* v = &values[k * cols];
+                for (int i = 0; i < n; ++i) out[i] = v[i / bw];
+                if (info->mask != nullptr) {
+                    filter_detail::LoadSpan(src, y, bx0, x1, orig.data());
+                    if (wholeBlocks) {
+                        const uint8_t* sel = &selected[k * cols];
+                        for (int i = 0; i < n; ++i)
+                            if (!sel[i / bw]) out[i] = orig[i];
+                    } else {
+                        filter_detail::LoadMaskSpan(info, y, bx0, x1, m.data());
+                        for (int i = 0; i < n; ++i)
+                            if (m[i] != 255) out[i] = Mix(out[i], orig[i], m[i]);
+                    }
+                }
+                if (bx0 < dst.width) filter_detail::StoreSpan(dst, y, bx0, std::min(x1, dst.width), out.data());
+            }
+        });
+    }
     return true;
 }
 

@@ -7,9 +7,12 @@
 
 namespace vuvo {
 
+// Block sides above this are refused (a block as large as a document already averages all of it).
+inline constexpr int kMosaicMaxBlock = 1 << 16;
+
 // Writes the mosaic of src into dst. With a mask, option 0 mixes each pixel by its mask value; any other
 // option mosaics a block whole when the mean of its mask values is not 0 and keeps the source elsewhere.
-// False, changing nothing, for a block side below 1.
+// False, changing nothing, for a block side below 1 or above kMosaicMaxBlock.
 bool Mosaic(const CFilterInfo* info, const CImageTile32& src, CImageTile32& dst, int bw, int bh, int option);
 bool Mosaic(const CFilterInfo* info, const CImageTile8& src, CImageTile8& dst, int bw, int bh, int option);
 

@@ -39,6 +39,17 @@ TEST(Mosaic, BlockValuesAndAlignment) {
 
     EXPECT_FALSE(Mosaic(&info, s8, d8, 0, 5, 0));  // a block below 1 is refused
     EXPECT_FALSE(Mosaic(&info, s8, d8, 5, -1, 0));
+    EXPECT_FALSE(Mosaic(&info, s8, d8, kMosaicMaxBlock + 1, 5, 0));
+}
+
+// A wide image of 1 x 1 blocks is worked in several chunks of block rows; every row still lands.
+TEST(Mosaic, ChunksCoverEveryRow) {
+    CImageTile8 src, dst;
+    test::Paint(src, 4200, 1100, [](int x, int y) { return TBpp8{uint8_t((x * 7 + y * 13) & 0xFF)}; });
+    ASSERT_TRUE(dst.Resize(4200, 1100));
+    CFilterInfo info = Frame(0, 0, 4200, 1100);
+    ASSERT_TRUE(Mosaic(&info, src, dst, 1, 1, 0));
+    EXPECT_EQ(test::FirstDifference(src, dst), "");
 }
 
 TEST(Mosaic, SelectionPerPixelAndWholeBlock) {
