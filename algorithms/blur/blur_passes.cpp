@@ -248,15 +248,19 @@ bool GaussY(const CClip& c, const Tiled& src, Tiled& dst, const CKernel& k, cons
             return;
         }
         const bool allFlagged = std::all_of(flags, flags + n, [](uint8_t f) { return f != 0; });
-        std::vector<int32_t> ring(static_cast<size_t>(K) * n * L);
+        // The rows under the kernel are kept premultiplied in a ring; a ring past 16 MB (a huge deviation)
+        // is replaced by reading each row again for every tap.
+        const int ringRows = std::min(K, c.H());
+        const bool useRing = static_cast<int64_t>(ringRows) * n * L * 4 <= (int64_t{16} << 20);
+        std::vector<int32_t> ring(useRing ? static_cast<size_t>(ringRows) * n * L : static_cast<size_t>(n) * L);
         std::vector<S> acc(static_cast<size_t>(n) * L);
         P in[128], out[128], keep[128];
         int loaded = c.y0;  // next source row to bring into the ring
         for (int y = c.y0; y < c.y1; ++y) {
             if (Stopped(progress)) return;
-            for (; loaded < c.y1 && loaded <= y + k.count; ++loaded) {
+            for (; useRing && loaded < c.y1 && loaded <= y + k.count; ++loaded) {
                 LoadSpan(src, loaded, x0, x1, in);
-                int32_t* slot = &ring[static_cast<size_t>((loaded - c.y0) % K) * n * L];
+                int32_t* slot = &ring[static_cast<size_t>((loaded - c.y0) % ringRows) * n * L];
                 for (int i = 0; i < n; ++i) CLanes<P>::Load(in[i], slot + i * L);
             }
             const int lo = std::max(0, k.count - (y - c.y0));
@@ -264,7 +268,11 @@ bool GaussY(const CClip& c, const Tiled& src, Tiled& dst, const CKernel& k, cons
             std::fill(acc.begin(), acc.end(), S{0});
             for (int t = lo; t <= hi; ++t) {
                 const int row = y - k.count + t;
-                const int32_t* v = &ring[static_cast<size_t>((row - c.y0) % K) * n * L];
+                if (!useRing) {
+                    LoadSpan(src, row, x0, x1, in);
+                    for (int i = 0; i < n; ++i) CLanes<P>::Load(in[i], &ring[static_cast<size_t>(i) * L]);
+                }
+                const int32_t* v = useRing ? &ring[static_cast<size_t>((row - c.y0) % ringRows) * n * L] : ring.data();
                 const S w = k.wk[t];
                 S* a = acc.data();
                 if constexpr (std::is_same_v<S, int32_t>)
