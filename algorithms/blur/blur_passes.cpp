@@ -328,7 +328,8 @@ void BoxRowX(const CClip& c, int y, int r, const Tiled& src, Tiled& dst, std::ve
              std::vector<int32_t>& pm, std::vector<typename Tiled::PixelType>& out) {
     using P = typename Tiled::PixelType;
     constexpr int L = CLanes<P>::kCount;
-    const int rs0 = std::max(c.x0 - r, 0), rs1 = std::min<int64_t>(int64_t{c.x1} + r, src.width);
+    // The empty-line test reads from start - r to end + r, both included (end itself excluded from the area).
+    const int rs0 = std::max(c.x0 - r, 0), rs1 = std::min<int64_t>(int64_t{c.x1} + r + 1, src.width);
     const int span = static_cast<int>(rs1 - rs0);
     in.resize(span);
     LoadSpan(src, y, rs0, static_cast<int>(rs1), in.data());
@@ -372,7 +373,7 @@ void BoxStripY(const CClip& c, int x0, int x1, int r, const Tiled& src, Tiled& d
     constexpr int L = CLanes<P>::kCount;
     const int n = x1 - x0;
     uint8_t flags[128];
-    const int rs0 = std::max(c.y0 - r, 0), rs1 = static_cast<int>(std::min<int64_t>(int64_t{c.y1} + r, src.height));
+    const int rs0 = std::max(c.y0 - r, 0), rs1 = static_cast<int>(std::min<int64_t>(int64_t{c.y1} + r + 1, src.height));
     if (!ColumnFlags(src, x0, x1, rs0, rs1, flags)) return;
     const bool allFlagged = std::all_of(flags, flags + n, [](uint8_t f) { return f != 0; });
     std::vector<S> acc(static_cast<size_t>(n) * L, 0);

@@ -45,7 +45,7 @@ TBpp32 Result(int64_t sw, int64_t sa, int64_t sr, int64_t sg, int64_t sb) {
 TBpp8 Result(int64_t sw, int64_t sv) { return TBpp8{uint8_t(sv == 0 || sw == 0 ? 0 : sv / sw)}; }
 
 // One reference pass along x (dx = 1) or y; weight(i) for offsets -reach .. reach; skip lines whose read
-// span (the clipped line widened by `widen`) is all zero.
+// span is all zero: the clipped line, or for the box passes from start - r to end + r, both included.
 template <class P, class Wt>
 void RefPass(Plain<P>& src, Plain<P>& dst, const NRECT& area, bool alongX, int reach, int widen, Wt weight) {
     const Win c = Clip(area, src.w, src.h);
@@ -55,7 +55,7 @@ void RefPass(Plain<P>& src, Plain<P>& dst, const NRECT& area, bool alongX, int r
     for (int l = lines0; l < lines1; ++l) {
         auto px = [&](int s) -> P& { return alongX ? src.at(s, l) : src.at(l, s); };
         bool any = false;
-        for (int s = std::max(s0 - widen, 0); s < std::min(s1 + widen, len); ++s) any |= px(s).c != 0;
+        for (int s = std::max(s0 - widen, 0); s < std::min(s1 + widen + (widen > 0 ? 1 : 0), len); ++s) any |= px(s).c != 0;
         if (!any) continue;
         for (int s = s0; s < s1; ++s) {
             int64_t sw = 0, sa = 0, sr = 0, sg = 0, sb = 0;
@@ -183,6 +183,18 @@ TEST(GaussBlurBox, UniformImageStaysAndLonePixelKeepsItsColour) {
 
 // A box window counts transparent pixels: an opaque pixel among transparent ones keeps its colour with
 // alpha 255 * opaque / window.
+// The box pass skips a line only when nothing lies from start - r to end + r: a pixel at end + r keeps
+// the line (and so clears what the destination held), one at end + r + 1 does not.
+TEST(BoxFilter, ReadSpanOfTheEmptyLineTest) {
+    for (int at : {14, 15}) {
+        CImageTile8 src, dst;
+        test::Paint(src, 30, 1, [&](int x, int) { return TBpp8{uint8_t(x == at ? 9 : 0)}; });
+        test::Paint(dst, 30, 1, [](int, int) { return TBpp8{77}; });
+        BoxFilterXLine(0, 5, 10, 4, 30, nullptr, src, dst);  // end 10, r 4: reads up to 14
+        EXPECT_EQ(dst.PixelGet(7, 0).c, at == 14 ? 0 : 77) << at;
+    }
+}
+
 TEST(BoxFilter, TransparentPixelsCountInTheWindow) {
     CImageTile32 src, dst;
     test::Paint(src, 20, 1, [](int x, int) { return x == 10 ? TBpp32{0xFF0000FFu} : TBpp32{0}; });
