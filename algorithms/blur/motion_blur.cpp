@@ -383,10 +383,10 @@ bool InPlace(Tiled& image, const std::function<bool(const Tiled&)>& run) {
 int MotionBlurTileRadius(double length) {
     const double twice = std::clamp(2.0 * length, -1.0, 1e6);
     const int c = static_cast<int>(twice);
-    const int spec = c > 255 ? 3 : (c > 127 ? 2 : 1);
+    const int steps = c > 255 ? 3 : (c > 127 ? 2 : 1);
     // Samples reach at most c / 2 + 1 pixels; a tile is then at most that many pixels from the content.
     const int reach = c < 0 ? 0 : (c / 2 + 1 + 127) / 128;
-    return std::max(spec, reach);
+    return std::max(steps, reach);
 }
 
 bool MotionBlur(const CFilterInfo* info, const CImageTile32& src, CImageTile32& dst, double length, double angle) {
