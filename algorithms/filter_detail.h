@@ -61,12 +61,19 @@ void LoadSpan(const Tiled& img, int y, int x0, int x1, typename Tiled::PixelType
     }
 }
 
-// Stores in[0 .. x1 - x0 - 1] at x0 .. x1 - 1 of row y by the tiled store: a present tile takes the values;
+// Stores in[0 .. x1 - x0 - 1] at x0 .. x1 - 1 of row y (the part inside the image) by the tiled store: a present tile takes the values;
 // an absent cell is given a tile (filled with its value) only when some value differs from its fill; a tile
 // that cannot be made drops its values.
 template <class Tiled>
 void StoreSpan(Tiled& img, int y, int x0, int x1, const typename Tiled::PixelType* in) {
     using P = typename Tiled::PixelType;
+    // Clipped to the image, for destinations smaller than the source they are filtered from.
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(img.height)) return;
+    if (x0 < 0) {
+        in += -static_cast<int64_t>(x0);
+        x0 = 0;
+    }
+    x1 = std::min(x1, img.width);
     for (int x = x0; x < x1;) {
         const int column = x >> 7;
         const int end = std::min(x1, (column + 1) << 7);

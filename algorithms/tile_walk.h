@@ -9,6 +9,12 @@
 
 namespace vuvo::filter_detail {
 
+// The part of a tile range (first column and row, counts across and down) inside a tilesX x tilesY grid.
+struct CGridSpan {
+    int column0 = 0, row0 = 0, columns = 0, rows = 0;
+};
+CGridSpan GridSpan(int tx, int ty, int ta, int td, int tilesX, int tilesY);
+
 // select(column, row) decides, for a position inside the grid, whether the tile is processed; visit does
 // the work on the calling thread or a worker. Positions outside the grid are skipped.
 void WalkTiles(const CFilterInfo* info, int tilesX, int tilesY, const std::function<bool(int column, int row)>& select,

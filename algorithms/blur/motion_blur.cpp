@@ -6,6 +6,7 @@
 
 #include "algorithms/blur/blur_kernels.h"
 #include "algorithms/filter_detail.h"
+#include "algorithms/tile_walk.h"
 
 namespace vuvo {
 
@@ -85,15 +86,12 @@ void WalkBlurTiles(const CFilterInfo* info, const Tiled& src, Tiled& dst, int re
         const int r0 = std::clamp(row - reach, 0, gy), r1 = std::clamp(row + reach + 1, 0, gy);
         return at(c1, r1) - at(c0, r1) - at(c1, r0) + at(c0, r0) > 0;
     };
-    filter_detail::RunBands(td, nullptr, [&](int b, int worker) {
-        const int row = ty + b;
-        for (int i = 0; i < ta; ++i) {
-            const int column = tx + i;
-            if (static_cast<int64_t>(column) * 128 >= src.width || static_cast<int64_t>(row) * 128 >= src.height ||
-                column < 0 || row < 0)
-                continue;
+    const filter_detail::CGridSpan span = filter_detail::GridSpan(tx, ty, ta, td, gx, gy);
+    filter_detail::RunBands(span.rows, nullptr, [&](int b, int worker) {
+        const int row = span.row0 + b;
+        for (int column = span.column0; column < span.column0 + span.columns; ++column) {
             if (!anyNear(column, row)) continue;
-            run.Report(worker, (static_cast<double>(b) * ta + i + 1) / visits * 100.0);
+            run.Report(worker, (static_cast<double>(row - ty) * ta + (column - tx) + 1) / visits * 100.0);
             tile(column, row, dst);
         }
     });

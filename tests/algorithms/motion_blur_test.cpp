@@ -141,6 +141,19 @@ TEST(RadialBlur, CentreOutsideCapsColourButNotDensity) {
     EXPECT_NEAR(dens.PixelGet(30, 32).c, 127, 3);
 }
 
+// A preview destination smaller than the source only takes what fits.
+TEST(MotionBlur, SmallerDestinationTakesWhatFits) {
+    CImageTile32 src, dst, whole;
+    test::Paint(src, 300, 200, [](int x, int y) { return test::Noise32(x, y, 30); });
+    ASSERT_TRUE(dst.Resize(100, 90));
+    ASSERT_TRUE(whole.Resize(300, 200));
+    CFilterInfo info = Frame(0, 0, 300, 200);
+    ASSERT_TRUE(MotionBlur(&info, src, dst, 5.0, 0.3));
+    ASSERT_TRUE(MotionBlur(&info, src, whole, 5.0, 0.3));
+    for (int y = 0; y < 90; y += 7)
+        for (int x = 0; x < 100; x += 7) ASSERT_EQ(dst.PixelGet(x, y).c, whole.PixelGet(x, y).c);
+}
+
 TEST(MotionBlur, MaskMixesAndWorkersAgree) {
     CImageTile32 a, b, orig, blurred;
     test::Paint(a, 400, 300, [](int x, int y) { return test::Noise32(x / 2, y, 12); });

@@ -164,6 +164,15 @@ TEST(FilterTable, SelectionRestrictsThePoster) {
     EXPECT_EQ(img.PixelGet(70, 90).c, MakeBpp32(255, 140, 180, 77).c);
 }
 
+// An area far larger than the image walks only the tiles of the image.
+TEST(FilterTable, HugeAreaWalksOnlyTheGrid) {
+    CImageTile32 img;
+    test::Paint(img, 300, 200, [](int, int) { return TBpp32{0xFF102030u}; });
+    CFilterInfo info = Frame(-1000000000, -1000000000, 2147483647, 2147483647);
+    FilterPoster(&info, &img, 2);
+    EXPECT_EQ(img.PixelGet(299, 199).c, 0xFF000000u);
+}
+
 TEST(TableTransform, TiledRectangleAndPlainImages) {
     unsigned char add[256];
     for (int i = 0; i < 256; ++i) add[i] = static_cast<unsigned char>(std::min(i + 10, 255));
