@@ -29,13 +29,13 @@ void CFilterRun::Report(int worker, double percent) {
 
 bool RunBands(int bands, CFilterRun* run, const std::function<void(int band, int worker)>& band) {
     if (bands <= 0) return run == nullptr || !run->Cancelled();
-    std::atomic<int> next{0};
+    // Worker w starts with band w, so the calling thread (worker 0, the one that reports progress and
+    // hears a cancel) always has work; the rest are handed out as workers come free.
     const int workers = std::min(FilterWorkerCount(), bands);
+    std::atomic<int> next{workers};
     RunWorkers(workers, [&](int worker) {
-        for (;;) {
+        for (int b = worker; b < bands; b = next.fetch_add(1, std::memory_order_relaxed)) {
             if (run != nullptr && run->Cancelled()) return;
-            const int b = next.fetch_add(1, std::memory_order_relaxed);
-            if (b >= bands) return;
             band(b, worker);
         }
     });
