@@ -92,7 +92,7 @@ void WalkBlurTiles(const CFilterInfo* info, const Tiled& src, Tiled& dst, int re
         for (int column = span.column0; column < span.column0 + span.columns; ++column) {
             if (!anyNear(column, row)) continue;
             run.Report(worker, (static_cast<double>(row - ty) * ta + (column - tx) + 1) / visits * 100.0);
-            tile(column, row, dst);
+            tile(column, row, dst, worker);
         }
     });
 }
@@ -139,6 +139,7 @@ struct CWindow {
     std::vector<uint16_t> counts;
     std::vector<uint16_t> lanes[L];
     std::vector<P> pixels;  // the raw pixels (for the colour of a last transparent sample)
+    std::vector<P> row;
 
     void Load(const Tiled& s, int wx0, int wy0, int ww, int wh) {
         x0 = wx0, y0 = wy0, w = ww, h = wh;
@@ -146,7 +147,7 @@ struct CWindow {
         counts.assign(n, 0);
         for (auto& l : lanes) l.assign(n, 0);
         pixels.assign(n, P{0});
-        std::vector<P> row(w);
+        row.resize(w);
         const int cx0 = std::max(x0, 0), cx1 = static_cast<int>(std::min<int64_t>(int64_t{x0} + w, s.width));
         if (cx0 >= cx1) return;
         for (int j = 0; j < h; ++j) {
@@ -173,9 +174,21 @@ struct CWindow {
     }
 };
 
+// The buffers of one worker, kept from tile to tile so that the window is not allocated again for each.
+template <class Tiled>
+struct CMotionScratch {
+    using P = typename Tiled::PixelType;
+    CWindow<Tiled> win;
+    std::vector<int32_t> n, sums;
+    std::vector<int64_t> wide;
+    std::vector<P> out, orig;
+    std::vector<uint8_t> m;
+};
+
 template <class Tiled>
 void MotionTile(const CFilterInfo* info, const Tiled& src, Tiled& dst, int column, int row,
-                const std::vector<COffset>& offsets, COffset last, bool lastNever, int block) {
+                const std::vector<COffset>& offsets, COffset last, bool lastNever, int block,
+                CMotionScratch<Tiled>& scratch) {
     using P = typename Tiled::PixelType;
     constexpr int L = CSample<P>::kLanes;
     int minDx = 0, maxDx = 0, minDy = 0, maxDy = 0;
@@ -185,11 +198,19 @@ void MotionTile(const CFilterInfo* info, const Tiled& src, Tiled& dst, int colum
     }
     const int tx0 = column << 7, ty0 = row << 7;
     const int tx1 = std::min(src.width, tx0 + 128), ty1 = std::min(src.height, ty0 + 128);
-    CWindow<Tiled> win;
-    std::vector<int32_t> n(block), sums(static_cast<size_t>(block) * L);
-    std::vector<int64_t> wide(static_cast<size_t>(block) * (L + 1));  // counts, then the lanes
-    std::vector<P> out(block), orig(block);
-    std::vector<uint8_t> m(block);
+    CWindow<Tiled>& win = scratch.win;
+    std::vector<int32_t>& n = scratch.n;
+    std::vector<int32_t>& sums = scratch.sums;
+    std::vector<int64_t>& wide = scratch.wide;  // counts, then the lanes
+    std::vector<P>& out = scratch.out;
+    std::vector<P>& orig = scratch.orig;
+    std::vector<uint8_t>& m = scratch.m;
+    n.resize(block);
+    sums.resize(static_cast<size_t>(block) * L);
+    wide.resize(static_cast<size_t>(block) * (L + 1));
+    out.resize(block);
+    orig.resize(block);
+    m.resize(block);
     for (int by = ty0; by < ty1; by += block)
         for (int bx = tx0; bx < tx1; bx += block) {
             const int bw = std::min(block, tx1 - bx), bh = std::min(block, ty1 - by);
@@ -284,7 +305,7 @@ bool MotionT(const CFilterInfo* info, const Tiled& src, Tiled& dst, double lengt
     const int reach = MotionBlurTileRadius(length);
     if (c < 0) {
         WalkBlurTiles(info, src, dst, reach,
-                      [&](int column, int row, Tiled& d) { ClearTile(info, src, d, column, row); });
+                      [&](int column, int row, Tiled& d, int) { ClearTile(info, src, d, column, row); });
         return true;
     }
     const int stepX = static_cast<int>(std::cos(angle) * 65536 * 0.5);
@@ -307,11 +328,12 @@ bool MotionT(const CFilterInfo* info, const Tiled& src, Tiled& dst, double lengt
     int block = 128;
     while (block > 16 && (block + spanX) * (block + spanY) > (1 << 20)) block /= 2;
     const bool direct = (block + spanX) * (block + spanY) > (int64_t{1} << 22);
-    WalkBlurTiles(info, src, dst, reach, [&](int column, int row, Tiled& d) {
+    std::vector<CMotionScratch<Tiled>> scratch(kImageTileCacheCount);
+    WalkBlurTiles(info, src, dst, reach, [&](int column, int row, Tiled& d, int worker) {
         if (direct)
             MotionTileDirect(info, src, d, column, row, offsets, last, lastNever);
         else
-            MotionTile(info, src, d, column, row, offsets, last, lastNever, block);
+            MotionTile(info, src, d, column, row, offsets, last, lastNever, block, scratch[worker]);
     });
     return true;
 }
@@ -329,10 +351,10 @@ bool RadialT(const CFilterInfo* info, const Tiled& src, Tiled& dst, double stren
     reach = std::max<int>(reach, static_cast<int>(std::min(std::max(strength, 0.0), 1e6) / 128.0) + 1);
     if (flag != 0) {
         WalkBlurTiles(info, src, dst, reach,
-                      [&](int column, int row, Tiled& d) { ClearTile(info, src, d, column, row); });
+                      [&](int column, int row, Tiled& d, int) { ClearTile(info, src, d, column, row); });
         return true;
     }
-    WalkBlurTiles(info, src, dst, reach, [&](int column, int row, Tiled& d) {
+    WalkBlurTiles(info, src, dst, reach, [&](int column, int row, Tiled& d, int) {
         const int tx0 = column << 7, ty0 = row << 7;
         const int tx1 = std::min(src.width, tx0 + 128), ty1 = std::min(src.height, ty0 + 128);
         P out[128], orig[128];
