@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -108,6 +109,30 @@ TEST(EffectLines, ScaleDrawsTheSameLinesSmaller) {
             if (x > 167 || y > 142) {
                 ASSERT_EQ(half.PixelGet(x, y).c, 0) << x << "," << y;
             }
+}
+
+// The flattened ellipse of concentrated lines reaches 1.5 R across and 0.75 R down for aspect 1, and the
+// other way round for aspect -1.
+TEST(EffectLines, AspectFlattensTheCircle) {
+    for (double aspect : {1.0, -1.0}) {
+        CFilterLine lines;
+        lines.simpleLines = true;
+        lines.width = 1.0;
+        lines.density = 1.0;
+        lines.aspect = aspect;
+        CImageTile8 img;
+        ASSERT_TRUE(img.Resize(300, 200));
+        NRECT area(120, 70, 60, 60);  // R = 42.4 from the centre (150, 100)
+        srand(2);
+        lines.Rasterlize(img, &area, 1.0, 150.0, 100.0, TBpp8{255});
+        int x0 = 300, x1 = -1, y0 = 200, y1 = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (img.PixelGet(x, y).c != 0) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        const double across = (x1 - x0) / 2.0, down = (y1 - y0) / 2.0, r = std::sqrt(2.0) * 30.0;
+        EXPECT_NEAR(across, aspect > 0 ? 1.5 * r : 0.75 * r, 2.5) << aspect;
+        EXPECT_NEAR(down, aspect > 0 ? 0.75 * r : 1.5 * r, 2.5) << aspect;
+    }
 }
 
 TEST(EffectLines, TargetFormsKeepEarlierTargets) {
