@@ -104,6 +104,24 @@ TEST(Noise, DensityFollowsTheSeededSequence) {
     SetFilterWorkerCount(0);
 }
 
+// Through a selection the noisy value is mixed by the mask value; unselected pixels keep theirs (and still
+// draw their numbers, so the selection does not shift the noise).
+TEST(Noise, SelectionMixesByTheMask) {
+    CImageTile8 img;
+    test::Paint(img, 3, 1, [](int, int) { return TBpp8{100}; });
+    CImageTile8 mask;
+    test::Paint(mask, 3, 1, [](int x, int) { return TBpp8{uint8_t(x == 0 ? 0 : (x == 1 ? 128 : 255))}; });
+    NoiseSeed(11);
+    CFilterInfo info = Frame(0, 0, 3, 1, &mask);
+    ASSERT_TRUE(Noise(&info, img, 80.0));
+    CRandom ref(11);
+    const int n0 = 100 + ref.Next() % 80 - 40, n1 = 100 + ref.Next() % 80 - 40, n2 = 100 + ref.Next() % 80 - 40;
+    (void)n0;
+    EXPECT_EQ(img.PixelGet(0, 0).c, 100);
+    EXPECT_EQ(img.PixelGet(1, 0).c, (n1 * 128 + 100 * 127) / 255);
+    EXPECT_EQ(img.PixelGet(2, 0).c, n2);
+}
+
 TEST(Noise, ColourModesSkipTransparentPixels) {
     for (int mode : {0, 1}) {
         CImageTile32 img;
