@@ -1,0 +1,20 @@
+// The inner loops of the blur passes, chosen once at run time: AVX2 where the processor has it, plain code
+// elsewhere. Both give the same integers.
+#pragma once
+
+#include <cstdint>
+
+namespace vuvo::blur_detail {
+
+// acc[j] += w * v[j] for j = 0 .. n - 1 (32-bit lanes; the caller guarantees no overflow).
+void AccumulateWeighted(int32_t* acc, const int32_t* v, int32_t w, int n);
+
+// acc[j] += w * v[j] for 16-bit values.
+void AccumulateWeighted(int32_t* acc, const uint16_t* v, int32_t w, int n);
+
+// floor(x / d) for 0 <= x and 0 < d with a quotient of at most 255 and x below 2^32: through a double
+// reciprocal, nudged by far less than the smallest gap 1 / d between a true quotient and the next integer
+// and far more than the rounding of the product.
+inline int SmallQuotient(double x, double inverse) { return static_cast<int>(x * inverse + 1e-11); }
+
+}  // namespace vuvo::blur_detail

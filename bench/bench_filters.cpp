@@ -1,0 +1,129 @@
+// Speed of the filters on a 4096 x 4096 32-bit layer, in layer pixels per second, on one worker and on
+// all: the Gaussian blur at radius 3, 8.9 (the largest true Gaussian), 9 and 50 (box passes, whose cost does
+// not grow with the radius), the motion blur of length 100, the noise and the mosaic.
+//
+// Every entry first filters a fresh copy once and compares an FNV-1a checksum of the result with the
+// recorded one, the same for one worker and for all, so a fast wrong path (or a result that depends on the
+// worker count) stops with an error instead of reporting a time.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "algorithms/blur/gauss_blur.h"
+#include "algorithms/blur/motion_blur.h"
+#include "algorithms/effect/mosaic.h"
+#include "algorithms/effect/noise.h"
+#include "algorithms/filter_frame.h"
+#include "platform/random.h"
+#include "tiles/tile/image_tile.h"
+
+namespace vuvo {
+namespace {
+
+constexpr int kSide = 4096;
+
+// Paper, a gradient band of strokes, a noisy patch and an empty (transparent) quarter: what a layer shows.
+const CImageTile32& Layer() {
+    static CImageTile32 img;
+    if (img.width == 0) {
+        img.Resize(kSide, kSide);
+        CRandom rnd(42);
+        for (int y = 0; y < kSide; ++y) {
+            TBpp32* row = img.CachePush(0, y, kSide);
+            for (int x = 0; x < kSide; ++x) {
+                uint32_t v = 0xFFF4F0E8u;
+                if (x >= kSide * 3 / 4 && y >= kSide * 3 / 4) v = 0;
+                else if (y >= kSide / 4 && y < kSide / 2) v = 0xFF000000u | ((x * 255 / kSide) << 16) | (y & 0xFF);
+                else if (y >= kSide * 2 / 3 && y < kSide * 5 / 6 && x >= kSide / 3 && x < kSide * 2 / 3)
+                    v = static_cast<uint32_t>(rnd.Next()) << 17 ^ static_cast<uint32_t>(rnd.Next());
+                row[x] = TBpp32{v};
+            }
+            img.CachePop(row, 0, y, kSide);
+        }
+    }
+    return img;
+}
+
+uint64_t Checksum(const CImageTile32& img) {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint32_t v = img.PixelGet(x, y).c;
+            for (int i = 0; i < 4; ++i) h = (h ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211ull;
+        }
+    return h;
+}
+
+// state.range(1): workers (0 = all).
+void Run(benchmark::State& state, uint64_t expected, const std::function<void(CFilterInfo*, CImageTile32&)>& filter) {
+    SetFilterWorkerCount(static_cast<int>(state.range(1)));
+    CFilterInfo info;
+    info.area = NRECT(0, 0, kSide, kSide);
+    CImageTile32 img;
+    img.Copy(Layer());
+    filter(&info, img);
+    const uint64_t sum = Checksum(img);
+    if (sum != expected) {
+        char msg[96];
+        std::snprintf(msg, sizeof msg, "checksum 0x%016llx, expected 0x%016llx",
+                      static_cast<unsigned long long>(sum), static_cast<unsigned long long>(expected));
+        state.SkipWithError(msg);
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        img.Copy(Layer());
+        state.ResumeTiming();
+        filter(&info, img);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{kSide} * kSide);
+    state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSide * kSide / 1e6,
+                                                  benchmark::Counter::kIsRate);
+    SetFilterWorkerCount(0);
+}
+
+void BM_GaussBlurBox(benchmark::State& state) {
+    const double radius = state.range(0) / 10.0;
+    uint64_t expected = 0;
+    switch (state.range(0)) {
+        case 30: expected = 0xf0809526ded3cdd5ull; break;
+        case 89: expected = 0x19e699ab28210f30ull; break;
+        case 90: expected = 0xa57640a0e22114c1ull; break;
+        case 500: expected = 0xb29beccc43296c58ull; break;
+    }
+    Run(state, expected, [radius](CFilterInfo* info, CImageTile32& img) { GaussBlurBox(info, img, radius); });
+}
+BENCHMARK(BM_GaussBlurBox)
+    ->ArgsProduct({{30, 89, 90, 500}, {1, 0}})
+    ->ArgNames({"radius_x10", "workers"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_MotionBlur(benchmark::State& state) {
+    Run(state, 0x87281696d820ca4full, [](CFilterInfo* info, CImageTile32& img) { MotionBlur(info, img, 100.0, 0.5); });
+}
+BENCHMARK(BM_MotionBlur)->ArgsProduct({{100}, {1, 0}})->ArgNames({"length", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Noise(benchmark::State& state) {
+    Run(state, 0xf74352be7b2cf03full, [](CFilterInfo* info, CImageTile32& img) {
+        NoiseSeed(1234);
+        Noise(info, img, 60.0, 0);
+    });
+}
+BENCHMARK(BM_Noise)->ArgsProduct({{60}, {1, 0}})->ArgNames({"amount", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Mosaic(benchmark::State& state) {
+    Run(state, 0x4ab6af70f19b2d83ull, [](CFilterInfo* info, CImageTile32& img) {
+        CImageTile32 src;
+        src.Copy(img);
+        Mosaic(info, src, img, 16, 16, 0);
+    });
+}
+BENCHMARK(BM_Mosaic)->ArgsProduct({{16}, {1, 0}})->ArgNames({"block", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace vuvo
+
+BENCHMARK_MAIN();
