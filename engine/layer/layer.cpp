@@ -5,7 +5,6 @@
 #include "engine/document/core.h"
 #include "engine/settings/system.h"
 #include "platform/clock.h"
-#include "tiles/mipmap/mipmap_fast.h"
 
 namespace vuvo {
 
@@ -357,16 +356,6 @@ void CDidudLayer::ResizeThumb() {
 void CDidudLayer::ClearThumb() {
     thumb32.Fill(Bpp32(0));
     thumb8.Fill(TBpp8{0});
-}
-
-void CDidudLayer::OnUpdate() {
-    switch (type) {
-        case kLayer32:
-        case kLayerText: UpdateMipmapFast(&mipmap32, 0, 0, image32.width, image32.height); break;
-        case kLayer8: UpdateMipmapFast(&mipmap8); break;
-        case kLayer1: UpdateMipmapFast(&mipmap1); break;
-        default: break;
-    }
 }
 
 }  // namespace vuvo
