@@ -33,6 +33,18 @@ void WriteBack(TTile& image, TTile& copy, const NRECT& rect) {
     image.Blt(&info, rect.x, rect.y, &copy, rect.x, rect.y, rect.w, rect.h);
 }
 
+// Empties a stroke buffer unless it is empty already: a read-only look is much cheaper than releasing
+// every cell, and between strokes the buffers are usually empty.
+template <class TTile>
+void EmptyIfUsed(TTile& image) {
+    for (int r = 0; r < image.TilesY(); ++r)
+        for (int c = 0; c < image.TilesX(); ++c)
+            if (image.Tile(c, r) != nullptr || image.FillValue(c, r) != image.DefaultFill()) {
+                image.Clear();
+                return;
+            }
+}
+
 }  // namespace
 
 void CDidudEngine::UpdateCopy(int x, int y, int w, int h) {
@@ -50,8 +62,8 @@ void CDidudEngine::UpdateCopy(int x, int y, int w, int h) {
         case kLayer1: RefreshCopy(copy1, layer->image1, rect); break;
         default: break;
     }
-    strokeLayer32.Clear();
-    strokeLayer8.Clear();
+    EmptyIfUsed(strokeLayer32);
+    EmptyIfUsed(strokeLayer8);
 }
 
 void CDidudEngine::UpdateCopy() {
