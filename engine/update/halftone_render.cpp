@@ -98,7 +98,9 @@ bool RenderHalftone(const CHalftoneData& screen, CImageTile1* dots, const CImage
     size_t first = 0;
     for (int size : HalftoneBatches(static_cast<int>(jobs.size()))) {
         const THalftoneJob* batch = jobs.data() + first;
-        const int n = std::min(shares, size);
+        // As few shares as give the same number of rounds: 12 tiles on 8 workers take two rounds either way.
+        const int rounds = (size + shares - 1) / shares;
+        const int n = (size + rounds - 1) / rounds;
         RunWorkers(n, [&](int index) {
             for (int k = index; k < size; k += n) {
                 const THalftoneJob& job = batch[k];

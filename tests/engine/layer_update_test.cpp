@@ -172,6 +172,27 @@ TEST_F(LayerUpdateTest, WatercolourEdgeByRectangleMatchesTheWholeRefresh) {
     EXPECT_EQ(layer->Img32View(-1), nullptr);
 }
 
+TEST_F(LayerUpdateTest, FailedAllocationsAreReportedAndTheWholeRefreshMends) {
+    ASSERT_TRUE(doc.Initialize(300, 300, kLayer32));
+    CDidudLayer* layer = doc.ActiveLayer();
+    layer->effect = 1;
+    FillRect(layer->image32, 40, 40, 100, 100, kRed);
+    FailNextImageAllocationsForTesting(100000);
+    const bool sound = layer->OnUpdateBrush(0, 0, 200, 200);
+    FailNextImageAllocationsForTesting(0);
+    EXPECT_FALSE(sound);
+    EXPECT_TRUE(layer->UpdateWcEdge(nullptr));
+    CImageTile32 mended;
+    mended.Copy(layer->wcImage);
+    CDidudLayer fresh;
+    fresh.Initialize(300, 300);
+    fresh.effect = 1;
+    fresh.image32.Copy(layer->image32);
+    ASSERT_TRUE(fresh.UpdateWcEdge(nullptr));
+    for (int y = 30; y < 150; y += 2)
+        for (int x = 30; x < 150; x += 2) ASSERT_EQ(mended.PixelGet(x, y), fresh.wcImage.PixelGet(x, y)) << x << "," << y;
+}
+
 TEST_F(LayerUpdateTest, WeakAlphaStepsStayBelowTheEdgeThreshold) {
     int curve[256];
     WcEdgeCurve(curve);
