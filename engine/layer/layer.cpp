@@ -336,7 +336,7 @@ NRECT* CDidudLayer::DirtyRect(int t) {
 }
 
 void CDidudLayer::ResizeThumb() {
-    const int side = engine && engine->system ? engine->system->LayerThumb() : CDidudSystem().LayerThumb();
+    const int side = engine && engine->system ? engine->system->LayerThumb() : kDefaultLayerThumb;
     int w = 1, h = 1;
     switch (type) {
         case kLayer1: w = image1.width, h = image1.height; break;

@@ -19,6 +19,8 @@ class CConfigFile;
 inline constexpr const char* kSystemConfigFolder = "MainWindow";
 // Steps of the standard and of the fine zoom table.
 inline constexpr int kZoomSteps = 25;
+// Side in pixels of the square layer thumbnails until the settings say otherwise.
+inline constexpr int32_t kDefaultLayerThumb = 36;
 inline constexpr int kZoomStepsFine = 73;
 
 class CDidudSystem {
@@ -73,7 +75,7 @@ public:
     int32_t frameMarginX = 2;
     int32_t frameMarginY = 6;
     int32_t frameMarginUnit = 0;
-    int32_t layerThumb = 36;
+    int32_t layerThumb = kDefaultLayerThumb;
     bool zoomCenter = false;
     int32_t dragZoomType = 0;
     int32_t dragZoomSense = 0;
