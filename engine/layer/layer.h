@@ -20,6 +20,7 @@
 
 #include "core/image/image32.h"
 #include "core/image/image8.h"
+#include "core/dialog/progress.h"
 #include "core/geometry/rect.h"
 #include "engine/layer/layer_types.h"
 #include "engine/services/vector_services.h"
@@ -182,7 +183,13 @@ public:
     // The 32-bit image the compositor reads at a mipmap level (0 the image, 1 .. 7 the levels; the
     // watercolour images while an effect is on); null for other levels.
     CImageTile32* Img32View(int level);
-    // Vector layers: the thumbnail from the navigator image (objects are drawn into it by the vector code).
+    // Vector layers: the visible objects drawn into target (not cleared first), scaled from the canvas to
+    // the target's size.
+    void RenderObjects(CImage32* target);
+    // The same into a tiled target, in bands of 256 rows so that only one band-sized plain image exists.
+    // False when the band image could not be made.
+    bool RenderObjects(CImageTile32* target, TProgressCallback progress);
+    // Vector layers: the objects drawn into the navigator image (or target), then shown in the thumbnail.
     void UpdateNavi();
     void UpdateNavi(CImage32* target);
     void UpdateNaviClear();

@@ -1,5 +1,8 @@
 // Thumbnails and the views the compositor reads. Rectangle refreshes of large layers sample the
 // quarter-size mipmap level, so a stroke's thumbnail update reads a sixteenth of the pixels.
+#include <algorithm>
+
+#include "engine/document/core.h"
 #include "engine/layer/layer.h"
 #include "tiles/tile/tile_blit.h"
 #include "tiles/transform/stretch.h"
@@ -105,13 +108,59 @@ CImageTile32* CDidudLayer::Img32View(int level) {
 void CDidudLayer::UpdateNavi() { UpdateNavi(&navi); }
 
 void CDidudLayer::UpdateNavi(CImage32* target) {
-    if (type != kLayerVector || target == nullptr) return;
-    // The objects are drawn into the navigator image by the vector code, which owns their rendering; here
-    // the image is only shown in the thumbnail.
-    if (target->width <= 0 || target->height <= 0) return;
+    if (type != kLayerVector || target == nullptr || target->width <= 0 || target->height <= 0) return;
+    target->Fill(Bpp32(0));
+    RenderObjects(target);
     const TThumbArea a =
         ScaleArea(thumb32.width, thumb32.height, target->width, target->height, 0, 0, target->width, target->height);
     Stretch32(&thumb32, target, 0, 0, a.w, a.h, kThumbStretch, nullptr);
+}
+
+namespace {
+
+constexpr int kRenderBand = 256;
+
+}  // namespace
+
+void CDidudLayer::RenderObjects(CImage32* target) {
+    if (type != kLayerVector || target == nullptr || engine == nullptr) return;
+    TVectorRenderRequest request;
+    request.scaleX = static_cast<double>(target->width) / std::max(engine->width, 1);
+    request.scaleY = static_cast<double>(target->height) / std::max(engine->height, 1);
+    request.aa = aa;
+    for (int i = 0; i < vectors.count; ++i) {
+        const CVectorObject& object = *vectors.items[i]->object;
+        if (object.Visible()) object.Render(target, request);
+    }
+}
+
+bool CDidudLayer::RenderObjects(CImageTile32* target, TProgressCallback progress) {
+    if (type != kLayerVector || target == nullptr || engine == nullptr) return true;
+    const int canvasW = std::max(engine->width, 1), canvasH = std::max(engine->height, 1);
+    CImage32 band;
+    if (!band.Resize(canvasW, kRenderBand)) return false;
+    TVectorRenderRequest request;
+    request.scaleX = static_cast<double>(target->width) / canvasW;
+    request.scaleY = static_cast<double>(target->height) / canvasH;
+    request.aa = aa;
+    CBltInfo<TBpp32> info;
+    info.operation = kBltOr;
+    info.opacity = 255;
+    // Progress is reported, but drawing objects cannot be cancelled halfway.
+    const int last = canvasH / kRenderBand;
+    for (int k = 0; k <= last; ++k) {
+        band.Fill(Bpp32(0));
+        request.offsetY = -static_cast<double>(kRenderBand) * k;
+        for (int i = 0; i < vectors.count; ++i) {
+            const CVectorObject& object = *vectors.items[i]->object;
+            if (object.Visible()) object.Render(&band, request);
+        }
+        BltT(&info, target, 0, kRenderBand * k, &band, 0, 0, band.width, band.height);
+        CallbackStep(progress, k, last);
+    }
+    NRECT all(0, 0, target->width, target->height);
+    target->Optimize(&all);
+    return true;
 }
 
 void CDidudLayer::UpdateNaviClear() { navi.Fill(Bpp32(0)); }

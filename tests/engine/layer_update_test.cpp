@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "algorithms/watercolor/wc_edge.h"
 #include "core/image/image_alloc.h"
 #include "engine/document/engine.h"
@@ -259,7 +262,9 @@ TEST_F(LayerUpdateTest, ThumbnailsOfEachLayerKind) {
     text->image32.Resize(200, 100);
     FillRect(text->image32, 0, 0, 200, 100, Bpp32(0xFF00FF00));
     vector->navi.Resize(50, 25);
-    vector->navi.Fill(Bpp32(0xFF0000FF));
+    CVectorObject* object = doc.AddVector(vector, 0);
+    ASSERT_NE(object, nullptr);
+    static_cast<CPlainVectorObject*>(object)->visible = true;
     for (CDidudLayer* l : {colour, grey, bits, text, vector, folder}) l->OnUpdate();
 
     const int cx = colour->thumb32.width / 2, cy = colour->thumb32.height / 2;
@@ -270,9 +275,67 @@ TEST_F(LayerUpdateTest, ThumbnailsOfEachLayerKind) {
     EXPECT_EQ(bits->thumb8.PixelGet(cx, cy), Bpp8(255));
     EXPECT_EQ(text->thumb32.PixelGet(cx, cy), Bpp32(0xFF00FF00));
     EXPECT_EQ(text->thumb8.PixelGet(cx, cy), Bpp8(77));
-    EXPECT_EQ(vector->thumb32.PixelGet(cx, cy), Bpp32(0xFF0000FF));
+    EXPECT_EQ(vector->thumb32.PixelGet(cx, cy), Bpp32(0)) << "a plain object draws nothing";
     EXPECT_EQ(folder->thumb32.PixelGet(cx, cy), Bpp32(0x01020304));
     EXPECT_EQ(folder->thumb8.PixelGet(cx, cy), Bpp8(77));
+}
+
+// An object that paints the canvas rectangle (10, 10, 40, 300) as the engine asks, and records the asks.
+class PaintingObject : public CPlainVectorObject {
+public:
+    void Render(CImage32* target, const TVectorRenderRequest& r) const override {
+        requests.push_back(r);
+        const int x0 = static_cast<int>(10 * r.scaleX + r.offsetX), x1 = static_cast<int>(50 * r.scaleX + r.offsetX);
+        const int y0 = static_cast<int>(10 * r.scaleY + r.offsetY), y1 = static_cast<int>(310 * r.scaleY + r.offsetY);
+        for (int y = std::max(y0, 0); y < std::min(y1, target->height); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, target->width); ++x) target->PixelSet(x, y, color);
+    }
+    mutable std::vector<TVectorRenderRequest> requests;
+};
+
+class PaintingServices : public HeadlessVectorServices {
+public:
+    std::unique_ptr<CVectorObject> NewObject() override { return std::make_unique<PaintingObject>(); }
+};
+
+TEST_F(LayerUpdateTest, VectorObjectsRenderScaledAndInBands) {
+    PaintingServices services;
+    ScopedVectorServices scope(&services);
+    ASSERT_TRUE(doc.Initialize(200, 512, kLayer32));
+    int index = 0;
+    CDidudLayer* vector = doc.AddLayerVector(&index, false);
+    auto* shown = static_cast<PaintingObject*>(doc.AddVector(vector, 0));
+    auto* hidden = static_cast<PaintingObject*>(doc.AddVector(vector, 1));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    shown->color = kRed;
+    hidden->visible = false;
+
+    CImage32 half;
+    half.Resize(100, 256);
+    half.Fill(Bpp32(0));
+    vector->RenderObjects(&half);
+    ASSERT_EQ(shown->requests.size(), 1u);
+    EXPECT_EQ(shown->requests[0].scaleX, 0.5);
+    EXPECT_TRUE(hidden->requests.empty());
+    EXPECT_EQ(half.PixelGet(5, 5), kRed);
+    EXPECT_EQ(half.PixelGet(25, 5), Bpp32(0));
+
+    // 512 rows: bands at 0 and 256, and one more below the canvas that the blit clips away.
+    shown->requests.clear();
+    CImageTile32 tiled;
+    tiled.Resize(200, 512);
+    EXPECT_TRUE(vector->RenderObjects(&tiled, nullptr));
+    ASSERT_EQ(shown->requests.size(), 3u);
+    EXPECT_EQ(shown->requests[1].offsetY, -256.0);
+    EXPECT_EQ(tiled.PixelGet(20, 300), kRed);
+    EXPECT_EQ(tiled.PixelGet(20, 311), Bpp32(0));
+
+    vector->ResizeThumb();
+    vector->navi.Resize(100, 256);
+    vector->UpdateNavi();
+    EXPECT_EQ(vector->navi.PixelGet(10, 100), kRed);
+    EXPECT_EQ(vector->thumb32.PixelGet(1, vector->thumb32.height / 2), kRed);
 }
 
 TEST_F(LayerUpdateTest, LargeLayersSampleTheQuarterLevel) {
