@@ -130,9 +130,13 @@ bool ExtendBlur8(CImageTile8* edge, int radius, bool weighted, const NRECT* area
         const int k = w[std::abs(m)];
         return weighted && k != 255 ? k * v / 255 : v;
     };
-    CImageTile8 scratch;
-    if (!scratch.Resize(edge->width, edge->height)) return false;
+    // The horizontal pass lands only in the area's rows and within one cell of its columns, so the scratch
+    // covers just those cells: its cost follows the area, not the image.
     const CellSpan cells = Cells(a);
+    const int offX = std::max(cells.c0 - 1, 0) * kSide, offY = cells.r0 * kSide;
+    const int endX = std::min(edge->width, (cells.c1 + 2) * kSide), endY = std::min(edge->height, (cells.r1 + 1) * kSide);
+    CImageTile8 scratch;
+    if (!scratch.Resize(endX - offX, endY - offY)) return false;
     for (int r = cells.r0; r <= cells.r1; ++r) {
         for (int c = cells.c0; c <= cells.c1; ++c) {
             const CImage8* tile = edge->Tile(c, r);
@@ -145,19 +149,19 @@ bool ExtendBlur8(CImageTile8* edge, int radius, bool weighted, const NRECT* area
                 for (int x = ox; x < xEnd; ++x) {
                     const int v = row[x - ox].c;
                     if (v == 0) continue;
-                    for (int m = -radius; m <= radius; ++m) RaiseTo(&scratch, x + m, y, static_cast<uint8_t>(candidate(v, m)));
+                    for (int m = -radius; m <= radius; ++m)
+                        if (x + m >= offX) RaiseTo(&scratch, x + m - offX, y - offY, static_cast<uint8_t>(candidate(v, m)));
                 }
             }
         }
     }
-    const int scratchColumns = (scratch.width + kSide - 1) / kSide, scratchRows = (scratch.height + kSide - 1) / kSide;
-    for (int r = 0; r < scratchRows; ++r) {
-        for (int c = 0; c < scratchColumns; ++c) {
+    for (int r = 0; r < scratch.TilesY(); ++r) {
+        for (int c = 0; c < scratch.TilesX(); ++c) {
             const CImage8* tile = scratch.Tile(c, r);
             if (!tile) continue;
-            const int ox = c * kSide, oy = r * kSide;
-            const int x0 = std::max(a.x, ox), x1 = std::min(a.x + a.w, std::min(ox + kSide, scratch.width));
-            const int yEnd = std::min(oy + kSide, scratch.height);
+            const int ox = c * kSide + offX, oy = r * kSide + offY;
+            const int x0 = std::max(a.x, ox), x1 = std::min(a.x + a.w, std::min(ox + kSide, endX));
+            const int yEnd = std::min(oy + kSide, endY);
             for (int y = oy; y < yEnd; ++y) {
                 const TBpp8* row = tile->PixelAddressNC(0, y - oy);
                 for (int x = x0; x < x1; ++x) {

@@ -167,27 +167,6 @@ void CDidudEngine::Copy(const CDidudEngine& source) {
     SetActive(source.ActiveIndex());
 }
 
-void CDidudEngine::UpdateCopy() {
-    copy32.Clear();
-    copy8.Clear();
-    copy1.Clear();
-    CDidudLayer* layer = ActiveLayer();
-    if (layer == nullptr) return;
-    switch (layer->type) {
-        case kLayer32: copy32.Copy(layer->image32); break;
-        case kLayer8: CopyEveryTile(copy8, layer->image8); break;
-        case kLayer1: CopyEveryTile(copy1, layer->image1); break;
-        default: break;
-    }
-    strokeLayer32.Resize(layer->Width(), layer->Height());
-    strokeLayer8.Resize(layer->Width(), layer->Height());
-}
-
-void CDidudEngine::UpdateCopySelect() {
-    copySelect.Clear();
-    if (CDidudSelect* select = ActiveSelect()) CopyEveryTile(copySelect, select->mask);
-}
-
 void CDidudEngine::SetActive(int index) {
     if (layers.count == 0) return;
     index = std::clamp(index, 0, layers.count - 1);

@@ -89,9 +89,25 @@ public:
     // Memory estimate in bytes.
     int64_t Size() const;
 
-    // ---- Working copies of the active layer and selection ------------------------------------------------
+    // ---- Working copies of the active layer and selection (engine/working/working_copy.cpp) ---------------
+    // The copy of the active layer's pixels as they stood after the last committed edit, which a stroke
+    // restores from and the undo record reads. A rectangle (layer pixels) copies only the 128-pixel cells it
+    // touches; the whole layer's rectangle rebuilds the copy. Both also empty strokeLayer32 and strokeLayer8.
+    void UpdateCopy(int x, int y, int w, int h);
+    // Rebuilds the whole copy and sizes strokeLayer32 and strokeLayer8 to the active layer.
     void UpdateCopy();
+    void UpdateCopySelect(int x, int y, int w, int h);
     void UpdateCopySelect();
+    // Writes the rectangle of the copy back into the active layer and refreshes its derived images there;
+    // a cancelled stroke ends so. Null rect: the whole copy.
+    void UnsyncCopy(const NRECT* rect);
+    void UnsyncCopy();
+    // The same for the selection mask and its reduced levels.
+    void UnsyncCopySelect(const NRECT* rect);
+    // Resizes (and so empties) the canvas-sized stroke buffers.
+    void ResizeWorkBuffer();
+    // After a layer's images got a new size: the stroke buffers and the layer's mipmap chain of its type.
+    void OnLayerResize(CDidudLayer* layer);
 
     // ---- Adding and removing layers ----------------------------------------------------------------------
     CDidudLayer* AddLayer32(int* index, bool inFolder, bool below = false);

@@ -5,7 +5,6 @@
 #include "engine/document/core.h"
 #include "engine/settings/system.h"
 #include "platform/clock.h"
-#include "tiles/mipmap/mipmap_fast.h"
 
 namespace vuvo {
 
@@ -337,7 +336,7 @@ NRECT* CDidudLayer::DirtyRect(int t) {
 }
 
 void CDidudLayer::ResizeThumb() {
-    const int side = engine && engine->system ? engine->system->LayerThumb() : CDidudSystem().LayerThumb();
+    const int side = engine && engine->system ? engine->system->LayerThumb() : kDefaultLayerThumb;
     int w = 1, h = 1;
     switch (type) {
         case kLayer1: w = image1.width, h = image1.height; break;
@@ -357,16 +356,6 @@ void CDidudLayer::ResizeThumb() {
 void CDidudLayer::ClearThumb() {
     thumb32.Fill(Bpp32(0));
     thumb8.Fill(TBpp8{0});
-}
-
-void CDidudLayer::OnUpdate() {
-    switch (type) {
-        case kLayer32:
-        case kLayerText: UpdateMipmapFast(&mipmap32, 0, 0, image32.width, image32.height); break;
-        case kLayer8: UpdateMipmapFast(&mipmap8); break;
-        case kLayer1: UpdateMipmapFast(&mipmap1); break;
-        default: break;
-    }
 }
 
 }  // namespace vuvo

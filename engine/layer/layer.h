@@ -20,6 +20,7 @@
 
 #include "core/image/image32.h"
 #include "core/image/image8.h"
+#include "core/dialog/progress.h"
 #include "core/geometry/rect.h"
 #include "engine/layer/layer_types.h"
 #include "engine/services/vector_services.h"
@@ -61,6 +62,9 @@ int64_t AllocatedLevelTileCount(const TChain& chain) {
 }
 // Bytes of a plain image counted as 4 per pixel: trunc(w * 4.0 * h).
 int64_t PlainImageBytes(const CImageBase& image);
+// The level of a w x h image its histogram is counted on: the first i of 0 .. 6 whose next half fits in
+// 768 pixels a side (0, the image itself, when none does).
+int LayerHistogramLevel(int w, int h);
 // Whether a tiled image has content: some cell has a tile or a fill value other than 0.
 template <class TTile>
 bool TileImageHasContent(const TTile& image) {
@@ -166,10 +170,50 @@ public:
     // Fits both thumbnails to the layer's aspect inside the configured thumbnail square.
     void ResizeThumb();
     void ClearThumb();
+    void UpdateThumbClear() { ClearThumb(); }
     // Recounts the histograms (and clears the edited mark).
     void UpdateHistogram();
-    // Rebuilds the mipmap levels of the layer's images.
-    void OnUpdate();
+
+    // Thumbnails (engine/update/layer_thumb.cpp): the whole thumbnail, or the part that shows a rectangle
+    // of the layer image, into the layer's own thumbnails or the given images.
+    void UpdateThumb();
+    void UpdateThumb(CImage32* colour, CImage8* density);
+    void UpdateThumb(CImage32* colour, CImage8* density, int x, int y, int w, int h);
+    void UpdateThumb(int x, int y, int w, int h);
+    // The 32-bit image the compositor reads at a mipmap level (0 the image, 1 .. 7 the levels; the
+    // watercolour images while an effect is on); null for other levels.
+    CImageTile32* Img32View(int level);
+    // Vector layers: the visible objects drawn into target (not cleared first), scaled from the canvas to
+    // the target's size.
+    void RenderObjects(CImage32* target);
+    // The same into a tiled target, in bands of 256 rows so that only one band-sized plain image exists.
+    // False when the band image could not be made.
+    bool RenderObjects(CImageTile32* target, TProgressCallback progress);
+    // Vector layers: the objects drawn into the navigator image (or target), then shown in the thumbnail.
+    void UpdateNavi();
+    void UpdateNavi(CImage32* target);
+    void UpdateNaviClear();
+    // The content cropped to its drawn pixels as a brush image (black ink with the coverage as alpha for
+    // 1-bit and 8-bit layers); false, out untouched, for an empty layer or another kind.
+    bool GetMultiBrushImage(CImage32& out);
+
+    // Refreshes after edits (engine/update/layer_update.cpp). Each answers false when a tile of a derived
+    // image could not be allocated; the derived image then stays consistent (the missing cell is empty)
+    // and the next whole refresh rebuilds it.
+    bool OnUpdate();
+    // The rectangle is in layer pixels; it is widened to whole tiles.
+    bool OnUpdate(int x, int y, int w, int h);
+    // While a stroke is drawn: fast mipmaps and the watercolour edge on the exact rectangle only.
+    bool OnUpdateBrush(int x, int y, int w, int h);
+    // When a stroke closes: the thumbnail only.
+    void OnUpdateBrushClose(int x, int y, int w, int h);
+    void OnUpdateClear();
+    // Rebuilds the stored screen at the document's resolution and resizes the dots.
+    void SetHalftone();
+    bool UpdateHalftone();
+    bool UpdateHalftone(int x, int y, int w, int h);
+    // Null rect: the whole layer.
+    bool UpdateWcEdge(const NRECT* rect);
 
     // ---- Fields (document keys) --------------------------------------------------------------------------
     CDidudCore* engine = nullptr;
@@ -235,6 +279,10 @@ public:
     std::array<CImage32, kLayerThreadSlots> clipBuffer;
     std::array<NRECT, kLayerThreadSlots> dirtyRect;
     int32_t objectScroll = 0;
+
+    // Whether the watercolour images are known to be empty, so switching the effect off costs nothing
+    // while they stay so.
+    bool wcEmpty = true;
 
 private:
     static int FlagSlot(int t) { return t >= 0 && t < kLayerThreadSlots ? t : 0; }

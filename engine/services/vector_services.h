@@ -14,6 +14,19 @@
 namespace vuvo {
 
 class CDidudCore;
+class CImage32;
+
+// What the document asks when an object draws itself into an image: canvas positions are scaled by
+// scale, then moved by offset (the vector level turns this into its own render record).
+struct TVectorRenderRequest {
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    int32_t aa = 0;          // the layer's anti-aliasing mode
+    bool output = true;      // drawing for output, not for editing
+    int32_t highlight = -1;  // no highlighted handle
+};
 
 // Object kinds the engine looks at.
 enum TVectorKind : int32_t {
@@ -46,6 +59,8 @@ public:
     virtual int64_t Size() const = 0;
     // Re-renders an image-with-text object's text at the document resolution.
     virtual void UpdateText() = 0;
+    // Draws the object into target; objects without a drawing of their own draw nothing.
+    virtual void Render(CImage32* /*target*/, const TVectorRenderRequest& /*request*/) const {}
 };
 
 // The laid-out text of a text layer.

@@ -12,11 +12,16 @@ public:
     virtual ~WindowServices() = default;
     // A long operation starts: the window records the time and clears its cancel button.
     virtual void BeginProgress() = 0;
-    // A report: the window shows itself once the operation has run a while, shows the figure and handles
+    // A report: shows the figure and handles
     // waiting events. False once the user cancelled.
     virtual bool ReportProgress(const CProgressCallbackInfo& info) = 0;
     // The operation ended: the window hides.
     virtual void EndProgress() = 0;
+    // Enables or disables the window's cancel button.
+    virtual void SetCancelEnabled(bool) {}
+    // Shows the window now.
+    virtual void ShowProgress() {}
+    virtual bool ProgressVisible() const { return false; }
 };
 
 class HeadlessWindowServices : public WindowServices {

@@ -1,0 +1,26 @@
+// The bracket around long operations: the wait cursor, the progress window and the callback they report
+// through. One operation at a time, on the user-interface thread:
+//   BeforeProgress(cancellable); operation(..., DidudCallback()); AfterProgress();
+// The progress window comes from the engine's window service; the cursor and key state from the platform.
+#pragma once
+
+#include "core/dialog/progress.h"
+
+namespace vuvo {
+
+// A cancellable operation shows its window only once it has run this long.
+inline constexpr uint64_t kProgressShowDelayMs = 1000;
+
+// Shows the wait cursor, records whether Shift or Ctrl is held, starts the window with its cancel button
+// enabled only when cancellable. A non-cancellable operation shows the window at once unless one of the
+// keys is held (which keeps it hidden for the whole operation).
+void BeforeProgress(bool cancellable);
+bool KeyDownOnProgress();
+// The callback to pass to long operations (reports reach it at most every 100 ms); false once cancelled.
+TProgressCallback DidudCallback();
+// Past the point where cancelling is safe: a visible window disables its cancel button and is redrawn.
+void DisableCancelProgress();
+// Hides the window and puts the cursor back.
+void AfterProgress();
+
+}  // namespace vuvo

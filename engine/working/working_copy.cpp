@@ -1,0 +1,163 @@
+// The working copies of the active layer and selection, and the stroke buffers handed to the brush engine.
+// Partial refreshes copy whole 128-pixel cells only where the rectangle touches them, so committing a
+// stroke costs in proportion to the stroke, not the layer.
+#include "engine/document/engine.h"
+
+namespace vuvo {
+
+namespace {
+
+// dst becomes src cell by cell: size, fills and tiles; uniform cells stay unallocated.
+template <class TTile>
+void CopyEveryTile(TTile& dst, const TTile& src) {
+    dst.Resize(src.width, src.height);
+    for (int r = 0; r < src.TilesY(); ++r)
+        for (int c = 0; c < src.TilesX(); ++c) dst.CopyTile(c, r, &src);
+}
+
+// Copies the cells a rectangle touches, or the whole image when the rectangle is exactly the image.
+template <class TTile>
+void RefreshCopy(TTile& copy, const TTile& image, const NRECT& rect) {
+    if (rect.Same(image.width, image.height)) {
+        CopyEveryTile(copy, image);
+        return;
+    }
+    copy.Sync(&image, &rect);
+}
+
+template <class TTile>
+void WriteBack(TTile& image, TTile& copy, const NRECT& rect) {
+    CBltInfo<typename TTile::PixelType> info;
+    info.operation = kBltCopy;
+    info.opacity = 255;
+    image.Blt(&info, rect.x, rect.y, &copy, rect.x, rect.y, rect.w, rect.h);
+}
+
+// Empties a stroke buffer unless it is empty already: a read-only look is much cheaper than releasing
+// every cell, and between strokes the buffers are usually empty.
+template <class TTile>
+void EmptyIfUsed(TTile& image) {
+    for (int r = 0; r < image.TilesY(); ++r)
+        for (int c = 0; c < image.TilesX(); ++c)
+            if (image.Tile(c, r) != nullptr || image.FillValue(c, r) != image.DefaultFill()) {
+                image.Clear();
+                return;
+            }
+}
+
+}  // namespace
+
+void CDidudEngine::UpdateCopy(int x, int y, int w, int h) {
+    CDidudLayer* layer = ActiveLayer();
+    if (layer == nullptr) return;
+    const NRECT rect(x, y, w, h);
+    switch (layer->type) {
+        case kLayer32:
+            if (rect.Same(layer->image32.width, layer->image32.height))
+                copy32.Copy(layer->image32);
+            else
+                copy32.Sync(&layer->image32, &rect);
+            break;
+        case kLayer8: RefreshCopy(copy8, layer->image8, rect); break;
+        case kLayer1: RefreshCopy(copy1, layer->image1, rect); break;
+        default: break;
+    }
+    EmptyIfUsed(strokeLayer32);
+    EmptyIfUsed(strokeLayer8);
+}
+
+void CDidudEngine::UpdateCopy() {
+    copy32.Clear();
+    copy8.Clear();
+    copy1.Clear();
+    CDidudLayer* layer = ActiveLayer();
+    if (layer == nullptr) return;
+    switch (layer->type) {
+        case kLayer32: copy32.Copy(layer->image32); break;
+        case kLayer8: CopyEveryTile(copy8, layer->image8); break;
+        case kLayer1: CopyEveryTile(copy1, layer->image1); break;
+        default: break;
+    }
+    strokeLayer32.Resize(layer->Width(), layer->Height());
+    strokeLayer8.Resize(layer->Width(), layer->Height());
+}
+
+void CDidudEngine::UpdateCopySelect(int x, int y, int w, int h) {
+    CDidudSelect* select = ActiveSelect();
+    if (select == nullptr) return;
+    const NRECT rect(x, y, w, h);
+    if (rect.Same(select->mask.width, select->mask.height)) {
+        CopyEveryTile(copySelect, select->mask);
+        return;
+    }
+    WriteBack(copySelect, select->mask, rect);
+}
+
+void CDidudEngine::UpdateCopySelect() {
+    copySelect.Clear();
+    if (CDidudSelect* select = ActiveSelect()) CopyEveryTile(copySelect, select->mask);
+}
+
+void CDidudEngine::UnsyncCopy(const NRECT* rect) {
+    if (rect == nullptr) {
+        UnsyncCopy();
+        return;
+    }
+    CDidudLayer* layer = ActiveLayer();
+    if (layer == nullptr) return;
+    switch (layer->type) {
+        case kLayer32: WriteBack(layer->image32, copy32, *rect); break;
+        case kLayer8: WriteBack(layer->image8, copy8, *rect); break;
+        case kLayer1: WriteBack(layer->image1, copy1, *rect); break;
+        default: return;
+    }
+    layer->OnUpdate(rect->x, rect->y, rect->w, rect->h);
+}
+
+void CDidudEngine::UnsyncCopy() {
+    CDidudLayer* layer = ActiveLayer();
+    if (layer == nullptr) return;
+    switch (layer->type) {
+        case kLayer32: layer->image32.Copy(copy32); break;
+        case kLayer8: CopyEveryTile(layer->image8, copy8); break;
+        case kLayer1: CopyEveryTile(layer->image1, copy1); break;
+        default: return;
+    }
+    layer->OnUpdate();
+}
+
+void CDidudEngine::UnsyncCopySelect(const NRECT* rect) {
+    CDidudSelect* select = ActiveSelect();
+    if (select == nullptr || rect == nullptr) return;
+    WriteBack(select->mask, copySelect, *rect);
+    select->mipmap.Update(rect->x, rect->y, rect->w, rect->h, 7);
+}
+
+void CDidudEngine::ResizeWorkBuffer() {
+    strokeDensity1.Resize(width, height);
+    strokeDensity2.Resize(width, height);
+    strokeWork32.Resize(width, height);
+}
+
+void CDidudEngine::OnLayerResize(CDidudLayer* layer) {
+    ResizeWorkBuffer();
+    if (layer == nullptr) return;
+    switch (layer->type) {
+        case kLayer32: layer->mipmap32.Resize(); break;
+        case kLayer8: layer->mipmap8.Resize(); break;
+        case kLayer1: {
+            // The bit levels keep their tiles: only their sizes follow the image.
+            CMipmapTile2& chain = layer->mipmap1;
+            for (int k = 1; k <= CMipmapTile2::kLevelCount; ++k)
+                if (CImageTile8* level = chain.Level(k)) {
+                    const int w = MipmapLevelSize(layer->image1.width, k, true);
+                    const int h = MipmapLevelSize(layer->image1.height, k, true);
+                    if (level->width != w || level->height != h) level->Resize(w, h);
+                }
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace vuvo
