@@ -1,7 +1,8 @@
 // The vectorised loops of the hue, saturation, colour and luminosity modes (plain and DA) for 32-bit rows
 // onto 32-bit rows. The HCL conversions of core/color_space.cpp are repeated here four pixels at a time in
-// doubles, operation for operation in the same order and without fused multiply-adds, so every double,
-// and so every byte, equals the scalar result. Branches become per-lane selects: each lane computes every
+// doubles, operation for operation in the same order and without fused multiply-adds (the one exception,
+// the division by 60, is exact: Sixths in core/blit/blt_row_avx2.h), so every double, and so every byte,
+// equals the scalar result. Branches become per-lane selects: each lane computes every
 // case and keeps its own.
 #include "core/blit/blt_row_avx2.h"
 #include "core/blit/blt_row_paths.h"
@@ -22,15 +23,15 @@ struct Hcl16 {
     __m256d h[kGroups], c[kGroups], l[kGroups];
 };
 
-PIMOLA_AVX2_INLINE __m256d D4(double v) { return _mm256_set1_pd(v); }
+PIMOLA_AVX2_FMA_INLINE __m256d D4(double v) { return _mm256_set1_pd(v); }
 // A select by the sign bit of each lane. Written out because GCC 12 turns the intrinsic into a compare
 // of the mask below zero and emits that compare before every blend.
-PIMOLA_AVX2_INLINE __m256d Sel(__m256d mask, __m256d yes, __m256d no) {
+PIMOLA_AVX2_FMA_INLINE __m256d Sel(__m256d mask, __m256d yes, __m256d no) {
     __m256d r;
     __asm__("vblendvpd %3, %2, %1, %0" : "=x"(r) : "x"(no), "x"(yes), "x"(mask));
     return r;
 }
-PIMOLA_AVX2_INLINE __m256d Eq(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+PIMOLA_AVX2_FMA_INLINE __m256d Eq(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
 
 // One byte x (at bit shift) of four pixels as x / 255.0, rounded as the scalar division rounds (a
 // multiplication by 1 / 255.0 rounds differently for some bytes). In binary x / 255 is the byte x repeated
@@ -38,7 +39,7 @@ PIMOLA_AVX2_INLINE __m256d Eq(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b,
 // integer and as a double); times 2^-24 + 2^-48 + 2^-72 (exact) that is nine copies, and rounding the
 // product once gives the correctly rounded quotient, because the bits cut off never form an exact tie
 // (that would need a 1 followed by at least ten 0s, and every eight bits hold a 1).
-PIMOLA_AVX2_INLINE __m256d Units(__m128i px, int shift) {
+PIMOLA_AVX2_FMA_INLINE __m256d Units(__m128i px, int shift) {
     const int b = shift / 8;
     const __m128i order =
         _mm_setr_epi8(b, b, b, -1, 4 + b, 4 + b, 4 + b, -1, 8 + b, 8 + b, 8 + b, -1, 12 + b, 12 + b, 12 + b, -1);
@@ -48,7 +49,7 @@ PIMOLA_AVX2_INLINE __m256d Units(__m128i px, int shift) {
 // RGB2HCL of sixteen pixels. Without kHue the hue is only right as to -1 (no hue) or not; without kLuma
 // the luma is left out.
 template <bool kHue, bool kLuma>
-PIMOLA_AVX2_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
+PIMOLA_AVX2_FMA_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
     __m128i px[kGroups];
     __m256d r[kGroups], g[kGroups], b[kGroups], mx[kGroups], grey[kGroups], chroma[kGroups];
     for (int q = 0; q < kGroups; ++q) px[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * q));
@@ -97,12 +98,12 @@ PIMOLA_AVX2_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
 }
 
 // (int)(v * 255.0); Plane holds it to 0 .. 255 as the blend does.
-PIMOLA_AVX2_INLINE __m128i ToInt(__m256d v) { return _mm256_cvttpd_epi32(_mm256_mul_pd(v, D4(255.0))); }
+PIMOLA_AVX2_FMA_INLINE __m128i ToInt(__m256d v) { return _mm256_cvttpd_epi32(_mm256_mul_pd(v, D4(255.0))); }
 
 // HCL2RGB of sixteen colours into red, green and blue (32-bit lanes per group, not yet held to 0 .. 255).
 // Every hue here comes from RGB2HCL, so it is -1 or in 0 .. 360 (a wrapped negative hue is at least 60/255
 // below 360): the out-of-range case of HCL2RGB never occurs.
-PIMOLA_AVX2_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green, __m128i* blue) {
+PIMOLA_AVX2_FMA_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green, __m128i* blue) {
     const __m256d zero = _mm256_setzero_pd(), one = D4(1.0);
     // Per sector k one byte of flags at bits 8k: bit 0 k in {0,5}, 1 {1,4}, 2 {1,2}, 3 {0,3}, 4 {3,4}, 5 {2,5}.
     const __m256i flags = _mm256_set1_epi64x(0x211218240609LL);
@@ -112,7 +113,7 @@ PIMOLA_AVX2_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green, __
     for (int q = 0; q < kGroups; ++q) {
         // Grey lanes (hue -1, or a hue paired with chroma 0) get sector 0 or some other; their results are
         // replaced below.
-        const __m256d sixths = _mm256_div_pd(x.h[q], D4(60.0));
+        const __m256d sixths = Sixths(x.h[q]);
         const __m128i k = _mm256_cvttpd_epi32(sixths);
         const __m256d kEven = _mm256_cvtepi32_pd(_mm_and_si128(k, _mm_set1_epi32(-2)));
         const __m256d t = _mm256_sub_pd(_mm256_sub_pd(sixths, kEven), one);
@@ -160,7 +161,7 @@ PIMOLA_AVX2_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green, __
 
 // Four groups of four 32-bit values (pixels 0-3, 4-7, 8-11, 12-15) as one 16-bit plane in the lane order
 // of Split (low halves pixels 0-3 and 8-11, high halves 4-7 and 12-15), held to 0 .. 255.
-PIMOLA_AVX2_INLINE __m256i Plane(const __m128i* v) {
+PIMOLA_AVX2_FMA_INLINE __m256i Plane(const __m128i* v) {
     const __m256i p = _mm256_set_m128i(_mm_packus_epi32(v[1], v[3]), _mm_packus_epi32(v[0], v[2]));
     return _mm256_min_epu16(p, K16(255));
 }
@@ -168,7 +169,7 @@ PIMOLA_AVX2_INLINE __m256i Plane(const __m128i* v) {
 // The mode's colour of sixteen pixel pairs, as planes in the lane order of Split: hue, chroma and luma
 // taken from the source or the destination.
 template <HslMode kMode>
-PIMOLA_AVX2_INLINE Px16 ModeColour16(const TBpp32* s, const TBpp32* d) {
+PIMOLA_AVX2_FMA_INLINE Px16 ModeColour16(const TBpp32* s, const TBpp32* d) {
     constexpr bool kSourceHue = kMode == HslMode::kHue || kMode == HslMode::kColor;
     constexpr bool kSourceLuma = kMode == HslMode::kLuminosity;
     Hcl16 hs, hd, x;
@@ -185,7 +186,7 @@ PIMOLA_AVX2_INLINE Px16 ModeColour16(const TBpp32* s, const TBpp32* d) {
 }
 
 template <HslMode kMode, bool kDA>
-PIMOLA_AVX2 void Rows(const TBpp32* src, TBpp32* dst, int n, int o) {
+PIMOLA_AVX2_FMA void Rows(const TBpp32* src, TBpp32* dst, int n, int o) {
     const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
     for (int i = 0; i + 16 <= n; i += 16) {
         const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
@@ -210,7 +211,7 @@ PIMOLA_AVX2 void Rows(const TBpp32* src, TBpp32* dst, int n, int o) {
 
 }  // namespace
 
-PIMOLA_AVX2 void HslRows(HslMode mode, bool da, const TBpp32* src, TBpp32* dst, int n, int o) {
+PIMOLA_AVX2_FMA void HslRows(HslMode mode, bool da, const TBpp32* src, TBpp32* dst, int n, int o) {
     switch (mode) {
         case HslMode::kHue:
             da ? Rows<HslMode::kHue, true>(src, dst, n, o) : Rows<HslMode::kHue, false>(src, dst, n, o);
