@@ -4,6 +4,8 @@
 // the division by 60, is exact: Sixths in core/blit/blt_row_avx2.h), so every double, and so every byte,
 // equals the scalar result. Branches become per-lane selects: each lane computes every
 // case and keeps its own.
+#include <algorithm>
+
 #include "core/blit/blt_row_avx2.h"
 #include "core/blit/blt_row_paths.h"
 
@@ -166,45 +168,60 @@ PIMOLA_AVX2_FMA_INLINE __m256i Plane(const __m128i* v) {
     return _mm256_min_epu16(p, K16(255));
 }
 
-// The mode's colour of sixteen pixel pairs, as planes in the lane order of Split: hue, chroma and luma
-// taken from the source or the destination.
+// The hue, chroma and luma the mode takes from the source and the destination, for sixteen pixel pairs.
 template <HslMode kMode>
-PIMOLA_AVX2_FMA_INLINE Px16 ModeColour16(const TBpp32* s, const TBpp32* d) {
+PIMOLA_AVX2_FMA_INLINE void ModeHcl16(const TBpp32* s, const TBpp32* d, Hcl16* x) {
     constexpr bool kSourceHue = kMode == HslMode::kHue || kMode == HslMode::kColor;
     constexpr bool kSourceLuma = kMode == HslMode::kLuminosity;
-    Hcl16 hs, hd, x;
+    Hcl16 hs, hd;
     ToHcl<kSourceHue, kSourceLuma>(s, &hs);
     ToHcl<!kSourceHue, !kSourceLuma>(d, &hd);
     for (int q = 0; q < kGroups; ++q) {
-        x.h[q] = kSourceHue ? hs.h[q] : hd.h[q];
-        x.c[q] = kMode == HslMode::kSaturation || kMode == HslMode::kColor ? hs.c[q] : hd.c[q];
-        x.l[q] = kMode == HslMode::kLuminosity ? hs.l[q] : hd.l[q];
+        x->h[q] = kSourceHue ? hs.h[q] : hd.h[q];
+        x->c[q] = kMode == HslMode::kSaturation || kMode == HslMode::kColor ? hs.c[q] : hd.c[q];
+        x->l[q] = kMode == HslMode::kLuminosity ? hs.l[q] : hd.l[q];
     }
-    __m128i r[kGroups], g[kGroups], b[kGroups];
-    FromHcl(x, r, g, b);
-    return {Plane(b), Plane(g), Plane(r), _mm256_setzero_si256()};
 }
+
+// The chain from the pixels to the result is long (three divisions one after another), and one block's
+// work is more than the processor looks ahead over. So a run of blocks goes through in two passes: the
+// HCL colours of every block first, then the conversions back and the blends. Each pass's blocks are
+// independent and short enough for the processor to overlap neighbours.
+constexpr int kRunBlocks = 16;
 
 template <HslMode kMode, bool kDA>
 PIMOLA_AVX2_FMA void Rows(const TBpp32* src, TBpp32* dst, int n, int o) {
     const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
-    for (int i = 0; i + 16 <= n; i += 16) {
-        const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
-        if (AllTransparent(s0, s1, alpha) || (kDA && OntoClearBlock(s0, s1, dst + i, o))) continue;
-        const Px16 s = Split(s0, s1), d = Load16(dst + i);
-        const Px16 c = ModeColour16<kMode>(src + i, dst + i);
-        const __m256i A = Mul(s.a, o16);
-        if (kDA) {
-            const Union u = MakeUnion(A, d.a);
-            const Px16 r = {Mix(c.b, d.b, u.a), Mix(c.g, d.g, u.a), Mix(c.r, d.r, u.a), d.a};
-            Store16(dst + i, MergeDA(s, d, u, r));
-        } else {
-            __m256i a = Div255(A);
-            // A destination without hue (grey, black, white) is left as it is by hue and colour.
-            if (kMode == HslMode::kHue || kMode == HslMode::kColor)
-                a = _mm256_andnot_si256(_mm256_and_si256(_mm256_cmpeq_epi16(d.r, d.g), _mm256_cmpeq_epi16(d.g, d.b)),
-                                        a);
-            Store16(dst + i, Px16{Mix(c.b, d.b, a), Mix(c.g, d.g, a), Mix(c.r, d.r, a), d.a});
+    Hcl16 colours[kRunBlocks];
+    bool skip[kRunBlocks];
+    for (int run = 0; run + 16 <= n; run += 16 * kRunBlocks) {
+        const int blocks = std::min(kRunBlocks, (n - run) / 16);
+        for (int k = 0; k < blocks; ++k) {
+            const int i = run + 16 * k;
+            const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
+            skip[k] = AllTransparent(s0, s1, alpha) || (kDA && OntoClearBlock(s0, s1, dst + i, o));
+            if (!skip[k]) ModeHcl16<kMode>(src + i, dst + i, &colours[k]);
+        }
+        for (int k = 0; k < blocks; ++k) {
+            if (skip[k]) continue;
+            const int i = run + 16 * k;
+            const Px16 s = Load16(src + i), d = Load16(dst + i);
+            __m128i r[kGroups], g[kGroups], b[kGroups];
+            FromHcl(colours[k], r, g, b);
+            const Px16 c = {Plane(b), Plane(g), Plane(r), _mm256_setzero_si256()};
+            const __m256i A = Mul(s.a, o16);
+            if (kDA) {
+                const Union u = MakeUnion(A, d.a);
+                const Px16 res = {Mix(c.b, d.b, u.a), Mix(c.g, d.g, u.a), Mix(c.r, d.r, u.a), d.a};
+                Store16(dst + i, MergeDA(s, d, u, res));
+            } else {
+                __m256i a = Div255(A);
+                // A destination without hue (grey, black, white) is left as it is by hue and colour.
+                if (kMode == HslMode::kHue || kMode == HslMode::kColor)
+                    a = _mm256_andnot_si256(
+                        _mm256_and_si256(_mm256_cmpeq_epi16(d.r, d.g), _mm256_cmpeq_epi16(d.g, d.b)), a);
+                Store16(dst + i, Px16{Mix(c.b, d.b, a), Mix(c.g, d.g, a), Mix(c.r, d.r, a), d.a});
+            }
         }
     }
 }
