@@ -102,15 +102,37 @@ PIMOLA_AVX2_FMA_INLINE void ToHcl(const TBpp32* p, Hcl16* out) {
 // (int)(v * 255.0); Plane holds it to 0 .. 255 as the blend does.
 PIMOLA_AVX2_FMA_INLINE __m128i ToInt(__m256d v) { return _mm256_cvttpd_epi32(_mm256_mul_pd(v, D4(255.0))); }
 
-// HCL2RGB of sixteen colours into red, green and blue (32-bit lanes per group, not yet held to 0 .. 255).
-// Every hue here comes from RGB2HCL, so it is -1 or in 0 .. 360 (a wrapped negative hue is at least 60/255
-// below 360): the out-of-range case of HCL2RGB never occurs.
-PIMOLA_AVX2_FMA_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green, __m128i* blue) {
+// HCL2RGB of sixteen colours in three steps (see Rows): FromHclSector, FromHclCut, then Route into red,
+// green and blue (32-bit lanes per group, not yet held to 0 .. 255). Every hue here comes from RGB2HCL, so
+// it is -1 or in 0 .. 360 (a wrapped negative hue is at least 60/255 below 360): the out-of-range case of
+// HCL2RGB never occurs.
+
+// The sector of each hue (as flags), the share of the second channel, the two luma weights, the lift m,
+// and which lanes are grey.
+struct Sector16 {
+    __m256d grey[kGroups], share[kGroups], wMax[kGroups], wSecShare[kGroups], m[kGroups];
+    __m256i f[kGroups];
+};
+
+// The three channel values before they are assigned to red, green and blue, and the sector flags.
+struct Lift16 {
+    __m256d first[kGroups], second[kGroups], third[kGroups];
+    __m256i f[kGroups];
+};
+
+// Flag j of the sector in the sign bit, which is all a select reads.
+#define PIMOLA_FLAG(q, j) _mm256_castsi256_pd(_mm256_slli_epi64(f[q], 63 - (j)))
+
+PIMOLA_AVX2_FMA_INLINE void FromHclSector(const Hcl16& x, Sector16* out) {
     const __m256d zero = _mm256_setzero_pd(), one = D4(1.0);
+    __m256d* greyLane = out->grey;
+    __m256d* share = out->share;
+    __m256d* wMax = out->wMax;
+    __m256d* wSecShare = out->wSecShare;
+    __m256d* m = out->m;
+    __m256i* f = out->f;
     // Per sector k one byte of flags at bits 8k: bit 0 k in {0,5}, 1 {1,4}, 2 {1,2}, 3 {0,3}, 4 {3,4}, 5 {2,5}.
     const __m256i flags = _mm256_set1_epi64x(0x211218240609LL);
-    __m256d greyLane[kGroups], share[kGroups], wMax[kGroups], wSecShare[kGroups], m[kGroups];
-    __m256i f[kGroups];
     for (int q = 0; q < kGroups; ++q) greyLane[q] = _mm256_or_pd(Eq(x.c[q], zero), Eq(x.h[q], D4(-1.0)));
     for (int q = 0; q < kGroups; ++q) {
         // Grey lanes (hue -1, or a hue paired with chroma 0) get sector 0 or some other; their results are
@@ -122,8 +144,6 @@ PIMOLA_AVX2_FMA_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green
         share[q] = _mm256_sub_pd(one, _mm256_andnot_pd(D4(-0.0), t));  // 1 - |t|
         f[q] = _mm256_srlv_epi64(flags, _mm256_slli_epi64(_mm256_cvtepi32_epi64(k), 3));
     }
-    // Flag j of the sector in the sign bit, which is all a select reads.
-#define PIMOLA_FLAG(q, j) _mm256_castsi256_pd(_mm256_slli_epi64(f[q], 63 - (j)))
     for (int q = 0; q < kGroups; ++q) {
         const __m256d c = x.c[q], l = x.l[q];
         wMax[q] = Sel(PIMOLA_FLAG(q, 0), D4(kLumaR), Sel(PIMOLA_FLAG(q, 2), D4(kLumaG), D4(kLumaB)));
@@ -131,6 +151,16 @@ PIMOLA_AVX2_FMA_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green
         wSecShare[q] = _mm256_mul_pd(wSec, share[q]);
         m[q] = _mm256_sub_pd(l, _mm256_add_pd(_mm256_mul_pd(wMax[q], c), _mm256_mul_pd(wSecShare[q], c)));
     }
+}
+
+PIMOLA_AVX2_FMA_INLINE void FromHclCut(const Hcl16& x, const Sector16& sec, Lift16* out) {
+    const __m256d zero = _mm256_setzero_pd(), one = D4(1.0);
+    const __m256d* greyLane = sec.grey;
+    const __m256d* share = sec.share;
+    const __m256d* wMax = sec.wMax;
+    const __m256d* wSecShare = sec.wSecShare;
+    const __m256d* m = sec.m;
+    const __m256i* f = sec.f;
     // Three cases: m < 0 (too bright: chroma reduced), c + m > 1 (too light: chroma reduced so that the
     // largest channel is 1), else the plain lift by m. Every case ends as first = C + M, second = x C + M,
     // third = M: the plain lift with C = c, M = m; the low cut with C = c + m / (wMax + wSec x), M = 0
@@ -150,16 +180,25 @@ PIMOLA_AVX2_FMA_INLINE void FromHcl(const Hcl16& x, __m128i* red, __m128i* green
         const __m256d grey = greyLane[q];
         const __m256d bigC = Sel(grey, zero, Sel(low, _mm256_add_pd(c, quotient), Sel(high, quotient, c)));
         const __m256d bigM = Sel(grey, l, Sel(low, zero, Sel(high, m2, m[q])));
-        const __m256d first = _mm256_add_pd(bigC, bigM);
-        const __m256d second = _mm256_add_pd(_mm256_mul_pd(share[q], bigC), bigM);
+        out->first[q] = _mm256_add_pd(bigC, bigM);
+        out->second[q] = _mm256_add_pd(_mm256_mul_pd(share[q], bigC), bigM);
+        out->third[q] = bigM;
+        out->f[q] = f[q];
+    }
+}
+
+PIMOLA_AVX2_FMA_INLINE void Route(const Lift16& x, __m128i* red, __m128i* green, __m128i* blue) {
+    const __m256i* f = x.f;
+    for (int q = 0; q < kGroups; ++q) {
+        const __m256d first = x.first[q], second = x.second[q], bigM = x.third[q];
         // Which of the three each output channel is, by sector (roles 0 red, 1 green, 2 blue):
         // {0,1,2}, {1,0,2}, {1,2,0}, {2,1,0}, {2,0,1}, {0,2,1}.
         red[q] = ToInt(Sel(PIMOLA_FLAG(q, 0), first, Sel(PIMOLA_FLAG(q, 1), second, bigM)));
         green[q] = ToInt(Sel(PIMOLA_FLAG(q, 2), first, Sel(PIMOLA_FLAG(q, 3), second, bigM)));
         blue[q] = ToInt(Sel(PIMOLA_FLAG(q, 4), first, Sel(PIMOLA_FLAG(q, 5), second, bigM)));
     }
-#undef PIMOLA_FLAG
 }
+#undef PIMOLA_FLAG
 
 // Four groups of four 32-bit values (pixels 0-3, 4-7, 8-11, 12-15) as one 16-bit plane in the lane order
 // of Split (low halves pixels 0-3 and 8-11, high halves 4-7 and 12-15), held to 0 .. 255.
@@ -184,15 +223,18 @@ PIMOLA_AVX2_FMA_INLINE void ModeHcl16(const TBpp32* s, const TBpp32* d, Hcl16* x
 }
 
 // The chain from the pixels to the result is long (three divisions one after another), and one block's
-// work is more than the processor looks ahead over. So a run of blocks goes through in two passes: the
-// HCL colours of every block first, then the conversions back and the blends. Each pass's blocks are
-// independent and short enough for the processor to overlap neighbours.
+// work is more than the processor looks ahead over. So a run of blocks goes through in four passes: the
+// HCL colours of every block, their sectors and lifts, the chroma cuts, then the channels and the blends.
+// Each pass's blocks are independent and short enough for the processor to overlap neighbours, and each
+// pass keeps fewer values alive (fewer spills).
 constexpr int kRunBlocks = 16;
 
 template <HslMode kMode, bool kDA>
 PIMOLA_AVX2_FMA void Rows(const TBpp32* src, TBpp32* dst, int n, int o) {
     const __m256i alpha = K32(0xFF000000u), o16 = K16(o);
     Hcl16 colours[kRunBlocks];
+    Sector16 sectors[kRunBlocks];
+    Lift16 lifts[kRunBlocks];
     bool skip[kRunBlocks];
     for (int run = 0; run + 16 <= n; run += 16 * kRunBlocks) {
         const int blocks = std::min(kRunBlocks, (n - run) / 16);
@@ -202,12 +244,16 @@ PIMOLA_AVX2_FMA void Rows(const TBpp32* src, TBpp32* dst, int n, int o) {
             skip[k] = AllTransparent(s0, s1, alpha) || (kDA && OntoClearBlock(s0, s1, dst + i, o));
             if (!skip[k]) ModeHcl16<kMode>(src + i, dst + i, &colours[k]);
         }
+        for (int k = 0; k < blocks; ++k)
+            if (!skip[k]) FromHclSector(colours[k], &sectors[k]);
+        for (int k = 0; k < blocks; ++k)
+            if (!skip[k]) FromHclCut(colours[k], sectors[k], &lifts[k]);
         for (int k = 0; k < blocks; ++k) {
             if (skip[k]) continue;
             const int i = run + 16 * k;
             const Px16 s = Load16(src + i), d = Load16(dst + i);
             __m128i r[kGroups], g[kGroups], b[kGroups];
-            FromHcl(colours[k], r, g, b);
+            Route(lifts[k], r, g, b);
             const Px16 c = {Plane(b), Plane(g), Plane(r), _mm256_setzero_si256()};
             const __m256i A = Mul(s.a, o16);
             if (kDA) {
