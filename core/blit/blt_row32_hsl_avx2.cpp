@@ -207,26 +207,27 @@ PIMOLA_AVX2_FMA_INLINE __m256i Plane(const __m128i* v) {
     return _mm256_min_epu16(p, K16(255));
 }
 
-// The hue, chroma and luma the mode takes from the source and the destination, for sixteen pixel pairs.
-template <HslMode kMode>
-PIMOLA_AVX2_FMA_INLINE void ModeHcl16(const TBpp32* s, const TBpp32* d, Hcl16* x) {
-    constexpr bool kSourceHue = kMode == HslMode::kHue || kMode == HslMode::kColor;
-    constexpr bool kSourceLuma = kMode == HslMode::kLuminosity;
-    Hcl16 hs, hd;
-    ToHcl<kSourceHue, kSourceLuma>(s, &hs);
-    ToHcl<!kSourceHue, !kSourceLuma>(d, &hd);
+// The hue, chroma and luma the mode takes from sixteen source pixels (kSource) or sixteen destination
+// pixels, stored into x; the other side's fields are left alone.
+template <HslMode kMode, bool kSource>
+PIMOLA_AVX2_FMA_INLINE void ModeHcl16(const TBpp32* p, Hcl16* x) {
+    constexpr bool kHueHere = (kMode == HslMode::kHue || kMode == HslMode::kColor) == kSource;
+    constexpr bool kChromaHere = (kMode == HslMode::kSaturation || kMode == HslMode::kColor) == kSource;
+    constexpr bool kLumaHere = (kMode == HslMode::kLuminosity) == kSource;
+    Hcl16 h;
+    ToHcl<kHueHere, kLumaHere>(p, &h);
     for (int q = 0; q < kGroups; ++q) {
-        x->h[q] = kSourceHue ? hs.h[q] : hd.h[q];
-        x->c[q] = kMode == HslMode::kSaturation || kMode == HslMode::kColor ? hs.c[q] : hd.c[q];
-        x->l[q] = kMode == HslMode::kLuminosity ? hs.l[q] : hd.l[q];
+        if (kHueHere) x->h[q] = h.h[q];
+        if (kChromaHere) x->c[q] = h.c[q];
+        if (kLumaHere) x->l[q] = h.l[q];
     }
 }
 
 // The chain from the pixels to the result is long (three divisions one after another), and one block's
-// work is more than the processor looks ahead over. So a run of blocks goes through in four passes: the
-// HCL colours of every block, their sectors and lifts, the chroma cuts, then the channels and the blends.
-// Each pass's blocks are independent and short enough for the processor to overlap neighbours, and each
-// pass keeps fewer values alive (fewer spills).
+// work is more than the processor looks ahead over. So a run of blocks goes through in five passes: the
+// source's and the destination's share of the HCL colours of every block, their sectors and lifts, the
+// chroma cuts, then the channels and the blends. Each pass's blocks are independent and short enough for
+// the processor to overlap neighbours, and each pass keeps fewer values alive (fewer spills).
 constexpr int kRunBlocks = 16;
 
 template <HslMode kMode, bool kDA>
@@ -242,8 +243,10 @@ PIMOLA_AVX2_FMA void Rows(const TBpp32* src, TBpp32* dst, int n, int o) {
             const int i = run + 16 * k;
             const __m256i s0 = Load(src + i), s1 = Load(src + i + 8);
             skip[k] = AllTransparent(s0, s1, alpha) || (kDA && OntoClearBlock(s0, s1, dst + i, o));
-            if (!skip[k]) ModeHcl16<kMode>(src + i, dst + i, &colours[k]);
+            if (!skip[k]) ModeHcl16<kMode, true>(src + i, &colours[k]);
         }
+        for (int k = 0; k < blocks; ++k)
+            if (!skip[k]) ModeHcl16<kMode, false>(dst + run + 16 * k, &colours[k]);
         for (int k = 0; k < blocks; ++k)
             if (!skip[k]) FromHclSector(colours[k], &sectors[k]);
         for (int k = 0; k < blocks; ++k)
