@@ -11,7 +11,7 @@ namespace vuvo {
 
 bool BltFastAvailable() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool available = __builtin_cpu_supports("avx2");
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return available;
 #else
     return false;

@@ -18,9 +18,13 @@
 
 #include "core/pixel/pixel.h"
 
-// A function compiled for AVX2; PIMOLA_AVX2_INLINE for the small helpers inlined into them.
+// A function compiled for AVX2; PIMOLA_AVX2_INLINE for the small helpers inlined into them. The HCL
+// loops also use fused multiply-adds (PIMOLA_AVX2_FMA); BltFastAvailable asks for both. Their files are
+// built with -ffp-contract=off, so the compiler never fuses a multiply and an add of its own accord.
 #define PIMOLA_AVX2 __attribute__((target("avx2")))
 #define PIMOLA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define PIMOLA_AVX2_FMA __attribute__((target("avx2,fma")))
+#define PIMOLA_AVX2_FMA_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
 
 namespace vuvo::avx2 {
 
@@ -403,7 +407,15 @@ enum class HslMode { kHue, kSaturation, kColor, kLuminosity };
 
 // The hue, saturation, colour and luminosity modes over n pixels (a multiple of 16), plain (destination
 // alpha kept) or DA; core/blt_row32_hsl_avx2.cpp.
-PIMOLA_AVX2 void HslRows(HslMode mode, bool da, const TBpp32* src, TBpp32* dst, int n, int o);
+PIMOLA_AVX2_FMA void HslRows(HslMode mode, bool da, const TBpp32* src, TBpp32* dst, int n, int o);
+
+// h / 60.0 correctly rounded, as the division gives it, for every hue RGB2HCL can answer (checked over all
+// of them by the tests): the product by the rounded 1 / 60, corrected once by its exact remainder.
+PIMOLA_AVX2_FMA_INLINE __m256d Sixths(__m256d h) {
+    const __m256d inv = _mm256_set1_pd(1.0 / 60.0);
+    const __m256d q = _mm256_mul_pd(h, inv);
+    return _mm256_fmadd_pd(_mm256_fnmadd_pd(q, _mm256_set1_pd(60.0), h), inv, q);
+}
 
 }  // namespace vuvo::avx2
 

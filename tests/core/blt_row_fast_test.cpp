@@ -11,6 +11,7 @@
 #include "core/blit/blt_row_avx2.h"
 #include "core/blit/blt_row_paths.h"
 #include "core/image/palette.h"
+#include "core/pixel/color_space.h"
 
 namespace vuvo {
 namespace {
@@ -214,6 +215,27 @@ TEST(BltRowFast, VectorCompositesAreExact) {
     if (!BltFastAvailable()) GTEST_SKIP() << "no vector unit for the fast loops";
     EXPECT_EQ(0, CompositeShareMismatches());
     EXPECT_EQ(0, MixBySourceAlphaMismatches());
+}
+
+// The division of the hue by 60 without a division, against h / 60.0 for the hue of every colour (2^24).
+PIMOLA_AVX2_FMA int SixthsMismatches() {
+    int bad = 0;
+    for (uint32_t c = 0; c < (1u << 24); c += 4) {
+        alignas(32) double hue[4], out[4];
+        for (uint32_t k = 0; k < 4; ++k) {
+            double chroma = 0, luma = 0;
+            RGB2HCL(TBpp32{0xFF000000u | (c + k)}, &hue[k], &chroma, &luma);
+        }
+        _mm256_store_pd(out, avx2::Sixths(_mm256_load_pd(hue)));
+        for (int k = 0; k < 4; ++k)
+            if (out[k] != hue[k] / 60.0) ++bad;
+    }
+    return bad;
+}
+
+TEST(BltRowFast, HueSixthsAreExactForEveryColour) {
+    if (!BltFastAvailable()) GTEST_SKIP() << "no vector unit for the fast loops";
+    EXPECT_EQ(0, SixthsMismatches());
 }
 
 TEST(BltRowFast, VectorDivisionsAreExact) {

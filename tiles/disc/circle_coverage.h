@@ -150,16 +150,15 @@ public:
         const int64_t base = static_cast<int64_t>(n_) * x - cx_;
         int hits = 0;
         if (stepX_ == 1) {
-            // The usual step: the lattice bounds need no division. A row without samples (m = -1) gives an
-            // empty range here too.
-            const int64_t last = columns_ - 1;
-            for (int j = 0; j < rowsPerPixel_; ++j) {
-                const int64_t m = halfWidths_[static_cast<size_t>(j)];
-                const int64_t lo = std::max<int64_t>(-m - base, 0);
-                const int64_t hi = std::min<int64_t>(m - base, last);
-                hits += static_cast<int>(std::max<int64_t>(hi - lo + 1, 0));
+            // The usual step: the lattice bounds need no division. The usual grids get a loop of fixed
+            // length, which the compiler unrolls.
+            switch (rowsPerPixel_) {
+                case 3: return UnitHits<3>(base);
+                case 4: return UnitHits<4>(base);
+                case 5: return UnitHits<5>(base);
+                case 8: return UnitHits<8>(base);
+                default: return UnitHits<0>(base);
             }
-            return hits;
         }
         for (int j = 0; j < rowsPerPixel_; ++j) {
             const int64_t m = halfWidths_[static_cast<size_t>(j)];
@@ -188,6 +187,21 @@ public:
     static constexpr int kCoverageTableMax = 1024;
 
 private:
+    // Hits with step 1 of the pixel whose first sample column is base, over kRows sample rows (0: all). A
+    // row without samples (m = -1) gives an empty range here too.
+    template <int kRows>
+    int UnitHits(int64_t base) const {
+        const int rows = kRows > 0 ? kRows : rowsPerPixel_;
+        const int64_t last = columns_ - 1;
+        int hits = 0;
+        for (int j = 0; j < rows; ++j) {
+            const int64_t m = halfWidths_[static_cast<size_t>(j)];
+            const int64_t lo = std::max<int64_t>(-m - base, 0);
+            const int64_t hi = std::min<int64_t>(m - base, last);
+            hits += static_cast<int>(std::max<int64_t>(hi - lo + 1, 0));
+        }
+        return hits;
+    }
 
     int n_ = 1, stepX_ = 1, stepY_ = 1;
     int columns_ = 1, rowsPerPixel_ = 1;
