@@ -147,31 +147,27 @@ void DrawImageSpan(T* img, int y, double xl, double xr, typename T::PixelType co
 // column 0).
 template <class T>
 RowResult FillRow(T* img, int y, typename T::PixelType colour, unsigned char opacity, CPolygonInfo* info,
-                  const CPolySides& band, bool nonZero) {
+                  const CPolySides& band, FillRule rule) {
     double xs[kCrossingLimit];
     signed char downs[kCrossingLimit];
-    const int n = CollectCrossings(band, y + kScanNudge, xs, nonZero ? downs : nullptr);
+    signed char* signs = rule == FillRule::kNonZero ? downs : nullptr;
+    const int n = CollectCrossings(band, y + kScanNudge, xs, signs);
     if (n < 0) return RowResult::kCrossingLimit;
     if (n == 0 || (n & 1) != 0) return RowResult::kDone;
-    SortCrossings(xs, nonZero ? downs : nullptr, n);
+    SortCrossings(xs, signs, n);
     const double width = img->width;
-    auto span = [&](double x0, double x1) {
+    ForEachSpan(rule, xs, signs, n, [&](double x0, double x1) {
         if (x1 < 0 || x0 >= width) return;
         DrawImageSpan(img, y, std::max(0.0, x0), std::min(width, x1), colour, opacity, info);
-    };
-    if (nonZero) {
-        ForEachWindingSpan(xs, downs, n, span);
-    } else {
-        for (int k = 0; k < n; k += 2)
-            if (xs[k] != xs[k + 1]) span(xs[k], xs[k + 1]);
-    }
+    });
     return RowResult::kDone;
 }
 
 // Four sub-rows; an unpaired last crossing of a sub-row is ignored.
 template <class T>
 RowResult FillRowSubRows(T* img, CImage8& work, int y, typename T::PixelType colour, unsigned char opacity,
-                         CPolygonInfo* info, const CPolySides& band, bool nonZero) {
+                         CPolygonInfo* info, const CPolySides& band, FillRule rule) {
+    const bool nonZero = rule == FillRule::kNonZero;
     double xs[kSubRows][kCrossingLimit];
     signed char downs[kSubRows][kCrossingLimit];
     int n[kSubRows];
@@ -184,21 +180,18 @@ RowResult FillRowSubRows(T* img, CImage8& work, int y, typename T::PixelType col
     const bool aa = info->antiAliased;
     TileExtent extent;
     for (int s = 0; s < kSubRows; ++s) {
-        if (nonZero) {
-            ForEachWindingSpan(xs[s], downs[s], n[s], [&](double x0, double x1) {
+        ForEachSpan(rule, xs[s], nonZero ? downs[s] : nullptr, n[s], [&](double x0, double x1) {
+            if (nonZero) {
                 extent.AddNonZero(x0, x1);
-                DrawWorkSpan(work, s, x0, x1, opacity, aa, extent);
+            } else {
+                extent.AddEvenOdd(x0, x1);
+            }
+            DrawWorkSpan(work, s, x0, x1, opacity, aa, extent);
+            if (nonZero) {
                 info->dirty.Add(TruncPos(std::floor(x0)), y);
                 info->dirty.Add(TruncPos(std::ceil(x1)), y);
-            });
-        } else {
-            for (int k = 0; k + 1 < n[s]; k += 2) {
-                const double x0 = xs[s][k], x1 = xs[s][k + 1];
-                if (x0 == x1) continue;
-                extent.AddEvenOdd(x0, x1);
-                DrawWorkSpan(work, s, x0, x1, opacity, aa, extent);
             }
-        }
+        });
     }
     int xl, xr;
     if (nonZero)
@@ -211,58 +204,27 @@ RowResult FillRowSubRows(T* img, CImage8& work, int y, typename T::PixelType col
     return RowResult::kDone;
 }
 
-// Rows y0 .. y1 (those more than one row beyond the image can draw nothing and are not visited), the edge
-// band rebuilt on the first row and every 16th.
+// Rows y0 .. y1 with the one-sample or the four-sub-row routine.
 template <class T>
 bool RunBands(T* img, CPolySides& sides, typename T::PixelType colour, unsigned char opacity, CPolygonInfo* info,
-              int y0, int y1, bool nonZero) {
+              int y0, int y1, FillRule rule) {
     CPolygonInfo local;
     if (info == nullptr) info = &local;
     CImage8 work;
     if (!work.Resize(std::max(img->width, 1), kSubRows)) return false;
     work.Fill(TBpp8{0});
-    y0 = std::max(y0, -1);
-    y1 = std::min(y1, img->height);
-    CPolySides band;
-    bool first = true;
-    for (int y = y0; y <= y1; ++y) {
-        if (info->SkipsRow(y)) continue;
-        if (first || (y & 15) == 0) {
-            band.Clear();
-            sides.AddInside(band, y, kBandHeight);
-            band.CalcSideInfo();
-            first = false;
-        }
-        const RowResult r = info->fourSubRows ? FillRowSubRows(img, work, y, colour, opacity, info, band, nonZero)
-                                              : FillRow(img, y, colour, opacity, info, band, nonZero);
-        if (r == RowResult::kCrossingLimit) return false;
-    }
-    return true;
-}
-
-// Edges lying wholly above row 0 or wholly below the image cannot cross a scanned row.
-void AddClosedPolygon(CPolySides& sides, std::vector<CVector2<double>>& pts, int height) {
-    const size_t n = pts.size();
-    for (size_t i = 0; i < n; ++i) {
-        CVector2<double>* p0 = &pts[i];
-        CVector2<double>* p1 = &pts[(i + 1) % n];
-        if ((p0->y < 0 && p1->y < 0) || (p0->y > height && p1->y > height)) continue;
-        sides.Add(p0, p1);
-    }
-}
-
-void GrowRows(const std::vector<CVector2<double>>& pts, int* minY, int* maxY) {
-    for (const CVector2<double>& p : pts) {
-        if (p.y < *minY) *minY = TruncPos(p.y);
-        if (p.y > *maxY) *maxY = TruncPos(p.y);
-    }
+    return ScanBands(sides, *info, y0, y1, img->height, [&](int y, const CPolySides& band) {
+        const RowResult r = info->fourSubRows ? FillRowSubRows(img, work, y, colour, opacity, info, band, rule)
+                                              : FillRow(img, y, colour, opacity, info, band, rule);
+        return r != RowResult::kCrossingLimit;
+    });
 }
 
 // The rows of the polygon clamped to the image, then widened by one either side (rows -1 and height may be
 // scanned; they receive no pixels).
 template <class T>
 bool FillOne(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType colour, unsigned char opacity,
-             CPolygonInfo* info, bool nonZero) {
+             CPolygonInfo* info, FillRule rule) {
     if (pts.size() < 3) return false;
     int minY = TruncPos(pts[0].y), maxY = minY;
     GrowRows(pts, &minY, &maxY);
@@ -271,7 +233,7 @@ bool FillOne(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType c
     const int y0 = std::max(minY, 0);
     if (y0 >= img->height || maxY < 0) return false;
     const int y1 = std::min(maxY, img->height - 1);
-    return RunBands(img, sides, colour, opacity, info, y0 - 1, y1 + 1, nonZero);
+    return RunBands(img, sides, colour, opacity, info, y0 - 1, y1 + 1, rule);
 }
 
 }  // namespace
@@ -279,13 +241,13 @@ bool FillOne(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType c
 template <class T>
 bool FillPolygon_(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType colour, unsigned char opacity,
                   CPolygonInfo* info) {
-    return FillOne(img, pts, colour, opacity, info, false);
+    return FillOne(img, pts, colour, opacity, info, FillRule::kEvenOdd);
 }
 
 template <class T>
 bool FillPolygonNZ_(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType colour,
                     unsigned char opacity, CPolygonInfo* info) {
-    return FillOne(img, pts, colour, opacity, info, true);
+    return FillOne(img, pts, colour, opacity, info, FillRule::kNonZero);
 }
 
 // The rows run over all accepted polygons; a polygon whose rows (so far) miss the image adds no edges.
@@ -303,19 +265,19 @@ bool FillPolygon_(T* img, std::vector<std::vector<CVector2<double>>>& polys, typ
         maxY = std::min(maxY, img->height - 1);
         AddClosedPolygon(sides, pts, img->height);
     }
-    return RunBands(img, sides, colour, opacity, info, minY - 1, maxY + 1, false);
+    return RunBands(img, sides, colour, opacity, info, minY - 1, maxY + 1, FillRule::kEvenOdd);
 }
 
 template <class T>
 bool FillPolygon_(T* img, CPolySides& sides, typename T::PixelType colour, unsigned char opacity,
                   CPolygonInfo* info, int y0, int y1) {
-    return RunBands(img, sides, colour, opacity, info, y0, y1, false);
+    return RunBands(img, sides, colour, opacity, info, y0, y1, FillRule::kEvenOdd);
 }
 
 template <class T>
 bool FillPolygonNZ_(T* img, CPolySides& sides, typename T::PixelType colour, unsigned char opacity,
                     CPolygonInfo* info, int y0, int y1) {
-    return RunBands(img, sides, colour, opacity, info, y0, y1, true);
+    return RunBands(img, sides, colour, opacity, info, y0, y1, FillRule::kNonZero);
 }
 
 #define VUVO_POLYGON_TILE_KIND(T)                                                                              \
