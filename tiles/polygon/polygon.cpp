@@ -3,7 +3,6 @@
 #include "tiles/polygon/polygon.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -20,50 +19,6 @@ namespace {
 void GrowBySpan(CPolygonInfo* info, double x0, double x1, int y, int width) {
     info->dirty.Add(TruncPos(std::floor(std::max(0.0, x0))), y);
     info->dirty.Add(TruncPos(std::ceil(std::min(static_cast<double>(width), x1))), y);
-}
-
-// The columns of the work rows one pixel row wrote, which are composited and cleared again. The first span
-// sets both ends to the truncated span ends; later spans widen them. A rounded run may paint the pixel
-// right of trunc(x1) (a sliver in the right half of a pixel rounds up to the next one); that pixel widens
-// the range too, so its coverage is composited on this row and the work row is left clear. Without any
-// span the range is the single column 0, composited with coverage 0.
-struct WorkExtent {
-    bool any = false;
-    int lo = 0;
-    int hi = 0;
-    int drawnHi = INT_MIN;
-
-    void Add(double x0, double x1) {
-        if (!any) {
-            lo = TruncPos(x0);
-            hi = TruncPos(x1);
-            any = true;
-            return;
-        }
-        if (x0 < lo) lo = TruncPos(x0);
-        if (x1 > hi) hi = TruncPos(x1);
-    }
-    void AddRun(int last) { drawnHi = std::max(drawnHi, last); }
-
-    // The range clamped to the columns 0 .. width - 1.
-    void Clamp(int width, int* xl, int* xr) const {
-        *xl = std::clamp(lo, 0, width - 1);
-        *xr = std::clamp(std::max(hi, drawnHi), 0, width - 1);
-    }
-};
-
-// One span into work row `row` at full strength with the value `opacity`; hard ends round to whole pixels.
-void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char opacity, bool aa,
-                  WorkExtent& extent) {
-    extent.Add(x0, x1);
-    if (aa) {
-        DrawCoverageSpanAA(work, row, x0, x1, TBpp8{opacity});
-        return;
-    }
-    int first, last;
-    RoundRun(x0, x1, &first, &last);
-    work.DrawXLine(first, last, row, TBpp8{opacity}, 255);
-    extent.AddRun(std::max(first, last));
 }
 
 // One span straight onto the target row.

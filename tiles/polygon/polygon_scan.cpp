@@ -27,6 +27,19 @@ void GrowRows(const std::vector<CVector2<double>>& pts, int* minY, int* maxY) {
     }
 }
 
+void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char opacity, bool aa,
+                  WorkExtent& extent) {
+    extent.Add(x0, x1);
+    if (aa) {
+        DrawCoverageSpanAA(work, row, x0, x1, TBpp8{opacity});
+        return;
+    }
+    int first, last;
+    RoundRun(x0, x1, &first, &last);
+    work.DrawXLine(first, last, row, TBpp8{opacity}, 255);
+    extent.AddRun(std::max(first, last));
+}
+
 // Inside the row, a span [lo, hi] of the row fill gives its first pixel trunc(lo) the covered share of it,
 // its last pixel trunc(hi) likewise, and every pixel between the full value. The end pixels are drawn by
 // the row fill itself over [lo, trunc(lo) + 1] and [trunc(hi), hi], which weigh them exactly as the whole

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -145,6 +146,41 @@ bool ScanBands(const CPolySides& sides, const CPolygonInfo& info, int y0, int y1
     }
     return true;
 }
+
+// The columns of the work rows one pixel row wrote, which are composited and cleared again. The first span
+// sets both ends to the truncated span ends; later spans widen them. A rounded run may paint the pixel
+// right of trunc(x1) (a sliver in the right half of a pixel rounds up to the next one); that pixel widens
+// the range too, so its coverage is composited on this row and the work row is left clear. Without any
+// span the range is the single column 0, composited with coverage 0.
+struct WorkExtent {
+    bool any = false;
+    int lo = 0;
+    int hi = 0;
+    int drawnHi = INT_MIN;
+
+    void Add(double x0, double x1) {
+        if (!any) {
+            lo = TruncPos(x0);
+            hi = TruncPos(x1);
+            any = true;
+            return;
+        }
+        if (x0 < lo) lo = TruncPos(x0);
+        if (x1 > hi) hi = TruncPos(x1);
+    }
+    void AddRun(int last) { drawnHi = std::max(drawnHi, last); }
+
+    // The range clamped to the columns 0 .. width - 1.
+    void Clamp(int width, int* xl, int* xr) const {
+        *xl = std::clamp(lo, 0, width - 1);
+        *xr = std::clamp(std::max(hi, drawnHi), 0, width - 1);
+    }
+};
+
+// One span into work row `row` at full strength with the value `opacity`, widening extent; hard ends round
+// to whole pixels.
+void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char opacity, bool aa,
+                  WorkExtent& extent);
 
 // work.DrawXLineAA(x0, x1, row, v, 255), with the fully covered pixels between the two end pixels stored as
 // one block instead of weighed one by one: the same bytes, at a fraction of the cost on wide spans. The

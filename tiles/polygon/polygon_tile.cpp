@@ -3,7 +3,6 @@
 #include "tiles/polygon/polygon_tile.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "core/image/image8.h"
@@ -15,63 +14,6 @@ namespace vuvo {
 namespace {
 
 enum class RowResult { kDone, kCrossingLimit };
-
-// The columns of the work rows one pixel row wrote. The even-odd form tracks the span ends as doubles, the
-// non-zero form as truncated integers; both are widened to a pixel a rounded sliver paints right of
-// trunc(x1), so that its coverage is composited on this row and the work rows are left clear.
-struct TileExtent {
-    bool any = false;
-    double lo = 0.0, hi = 0.0;  // even-odd
-    int ilo = 0, ihi = 0;       // non-zero
-    int drawnHi = INT_MIN;
-
-    void AddEvenOdd(double x0, double x1) {
-        if (!any) {
-            lo = x0;
-            hi = x1;
-        } else {
-            lo = std::min(lo, x0);
-            hi = std::max(hi, x1);
-        }
-        any = true;
-    }
-    void AddNonZero(double x0, double x1) {
-        if (!any) {
-            ilo = TruncPos(x0);
-            ihi = TruncPos(x1);
-        } else {
-            if (x0 < ilo) ilo = TruncPos(x0);
-            if (x1 > ihi) ihi = TruncPos(x1);
-        }
-        any = true;
-    }
-    // Even-odd: both ends at least 0, at most width - 1, then truncated.
-    void ClampEvenOdd(int width, int* xl, int* xr) const {
-        auto clamp = [width](double v) {
-            v = std::max(0.0, v);
-            return v >= width ? width - 1 : TruncPos(v);
-        };
-        *xl = clamp(lo);
-        *xr = std::max(clamp(hi), std::min(drawnHi, width - 1));
-    }
-    void ClampNonZero(int width, int* xl, int* xr) const {
-        *xl = std::clamp(ilo, 0, width - 1);
-        *xr = std::clamp(std::max(ihi, drawnHi), 0, width - 1);
-    }
-};
-
-// One span into work row `row` at full strength with the value `opacity`, unclamped.
-void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char opacity, bool aa,
-                  TileExtent& extent) {
-    if (aa) {
-        DrawCoverageSpanAA(work, row, x0, x1, TBpp8{opacity});
-        return;
-    }
-    int first, last;
-    RoundRun(x0, x1, &first, &last);
-    work.DrawXLine(first, last, row, TBpp8{opacity}, 255);
-    extent.drawnHi = std::max(extent.drawnHi, std::max(first, last));
-}
 
 // Full coverage of an opaque colour (any value of the 8-bit kind) makes the tile's PixelSetDA store the
 // colour; runs of it are stored as one block instead. Bits always go through PixelSetDA.
@@ -178,14 +120,9 @@ RowResult FillRowSubRows(T* img, CImage8& work, int y, typename T::PixelType col
         SortCrossings(xs[s], d, n[s]);
     }
     const bool aa = info->antiAliased;
-    TileExtent extent;
+    WorkExtent extent;
     for (int s = 0; s < kSubRows; ++s) {
         ForEachSpan(rule, xs[s], nonZero ? downs[s] : nullptr, n[s], [&](double x0, double x1) {
-            if (nonZero) {
-                extent.AddNonZero(x0, x1);
-            } else {
-                extent.AddEvenOdd(x0, x1);
-            }
             DrawWorkSpan(work, s, x0, x1, opacity, aa, extent);
             if (nonZero) {
                 info->dirty.Add(TruncPos(std::floor(x0)), y);
@@ -194,10 +131,7 @@ RowResult FillRowSubRows(T* img, CImage8& work, int y, typename T::PixelType col
         });
     }
     int xl, xr;
-    if (nonZero)
-        extent.ClampNonZero(img->width, &xl, &xr);
-    else
-        extent.ClampEvenOdd(img->width, &xl, &xr);
+    extent.Clamp(img->width, &xl, &xr);
     CompositeSubRows(img, work, y, xl, xr, colour);
     info->dirty.Add(xl, y);
     info->dirty.Add(xr, y);
