@@ -1,7 +1,9 @@
 // ServiceSlot: the one place the engine finds a replaceable operating-system service (message boxes, the
-// clipboard, presenting pixels, ...). The application installs the toolkit's implementation at start-up;
-// until then, and whenever null is installed, a headless default of class THeadless answers, so the engine
-// runs without any display. Tests install their own for the life of a scope with Scoped.
+// clipboard, presenting pixels, text, ...). The application installs the toolkit's implementation at
+// start-up; until then, and whenever null is installed, a default of class THeadless answers (a headless
+// one, or the system's own where no toolkit is needed), so the engine runs without any display. Tests
+// install their own for the life of a scope with Scoped. THeadless need only be complete where Get or
+// Default is used.
 //
 // There is one slot per service interface T. The installed pointer is atomic, so any thread may call Get
 // while the main thread installs; an installed service (not owned) must outlive its installation.
@@ -15,8 +17,6 @@ namespace vuvo {
 template <class T, class THeadless>
 class ServiceSlot {
 public:
-    static_assert(std::is_base_of_v<T, THeadless>, "the headless default must implement the service");
-
     ServiceSlot() = delete;
 
     // Makes service the one Get answers, and answers the one installed before (null for the headless
@@ -25,7 +25,14 @@ public:
 
     static T& Get() {
         T* installed = installed_.load(std::memory_order_acquire);
-        return installed != nullptr ? *installed : Headless();
+        return installed != nullptr ? *installed : Default();
+    }
+
+    // Made on first use and never destroyed, so that a call during the program's exit still finds it.
+    static T& Default() {
+        static_assert(std::is_base_of_v<T, THeadless>, "the default must implement the service");
+        static T* const instance = new THeadless;
+        return *instance;
     }
 
     // Installs a service for the life of a scope, then puts the previous one back.
@@ -41,12 +48,6 @@ public:
     };
 
 private:
-    // Made on first use and never destroyed, so that a call during the program's exit still finds it.
-    static T& Headless() {
-        static T* const headless = new THeadless;
-        return *headless;
-    }
-
     static inline std::atomic<T*> installed_{nullptr};
 };
 

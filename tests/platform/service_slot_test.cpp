@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/folder_picker.h"
+#include "platform/text_backend.h"
 
 namespace vuvo {
 namespace {
@@ -65,6 +66,12 @@ TEST(ServiceSlot, ScopedInstallersNestAndPutThePreviousBack) {
     }
     EXPECT_EQ(&VoiceSlot::Get(), &installed);
     VoiceSlot::Install(nullptr);
+}
+
+// A slot whose default is the system's own service: the text drawn while nothing is installed goes through
+// the one FreeType back end whose cache SystemTextBackend clears.
+TEST(ServiceSlot, TheTextDefaultIsTheSystemBackend) {
+    EXPECT_EQ(&CurrentTextBackend(), &SystemTextBackend());
 }
 
 struct FixedPicker : FolderPickerService {
