@@ -12,11 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/bench_checksum.h"
 #include "core/pixel/blend.h"
 #include "platform/random.h"
 
@@ -54,15 +54,6 @@ const Rows& TestRows() {
     return rows;
 }
 
-// FNV-1a over the bytes of a row.
-template <class P>
-uint64_t Checksum(const std::vector<P>& row) {
-    uint64_t h = 1469598103934665603ull;
-    const auto* p = reinterpret_cast<const uint8_t*>(row.data());
-    for (size_t i = 0; i < row.size() * sizeof(P); ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
 using BlendFn32 = void (*)(TBpp32*, const TBpp32*, unsigned char);
 using BlendFn8 = void (*)(TBpp8*, const TBpp8*, unsigned char);
 
@@ -83,14 +74,7 @@ void RunRow(benchmark::State& state, void (*row)(const P*, P*, int, unsigned cha
     const auto o = static_cast<unsigned char>(state.range(0));
     std::vector<P> dst = pristine;
     row(src.data(), dst.data(), kWidth, o);
-    uint64_t sum = Checksum(dst);
-    if (sum != expected) {
-        char msg[96];
-        std::snprintf(msg, sizeof msg, "checksum 0x%016llx, expected 0x%016llx", static_cast<unsigned long long>(sum),
-                      static_cast<unsigned long long>(expected));
-        state.SkipWithError(msg);
-        return;
-    }
+    if (!VerifyChecksum(state, Checksum(dst), expected)) return;
     for (auto _ : state) {
         std::memcpy(dst.data(), pristine.data(), sizeof(P) * kWidth);
         row(src.data(), dst.data(), kWidth, o);

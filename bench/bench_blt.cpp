@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_checksum.h"
 #include "core/blit/blt_row.h"
 #include "core/blit/blt_row_paths.h"
 
@@ -70,13 +71,6 @@ std::vector<uint8_t> RandomCoverage(int n, uint32_t seed) {
     std::vector<uint8_t> v(n);
     for (int i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(p[i] >> 24);
     return v;
-}
-
-uint64_t Checksum(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    return h;
 }
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {

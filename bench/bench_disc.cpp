@@ -23,6 +23,7 @@
 #include <string>
 #include <tuple>
 
+#include "bench/bench_checksum.h"
 #include "platform/threads.h"
 #include "tests/tiles/circle_rule.h"
 #include "tiles/disc/circle_fill.h"
@@ -64,26 +65,6 @@ struct Kind<TBpp8> {
         return FillCircleAA8_MT(d, nullptr, 0, 0, x, y, r, ci, n);
     }
 };
-
-// FNV-1a over every pixel, tile by tile (absent cells by their fill value).
-template <class Image>
-uint64_t Checksum(const Image& image) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
-    for (int row = 0; row < image.TilesY(); ++row)
-        for (int column = 0; column < image.TilesX(); ++column) {
-            if (const auto* tile = image.Tile(column, row)) {
-                mix(tile->PixelAddress(0, 0), sizeof(typename Image::PixelType) * 128 * 128);
-            } else {
-                const auto fill = image.FillValue(column, row);
-                mix(&fill, sizeof(fill));
-            }
-        }
-    return h;
-}
 
 int Side(double r) { return static_cast<int>(2 * r) + 160; }
 

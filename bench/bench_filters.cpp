@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 
 #include "algorithms/blur/gauss_blur.h"
@@ -16,6 +15,7 @@
 #include "algorithms/effect/mosaic.h"
 #include "algorithms/effect/noise.h"
 #include "algorithms/filter_frame.h"
+#include "bench/bench_checksum.h"
 #include "platform/random.h"
 #include "tiles/tile/image_tile.h"
 
@@ -46,16 +46,6 @@ const CImageTile32& Layer() {
     return img;
 }
 
-uint64_t Checksum(const CImageTile32& img) {
-    uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const uint32_t v = img.PixelGet(x, y).c;
-            for (int i = 0; i < 4; ++i) h = (h ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211ull;
-        }
-    return h;
-}
-
 // state.range(1): workers (0 = all).
 void Run(benchmark::State& state, uint64_t expected, const std::function<void(CFilterInfo*, CImageTile32&)>& filter) {
     SetFilterWorkerCount(static_cast<int>(state.range(1)));
@@ -64,14 +54,7 @@ void Run(benchmark::State& state, uint64_t expected, const std::function<void(CF
     CImageTile32 img;
     img.Copy(Layer());
     filter(&info, img);
-    const uint64_t sum = Checksum(img);
-    if (sum != expected) {
-        char msg[96];
-        std::snprintf(msg, sizeof msg, "checksum 0x%016llx, expected 0x%016llx",
-                      static_cast<unsigned long long>(sum), static_cast<unsigned long long>(expected));
-        state.SkipWithError(msg);
-        return;
-    }
+    if (!VerifyChecksum(state, ChecksumAsPlain(img), expected)) return;
     for (auto _ : state) {
         state.PauseTiming();
         img.Copy(Layer());

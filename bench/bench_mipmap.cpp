@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/bench_checksum.h"
 #include "tiles/mipmap/mipmap_fast.h"
 
 namespace vuvo {
@@ -44,14 +45,10 @@ void DrawStamp(CImageTile32& layer, bool soft, int cx, int cy) {
     }
 }
 
-// FNV-1a over every pixel of every level.
+// Every pixel of every level (those past a level's edge are not compared).
 uint64_t Checksum(const CMipmapTile32& chain) {
-    uint64_t h = 1469598103934665603ull;
-    for (int k = 1; k <= kMipmapLevels; ++k) {
-        const CImageTile32& level = *chain.Level(k);
-        for (int y = 0; y < level.height; ++y)
-            for (int x = 0; x < level.width; ++x) h = (h ^ level.PixelGet(x, y).c) * 1099511628211ull;
-    }
+    uint64_t h = kChecksumSeed;
+    for (int k = 1; k <= kMipmapLevels; ++k) h = ChecksumAsPlain(*chain.Level(k), h);
     return h;
 }
 

@@ -12,10 +12,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <numbers>
 #include <vector>
 
+#include "bench/bench_checksum.h"
 #include "core/image/image32.h"
 #include "core/image/image8.h"
 #include "tiles/tile/image_tile.h"
@@ -38,22 +38,6 @@ std::vector<CVector2<double>> Ellipse() {
     return p;
 }
 
-// FNV-1a over the bytes.
-uint64_t Checksum(const void* data, size_t bytes, uint64_t h = 1469598103934665603ull) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
-bool CheckSum(benchmark::State& state, uint64_t sum, uint64_t expected) {
-    if (sum == expected) return true;
-    char msg[96];
-    std::snprintf(msg, sizeof msg, "checksum 0x%016llx, expected 0x%016llx", static_cast<unsigned long long>(sum),
-                  static_cast<unsigned long long>(expected));
-    state.SkipWithError(msg);
-    return false;
-}
-
 using PlainFill = bool (*)(CImage32*, std::vector<CVector2<double>>&, TBpp32, unsigned char, CPolygonInfo*);
 
 void Plain(benchmark::State& state, PlainFill fill, bool subRows, uint64_t expected) {
@@ -63,7 +47,7 @@ void Plain(benchmark::State& state, PlainFill fill, bool subRows, uint64_t expec
     CPolygonInfo info;
     info.antiAliased = info.fourSubRows = subRows;
     fill(&img, pts, kColour, 255, &info);
-    if (!CheckSum(state, Checksum(img.PixelAddress(0, 0), sizeof(TBpp32) * kSize * kSize), expected)) return;
+    if (!VerifyChecksum(state, Checksum(img), expected)) return;
     for (auto _ : state) {
         fill(&img, pts, kColour, 255, &info);
         benchmark::ClobberMemory();
@@ -74,12 +58,10 @@ template <class T>
 struct Kind;
 template <>
 struct Kind<CImageTile32> {
-    using Plain = CImage32;
     static TBpp32 Colour() { return kColour; }
 };
 template <>
 struct Kind<CImageTile8> {
-    using Plain = CImage8;
     static TBpp8 Colour() { return TBpp8{200}; }
 };
 
@@ -95,10 +77,7 @@ void Tiled(benchmark::State& state, bool nonZero, bool subRows, uint64_t expecte
                        : FillPolygon_(&img, pts, Kind<T>::Colour(), 255, &info);
     };
     fill();
-    typename Kind<T>::Plain out(kSize, kSize);
-    img.Export(&out);
-    const auto bytes = sizeof(typename T::PixelType) * kSize * kSize;
-    if (!CheckSum(state, Checksum(out.PixelAddress(0, 0), bytes), expected)) return;
+    if (!VerifyChecksum(state, ChecksumAsPlain(img), expected)) return;
     for (auto _ : state) {
         fill();
         benchmark::ClobberMemory();

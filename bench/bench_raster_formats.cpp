@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_checksum.h"
 #include "core/bridge/dib.h"
 #include "core/files/native_path.h"
 #include "core/image/image1.h"
@@ -66,12 +67,6 @@ std::u16string Wide(const std::string& name) { return WidePath(Path(name)); }
 Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-uint64_t Fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
 }
 
 // The page: white paper, panel borders, hatching and a screen tone, and in colour a few flat fills and a
@@ -216,21 +211,21 @@ void LibPngRead(const std::string& path, bool colour, uint8_t* out) {
 
 template <class Tiled>
 uint64_t TiledChecksum(const Tiled& image) {
-    uint64_t h = 1469598103934665603ull;
+    uint64_t h = kChecksumSeed;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const auto p = image.PixelGet(x, y);
-            h = Fnv(&p, sizeof p, h);
+            h = Checksum(&p, sizeof p, h);
         }
     return h;
 }
 
 uint64_t PlainChecksum(const uint8_t* bytes, size_t n, int bytesPerPixel) {
-    uint64_t h = 1469598103934665603ull;
-    if (bytesPerPixel == 4) return Fnv(bytes, n, h);
+    uint64_t h = kChecksumSeed;
+    if (bytesPerPixel == 4) return Checksum(bytes, n, h);
     for (size_t i = 0; i < n; ++i) {
         const uint8_t d = static_cast<uint8_t>(255 - bytes[i]);
-        h = Fnv(&d, 1, h);
+        h = Checksum(&d, 1, h);
     }
     return h;
 }
@@ -481,17 +476,17 @@ void TiffDecode(benchmark::State& state, Depth depth) {
             for (int x = 0; x < kW; x += 13) {
                 const TBpp32 c = c32.PixelGet(x, y);
                 const uint8_t* q = out.data.get() + size_t(y) * lineBytes + 4 * x;
-                a = Fnv(&c, 4, a);
+                a = Checksum(&c, 4, a);
                 const TBpp32 d = MakeBpp32(q[3], q[0], q[1], q[2]);
-                b = Fnv(&d, 4, b);
+                b = Checksum(&d, 4, b);
             }
         }
     } else if (depth == Depth::k8) {
         a = TiledChecksum(c8);
-        b = 1469598103934665603ull;
+        b = kChecksumSeed;
         for (size_t i = 0; i < out.size; ++i) {
             const uint8_t d = static_cast<uint8_t>(255 - out.data[i]);
-            b = Fnv(&d, 1, b);
+            b = Checksum(&d, 1, b);
         }
     } else {
         a = b = 1;

@@ -9,9 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <numbers>
 
+#include "bench/bench_checksum.h"
 #include "core/image/image32.h"
 #include "platform/random.h"
 #include "platform/threads.h"
@@ -37,25 +37,6 @@ CImage32 Canvas(int w, int h, uint32_t seed) {
     return img;
 }
 
-uint64_t Checksum(const CImage32& img) {
-    uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < img.height; ++y) {
-        const auto* p = reinterpret_cast<const uint8_t*>(img.PixelAddressNC(0, y));
-        for (int i = 0; i < img.width * 4; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    return h;
-}
-
-bool Verify(benchmark::State& state, const CImage32& img, uint64_t expected) {
-    const uint64_t sum = Checksum(img);
-    if (sum == expected) return true;
-    char msg[96];
-    std::snprintf(msg, sizeof msg, "checksum 0x%016llx, expected 0x%016llx", static_cast<unsigned long long>(sum),
-                  static_cast<unsigned long long>(expected));
-    state.SkipWithError(msg);
-    return false;
-}
-
 const CImage32& RotSource() {
     static const CImage32 img = Canvas(1920, 1080, 30);
     return img;
@@ -75,7 +56,7 @@ void BM_Rot(benchmark::State& state, RotFn fn, bool smooth, uint64_t expected) {
     dst.Fill(TBpp32{0xFF808080u});
     const double angle = std::numbers::pi / 6;
     fn(&dst, &src, angle, 1.0, smooth, nullptr, 960, 540);
-    if (!Verify(state, dst, expected)) return;
+    if (!VerifyChecksum(state, Checksum(dst), expected)) return;
     for (auto _ : state) {
         fn(&dst, &src, angle, 1.0, smooth, nullptr, 960, 540);
         benchmark::ClobberMemory();
@@ -87,7 +68,7 @@ void BM_Stretch(benchmark::State& state, TStretchType type, uint64_t expected) {
     const CImage32& src = StretchSource();
     CImage32 dst(256, 256);
     Stretch32(&dst, &src, 0, 0, 256, 256, type, nullptr);
-    if (!Verify(state, dst, expected)) return;
+    if (!VerifyChecksum(state, Checksum(dst), expected)) return;
     for (auto _ : state) {
         Stretch32(&dst, &src, 0, 0, 256, 256, type, nullptr);
         benchmark::ClobberMemory();

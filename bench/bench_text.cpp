@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bench/bench_checksum.h"
 #include "core/image/image32.h"
 #include "platform/text_backend.h"
 #include "vector/text/text_balloon.h"
@@ -19,13 +20,9 @@
 namespace vuvo {
 namespace {
 
-uint64_t Checksum(const CImage32& img) {
-    uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < img.height; ++y) {
-        const auto* p = reinterpret_cast<const uint8_t*>(img.PixelAddressNC(0, y));
-        for (int i = 0; i < img.width * 4; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    return h ^ (static_cast<uint64_t>(img.width) << 32 | static_cast<uint32_t>(img.height));
+// The pixels and the size, so that a balloon of another size cannot pass by its bytes alone.
+uint64_t SizedChecksum(const CImage32& img) {
+    return Checksum(img) ^ (static_cast<uint64_t>(img.width) << 32 | static_cast<uint32_t>(img.height));
 }
 
 CTextBalloon Balloon(bool vertical) {
@@ -56,8 +53,8 @@ bool Verify(benchmark::State& state, bool vertical) {
     SystemTextBackend().ClearCache();
     b.UpdateImage(&cold, 600);
     b.UpdateImage(&warm, 600);
-    const uint64_t a = Checksum(cold);
-    const uint64_t w = Checksum(warm);
+    const uint64_t a = SizedChecksum(cold);
+    const uint64_t w = SizedChecksum(warm);
     char msg[128];
     if (a != w) {
         std::snprintf(msg, sizeof msg, "cached render differs: 0x%016llx, first 0x%016llx",
@@ -65,12 +62,7 @@ bool Verify(benchmark::State& state, bool vertical) {
         state.SkipWithError(msg);
         return false;
     }
-    if (a != kExpected[vertical]) {
-        std::snprintf(msg, sizeof msg, "checksum 0x%016llx, expected 0x%016llx", static_cast<unsigned long long>(a),
-                      static_cast<unsigned long long>(kExpected[vertical]));
-        state.SkipWithError(msg);
-        return false;
-    }
+    if (!VerifyChecksum(state, a, kExpected[vertical])) return false;
     state.counters["width"] = cold.width;
     state.counters["height"] = cold.height;
     return true;

@@ -7,30 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "bench/bench_checksum.h"
 #include "threed/model/model_file.h"
 #include "threed/scene_view.h"
 
 namespace vuvo {
 namespace {
-
-// FNV-1a over the bytes.
-uint64_t Checksum(const void* data, size_t bytes, uint64_t h = 1469598103934665603ull) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
-bool CheckSum(benchmark::State& state, uint64_t sum, uint64_t expected) {
-    if (sum == expected) return true;
-    char msg[96];
-    std::snprintf(msg, sizeof msg, "checksum 0x%016llx, expected 0x%016llx", static_cast<unsigned long long>(sum),
-                  static_cast<unsigned long long>(expected));
-    state.SkipWithError(msg);
-    return false;
-}
 
 // 32 x 32 boxes of varied sizes, turns and guide lines (a full list: no room for a floor), seen from 6000
 // at the default pitch.
@@ -58,7 +42,7 @@ void BM_ViewOf1024Boxes(benchmark::State& state) {
     view.sceneRect.Set(0, 0, 1920, 1080);
     view.OnResize(nullptr, 1920, 1080);
     const uint64_t sum = Checksum(view.viewImage.Bits(), static_cast<size_t>(view.viewImage.BytesPerLine()) * 1080);
-    if (!CheckSum(state, sum, 0xf041ee1c9bffbe00ull)) return;
+    if (!VerifyChecksum(state, sum, 0xf041ee1c9bffbe00ull)) return;
     for (auto _ : state) {
         view.UpdateView(nullptr);
         benchmark::DoNotOptimize(view.viewImage.Bits());
@@ -95,7 +79,7 @@ void BM_ReadObj100kFaces(benchmark::State& state) {
         }
         uint64_t sum = Checksum(m.faceArray.data(), m.faceArray.size() * sizeof(CFace3D));
         for (const CVertex3D& p : v.vertexArray) sum = Checksum(&p.pos, sizeof p.pos, sum);
-        if (!CheckSum(state, sum, 0x0c3613a381d08a2cull)) return;
+        if (!VerifyChecksum(state, sum, 0x0c3613a381d08a2cull)) return;
     }
     for (auto _ : state) {
         CVertices3D v;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/bench_checksum.h"
 #include "core/blit/blt_info.h"
 #include "core/image/image32.h"
 #include "platform/random.h"
@@ -70,21 +71,6 @@ const Layers& TestLayers() {
     return *layers;
 }
 
-uint64_t Checksum(const CImage32& img) {
-    uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < img.height; ++y) {
-        const auto* p = reinterpret_cast<const uint8_t*>(img.PixelAddressNC(0, y));
-        for (int i = 0; i < img.width * 4; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    return h;
-}
-
-uint64_t Checksum(const CImageTile32& t) {
-    CImage32 out(t.width, t.height);
-    t.Export(&out);
-    return Checksum(out);
-}
-
 // The plain-image answer: the source twin blended onto a copy of the destination twin.
 uint64_t Expected(const CImage32& dst, const CImage32& src, TBltType op) {
     CImage32 d(dst);
@@ -104,7 +90,7 @@ void BM_BltTT(benchmark::State& state) {
     CBltInfo<TBpp32> info;
     info.operation = kBltNormalDA;
     BltTT(&info, &dst, 0, 0, &src, 0, 0, kSide, kSide);
-    if (Checksum(dst) != Expected(l.underPlain, l.layerPlain, kBltNormalDA)) {
+    if (ChecksumAsPlain(dst) != Expected(l.underPlain, l.layerPlain, kBltNormalDA)) {
         state.SkipWithError("BltTT result differs from the plain blit");
         return;
     }

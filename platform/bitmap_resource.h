@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/service_slot.h"
 #include "platform/window_handle.h"
 
 namespace vuvo {
@@ -36,20 +37,15 @@ public:
     bool CaptureSurface(HDC, int, int, uint8_t*, int) override { return false; }
 };
 
+using BitmapServicesSlot = ServiceSlot<BitmapServices, HeadlessBitmapServices>;
+
 // Makes services (not owned; they must outlive their installation) the ones the engine calls, and answers
 // the ones installed before (null for the headless default); null puts the headless default back.
-BitmapServices* InstallBitmapServices(BitmapServices* services);
-BitmapServices& CurrentBitmapServices();
+inline BitmapServices* InstallBitmapServices(BitmapServices* services) {
+    return BitmapServicesSlot::Install(services);
+}
+inline BitmapServices& CurrentBitmapServices() { return BitmapServicesSlot::Get(); }
 
-class ScopedBitmapServices {
-public:
-    explicit ScopedBitmapServices(BitmapServices* services) : previous_(InstallBitmapServices(services)) {}
-    ~ScopedBitmapServices() { InstallBitmapServices(previous_); }
-    ScopedBitmapServices(const ScopedBitmapServices&) = delete;
-    ScopedBitmapServices& operator=(const ScopedBitmapServices&) = delete;
-
-private:
-    BitmapServices* previous_;
-};
+using ScopedBitmapServices = BitmapServicesSlot::Scoped;
 
 }  // namespace vuvo

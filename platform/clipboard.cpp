@@ -1,4 +1,4 @@
-// The in-process clipboard and the installation of the clipboard the engine uses.
+// The in-process clipboard.
 #include "platform/clipboard.h"
 
 #include <new>
@@ -6,8 +6,6 @@
 namespace vuvo {
 
 namespace {
-
-ClipboardService* gInstalled = nullptr;
 
 int Index(ClipboardFormat format) { return static_cast<int>(format); }
 
@@ -74,17 +72,6 @@ bool InProcessClipboard::GetText(std::u16string* text) {
         return false;
     }
     return true;
-}
-
-ClipboardService* InstallClipboard(ClipboardService* clipboard) {
-    ClipboardService* previous = gInstalled;
-    gInstalled = clipboard;
-    return previous;
-}
-
-ClipboardService& CurrentClipboard() {
-    static InProcessClipboard headless;
-    return gInstalled ? *gInstalled : headless;
 }
 
 }  // namespace vuvo

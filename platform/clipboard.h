@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 namespace vuvo {
 
 inline constexpr char kPrivateClipboardMimeType[] = "application/x-pimola-private";
@@ -76,22 +78,15 @@ private:
     bool refuseData_ = false;
 };
 
+using ClipboardSlot = ServiceSlot<ClipboardService, InProcessClipboard>;
+
 // Makes clipboard (not owned; it must outlive its installation) the one the engine uses, and answers the
 // one installed before (null for the default in-process clipboard); null puts the default back.
-ClipboardService* InstallClipboard(ClipboardService* clipboard);
-ClipboardService& CurrentClipboard();
+inline ClipboardService* InstallClipboard(ClipboardService* clipboard) { return ClipboardSlot::Install(clipboard); }
+inline ClipboardService& CurrentClipboard() { return ClipboardSlot::Get(); }
 
 // Installs a clipboard for the life of a scope, then puts the previous one back.
-class ScopedClipboard {
-public:
-    explicit ScopedClipboard(ClipboardService* clipboard) : previous_(InstallClipboard(clipboard)) {}
-    ~ScopedClipboard() { InstallClipboard(previous_); }
-    ScopedClipboard(const ScopedClipboard&) = delete;
-    ScopedClipboard& operator=(const ScopedClipboard&) = delete;
-
-private:
-    ClipboardService* previous_;
-};
+using ScopedClipboard = ClipboardSlot::Scoped;
 
 // One exchange with the current clipboard: opened on construction, closed on destruction when the open
 // succeeded.

@@ -5,19 +5,25 @@
 namespace vuvo {
 namespace {
 
-FolderPicker& InstalledPicker() {
-    static FolderPicker picker;
-    return picker;
+class FunctionFolderPicker : public FolderPickerService {
+public:
+    std::string Pick(void* owner, const std::string& prompt) override { return function(owner, prompt); }
+
+    FolderPicker function;
+};
+
+// Never destroyed, like the headless default, so that a call during the program's exit still finds it.
+FunctionFolderPicker& InstalledFunction() {
+    static FunctionFolderPicker* const picker = new FunctionFolderPicker;
+    return *picker;
 }
 
 }  // namespace
 
-void SetFolderPicker(FolderPicker picker) { InstalledPicker() = std::move(picker); }
-
-std::string PickFolder(void* owner, const std::string& prompt) {
-    const FolderPicker& picker = InstalledPicker();
-    if (!picker) return {};
-    return picker(owner, prompt);
+void SetFolderPicker(FolderPicker picker) {
+    FunctionFolderPicker& installed = InstalledFunction();
+    installed.function = std::move(picker);
+    FolderPickerSlot::Install(installed.function ? &installed : nullptr);
 }
 
 }  // namespace vuvo

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/service_slot.h"
 #include "platform/window_handle.h"
 
 namespace vuvo {
@@ -37,20 +38,15 @@ public:
     bool PresentOnCanvas(HDC, int, int, const TPresentedPixels&) override { return false; }
 };
 
+using SurfacePresenterSlot = ServiceSlot<SurfacePresenter, HeadlessSurfacePresenter>;
+
 // Makes presenter (not owned; it must outlive its installation) the one the engine uses, and answers the
 // one installed before (null for the headless default); null puts the headless default back.
-SurfacePresenter* InstallSurfacePresenter(SurfacePresenter* presenter);
-SurfacePresenter& CurrentSurfacePresenter();
+inline SurfacePresenter* InstallSurfacePresenter(SurfacePresenter* presenter) {
+    return SurfacePresenterSlot::Install(presenter);
+}
+inline SurfacePresenter& CurrentSurfacePresenter() { return SurfacePresenterSlot::Get(); }
 
-class ScopedSurfacePresenter {
-public:
-    explicit ScopedSurfacePresenter(SurfacePresenter* presenter) : previous_(InstallSurfacePresenter(presenter)) {}
-    ~ScopedSurfacePresenter() { InstallSurfacePresenter(previous_); }
-    ScopedSurfacePresenter(const ScopedSurfacePresenter&) = delete;
-    ScopedSurfacePresenter& operator=(const ScopedSurfacePresenter&) = delete;
-
-private:
-    SurfacePresenter* previous_;
-};
+using ScopedSurfacePresenter = SurfacePresenterSlot::Scoped;
 
 }  // namespace vuvo

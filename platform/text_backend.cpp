@@ -1,11 +1,9 @@
 #include "platform/text_backend.h"
 
-#include <atomic>
+#include "platform/text_freetype_backend.h"
 
 namespace vuvo {
 namespace {
-
-std::atomic<TextBackend*> gInstalled{nullptr};
 
 struct Range {
     char32_t first;
@@ -31,15 +29,7 @@ constexpr Range kUpright[] = {
 
 }  // namespace
 
-TextBackend& CurrentTextBackend() {
-    TextBackend* b = gInstalled.load(std::memory_order_acquire);
-    return b ? *b : SystemTextBackend();
-}
-
-TextBackend* InstallTextBackend(TextBackend* b) {
-    TextBackend* previous = gInstalled.exchange(b, std::memory_order_acq_rel);
-    return previous;
-}
+TextBackend& CurrentTextBackend() { return TextBackendSlot::Get(); }
 
 bool IsUprightInColumn(char32_t code) {
     if (code < 0xA7) return false;

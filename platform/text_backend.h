@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/service_slot.h"
+
 namespace vuvo {
 
 // Cell height of a face asked for with height 0.
@@ -80,10 +82,13 @@ public:
     virtual void ClearCache() = 0;
 };
 
+class FreeTypeTextBackend;
+using TextBackendSlot = ServiceSlot<TextBackend, FreeTypeTextBackend>;
+
 // The back end text is drawn with: the FreeType one unless another is installed.
 TextBackend& CurrentTextBackend();
 // Installs b (null: the default again) and answers the one installed before.
-TextBackend* InstallTextBackend(TextBackend* b);
+inline TextBackend* InstallTextBackend(TextBackend* b) { return TextBackendSlot::Install(b); }
 // The FreeType back end of the process.
 TextBackend& SystemTextBackend();
 
@@ -96,15 +101,6 @@ bool IsUprightInColumn(char32_t code);
 void TurnGlyphForColumn(TextGlyph& glyph, int cellHeight);
 
 // Installs a back end for the lifetime of the object (tests).
-class ScopedTextBackend {
-public:
-    explicit ScopedTextBackend(TextBackend* b) : previous_(InstallTextBackend(b)) {}
-    ~ScopedTextBackend() { InstallTextBackend(previous_); }
-    ScopedTextBackend(const ScopedTextBackend&) = delete;
-    ScopedTextBackend& operator=(const ScopedTextBackend&) = delete;
-
-private:
-    TextBackend* previous_;
-};
+using ScopedTextBackend = TextBackendSlot::Scoped;
 
 }  // namespace vuvo

@@ -301,9 +301,6 @@ FontFileRef FreeTypeTextBackend::MatchFontFile(const std::u16string& face) {
     return text_internal::FontconfigMatch(face);
 }
 
-TextBackend& SystemTextBackend() {
-    static FreeTypeTextBackend backend;
-    return backend;
-}
+TextBackend& SystemTextBackend() { return TextBackendSlot::Default(); }
 
 }  // namespace vuvo

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/service_slot.h"
 #include "platform/window_handle.h"
 
 namespace vuvo {
@@ -50,21 +51,14 @@ public:
     bool IsKeyDown(uint16_t) override { return false; }
 };
 
+using UiServicesSlot = ServiceSlot<UiServices, HeadlessUiServices>;
+
 // Makes services (not owned; they must outlive their installation) the ones the engine calls, and answers
 // the ones installed before (null for the headless default); null puts the headless default back.
-UiServices* InstallUiServices(UiServices* services);
-UiServices& CurrentUiServices();
+inline UiServices* InstallUiServices(UiServices* services) { return UiServicesSlot::Install(services); }
+inline UiServices& CurrentUiServices() { return UiServicesSlot::Get(); }
 
 // Installs services for the life of a scope, then puts the previous ones back.
-class ScopedUiServices {
-public:
-    explicit ScopedUiServices(UiServices* services) : previous_(InstallUiServices(services)) {}
-    ~ScopedUiServices() { InstallUiServices(previous_); }
-    ScopedUiServices(const ScopedUiServices&) = delete;
-    ScopedUiServices& operator=(const ScopedUiServices&) = delete;
-
-private:
-    UiServices* previous_;
-};
+using ScopedUiServices = UiServicesSlot::Scoped;
 
 }  // namespace vuvo

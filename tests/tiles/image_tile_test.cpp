@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/blit/blt_row.h"
@@ -471,6 +473,57 @@ TYPED_TEST(ImageTileTyped, CopiesFromTiledAndPlainImagesAndExport) {
     EXPECT_TRUE(SamePixels(c, q));
 }
 
+// Layers live in vectors: growing one moves the images, which must hand their tiles and fill values over
+// and leave the source an empty image that can be sized and drawn into again.
+TYPED_TEST(ImageTileTyped, MovesHandTheTilesOverAndLeaveAnEmptyUsableSource) {
+    using Kind = typename TestFixture::Kind;
+    using Plain = typename TestFixture::Plain;
+    static_assert(std::is_nothrow_move_constructible_v<TypeParam> && std::is_nothrow_move_assignable_v<TypeParam>,
+                  "a growing vector must move, never copy");
+    Plain p;
+    MakeSparse<Plain, Kind>(p, 400, 260, 9);
+    TypeParam first;
+    ASSERT_TRUE(first.Copy(p));
+    first.TileFree(3, 0);
+    first.SetFillValue(3, 0, Kind::OtherFill());
+    Plain reference(400, 260);
+    first.Export(&reference);
+    const int tiles = PresentTiles(first);
+    ASSERT_GT(tiles, 0);
+
+    std::vector<TypeParam> layers;
+    layers.push_back(std::move(first));
+    EXPECT_EQ(first.width, 0);
+    EXPECT_EQ(first.TileCount(), 0);
+    EXPECT_EQ(first.LineBuffer(), nullptr);
+    EXPECT_EQ(first.CacheRow(0), nullptr);
+    EXPECT_EQ(first.PixelGet(0, 0), typename TestFixture::Pixel{});
+    const auto* someTile = layers[0].Tile(0, 0) ? layers[0].Tile(0, 0) : layers[0].Tile(1, 0);
+    for (int i = 0; i < 20; ++i) layers.emplace_back();
+    ASSERT_GT(layers.capacity(), 1u);
+    EXPECT_TRUE(SamePixels(layers[0], reference));
+    EXPECT_EQ(PresentTiles(layers[0]), tiles);
+    EXPECT_EQ(layers[0].Tile(0, 0) ? layers[0].Tile(0, 0) : layers[0].Tile(1, 0), someTile) << "tiles are not copied";
+    EXPECT_EQ(layers[0].FillValue(3, 0), Kind::OtherFill());
+
+    // The moved-from image is sized and drawn into again.
+    ASSERT_TRUE(first.Resize(130, 130));
+    EXPECT_EQ(first.TilesX(), 2);
+    EXPECT_TRUE(first.DrawXLine(0, 129, 129, Kind::Value(3), 255));
+    EXPECT_EQ(first.PixelGet(129, 129), Kind::Value(3));
+
+    // Assignment releases what the target held; assigning an image to itself keeps it.
+    layers[5] = std::move(first);
+    layers[5] = std::move(layers[0]);
+    EXPECT_EQ(layers[0].width, 0);
+    EXPECT_TRUE(SamePixels(layers[5], reference));
+    TypeParam& same = layers[5];
+    layers[5] = std::move(same);
+    EXPECT_TRUE(SamePixels(layers[5], reference));
+    layers[0] = std::move(layers[5]);
+    EXPECT_TRUE(SamePixels(layers[0], reference));
+}
+
 TYPED_TEST(ImageTileTyped, PixelAddressAndLoopedReads) {
     using Kind = typename TestFixture::Kind;
     using Fill = typename TestFixture::FillT;
@@ -703,6 +756,19 @@ TEST(ImageTile, TileAllocPosRectAllocatesTheTouchedCellsInsideTheGrid) {
     EXPECT_EQ(t.Tile(2, 0), nullptr);
     t.TileAllocPosRect(200, 200, 0, 5);
     EXPECT_EQ(PresentTiles(t), 4);
+}
+
+TEST(ImageTile, SixtyFourBitKindMovesLikeTheOthers) {
+    std::vector<CImageTile64> layers(1);
+    ASSERT_TRUE(layers[0].Resize(300, 200));
+    CImage64* tile = layers[0].TileAlloc(2, 1);
+    ASSERT_NE(tile, nullptr);
+    for (int i = 0; i < 10; ++i) layers.emplace_back();
+    EXPECT_EQ(layers[0].Tile(2, 1), tile);
+    CImageTile64 taken = std::move(layers[0]);
+    EXPECT_EQ(taken.Tile(2, 1), tile);
+    EXPECT_EQ(layers[0].TileCount(), 0);
+    EXPECT_TRUE(layers[0].Resize(10, 10));
 }
 
 TEST(ImageTile, SixtyFourBitKindIsMadeSizedAndReleased) {

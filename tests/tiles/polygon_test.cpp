@@ -379,6 +379,8 @@ TEST(PolygonFill, DegenerateInput) {
         {"horizontal line", {{1, 5}, {5, 5}, {9, 5}}, true},
         {"vertical line", {{5, 1}, {5, 5}, {5, 9}}, true},
         {"not a number", {{kNaN, 1}, {5, kNaN}, {9, 9}}, true},
+        // Its two edges to the bad point are left out, so each row holds one crossing and is given up.
+        {"not a number beside a real edge", {{8, 9}, {2, 1}, {kNaN, 5}}, true},
     };
     for (const Case& c : cases) {
         for (bool subRows : {false, true}) {

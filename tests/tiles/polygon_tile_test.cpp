@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "core/image/image32.h"
@@ -372,6 +373,7 @@ TEST(PolygonTile, DegenerateInput) {
         {"wholly above", Rect(1, -9, 5, -1), false},
         {"wholly below", Rect(1, 10, 5, 20), false},
         {"vertical line", {{5, 1}, {5, 5}, {5, 9}}, true},
+        {"not a number beside a real edge", {{8, 9}, {2, 1}, {std::numeric_limits<double>::quiet_NaN(), 5}}, true},
     };
     for (const Case& c : cases) {
         for (bool subRows : {false, true}) {

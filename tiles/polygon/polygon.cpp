@@ -3,7 +3,6 @@
 #include "tiles/polygon/polygon.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -20,50 +19,6 @@ namespace {
 void GrowBySpan(CPolygonInfo* info, double x0, double x1, int y, int width) {
     info->dirty.Add(TruncPos(std::floor(std::max(0.0, x0))), y);
     info->dirty.Add(TruncPos(std::ceil(std::min(static_cast<double>(width), x1))), y);
-}
-
-// The columns of the work rows one pixel row wrote, which are composited and cleared again. The first span
-// sets both ends to the truncated span ends; later spans widen them. A rounded run may paint the pixel
-// right of trunc(x1) (a sliver in the right half of a pixel rounds up to the next one); that pixel widens
-// the range too, so its coverage is composited on this row and the work row is left clear. Without any
-// span the range is the single column 0, composited with coverage 0.
-struct WorkExtent {
-    bool any = false;
-    int lo = 0;
-    int hi = 0;
-    int drawnHi = INT_MIN;
-
-    void Add(double x0, double x1) {
-        if (!any) {
-            lo = TruncPos(x0);
-            hi = TruncPos(x1);
-            any = true;
-            return;
-        }
-        if (x0 < lo) lo = TruncPos(x0);
-        if (x1 > hi) hi = TruncPos(x1);
-    }
-    void AddRun(int last) { drawnHi = std::max(drawnHi, last); }
-
-    // The range clamped to the columns 0 .. width - 1.
-    void Clamp(int width, int* xl, int* xr) const {
-        *xl = std::clamp(lo, 0, width - 1);
-        *xr = std::clamp(std::max(hi, drawnHi), 0, width - 1);
-    }
-};
-
-// One span into work row `row` at full strength with the value `opacity`; hard ends round to whole pixels.
-void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char opacity, bool aa,
-                  WorkExtent& extent) {
-    extent.Add(x0, x1);
-    if (aa) {
-        DrawCoverageSpanAA(work, row, x0, x1, TBpp8{opacity});
-        return;
-    }
-    int first, last;
-    RoundRun(x0, x1, &first, &last);
-    work.DrawXLine(first, last, row, TBpp8{opacity}, 255);
-    extent.AddRun(std::max(first, last));
 }
 
 // One span straight onto the target row.
@@ -130,55 +85,38 @@ bool CollectSubRows(const CPolySides& band, int y, double (*xs)[kCrossingLimit],
 
 CPolygonInfo* OrDefault(CPolygonInfo* info, CPolygonInfo& local) { return info != nullptr ? info : &local; }
 
-}  // namespace
-
-// ---- Row routines -------------------------------------------------------------------------------------
-
-bool CPolygonMisc::Fill(CImage32* img, int y, TBpp32 colour, unsigned char opacity, CPolygonInfo* info,
-                        CPolySides& band) {
+// One sample at the row's centre. work is only used, and must fit, for the non-zero rule.
+bool FillSampledRow(FillRule rule, CImage32* img, CImage8* work, int y, TBpp32 colour, unsigned char opacity,
+                    CPolygonInfo* info, const CPolySides& band) {
     CPolygonInfo local;
     info = OrDefault(info, local);
-    double xs[kCrossingLimit];
-    const int n = CollectCrossings(band, (y + 0.5) + kScanNudge, xs, nullptr);
-    if (n < 0 || (n & 1) != 0) return false;
-    SortCrossings(xs, nullptr, n);
-    for (int k = 0; k < n; k += 2) {
-        const double x0 = xs[k], x1 = xs[k + 1];
-        if (x0 == x1) continue;
-        DrawImageSpan(img, y, x0, x1, colour, opacity, info->antiAliased);
-        GrowBySpan(info, x0, x1, y, img->width);
-    }
-    return true;
-}
-
-bool CPolygonMisc::FillNZ(CImage32* img, CImage8& work, int y, TBpp32 colour, unsigned char opacity,
-                          CPolygonInfo* info, CPolySides& band) {
-    CPolygonInfo local;
-    info = OrDefault(info, local);
-    if (!WorkFits(img, work)) return false;
+    const bool nonZero = rule == FillRule::kNonZero;
+    if (nonZero && !WorkFits(img, *work)) return false;
     double xs[kCrossingLimit];
     signed char downs[kCrossingLimit];
-    const int n = CollectCrossings(band, (y + 0.5) + kScanNudge, xs, downs);
+    signed char* signs = nonZero ? downs : nullptr;
+    const int n = CollectCrossings(band, (y + 0.5) + kScanNudge, xs, signs);
     if (n < 0 || (n & 1) != 0) return false;
     if (n == 0) return true;
-    SortCrossings(xs, downs, n);
+    SortCrossings(xs, signs, n);
     const bool aa = info->antiAliased;
-    if (opacity == 255) {
-        ForEachWindingSpan(xs, downs, n, [&](double x0, double x1) {
-            DrawImageSpan(img, y, x0, x1, colour, 255, aa);
+    // Even-odd spans never overlap. Non-zero ones may: below full opacity they meet in the work row first, so
+    // overlaps are composited once.
+    if (!nonZero || opacity == 255) {
+        ForEachSpan(rule, xs, signs, n, [&](double x0, double x1) {
+            DrawImageSpan(img, y, x0, x1, colour, opacity, aa);
             GrowBySpan(info, x0, x1, y, img->width);
         });
         return true;
     }
-    // Below full opacity the spans meet in the work row first, so overlaps are composited once.
     WorkExtent extent;
-    ForEachWindingSpan(xs, downs, n, [&](double x0, double x1) {
-        DrawWorkSpan(work, 0, x0, x1, opacity, aa, extent);
+    ForEachSpan(rule, xs, signs, n, [&](double x0, double x1) {
+        DrawWorkSpan(*work, 0, x0, x1, opacity, aa, extent);
         GrowBySpan(info, x0, x1, y, img->width);
     });
     int xl, xr;
     extent.Clamp(img->width, &xl, &xr);
-    TBpp8* w = work.PixelAddressNC(0, 0);
+    TBpp8* w = work->PixelAddressNC(0, 0);
     TBpp32* row = img->Inside(0, y) ? img->PixelAddress(0, y) : nullptr;
     for (int x = xl; x <= xr; ++x) {
         if (row != nullptr) PixelSetDA(row + x, &colour, w[x].c);
@@ -187,44 +125,26 @@ bool CPolygonMisc::FillNZ(CImage32* img, CImage8& work, int y, TBpp32 colour, un
     return true;
 }
 
-bool CPolygonMisc::FillOS(CImage32* img, CImage8& work, int y, TBpp32 colour, unsigned char opacity,
-                          CPolygonInfo* info, CPolySides& band) {
+// Four sub-rows into the work rows, composited once.
+bool FillSubRows(FillRule rule, CImage32* img, CImage8& work, int y, TBpp32 colour, unsigned char opacity,
+                 CPolygonInfo* info, const CPolySides& band) {
     CPolygonInfo local;
     info = OrDefault(info, local);
     if (!WorkFits(img, work)) return false;
-    double xs[kSubRows][kCrossingLimit];
-    int n[kSubRows];
-    if (!CollectSubRows(band, y, xs, nullptr, n)) return false;
-    WorkExtent extent;
-    for (int s = 0; s < kSubRows; ++s) {
-        for (int k = 0; k < n[s]; k += 2) {
-            const double x0 = xs[s][k], x1 = xs[s][k + 1];
-            if (x0 != x1) DrawWorkSpan(work, s, x0, x1, opacity, info->antiAliased, extent);
-        }
-    }
-    int xl, xr;
-    extent.Clamp(img->width, &xl, &xr);
-    CompositeSubRows(img, work, y, xl, xr, colour);
-    info->dirty.Add(xl, y);
-    info->dirty.Add(xr, y);
-    return true;
-}
-
-bool CPolygonMisc::FillNZOS(CImage32* img, CImage8& work, int y, TBpp32 colour, unsigned char opacity,
-                            CPolygonInfo* info, CPolySides& band) {
-    CPolygonInfo local;
-    info = OrDefault(info, local);
-    if (!WorkFits(img, work)) return false;
+    const bool nonZero = rule == FillRule::kNonZero;
     double xs[kSubRows][kCrossingLimit];
     signed char downs[kSubRows][kCrossingLimit];
     int n[kSubRows];
-    if (!CollectSubRows(band, y, xs, downs, n)) return false;
+    if (!CollectSubRows(band, y, xs, nonZero ? downs : nullptr, n)) return false;
     WorkExtent extent;
     for (int s = 0; s < kSubRows; ++s) {
-        ForEachWindingSpan(xs[s], downs[s], n[s], [&](double x0, double x1) {
+        ForEachSpan(rule, xs[s], nonZero ? downs[s] : nullptr, n[s], [&](double x0, double x1) {
             DrawWorkSpan(work, s, x0, x1, opacity, info->antiAliased, extent);
-            info->dirty.Add(TruncPos(std::floor(x0)), y);
-            info->dirty.Add(TruncPos(std::ceil(x1)), y);
+            // The non-zero rule also grows the dirty rectangle by every span's own (unclamped) ends.
+            if (nonZero) {
+                info->dirty.Add(TruncPos(std::floor(x0)), y);
+                info->dirty.Add(TruncPos(std::ceil(x1)), y);
+            }
         });
     }
     int xl, xr;
@@ -235,60 +155,51 @@ bool CPolygonMisc::FillNZOS(CImage32* img, CImage8& work, int y, TBpp32 colour, 
     return true;
 }
 
+}  // namespace
+
+// ---- Row routines -------------------------------------------------------------------------------------
+
+bool CPolygonMisc::Fill(CImage32* img, int y, TBpp32 colour, unsigned char opacity, CPolygonInfo* info,
+                        CPolySides& band) {
+    return FillSampledRow(FillRule::kEvenOdd, img, nullptr, y, colour, opacity, info, band);
+}
+
+bool CPolygonMisc::FillNZ(CImage32* img, CImage8& work, int y, TBpp32 colour, unsigned char opacity,
+                          CPolygonInfo* info, CPolySides& band) {
+    return FillSampledRow(FillRule::kNonZero, img, &work, y, colour, opacity, info, band);
+}
+
+bool CPolygonMisc::FillOS(CImage32* img, CImage8& work, int y, TBpp32 colour, unsigned char opacity,
+                          CPolygonInfo* info, CPolySides& band) {
+    return FillSubRows(FillRule::kEvenOdd, img, work, y, colour, opacity, info, band);
+}
+
+bool CPolygonMisc::FillNZOS(CImage32* img, CImage8& work, int y, TBpp32 colour, unsigned char opacity,
+                            CPolygonInfo* info, CPolySides& band) {
+    return FillSubRows(FillRule::kNonZero, img, work, y, colour, opacity, info, band);
+}
+
 // ---- Drivers and front ends ---------------------------------------------------------------------------
 
 namespace {
 
-using RowRoutine = bool (*)(CImage32*, CImage8&, int, TBpp32, unsigned char, CPolygonInfo*, CPolySides&);
-
-bool FillEvenOddRow(CImage32* img, CImage8&, int y, TBpp32 colour, unsigned char opacity, CPolygonInfo* info,
-                    CPolySides& band) {
-    return CPolygonMisc::Fill(img, y, colour, opacity, info, band);
-}
-
-// Rows y0 .. y1, rebuilding the edge band on the first row and every 16th. Rows more than one beyond the
-// image can draw nothing and are not visited.
-bool RunBands(CImage32* img, CPolySides& sides, TBpp32 colour, unsigned char opacity, CPolygonInfo* info,
-              int y0, int y1, RowRoutine row) {
+// Rows y0 .. y1 with the one-sample or the four-sub-row routine of the rule.
+bool RunBands(FillRule rule, CImage32* img, CPolySides& sides, TBpp32 colour, unsigned char opacity,
+              CPolygonInfo* info, int y0, int y1) {
     CPolygonInfo local;
     info = OrDefault(info, local);
     CImage8 work;
     if (!work.Resize(img->width, kSubRows)) return false;
     work.Fill(TBpp8{0});
-    y0 = std::max(y0, -1);
-    y1 = std::min(y1, img->height);
-    CPolySides band;
-    bool first = true;
-    for (int y = y0; y <= y1; ++y) {
-        if (info->SkipsRow(y)) continue;
-        if (first || (y & 15) == 0) {
-            band.Clear();
-            sides.AddInside(band, y, kBandHeight);
-            band.CalcSideInfo();
-            first = false;
-        }
-        row(img, work, y, colour, opacity, info, band);
-    }
+    const bool subRows = info->fourSubRows;
+    ScanBands(sides, *info, y0, y1, img->height, [&](int y, const CPolySides& band) {
+        if (subRows)
+            FillSubRows(rule, img, work, y, colour, opacity, info, band);
+        else
+            FillSampledRow(rule, img, &work, y, colour, opacity, info, band);
+        return true;
+    });
     return true;
-}
-
-// Edges lying wholly above row 0 or wholly below the image cannot cross a scanned row.
-void AddClosedPolygon(CPolySides& sides, std::vector<CVector2<double>>& pts, int height) {
-    const size_t n = pts.size();
-    for (size_t i = 0; i < n; ++i) {
-        CVector2<double>* p0 = &pts[i];
-        CVector2<double>* p1 = &pts[(i + 1) % n];
-        if ((p0->y < 0 && p1->y < 0) || (p0->y > height && p1->y > height)) continue;
-        sides.Add(p0, p1);
-    }
-}
-
-// minY and maxY grow to the truncated y of every point of pts.
-void GrowRows(const std::vector<CVector2<double>>& pts, int* minY, int* maxY) {
-    for (const CVector2<double>& p : pts) {
-        if (p.y < *minY) *minY = TruncPos(p.y);
-        if (p.y > *maxY) *maxY = TruncPos(p.y);
-    }
 }
 
 // The polygon's rows widened by one either side and clamped to the image; false when none is inside.
@@ -302,7 +213,7 @@ bool ScanRows(int minY, int maxY, int height, int* y0, int* y1) {
 }
 
 bool FillOne(CImage32* img, std::vector<CVector2<double>>& pts, TBpp32 colour, unsigned char opacity,
-             CPolygonInfo* info, bool nonZero) {
+             CPolygonInfo* info, FillRule rule) {
     if (pts.size() < 3) return false;
     int minY = TruncPos(pts[0].y), maxY = minY;
     GrowRows(pts, &minY, &maxY);
@@ -310,12 +221,11 @@ bool FillOne(CImage32* img, std::vector<CVector2<double>>& pts, TBpp32 colour, u
     AddClosedPolygon(sides, pts, img->height);
     int y0, y1;
     if (!ScanRows(minY, maxY, img->height, &y0, &y1)) return false;
-    return nonZero ? FillPolygonNZ(img, sides, colour, opacity, info, y0, y1)
-                   : FillPolygon(img, sides, colour, opacity, info, y0, y1);
+    return RunBands(rule, img, sides, colour, opacity, info, y0, y1);
 }
 
 bool FillList(CImage32* img, std::vector<std::vector<CVector2<double>>>& polys, TBpp32 colour,
-              unsigned char opacity, CPolygonInfo* info, bool nonZero) {
+              unsigned char opacity, CPolygonInfo* info, FillRule rule) {
     if (polys.empty()) return false;
     for (const auto& pts : polys)
         if (pts.size() < 3) return false;
@@ -327,43 +237,39 @@ bool FillList(CImage32* img, std::vector<std::vector<CVector2<double>>>& polys, 
     }
     int y0, y1;
     if (!ScanRows(minY, maxY, img->height, &y0, &y1)) return false;
-    return nonZero ? FillPolygonNZ(img, sides, colour, opacity, info, y0, y1)
-                   : FillPolygon(img, sides, colour, opacity, info, y0, y1);
+    return RunBands(rule, img, sides, colour, opacity, info, y0, y1);
 }
 
 }  // namespace
 
 bool FillPolygon(CImage32* img, CPolySides& sides, TBpp32 colour, unsigned char opacity, CPolygonInfo* info,
                  int y0, int y1) {
-    const bool subRows = info != nullptr && info->fourSubRows;
-    return RunBands(img, sides, colour, opacity, info, y0, y1, subRows ? &CPolygonMisc::FillOS : &FillEvenOddRow);
+    return RunBands(FillRule::kEvenOdd, img, sides, colour, opacity, info, y0, y1);
 }
 
 bool FillPolygonNZ(CImage32* img, CPolySides& sides, TBpp32 colour, unsigned char opacity, CPolygonInfo* info,
                    int y0, int y1) {
-    const bool subRows = info != nullptr && info->fourSubRows;
-    return RunBands(img, sides, colour, opacity, info, y0, y1,
-                    subRows ? &CPolygonMisc::FillNZOS : &CPolygonMisc::FillNZ);
+    return RunBands(FillRule::kNonZero, img, sides, colour, opacity, info, y0, y1);
 }
 
 bool FillPolygon(CImage32* img, std::vector<CVector2<double>>& pts, TBpp32 colour, unsigned char opacity,
                  CPolygonInfo* info) {
-    return FillOne(img, pts, colour, opacity, info, false);
+    return FillOne(img, pts, colour, opacity, info, FillRule::kEvenOdd);
 }
 
 bool FillPolygonNZ(CImage32* img, std::vector<CVector2<double>>& pts, TBpp32 colour, unsigned char opacity,
                    CPolygonInfo* info) {
-    return FillOne(img, pts, colour, opacity, info, true);
+    return FillOne(img, pts, colour, opacity, info, FillRule::kNonZero);
 }
 
 bool FillPolygon(CImage32* img, std::vector<std::vector<CVector2<double>>>& polys, TBpp32 colour,
                  unsigned char opacity, CPolygonInfo* info) {
-    return FillList(img, polys, colour, opacity, info, false);
+    return FillList(img, polys, colour, opacity, info, FillRule::kEvenOdd);
 }
 
 bool FillPolygonNZ(CImage32* img, std::vector<std::vector<CVector2<double>>>& polys, TBpp32 colour,
                    unsigned char opacity, CPolygonInfo* info) {
-    return FillList(img, polys, colour, opacity, info, true);
+    return FillList(img, polys, colour, opacity, info, FillRule::kNonZero);
 }
 
 }  // namespace vuvo

@@ -1,4 +1,5 @@
-// The work rows of the sub-row fills: anti-aliased coverage spans, and the average of the four sub-rows.
+// The edge list of closed polygons and the work rows of the sub-row fills: anti-aliased coverage spans, and
+// the average of the four sub-rows.
 #include "tiles/polygon/polygon_scan.h"
 
 #include <algorithm>
@@ -8,6 +9,36 @@
 #include "core/image/image8.h"
 
 namespace vuvo {
+
+void AddClosedPolygon(CPolySides& sides, std::vector<CVector2<double>>& pts, int height) {
+    const size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        CVector2<double>* p0 = &pts[i];
+        CVector2<double>* p1 = &pts[(i + 1) % n];
+        if ((p0->y < 0 && p1->y < 0) || (p0->y > height && p1->y > height)) continue;
+        sides.Add(p0, p1);
+    }
+}
+
+void GrowRows(const std::vector<CVector2<double>>& pts, int* minY, int* maxY) {
+    for (const CVector2<double>& p : pts) {
+        if (p.y < *minY) *minY = TruncPos(p.y);
+        if (p.y > *maxY) *maxY = TruncPos(p.y);
+    }
+}
+
+void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char opacity, bool aa,
+                  WorkExtent& extent) {
+    extent.Add(x0, x1);
+    if (aa) {
+        DrawCoverageSpanAA(work, row, x0, x1, TBpp8{opacity});
+        return;
+    }
+    int first, last;
+    RoundRun(x0, x1, &first, &last);
+    work.DrawXLine(first, last, row, TBpp8{opacity}, 255);
+    extent.AddRun(std::max(first, last));
+}
 
 // Inside the row, a span [lo, hi] of the row fill gives its first pixel trunc(lo) the covered share of it,
 // its last pixel trunc(hi) likewise, and every pixel between the full value. The end pixels are drawn by

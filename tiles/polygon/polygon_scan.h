@@ -1,15 +1,21 @@
-// The scan-line steps that the plain and the tiled polygon fills share: collecting the crossings of one
-// sampled line, sorting them, rounding a span to whole pixels, walking the spans of the non-zero winding
-// rule, and the conversion of positions to pixel indices.
+// The scan-line steps that the plain and the tiled polygon fills share: building the edge list of closed
+// polygons, walking the rows band by band, collecting the crossings of one sampled line, sorting them,
+// rounding a span to whole pixels, walking the spans of either winding rule, and the conversion of
+// positions to pixel indices.
 //
 // A sampled line holds at most kCrossingLimit - 1 crossings: storing the kCrossingLimit-th one gives the
 // line up (what giving up means differs between the plain and the tiled fills). The arrays live on the
 // caller's stack.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "core/pixel/pixel.h"
+#include "tiles/geometry/vector2.h"
+#include "tiles/polygon/polygon_info.h"
 #include "tiles/polygon/polygon_sides.h"
 
 namespace vuvo {
@@ -25,6 +31,10 @@ inline constexpr int kSubRows = 4;
 inline constexpr double kBandHeight = 16.0;
 
 inline double SubRowOffset(int s) { return (s + 0.5) * 0.25; }
+
+// Which spans of a sampled line are inside: between crossings 0-1, 2-3, ... (even-odd), or wherever the
+// sum of the edge directions left of the span is not 0 (non-zero winding).
+enum class FillRule { kEvenOdd, kNonZero };
 
 // trunc(v) as a pixel index. Positions far outside any image are held to +-2^30 so that the index
 // arithmetic after it cannot overflow; NaN gives 0.
@@ -94,6 +104,83 @@ void ForEachWindingSpan(const double* xs, const signed char* downs, int n, Draw&
         previousRight = x1;
     }
 }
+
+// The spans of a sorted line under the rule; downs (the winding signs) is only read for the non-zero rule.
+// Even-odd pairs the crossings in order and ignores an unpaired last one. draw(x0, x1) is called for every
+// span with x0 != x1.
+template <class Draw>
+void ForEachSpan(FillRule rule, const double* xs, const signed char* downs, int n, Draw&& draw) {
+    if (rule == FillRule::kNonZero) {
+        ForEachWindingSpan(xs, downs, n, draw);
+        return;
+    }
+    for (int k = 0; k + 1 < n; k += 2)
+        if (xs[k] != xs[k + 1]) draw(xs[k], xs[k + 1]);
+}
+
+// Appends the edges of the closed polygon pts (the last point joins the first). Edges lying wholly above
+// row 0 or wholly below the image cannot cross a scanned row and are left out.
+void AddClosedPolygon(CPolySides& sides, std::vector<CVector2<double>>& pts, int height);
+
+// minY and maxY grow to the truncated y of every point of pts.
+void GrowRows(const std::vector<CVector2<double>>& pts, int* minY, int* maxY);
+
+// Visits the rows y0 .. y1 that the options do not skip, rebuilding the edge band from sides on the first
+// row and every 16th, and calls row(y, band) for each; rows more than one beyond an image of `height` rows
+// can draw nothing and are not visited. Stops, answering false, as soon as row answers false.
+template <class Row>
+bool ScanBands(const CPolySides& sides, const CPolygonInfo& info, int y0, int y1, int height, Row&& row) {
+    y0 = std::max(y0, -1);
+    y1 = std::min(y1, height);
+    CPolySides band;
+    bool first = true;
+    for (int y = y0; y <= y1; ++y) {
+        if (info.SkipsRow(y)) continue;
+        if (first || (y & 15) == 0) {
+            band.Clear();
+            sides.AddInside(band, y, kBandHeight);
+            band.CalcSideInfo();
+            first = false;
+        }
+        if (!row(y, band)) return false;
+    }
+    return true;
+}
+
+// The columns of the work rows one pixel row wrote, which are composited and cleared again. The first span
+// sets both ends to the truncated span ends; later spans widen them. A rounded run may paint the pixel
+// right of trunc(x1) (a sliver in the right half of a pixel rounds up to the next one); that pixel widens
+// the range too, so its coverage is composited on this row and the work row is left clear. Without any
+// span the range is the single column 0, composited with coverage 0.
+struct WorkExtent {
+    bool any = false;
+    int lo = 0;
+    int hi = 0;
+    int drawnHi = INT_MIN;
+
+    void Add(double x0, double x1) {
+        if (!any) {
+            lo = TruncPos(x0);
+            hi = TruncPos(x1);
+            any = true;
+            return;
+        }
+        if (x0 < lo) lo = TruncPos(x0);
+        if (x1 > hi) hi = TruncPos(x1);
+    }
+    void AddRun(int last) { drawnHi = std::max(drawnHi, last); }
+
+    // The range clamped to the columns 0 .. width - 1.
+    void Clamp(int width, int* xl, int* xr) const {
+        *xl = std::clamp(lo, 0, width - 1);
+        *xr = std::clamp(std::max(hi, drawnHi), 0, width - 1);
+    }
+};
+
+// One span into work row `row` at full strength with the value `opacity`, widening extent; hard ends round
+// to whole pixels.
+void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char opacity, bool aa,
+                  WorkExtent& extent);
 
 // work.DrawXLineAA(x0, x1, row, v, 255), with the fully covered pixels between the two end pixels stored as
 // one block instead of weighed one by one: the same bytes, at a fraction of the cost on wide spans. The

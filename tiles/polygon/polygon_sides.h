@@ -54,14 +54,17 @@ private:
 
 // The crossing of one edge with the line sampled at sampleY (already nudged). A horizontal edge never
 // crosses; both ends are included. x is measured from the upper end, so both directions of an edge give
-// the same value.
+// the same value. An edge whose crossing is not a number (an end that is not one) never crosses either:
+// such a crossing cannot be sorted and would make spans with reversed ends.
 inline bool CrossSide(const CPolySides::TPolySide& s, double sampleY, double* x) {
     const CVector2<double>& a = *s.p0;
     const CVector2<double>& b = *s.p1;
     if (a.y == b.y) return false;
     if (!((a.y >= sampleY && sampleY >= b.y) || (a.y <= sampleY && sampleY <= b.y))) return false;
     const CVector2<double>& upper = a.y < b.y ? a : b;
-    *x = upper.x + (sampleY - upper.y) * s.slope;
+    const double cross = upper.x + (sampleY - upper.y) * s.slope;
+    if (cross != cross) return false;
+    *x = cross;
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "tiles/polygon/polygon_tile.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "core/image/image8.h"
@@ -15,63 +14,6 @@ namespace vuvo {
 namespace {
 
 enum class RowResult { kDone, kCrossingLimit };
-
-// The columns of the work rows one pixel row wrote. The even-odd form tracks the span ends as doubles, the
-// non-zero form as truncated integers; both are widened to a pixel a rounded sliver paints right of
-// trunc(x1), so that its coverage is composited on this row and the work rows are left clear.
-struct TileExtent {
-    bool any = false;
-    double lo = 0.0, hi = 0.0;  // even-odd
-    int ilo = 0, ihi = 0;       // non-zero
-    int drawnHi = INT_MIN;
-
-    void AddEvenOdd(double x0, double x1) {
-        if (!any) {
-            lo = x0;
-            hi = x1;
-        } else {
-            lo = std::min(lo, x0);
-            hi = std::max(hi, x1);
-        }
-        any = true;
-    }
-    void AddNonZero(double x0, double x1) {
-        if (!any) {
-            ilo = TruncPos(x0);
-            ihi = TruncPos(x1);
-        } else {
-            if (x0 < ilo) ilo = TruncPos(x0);
-            if (x1 > ihi) ihi = TruncPos(x1);
-        }
-        any = true;
-    }
-    // Even-odd: both ends at least 0, at most width - 1, then truncated.
-    void ClampEvenOdd(int width, int* xl, int* xr) const {
-        auto clamp = [width](double v) {
-            v = std::max(0.0, v);
-            return v >= width ? width - 1 : TruncPos(v);
-        };
-        *xl = clamp(lo);
-        *xr = std::max(clamp(hi), std::min(drawnHi, width - 1));
-    }
-    void ClampNonZero(int width, int* xl, int* xr) const {
-        *xl = std::clamp(ilo, 0, width - 1);
-        *xr = std::clamp(std::max(ihi, drawnHi), 0, width - 1);
-    }
-};
-
-// One span into work row `row` at full strength with the value `opacity`, unclamped.
-void DrawWorkSpan(CImage8& work, int row, double x0, double x1, unsigned char opacity, bool aa,
-                  TileExtent& extent) {
-    if (aa) {
-        DrawCoverageSpanAA(work, row, x0, x1, TBpp8{opacity});
-        return;
-    }
-    int first, last;
-    RoundRun(x0, x1, &first, &last);
-    work.DrawXLine(first, last, row, TBpp8{opacity}, 255);
-    extent.drawnHi = std::max(extent.drawnHi, std::max(first, last));
-}
 
 // Full coverage of an opaque colour (any value of the 8-bit kind) makes the tile's PixelSetDA store the
 // colour; runs of it are stored as one block instead. Bits always go through PixelSetDA.
@@ -147,31 +89,27 @@ void DrawImageSpan(T* img, int y, double xl, double xr, typename T::PixelType co
 // column 0).
 template <class T>
 RowResult FillRow(T* img, int y, typename T::PixelType colour, unsigned char opacity, CPolygonInfo* info,
-                  const CPolySides& band, bool nonZero) {
+                  const CPolySides& band, FillRule rule) {
     double xs[kCrossingLimit];
     signed char downs[kCrossingLimit];
-    const int n = CollectCrossings(band, y + kScanNudge, xs, nonZero ? downs : nullptr);
+    signed char* signs = rule == FillRule::kNonZero ? downs : nullptr;
+    const int n = CollectCrossings(band, y + kScanNudge, xs, signs);
     if (n < 0) return RowResult::kCrossingLimit;
     if (n == 0 || (n & 1) != 0) return RowResult::kDone;
-    SortCrossings(xs, nonZero ? downs : nullptr, n);
+    SortCrossings(xs, signs, n);
     const double width = img->width;
-    auto span = [&](double x0, double x1) {
+    ForEachSpan(rule, xs, signs, n, [&](double x0, double x1) {
         if (x1 < 0 || x0 >= width) return;
         DrawImageSpan(img, y, std::max(0.0, x0), std::min(width, x1), colour, opacity, info);
-    };
-    if (nonZero) {
-        ForEachWindingSpan(xs, downs, n, span);
-    } else {
-        for (int k = 0; k < n; k += 2)
-            if (xs[k] != xs[k + 1]) span(xs[k], xs[k + 1]);
-    }
+    });
     return RowResult::kDone;
 }
 
 // Four sub-rows; an unpaired last crossing of a sub-row is ignored.
 template <class T>
 RowResult FillRowSubRows(T* img, CImage8& work, int y, typename T::PixelType colour, unsigned char opacity,
-                         CPolygonInfo* info, const CPolySides& band, bool nonZero) {
+                         CPolygonInfo* info, const CPolySides& band, FillRule rule) {
+    const bool nonZero = rule == FillRule::kNonZero;
     double xs[kSubRows][kCrossingLimit];
     signed char downs[kSubRows][kCrossingLimit];
     int n[kSubRows];
@@ -182,87 +120,45 @@ RowResult FillRowSubRows(T* img, CImage8& work, int y, typename T::PixelType col
         SortCrossings(xs[s], d, n[s]);
     }
     const bool aa = info->antiAliased;
-    TileExtent extent;
+    WorkExtent extent;
     for (int s = 0; s < kSubRows; ++s) {
-        if (nonZero) {
-            ForEachWindingSpan(xs[s], downs[s], n[s], [&](double x0, double x1) {
-                extent.AddNonZero(x0, x1);
-                DrawWorkSpan(work, s, x0, x1, opacity, aa, extent);
+        ForEachSpan(rule, xs[s], nonZero ? downs[s] : nullptr, n[s], [&](double x0, double x1) {
+            DrawWorkSpan(work, s, x0, x1, opacity, aa, extent);
+            if (nonZero) {
                 info->dirty.Add(TruncPos(std::floor(x0)), y);
                 info->dirty.Add(TruncPos(std::ceil(x1)), y);
-            });
-        } else {
-            for (int k = 0; k + 1 < n[s]; k += 2) {
-                const double x0 = xs[s][k], x1 = xs[s][k + 1];
-                if (x0 == x1) continue;
-                extent.AddEvenOdd(x0, x1);
-                DrawWorkSpan(work, s, x0, x1, opacity, aa, extent);
             }
-        }
+        });
     }
     int xl, xr;
-    if (nonZero)
-        extent.ClampNonZero(img->width, &xl, &xr);
-    else
-        extent.ClampEvenOdd(img->width, &xl, &xr);
+    extent.Clamp(img->width, &xl, &xr);
     CompositeSubRows(img, work, y, xl, xr, colour);
     info->dirty.Add(xl, y);
     info->dirty.Add(xr, y);
     return RowResult::kDone;
 }
 
-// Rows y0 .. y1 (those more than one row beyond the image can draw nothing and are not visited), the edge
-// band rebuilt on the first row and every 16th.
+// Rows y0 .. y1 with the one-sample or the four-sub-row routine.
 template <class T>
 bool RunBands(T* img, CPolySides& sides, typename T::PixelType colour, unsigned char opacity, CPolygonInfo* info,
-              int y0, int y1, bool nonZero) {
+              int y0, int y1, FillRule rule) {
     CPolygonInfo local;
     if (info == nullptr) info = &local;
     CImage8 work;
     if (!work.Resize(std::max(img->width, 1), kSubRows)) return false;
     work.Fill(TBpp8{0});
-    y0 = std::max(y0, -1);
-    y1 = std::min(y1, img->height);
-    CPolySides band;
-    bool first = true;
-    for (int y = y0; y <= y1; ++y) {
-        if (info->SkipsRow(y)) continue;
-        if (first || (y & 15) == 0) {
-            band.Clear();
-            sides.AddInside(band, y, kBandHeight);
-            band.CalcSideInfo();
-            first = false;
-        }
-        const RowResult r = info->fourSubRows ? FillRowSubRows(img, work, y, colour, opacity, info, band, nonZero)
-                                              : FillRow(img, y, colour, opacity, info, band, nonZero);
-        if (r == RowResult::kCrossingLimit) return false;
-    }
-    return true;
-}
-
-// Edges lying wholly above row 0 or wholly below the image cannot cross a scanned row.
-void AddClosedPolygon(CPolySides& sides, std::vector<CVector2<double>>& pts, int height) {
-    const size_t n = pts.size();
-    for (size_t i = 0; i < n; ++i) {
-        CVector2<double>* p0 = &pts[i];
-        CVector2<double>* p1 = &pts[(i + 1) % n];
-        if ((p0->y < 0 && p1->y < 0) || (p0->y > height && p1->y > height)) continue;
-        sides.Add(p0, p1);
-    }
-}
-
-void GrowRows(const std::vector<CVector2<double>>& pts, int* minY, int* maxY) {
-    for (const CVector2<double>& p : pts) {
-        if (p.y < *minY) *minY = TruncPos(p.y);
-        if (p.y > *maxY) *maxY = TruncPos(p.y);
-    }
+    return ScanBands(sides, *info, y0, y1, img->height, [&](int y, const CPolySides& band) {
+        const RowResult r = info->fourSubRows ? FillRowSubRows(img, work, y, colour, opacity, info, band, rule)
+                                              : FillRow(img, y, colour, opacity, info, band, rule);
+        return r != RowResult::kCrossingLimit;
+    });
 }
 
 // The rows of the polygon clamped to the image, then widened by one either side (rows -1 and height may be
 // scanned; they receive no pixels).
 template <class T>
 bool FillOne(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType colour, unsigned char opacity,
-             CPolygonInfo* info, bool nonZero) {
+             CPolygonInfo* info, FillRule rule) {
     if (pts.size() < 3) return false;
     int minY = TruncPos(pts[0].y), maxY = minY;
     GrowRows(pts, &minY, &maxY);
@@ -271,7 +167,7 @@ bool FillOne(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType c
     const int y0 = std::max(minY, 0);
     if (y0 >= img->height || maxY < 0) return false;
     const int y1 = std::min(maxY, img->height - 1);
-    return RunBands(img, sides, colour, opacity, info, y0 - 1, y1 + 1, nonZero);
+    return RunBands(img, sides, colour, opacity, info, y0 - 1, y1 + 1, rule);
 }
 
 }  // namespace
@@ -279,13 +175,13 @@ bool FillOne(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType c
 template <class T>
 bool FillPolygon_(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType colour, unsigned char opacity,
                   CPolygonInfo* info) {
-    return FillOne(img, pts, colour, opacity, info, false);
+    return FillOne(img, pts, colour, opacity, info, FillRule::kEvenOdd);
 }
 
 template <class T>
 bool FillPolygonNZ_(T* img, std::vector<CVector2<double>>& pts, typename T::PixelType colour,
                     unsigned char opacity, CPolygonInfo* info) {
-    return FillOne(img, pts, colour, opacity, info, true);
+    return FillOne(img, pts, colour, opacity, info, FillRule::kNonZero);
 }
 
 // The rows run over all accepted polygons; a polygon whose rows (so far) miss the image adds no edges.
@@ -303,19 +199,19 @@ bool FillPolygon_(T* img, std::vector<std::vector<CVector2<double>>>& polys, typ
         maxY = std::min(maxY, img->height - 1);
         AddClosedPolygon(sides, pts, img->height);
     }
-    return RunBands(img, sides, colour, opacity, info, minY - 1, maxY + 1, false);
+    return RunBands(img, sides, colour, opacity, info, minY - 1, maxY + 1, FillRule::kEvenOdd);
 }
 
 template <class T>
 bool FillPolygon_(T* img, CPolySides& sides, typename T::PixelType colour, unsigned char opacity,
                   CPolygonInfo* info, int y0, int y1) {
-    return RunBands(img, sides, colour, opacity, info, y0, y1, false);
+    return RunBands(img, sides, colour, opacity, info, y0, y1, FillRule::kEvenOdd);
 }
 
 template <class T>
 bool FillPolygonNZ_(T* img, CPolySides& sides, typename T::PixelType colour, unsigned char opacity,
                     CPolygonInfo* info, int y0, int y1) {
-    return RunBands(img, sides, colour, opacity, info, y0, y1, true);
+    return RunBands(img, sides, colour, opacity, info, y0, y1, FillRule::kNonZero);
 }
 
 #define VUVO_POLYGON_TILE_KIND(T)                                                                              \

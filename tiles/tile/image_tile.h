@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "core/blit/blt_info.h"
 #include "core/image/image1.h"
@@ -73,8 +74,18 @@ public:
 
     CImageTile() = default;
     ~CImageTile() { Free(); }
+    // Copies are explicit (Copy), since they may fail; moves hand the tiles over and leave the source empty
+    // (0 x 0, as after Free), so that layers can live in standard containers.
     CImageTile(const CImageTile&) = delete;
     CImageTile& operator=(const CImageTile&) = delete;
+    CImageTile(CImageTile&& other) noexcept { TakeFrom(other); }
+    CImageTile& operator=(CImageTile&& other) noexcept {
+        if (this != &other) {
+            Free();
+            TakeFrom(other);
+        }
+        return *this;
+    }
 
     // ---- Sizing ----------------------------------------------------------------------------------------
     // Empties the image (also at the same size) and, for a new size, rebuilds the grid with every cell
@@ -201,6 +212,20 @@ private:
     static const unsigned char* Chunk(const P* buffer, int t) {
         return reinterpret_cast<const unsigned char*>(buffer) + t * kChunkBytes;
     }
+    // Takes every field of other, which is left as after Free; this image must hold nothing.
+    void TakeFrom(CImageTile& other) noexcept {
+        width = std::exchange(other.width, 0);
+        height = std::exchange(other.height, 0);
+        lineBuffer_ = std::exchange(other.lineBuffer_, nullptr);
+        caches_ = std::exchange(other.caches_, nullptr);
+        cacheCount_ = std::exchange(other.cacheCount_, 0);
+        tiles_ = std::exchange(other.tiles_, nullptr);
+        tilesX_ = std::exchange(other.tilesX_, 0);
+        tilesY_ = std::exchange(other.tilesY_, 0);
+        tileCount_ = std::exchange(other.tileCount_, 0);
+        fills_ = std::exchange(other.fills_, nullptr);
+        defaultFill_ = std::exchange(other.defaultFill_, F{});
+    }
     // Makes the tile of an absent cell, filled with the cell's fill value unless the caller overwrites it.
     TImage* MakeTile(int cell, bool fill);
     void ReleaseCaches();
@@ -225,7 +250,7 @@ using CImageTile32 = CImageTile<CImage32, 128, TBpp32, TBpp32>;
 using CImageTile8 = CImageTile<CImage8, 128, TBpp8, TBpp8>;
 using CImageTile1 = CImageTile<CImage1, 128, TBpp1, TBpp8>;
 // Only made and released (a layer may hold one beside its mipmap chain); never sized or drawn into. Its
-// tile class is in tiles/image_tile64.h.
+// tile class is in tiles/tile/image_tile64.h.
 using CImageTile64 = CImageTile<CImage64, 128, TBpp64, TBpp64>;
 
 extern template class CImageTile<CImage32, 128, TBpp32, TBpp32>;
