@@ -2,16 +2,6 @@
 
 namespace vuvo {
 
-namespace {
-
-// Never destroyed, so that a layer freed during the program's exit still finds it.
-CServiceSlot<VectorServices>& Slot() {
-    static auto* slot = new CServiceSlot<VectorServices>(new HeadlessVectorServices);
-    return *slot;
-}
-
-}  // namespace
-
 void CPlainVectorObject::Copy(const CVectorObject& source, CDidudCore* engine) {
     kind = source.Kind();
     visible = source.Visible();
@@ -22,8 +12,8 @@ void CPlainVectorObject::Copy(const CVectorObject& source, CDidudCore* engine) {
     parent = engine;
 }
 
-VectorServices* InstallVectorServices(VectorServices* services) { return Slot().Install(services); }
-VectorServices& CurrentVectorServices() { return Slot().Current(); }
+VectorServices* InstallVectorServices(VectorServices* services) { return VectorServicesSlot::Install(services); }
+VectorServices& CurrentVectorServices() { return VectorServicesSlot::Get(); }
 
 CVectorEntry::CVectorEntry() : object(CurrentVectorServices().NewObject()) {
     if (!object) object = std::make_unique<CPlainVectorObject>();

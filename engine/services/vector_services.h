@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/pixel/pixel.h"
-#include "engine/services/service_slot.h"
+#include "platform/service_slot.h"
 
 namespace vuvo {
 
@@ -117,7 +117,8 @@ public:
 
 VectorServices* InstallVectorServices(VectorServices* services);
 VectorServices& CurrentVectorServices();
-using ScopedVectorServices = CScopedService<VectorServices, &InstallVectorServices>;
+using VectorServicesSlot = ServiceSlot<VectorServices, HeadlessVectorServices>;
+using ScopedVectorServices = VectorServicesSlot::Scoped;
 
 // One slot of a vector layer's object list: the list makes its entries with new and no arguments, so the
 // entry asks the installed services for its object.

@@ -2,16 +2,7 @@
 
 namespace vuvo {
 
-namespace {
-
-CServiceSlot<ViewServices>& Slot() {
-    static auto* slot = new CServiceSlot<ViewServices>(new HeadlessViewServices);
-    return *slot;
-}
-
-}  // namespace
-
-ViewServices* InstallViewServices(ViewServices* services) { return Slot().Install(services); }
-ViewServices& CurrentViewServices() { return Slot().Current(); }
+ViewServices* InstallViewServices(ViewServices* services) { return ViewServicesSlot::Install(services); }
+ViewServices& CurrentViewServices() { return ViewServicesSlot::Get(); }
 
 }  // namespace vuvo

@@ -2,7 +2,7 @@
 // the headless default ignores the requests.
 #pragma once
 
-#include "engine/services/service_slot.h"
+#include "platform/service_slot.h"
 
 namespace vuvo {
 
@@ -25,6 +25,7 @@ public:
 
 ViewServices* InstallViewServices(ViewServices* services);
 ViewServices& CurrentViewServices();
-using ScopedViewServices = CScopedService<ViewServices, &InstallViewServices>;
+using ViewServicesSlot = ServiceSlot<ViewServices, HeadlessViewServices>;
+using ScopedViewServices = ViewServicesSlot::Scoped;
 
 }  // namespace vuvo

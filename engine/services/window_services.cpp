@@ -2,16 +2,7 @@
 
 namespace vuvo {
 
-namespace {
-
-CServiceSlot<WindowServices>& Slot() {
-    static auto* slot = new CServiceSlot<WindowServices>(new HeadlessWindowServices);
-    return *slot;
-}
-
-}  // namespace
-
-WindowServices* InstallWindowServices(WindowServices* services) { return Slot().Install(services); }
-WindowServices& CurrentWindowServices() { return Slot().Current(); }
+WindowServices* InstallWindowServices(WindowServices* services) { return WindowServicesSlot::Install(services); }
+WindowServices& CurrentWindowServices() { return WindowServicesSlot::Get(); }
 
 }  // namespace vuvo

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/dialog/progress.h"
-#include "engine/services/service_slot.h"
+#include "platform/service_slot.h"
 
 namespace vuvo {
 
@@ -33,6 +33,7 @@ public:
 
 WindowServices* InstallWindowServices(WindowServices* services);
 WindowServices& CurrentWindowServices();
-using ScopedWindowServices = CScopedService<WindowServices, &InstallWindowServices>;
+using WindowServicesSlot = ServiceSlot<WindowServices, HeadlessWindowServices>;
+using ScopedWindowServices = WindowServicesSlot::Scoped;
 
 }  // namespace vuvo
