@@ -683,11 +683,26 @@ TYPED_TEST(ImageTileTyped, AllocateCacheOmpReplacesTheCaches) {
 
 // ---- Allocation failures --------------------------------------------------------------------------------
 
-// Resize makes the tile table, the fill table, the line buffer, the cache array and twelve caches: whichever
-// of them fails, the image ends empty, not half-built, and can be sized again.
+// A worker's row cache is made when it first asks; one that cannot be made answers null and is tried again
+// on the next request.
+TYPED_TEST(ImageTileTyped, RowCachesAreMadeOnFirstUse) {
+    TypeParam t;
+    ASSERT_TRUE(t.Resize(300, 130));
+    FailImageTileAllocationForTesting(0);
+    EXPECT_EQ(t.CacheRow(5), nullptr);
+    ResetImageMallocForTesting();
+    FailImageTileAllocationForTesting(-1);
+    auto* row = t.CacheRow(5);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(t.CacheRow(5), row);
+    EXPECT_NE(t.CacheRow(6), row);
+}
+
+// Resize makes the tile table, the fill table, the line buffer and the cache slots: whichever of them
+// fails, the image ends empty, not half-built, and can be sized again.
 TYPED_TEST(ImageTileTyped, AResizeThatFailsPartWayLeavesAnEmptyImage) {
     using Kind = typename TestFixture::Kind;
-    for (int step = 0; step < 16; ++step) {
+    for (int step = 0; step < 4; ++step) {
         TypeParam t;
         ASSERT_TRUE(t.Resize(100, 100));
         t.TileAlloc(0, 0);
@@ -709,9 +724,9 @@ TYPED_TEST(ImageTileTyped, AResizeThatFailsPartWayLeavesAnEmptyImage) {
         ASSERT_TRUE(t.Resize(300, 130));
         EXPECT_EQ(t.CacheCount(), 12);
     }
-    // The seventeenth allocation is not part of a Resize: it succeeds.
+    // The fifth allocation is not part of a Resize: it succeeds.
     TypeParam t;
-    FailImageTileAllocationForTesting(16);
+    FailImageTileAllocationForTesting(4);
     EXPECT_TRUE(t.Resize(300, 130));
     FailImageTileAllocationForTesting(-1);
 }

@@ -12,7 +12,8 @@
 // CachePop(row, x, y, w) writes the touched chunks back. A row buffer is addressed by absolute pixel column,
 // exactly like a row of the plain image of the same kind (chunk t at byte t * kChunkBytes; bits least
 // significant first). The image owns a line buffer for work on the calling thread and row caches (twelve
-// after Resize) for worker threads, chosen by the cache index of a blit record (CacheRow).
+// slots after Resize, each made on its first use) for worker threads, chosen by the cache index of a blit
+// record (CacheRow).
 //
 // Threads: nothing is locked. A worker uses only its own row cache and its own rows, and finds every tile
 // it writes already present (TileAllocPosRect before the workers start), so that it never allocates.
@@ -99,8 +100,8 @@ public:
     void Clear();
     // Deletes every tile; every cell's fill value becomes v.
     void Fill(F v);
-    // Replaces the row caches by n new ones (not cleared). On failure the caches made so far stay, the
-    // rest are null, and the answer is false.
+    // Replaces the row caches by n new ones made at once (not cleared). On failure the caches made so far
+    // stay, the rest are null, and the answer is false.
     bool AllocateCacheOmp(int n);
 
     // ---- The grid ----------------------------------------------------------------------------------------
@@ -132,8 +133,9 @@ public:
     void TileAllocPosRect(int x, int y, int w, int h);
 
     // ---- The row protocol --------------------------------------------------------------------------------
-    // The row buffer of a cache index: -1 the line buffer, 0 .. CacheCount() - 1 that row cache; null for
-    // any other index or a cache that could not be allocated.
+    // The row buffer of a cache index: -1 the line buffer, 0 .. CacheCount() - 1 that row cache (after
+    // Resize made on first use, by the one worker that owns the slot); null for any other index or a cache
+    // that could not be allocated.
     P* CacheRow(int cacheIndex) const;
     P* LineBuffer() const { return lineBuffer_; }
     // Copies row y of the tile columns that the span x .. x + w - 1 touches into buffer (whole chunks; an
@@ -219,6 +221,7 @@ private:
         lineBuffer_ = std::exchange(other.lineBuffer_, nullptr);
         caches_ = std::exchange(other.caches_, nullptr);
         cacheCount_ = std::exchange(other.cacheCount_, 0);
+        lazyCaches_ = std::exchange(other.lazyCaches_, false);
         tiles_ = std::exchange(other.tiles_, nullptr);
         tilesX_ = std::exchange(other.tilesX_, 0);
         tilesY_ = std::exchange(other.tilesY_, 0);
@@ -229,6 +232,7 @@ private:
     // Makes the tile of an absent cell, filled with the cell's fill value unless the caller overwrites it.
     TImage* MakeTile(int cell, bool fill);
     void ReleaseCaches();
+    P* MakeCacheRow(int cacheIndex) const;
     bool DrawSpan(int x1, int x2, int y, P color, unsigned char opacity, int operation);
     // Clamps a rectangle, aligned outward to tiles and divided by the tile size, to the grid; false when
     // no cell is left.
@@ -238,6 +242,7 @@ private:
     P* lineBuffer_ = nullptr;
     P** caches_ = nullptr;
     int cacheCount_ = 0;
+    bool lazyCaches_ = false;  // slots of Resize, made on first use
     TImage** tiles_ = nullptr;
     int tilesX_ = 0;
     int tilesY_ = 0;

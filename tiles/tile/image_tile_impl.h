@@ -183,10 +183,16 @@ bool VUVO_IMAGE_TILE_CLASS::Resize(int w, int h) {
     tilesX_ = tx;
     tilesY_ = ty;
     tileCount_ = static_cast<int>(count);
-    if (!AllocateCacheOmp(kImageTileCacheCount)) {
+    // The row caches are made when a worker first asks for one: most images (layer levels, masks, work
+    // copies) are never blitted by workers, and twelve rows each would cost far more than the line buffer.
+    caches_ = static_cast<P**>(TableMalloc(uint64_t{kImageTileCacheCount} * sizeof(P*)));
+    if (caches_ == nullptr) {
         Free();
         return false;
     }
+    for (int i = 0; i < kImageTileCacheCount; ++i) caches_[i] = nullptr;
+    cacheCount_ = kImageTileCacheCount;
+    lazyCaches_ = true;
     width = w;
     height = h;
     return true;
@@ -200,6 +206,19 @@ void VUVO_IMAGE_TILE_CLASS::ReleaseCaches() {
     }
     caches_ = nullptr;
     cacheCount_ = 0;
+    lazyCaches_ = false;
+}
+
+VUVO_IMAGE_TILE
+P* VUVO_IMAGE_TILE_CLASS::MakeCacheRow(int cacheIndex) const {
+    using namespace image_tile_detail;
+    const uint64_t bytes = RowBufferBytes(tilesX_, kChunkBytes);
+    P* row = static_cast<P*>(TableMalloc(bytes));
+    if (row == nullptr) return nullptr;
+    // Only the spare chunk is cleared: every other chunk is pushed before it is read.
+    std::memset(reinterpret_cast<unsigned char*>(row) + bytes - kChunkBytes, 0, kChunkBytes);
+    caches_[cacheIndex] = row;
+    return row;
 }
 
 VUVO_IMAGE_TILE
@@ -317,7 +336,9 @@ VUVO_IMAGE_TILE
 P* VUVO_IMAGE_TILE_CLASS::CacheRow(int cacheIndex) const {
     if (cacheIndex == -1) return lineBuffer_;
     if (cacheIndex < 0 || cacheIndex >= cacheCount_) return nullptr;
-    return caches_[cacheIndex];
+    P* row = caches_[cacheIndex];
+    // Each worker asks only for its own slot, so making it here races with no other thread.
+    return row != nullptr || !lazyCaches_ ? row : MakeCacheRow(cacheIndex);
 }
 
 VUVO_IMAGE_TILE
