@@ -166,10 +166,12 @@ void CTileRowSink<Tiled>::FlushBand(int band, int rows) {
             continue;
         }
         image_.SetFillValue(c, band, F{});
-        T* tile = image_.TileAlloc(c, band);
+        T* tile = image_.TileAllocUnfilled(c, band);
         if (tile == nullptr) continue;  // out of memory: the cell stays empty
         for (int r = 0; r < rows; ++r)
             std::memcpy(TileRowBytes(tile, r), chunk + r * bandRowBytes_, Tiled::kChunkBytes);
+        // Rows below the image's last (in its last band) hold zeros, as a filled tile would.
+        for (int r = rows; r < S; ++r) std::memset(TileRowBytes(tile, r), 0, Tiled::kChunkBytes);
     }
 }
 

@@ -220,7 +220,7 @@ bool Read(std::span<const std::span<const uint8_t>> chunks, TTiled* image, std::
                 image->SetFillValue(static_cast<int>(e.column), static_cast<int>(e.row), FillFromNumber<TTiled>(e.value));
                 continue;
             }
-            auto* tile = image->TileAllocNC(static_cast<int>(e.column), static_cast<int>(e.row));
+            auto* tile = image->TileAllocUnfilled(static_cast<int>(e.column), static_cast<int>(e.row));
             if (!tile) {
                 image->Free();
                 return Fail(why, "not enough memory for the layer");

@@ -129,6 +129,9 @@ public:
     TImage* TileAlloc(int column, int row);
     // The same for a cell the caller knows to be inside the grid.
     TImage* TileAllocNC(int column, int row);
+    // The tile of a cell, made without setting its pixels when absent, for a caller that writes every
+    // pixel of it at once (decoders). Null outside the grid or when it cannot be allocated.
+    TImage* TileAllocUnfilled(int column, int row);
     // Allocates every tile that the rectangle touches (cells outside the grid are skipped).
     void TileAllocPosRect(int x, int y, int w, int h);
 

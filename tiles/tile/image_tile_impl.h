@@ -308,6 +308,14 @@ TImage* VUVO_IMAGE_TILE_CLASS::TileAllocNC(int column, int row) {
 }
 
 VUVO_IMAGE_TILE
+TImage* VUVO_IMAGE_TILE_CLASS::TileAllocUnfilled(int column, int row) {
+    if (!InGrid(column, row)) return nullptr;
+    const int cell = Cell(column, row);
+    TImage* t = tiles_[cell];
+    return t != nullptr ? t : MakeTile(cell, false);
+}
+
+VUVO_IMAGE_TILE
 bool VUVO_IMAGE_TILE_CLASS::CellRange(const NRECT* rect, int* c0, int* r0, int* c1, int* r1) const {
     if (rect == nullptr || tiles_ == nullptr || rect->w <= 0 || rect->h <= 0) return false;
     NRECT a = *rect;
