@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "algorithms/fill/bucket_fill.h"
 #include "algorithms/mask/mask_grow.h"
+#include "core/blit/blt_info.h"
 #include "platform/random.h"
 #include "tiles/tile/image_tile.h"
 #include "tiles/tile/tile_pixel_write.h"
@@ -87,6 +89,70 @@ void BM_GrowSquare(benchmark::State& state) {
     RunGrow(state, r == 1 ? 0x416da37f23fad2adull : 0x4a885c983480b219ull, [r](CImageTile8& m) { ExtendSquare(&m, r, nullptr); });
 }
 BENCHMARK(BM_GrowSquare)->Arg(1)->Arg(20)->ArgName("count")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kArtSide = 8000;
+constexpr int kMazeCell = 50;
+
+// Line art as the bucket fill sees it (distance from the clicked paper: lines 255, paper 0): a grid maze of
+// 3-pixel lines; of each wall segment between crossings a third is open, a third broken by a gap of 1 to 5
+// pixels (closed by a gap size of 3) and a third whole.
+const CImageTile8& LineArt() {
+    static CImageTile8 img;
+    if (img.width == 0) {
+        img.Resize(kArtSide, kArtSide);
+        CFillInfo<TBpp8> ink;
+        ink.operation = 0;
+        ink.color = TBpp8{255};
+        CRandom rnd(11);
+        for (int gy = 0; gy < kArtSide; gy += kMazeCell)
+            for (int gx = 0; gx < kArtSide; gx += kMazeCell)
+                for (int vertical = 0; vertical < 2; ++vertical) {
+                    const int kind = rnd.Next() % 3;
+                    if (kind == 0) continue;
+                    const int gap = kind == 1 ? 1 + rnd.Next() % 5 : 0;
+                    const int at = 10 + rnd.Next() % 30;
+                    // The segment from (gx, gy) along x or y, 3 pixels thick, minus the gap.
+                    const int len = kMazeCell + 3;
+                    auto part = [&](int from, int to) {
+                        if (to <= from) return;
+                        if (vertical)
+                            img.Fill(&ink, gx, gy + from, 3, to - from);
+                        else
+                            img.Fill(&ink, gx + from, gy, to - from, 3);
+                    };
+                    part(0, at);
+                    part(at + gap, len);
+                }
+    }
+    return img;
+}
+
+void BM_BucketGapClosing(benchmark::State& state) {
+    const int gap = static_cast<int>(state.range(0));
+    auto fill = [gap](CImageTile8& out) {
+        out.Resize(kArtSide, kArtSide);
+        FillBucketGapClosing(LineArt(), gap, &out, kMazeCell * 40 + 25, kMazeCell * 40 + 25, TBpp8{255}, nullptr);
+    };
+    CImageTile8 out;
+    fill(out);
+    if (!CheckSum(state, Checksum(out), 0x82ad24d226ac607aull)) return;
+    for (auto _ : state) fill(out);
+    Rate(state, double{kArtSide} * kArtSide);
+}
+BENCHMARK(BM_BucketGapClosing)->Arg(3)->ArgName("gap")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BucketPlain(benchmark::State& state) {
+    auto fill = [](CImageTile8& out) {
+        out.Resize(kArtSide, kArtSide);
+        FillBucket(LineArt(), &out, kMazeCell * 40 + 25, kMazeCell * 40 + 25, TBpp8{255}, nullptr);
+    };
+    CImageTile8 out;
+    fill(out);
+    if (!CheckSum(state, Checksum(out), 0x4cb28c2fe10c0f72ull)) return;
+    for (auto _ : state) fill(out);
+    Rate(state, double{kArtSide} * kArtSide);
+}
+BENCHMARK(BM_BucketPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vuvo
