@@ -2,6 +2,8 @@
 // and the line-keeping erosion give back the extra pixel of the closing without cutting one-pixel bridges;
 // what remains beyond the original line art are the bridges.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "algorithms/fill/bucket_fill.h"
 #include "algorithms/mask/mask_grow.h"
@@ -48,17 +50,31 @@ void LineKeepingErosion(const CImageTile8& src, CImageTile8* dst, bool vertical)
                 dst->SetFillValue(c, r, TBpp8{255});
                 continue;
             }
+            // Interior pixels of a tile read their neighbours straight from it; the rest go through Read.
+            const CImage8* t = src.Tile(c, r);
+            const uint8_t* base = t != nullptr ? &t->PixelAddressNC(0, 0)->c : nullptr;
+            uint8_t out[128 * 128] = {};
+            bool any = false;
             ForCellPixels(src, c, r, [&](int x, int y) {
-                const int v = Read(&src, x, y);
-                const int before = vertical ? Read(&src, x, y - 1) : Read(&src, x - 1, y);
-                const int after = vertical ? Read(&src, x, y + 1) : Read(&src, x + 1, y);
-                if (before == 0 && after == 0) {
-                    Store(dst, x, y, v);
+                const int lx = x & 127, ly = y & 127;
+                int v, before, after;
+                if (base != nullptr && lx > 0 && lx < 127 && ly > 0 && ly < 127) {
+                    const uint8_t* p = base + ly * 128 + lx;
+                    const int step = vertical ? 128 : 1;
+                    v = *p;
+                    before = p[-step];
+                    after = p[step];
                 } else {
-                    const int m = std::min({before, v, after});
-                    if (m != 0) Store(dst, x, y, m);
+                    v = Read(&src, x, y);
+                    before = vertical ? Read(&src, x, y - 1) : Read(&src, x - 1, y);
+                    after = vertical ? Read(&src, x, y + 1) : Read(&src, x + 1, y);
                 }
+                const int w = before == 0 && after == 0 ? v : std::min({before, v, after});
+                out[ly * 128 + lx] = static_cast<uint8_t>(w);
+                any |= w != 0;
             });
+            if (!any) continue;
+            if (CImage8* d = dst->TileAlloc(c, r)) std::memcpy(&d->PixelAddressNC(0, 0)->c, out, sizeof out);
         }
 }
 
@@ -71,9 +87,23 @@ bool BucketLeakFilter(CImageTile8* mask) {
     for (int r = 0; r < p.TilesY(); ++r)
         for (int c = 0; c < p.TilesX(); ++c) {
             if (!HasContent(p, c, r)) continue;
+            const CImage8* t = p.Tile(c, r);
+            const uint8_t* base = t != nullptr ? &t->PixelAddressNC(0, 0)->c : nullptr;
             ForCellPixels(p, c, r, [&](int x, int y) {
-                const int a = Read(&p, x, y), b = Read(&p, x + 1, y), cc = Read(&p, x, y + 1),
-                          d = Read(&p, x + 1, y + 1);
+                const int lx = x & 127, ly = y & 127;
+                int a, b, cc, d;
+                if (base != nullptr && lx < 127 && ly < 127) {
+                    const uint8_t* q = base + ly * 128 + lx;
+                    a = q[0];
+                    b = q[1];
+                    cc = q[128];
+                    d = q[129];
+                } else {
+                    a = Read(&p, x, y);
+                    b = Read(&p, x + 1, y);
+                    cc = Read(&p, x, y + 1);
+                    d = Read(&p, x + 1, y + 1);
+                }
                 if (a == 0 && d == 0 && b != 0 && cc != 0) {
                     Store(mask, x, y, 255);
                     Store(mask, x + 1, y + 1, 255);
@@ -115,10 +145,16 @@ bool BucketGapBridges(const CImageTile8& reference, int gap, CImageTile8* bridge
                 p.SetFillValue(c, r, TBpp8{static_cast<uint8_t>(v)});
                 continue;
             }
-            ForCellPixels(p, c, r, [&](int x, int y) {
-                const int v = Read(&p, x, y);
-                if (v != 0) Store(&p, x, y, std::max(v - Read(&reference, x, y), 0));
-            });
+            CImage8* pt = p.TileAlloc(c, r);
+            if (pt == nullptr) return false;
+            const CImage8* rt = reference.Tile(c, r);
+            const int refFill = reference.FillValue(c, r).c;
+            uint8_t* out = &pt->PixelAddressNC(0, 0)->c;
+            const uint8_t* in = rt != nullptr ? &rt->PixelAddressNC(0, 0)->c : nullptr;
+            for (int i = 0; i < 128 * 128; ++i) {
+                const int ref = in != nullptr ? in[i] : refFill;
+                out[i] = static_cast<uint8_t>(std::max(out[i] - ref, 0));
+            }
         }
     mask_detail::OptimizeAll(&p);
     return true;
