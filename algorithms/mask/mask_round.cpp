@@ -178,11 +178,14 @@ template <class T>
 bool ExtendRound(T* mask, int radius, TProgressCallback callback) {
     using K = MaskKind<T>;
     if (radius <= 0) return true;
-    // A: the square growth; B: the cross growth.
-    T a, t, b;
-    if (!a.Copy(*mask) || !ExtendX(&a, &t, radius, callback) || !ExtendY(&t, &a, radius, callback)) return false;
-    t.Free();
-    if (!b.Copy(*mask) || !ExtendXY(&b, radius, callback)) return false;
+    // A: the square growth (the vertical pass over the horizontal one); B: the cross growth (the larger of
+    // the two line passes of the mask). The horizontal pass serves both.
+    T a, b, v;
+    if (!ExtendX(mask, &b, radius, callback) || !ExtendY(&b, &a, radius, callback) ||
+        !ExtendY(mask, &v, radius, callback))
+        return false;
+    mask_detail::BlitWhole(&b, &v, kBltMaximum);
+    v.Free();
     // A becomes non-zero exactly where the square exceeds the cross; elsewhere the disc equals B.
     mask_detail::BlitWhole(&a, &b, kBltSub);
     mask_detail::OptimizeAll(&a);
