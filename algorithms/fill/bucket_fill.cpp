@@ -14,14 +14,27 @@ namespace vuvo {
 
 namespace {
 
-// The pixel of a tiled reference, 0 outside; reads go through the cell of the last read while they stay
-// in it, since a scan walks along one row.
+// The pixel of a tiled reference, 0 outside.
 template <class Tiled>
 struct TiledRef {
     const Tiled& img;
     int width, height;
     explicit TiledRef(const Tiled& r) : img(r), width(r.width), height(r.height) {}
     uint32_t Get(int x, int y) const { return img.PixelGet(x, y).c; }
+    bool RowReady(int) const { return true; }
+};
+
+// The 8-bit reference read inline: the fill touches each pixel of its region three times.
+template <>
+struct TiledRef<CImageTile8> {
+    const CImageTile8& img;
+    int width, height;
+    explicit TiledRef(const CImageTile8& r) : img(r), width(r.width), height(r.height) {}
+    uint32_t Get(int x, int y) const {
+        if (!tile_write::Inside(x, y, width, height)) return 0;
+        if (const CImage8* t = img.Tile(x >> 7, y >> 7)) return t->PixelAddressNC(x & 127, y & 127)->c;
+        return img.FillValue(x >> 7, y >> 7).c;
+    }
     bool RowReady(int) const { return true; }
 };
 
@@ -61,7 +74,8 @@ bool Scan(const Ref& ref, const CImageTile8* bridges, CImageTile8* result, int s
         ly0 = std::max(ly0, limit->y);
         ly1 = std::min<int64_t>(ly1, int64_t{limit->y} + limit->h);
     }
-    auto bridge = [&](int x, int y) { return bridges != nullptr && bridges->PixelGet(x, y).c != 0; };
+    const TiledRef<CImageTile8> bridgeRef(bridges != nullptr ? *bridges : *result);
+    auto bridge = [&](int x, int y) { return bridges != nullptr && bridgeRef.Get(x, y) != 0; };
     auto store = [&](int x, int y) {
         if (tile_write::Inside(x, y, result->width, result->height)) tile_write::Store(result, x, y, value);
     };
