@@ -24,17 +24,23 @@ CPeakRingBuffer<T>::~CPeakRingBuffer() {
 
 template <class T>
 bool CPeakRingBuffer<T>::Init(const T* mask, int x, int y, int n) {
-    std::free(values);
-    values = nullptr;
-    length = std::max(n, 0);
+    n = std::max(n, 0);
+    // A chord keeps its length, so a restarted window reuses its ring.
+    if (values == nullptr || n != length) {
+        std::free(values);
+        values = nullptr;
+        length = n;
+        if (length > 0) {
+            values = static_cast<int*>(std::malloc(static_cast<size_t>(length) * sizeof(int)));
+            if (values == nullptr) {
+                length = 0;
+                return false;
+            }
+        }
+    }
     next = 0;
     peak = 0;
     if (length == 0) return true;
-    values = static_cast<int*>(std::malloc(static_cast<size_t>(length) * sizeof(int)));
-    if (values == nullptr) {
-        length = 0;
-        return false;
-    }
     int best = initial;
     for (int i = 0; i < length; ++i) {
         const int v = Read(mask, x + i, y);
@@ -90,31 +96,36 @@ CCircleSampler<T>::CCircleSampler(int radius, bool max) : maximum(max) {
 template <class T>
 void CCircleSampler<T>::FreeLines() {
     if (lines == nullptr) return;
-    for (int k = 0; k < Chords(); ++k) delete lines[k];
+    for (int k = 0; k < Chords(); ++k) delete lines[k];  // null for buffers never made
     std::free(lines);
     lines = nullptr;
 }
 
 template <class T>
 bool CCircleSampler<T>::InitCue(const T* mask, int x, int y) {
-    FreeLines();
     const int n = Chords();
     if (n == 0) return true;
-    lines = static_cast<CPeakRingBuffer<T>**>(std::calloc(static_cast<size_t>(n), sizeof(CPeakRingBuffer<T>*)));
-    if (lines == nullptr) return false;
+    // The buffers of the last cue are restarted in place; only the first cue allocates.
+    if (lines == nullptr) {
+        lines = static_cast<CPeakRingBuffer<T>**>(std::calloc(static_cast<size_t>(n), sizeof(CPeakRingBuffer<T>*)));
+        if (lines == nullptr) return false;
+        for (int k = 0; k < n; ++k) {
+            auto* line = new (std::nothrow) CPeakRingBuffer<T>();
+            if (line == nullptr) {
+                FreeLines();
+                return false;
+            }
+            lines[k] = line;
+            if (!maximum) {
+                line->initial = 256;
+                line->maximum = false;
+            }
+        }
+    }
     for (int k = 0; k < n; ++k) {
         const IPOINT& a = ends[2 * k];
         const IPOINT& b = ends[2 * k + 1];
-        auto* line = new (std::nothrow) CPeakRingBuffer<T>();
-        if (line == nullptr) {
-            FreeLines();
-            return false;
-        }
-        lines[k] = line;
-        if (!maximum) {
-            line->initial = 256;
-            line->maximum = false;
-        }
+        CPeakRingBuffer<T>* line = lines[k];
         if (!line->Init(mask, x + a.x, y + a.y, b.x - a.x + 1)) {
             FreeLines();
             return false;
@@ -145,8 +156,8 @@ int CCircleSampler<T>::Extreme(int stop) const {
 
 namespace {
 
-// Walks, row by row, the pixels where want(x, y) holds, calling eval with whether the sampler can step on
-// from the previous pixel; cells for which skipCell answers true are passed over whole. False when the
+// Walks, row by row, the pixels where want(x, y) holds, calling eval with the previous such pixel of the
+// row (-999 for none); cells for which skipCell answers true are passed over whole. False when the
 // callback cancels or eval fails.
 template <class T, class SkipCell, class Want, class Eval>
 bool DiscPass(const T* mask, TProgressCallback callback, SkipCell skipCell, Want want, Eval eval) {
@@ -157,13 +168,24 @@ bool DiscPass(const T* mask, TProgressCallback callback, SkipCell skipCell, Want
             const int x1 = std::min((c + 1) * 128, mask->width);
             for (int x = c * 128; x < x1; ++x) {
                 if (!want(x, y)) continue;
-                if (!eval(x, y, x == prev + 1)) return false;
+                if (!eval(x, y, prev)) return false;
                 prev = x;
             }
         }
         if (y % 10 == 0 && !CallbackPercent(callback, static_cast<double>(y) / mask->height * 100.0)) return false;
     }
     return true;
+}
+
+// Moves the sampler to (x, y): by single steps when the last evaluated pixel of the row is closer than a
+// fresh window's cost, else by a new cue. The results are the same either way.
+template <class T>
+bool Advance(CCircleSampler<T>& sampler, const T* mask, int x, int y, int prev, int radius) {
+    if (prev >= 0 && x - prev <= 2 * radius) {
+        for (int k = prev + 1; k <= x; ++k) sampler.Next(mask, k, y);
+        return true;
+    }
+    return sampler.InitCue(mask, x, y);
 }
 
 template <class T>
@@ -195,12 +217,8 @@ bool ExtendRound(T* mask, int radius, TProgressCallback callback) {
     const bool done = DiscPass(
         mask, callback, [&](int col, int row) { return CellIs(&a, col, row, 0); },
         [&](int x, int y) { return Read(&a, x, y) != 0; },
-        [&](int x, int y, bool step) {
-            if (step) {
-                sampler.Next(mask, x, y);
-            } else if (!sampler.InitCue(mask, x, y)) {
-                return false;
-            }
+        [&](int x, int y, int prev) {
+            if (!Advance(sampler, mask, x, y, prev, radius)) return false;
             mask_detail::WritePixel(&c, x, y, sampler.Extreme(K::kFull), Write::kStore);
             return true;
         });
@@ -224,12 +242,8 @@ bool ShrinkRound(T* mask, int radius, TProgressCallback callback) {
         mask, callback,
         [&](int col, int row) { return CellIs(mask, col, row, 0) || CellIs(&a, col, row, K::kFull); },
         [&](int x, int y) { return Read(mask, x, y) != 0 && Read(&a, x, y) != K::kFull; },
-        [&](int x, int y, bool step) {
-            if (step) {
-                sampler.Next(mask, x, y);
-            } else if (!sampler.InitCue(mask, x, y)) {
-                return false;
-            }
+        [&](int x, int y, int prev) {
+            if (!Advance(sampler, mask, x, y, prev, radius)) return false;
             // The chords stop short of the disc's top and bottom points; take them too, so that
             // shrinking is the exact counterpart of growing (which gets them from the cross).
             const int m = std::min({sampler.Extreme(0), Read(mask, x, y - radius), Read(mask, x, y + radius)});
