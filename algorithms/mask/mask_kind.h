@@ -69,6 +69,32 @@ int Read(const T* m, int x, int y) {
     return MaskKind<T>::FillPixel(m->FillValue(x >> 7, y >> 7));
 }
 
+// The n pixels (x .. x + n - 1, y) into out, as Read would give them, a cell at a time.
+template <class T>
+void ReadRow(const T* m, int x, int y, int n, int* out) {
+    using K = MaskKind<T>;
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(m->height)) {
+        std::fill(out, out + n, 0);
+        return;
+    }
+    int i = 0;
+    while (i < n) {
+        const int px = x + i;
+        if (px < 0 || px >= m->width) {
+            out[i++] = 0;
+            continue;
+        }
+        const int end = std::min(n, i + std::min(128 - (px & 127), m->width - px));
+        const auto* t = m->Tile(px >> 7, y >> 7);
+        if (t == nullptr) {
+            std::fill(out + i, out + end, K::FillPixel(m->FillValue(px >> 7, y >> 7)));
+        } else {
+            for (int k = i; k < end; ++k) out[k] = K::Get(t, (x + k) & 127, y & 127);
+        }
+        i = end;
+    }
+}
+
 // Whether an absent cell reading f already gives the result of writing v.
 inline bool Settled(Write how, int f, int v) {
     switch (how) {

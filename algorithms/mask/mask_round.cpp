@@ -41,10 +41,10 @@ bool CPeakRingBuffer<T>::Init(const T* mask, int x, int y, int n) {
     next = 0;
     peak = 0;
     if (length == 0) return true;
+    mask_detail::ReadRow(mask, x, y, length, values);
     int best = initial;
     for (int i = 0; i < length; ++i) {
-        const int v = Read(mask, x + i, y);
-        values[i] = v;
+        const int v = values[i];
         if (maximum ? v >= best : v <= best) {
             best = v;
             peak = i;
