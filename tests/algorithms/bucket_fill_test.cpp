@@ -115,6 +115,19 @@ TEST(BucketFill, TransparentPixelsMatchWhateverTheirColourBitsOnlyInTheLayerForm
     EXPECT_EQ(ToText(*exact), std::vector<std::string>{"#..."});
 }
 
+TEST(BucketFill, OneBitReferenceFillsByBit) {
+    CImageTile1 ref;
+    ASSERT_TRUE(ref.Resize(200, 3));
+    for (int x = 0; x < 200; ++x) tile_write::Store(&ref, x, 1, TBpp1{1});
+    tile_write::Store(&ref, 150, 1, TBpp1{0});
+    Mask out = Empty(200, 3);
+    ASSERT_TRUE(FillBucket(ref, out.get(), 0, 0, TBpp8{255}, nullptr));
+    EXPECT_EQ(out->PixelGet(199, 0).c, 255);
+    EXPECT_EQ(out->PixelGet(150, 1).c, 255);
+    EXPECT_EQ(out->PixelGet(149, 1).c, 0);
+    EXPECT_EQ(out->PixelGet(0, 2).c, 255);
+}
+
 TEST(BucketFill, RowQueryFormNeedsTheSeedRow) {
     std::vector<TBpp32> row(5, TBpp32{0xFFFFFFFF});
     TBucketRowQuery query = [&](int y) { return y == 1 ? nullptr : row.data(); };

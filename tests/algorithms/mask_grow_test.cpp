@@ -82,7 +82,7 @@ template <class T>
 void CheckAgainstReference(int full) {
     for (const bool grow : {true, false})
         for (const Shape shape : {Shape::kSquare, Shape::kRound})
-            for (const int r : {1, 3, 20, 130}) {
+            for (const int r : {0, 1, 3, 20, 130}) {
                 if (shape == Shape::kRound && r > 20) continue;
                 T m, want;
                 Fixture(m, full);
