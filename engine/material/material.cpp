@@ -1,9 +1,11 @@
 #include "engine/material/material.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "algorithms/transform/texmap.h"
 #include "core/blit/blt_info.h"
+#include "engine/document/canvas_size.h"
 #include "tiles/geometry/shape.h"
 #include "tiles/polygon/polygon_tile.h"
 #include "tiles/tile/tile_blit.h"
@@ -55,6 +57,82 @@ void CDidudLayerOverlayData::GetCoordinate(Pt* p0, Pt* p1, Pt* p2, Pt* p3) const
     } else {
         for (Pt* p : out) *p = Pt(0.0, 0.0);
     }
+}
+
+std::vector<CVector2<double>> CDidudLayerOverlayData::GetCoordinate8() const {
+    Pt c[4];
+    GetCoordinate(&c[0], &c[1], &c[2], &c[3]);
+    if (kind == kMaterialFramePoly) return {};
+    std::vector<Pt> out;
+    for (int i = 0; i < 4; ++i) {
+        const Pt& a = c[i];
+        const Pt& b = c[(i + 1) % 4];
+        out.push_back(a);
+        out.push_back(Pt((a.x + b.x) / 2.0, (a.y + b.y) / 2.0));
+    }
+    return out;
+}
+
+CVector2<double> CDidudLayerOverlayData::GetBottomCoordinate() const {
+    std::vector<Pt> pts;
+    if (kind == kMaterialFramePoly) {
+        pts = points;
+    } else {
+        pts.resize(4);
+        GetCoordinate(&pts[0], &pts[1], &pts[2], &pts[3]);
+    }
+    Pt best(0.0, 0.0);
+    for (size_t i = 0; i < pts.size(); ++i)
+        if (i == 0 || pts[i].y > best.y) best = pts[i];
+    return best;
+}
+
+void CDidudLayerOverlayData::GetMul(double px, double py, double* mx, double* my) const {
+    *mx = image.width > 0 ? std::fabs(px - x) / (image.width * 0.5) : 1.0;
+    *my = image.height > 0 ? std::fabs(py - y) / (image.height * 0.5) : 1.0;
+}
+
+void CDidudLayerOverlayData::SetImagePos(double px, double py, double mx, double my, double r) {
+    x = px;
+    y = py;
+    mulx = mx;
+    muly = my;
+    rot = r;
+}
+
+void CDidudLayerOverlayData::SetFrameRectPos(double ax, double ay, double bx, double by, int width) {
+    x0 = ax;
+    y0 = ay;
+    x1 = bx;
+    y1 = by;
+    fw = width;
+}
+
+void CDidudLayerOverlayData::SetFramePolyPos(const std::vector<CVector2<double>>& pts, int width) {
+    points = pts;
+    fw = width;
+}
+
+void CDidudLayerOverlayData::Move(double dx, double dy) {
+    x += dx;
+    y += dy;
+    x0 += dx;
+    y0 += dy;
+    x1 += dx;
+    y1 += dy;
+    for (Pt& p : points) p = Pt(p.x + dx, p.y + dy);
+}
+
+void CDidudLayerOverlayData::Scale(double fx, double fy) {
+    x *= fx;
+    y *= fy;
+    mulx *= fx;
+    muly *= fy;
+    x0 *= fx;
+    y0 *= fy;
+    x1 *= fx;
+    y1 *= fy;
+    for (Pt& p : points) p = Pt(p.x * fx, p.y * fy);
 }
 
 CVector2<double> CDidudLayerOverlayData::GetCenterCoordinate() const {
@@ -276,6 +354,68 @@ TBpp32 CDidudLayerOverlay::GetPixel(int px, int py, int* index) const {
     }
     if (index) *index = -1;
     return last;
+}
+
+bool CDidudLayerOverlay::CanResetMul() const {
+    const CDidudLayerOverlayData* m = materials.get(materials.current);
+    return m && (m->mulx != 1.0 || m->muly != 1.0);
+}
+
+bool CDidudLayerOverlay::CanResetRot() const {
+    const CDidudLayerOverlayData* m = materials.get(materials.current);
+    return m && m->rot != 0.0;
+}
+
+void CDidudLayerOverlay::Trim(int dx, int dy, int w, int h) {
+    for (int i = 0; i < materials.count; ++i) materials.items[i]->Move(dx, dy);
+    Resize(w, h);
+    Update();
+}
+
+void CDidudLayerOverlay::Resolution(double fx, double fy) {
+    for (int i = 0; i < materials.count; ++i) {
+        CDidudLayerOverlayData* m = materials.items[i];
+        if (m->kind == kMaterialImage) {
+            m->x *= fx;
+            m->y *= fy;
+            m->mulx *= fx;
+            m->muly *= fy;
+        } else {
+            m->Scale(fx, fy);
+        }
+    }
+    const double w = std::round(image.width * fx), h = std::round(image.height * fy);
+    auto side = [](double v) { return ClampCanvasSide(std::isfinite(v) ? static_cast<int>(std::clamp(v, 1.0, 1e6)) : 1); };
+    Resize(side(w), side(h));
+    Update();
+}
+
+void CDidudLayerOverlay::ConvertGrey() {
+    for (int i = 0; i < materials.count; ++i) {
+        CDidudLayerOverlayData* m = materials.items[i];
+        if (m->kind != kMaterialImage) continue;
+        for (int r = 0; r < m->image.TilesY(); ++r)
+            for (int c = 0; c < m->image.TilesX(); ++c)
+                if (CImage32* tile = m->image.TileAlloc(c, r)) tile->Filter(kFilterGrey, Bpp32(0));
+        BuildLevels(m->image, m->mipmap);
+    }
+}
+
+void CDidudLayerOverlay::UpdateMoving(double zoom) {
+    double c = 1.0;
+    const int k = MaterialLevel(zoom, &c);
+    CImageTile32* target = k == 0 ? &image : mipmap.Level(k);
+    if (target == nullptr) return;
+    target->Clear();
+    CTexmapInfo info;
+    info.mode = 0;
+    for (int i = 0; i < materials.count; ++i) {
+        const CDidudLayerOverlayData& m = *materials.items[i];
+        if (m.kind != kMaterialImage) continue;
+        Texmap(target, static_cast<int>(std::floor(m.x * c)), static_cast<int>(std::floor(m.y * c)), m.rot,
+               m.mulx * c, m.muly * c, &m.image, 0, 0, m.image.width, m.image.height, &info);
+    }
+    if (CImageTile32* next = mipmap.Level(k + 1)) mipmap.CreateMipmap(next, target);
 }
 
 int64_t CDidudLayerOverlay::Size() const {

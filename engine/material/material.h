@@ -48,7 +48,20 @@ public:
 
     // The four corners (frame polygons: four zero points).
     void GetCoordinate(CVector2<double>* p0, CVector2<double>* p1, CVector2<double>* p2, CVector2<double>* p3) const;
+    // The eight handles: corners and edge midpoints, clockwise from the top-left (frame polygons: none).
+    std::vector<CVector2<double>> GetCoordinate8() const;
     CVector2<double> GetCenterCoordinate() const;
+    // The corner (or polygon point) with the greatest y; the earliest on ties.
+    CVector2<double> GetBottomCoordinate() const;
+    // The scales that would put a corner of the picture at (px, py).
+    void GetMul(double px, double py, double* mx, double* my) const;
+    void SetImagePos(double px, double py, double mx, double my, double r);
+    void SetFrameRectPos(double ax, double ay, double bx, double by, int width);
+    void SetFramePolyPos(const std::vector<CVector2<double>>& pts, int width);
+    // Moves the material by (dx, dy).
+    void Move(double dx, double dy);
+    // Scales positions (and a picture's scales) by fx, fy.
+    void Scale(double fx, double fy);
     // The picture's pixel shown at a canvas point (nearest sample); 0 outside it and for frames.
     TBpp32 GetPixel(int px, int py) const;
     // Inside the convex outline; a polygon of fewer than 3 points contains nothing.
@@ -99,6 +112,19 @@ public:
     TBpp32 GetPixel(int px, int py, int* index) const;
     bool CanAddMaterial() const { return materials.count < kMaxMaterials; }
     bool CanDeleteMaterial() const { return materials.count > 0; }
+    bool CanResetMul() const;
+    bool CanResetRot() const;
+    // Moves every material by (dx, dy) and gives the rendered image the size w x h, then redraws.
+    void Trim(int dx, int dy, int w, int h);
+    // Scales every material and the rendered image (sides rounded, kept within the canvas limits), then
+    // redraws.
+    void Resolution(double fx, double fy);
+    // Every picture turned grey (for a layer becoming 1-bit or 8-bit); the caller redraws.
+    void Convert1bpp() { ConvertGrey(); }
+    void Convert8bpp() { ConvertGrey(); }
+    // Fast redraw while a material is dragged: the pictures only, nearest sampling, into the level the
+    // zoom shows, and the next level from it. Update() restores the full rendering.
+    void UpdateMoving(double zoom);
     int64_t Size() const;
 
     CImageTile32 image;
@@ -106,6 +132,7 @@ public:
     class_array_sel<CDidudLayerOverlayData, kMaxMaterials> materials;
 
 private:
+    void ConvertGrey();
     CDidudLayerOverlayData* AddAt(int index);
     void DrawImage(const CDidudLayerOverlayData& m);
     void DrawFrame(const CDidudLayerOverlayData& m);

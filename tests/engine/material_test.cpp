@@ -126,5 +126,38 @@ TEST(Materials, FramesDrawAnOutlineAndCopiesRedraw) {
     EXPECT_EQ(copy.materials.count, 1);
 }
 
+TEST(Materials, ResamplingAndTrimmingMoveEveryKind) {
+    CDidudLayerOverlay overlay;
+    overlay.Resize(201, 100);
+    ASSERT_TRUE(overlay.AddImg(Solid(8, 8, Bpp32(0xFF0000FF)), At(100, 50, 2.0), false));
+    CDidudLayerOverlayProp rect;
+    rect.x0 = 10;
+    rect.y0 = 20;
+    rect.x1 = 30;
+    rect.y1 = 40;
+    ASSERT_TRUE(overlay.AddFrame(rect, true, false));
+    CDidudLayerOverlayProp poly;
+    poly.points = {{0, 0}, {40, 0}, {0, 40}};
+    ASSERT_TRUE(overlay.AddFrame(poly, false, false));
+
+    overlay.Resolution(0.5, 0.5);
+    const auto& m = overlay.materials.items;
+    EXPECT_EQ(overlay.image.width, 101) << "100.5 rounds away from zero";
+    EXPECT_EQ(overlay.image.height, 50);
+    EXPECT_EQ(m[0]->x, 50.0);
+    EXPECT_EQ(m[0]->mulx, 1.0);
+    EXPECT_EQ(m[1]->x1, 15.0);
+    EXPECT_EQ(m[1]->y0, 10.0);
+    EXPECT_EQ(m[2]->points[1].x, 20.0);
+    EXPECT_EQ(overlay.image.PixelGet(50, 25), Bpp32(0xFF0000FF)) << "redrawn at the new size";
+
+    overlay.Trim(-10, -5, 60, 40);
+    EXPECT_EQ(m[0]->x, 40.0);
+    EXPECT_EQ(m[1]->x0, -5.0);
+    EXPECT_EQ(m[2]->points[2].y, 15.0);
+    EXPECT_EQ(overlay.image.width, 60);
+    EXPECT_EQ(overlay.image.PixelGet(40, 20), Bpp32(0xFF0000FF));
+}
+
 }  // namespace
 }  // namespace vuvo
