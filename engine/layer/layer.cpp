@@ -1,8 +1,10 @@
 #include "engine/layer/layer.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/document/core.h"
+#include "engine/material/material.h"
 #include "engine/settings/system.h"
 #include "platform/clock.h"
 
@@ -188,7 +190,18 @@ void CDidudLayer::Copy(const CDidudLayer* source, CDidudCore* owner) {
             break;
         default: break;
     }
+    CopyMaterials(source);
     UpdateHistogram();
+}
+
+void CDidudLayer::CopyMaterials(const CDidudLayer* source) {
+    if (source == this) return;
+    if (source->materials == nullptr || !source->materials->Exists()) {
+        materials.reset();
+        return;
+    }
+    if (materials == nullptr) materials.reset(new (std::nothrow) CDidudLayerOverlay());
+    if (materials != nullptr) materials->Copy(*source->materials);
 }
 
 bool CDidudLayer::Movable() const {

@@ -33,6 +33,7 @@
 namespace vuvo {
 
 class CDidudCore;
+class CDidudLayerOverlay;
 
 // Compositing threads that own a slot of the per-thread buffers.
 inline constexpr int kLayerThreadSlots = 12;
@@ -97,6 +98,8 @@ public:
     void CopyProp(const CDidudLayer* source, CDidudCore* engine);
     // Properties and content.
     void Copy(const CDidudLayer* source, CDidudCore* engine);
+    // The source's materials (none when it has none).
+    void CopyMaterials(const CDidudLayer* source);
 
     // ---- Kind and mode -----------------------------------------------------------------------------------
     TBltType MergeOp() const { return LayerMergeOp(mode); }
@@ -279,6 +282,8 @@ public:
     std::array<CImage32, kLayerThreadSlots> clipBuffer;
     std::array<NRECT, kLayerThreadSlots> dirtyRect;
     int32_t objectScroll = 0;
+    // Pictures and panel frames pinned on the layer; null until the first one is added.
+    std::unique_ptr<CDidudLayerOverlay> materials;
 
     // Whether the watercolour images are known to be empty, so switching the effect off costs nothing
     // while they stay so.

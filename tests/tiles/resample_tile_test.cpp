@@ -96,5 +96,30 @@ TEST(TiledResampling, OneBitCoverageCountsSetSamplesAndFillBits) {
     EXPECT_EQ(v.c, 127);
 }
 
+// Catmull-Rom weights go negative beside a hard edge: the bicubic sample must clamp to 0 .. 255 there,
+// never wrap (a dark pixel next to an edge would otherwise read almost white).
+TEST(TiledResampling, BicubicClampsOvershootBesideAnEdge) {
+    CImageTile8 grey;
+    CImageTile32 colour;
+    ASSERT_TRUE(grey.Resize(8, 1) && colour.Resize(8, 1));
+    for (int x = 0; x < 8; ++x) {
+        grey.TileAlloc(0, 0)->PixelSetNC(x, 0, TBpp8{static_cast<uint8_t>(x < 4 ? 0 : 255)});
+        colour.TileAlloc(0, 0)->PixelSetNC(x, 0, x < 4 ? TBpp32{0xFF000000u} : TBpp32{0xFFFFFFFFu});
+    }
+    struct Case {
+        int x;
+        uint8_t want;
+    } cases[] = {{Fix(2, 0x80), 0}, {Fix(2, 0x40), 0}, {Fix(4, 0x80), 255}, {Fix(4, 0xC0), 255}};
+    for (const Case& c : cases) {
+        TBpp8 v{77};
+        PixelGetBC(&grey, c.x, 0, &v, true);
+        EXPECT_EQ(v.c, c.want) << c.x;
+        TBpp32 p{0};
+        PixelGetBC(&colour, c.x, 0, &p, true);
+        EXPECT_EQ(p.R(), c.want) << c.x;
+        EXPECT_EQ(p.A(), 255) << c.x;
+    }
+}
+
 }  // namespace
 }  // namespace vuvo

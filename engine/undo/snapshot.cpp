@@ -1,0 +1,201 @@
+#include "engine/undo/snapshot.h"
+
+#include <algorithm>
+#include <new>
+
+namespace vuvo {
+
+namespace {
+
+template <class TPacker, class TTiles>
+std::unique_ptr<TPacker> PackAllocated(const TTiles& tiles, int64_t mode, bool* ok) {
+    std::unique_ptr<TPacker> p(new (std::nothrow) TPacker(mode));
+    if (!p) {
+        *ok = false;
+        return p;
+    }
+    const NRECT r = tiles.AllocatedRect();
+    if (!p->Inflate(tiles, &r)) *ok = false;
+    return p;
+}
+
+template <class TPacker>
+uint64_t PackerSize(const std::unique_ptr<TPacker>& p) {
+    return p ? p->Size() : 0;
+}
+
+}  // namespace
+
+// ---- One layer ---------------------------------------------------------------------------------------------
+
+bool CDidudLayerPacked::Inflate(const CDidudLayer* layer, CDidudCore* core) {
+    Clear();
+    shell.reset(new (std::nothrow) CDidudLayer());
+    if (!shell) return false;
+    shell->CopyProp(layer, core);
+    bool ok = true;
+    switch (layer->type) {
+        case kLayer1: packed1 = PackAllocated<CTilePacker1>(layer->image1, mode, &ok); break;
+        case kLayer8:
+            packed8 = PackAllocated<CTilePacker8>(layer->image8, mode, &ok);
+            shell->SetHalftone(layer->halftoneType, layer->halftoneLine, true);
+            break;
+        case kLayer32:
+        case kLayerText: packed32 = PackAllocated<CTilePacker32>(layer->image32, mode, &ok); break;
+        default: break;
+    }
+    if (ok && layer->materials && layer->materials->Exists()) {
+        materials.reset(new (std::nothrow) CDidudLayerOverlay());
+        if (materials)
+            materials->Copy(*layer->materials);
+        else
+            ok = false;
+    }
+    width = layer->Width();
+    height = layer->Height();
+    if (!ok) Clear();
+    return ok;
+}
+
+bool CDidudLayerPacked::Deflate(CDidudLayer* layer, CDidudCore* core) const {
+    if (!shell) return true;
+    layer->CopyProp(shell.get(), core);
+    layer->Initialize(width, height);
+    bool ok = true;
+    switch (layer->type) {
+        case kLayer1:
+            if (packed1) ok = packed1->Deflate(layer->image1);
+            break;
+        case kLayer8:
+            if (packed8) ok = packed8->Deflate(layer->image8);
+            break;
+        case kLayer32:
+        case kLayerText:
+            if (packed32) ok = packed32->Deflate(layer->image32);
+            break;
+        default: break;
+    }
+    if (layer->TypeBitmap() || layer->type == kLayerText) ok = layer->OnUpdate() && ok;
+    if (materials) {
+        layer->CopyMaterials(shell.get());  // drops what the layer had
+        if (!layer->materials) layer->materials.reset(new (std::nothrow) CDidudLayerOverlay());
+        if (layer->materials)
+            layer->materials->Copy(*materials);
+        else
+            ok = false;
+    } else {
+        layer->materials.reset();
+    }
+    return ok;
+}
+
+void CDidudLayerPacked::Clear() {
+    shell.reset();
+    packed32.reset();
+    packed8.reset();
+    packed1.reset();
+    materials.reset();
+}
+
+uint64_t CDidudLayerPacked::Size() const {
+    uint64_t bytes = PackerSize(packed32) + PackerSize(packed8) + PackerSize(packed1);
+    if (shell) bytes += static_cast<uint64_t>(shell->Size());
+    if (materials) bytes += static_cast<uint64_t>(materials->Size());
+    return bytes;
+}
+
+// ---- A document or a range of its layers ------------------------------------------------------------------
+
+bool CDidudEnginePacked::MakeShell(const CDidudEngine* doc) {
+    shell.reset(new (std::nothrow) CDidudEngine(doc->align, doc->system));
+    if (!shell) return false;
+    shell->CopyProp(*doc);
+    return true;
+}
+
+bool CDidudEnginePacked::Inflate(const CDidudEngine* doc) {
+    Clear();
+    if (!MakeShell(doc)) return false;
+    count = doc->layers.count;
+    activeLayer = count > 0 ? doc->ActiveIndex() : -1;
+    layers.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        layers[i].reset(new (std::nothrow) CDidudLayerPacked());
+        if (!layers[i] || !layers[i]->Inflate(doc->LayerAt(i), shell.get())) {
+            Clear();
+            return false;
+        }
+    }
+    if (const CDidudSelect* sel = doc->ActiveSelect()) {
+        bool ok = true;
+        selectionPacked = PackAllocated<CTilePacker8>(sel->mask, mode, &ok);
+        if (!ok) {
+            Clear();
+            return false;
+        }
+        selectionWidth = sel->mask.width;
+        selectionHeight = sel->mask.height;
+        selectType = sel->selectType;
+    }
+    return true;
+}
+
+bool CDidudEnginePacked::Deflate(CDidudEngine* doc) const {
+    if (!shell || (layers.empty() && count > 0) || !selectionPacked) return true;
+    doc->CopyProp(*shell);
+    bool ok = true;
+    for (int i = 0; i < count && i < doc->layers.count; ++i) ok = layers[i]->Deflate(doc->LayerAt(i), doc) && ok;
+    if (CDidudSelect* sel = doc->ActiveSelect()) {
+        sel->Initialize(selectionWidth, selectionHeight);
+        ok = selectionPacked->Deflate(sel->mask) && ok;
+        sel->OnUpdate();
+        sel->ants.segments.clear();
+        sel->ants.GetRegion(&sel->mask);
+        sel->selectType = selectType;
+    }
+    doc->SetActive(activeLayer);
+    return ok;
+}
+
+bool CDidudEnginePacked::InflateRange(const CDidudEngine* doc, int first, int last) {
+    Clear();
+    if (!MakeShell(doc)) return false;
+    count = last - first + 1;
+    activeLayer = doc->layers.count > 0 ? doc->ActiveIndex() : -1;
+    if (count < 1 || first < 0 || last >= doc->layers.count) {
+        count = std::max(count, 0);
+        return count == 0;
+    }
+    layers.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        layers[i].reset(new (std::nothrow) CDidudLayerPacked());
+        if (!layers[i] || !layers[i]->Inflate(doc->LayerAt(first + i), shell.get())) {
+            Clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CDidudEnginePacked::DeflateRange(CDidudEngine* doc, int first) const {
+    bool ok = true;
+    for (int i = 0; i < static_cast<int>(layers.size()); ++i)
+        if (CDidudLayer* layer = doc->LayerAt(first + i)) ok = layers[i]->Deflate(layer, doc) && ok;
+    return ok;
+}
+
+void CDidudEnginePacked::Clear() {
+    layers.clear();
+    selectionPacked.reset();
+    shell.reset();
+}
+
+uint64_t CDidudEnginePacked::Size() const {
+    if (!shell) return 0;
+    uint64_t bytes = static_cast<uint64_t>(shell->Size()) + PackerSize(selectionPacked);
+    for (const auto& l : layers)
+        if (l) bytes += l->Size();
+    return bytes;
+}
+
+}  // namespace vuvo

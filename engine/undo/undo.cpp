@@ -1,0 +1,703 @@
+#include "engine/undo/undo.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/blit/blt_info.h"
+#include "engine/material/material.h"
+#include "engine/services/vector_services.h"
+#include "tiles/tile/tile_blit.h"
+
+namespace vuvo {
+
+namespace {
+
+template <class TTiles>
+uint64_t TileBytes(const std::unique_ptr<TTiles>& img, uint64_t perTile) {
+    if (!img) return 0;
+    uint64_t n = 0;
+    for (int r = 0; r < img->TilesY(); ++r)
+        for (int c = 0; c < img->TilesX(); ++c)
+            if (img->Tile(c, r) != nullptr) ++n;
+    return n * perTile;
+}
+
+template <class TPacker>
+uint64_t Reserved(const std::unique_ptr<TPacker>& p) {
+    return p ? p->Size() : 0;
+}
+
+template <class TPacker, class TTiles>
+std::unique_ptr<TPacker> Pack(const TTiles& tiles, const NRECT* r, int64_t mode, bool* ok) {
+    std::unique_ptr<TPacker> p(new (std::nothrow) TPacker(mode));
+    if (!p || !p->Inflate(tiles, r)) *ok = false;
+    return p;
+}
+
+// An unpacked copy of rectangle r of a tiled image, the copy's origin at r's corner.
+template <class TTiles>
+std::unique_ptr<TTiles> CopyRect(const TTiles& src, const NRECT& r, bool* ok) {
+    std::unique_ptr<TTiles> out(new (std::nothrow) TTiles());
+    if (!out || !out->Resize(std::max(r.w, 1), std::max(r.h, 1))) {
+        *ok = false;
+        return out;
+    }
+    CBltInfo<typename TTiles::PixelType> info;
+    info.operation = kBltCopy;
+    BltTT(&info, out.get(), 0, 0, const_cast<TTiles*>(&src), r.x, r.y, r.w, r.h);
+    return out;
+}
+
+bool IsSnapshotKind(TUndoType t) {
+    switch (t) {
+        case kUndoRect32:
+        case kUndoRect8:
+        case kUndoRect1:
+        case kUndoSelectRect:
+        case kUndoLayer:
+        case kUndoCore:
+        case kUndoRange: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+TDidudLayerProp TDidudLayerProp::Of(const CDidudLayer& l) {
+    TDidudLayerProp p;
+    p.mode = l.mode;
+    p.visible = l.visible;
+    p.alpha = l.alpha;
+    p.color = l.color;
+    p.draft = l.draft;
+    p.locked = l.locked;
+    p.clipping = l.clipping;
+    p.protectAlpha = l.protectAlpha;
+    p.ofsx = l.ofsx;
+    p.ofsy = l.ofsy;
+    p.movingX = l.movingX;
+    p.movingY = l.movingY;
+    p.masking = l.masking;
+    p.maskingType = l.maskingType;
+    p.effect = l.effect;
+    p.wcEdgePx = l.wcEdgePx;
+    p.wcEdgeAlpha = l.wcEdgeAlpha;
+    p.halftoneType = l.halftoneType;
+    p.halftoneLine = l.halftoneLine;
+    p.halftoneDensityType = l.halftoneDensityType;
+    p.halftoneDensityValue = l.halftoneDensityValue;
+    p.aa = l.aa;
+    p.name = l.name;
+    return p;
+}
+
+CDidudUndo::CDidudUndo() = default;
+
+CDidudUndo::~CDidudUndo() { Clear(); }
+
+// ---- Records -----------------------------------------------------------------------------------------------
+
+void CDidudUndo::Clear(TUndoData* d) {
+    d->image32.reset();
+    d->image8.reset();
+    d->selectionCopy.reset();
+    d->image1.reset();
+    d->packed32.reset();
+    d->packed8.reset();
+    d->packed1.reset();
+    d->documentSnapshot.reset();
+    d->layerSnapshot.reset();
+    d->layerSnapshot2.reset();
+    d->vectorCopy.reset();
+}
+
+void CDidudUndo::InitUndoData(TUndoData* d) {
+    d->label.clear();
+    Clear(d);
+    d->incomplete = false;
+}
+
+void CDidudUndo::Clear() {
+    for (TUndoData& d : undoRecords) InitUndoData(&d);
+    for (TUndoData& d : redoRecords) InitUndoData(&d);
+    count = position = undone = modifiedCount = 0;
+    ++serial;
+}
+
+uint64_t CDidudUndo::Size(const TUndoData* d) {
+    uint64_t bytes = TileBytes(d->image32, 65536) + TileBytes(d->image8, 16384) + TileBytes(d->selectionCopy, 16384) +
+                     TileBytes(d->image1, 2048);
+    bytes += Reserved(d->packed32) + Reserved(d->packed8) + Reserved(d->packed1);
+    if (d->documentSnapshot) bytes += d->documentSnapshot->Size();
+    if (d->layerSnapshot) bytes += d->layerSnapshot->Size();
+    if (d->layerSnapshot2) bytes += d->layerSnapshot2->Size();
+    return bytes;
+}
+
+uint64_t CDidudUndo::Size() const {
+    uint64_t bytes = 0;
+    for (int i = 0; i < kUndoSteps; ++i) bytes += Size(&undoRecords[i]) + Size(&redoRecords[i]);
+    return bytes;
+}
+
+// ---- The ring --------------------------------------------------------------------------------------------
+
+TUndoData* CDidudUndo::BeforePushed() {
+    if (undone != 0) {
+        position = Wrap(position + undone);
+        count += undone;
+        undone = 0;
+    }
+    InitUndoData(&undoRecords[position]);
+    InitUndoData(&redoRecords[position]);
+    return &undoRecords[position];
+}
+
+void CDidudUndo::AfterPushed() {
+    count = std::min(count + 1, kUndoSteps);
+    position = Wrap(position + 1);
+    CutBySize();
+    ++modifiedCount;
+    ++serial;
+}
+
+void CDidudUndo::CutBySize() {
+    uint64_t sum = 0;
+    const uint64_t budget = cutSize > 0 ? static_cast<uint64_t>(cutSize) : 0;
+    for (int i = 0; i < count; ++i) {
+        const int slot = Wrap(position - 1 - i);
+        sum += Size(&undoRecords[slot]) + Size(&redoRecords[slot]);
+        if (sum > budget) {
+            count = std::max(i, 1);
+            for (int k = 0; k < kUndoSteps - count; ++k) {
+                InitUndoData(&undoRecords[Wrap(position + k)]);
+                InitUndoData(&redoRecords[Wrap(position + k)]);
+            }
+            return;
+        }
+    }
+}
+
+const TUndoData* CDidudUndo::NextUndo() const {
+    return CanUndo() ? &undoRecords[Wrap(position + undone - 1)] : nullptr;
+}
+
+const TUndoData* CDidudUndo::NextRedo() const { return CanRedo() ? &redoRecords[Wrap(position + undone)] : nullptr; }
+
+// ---- Pushes ------------------------------------------------------------------------------------------------
+
+template <class TTiles, class TPacker>
+void CDidudUndo::PushRect(const TTiles& tiles, const NRECT* r, int layer, TUndoType kind,
+                          std::unique_ptr<TPacker> TUndoData::*field, const std::string& label) {
+    if (r == nullptr || r->IsNull()) return;
+    TUndoData* d = BeforePushed();
+    d->type = kind;
+    d->label = label;
+    d->i0 = layer;
+    d->rect = *r;
+    bool ok = true;
+    d->*field = Pack<TPacker>(tiles, r, packMode, &ok);
+    d->incomplete = !ok;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoRect(const CImageTile32& tiles, const NRECT* r, int layer, const std::string& label) {
+    PushRect(tiles, r, layer, kUndoRect32, &TUndoData::packed32, label);
+}
+void CDidudUndo::PushUndoRect(const CImageTile8& tiles, const NRECT* r, int layer, const std::string& label) {
+    PushRect(tiles, r, layer, kUndoRect8, &TUndoData::packed8, label);
+}
+void CDidudUndo::PushUndoRect(const CImageTile1& tiles, const NRECT* r, int layer, const std::string& label) {
+    PushRect(tiles, r, layer, kUndoRect1, &TUndoData::packed1, label);
+}
+
+void CDidudUndo::PushUndoSelectRect(const CImageTile8& mask, const NRECT* r, int selection, int32_t selectType,
+                                    const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoSelectRect;
+    d->label = label;
+    d->i0 = selection;
+    d->rect = r ? *r : NRECT();
+    d->selectType = selectType;
+    bool ok = true;
+    d->packed8 = Pack<CTilePacker8>(mask, r, packMode, &ok);
+    d->incomplete = !ok;
+    AfterPushed();
+}
+
+namespace {
+
+std::unique_ptr<CDidudLayerPacked> PackLayer(const CDidudLayer* layer, bool* ok) {
+    std::unique_ptr<CDidudLayerPacked> p(new (std::nothrow) CDidudLayerPacked());
+    if (!p || layer == nullptr || !p->Inflate(layer, layer->engine)) *ok = false;
+    return p;
+}
+
+}  // namespace
+
+void CDidudUndo::PushUndoLayer(const CDidudLayer* layer, int index, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayer;
+    d->label = label;
+    d->i0 = index;
+    bool ok = true;
+    d->layerSnapshot = PackLayer(layer, &ok);
+    d->incomplete = !ok;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayerAdd(int index, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayerAdd;
+    d->label = label;
+    d->i0 = index;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayerDelete(const CDidudLayer* layer, int index, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayerDelete;
+    d->label = label;
+    d->i0 = index;
+    bool ok = true;
+    d->layerSnapshot = PackLayer(layer, &ok);
+    d->incomplete = !ok;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayerInsert(const CDidudEngine& doc, int to, int from, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayerInsert;
+    d->label = label;
+    d->i0 = to;
+    d->i1 = from;
+    d->list.clear();
+    for (int i = 0; i < doc.layers.count; ++i) d->list.push_back(doc.LayerAt(i)->parentId);
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayerInserts(const CDidudEngine& doc, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayerInserts;
+    d->label = label;
+    d->list.clear();
+    d->idList.clear();
+    for (int i = 0; i < doc.layers.count; ++i) {
+        d->idList.push_back(doc.LayerAt(i)->id);
+        d->list.push_back(doc.LayerAt(i)->parentId);
+    }
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayerSelect(const CDidudLayer* layer, int index, const CDidudSelect* sel,
+                                     const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayerSelect;
+    d->label = label;
+    d->i0 = index;
+    bool ok = true;
+    d->layerSnapshot = PackLayer(layer, &ok);
+    if (sel) d->packed8 = Pack<CTilePacker8>(sel->mask, nullptr, packMode, &ok);
+    d->incomplete = !ok;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayerProp(int index, const TDidudLayerProp& prop, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayerProp;
+    d->label = label;
+    d->i0 = index;
+    d->layerProp = prop;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayerMerge(const CDidudLayer* upper, int upperIndex, const CDidudLayer* lower,
+                                    int lowerIndex, bool flag, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayerMerge;
+    d->label = label;
+    d->i0 = upperIndex;
+    d->i1 = lowerIndex;
+    d->i2 = flag ? 1 : 0;
+    bool ok = true;
+    d->layerSnapshot = PackLayer(upper, &ok);
+    d->layerSnapshot2 = PackLayer(lower, &ok);
+    d->incomplete = !ok;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayerMove(int index, int dx, int dy, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayerMove;
+    d->label = label;
+    d->i0 = index;
+    d->i1 = dx;
+    d->i2 = dy;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayerMovePartCopy(const CDidudLayer* layer, int index, const NRECT* r,
+                                           const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayerMovePartCopy;
+    d->label = label;
+    d->i0 = index;
+    d->rect = r ? *r : NRECT();
+    bool ok = true;
+    if (layer && r) {
+        switch (layer->type) {
+            case kLayer32: d->image32 = CopyRect(layer->image32, *r, &ok); break;
+            case kLayer8: d->image8 = CopyRect(layer->image8, *r, &ok); break;
+            case kLayer1: d->image1 = CopyRect(layer->image1, *r, &ok); break;
+            default: break;
+        }
+    }
+    d->incomplete = !ok;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayerMovePart(const CDidudLayer* layer, int index, const CDidudSelect* sel, const NRECT* r,
+                                       const std::string& label) {
+    PushUndoLayerMovePartCopy(layer, index, r, label);
+    TUndoData* d = &undoRecords[Wrap(position - 1)];
+    d->type = kUndoLayerMovePart;
+    if (sel) {
+        d->selectType = sel->selectType;
+        d->selectionCopy.reset(new (std::nothrow) CImageTile8());
+        if (!d->selectionCopy || !d->selectionCopy->Copy(sel->mask)) d->incomplete = true;
+        CutBySize();
+    }
+}
+
+void CDidudUndo::PushUndoLayerMoveMany(const std::vector<int>& layers, int dx, int dy, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayerMoveMany;
+    d->label = label;
+    d->list.assign(layers.begin(), layers.end());
+    d->i1 = dx;
+    d->i2 = dy;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayer2(const CDidudLayer* a, const CDidudLayer* b, int ia, int ib,
+                                const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoLayer2;
+    d->label = label;
+    d->i0 = ia;
+    d->i1 = ib;
+    bool ok = true;
+    d->layerSnapshot = PackLayer(a, &ok);
+    d->layerSnapshot2 = PackLayer(b, &ok);
+    d->incomplete = !ok;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoGroup(const CDidudEngine& doc, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoGroup;
+    d->label = label;
+    d->list.clear();
+    for (int i = 0; i < doc.layers.count; ++i) d->list.push_back(doc.LayerAt(i)->group);
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoVector(const CVectorObject* v, int layer, int object, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoVector;
+    d->label = label;
+    d->i0 = layer;
+    d->i1 = object;
+    if (v) {
+        d->vectorCopy = CurrentVectorServices().NewObject();
+        d->vectorCopy->Copy(*v, nullptr);
+    }
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoVectorAdd(int layer, int object, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoVectorAdd;
+    d->label = label;
+    d->i0 = layer;
+    d->i1 = object;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoVectorDelete(const CVectorObject* v, int layer, int object, const std::string& label) {
+    PushUndoVector(v, layer, object, label);
+    undoRecords[Wrap(position - 1)].type = kUndoVectorDelete;
+}
+
+void CDidudUndo::PushUndoVectorInsert(int layer, int to, int from, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoVectorInsert;
+    d->label = label;
+    d->i0 = layer;
+    d->i1 = to;
+    d->i2 = from;
+    AfterPushed();
+}
+
+namespace {
+
+void SelectedVisibleObjects(const CDidudLayer* layer, std::vector<int32_t>* out) {
+    out->clear();
+    if (!layer) return;
+    for (int i = 0; i < layer->vectors.count; ++i)
+        if (layer->vectors.selected(i) && layer->vectors.items[i]->object->Visible()) out->push_back(i);
+}
+
+}  // namespace
+
+void CDidudUndo::PushUndoVectorMoves(const CDidudLayer* layer, int index, double dx, double dy,
+                                     const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoVectorMoves;
+    d->label = label;
+    d->i0 = index;
+    d->d0 = dx;
+    d->d1 = dy;
+    SelectedVisibleObjects(layer, &d->list);
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoVectorRotates(const CDidudLayer* layer, int index, double angle, double cx, double cy,
+                                       const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoVectorRotates;
+    d->label = label;
+    d->i0 = index;
+    d->d0 = angle;
+    d->d1 = cx;
+    d->d2 = cy;
+    SelectedVisibleObjects(layer, &d->list);
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoRotate(TUndoType kind, TUndoRotType rot, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kind;
+    d->label = label;
+    d->rotType = rot;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoCore(const CDidudEngine& doc, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoCore;
+    d->label = label;
+    d->documentSnapshot.reset(new (std::nothrow) CDidudEnginePacked());
+    d->incomplete = !d->documentSnapshot || !d->documentSnapshot->Inflate(&doc);
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoRange(const CDidudEngine& doc, int first, int last, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoRange;
+    d->label = label;
+    d->i0 = first;
+    d->i1 = last;
+    d->documentSnapshot.reset(new (std::nothrow) CDidudEnginePacked());
+    d->incomplete = !d->documentSnapshot || !d->documentSnapshot->InflateRange(&doc, first, last);
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoDpi(int oldDpi, int newDpi, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoDpi;
+    d->label = label;
+    d->i0 = oldDpi;
+    d->i1 = newDpi;
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoBG(const CDidudEngine& doc, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoBG;
+    d->label = label;
+    d->i0 = doc.checkerBG ? 1 : 0;
+    d->i1 = doc.bgColor.R();
+    d->i2 = doc.bgColor.G();
+    d->i3 = doc.bgColor.B();
+    AfterPushed();
+}
+
+void CDidudUndo::MaterialRecord(TUndoData* d, const CDidudLayer* layer, int index, bool withImage) {
+    d->i0 = index;
+    const CDidudLayerOverlay* list = layer ? layer->materials.get() : nullptr;
+    const CDidudLayerOverlayData* m =
+        list && list->Exists() ? list->materials.get(list->materials.current) : nullptr;
+    d->i1 = m ? list->materials.current : -1;
+    if (!m) return;
+    d->i2 = m->kind;
+    d->colour = m->color;
+    switch (m->kind) {
+        case kMaterialImage:
+            d->d0 = m->x;
+            d->d1 = m->y;
+            d->d2 = m->mulx;
+            d->d3 = m->muly;
+            d->d4 = m->rot;
+            break;
+        case kMaterialFrameRect:
+            d->d0 = m->x0;
+            d->d1 = m->y0;
+            d->d2 = m->x1;
+            d->d3 = m->y1;
+            d->d4 = m->fw;
+            break;
+        default:
+            d->d0 = m->fw;
+            d->points = m->points;
+            break;
+    }
+    if (withImage && m->kind == kMaterialImage) {
+        d->image32.reset(new (std::nothrow) CImageTile32());
+        if (!d->image32 || !d->image32->Copy(m->image)) d->incomplete = true;
+    }
+}
+
+void CDidudUndo::PushUndoMatAdd(const CDidudLayer* layer, int index, const CImageTile32* image,
+                                const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoMatAdd;
+    d->label = label;
+    MaterialRecord(d, layer, index, false);
+    if (image) {
+        d->image32.reset(new (std::nothrow) CImageTile32());
+        if (!d->image32 || !d->image32->Copy(*image)) d->incomplete = true;
+    }
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoMatDelete(const CDidudLayer* layer, int index, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoMatDelete;
+    d->label = label;
+    MaterialRecord(d, layer, index, true);
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoMatMove(const CDidudLayer* layer, int index, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoMatMove;
+    d->label = label;
+    MaterialRecord(d, layer, index, false);
+    AfterPushed();
+}
+
+void CDidudUndo::PushUndoMatInsert(int index, int from, int to, const std::string& label) {
+    TUndoData* d = BeforePushed();
+    d->type = kUndoMatInsert;
+    d->label = label;
+    d->i0 = index;
+    d->i1 = from;
+    d->i2 = to;
+    AfterPushed();
+}
+
+// ---- Undo and redo of snapshot steps ------------------------------------------------------------------------
+
+bool CDidudUndo::Capture(const CDidudEngine& doc, const TUndoData& from, TUndoData* into) const {
+    InitUndoData(into);
+    into->type = from.type;
+    into->label = from.label;
+    into->i0 = from.i0;
+    into->i1 = from.i1;
+    into->rect = from.rect;
+    into->selectType = from.selectType;
+    bool ok = true;
+    switch (from.type) {
+        case kUndoRect32:
+        case kUndoRect8:
+        case kUndoRect1: {
+            const CDidudLayer* layer = doc.LayerAt(from.i0);
+            if (!layer) return false;
+            if (from.type == kUndoRect32) into->packed32 = Pack<CTilePacker32>(layer->image32, &from.rect, packMode, &ok);
+            if (from.type == kUndoRect8) into->packed8 = Pack<CTilePacker8>(layer->image8, &from.rect, packMode, &ok);
+            if (from.type == kUndoRect1) into->packed1 = Pack<CTilePacker1>(layer->image1, &from.rect, packMode, &ok);
+            return ok;
+        }
+        case kUndoSelectRect: {
+            const CDidudSelect* sel = doc.SelectAt(from.i0);
+            if (!sel) return false;
+            into->selectType = sel->selectType;
+            into->packed8 = Pack<CTilePacker8>(sel->mask, &from.rect, packMode, &ok);
+            return ok;
+        }
+        case kUndoLayer:
+            into->layerSnapshot = PackLayer(doc.LayerAt(from.i0), &ok);
+            return ok;
+        case kUndoCore:
+            into->documentSnapshot.reset(new (std::nothrow) CDidudEnginePacked());
+            return into->documentSnapshot && into->documentSnapshot->Inflate(&doc);
+        case kUndoRange:
+            into->documentSnapshot.reset(new (std::nothrow) CDidudEnginePacked());
+            return into->documentSnapshot && into->documentSnapshot->InflateRange(&doc, from.i0, from.i1);
+        default: return false;
+    }
+}
+
+bool CDidudUndo::Restore(CDidudEngine& doc, const TUndoData& d) const {
+    if (d.incomplete) return false;
+    switch (d.type) {
+        case kUndoRect32:
+        case kUndoRect8:
+        case kUndoRect1: {
+            CDidudLayer* layer = doc.LayerAt(d.i0);
+            if (!layer) return false;
+            bool ok = false;
+            if (d.type == kUndoRect32 && d.packed32) ok = d.packed32->Deflate(layer->image32);
+            if (d.type == kUndoRect8 && d.packed8) ok = d.packed8->Deflate(layer->image8);
+            if (d.type == kUndoRect1 && d.packed1) ok = d.packed1->Deflate(layer->image1);
+            layer->OnUpdate(d.rect.x, d.rect.y, d.rect.w, d.rect.h);
+            return ok;
+        }
+        case kUndoSelectRect: {
+            CDidudSelect* sel = doc.SelectAt(d.i0);
+            if (!sel || !d.packed8) return false;
+            const bool ok = d.packed8->Deflate(sel->mask);
+            sel->selectType = d.selectType;
+            sel->OnUpdate();
+            sel->ants.segments.clear();
+            sel->ants.GetRegion(&sel->mask);
+            return ok;
+        }
+        case kUndoLayer: {
+            CDidudLayer* layer = doc.LayerAt(d.i0);
+            return layer && d.layerSnapshot && d.layerSnapshot->Deflate(layer, &doc);
+        }
+        case kUndoCore: return d.documentSnapshot && d.documentSnapshot->Deflate(&doc);
+        case kUndoRange: return d.documentSnapshot && d.documentSnapshot->DeflateRange(&doc, d.i0);
+        default: return false;
+    }
+}
+
+bool CDidudUndo::PopUndo(CDidudEngine& doc) {
+    if (!CanUndo()) return false;
+    const int slot = Wrap(position + undone - 1);
+    const TUndoData& u = undoRecords[slot];
+    if (!IsSnapshotKind(u.type) || u.incomplete) return false;
+    TUndoData& r = redoRecords[slot];
+    if (!Capture(doc, u, &r) || !Restore(doc, u)) {
+        InitUndoData(&r);
+        return false;
+    }
+    --undone;
+    --modifiedCount;
+    ++serial;
+    return true;
+}
+
+bool CDidudUndo::PopRedo(CDidudEngine& doc) {
+    if (!CanRedo()) return false;
+    const int slot = Wrap(position + undone);
+    if (!Restore(doc, redoRecords[slot])) return false;
+    ++undone;
+    ++modifiedCount;
+    ++serial;
+    return true;
+}
+
+}  // namespace vuvo

@@ -1,0 +1,184 @@
+#include "engine/undo/undo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/image/image_alloc.h"
+#include "engine/settings/system.h"
+#include "platform/random.h"
+#include "stack_builder.h"
+
+namespace vuvo {
+namespace {
+
+constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kBlue = Bpp32(0xFF0000FF);
+
+void Paint(CImageTile32& img, int x, int y, int w, int h, TBpp32 c) {
+    CFillInfo<TBpp32> info;
+    info.color = c;
+    img.Fill(&info, x, y, w, h);
+}
+
+class UndoHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(doc.Initialize(300, 200, kLayer32)); }
+    CImageTile32& Pixels() { return doc.ActiveLayer()->image32; }
+    // One brush-like step: record the rectangle, then paint it.
+    void Edit(const NRECT& r, TBpp32 c, const std::string& label) {
+        undo.PushUndoRect(Pixels(), &r, doc.ActiveIndex(), label);
+        Paint(Pixels(), r.x, r.y, r.w, r.h, c);
+    }
+    CDidudAlign align;
+    CDidudSystem system;
+    CDidudEngine doc{&align, &system};
+    test::ScopedLanguage english{kLanguageEnglish};
+    CDidudUndo undo;
+};
+
+TEST_F(UndoHistoryTest, RingKeeps128StepsAndDropsTheOldest) {
+    for (int i = 0; i < kUndoSteps + 1; ++i) undo.PushUndoDpi(i, i + 1, "dpi " + std::to_string(i));
+    EXPECT_EQ(undo.Count(), kUndoSteps);
+    EXPECT_EQ(undo.Position(), 1);
+    EXPECT_EQ(undo.ModifiedCount(), kUndoSteps + 1);
+    EXPECT_EQ(undo.Serial(), uint64_t{kUndoSteps + 1});
+    EXPECT_EQ(undo.NextUndo()->label, "dpi 128");
+    // The oldest held step is the second pushed; the first was overwritten by the 129th.
+    EXPECT_EQ(undo.UndoRecord(undo.Position() - undo.Count()).label, "dpi 1");
+}
+
+TEST_F(UndoHistoryTest, UndoRedoRestoresPixelsAndAPushAfterUndosDropsRedo) {
+    Edit(NRECT(10, 10, 20, 20), kRed, "Brush");
+    Edit(NRECT(200, 100, 50, 50), kBlue, "Fill");
+    Edit(NRECT(0, 0, 5, 5), kBlue, "Brush");
+    const uint64_t before = undo.Serial();
+
+    ASSERT_TRUE(undo.PopUndo(doc));
+    ASSERT_TRUE(undo.PopUndo(doc));
+    EXPECT_EQ(Pixels().PixelGet(220, 120), Bpp32(0)) << "the fill is undone";
+    EXPECT_EQ(Pixels().PixelGet(15, 15), kRed) << "the first step stays";
+    EXPECT_EQ(undo.Undone(), -2);
+    EXPECT_EQ(undo.ModifiedCount(), 1);
+    EXPECT_EQ(undo.Serial(), before + 2);
+    ASSERT_NE(undo.NextRedo(), nullptr);
+    EXPECT_EQ(undo.NextRedo()->label, "Fill");
+
+    ASSERT_TRUE(undo.PopRedo(doc));
+    EXPECT_EQ(Pixels().PixelGet(220, 120), kBlue) << "redo puts the fill back";
+    EXPECT_EQ(undo.Undone(), -1);
+
+    Edit(NRECT(50, 50, 4, 4), kRed, "Line");
+    EXPECT_EQ(undo.Count(), 3) << "the undone step is discarded before the new one is added";
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(undo.NextRedo(), nullptr);
+    EXPECT_EQ(undo.NextUndo()->label, "Line");
+}
+
+TEST_F(UndoHistoryTest, CanUndoAndNextRecordsAgreeAtTheEnds) {
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_EQ(undo.NextUndo(), nullptr);
+    Edit(NRECT(1, 1, 2, 2), kRed, "a");
+    Edit(NRECT(1, 1, 2, 2), kBlue, "b");
+    ASSERT_TRUE(undo.PopUndo(doc));
+    ASSERT_TRUE(undo.PopUndo(doc));
+    EXPECT_EQ(undo.Count(), 2);
+    EXPECT_FALSE(undo.CanUndo()) << "every held step is undone";
+    EXPECT_EQ(undo.NextUndo(), nullptr);
+    EXPECT_FALSE(undo.PopUndo(doc));
+    EXPECT_TRUE(undo.CanRedo());
+    EXPECT_EQ(Pixels().PixelGet(1, 1), Bpp32(0));
+    ASSERT_TRUE(undo.PopRedo(doc));
+    ASSERT_TRUE(undo.PopRedo(doc));
+    EXPECT_EQ(Pixels().PixelGet(1, 1), kBlue);
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(undo.NextRedo(), nullptr);
+    EXPECT_EQ(undo.ModifiedCount(), 2);
+}
+
+TEST_F(UndoHistoryTest, EmptyRectangleLeavesTheHistoryUntouched) {
+    Edit(NRECT(1, 1, 2, 2), kRed, "a");
+    ASSERT_TRUE(undo.PopUndo(doc));
+    const uint64_t serial = undo.Serial();
+    const NRECT empty;
+    undo.PushUndoRect(Pixels(), &empty, 0, "nothing");
+    EXPECT_TRUE(undo.CanRedo()) << "not even the undone steps are discarded";
+    EXPECT_EQ(undo.Count(), 1);
+    EXPECT_EQ(undo.ModifiedCount(), 0);
+    EXPECT_EQ(undo.Serial(), serial);
+}
+
+TEST_F(UndoHistoryTest, BudgetDropsOldStepsButKeepsTheNewestAlone) {
+    // Noise does not compress, so each 128 x 128 cell packs to about 64 KiB.
+    CRandom rnd(3);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            Pixels().TileAlloc(x / 128, y / 128)->PixelSetNC(x % 128, y % 128, Bpp32(rnd.Next() | 0xFF000000u));
+    undo.SetCutSize(200 * 1024);
+    for (int i = 0; i < 5; ++i) {
+        const NRECT cell(0, 0, 128, 128);
+        undo.PushUndoRect(Pixels(), &cell, 0, "cell");
+    }
+    EXPECT_EQ(undo.Count(), 3) << "three cells fit in 200 KiB, a fourth does not";
+    EXPECT_LE(undo.Size(), uint64_t{200 * 1024});
+
+    const NRECT whole(0, 0, 300, 200);  // six cells, over the budget by itself
+    undo.PushUndoRect(Pixels(), &whole, 0, "big");
+    EXPECT_EQ(undo.Count(), 1);
+    EXPECT_EQ(undo.NextUndo()->label, "big");
+    EXPECT_GT(undo.Size(), uint64_t{200 * 1024});
+    ASSERT_TRUE(undo.PopUndo(doc)) << "the lone step still undoes";
+}
+
+TEST_F(UndoHistoryTest, FailedRestoreIsNotCountedAsUndone) {
+    Paint(Pixels(), 0, 0, 128, 128, kRed);
+    Pixels().TileAlloc(0, 0)->PixelSetNC(5, 5, kBlue);  // a varied tile: restoring needs a tile
+    const NRECT cell(0, 0, 128, 128);
+    undo.PushUndoRect(Pixels(), &cell, 0, "Erase");
+    Pixels().Clear();
+
+    FailNextImageAllocationsForTesting(1000);
+    const bool undone = undo.PopUndo(doc);
+    FailNextImageAllocationsForTesting(0);
+    EXPECT_FALSE(undone);
+    EXPECT_EQ(undo.Undone(), 0);
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(undo.ModifiedCount(), 1);
+
+    ASSERT_TRUE(undo.PopUndo(doc)) << "with memory back the same step undoes";
+    EXPECT_EQ(Pixels().PixelGet(5, 5), kBlue);
+}
+
+TEST_F(UndoHistoryTest, SelectionAndDocumentStepsRoundTrip) {
+    CDidudSelect* sel = doc.ActiveSelect();
+    const NRECT r(0, 0, 300, 200);
+    undo.PushUndoSelectRect(sel->mask, &r, 0, sel->selectType, "Select (All)");
+    sel->mask.Fill(Bpp8(255));
+    sel->selectType = kSelectAll;
+    undo.PushUndoCore(doc, "Resize");
+    doc.OnResize(100, 100);
+    doc.layers.clear();
+
+    ASSERT_TRUE(undo.PopUndo(doc));
+    EXPECT_EQ(doc.width, 300);
+    EXPECT_EQ(doc.layers.count, 1);
+    ASSERT_TRUE(undo.PopUndo(doc));
+    EXPECT_EQ(doc.ActiveSelect()->mask.PixelGet(10, 10), Bpp8(0));
+    EXPECT_EQ(doc.ActiveSelect()->selectType, kSelectNone);
+    ASSERT_TRUE(undo.PopRedo(doc));
+    EXPECT_EQ(doc.ActiveSelect()->mask.PixelGet(10, 10), Bpp8(255));
+    EXPECT_EQ(doc.ActiveSelect()->selectType, kSelectAll);
+}
+
+TEST_F(UndoHistoryTest, ClearEmptiesAndAdvancesTheSerial) {
+    Edit(NRECT(1, 1, 2, 2), kRed, "a");
+    const uint64_t serial = undo.Serial();
+    undo.Clear();
+    EXPECT_EQ(undo.Count(), 0);
+    EXPECT_EQ(undo.Size(), 0u);
+    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_EQ(undo.Serial(), serial + 1) << "auto-save sees the change even though position is 0 again";
+}
+
+}  // namespace
+}  // namespace vuvo
