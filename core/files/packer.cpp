@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/files/file_system.h"
 #include "core/files/zlib_oneshot.h"
 
 namespace vuvo {
@@ -105,7 +106,25 @@ TPackerHeader ReadPackerHeader(const uint8_t* bytes) {
     return h;
 }
 
-bool CPackerEncode::Open(const std::u16string& path) { return OpenWrite(path); }
+CPackerEncode::~CPackerEncode() { Discard(); }
+
+bool CPackerEncode::Open(const std::u16string& path) {
+    Discard();
+    if (!CreateSaveTemp(path, temp_)) return false;
+    if (!OpenWrite(temp_)) {
+        Discard();
+        return false;
+    }
+    target_ = path;
+    return true;
+}
+
+void CPackerEncode::Discard() {
+    Close();
+    if (!temp_.empty()) NRemoveFile(temp_);
+    temp_.clear();
+    target_.clear();
+}
 
 bool CPackerEncode::AddData(const void* data, int size, const std::string& name, uint32_t method) {
     if (!IsValidName(name) || size < 0 || (size > 0 && !data) || (method != kPackerRaw && method != kPackerZlib))
@@ -154,9 +173,15 @@ bool CPackerEncode::AddFile(const std::u16string& path, const std::string& name,
 }
 
 bool CPackerEncode::Save() {
-    bool ok = IsOpen() && !WriteError();
+    bool ok = IsOpen() && !WriteError() && !temp_.empty();
     Close();
-    return ok && !WriteError();
+    ok = ok && !WriteError();
+    if (ok) {
+        ok = CommitSaveTemp(temp_, target_);  // removes the temporary file when it fails
+        temp_.clear();
+    }
+    Discard();
+    return ok;
 }
 
 bool CPackerDecode::OpenMem(const void* data, int size) {
