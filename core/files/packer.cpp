@@ -201,8 +201,10 @@ bool CPackerDecode::Get(const std::string& name, TPackerHeader* header, void** d
         if (!RecordIsSound(h, available)) return false;
         if (NameIs(h, name) && KnownMethod(h)) {
             if (header) *header = h;
-            if (!SizesPlausible(h)) return false;
-            return Unpack(h, record + kPackerHeaderSize, data);
+            if (!SizesPlausible(h) || h.rawSize > budget_) return false;
+            if (!Unpack(h, record + kPackerHeaderSize, data)) return false;
+            budget_ -= h.rawSize;
+            return true;
         }
         pos += h.recordSize;
     }
@@ -210,7 +212,7 @@ bool CPackerDecode::Get(const std::string& name, TPackerHeader* header, void** d
 }
 
 bool CPackerDecode::GetDirect(const std::u16string& path, int offset, const std::string& name, TPackerHeader* header,
-                              void** data) {
+                              void** data, uint64_t* rawBudget) {
     if (!data || !IsValidName(name)) return false;
     CFileSeek file;
     if (!file.OpenRead(path)) return false;
@@ -225,20 +227,22 @@ bool CPackerDecode::GetDirect(const std::u16string& path, int offset, const std:
         if (!RecordIsSound(h, available)) return false;
         if (NameIs(h, name) && KnownMethod(h)) {
             if (header) *header = h;
-            if (!SizesPlausible(h)) return false;
+            if (!SizesPlausible(h) || (rawBudget && h.rawSize > *rawBudget)) return false;
             if (h.storedSize == 0) return h.method == kPackerRaw;
             auto* stored = static_cast<uint8_t*>(std::malloc(h.storedSize));
             if (!stored) return false;
             bool ok = file.Read(stored, static_cast<int>(h.storedSize));
-            if (ok && h.method == kPackerRaw) {
-                *data = stored;  // already the data: rawSize equals storedSize
-                return true;
-            }
             void* out = nullptr;
-            ok = ok && Unpack(h, stored, &out);
-            std::free(stored);
-            if (ok) *data = out;
-            return ok;
+            if (ok && h.method == kPackerRaw) {
+                out = stored;  // already the data: rawSize equals storedSize
+            } else {
+                ok = ok && Unpack(h, stored, &out);
+                std::free(stored);
+            }
+            if (!ok) return false;
+            if (rawBudget) *rawBudget -= h.rawSize;
+            *data = out;
+            return true;
         }
         if (!Skip(file, h.storedSize)) return false;
         pos += h.recordSize;

@@ -78,6 +78,11 @@ public:
     bool OpenMem(const void* data, int size);
     // Where the first record starts in the buffer; 0 or less means the first byte.
     void SetOffset(int offset) { offset_ = offset; }
+    // Caps the total raw size of all the data later Gets return (a document passes what the engine can
+    // hold): a record larger than what is left is refused, before anything is allocated or inflated, and
+    // each record returned takes its size from it. Unlimited until set.
+    void SetRawBudget(uint64_t bytes) { budget_ = bytes; }
+    uint64_t RawBudgetLeft() const { return budget_; }
     int Length() const { return static_cast<int>(Size()); }
 
     // Finds the first record named name from the offset on. True: header holds its header and *data its
@@ -87,12 +92,14 @@ public:
     bool Get(const std::string& name, TPackerHeader* header, void** data) const;
 
     // The same for the file at path, starting at byte offset, reading only the headers on the way and the
-    // one payload it returns. *data is touched only on success.
+    // one payload it returns. *data is touched only on success. rawBudget, when given, works as
+    // SetRawBudget's: a larger record is refused, and one returned is taken from it.
     static bool GetDirect(const std::u16string& path, int offset, const std::string& name, TPackerHeader* header,
-                          void** data);
+                          void** data, uint64_t* rawBudget = nullptr);
 
 private:
     int offset_ = 0;
+    mutable uint64_t budget_ = UINT64_MAX;
 };
 
 }  // namespace vuvo
