@@ -30,6 +30,11 @@ function(pimola_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC pimola_options ${ARG_DEPS})
+  if(PIMOLA_FUZZ)
+    # Coverage for the fuzzers: without it libFuzzer sees only the edges of its target's own file. The
+    # libraries' other users (the tests) get the no-op callbacks of the sanitizer runtime.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # pimola_tests(<folder> [LABEL engine|gui|interop] [DEPS ...] [SOURCES ...])

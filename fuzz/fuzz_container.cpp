@@ -31,6 +31,9 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1u << 20) return 0;
+    // What a document reader passes: the engine's room, here far less, so that a record of a huge ratio
+    // costs no time; the budget's refusals must agree between memory and disk as everything else.
+    constexpr uint64_t kBudget = 64u << 20;
     CPackerDecode reader;
     Check(reader.OpenMem(data, static_cast<int>(size)));
 
@@ -55,9 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             TPackerHeader h{}, hd{};
             void* mem = nullptr;
             void* disk = nullptr;
+            reader.SetRawBudget(kBudget);
+            uint64_t diskBudget = kBudget;
             bool found = reader.Get(name, &h, &mem);
-            bool foundDisk = CPackerDecode::GetDirect(DiskCopy(), offset, name, &hd, &disk);
+            bool foundDisk = CPackerDecode::GetDirect(DiskCopy(), offset, name, &hd, &disk, &diskBudget);
             Check(found == foundDisk);
+            Check(reader.RawBudgetLeft() == diskBudget && diskBudget == kBudget - (found ? h.rawSize : 0));
             if (found) {
                 Check(std::memcmp(&h, &hd, sizeof h) == 0);
                 Check((mem != nullptr) == (h.rawSize > 0) && (disk != nullptr) == (h.rawSize > 0));

@@ -29,11 +29,14 @@ void CBitStream::MarkFailed() {
 
 bool CBitStream::Touch(int n) {
     if (failed_) return false;
+    // Every size here in 64 bits: a request near INT_MAX must fail cleanly, not wrap.
     const int64_t extra = bit_ != 0 ? 1 : 0;
-    const int64_t needed = static_cast<int64_t>(pos_) + n + extra;
+    const int64_t wanted = static_cast<int64_t>(n) + extra;
+    const int64_t needed = static_cast<int64_t>(pos_) + wanted;
     if (needed <= capacity_) return true;
-    int64_t grow = n + extra >= step_ ? static_cast<int64_t>(step_) * (n / step_ + 1) : step_;
-    int64_t newCapacity = std::max<int64_t>(capacity_ + grow, needed);
+    const int64_t step = step_;
+    const int64_t grow = wanted >= step ? step * (wanted / step + 1) : step;
+    const int64_t newCapacity = std::max<int64_t>(static_cast<int64_t>(capacity_) + grow, needed);
     if (newCapacity > INT_MAX) {
         MarkFailed();
         return false;

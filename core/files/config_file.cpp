@@ -2,9 +2,10 @@
 
 #include <tinyxml.h>
 
-#include <boost/lexical_cast/try_lexical_convert.hpp>
+#include <charconv>
 #include <cmath>
 
+#include "core/dialog/dialog.h"
 #include "core/files/file_read.h"
 #include "core/files/file_system.h"
 #include "core/text/string_helpers.h"
@@ -18,7 +19,7 @@ namespace {
 // keep a damaged or hostile file from costing much time or memory.
 TiLimits SettingsLimits() {
     TiLimits limits;
-    limits.maxBytes = 2u << 20;
+    limits.maxBytes = kConfigFileMaxBytes;
     limits.maxDepth = 16;
     limits.maxAttributes = 64;
     return limits;
@@ -37,6 +38,17 @@ bool IsXmlName(const std::string& name) {
     return true;
 }
 
+// A whole attribute text as a number in the "C" form, whatever the C library's locale; one leading '+'
+// is accepted as the reader always did. Spaces and trailing text are not.
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+' && last - first > 1 && first[1] != '-' && first[1] != '+') ++first;
+    const auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last;
+}
+
 // The value an element of the file describes; false when its type is unknown or its text does not parse.
 bool ReadValue(const TiXmlElement* e, CConfigValue& v) {
     const std::string key = e->Value();
@@ -48,16 +60,21 @@ bool ReadValue(const TiXmlElement* e, CConfigValue& v) {
         v.SetStr(key, text);
     } else if (kind == "real") {
         double d = 0.0;
-        if (!text.empty() && (!boost::conversion::try_lexical_convert(text, d) || !std::isfinite(d))) return false;
+        if (!text.empty() && (!ParseNumber(text, d) || !std::isfinite(d))) return false;
         v.SetReal(key, d);
     } else if (kind == "num") {
         int32_t n = 0;
-        if (!text.empty() && !boost::conversion::try_lexical_convert(text, n)) return false;
+        if (!text.empty() && !ParseNumber(text, n)) return false;
         v.SetNum(key, n);
     } else {
         return false;
     }
     return true;
+}
+
+std::u16string TooLargeText(const std::u16string& path, const char16_t* what) {
+    return u"The settings file \"" + path + u"\" " + what + u" more than " +
+           utf8_to_unicode(std::to_string(kConfigFileMaxBytes >> 20)) + u" MB.";
 }
 
 }  // namespace
@@ -81,12 +98,10 @@ void CConfigValue::SetBin(const std::string& key, const std::vector<uint8_t>& by
 }
 
 bool CConfigFile::FolderExists(const std::string& folder, uint64_t* index) const {
-    for (size_t i = 0; i < folderNames_.size(); ++i)
-        if (folderNames_[i] == folder) {
-            if (index) *index = i;
-            return true;
-        }
-    return false;
+    auto found = folderIndex_.find(folder);
+    if (found == folderIndex_.end()) return false;
+    if (index) *index = found->second;
+    return true;
 }
 
 bool CConfigFile::ValueExists(const std::vector<CConfigValue>& values, const std::string& key, uint64_t* index) const {
@@ -98,34 +113,70 @@ bool CConfigFile::ValueExists(const std::vector<CConfigValue>& values, const std
     return false;
 }
 
+namespace {
+
+// Folders with up to this many keys are searched by a scan.
+constexpr size_t kKeysScanned = 8;
+
+}  // namespace
+
+CConfigFile::KeyIndex::KeyIndex(const KeyIndex& other)
+    : table(other.table ? std::make_unique<std::unordered_map<std::string, size_t>>(*other.table) : nullptr) {}
+
+CConfigFile::KeyIndex& CConfigFile::KeyIndex::operator=(const KeyIndex& other) {
+    if (this != &other) table = other.table ? std::make_unique<std::unordered_map<std::string, size_t>>(*other.table)
+                                            : nullptr;
+    return *this;
+}
+
+bool CConfigFile::FindKey(size_t folder, const std::string& key, uint64_t* index) const {
+    const auto& table = keyIndex_[folder].table;
+    if (!table) return ValueExists(folderValues_[folder], key, index);
+    auto found = table->find(key);
+    if (found == table->end()) return false;
+    if (index) *index = found->second;
+    return true;
+}
+
 void CConfigFile::SetFolder(const std::string& folder, uint64_t* index) {
-    uint64_t at = 0;
-    if (!FolderExists(folder, &at)) {
-        at = folderNames_.size();
+    auto [at, added] = folderIndex_.try_emplace(folder, folderNames_.size());
+    if (added) {
         folderNames_.push_back(folder);
         folderValues_.emplace_back();
+        keyIndex_.emplace_back();
     }
-    if (index) *index = at;
+    if (index) *index = at->second;
 }
 
 bool CConfigFile::RemoveFolder(const std::string& folder) {
     uint64_t at = 0;
     if (!FolderExists(folder, &at)) return false;
-    folderNames_.erase(folderNames_.begin() + static_cast<std::ptrdiff_t>(at));
-    folderValues_.erase(folderValues_.begin() + static_cast<std::ptrdiff_t>(at));
+    const auto offset = static_cast<std::ptrdiff_t>(at);
+    folderNames_.erase(folderNames_.begin() + offset);
+    folderValues_.erase(folderValues_.begin() + offset);
+    keyIndex_.erase(keyIndex_.begin() + offset);
+    folderIndex_.erase(folder);
+    for (auto& [name, index] : folderIndex_)
+        if (index > at) --index;
     return true;
 }
 
 bool CConfigFile::RemoveValue(const std::string& folder, const std::string& key) {
     uint64_t f = 0, v = 0;
-    if (!FolderExists(folder, &f) || !ValueExists(folderValues_[f], key, &v)) return false;
-    folderValues_[f].erase(folderValues_[f].begin() + static_cast<std::ptrdiff_t>(v));
+    if (!FolderExists(folder, &f) || !FindKey(f, key, &v)) return false;
+    std::vector<CConfigValue>& values = folderValues_[f];
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(v));
+    if (auto& table = keyIndex_[f].table) {
+        table->erase(key);
+        for (auto& [name, index] : *table)
+            if (index > v) --index;
+    }
     return true;
 }
 
 const CConfigValue* CConfigFile::FindValue(const std::string& folder, const std::string& key) const {
     uint64_t f = 0, v = 0;
-    if (!FolderExists(folder, &f) || !ValueExists(folderValues_[f], key, &v)) return nullptr;
+    if (!FolderExists(folder, &f) || !FindKey(f, key, &v)) return nullptr;
     return &folderValues_[f][v];
 }
 
@@ -136,11 +187,30 @@ bool CConfigFile::GetValue(const std::string& folder, const std::string& key, CC
 }
 
 bool CConfigFile::SetValue(const std::string& folder, const CConfigValue& value) {
-    uint64_t f = 0, v = 0;
+    uint64_t f = 0;
     SetFolder(folder, &f);
-    std::vector<CConfigValue>& values = folderValues_[f];
-    if (ValueExists(values, value.name, &v)) {
-        values[v] = value;
+    return SetValueAt(f, value);
+}
+
+bool CConfigFile::SetValueAt(size_t folder, const CConfigValue& value) {
+    std::vector<CConfigValue>& values = folderValues_[folder];
+    auto& table = keyIndex_[folder].table;
+    if (!table) {
+        uint64_t v = 0;
+        if (ValueExists(values, value.name, &v)) {
+            values[v] = value;
+            return false;
+        }
+        values.push_back(value);
+        if (values.size() > kKeysScanned) {
+            table = std::make_unique<std::unordered_map<std::string, size_t>>();
+            for (size_t i = 0; i < values.size(); ++i) table->try_emplace(values[i].name, i);
+        }
+        return true;
+    }
+    auto [at, added] = table->try_emplace(value.name, values.size());
+    if (!added) {
+        values[at->second] = value;
         return false;
     }
     values.push_back(value);
@@ -148,23 +218,39 @@ bool CConfigFile::SetValue(const std::string& folder, const CConfigValue& value)
 }
 
 bool CConfigFile::Open(const std::u16string& path) {
+    // The size is checked before reading, so a huge file costs nothing; Save writes no larger file.
+    if (GetFileSize(path) > kConfigFileMaxBytes) {
+        ShowDialog(nullptr, TooLargeText(path, u"was not read: it holds"), kDialogWarning, kDialogOk);
+        return false;
+    }
     CFileRead file;
     if (!file.Open(path)) return true;
-    return Load(std::string_view(reinterpret_cast<const char*>(file.Data()), file.Size()));
+    bool refused = false;
+    bool ok = Read(std::string_view(reinterpret_cast<const char*>(file.Data()), file.Size()), refused);
+    if (refused)
+        ShowDialog(nullptr, u"The settings file \"" + path + u"\" was not read: it is nested too deeply or has too "
+                            u"many attributes.", kDialogWarning, kDialogOk);
+    return ok;
 }
 
 bool CConfigFile::Load(std::string_view bytes) {
+    bool refused = false;
+    return Read(bytes, refused);
+}
+
+bool CConfigFile::Read(std::string_view bytes, bool& refused) {
     TiXmlDocument doc;
-    if (!TiParseDocument(doc, bytes, SettingsLimits())) return false;
+    refused = !TiParseDocument(doc, bytes, SettingsLimits());
+    if (refused) return false;
     const TiXmlElement* root = doc.FirstChildElement(rootName_.c_str());
     if (!root) return true;
     bool result = true;
     for (const TiXmlElement* folder = root->FirstChildElement(); folder; folder = folder->NextSiblingElement()) {
-        const std::string folderName = folder->Value();
-        SetFolder(folderName, nullptr);
+        uint64_t f = 0;
+        SetFolder(folder->Value(), &f);
         for (const TiXmlElement* e = folder->FirstChildElement(); e; e = e->NextSiblingElement()) {
             CConfigValue value;
-            if (ReadValue(e, value)) SetValue(folderName, value);
+            if (ReadValue(e, value)) SetValueAt(f, value);
             else result = false;
         }
     }
@@ -215,6 +301,11 @@ std::string CConfigFile::Print() const {
 
 bool CConfigFile::Save(const std::u16string& path) const {
     std::string text = Print();
+    if (text.size() > kConfigFileMaxBytes) {
+        ShowDialog(nullptr, TooLargeText(path, u"was not saved: the settings would take"), kDialogWarning,
+                   kDialogOk);
+        return false;
+    }
     return SaveFileAtomic(path, text.data(), text.size());
 }
 

@@ -15,12 +15,19 @@
 // is skipped on reading, so its default stays. Names are compared byte for byte and must be XML names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vuvo {
+
+// The largest settings file Open reads and Save writes: a few hundred values take some 20 KB, and the
+// bound keeps a damaged or hostile file from costing much time or memory.
+inline constexpr size_t kConfigFileMaxBytes = 2u << 20;
 
 enum : int { kConfigNone = 0, kConfigBool = 1, kConfigStr = 2, kConfigReal = 3, kConfigNum = 4, kConfigBin = 5 };
 
@@ -67,13 +74,17 @@ public:
     // Adds what the file holds to the store (a folder met again joins the one held, a key met again
     // overwrites in place). A missing or unreadable file, or one without the root element, changes nothing
     // and gives true; XML cut off or broken gives what came before the break. False when a value had no
-    // known type or did not parse (it is skipped), or the file was refused as too large or too deep.
+    // known type or did not parse (it is skipped), or the file was refused as larger than
+    // kConfigFileMaxBytes, too deep or with too many attributes; a refused file is also reported to the
+    // user through ShowDialog.
     bool Open(const std::u16string& path);
-    // Open's reading of a file's bytes.
+    // Open's reading of a file's bytes, without the message.
     bool Load(std::string_view bytes);
     // Writes the whole store through a temporary file renamed over path, so a failed save leaves the old
-    // file whole. False when the file could not be written. Folders and keys that are not XML names, and
-    // values without a type, are left out, since the file could not be read back otherwise.
+    // file whole. False when the file could not be written, or when the text would exceed
+    // kConfigFileMaxBytes (nothing is written and the user is told, since Open would refuse it). Folders
+    // and keys that are not XML names, and values without a type, are left out, since the file could not
+    // be read back otherwise.
     bool Save(const std::u16string& path) const;
     // The text Save writes.
     std::string Print() const;
@@ -82,9 +93,28 @@ public:
     const std::vector<std::vector<CConfigValue>>& FolderValues() const { return folderValues_; }
 
 private:
+    // A folder's key positions by name, kept only once the folder holds more than a few keys: most hold
+    // a handful, where a scan is quicker than hashing and costs no memory. Copies copy the table.
+    class KeyIndex {
+    public:
+        KeyIndex() = default;
+        KeyIndex(const KeyIndex& other);
+        KeyIndex& operator=(const KeyIndex& other);
+        KeyIndex(KeyIndex&&) noexcept = default;
+        KeyIndex& operator=(KeyIndex&&) noexcept = default;
+        std::unique_ptr<std::unordered_map<std::string, size_t>> table;
+    };
+
+    bool Read(std::string_view bytes, bool& refused);
+    bool FindKey(size_t folder, const std::string& key, uint64_t* index) const;
+    bool SetValueAt(size_t folder, const CConfigValue& value);
+
     std::string rootName_ = "Config";
     std::vector<std::string> folderNames_;
     std::vector<std::vector<CConfigValue>> folderValues_;
+    // Positions by name, so that reading a file of many names stays linear.
+    std::unordered_map<std::string, size_t> folderIndex_;
+    std::vector<KeyIndex> keyIndex_;
 };
 
 // Settings for the windows. Each set replaces the key's value and kind; each get is true, with out set,

@@ -1,12 +1,16 @@
 #include "core/files/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 
 #include "core/files/native_path.h"
 #include "platform/folders.h"
@@ -83,29 +87,123 @@ std::u16string AddFolderDelimiter(const std::u16string& path) {
     return EndsWithDelimiter(path) ? path : path + u'/';
 }
 
-bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n) {
-    std::string target;
-    if (!NativePath(path, target) || target.empty() || target.back() == '/') return false;
-    struct stat old;
-    bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) return false;
+namespace {
 
-    static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+constexpr const char* kTempMark = ".tmp";
+
+// Whether name is target's base name followed by ".tmp<pid>-<n>", and the pid it names.
+bool IsTempOf(const std::string& name, const std::string& base, long& pid) {
+    if (name.size() <= base.size() + 4 || name.compare(0, base.size(), base) != 0 ||
+        name.compare(base.size(), 4, kTempMark) != 0)
+        return false;
+    const char* p = name.c_str() + base.size() + 4;
+    const char* end = name.c_str() + name.size();
+    const auto [dash, ec] = std::from_chars(p, end, pid);
+    if (ec != std::errc() || dash == p || dash == end || *dash != '-' || pid <= 0) return false;
+    unsigned long counter = 0;
+    const auto [last, ec2] = std::from_chars(dash + 1, end, counter);
+    return ec2 == std::errc() && last == end && last != dash + 1;
+}
+
+// Removes the temporaries of target that saves killed half-way left behind: those of a process that no
+// longer exists, and any older than an hour (the pid may have been reused). A live save of another
+// process or thread keeps its own.
+void RemoveStaleTemps(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const long self = static_cast<long>(::getpid());
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        long pid = 0;
+        const std::string name = entry->d_name;
+        if (!IsTempOf(name, base, pid)) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        const bool gone = pid != self && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        const bool old = now - st.st_mtime > 3600;
+        if (gone || old) ::unlinkat(::dirfd(dir), name.c_str(), 0);
     }
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data, n);
-    if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    ::closedir(dir);
+}
+
+// A new file beside target, opened for writing; -1 when none could be created.
+int CreateTemp(const std::string& target, std::string& temp) {
+    RemoveStaleTemps(target);
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Whether target may be replaced (missing or a regular file); mode gets its permission bits, or -1.
+bool Replaceable(const std::string& target, int& mode) {
+    mode = -1;
+    if (target.empty() || target.back() == '/') return false;
+    struct stat old;
+    if (::stat(target.c_str(), &old) != 0) return errno == ENOENT;
+    if (!S_ISREG(old.st_mode)) return false;
+    mode = static_cast<int>(old.st_mode & 07777);
+    return true;
+}
+
+// Gives the written temp target's permission bits, flushes it and renames it over target; removes it on
+// any failure. fd is closed.
+bool Commit(int fd, const std::string& temp, const std::string& target, int mode) {
+    bool ok = mode < 0 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
     if (ok) ok = ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+}  // namespace
+
+bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n) {
+    std::string target, temp;
+    int mode = -1;
+    if (!NativePath(path, target) || !Replaceable(target, mode)) return false;
+    int fd = CreateTemp(target, temp);
+    if (fd < 0) return false;
+    if (!WriteAll(fd, data, n)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return Commit(fd, temp, target, mode);
+}
+
+bool CreateSaveTemp(const std::u16string& path, std::u16string& temp) {
+    std::string target, native;
+    int mode = -1;
+    if (!NativePath(path, target) || !Replaceable(target, mode)) return false;
+    int fd = CreateTemp(target, native);
+    if (fd < 0) return false;
+    ::close(fd);
+    temp = WidePath(native);
+    return true;
+}
+
+bool CommitSaveTemp(const std::u16string& temp, const std::u16string& path) {
+    std::string target, native;
+    int mode = -1;
+    if (!NativePath(temp, native)) return false;
+    if (!NativePath(path, target) || !Replaceable(target, mode)) {
+        ::unlink(native.c_str());
+        return false;
+    }
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        ::unlink(native.c_str());
+        return false;
+    }
+    return Commit(fd, native, target, mode);
 }
 
 }  // namespace vuvo

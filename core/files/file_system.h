@@ -38,6 +38,17 @@ std::u16string AddFolderDelimiter(const std::u16string& path);
 // Writes n bytes to a new file beside path and renames it over path, so that a failed save leaves the
 // previous file as it was. The new file keeps the permission bits of the one it replaces. False, with
 // nothing changed, when any step fails.
+// Before writing, temporaries of path left by saves that were killed half-way are removed (see
+// CreateSaveTemp); a failed save removes its own.
 bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n);
+
+// The same for writers that stream: CreateSaveTemp creates a new, empty file beside path (its name
+// path + ".tmp<pid>-<n>") for the writer to fill, after removing temporaries of that pattern whose process
+// is gone or that are over an hour old. False when path is a folder or another non-file, or no file could
+// be created. CommitSaveTemp then gives the filled temp the permission bits of the file it replaces,
+// flushes it to disk and renames it over path; on any failure it removes temp and leaves path as it was.
+// A writer that gives up removes temp itself (NRemoveFile).
+bool CreateSaveTemp(const std::u16string& path, std::u16string& temp);
+bool CommitSaveTemp(const std::u16string& temp, const std::u16string& path);
 
 }  // namespace vuvo

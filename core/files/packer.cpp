@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/files/file_system.h"
 #include "core/files/zlib_oneshot.h"
 
 namespace vuvo {
@@ -105,7 +106,25 @@ TPackerHeader ReadPackerHeader(const uint8_t* bytes) {
     return h;
 }
 
-bool CPackerEncode::Open(const std::u16string& path) { return OpenWrite(path); }
+CPackerEncode::~CPackerEncode() { Discard(); }
+
+bool CPackerEncode::Open(const std::u16string& path) {
+    Discard();
+    if (!CreateSaveTemp(path, temp_)) return false;
+    if (!OpenWrite(temp_)) {
+        Discard();
+        return false;
+    }
+    target_ = path;
+    return true;
+}
+
+void CPackerEncode::Discard() {
+    Close();
+    if (!temp_.empty()) NRemoveFile(temp_);
+    temp_.clear();
+    target_.clear();
+}
 
 bool CPackerEncode::AddData(const void* data, int size, const std::string& name, uint32_t method) {
     if (!IsValidName(name) || size < 0 || (size > 0 && !data) || (method != kPackerRaw && method != kPackerZlib))
@@ -154,9 +173,15 @@ bool CPackerEncode::AddFile(const std::u16string& path, const std::string& name,
 }
 
 bool CPackerEncode::Save() {
-    bool ok = IsOpen() && !WriteError();
+    bool ok = IsOpen() && !WriteError() && !temp_.empty();
     Close();
-    return ok && !WriteError();
+    ok = ok && !WriteError();
+    if (ok) {
+        ok = CommitSaveTemp(temp_, target_);  // removes the temporary file when it fails
+        temp_.clear();
+    }
+    Discard();
+    return ok;
 }
 
 bool CPackerDecode::OpenMem(const void* data, int size) {
@@ -176,8 +201,10 @@ bool CPackerDecode::Get(const std::string& name, TPackerHeader* header, void** d
         if (!RecordIsSound(h, available)) return false;
         if (NameIs(h, name) && KnownMethod(h)) {
             if (header) *header = h;
-            if (!SizesPlausible(h)) return false;
-            return Unpack(h, record + kPackerHeaderSize, data);
+            if (!SizesPlausible(h) || h.rawSize > budget_) return false;
+            if (!Unpack(h, record + kPackerHeaderSize, data)) return false;
+            budget_ -= h.rawSize;
+            return true;
         }
         pos += h.recordSize;
     }
@@ -185,7 +212,7 @@ bool CPackerDecode::Get(const std::string& name, TPackerHeader* header, void** d
 }
 
 bool CPackerDecode::GetDirect(const std::u16string& path, int offset, const std::string& name, TPackerHeader* header,
-                              void** data) {
+                              void** data, uint64_t* rawBudget) {
     if (!data || !IsValidName(name)) return false;
     CFileSeek file;
     if (!file.OpenRead(path)) return false;
@@ -200,20 +227,22 @@ bool CPackerDecode::GetDirect(const std::u16string& path, int offset, const std:
         if (!RecordIsSound(h, available)) return false;
         if (NameIs(h, name) && KnownMethod(h)) {
             if (header) *header = h;
-            if (!SizesPlausible(h)) return false;
+            if (!SizesPlausible(h) || (rawBudget && h.rawSize > *rawBudget)) return false;
             if (h.storedSize == 0) return h.method == kPackerRaw;
             auto* stored = static_cast<uint8_t*>(std::malloc(h.storedSize));
             if (!stored) return false;
             bool ok = file.Read(stored, static_cast<int>(h.storedSize));
-            if (ok && h.method == kPackerRaw) {
-                *data = stored;  // already the data: rawSize equals storedSize
-                return true;
-            }
             void* out = nullptr;
-            ok = ok && Unpack(h, stored, &out);
-            std::free(stored);
-            if (ok) *data = out;
-            return ok;
+            if (ok && h.method == kPackerRaw) {
+                out = stored;  // already the data: rawSize equals storedSize
+            } else {
+                ok = ok && Unpack(h, stored, &out);
+                std::free(stored);
+            }
+            if (!ok) return false;
+            if (rawBudget) *rawBudget -= h.rawSize;
+            *data = out;
+            return true;
         }
         if (!Skip(file, h.storedSize)) return false;
         pos += h.recordSize;

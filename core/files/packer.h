@@ -45,10 +45,14 @@ static_assert(sizeof(TPackerHeader) == kPackerHeaderSize);
 void WritePackerHeader(const TPackerHeader& header, uint8_t* bytes);
 TPackerHeader ReadPackerHeader(const uint8_t* bytes);
 
-// The writer. Failed writes are collected by the file's write error and reported by Save.
+// The writer. Failed writes are collected by the file's write error and reported by Save. Records go to a
+// temporary file beside the target, which Save renames over it: a save that fails or is killed half-way
+// leaves the file that was there before whole (and a later save removes the killed one's temporary).
 class CPackerEncode : public CFileSeek {
 public:
-    // Creates or truncates the file.
+    ~CPackerEncode() override;
+    // Starts a new file to replace path (an unsaved one open before is dropped). False when path is a
+    // folder or the temporary file cannot be created.
     bool Open(const std::u16string& path);
     // Appends one record of size bytes. False, with nothing written, for a name longer than 63 bytes or
     // holding a zero byte, a negative size, a method other than 0 and 1, or no memory to compress.
@@ -56,8 +60,15 @@ public:
     // Appends the whole file at path as one record (an empty file gives an empty record). False when the
     // file cannot be read completely or the name is longer than 62 bytes.
     bool AddFile(const std::u16string& path, const std::string& name, uint32_t method);
-    // Closes the file; true when it was open and no write failed since Open.
+    // Closes the file and puts it in place of the target; true when it was open, no write failed since
+    // Open and the rename succeeded. Otherwise the target is untouched and the temporary file removed.
     bool Save();
+    // Drops what was written since Open; the target is untouched.
+    void Discard();
+
+private:
+    std::u16string target_;
+    std::u16string temp_;
 };
 
 // The reader: a whole block file (or the tail of a larger file, from SetOffset on) held in memory.
@@ -67,6 +78,11 @@ public:
     bool OpenMem(const void* data, int size);
     // Where the first record starts in the buffer; 0 or less means the first byte.
     void SetOffset(int offset) { offset_ = offset; }
+    // Caps the total raw size of all the data later Gets return (a document passes what the engine can
+    // hold): a record larger than what is left is refused, before anything is allocated or inflated, and
+    // each record returned takes its size from it. Unlimited until set.
+    void SetRawBudget(uint64_t bytes) { budget_ = bytes; }
+    uint64_t RawBudgetLeft() const { return budget_; }
     int Length() const { return static_cast<int>(Size()); }
 
     // Finds the first record named name from the offset on. True: header holds its header and *data its
@@ -76,12 +92,14 @@ public:
     bool Get(const std::string& name, TPackerHeader* header, void** data) const;
 
     // The same for the file at path, starting at byte offset, reading only the headers on the way and the
-    // one payload it returns. *data is touched only on success.
+    // one payload it returns. *data is touched only on success. rawBudget, when given, works as
+    // SetRawBudget's: a larger record is refused, and one returned is taken from it.
     static bool GetDirect(const std::u16string& path, int offset, const std::string& name, TPackerHeader* header,
-                          void** data);
+                          void** data, uint64_t* rawBudget = nullptr);
 
 private:
     int offset_ = 0;
+    mutable uint64_t budget_ = UINT64_MAX;
 };
 
 }  // namespace vuvo

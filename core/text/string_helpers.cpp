@@ -1,17 +1,19 @@
 #include "core/text/string_helpers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace vuvo {
 namespace {
 
-std::string Format(const char* format, auto... args) {
-    int n = std::snprintf(nullptr, 0, format, args...);
-    if (n <= 0) return {};
-    std::string out(static_cast<size_t>(n), '\0');
-    std::snprintf(out.data(), out.size() + 1, format, args...);
-    return out;
+// Numbers go into files, so they never follow the C library's locale (a Qt application switches it to
+// the user's, which may write "0,5"): to_chars always writes the "C" form.
+template <typename... Args>
+std::string Chars(Args... args) {
+    char buffer[400];  // the longest fixed form of a double with 17 decimals fits
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, args...);
+    if (ec != std::errc()) return {};
+    return std::string(buffer, end);
 }
 
 std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
@@ -32,9 +34,9 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string IntToString(int value) { return Format("%d", value); }
+std::string IntToString(int value) { return Chars(value); }
 
-std::string DoubleToString(double value) { return Format("%g", value); }
+std::string DoubleToString(double value) { return Chars(value, std::chars_format::general, 6); }
 
 std::string DoubleToString(double value, int digits) {
     int whole = 0;
@@ -42,7 +44,7 @@ std::string DoubleToString(double value, int digits) {
     if (fits) {
         double threshold = 1.0;
         for (int i = 0; i <= digits; ++i) threshold *= 0.1;
-        if (threshold > std::fabs(value - whole)) return Format("%d", whole);
+        if (threshold > std::fabs(value - whole)) return Chars(whole);
     }
     // The fewest decimals that represent the value exactly, if fewer than digits do.
     double scale = 1.0;
@@ -50,14 +52,14 @@ std::string DoubleToString(double value, int digits) {
         scale *= 10.0;
         double scaled = value * scale;
         int t = 0;
-        if (TruncateToInt(scaled, t) && scaled - t == 0.0) return Format("%.*f", i, value);
+        if (TruncateToInt(scaled, t) && scaled - t == 0.0) return Chars(value, std::chars_format::fixed, i);
     }
-    return Format("%.*f", digits, value);
+    return Chars(value, std::chars_format::fixed, digits);
 }
 
 std::u16string IntToStringN(int value) { return Widen(IntToString(value)); }
 
-std::u16string DoubleToStringN(double value) { return Widen(Format("%.17g", value)); }
+std::u16string DoubleToStringN(double value) { return Widen(Chars(value, std::chars_format::general, 17)); }
 
 std::u16string DoubleToStringN(double value, int digits) { return Widen(DoubleToString(value, digits)); }
 
@@ -86,8 +88,11 @@ std::string IntToHexStr(const uint8_t* data, int count) {
 
 std::string NumToHexStr(uint32_t value, int width) {
     if (width > 32) width = 32;
-    if (width <= 1) return Format("%X", value);
-    return Format("%0*X", width, value);
+    std::string digits = Chars(value, 16);
+    for (char& c : digits)
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+    return digits;
 }
 
 bool IsHexStr(const std::string& text) {

@@ -150,11 +150,23 @@ TEST(BitStream, FailedGrowthIsStickyAndReported) {
         EXPECT_TRUE(s.Failed());
         EXPECT_FALSE(s.WriteBYTE(1));
     }
-    // A request past the int range fails before any allocation.
-    CBitStream s(1 << 20);
-    s.WriteBYTE(1);
-    EXPECT_FALSE(s.SeekByte(INT_MAX));
-    EXPECT_TRUE(s.Failed());
+    // A request past the int range fails before any allocation, whatever the step: with step 1 the
+    // growth rounding itself once passed the int range and asked for 2 GB.
+    for (int step : {1, 3, 1 << 20}) {
+        SCOPED_TRACE(step);
+        CBitStream empty(step);
+        EXPECT_FALSE(empty.SeekByte(INT_MAX));
+        EXPECT_TRUE(empty.Failed());
+        EXPECT_EQ(empty.Capacity(), 0);
+        CBitStream s(step);
+        s.WriteBit(1, 3);
+        EXPECT_FALSE(s.SeekByte(INT_MAX - 1)) << "the partly written byte needs one more";
+        EXPECT_TRUE(s.Failed());
+        CBitStream bits(step);
+        bits.WriteBYTE(1);
+        EXPECT_FALSE(bits.SeekAlign(INT_MAX));
+        EXPECT_TRUE(bits.Failed());
+    }
     CBitStream fresh(1 << 20);
     EXPECT_TRUE(fresh.WriteBYTE(1));
 }

@@ -77,6 +77,9 @@ std::vector<P> Values8(Rng& rng, int n) {
     return v;
 }
 
+// Without the vector unit the fast loops are the plain ones, and comparing them would prove nothing.
+const char* const kNoFastLoops = "no AVX2 here: the fast loops fall back to the plain ones, nothing to compare";
+
 // Row lengths around the block sizes, and a long one.
 const int kLengths[] = {1, 7, 8, 15, 16, 17, 31, 33, 64, 100, 517, 1200};
 const int kOpacities[] = {0, 255, 1, 128, 254, -1};  // -1: a random opacity per row
@@ -255,6 +258,7 @@ TEST(BltRowFast, AvailableOnThisMachineOrPlain) {
 }
 
 TEST(BltRowFast, ColourOntoColourMatchesPlain) {
+    if (!BltFastAvailable()) GTEST_SKIP() << kNoFastLoops;
     ForEachCase([](const Case& c, Rng& rng) {
         const std::vector<TBpp32> src = Pixels32<TBpp32>(rng, c.length), dst = Pixels32<TBpp32>(rng, c.length + 1);
         CBltInfo<TBpp32> info;
@@ -272,6 +276,7 @@ TEST(BltRowFast, ColourOntoColourMatchesPlain) {
 // The hue, saturation, colour and luminosity modes redo the HCL conversions in vector doubles; many
 // colour pairs reach every case of the conversion back (chroma cut below and above, grey, black, white).
 TEST(BltRowFast, HslModesMatchPlainOnManyColours) {
+    if (!BltFastAvailable()) GTEST_SKIP() << kNoFastLoops;
     Rng rng(2024);
     const int n = 4096;
     for (int code : {19, 20, 21, 22, 50, 51, 52, 53})
@@ -296,6 +301,7 @@ TEST(BltRowFast, HslModesMatchPlainOnManyColours) {
 }
 
 TEST(BltRowFast, CoverageOntoColourMatchesPlain) {
+    if (!BltFastAvailable()) GTEST_SKIP() << kNoFastLoops;
     CPalette palette;
     Rng prng(99);
     for (int i = 0; i < 256; ++i) palette.AddForce(TBpp32{RandomPixel(prng)});
@@ -315,6 +321,7 @@ TEST(BltRowFast, CoverageOntoColourMatchesPlain) {
 }
 
 TEST(BltRowFast, EightBitRowsMatchPlain) {
+    if (!BltFastAvailable()) GTEST_SKIP() << kNoFastLoops;
     ForEachCase([](const Case& c, Rng& rng) {
         const std::vector<TBpp8> src8 = Values8<TBpp8>(rng, c.length), dst = Values8<TBpp8>(rng, c.length + 1);
         const std::vector<TBpp32> src32 = Pixels32<TBpp32>(rng, c.length);
@@ -337,6 +344,7 @@ TEST(BltRowFast, EightBitRowsMatchPlain) {
 }
 
 TEST(BltRowFast, FillMatchesPlain) {
+    if (!BltFastAvailable()) GTEST_SKIP() << kNoFastLoops;
     ForEachCase([](const Case& c, Rng& rng) {
         if (c.code > 4) return;
         const std::vector<TBpp32> dst = Pixels32<TBpp32>(rng, c.length + 1);

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "core/files/file_system.h"
+#include "platform/scripted_ui_services.h"
 #include "temp_folder.h"
 
 namespace vuvo {
@@ -261,6 +264,102 @@ TEST_F(ConfigFileTest, NamesThatCannotBeReadBackAreNotWritten) {
     EXPECT_EQ(back.FolderNames(), std::vector<std::string>{"F"});
     ASSERT_EQ(back.FolderValues()[0].size(), 1u);
     EXPECT_EQ(back.FolderValues()[0][0].name, "Good_1.x-y");
+}
+
+TEST_F(ConfigFileTest, LookupsStayRightAfterRemovals) {
+    CConfigFile store;
+    for (const char* folder : {"A", "B", "C", "D"})
+        for (int k = 0; k < 4; ++k)
+            ConfigSetNum(store, folder, std::string("K").append(std::to_string(k)), folder[0] * 10 + k);
+    EXPECT_TRUE(ConfigRemoveFolder(store, "B"));
+    EXPECT_TRUE(ConfigRemoveValue(store, "C", "K1"));
+    EXPECT_TRUE(ConfigRemoveValue(store, "C", "K0"));
+    ConfigSetNum(store, "B", "K0", 1);
+    ConfigSetNum(store, "C", "K1", 2);
+    EXPECT_EQ(store.FolderNames(), (std::vector<std::string>{"A", "C", "D", "B"}));
+    struct {
+        const char* folder;
+        const char* key;
+        int value;
+    } expected[] = {{"A", "K3", 'A' * 10 + 3}, {"C", "K2", 'C' * 10 + 2}, {"C", "K3", 'C' * 10 + 3},
+                    {"C", "K1", 2},            {"D", "K0", 'D' * 10},    {"B", "K0", 1}};
+    for (const auto& e : expected) {
+        int n = 0;
+        EXPECT_TRUE(ConfigGetNum(store, e.folder, e.key, n)) << e.folder << "/" << e.key;
+        EXPECT_EQ(n, e.value) << e.folder << "/" << e.key;
+    }
+    EXPECT_FALSE(store.FindValue("C", "K0"));
+    EXPECT_FALSE(store.FindValue("B", "K1"));
+    uint64_t index = 0;
+    EXPECT_TRUE(store.FolderExists("D", &index));
+    EXPECT_EQ(index, 2u);
+    EXPECT_EQ(store.FolderValues()[1][2].name, "K1") << "a key set again after removal goes to the end";
+}
+
+TEST_F(ConfigFileTest, WhatSaveWritesOpenReads) {
+    ScriptedUiServices ui;
+    ScopedUiServices scope(&ui);
+    CConfigFile probe;
+    ConfigSetStr(probe, "F", "Long", "");
+    const size_t frame = probe.Print().size();
+
+    // The largest store Save writes is read back whole; one byte more is refused and reported, and the
+    // file already there stays as it was.
+    CConfigFile fits;
+    ConfigSetStr(fits, "F", "Long", std::string(kConfigFileMaxBytes - frame, 'x'));
+    ASSERT_EQ(fits.Print().size(), kConfigFileMaxBytes);
+    ASSERT_TRUE(fits.Save(ConfigPath()));
+    CConfigFile back;
+    EXPECT_TRUE(back.Open(ConfigPath()));
+    std::string text;
+    EXPECT_TRUE(ConfigGetStr(back, "F", "Long", text));
+    EXPECT_EQ(text.size(), kConfigFileMaxBytes - frame);
+    EXPECT_TRUE(ui.Shown().empty());
+
+    CConfigFile over;
+    ConfigSetStr(over, "F", "Long", std::string(kConfigFileMaxBytes - frame + 1, 'y'));
+    EXPECT_FALSE(over.Save(ConfigPath()));
+    ASSERT_EQ(ui.Shown().size(), 1u);
+    EXPECT_NE(ui.Shown()[0].text.find(ConfigPath()), std::u16string::npos);
+    EXPECT_NE(ui.Shown()[0].text.find(u"not saved"), std::u16string::npos);
+    EXPECT_EQ(ReadBytes("config/config.xml"), fits.Print());
+
+    // A larger file from elsewhere is refused with a message before it is read.
+    WriteBytes("config/config.xml", fits.Print() + std::string(100, ' '));
+    CConfigFile refused;
+    EXPECT_FALSE(refused.Open(ConfigPath()));
+    EXPECT_TRUE(refused.FolderNames().empty());
+    ASSERT_EQ(ui.Shown().size(), 2u);
+    EXPECT_NE(ui.Shown()[1].text.find(u"not read"), std::u16string::npos);
+    EXPECT_EQ(ui.Shown()[1].icon, MessageIcon::Warning);
+
+    std::string deep = "<Config>";
+    for (int i = 0; i < 100; ++i) deep += "<a>";
+    WriteBytes("config/config.xml", deep);
+    EXPECT_FALSE(refused.Open(ConfigPath()));
+    EXPECT_EQ(ui.Shown().size(), 3u) << "too deep is reported too";
+}
+
+// Reading a file of many distinct names once took minutes: every new folder or key was compared with all
+// the names before it.
+TEST_F(ConfigFileTest, ManyDistinctNamesLoadQuickly) {
+    for (bool oneFolder : {false, true}) {
+        SCOPED_TRACE(oneFolder ? "keys in one folder" : "folders");
+        std::string text = "<Config>";
+        if (oneFolder) text += "<F>";
+        for (int i = 0; text.size() < kConfigFileMaxBytes - 100; ++i) {
+            text.append(oneFolder ? "<k" : "<f").append(std::to_string(i));
+            text.append(oneFolder ? " type='num' value='1'/>" : "/>");
+        }
+        text += oneFolder ? "</F></Config>" : "</Config>";
+        CConfigFile store;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(store.Load(text));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GT(oneFolder ? store.FolderValues()[0].size() : store.FolderNames().size(), 50000u);
+        // Linear reading takes well under a second even under the sanitizers; the old scan took over 15.
+        EXPECT_LT(seconds, 8.0);
+    }
 }
 
 }  // namespace

@@ -187,6 +187,48 @@ TEST_F(PackerTest, OffsetSkipsWhatPrecedesTheRecords) {
     EXPECT_EQ(Lookup(file, "a", static_cast<int>(file.size()) + 5), std::nullopt);
 }
 
+// A small file may inflate to far more than the caller can hold; the budget refuses what does not fit
+// before inflating it, in memory and on disk alike.
+TEST_F(PackerTest, RawBudgetCapsWhatIsInflated) {
+    const std::string zeros(1u << 20, '\0');
+    std::string file = Pack([&](CPackerEncode& w) {
+        EXPECT_TRUE(w.AddData(zeros.data(), static_cast<int>(zeros.size()), "big", kPackerZlib));
+        EXPECT_TRUE(w.AddData("tiny", 4, "small", kPackerRaw));
+    });
+    ASSERT_LT(file.size(), 8000u) << "a million zeros pack small";
+
+    CPackerDecode r;
+    ASSERT_TRUE(r.OpenMem(file.data(), static_cast<int>(file.size())));
+    r.SetRawBudget(zeros.size() + 6);
+    TPackerHeader h{};
+    void* data = nullptr;
+    ASSERT_TRUE(r.Get("big", &h, &data));
+    std::free(data);
+    EXPECT_EQ(r.RawBudgetLeft(), 6u);
+    EXPECT_FALSE(r.Get("big", &h, &data)) << "the same record again passes the total";
+    EXPECT_EQ(data, nullptr);
+    EXPECT_TRUE(r.Get("small", &h, &data));
+    std::free(data);
+    EXPECT_EQ(r.RawBudgetLeft(), 2u);
+    EXPECT_FALSE(r.Get("small", &h, &data));
+
+    struct {
+        uint64_t budget;
+        bool found;
+        uint64_t left;
+    } direct[] = {{zeros.size() - 1, false, zeros.size() - 1},
+                  {zeros.size(), true, 0},
+                  {UINT64_MAX, true, UINT64_MAX - zeros.size()}};
+    for (const auto& c : direct) {
+        uint64_t budget = c.budget;
+        void* out = nullptr;
+        EXPECT_EQ(CPackerDecode::GetDirect(Wide("blocks.bin"), 0, "big", &h, &out, &budget), c.found) << c.budget;
+        EXPECT_EQ(out != nullptr, c.found);
+        EXPECT_EQ(budget, c.left);
+        std::free(out);
+    }
+}
+
 TEST_F(PackerTest, UnknownMethodIsPassedOver) {
     std::string file = Record("a", 2, "zzzz", 4) + Record("a", kPackerRaw, "good", 4);
     EXPECT_EQ(Lookup(file, "a"), "good");
