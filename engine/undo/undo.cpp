@@ -142,7 +142,7 @@ uint64_t CDidudUndo::Size() const {
 
 // ---- The ring --------------------------------------------------------------------------------------------
 
-TUndoData* CDidudUndo::BeforePushed() {
+TUndoData* CDidudUndo::BeforePushed(TUndoType type, const std::string& label) {
     if (undone != 0) {
         position = Wrap(position + undone);
         count += undone;
@@ -150,7 +150,10 @@ TUndoData* CDidudUndo::BeforePushed() {
     }
     InitUndoData(&undoRecords[position]);
     InitUndoData(&redoRecords[position]);
-    return &undoRecords[position];
+    TUndoData* d = &undoRecords[position];
+    d->type = type;
+    d->label = label;
+    return d;
 }
 
 void CDidudUndo::AfterPushed() {
@@ -190,9 +193,7 @@ template <class TTiles, class TPacker>
 void CDidudUndo::PushRect(const TTiles& tiles, const NRECT* r, int layer, TUndoType kind,
                           std::unique_ptr<TPacker> TUndoData::*field, const std::string& label) {
     if (r == nullptr || r->IsNull()) return;
-    TUndoData* d = BeforePushed();
-    d->type = kind;
-    d->label = label;
+    TUndoData* d = BeforePushed(kind, label);
     d->i0 = layer;
     d->rect = *r;
     bool ok = true;
@@ -213,9 +214,7 @@ void CDidudUndo::PushUndoRect(const CImageTile1& tiles, const NRECT* r, int laye
 
 void CDidudUndo::PushUndoSelectRect(const CImageTile8& mask, const NRECT* r, int selection, int32_t selectType,
                                     const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoSelectRect;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoSelectRect, label);
     d->i0 = selection;
     d->rect = r ? *r : NRECT();
     d->selectType = selectType;
@@ -236,9 +235,7 @@ std::unique_ptr<CDidudLayerPacked> PackLayer(const CDidudLayer* layer, bool* ok)
 }  // namespace
 
 void CDidudUndo::PushUndoLayer(const CDidudLayer* layer, int index, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayer;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayer, label);
     d->i0 = index;
     bool ok = true;
     d->layerSnapshot = PackLayer(layer, &ok);
@@ -247,17 +244,13 @@ void CDidudUndo::PushUndoLayer(const CDidudLayer* layer, int index, const std::s
 }
 
 void CDidudUndo::PushUndoLayerAdd(int index, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayerAdd;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayerAdd, label);
     d->i0 = index;
     AfterPushed();
 }
 
 void CDidudUndo::PushUndoLayerDelete(const CDidudLayer* layer, int index, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayerDelete;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayerDelete, label);
     d->i0 = index;
     bool ok = true;
     d->layerSnapshot = PackLayer(layer, &ok);
@@ -266,9 +259,7 @@ void CDidudUndo::PushUndoLayerDelete(const CDidudLayer* layer, int index, const 
 }
 
 void CDidudUndo::PushUndoLayerInsert(const CDidudEngine& doc, int to, int from, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayerInsert;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayerInsert, label);
     d->i0 = to;
     d->i1 = from;
     d->list.clear();
@@ -277,9 +268,7 @@ void CDidudUndo::PushUndoLayerInsert(const CDidudEngine& doc, int to, int from, 
 }
 
 void CDidudUndo::PushUndoLayerInserts(const CDidudEngine& doc, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayerInserts;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayerInserts, label);
     d->list.clear();
     d->idList.clear();
     for (int i = 0; i < doc.layers.count; ++i) {
@@ -291,9 +280,7 @@ void CDidudUndo::PushUndoLayerInserts(const CDidudEngine& doc, const std::string
 
 void CDidudUndo::PushUndoLayerSelect(const CDidudLayer* layer, int index, const CDidudSelect* sel,
                                      const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayerSelect;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayerSelect, label);
     d->i0 = index;
     bool ok = true;
     d->layerSnapshot = PackLayer(layer, &ok);
@@ -303,9 +290,7 @@ void CDidudUndo::PushUndoLayerSelect(const CDidudLayer* layer, int index, const 
 }
 
 void CDidudUndo::PushUndoLayerProp(int index, const TDidudLayerProp& prop, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayerProp;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayerProp, label);
     d->i0 = index;
     d->layerProp = prop;
     AfterPushed();
@@ -313,9 +298,7 @@ void CDidudUndo::PushUndoLayerProp(int index, const TDidudLayerProp& prop, const
 
 void CDidudUndo::PushUndoLayerMerge(const CDidudLayer* upper, int upperIndex, const CDidudLayer* lower,
                                     int lowerIndex, bool flag, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayerMerge;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayerMerge, label);
     d->i0 = upperIndex;
     d->i1 = lowerIndex;
     d->i2 = flag ? 1 : 0;
@@ -327,9 +310,7 @@ void CDidudUndo::PushUndoLayerMerge(const CDidudLayer* upper, int upperIndex, co
 }
 
 void CDidudUndo::PushUndoLayerMove(int index, int dx, int dy, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayerMove;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayerMove, label);
     d->i0 = index;
     d->i1 = dx;
     d->i2 = dy;
@@ -338,9 +319,7 @@ void CDidudUndo::PushUndoLayerMove(int index, int dx, int dy, const std::string&
 
 void CDidudUndo::PushUndoLayerMovePartCopy(const CDidudLayer* layer, int index, const NRECT* r,
                                            const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayerMovePartCopy;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayerMovePartCopy, label);
     d->i0 = index;
     d->rect = r ? *r : NRECT();
     bool ok = true;
@@ -370,9 +349,7 @@ void CDidudUndo::PushUndoLayerMovePart(const CDidudLayer* layer, int index, cons
 }
 
 void CDidudUndo::PushUndoLayerMoveMany(const std::vector<int>& layers, int dx, int dy, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayerMoveMany;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayerMoveMany, label);
     d->list.assign(layers.begin(), layers.end());
     d->i1 = dx;
     d->i2 = dy;
@@ -381,9 +358,7 @@ void CDidudUndo::PushUndoLayerMoveMany(const std::vector<int>& layers, int dx, i
 
 void CDidudUndo::PushUndoLayer2(const CDidudLayer* a, const CDidudLayer* b, int ia, int ib,
                                 const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoLayer2;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoLayer2, label);
     d->i0 = ia;
     d->i1 = ib;
     bool ok = true;
@@ -394,18 +369,14 @@ void CDidudUndo::PushUndoLayer2(const CDidudLayer* a, const CDidudLayer* b, int 
 }
 
 void CDidudUndo::PushUndoGroup(const CDidudEngine& doc, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoGroup;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoGroup, label);
     d->list.clear();
     for (int i = 0; i < doc.layers.count; ++i) d->list.push_back(doc.LayerAt(i)->group);
     AfterPushed();
 }
 
 void CDidudUndo::PushUndoVector(const CVectorObject* v, int layer, int object, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoVector;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoVector, label);
     d->i0 = layer;
     d->i1 = object;
     if (v) {
@@ -416,9 +387,7 @@ void CDidudUndo::PushUndoVector(const CVectorObject* v, int layer, int object, c
 }
 
 void CDidudUndo::PushUndoVectorAdd(int layer, int object, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoVectorAdd;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoVectorAdd, label);
     d->i0 = layer;
     d->i1 = object;
     AfterPushed();
@@ -430,9 +399,7 @@ void CDidudUndo::PushUndoVectorDelete(const CVectorObject* v, int layer, int obj
 }
 
 void CDidudUndo::PushUndoVectorInsert(int layer, int to, int from, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoVectorInsert;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoVectorInsert, label);
     d->i0 = layer;
     d->i1 = to;
     d->i2 = from;
@@ -452,9 +419,7 @@ void SelectedVisibleObjects(const CDidudLayer* layer, std::vector<int32_t>* out)
 
 void CDidudUndo::PushUndoVectorMoves(const CDidudLayer* layer, int index, double dx, double dy,
                                      const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoVectorMoves;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoVectorMoves, label);
     d->i0 = index;
     d->d0 = dx;
     d->d1 = dy;
@@ -464,9 +429,7 @@ void CDidudUndo::PushUndoVectorMoves(const CDidudLayer* layer, int index, double
 
 void CDidudUndo::PushUndoVectorRotates(const CDidudLayer* layer, int index, double angle, double cx, double cy,
                                        const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoVectorRotates;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoVectorRotates, label);
     d->i0 = index;
     d->d0 = angle;
     d->d1 = cx;
@@ -476,26 +439,20 @@ void CDidudUndo::PushUndoVectorRotates(const CDidudLayer* layer, int index, doub
 }
 
 void CDidudUndo::PushUndoRotate(TUndoType kind, TUndoRotType rot, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kind;
-    d->label = label;
+    TUndoData* d = BeforePushed(kind, label);
     d->rotType = rot;
     AfterPushed();
 }
 
 void CDidudUndo::PushUndoCore(const CDidudEngine& doc, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoCore;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoCore, label);
     d->documentSnapshot.reset(new (std::nothrow) CDidudEnginePacked());
     d->incomplete = !d->documentSnapshot || !d->documentSnapshot->Inflate(&doc);
     AfterPushed();
 }
 
 void CDidudUndo::PushUndoRange(const CDidudEngine& doc, int first, int last, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoRange;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoRange, label);
     d->i0 = first;
     d->i1 = last;
     d->documentSnapshot.reset(new (std::nothrow) CDidudEnginePacked());
@@ -504,18 +461,14 @@ void CDidudUndo::PushUndoRange(const CDidudEngine& doc, int first, int last, con
 }
 
 void CDidudUndo::PushUndoDpi(int oldDpi, int newDpi, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoDpi;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoDpi, label);
     d->i0 = oldDpi;
     d->i1 = newDpi;
     AfterPushed();
 }
 
 void CDidudUndo::PushUndoBG(const CDidudEngine& doc, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoBG;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoBG, label);
     d->i0 = doc.checkerBG ? 1 : 0;
     d->i1 = doc.bgColor.R();
     d->i2 = doc.bgColor.G();
@@ -560,9 +513,7 @@ void CDidudUndo::MaterialRecord(TUndoData* d, const CDidudLayer* layer, int inde
 
 void CDidudUndo::PushUndoMatAdd(const CDidudLayer* layer, int index, const CImageTile32* image,
                                 const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoMatAdd;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoMatAdd, label);
     MaterialRecord(d, layer, index, false);
     if (image) {
         d->image32.reset(new (std::nothrow) CImageTile32());
@@ -572,25 +523,19 @@ void CDidudUndo::PushUndoMatAdd(const CDidudLayer* layer, int index, const CImag
 }
 
 void CDidudUndo::PushUndoMatDelete(const CDidudLayer* layer, int index, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoMatDelete;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoMatDelete, label);
     MaterialRecord(d, layer, index, true);
     AfterPushed();
 }
 
 void CDidudUndo::PushUndoMatMove(const CDidudLayer* layer, int index, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoMatMove;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoMatMove, label);
     MaterialRecord(d, layer, index, false);
     AfterPushed();
 }
 
 void CDidudUndo::PushUndoMatInsert(int index, int from, int to, const std::string& label) {
-    TUndoData* d = BeforePushed();
-    d->type = kUndoMatInsert;
-    d->label = label;
+    TUndoData* d = BeforePushed(kUndoMatInsert, label);
     d->i0 = index;
     d->i1 = from;
     d->i2 = to;

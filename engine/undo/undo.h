@@ -162,7 +162,8 @@ public:
     bool PopRedo(CDidudEngine& doc);
 
     // ---- Bookkeeping -------------------------------------------------------------------------------------
-    TUndoData* BeforePushed();
+    // Opens the next step's record of this kind and label (dropping any redo steps).
+    TUndoData* BeforePushed(TUndoType type, const std::string& label);
     void AfterPushed();
     void CutBySize();
     void Clear();

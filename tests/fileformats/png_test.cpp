@@ -13,7 +13,7 @@
 namespace vuvo::test {
 namespace {
 
-struct PngSpec {
+struct PngFixture {
     int width = 2;
     int height = 1;
     int colorType = 0;
@@ -27,7 +27,7 @@ struct PngSpec {
     int ppm = 0;
 };
 
-void WritePng(const std::string& path, const PngSpec& s) {
+void WritePng(const std::string& path, const PngFixture& s) {
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -62,7 +62,7 @@ TEST_F(PngTest, DecoderOverColourTypesAndDepths) {
     rgb16.blue = 0x0506;
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngFixture fixture;
         int bpp;
         std::vector<uint32_t> colour;  // DecodePng32
         std::vector<int> density;      // DecodePng8 (empty: refused)
@@ -96,19 +96,19 @@ TEST_F(PngTest, DecoderOverColourTypesAndDepths) {
          {}},
     };
     for (const Case& c : cases) {
-        WritePng(Native("t.png"), c.spec);
+        WritePng(Native("t.png"), c.fixture);
         CPngDecoder decoder;
         ASSERT_TRUE(decoder.OpenFile(Wide("t.png"))) << c.name;
         EXPECT_EQ(decoder.Bpp(), c.bpp) << c.name;
-        EXPECT_EQ(decoder.Width(), c.spec.width) << c.name;
+        EXPECT_EQ(decoder.Width(), c.fixture.width) << c.name;
         CImageTile32 colour;
         ASSERT_TRUE(DecodePng32(decoder, colour, nullptr)) << c.name;
         for (size_t i = 0; i < c.colour.size(); ++i)
-            EXPECT_EQ(colour.PixelGet(i % c.spec.width, i / c.spec.width).c, c.colour[i]) << c.name << " " << i;
+            EXPECT_EQ(colour.PixelGet(i % c.fixture.width, i / c.fixture.width).c, c.colour[i]) << c.name << " " << i;
         CImage8 density;
         EXPECT_EQ(DecodePng8(decoder, density, nullptr), !c.density.empty()) << c.name;
         for (size_t i = 0; i < c.density.size(); ++i)
-            EXPECT_EQ(density.PixelGet(i % c.spec.width, i / c.spec.width).c, c.density[i]) << c.name << " " << i;
+            EXPECT_EQ(density.PixelGet(i % c.fixture.width, i / c.fixture.width).c, c.density[i]) << c.name << " " << i;
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(PngTest, WritersSamples) {
 TEST_F(PngTest, HostileFilesAreRefused) {
     Bytes good;
     {
-        PngSpec s{.width = 64, .height = 64, .colorType = 2, .rows = Bytes(64 * 64 * 3)};
+        PngFixture s{.width = 64, .height = 64, .colorType = 2, .rows = Bytes(64 * 64 * 3)};
         for (size_t i = 0; i < s.rows.size(); ++i) s.rows[i] = static_cast<uint8_t>(i * 7);
         WritePng(Native("good.png"), s);
         good = Read("good.png");
