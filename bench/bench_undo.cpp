@@ -1,6 +1,7 @@
 // Undo snapshots: push (pack) and pop (restore) of a 4096 x 4096 32-bit layer, fully covered with varied
-// content and with 5 % of its tiles present, in MB/s of raw pixels of the tiles present. Beside them,
-// snappy alone on the same tiles, so the packing around the compressor shows as a ratio.
+// content and with 5 % of its tiles present, in MB/s of raw pixels of the tiles present, by wall time (both
+// run on the worker pool). Beside them, snappy alone on one thread on the same tiles, into one reused
+// buffer: the yardstick for the push, which also has to touch the new memory it keeps.
 #include <benchmark/benchmark.h>
 #include <snappy-c.h>
 
@@ -52,7 +53,7 @@ void BM_UndoPush(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * int64_t{TilesPresent(layer)} * 65536);
 }
-BENCHMARK(BM_UndoPush)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoPush)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UndoPop(benchmark::State& state) {
     CImageTile32 layer;
@@ -70,7 +71,7 @@ void BM_UndoPop(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * int64_t{TilesPresent(layer)} * 65536);
 }
-BENCHMARK(BM_UndoPop)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoPop)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // snappy by itself on the same tiles: the yardstick for the push.
 void BM_SnappyAlone(benchmark::State& state) {

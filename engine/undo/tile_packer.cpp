@@ -3,10 +3,13 @@
 #include <snappy-c.h>
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 #include <cstring>
 #include <vector>
 
 #include "core/buffer/byte_alloc.h"
+#include "platform/threads.h"
 
 #include "tiles/tile/tile_codec.h"
 #include "tiles/tile/tile_kinds.h"
@@ -24,6 +27,11 @@ constexpr uint32_t kCodeUniform = 255;
 // rather than copying them, then handed to the record's stream as they are.
 class PackBuffer {
 public:
+    PackBuffer() = default;
+    PackBuffer(const PackBuffer&) = delete;
+    PackBuffer& operator=(const PackBuffer&) = delete;
+    PackBuffer(PackBuffer&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)),
+                                          capacity_(std::exchange(o.capacity_, 0)) {}
     ~PackBuffer() { ByteFree(data_); }
     uint8_t* Release() {
         uint8_t* p = data_;
@@ -42,6 +50,11 @@ public:
         return true;
     }
     uint8_t* End() { return data_ + size_; }
+    const uint8_t* Data() const { return data_; }
+    void Free() {
+        ByteFree(std::exchange(data_, nullptr));
+        size_ = capacity_ = 0;
+    }
     void Grow(size_t n) { size_ += n; }
     bool Put32(uint32_t v) {
         if (!Reserve(4)) return false;
@@ -131,23 +144,12 @@ bool ForEachEntry(const uint8_t* data, size_t size, F f) {
     return true;
 }
 
-}  // namespace
-
+// Appends the entries of cells first .. last - 1 (in row order within the rectangle of cells).
 template <class T>
-bool CTilePacker<T>::Inflate(const T& tiles, const NRECT* r) {
+bool PackCells(const T& tiles, const NRECT& cells, int64_t first, int64_t last, bool raw, PackBuffer& out) {
     constexpr size_t kTile = kTileBufferBytes<T>;
-    constexpr int kSide = T::kTileSize;
-    packed = false;
-    stream = std::make_unique<CBitStream>(1024);
-    NRECT cells = r ? *r : NRECT(0, 0, tiles.width, tiles.height);
-    cells.Align(kSide, kSide);
-    cells.Div(kSide);
-    const int64_t count = cells.w > 0 && cells.h > 0 ? int64_t{cells.w} * cells.h : 0;
-    if (count > UINT32_MAX) return false;
     const size_t worstPayload = std::max(kTile, snappy_max_compressed_length(kTile));
-    PackBuffer out;
-    if (!out.Put32(static_cast<uint32_t>(count))) return false;
-    for (int64_t i = 0; i < count; ++i) {
+    for (int64_t i = first; i < last; ++i) {
         const int x = cells.x + static_cast<int>(i % cells.w), y = cells.y + static_cast<int>(i / cells.w);
         if (!out.Put32(static_cast<uint32_t>(x)) || !out.Put32(static_cast<uint32_t>(y))) return false;
         const auto* tile = tiles.Tile(x, y);  // null outside the grid too
@@ -163,7 +165,6 @@ bool CTilePacker<T>::Inflate(const T& tiles, const NRECT* r) {
             }
             continue;
         }
-        const bool raw = mode == pmRaw;
         if (!out.Put32(raw ? kCodeRaw : kCodeSnappy) || !out.Reserve(4 + worstPayload)) return false;
         const size_t lengthAt = out.size();
         out.Grow(4);
@@ -180,9 +181,57 @@ bool CTilePacker<T>::Inflate(const T& tiles, const NRECT* r) {
         out.Grow(length);
         if (!out.Pad()) return false;
     }
-    if (out.size() > static_cast<size_t>(INT32_MAX)) return false;
-    const int length = static_cast<int>(out.size());
-    if (!stream->Adopt(out.Release(), length)) {
+    return true;
+}
+
+// Cells per chunk of a threaded pack: whole rows of the layer's grid at a time keep the chunks few.
+constexpr int64_t kCellsPerChunk = 64;
+
+}  // namespace
+
+template <class T>
+bool CTilePacker<T>::Inflate(const T& tiles, const NRECT* r) {
+    constexpr int kSide = T::kTileSize;
+    packed = false;
+    stream = std::make_unique<CBitStream>(1024);
+    NRECT cells = r ? *r : NRECT(0, 0, tiles.width, tiles.height);
+    cells.Align(kSide, kSide);
+    cells.Div(kSide);
+    const int64_t count = cells.w > 0 && cells.h > 0 ? int64_t{cells.w} * cells.h : 0;
+    if (count > UINT32_MAX) return false;
+    const bool raw = mode == pmRaw;
+    // Chunks of cells are packed on the pool, each into its own buffer; every entry is a whole number of
+    // 4-byte words, so a chunk's bytes do not depend on where it lands in the stream.
+    const int64_t chunkCount = (count + kCellsPerChunk - 1) / kCellsPerChunk;
+    if (chunkCount > INT32_MAX) return false;
+    std::vector<PackBuffer> chunks;
+    try {
+        chunks.resize(static_cast<size_t>(chunkCount));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::atomic<bool> ok{true};
+    RunBands(static_cast<int>(chunkCount), [&](int band, int) {
+        const int64_t first = band * kCellsPerChunk, last = std::min(count, first + kCellsPerChunk);
+        if (ok && !PackCells(tiles, cells, first, last, raw, chunks[static_cast<size_t>(band)])) ok = false;
+    });
+    if (!ok) return false;
+    // One buffer of the exact size, filled in parallel so that its first touch is shared too.
+    std::vector<size_t> offsets(chunks.size() + 1, 4);
+    for (size_t k = 0; k < chunks.size(); ++k) offsets[k + 1] = offsets[k] + chunks[k].size();
+    const size_t total = offsets.back();
+    if (total > static_cast<size_t>(INT32_MAX)) return false;
+    PackBuffer out;
+    if (!out.Reserve(total) || !out.Put32(static_cast<uint32_t>(count))) return false;
+    uint8_t* base = out.End() - 4;
+    RunBands(static_cast<int>(chunks.size()), [&](int band, int) {
+        PackBuffer& c = chunks[static_cast<size_t>(band)];
+        if (c.size() > 0) std::memcpy(base + offsets[static_cast<size_t>(band)], c.Data(), c.size());
+        c.Free();  // keeps the peak near one copy of the snapshot
+    });
+    out.Grow(total - 4);
+    chunks.clear();
+    if (!stream->Adopt(out.Release(), static_cast<int>(total))) {
         stream = std::make_unique<CBitStream>(1024);
         return false;
     }
