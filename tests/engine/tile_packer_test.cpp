@@ -91,6 +91,32 @@ TEST(TilePacker, RoundTripsEveryKindRawAndSnappy) {
     }
 }
 
+// Large layers are packed in chunks on the worker pool: the entries still come in row order and restore.
+TEST(TilePacker, ChunkedPackingKeepsRowOrder) {
+    CImageTile8 img;
+    img.Resize(2048, 1152);  // 16 x 9 cells: three chunks
+    Scatter(img, 6);
+    CTilePacker8 packer;
+    ASSERT_TRUE(packer.Inflate(img, nullptr));
+    const std::vector<uint8_t> b = Bytes(*packer.stream);
+    ASSERT_EQ(Word(b, 0), 144u);
+    size_t at = 4;
+    for (uint32_t i = 0; i < 144; ++i) {
+        ASSERT_EQ(Word(b, at), i % 16) << i;
+        ASSERT_EQ(Word(b, at + 4), i / 16) << i;
+        const uint32_t code = Word(b, at + 8);
+        at += 12;
+        if (code == 255) at += 4;
+        else if (code == 0 || code == 2) at += (4 + Word(b, at) + 3) & ~size_t{3};
+    }
+    EXPECT_EQ(at, b.size());
+    CImageTile8 copy;
+    copy.Resize(2048, 1152);
+    ASSERT_TRUE(packer.Deflate(copy));
+    for (int y = 0; y < 1152; y += 7)
+        for (int x = 0; x < 2048; x += 3) ASSERT_EQ(copy.PixelGet(x, y).c, img.PixelGet(x, y).c);
+}
+
 TEST(TilePacker, RectanglesPastTheEdgeAndEmptyOnes) {
     CImageTile8 img;
     img.Resize(200, 200);
