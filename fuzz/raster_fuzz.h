@@ -22,9 +22,12 @@ inline void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
+// Plain pictures above this many pixels are refused on purpose; tiled reads are not capped.
+inline constexpr uint64_t kPlainPixelLimit = uint64_t{1} << 22;
+
 // The input as a file with the given extension; its wide path.
 inline std::u16string InputFile(const uint8_t* data, size_t size, const char* ext) {
-    SetDecodePixelLimit(uint64_t{1} << 22);
+    SetDecodePixelLimit(kPlainPixelLimit);
     static std::string prefix;
     if (prefix.empty()) {
         prefix = "/tmp/pimola-fuzz-" + std::to_string(::getpid());
@@ -48,6 +51,7 @@ inline void LoadAndCompare(const std::u16string& path, const char16_t* ext, bool
     const bool ok = LoadImageAuto(&image, path, ext, &dpi, &bits);
     if (ok) Check(dpi > 0 && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32));
     if (!tiledOk) return;
+    if (!ok && uint64_t(tiled.width) * uint64_t(tiled.height) > kPlainPixelLimit) return;
     Check(ok && image.width == tiled.width && image.height == tiled.height);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) Check(image.PixelGetNC(x, y) == tiled.PixelGet(x, y));
