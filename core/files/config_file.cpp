@@ -38,17 +38,6 @@ bool IsXmlName(const std::string& name) {
     return true;
 }
 
-// A whole attribute text as a number in the "C" form, whatever the C library's locale; one leading '+'
-// is accepted as the reader always did. Spaces and trailing text are not.
-template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+' && last - first > 1 && first[1] != '-' && first[1] != '+') ++first;
-    const auto [end, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && end == last;
-}
-
 // The value an element of the file describes; false when its type is unknown or its text does not parse.
 bool ReadValue(const TiXmlElement* e, CConfigValue& v) {
     const std::string key = e->Value();
@@ -60,11 +49,11 @@ bool ReadValue(const TiXmlElement* e, CConfigValue& v) {
         v.SetStr(key, text);
     } else if (kind == "real") {
         double d = 0.0;
-        if (!text.empty() && (!ParseNumber(text, d) || !std::isfinite(d))) return false;
+        if (!text.empty() && (!ParseNumberC(text, d) || !std::isfinite(d))) return false;
         v.SetReal(key, d);
     } else if (kind == "num") {
         int32_t n = 0;
-        if (!text.empty() && !ParseNumber(text, n)) return false;
+        if (!text.empty() && !ParseNumberC(text, n)) return false;
         v.SetNum(key, n);
     } else {
         return false;

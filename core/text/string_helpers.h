@@ -6,11 +6,28 @@
 // a load; the windows show reals with DoubleToString (value, digits).
 #pragma once
 
+#include <charconv>
+#include <string_view>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vuvo {
+
+// A whole text as a number in the "C" form, whatever the C library's locale; one leading '+' is accepted.
+// Spaces and trailing text are not; false leaves out as it was.
+template <typename T>
+bool ParseNumberC(std::string_view text, T& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+' && last - first > 1 && first[1] != '-' && first[1] != '+') ++first;
+    T v{};
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last) return false;
+    out = v;
+    return true;
+}
 
 // "%d".
 std::string IntToString(int value);

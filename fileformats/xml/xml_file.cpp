@@ -30,7 +30,6 @@ bool HasDoctype(std::string_view bytes) {
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     return s;
 }
 
@@ -38,11 +37,8 @@ template <class T>
 bool ParseNumber(const TiXmlElement* element, const char* name, T* value) {
     const char* text = element ? element->Attribute(name) : nullptr;
     if (!text) return false;
-    const std::string_view s = Trim(text);
-    if (s.empty()) return false;
     T v{};
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    if (!ParseNumberC(Trim(text), v)) return false;
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(v)) return false;
     }
