@@ -7,6 +7,7 @@
 #include "engine/settings/system.h"
 #include "platform/surface_presenter.h"
 #include "view/view.h"
+#include "view/view_engine_services.h"
 #include "view/view_window_services.h"
 
 namespace vuvo {
@@ -147,6 +148,20 @@ TEST_F(ViewCursorTest, DisplayAndRedrawGoThroughTheServices) {
     ASSERT_EQ(windows.redraws.size(), 1u);
     EXPECT_TRUE(windows.redraws[0].second.IsNull());
     EXPECT_TRUE(view.TakeDirty(&r, &whole));
+    EXPECT_TRUE(whole);
+}
+
+TEST_F(ViewCursorTest, EngineMarksReachTheInstalledView) {
+    CViewEngineServices marks(&view);
+    ScopedViewServices scope(&marks);
+    CurrentViewServices().AddDirty(4, 5, 6, 7);
+    NRECT r;
+    bool whole = true;
+    ASSERT_TRUE(view.TakeDirty(&r, &whole));
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(r, NRECT(4, 5, 6, 7));
+    CurrentViewServices().AddDirty();
+    ASSERT_TRUE(view.TakeDirty(&r, &whole));
     EXPECT_TRUE(whole);
 }
 

@@ -152,21 +152,21 @@ void CDidudViewFloating::CreateFloating(CDidudLayer* layer, CDidudSelect* select
         case kLayer32:
             LiftPiece(&floating32, &layer->image32, r, layer->ofsx, layer->ofsy, nullptr);
             saved32.Copy(floating32);
-            if (mask != nullptr) BltMaskInto(&floating32, *mask, -r.x, -r.y, kBltEraseInverse);
+            if (mask != nullptr) BltMaskInto(&floating32, *mask, -r.x, -r.y, TKindOps<CImageTile32>::keep);
             RebuildMipmaps(kLayer32);
             if (cut) RemovePiece(&layer->image32, r, layer->ofsx, layer->ofsy, mask);
             break;
         case kLayer8:
             LiftPiece(&floating8, &layer->image8, r, layer->ofsx, layer->ofsy, nullptr);
             saved8.Copy(floating8);
-            if (mask != nullptr) BltMaskInto(&floating8, *mask, -r.x, -r.y, kBltSubInverse);
+            if (mask != nullptr) BltMaskInto(&floating8, *mask, -r.x, -r.y, TKindOps<CImageTile8>::keep);
             RebuildMipmaps(kLayer8);
             if (cut) RemovePiece(&layer->image8, r, layer->ofsx, layer->ofsy, mask);
             break;
         case kLayer1:
             LiftPiece(&floating1, &layer->image1, r, layer->ofsx, layer->ofsy, nullptr);
             saved1.Copy(floating1);
-            if (mask != nullptr) BltMaskInto(&floating1, *mask, -r.x, -r.y, kBltSubInverse);
+            if (mask != nullptr) BltMaskInto(&floating1, *mask, -r.x, -r.y, TKindOps<CImageTile1>::keep);
             RebuildMipmaps(kLayer1);
             if (cut) RemovePiece(&layer->image1, r, layer->ofsx, layer->ofsy, mask);
             break;
@@ -322,15 +322,15 @@ void CDidudViewFloating::EndMovePart() {
         switch (layer->type) {
             case kLayer32:
                 if (cutFlag) RemovePiece(&layer->image32, rect, layer->ofsx, layer->ofsy, mask);
-                BltSame(&layer->image32, tx, ty, &floating32, kBltNormalDA);
+                BltSame(&layer->image32, tx, ty, &floating32, TKindOps<CImageTile32>::stamp);
                 break;
             case kLayer8:
                 if (cutFlag) RemovePiece(&layer->image8, rect, layer->ofsx, layer->ofsy, mask);
-                BltSame(&layer->image8, tx, ty, &floating8, kBltOr);
+                BltSame(&layer->image8, tx, ty, &floating8, TKindOps<CImageTile8>::stamp);
                 break;
             case kLayer1:
                 if (cutFlag) RemovePiece(&layer->image1, rect, layer->ofsx, layer->ofsy, mask);
-                BltSame(&layer->image1, tx, ty, &floating1, kBltOr);
+                BltSame(&layer->image1, tx, ty, &floating1, TKindOps<CImageTile1>::stamp);
                 break;
             case kLayerFolder:
                 if (liftedType == kLayerFolder) StampFolder(dx, dy);
@@ -358,21 +358,21 @@ void CDidudViewFloating::StampFolder(int dx, int dy) {
                 CImageTile32 piece;
                 LiftPiece(&piece, &l->image32, rect, l->ofsx, l->ofsy, mask);
                 if (cutFlag) RemovePiece(&l->image32, rect, l->ofsx, l->ofsy, mask);
-                BltSame(&l->image32, tx, ty, &piece, kBltNormalDA);
+                BltSame(&l->image32, tx, ty, &piece, TKindOps<CImageTile32>::stamp);
                 break;
             }
             case kLayer8: {
                 CImageTile8 piece;
                 LiftPiece(&piece, &l->image8, rect, l->ofsx, l->ofsy, mask);
                 if (cutFlag) RemovePiece(&l->image8, rect, l->ofsx, l->ofsy, mask);
-                BltSame(&l->image8, tx, ty, &piece, kBltOr);
+                BltSame(&l->image8, tx, ty, &piece, TKindOps<CImageTile8>::stamp);
                 break;
             }
             default: {
                 CImageTile1 piece;
                 LiftPiece(&piece, &l->image1, rect, l->ofsx, l->ofsy, mask);
                 if (cutFlag) RemovePiece(&l->image1, rect, l->ofsx, l->ofsy, mask);
-                BltSame(&l->image1, tx, ty, &piece, kBltOr);
+                BltSame(&l->image1, tx, ty, &piece, TKindOps<CImageTile1>::stamp);
                 break;
             }
         }
