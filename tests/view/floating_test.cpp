@@ -87,6 +87,37 @@ TEST_F(FloatingTest, LiftKeepsOnlySelectedPixelsAndRestoreIsBitExactAfterACut) {
     EXPECT_TRUE(SamePixels(layer->image32, before));
 }
 
+TEST_F(FloatingTest, RestoreIsBitExactForEightAndOneBitLayersToo) {
+    for (int32_t type : {kLayer8, kLayer1}) {
+        Open(type);
+        std::mt19937 rng(static_cast<unsigned>(type) + 7);
+        for (int y = 0; y < 200; y += 3)
+            for (int x = 0; x < 300; x += 2) {
+                if (type == kLayer8)
+                    FillRect(layer->image8, x, y, 2, 3, Bpp8(static_cast<uint8_t>(rng())));
+                else
+                    FillRect(layer->image1, x, y, 2, 3, Bpp1(static_cast<uint8_t>(rng() & 1)));
+            }
+        CImageTile8 before8;
+        CImageTile1 before1;
+        before8.Copy(layer->image8);
+        before1.Copy(layer->image1);
+        for (int x = 0; x < 64; ++x) FillRect(*mask, 40 + x, 20, 1, 50, Bpp8(static_cast<uint8_t>(x * 4)));
+        floating().BeginMovePart(true);
+        ASSERT_EQ(floating().LiftedRect(), NRECT(41, 20, 63, 50));
+        if (type == kLayer8) {
+            EXPECT_EQ(layer->image8.PixelGet(103, 30).c, 0) << "a full-strength mask removes all ink";
+            EXPECT_FALSE(SamePixels(layer->image8, before8));
+        } else {
+            EXPECT_EQ(layer->image1.PixelGet(103, 30).c & 1, 0);
+            EXPECT_FALSE(SamePixels(layer->image1, before1));
+        }
+        floating().CancelMovePart();
+        EXPECT_TRUE(type == kLayer8 ? SamePixels(layer->image8, before8) : SamePixels(layer->image1, before1))
+            << "type " << type;
+    }
+}
+
 TEST_F(FloatingTest, WithoutASelectionTheWholeContentIsLiftedAndRestored) {
     Open(kLayer32);
     FillRect(layer->image32, 50, 60, 10, 10, kRed);

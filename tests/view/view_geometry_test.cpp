@@ -247,6 +247,29 @@ TEST_F(ViewGeometryTest, DragMovesTheCanvasWithThePointer) {
     EXPECT_NEAR(y, 191, 1e-9);
 }
 
+TEST_F(ViewGeometryTest, CanvasPointsAndCopies) {
+    info().zoom = 2.0;
+    info().SetView(-10, 5);
+    double cx = 0, cy = 0;
+    info().ImageToCanvas(2, 3, &cx, &cy);
+    EXPECT_EQ(cx, 4.0 - 10) << "a negative offset is added";
+    EXPECT_EQ(cy, 6.0) << "a positive one is not";
+    info().ImageToCanvas(7, -3, 2, 3, &cx, &cy);
+    EXPECT_EQ(cx, 4.0);
+    EXPECT_EQ(cy, 3.0);
+    info().SetRot(1.0);
+    info().mirrorX = -1.0;
+    CDidudView other;
+    other.info->Copy(&info());
+    EXPECT_EQ(other.info->view, &other) << "the copy keeps its own owner";
+    EXPECT_EQ(other.info->zoom, 2.0);
+    EXPECT_EQ(other.info->viewX, -10.0);
+    EXPECT_EQ(other.info->rot, 1.0);
+    EXPECT_EQ(other.info->mirrorX, -1.0);
+    EXPECT_TRUE(other.info->UseRM());
+    EXPECT_TRUE(other.info->UseMirror());
+}
+
 TEST_F(ViewGeometryTest, ShownClientOfAWholeCanvasWithMarginIsTheCanvas) {
     info().zoom = 0.5;
     const NRECT r = view.ShownClient();
