@@ -217,5 +217,15 @@ TEST_F(MergeTest, TheWatercolourEdgeIsBakedInOnlyWhenTheLowerLayerLacksIt) {
     }
 }
 
+TEST_F(MergeTest, AClippedLayerMergesOntoItsBaseWithinTheBaseAlpha) {
+    Start(kLayer32, kLayer32);
+    upper->clipping = true;
+    Put(upper->image32, 0, 0, 2, 1, kRed);
+    Put(lower->image32, 0, 0, 1, 1, kBlue);
+    ASSERT_TRUE(doc.CombineLower(1));
+    EXPECT_EQ(lower->image32.PixelGet(0, 0).c, kRed.c);
+    EXPECT_EQ(lower->image32.PixelGet(1, 0).A(), 0);
+}
+
 }  // namespace
 }  // namespace vuvo
