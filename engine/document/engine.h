@@ -201,6 +201,10 @@ public:
     bool CombineLower(int index);
     // Whether the active folder holds something and one more layer fits.
     bool CanCombineFolder() const;
+    // Flattens the active folder into one 32-bit layer in its place, named like it, in its mode (a
+    // pass-through folder gives a normal layer). Nothing when the active layer is no folder or the new
+    // layer cannot be added.
+    void CombineFolder();
     // Where a w x h canvas placed by anchor (0 .. 8, row by row from the top-left) lies in the current one;
     // another anchor leaves x and y untouched.
     void TrimOffset(int w, int h, int anchor, int* x, int* y) const;

@@ -227,5 +227,74 @@ TEST_F(MergeTest, AClippedLayerMergesOntoItsBaseWithinTheBaseAlpha) {
     EXPECT_EQ(lower->image32.PixelGet(1, 0).A(), 0);
 }
 
+class FolderMergeTest : public MergeTest {
+protected:
+    // bottom 32-bit layer (id 1), then a folder holding two 32-bit layers; the folder is active.
+    void Build(int32_t folderMode) {
+        doc.Initialize(256, 256, kLayer32);
+        doc.ActiveLayer()->id = 1;
+        int index = 0;
+        folder = doc.AddLayerFolder(&index, false);
+        folder->name = u"Inks";
+        folder->mode = folderMode;
+        CDidudLayer* a = doc.AddLayer32(&index, true);
+        Put(a->image32, 0, 0, 2, 1, kRed);
+        doc.SetActive(doc.FindIndexByID(folder->id));
+        CDidudLayer* b = doc.AddLayer32(&index, true);
+        Put(b->image32, 1, 0, 1, 1, kBlue);
+        doc.SetActive(doc.FindIndexByID(folder->id));
+        ASSERT_EQ(doc.layers.count, 4);
+        ASSERT_EQ(doc.BelongLayers(doc.ActiveIndex()).size(), 2u);
+    }
+    CDidudLayer* folder = nullptr;
+};
+
+TEST_F(FolderMergeTest, AFolderBecomesOneNormalLayerInItsPlace) {
+    for (const int32_t mode : {kModeThrough, kModeMultiply}) {
+        SCOPED_TRACE(mode);
+        Build(mode);
+        EXPECT_TRUE(doc.CanCombineFolder());
+        doc.CombineFolder();
+        ASSERT_EQ(doc.layers.count, 2);
+        const CDidudLayer* flat = doc.ActiveLayer();
+        ASSERT_EQ(doc.ActiveIndex(), 1);
+        EXPECT_EQ(flat->type, kLayer32);
+        EXPECT_EQ(flat->name, u"Inks");
+        EXPECT_EQ(flat->mode, mode == kModeThrough ? kModeNormal : mode);
+        EXPECT_EQ(flat->parentId, -1);
+        EXPECT_EQ(flat->image32.PixelGet(0, 0).c, kRed.c);
+        EXPECT_EQ(flat->image32.PixelGet(1, 0).c, kBlue.c);
+        EXPECT_EQ(flat->image32.PixelGet(2, 0).c, 0u);
+        EXPECT_EQ(doc.LayerAt(0)->id, 1);
+    }
+}
+
+TEST_F(FolderMergeTest, OnlyAFolderWithContentAndRoomForOneMore) {
+    Build(kModeThrough);
+    doc.SetActive(0);
+    EXPECT_FALSE(doc.CanCombineFolder());
+    doc.CombineFolder();
+    EXPECT_EQ(doc.layers.count, 4);
+
+    int index = 0;
+    doc.AddLayerFolder(&index, false);
+    EXPECT_FALSE(doc.CanCombineFolder());  // empty
+
+    Build(kModeThrough);
+    while (!doc.layers.full()) {
+        CDidudLayer* extra = doc.layers.add();
+        extra->engine = &doc;
+        extra->Initialize(8, 8);
+        extra->id = doc.NextLayerID();
+    }
+    doc.SetActive(doc.FindIndexByID(folder->id));
+    EXPECT_FALSE(doc.CanCombineFolder());
+    doc.CombineFolder();
+    // No room for the flat layer: the folder and its contents stay.
+    EXPECT_EQ(doc.layers.count, kMaxLayers);
+    EXPECT_EQ(doc.ActiveLayer(), folder);
+    EXPECT_EQ(doc.BelongLayers(doc.ActiveIndex()).size(), 2u);
+}
+
 }  // namespace
 }  // namespace vuvo
