@@ -5,35 +5,55 @@
 #include <memory>
 #include <new>
 
-#include "tiles/tile/tile_pixel_write.h"
 
 namespace vuvo {
 
 namespace {
 
+// Row x of a row buffer written to column width - 1 - x of another (1-bit rows hold 8 pixels a byte, least
+// significant bit first).
+void ReverseRow(const TBpp32* in, TBpp32* out, int width) {
+    for (int x = 0; x < width; ++x) out[width - 1 - x] = in[x];
+}
+void ReverseRow(const TBpp8* in, TBpp8* out, int width) {
+    for (int x = 0; x < width; ++x) out[width - 1 - x] = in[x];
+}
+void ReverseRow(const TBpp1* in, TBpp1* out, int width) {
+    const auto* from = reinterpret_cast<const uint8_t*>(in);
+    auto* to = reinterpret_cast<uint8_t*>(out);
+    for (int x = 0; x < width; ++x) {
+        const int t = width - 1 - x;
+        if ((from[x >> 3] >> (x & 7)) & 1) to[t >> 3] = static_cast<uint8_t>(to[t >> 3] | (1 << (t & 7)));
+    }
+}
+
+// Row by row through the row protocol: rows whose cells are all empty are passed over, and a written chunk
+// makes a tile only where it differs from its cell's fill, so the result is as sparse as the source.
 template <class T>
 bool FlipTiled(T* image, bool vertical, TProgressCallback progress) {
     using P = typename T::PixelType;
     if (image == nullptr) return false;
+    const size_t rowElements = static_cast<size_t>(image->TilesX()) * T::kChunkBytes / sizeof(P);
+    std::unique_ptr<P[]> in(new (std::nothrow) P[rowElements + 1]);
+    std::unique_ptr<P[]> out(new (std::nothrow) P[rowElements + 1]);
     T source;
-    if (!source.Copy(*image)) return false;
+    if (!in || !out || !source.Copy(*image)) return false;
     image->Clear();
     const int w = source.width, h = source.height;
-    const int rows = source.TilesY();
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < source.TilesX(); ++c) {
-            if (source.Tile(c, r) == nullptr && source.FillValue(c, r) == typename T::FillType{}) continue;
-            const int x0 = c * T::kTileSize, y0 = r * T::kTileSize;
-            const int x1 = std::min(x0 + T::kTileSize, w), y1 = std::min(y0 + T::kTileSize, h);
-            for (int y = y0; y < y1; ++y) {
-                const int ty = vertical ? h - 1 - y : y;
-                for (int x = x0; x < x1; ++x) {
-                    const P v = source.PixelGet(x, y);
-                    tile_write::Store(image, vertical ? x : w - 1 - x, ty, v);
+    const int tileRows = source.TilesY();
+    for (int y = 0; y < h; ++y) {
+        if (source.IsLineColored(0, y, w)) {
+            if (P* row = source.CachePush(in.get(), 0, y, w)) {
+                if (vertical) {
+                    image->CachePop(row, 0, h - 1 - y, w);
+                } else {
+                    std::fill(out.get(), out.get() + rowElements, P{});
+                    ReverseRow(row, out.get(), w);
+                    image->CachePop(out.get(), 0, y, w);
                 }
             }
         }
-        CallbackStep(progress, r, rows);
+        if ((y + 1) % T::kTileSize == 0 || y == h - 1) CallbackStep(progress, y / T::kTileSize, tileRows);
     }
     return true;
 }
