@@ -7,6 +7,7 @@
 // - the peak resident memory after a full composite.
 // Before timing, the banded result must equal the single-threaded band routine byte for byte (checksum).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -84,6 +85,14 @@ double MemcpySeconds(int64_t bytes) {
 
 double g_pageSecondsPerPixel = 0.0;
 
+// Processor time of the whole process (every thread), in seconds.
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 void BM_RasterizeFastPage(benchmark::State& state) {
     fixture::CB4Page& page = Page();
     CDidudEngine& doc = page.Doc();
@@ -92,13 +101,16 @@ void BM_RasterizeFastPage(benchmark::State& state) {
     static const uint64_t expected = SingleThreadedChecksum(doc);
     SetWorkerLimit(workers);
     CImageTile32 out;
-    double seconds = 0.0;
+    double seconds = 0.0, cpu = 0.0;
     for (auto _ : state) {
         out.Resize(doc.width, doc.height);
+        const double c0 = ProcessCpuSeconds();
         const auto t0 = Clock::now();
         RasterizeFast(&out, nullptr, &doc, &opt, nullptr);
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        const double run = std::chrono::duration<double>(Clock::now() - t0).count();
+        cpu += ProcessCpuSeconds() - c0;
+        seconds += run;
+        state.SetIterationTime(run);
     }
     SetWorkerLimit(0);
     if (Checksum(out) != expected) {
@@ -113,6 +125,9 @@ void BM_RasterizeFastPage(benchmark::State& state) {
     state.counters["Glayer_px_per_s"] = static_cast<double>(layerPixels) / perRun / 1e9;
     state.counters["x_memcpy"] = copy / perRun;
     state.counters["peak_rss_MiB"] = PeakResidentMiB();
+    // Processor seconds per composite over all threads: what the page costs apart from waiting for a
+    // processor on a shared machine.
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RasterizeFastPage)
     ->Arg(1)->Arg(2)->Arg(4)->Arg(0)
@@ -134,18 +149,26 @@ void BM_DirtyRect256(benchmark::State& state) {
         return;
     }
     int i = 0;
+    double seconds = 0.0;
     for (auto _ : state) {
         const int x = (i * 1237) % (doc.width - 256), y = (i * 2011) % (doc.height - 256);
+        const auto t0 = Clock::now();
         doc.raster->RasterizeRect(&rect, &opt, x, y, -1);
         benchmark::DoNotOptimize(rect.PixelAddressNC(0, 0));
+        const double run = std::chrono::duration<double>(Clock::now() - t0).count();
+        seconds += run;
+        state.SetIterationTime(run);
         ++i;
     }
-    state.counters["px"] = benchmark::Counter(65536.0 * static_cast<double>(state.iterations()),
-                                              benchmark::Counter::kIsRate);
-    if (g_pageSecondsPerPixel > 0.0)
+    const double nsPerPixel = seconds / static_cast<double>(state.iterations()) / 65536.0 * 1e9;
+    state.counters["ns_per_px"] = nsPerPixel;
+    // Against the one-worker whole-page composite of this run (per canvas pixel).
+    if (g_pageSecondsPerPixel > 0.0) {
         state.counters["page_ns_per_px"] = g_pageSecondsPerPixel * 1e9;
+        state.counters["x_page_cost"] = nsPerPixel / (g_pageSecondsPerPixel * 1e9);
+    }
 }
-BENCHMARK(BM_DirtyRect256)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DirtyRect256)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 }  // namespace vuvo
