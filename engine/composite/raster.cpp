@@ -2,9 +2,11 @@
 #include "engine/composite/raster.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/blit/blt_row.h"
 #include "engine/composite/animation.h"
+#include "engine/composite/band_blit.h"
 #include "engine/composite/merged.h"
 #include "engine/document/engine.h"
 #include "engine/material/material.h"
@@ -31,14 +33,108 @@ CBltInfo<TBpp32> RoleRequest(const CDidudLayer* layer, TRole role, int alpha, TB
     return info;
 }
 
+constexpr int kChunk = 128;
+
+// Tests compare the shortcuts below with the plain algorithm: whole buffers cleared and blended, layers
+// drawn through the tiled images' row buffers.
+bool g_shortcuts = true;
+
+// The folder and clip buffers of one band are cleared lazily, a column chunk (128 pixels wide, all the
+// buffer's rows) at a time: a chunk is zeroed the first time something is drawn into it, and a buffer is
+// blended onto its destination only over its drawn chunks. Layers usually hold strokes on a fraction of
+// their cells, so a folder or a clipping group then costs what its contents cover, not a band.
+class CChunkMarks {
+public:
+    void Reset(int layers, int width) {
+        chunks_ = (width + kChunk - 1) / kChunk;
+        marks_.assign(static_cast<size_t>(layers) * 2 * static_cast<size_t>(chunks_), 0);
+    }
+    int Chunks() const { return chunks_; }
+    // The marks of a layer's folder buffer (clip false) or clip buffer.
+    uint8_t* Of(int slot, bool clip) { return &marks_[(static_cast<size_t>(slot) * 2 + clip) * chunks_]; }
+    // A buffer starts: with the shortcuts, nothing is cleared yet; without, all of it at once.
+    void Start(CImage32* buffer, uint8_t* marks) {
+        std::fill_n(marks, chunks_, g_shortcuts ? 0 : 1);
+        if (!g_shortcuts) buffer->Fill(Bpp32(0));
+    }
+
+private:
+    int chunks_ = 0;
+    std::vector<uint8_t> marks_;
+};
+
+// Makes chunks a .. b of a buffer ready to be drawn into.
+void Prepare(CImage32* buffer, uint8_t* marks, int a, int b) {
+    for (int c = std::max(a, 0); c <= b && c * kChunk < buffer->width; ++c) {
+        if (marks[c]) continue;
+        const int x = c * kChunk, w = std::min(kChunk, buffer->width - x);
+        for (int y = 0; y < buffer->height; ++y) std::fill_n(buffer->PixelAddressNC(x, y), w, Bpp32(0));
+        marks[c] = 1;
+    }
+}
+
+void PrepareAll(CImage32* buffer, uint8_t* marks) { Prepare(buffer, marks, 0, (buffer->width - 1) / kChunk); }
+
+// Before a tiled source is drawn at (x, y) into a buffer: the chunks it may change.
 template <class TTile>
-void DrawTiled(CBltInfo<TBpp32>* info, CImage32* dst, int x, int y, TTile* src) {
-    BltP(info, dst, x, y, src, 0, 0, src->width, src->height);
+void PrepareFor(CImage32* buffer, uint8_t* marks, int x, int y, const TTile* src, TBltType op) {
+    if (src == nullptr || src->TileCount() == 0) return;
+    const int y0 = std::max(0, y), y1 = std::min(buffer->height, y + src->height);
+    const int x0 = std::max(0, x), x1 = std::min(buffer->width, x + src->width);
+    if (y0 >= y1 || x0 >= x1) return;
+    if (!SkipableOp(op)) {
+        Prepare(buffer, marks, x0 / kChunk, (x1 - 1) / kChunk);
+        return;
+    }
+    const int r0 = (y0 - y) / kChunk, r1 = (y1 - 1 - y) / kChunk;
+    const int c0 = (x0 - x) / kChunk, c1 = (x1 - 1 - x) / kChunk;
+    const auto empty = src->DefaultFill();
+    for (int c = c0; c <= c1; ++c) {
+        bool drawn = false;
+        for (int r = r0; r <= r1 && !drawn; ++r) drawn = src->Tile(c, r) != nullptr || !(src->FillValue(c, r) == empty);
+        if (!drawn) continue;
+        const int a = std::max(x0, c * kChunk + x), b = std::min(x1, (c + 1) * kChunk + x);
+        Prepare(buffer, marks, a / kChunk, (b - 1) / kChunk);
+    }
+}
+
+// A buffer of the band's size blended onto dst at (0, 0): only over its drawn chunks when the operation
+// leaves the destination alone where the source is empty. dstMarks: dst is itself a lazily cleared buffer.
+void BlendBuffer(const CBltInfo<TBpp32>* info, CImage32* dst, uint8_t* dstMarks, CImage32* src, uint8_t* srcMarks,
+                 int chunks) {
+    if (!SkipableOp(info->operation)) {
+        PrepareAll(src, srcMarks);
+        if (dstMarks) PrepareAll(dst, dstMarks);
+        dst->Blt(info, 0, 0, src);
+        return;
+    }
+    for (int c = 0; c < chunks;) {
+        if (!srcMarks[c]) {
+            ++c;
+            continue;
+        }
+        int e = c;
+        while (e + 1 < chunks && srcMarks[e + 1]) ++e;
+        if (dstMarks) Prepare(dst, dstMarks, c, e);
+        const int x = c * kChunk, w = std::min((e + 1) * kChunk, src->width) - x;
+        dst->Blt(info, x, 0, src, x, 0, w, src->height);
+        c = e + 1;
+    }
+}
+
+template <class TTile>
+void DrawTiled(CBltInfo<TBpp32>* info, CImage32* dst, uint8_t* marks, int x, int y, TTile* src) {
+    if (src == nullptr) return;
+    if (marks) PrepareFor(dst, marks, x, y, src, info->operation);
+    if (g_shortcuts)
+        BandBlt(info, dst, x, y, src);
+    else
+        BltP(info, dst, x, y, src, 0, 0, src->width, src->height);
 }
 
 // A vector layer's visible objects drawn into a transparent band-sized scratch image, then blitted.
-void DrawVectors(CDidudLayer* layer, CBltInfo<TBpp32>* info, CImage32* dst, const CRasterizeOption* opt, int sx,
-                 int sy) {
+void DrawVectors(CDidudLayer* layer, CBltInfo<TBpp32>* info, CImage32* dst, uint8_t* marks,
+                 const CRasterizeOption* opt, int sx, int sy) {
     CImage32 scratch;
     if (!scratch.Resize(dst->width, dst->height)) return;
     scratch.Fill(Bpp32(0));
@@ -51,10 +147,24 @@ void DrawVectors(CDidudLayer* layer, CBltInfo<TBpp32>* info, CImage32* dst, cons
         const CVectorEntry* entry = layer->vectors.items[i];
         if (entry && entry->object && entry->object->Visible()) entry->object->Render(&scratch, request);
     }
+    if (marks) PrepareAll(dst, marks);
     dst->Blt(info, 0, 0, &scratch);
 }
 
+// The slot of the base whose clip buffer layer i draws into: the nearest base at or below it in its
+// folder; -1 when there is none.
+int GroupBase(const CDidudEngine& e, int i) {
+    const CDidudLayer* layer = e.layers.items[i];
+    for (int j = i; j >= 0; --j) {
+        const CDidudLayer* base = e.layers.items[j];
+        if (base->parentId == layer->parentId && base->Base()) return j;
+    }
+    return -1;
+}
+
 }  // namespace
+
+void SetCompositeShortcutsForTesting(bool on) { g_shortcuts = on; }
 
 void CDidudEngineRaster::RasterizeSliceMT(CImage32* band, const CRasterizeOption* opt, int k, int s, int t) {
     Compose(band, opt, s, -k * band->height, t);
@@ -75,6 +185,8 @@ void CDidudEngineRaster::Compose(CImage32* band, const CRasterizeOption* opt, in
     band->Fill(opt->bgColor);
     e.InitFirstFolder(t);
     const bool animated = opt->folderId == -1 && e.animation && e.animation->enabled;
+    CChunkMarks marks;
+    marks.Reset(e.layers.count, bw);
 
     for (int i = 0; i < e.layers.count; ++i) {
         CDidudLayer* layer = e.layers.items[i];
@@ -84,18 +196,21 @@ void CDidudEngineRaster::Compose(CImage32* band, const CRasterizeOption* opt, in
         if (opt->folderId != -1 && !layer->TypeFolder() && !e.BelongFolder(i, opt->folderId)) vis = false;
 
         // A clipped or masking layer with no base below it in its folder draws nothing at all.
-        CImage32* clip = e.ClipBuffer(i, nullptr, t);
+        int groupBase = GroupBase(e, i);
+        CImage32* clip = groupBase >= 0 ? e.layers.items[groupBase]->ClipBuffer(t) : nullptr;
         if (clip == nullptr && !layer->Base()) continue;
 
         CImage32* target = band;
+        uint8_t* targetMarks = nullptr;
         const int f = e.FolderIndexThrough(i, &vis, &a);
         if (f != -1) {
             CDidudLayer* folder = e.layers.items[f];
             target = folder->FolderBuffer(t);
             if (target == nullptr) continue;
+            targetMarks = marks.Of(f, false);
             if (folder->FirstFolder(t)) {
                 target->Resize(bw, bh);
-                target->Fill(Bpp32(0));
+                marks.Start(target, targetMarks);
                 folder->SetFirstFolder(false, t);
             }
         }
@@ -104,11 +219,13 @@ void CDidudEngineRaster::Compose(CImage32* band, const CRasterizeOption* opt, in
         if (layer->Base() && e.ClipBase(i)) {
             if (CImage32* own = layer->ClipBuffer(t)) {
                 own->Resize(bw, bh);
-                own->Fill(Bpp32(0));
+                marks.Start(own, marks.Of(i, true));
                 clip = own;
+                groupBase = i;
                 startsGroup = true;
             }
         }
+        uint8_t* clipMarks = groupBase >= 0 ? marks.Of(groupBase, true) : nullptr;
 
         int px = layer->ofsx + sx, py = layer->ofsy + sy;
         if (layer->type == kLayerText) px += layer->tofsx, py += layer->tofsy;
@@ -128,37 +245,40 @@ void CDidudEngineRaster::Compose(CImage32* band, const CRasterizeOption* opt, in
         if (layer->masking) role = TRole::Mask;
         if (startsGroup) role = TRole::Base;
         CImage32* dst = role == TRole::Merge ? target : clip;
+        uint8_t* dstMarks = role == TRole::Merge ? targetMarks : clipMarks;
         CBltInfo<TBpp32> info = RoleRequest(layer, role, a, colour, t);
 
         if (vis && drawable && dst != nullptr) {
             switch (layer->type) {
-                case kLayer32: DrawTiled(&info, dst, px, py, layer->Img32View(0)); break;
+                case kLayer32: DrawTiled(&info, dst, dstMarks, px, py, layer->Img32View(0)); break;
                 case kLayerText:
-                    if (!opt->skipText) DrawTiled(&info, dst, px, py, layer->Img32View(0));
+                    if (!opt->skipText) DrawTiled(&info, dst, dstMarks, px, py, layer->Img32View(0));
                     break;
                 case kLayer8:
                     if (layer->halftoneType != 0 && !opt->ignoreHalftone)
-                        DrawTiled(&info, dst, px, py, &layer->image1);
+                        DrawTiled(&info, dst, dstMarks, px, py, &layer->image1);
                     else
-                        DrawTiled(&info, dst, px, py, &layer->image8);
+                        DrawTiled(&info, dst, dstMarks, px, py, &layer->image8);
                     break;
-                case kLayer1: DrawTiled(&info, dst, px, py, &layer->image1); break;
-                case kLayerVector: DrawVectors(layer, &info, dst, opt, sx, sy); break;
+                case kLayer1: DrawTiled(&info, dst, dstMarks, px, py, &layer->image1); break;
+                case kLayerVector: DrawVectors(layer, &info, dst, dstMarks, opt, sx, sy); break;
                 default: break;
             }
-            if (layer->materials && layer->materials->Exists()) DrawTiled(&info, dst, sx, sy, &layer->materials->image);
+            if (layer->materials && layer->materials->Exists())
+                DrawTiled(&info, dst, dstMarks, sx, sy, &layer->materials->image);
             if (layer->TypeFolder() && !layer->FirstFolder(t))
-                if (const CImage32* buffer = layer->FolderBuffer(t)) dst->Blt(&info, 0, 0, buffer);
+                if (CImage32* buffer = layer->FolderBuffer(t))
+                    BlendBuffer(&info, dst, dstMarks, buffer, marks.Of(i, false), marks.Chunks());
         }
 
         // The group ends here: its buffer is blended into the target with the base's mode.
         const int b = e.MergeClipping(layer, i);
-        if (b != -1 && clip != nullptr) {
+        if (b != -1 && clip != nullptr && clipMarks != nullptr) {
             CBltInfo<TBpp32> group;
             group.operation = e.layers.items[b]->MergeOp();
             group.opacity = 255;
             group.cacheIndex = info.cacheIndex;
-            target->Blt(&group, 0, 0, clip);
+            BlendBuffer(&group, target, targetMarks, clip, clipMarks, marks.Chunks());
         }
     }
 
@@ -168,7 +288,7 @@ void CDidudEngineRaster::Compose(CImage32* band, const CRasterizeOption* opt, in
             CBltInfo<TBpp32> info;
             info.operation = kBltNormalDA;
             info.cacheIndex = t < 0 ? -1 : t;
-            DrawTiled(&info, band, o->x + sx, o->y + sy, &o->image);
+            DrawTiled(&info, band, nullptr, o->x + sx, o->y + sy, &o->image);
         }
     }
 }

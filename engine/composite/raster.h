@@ -92,4 +92,8 @@ private:
 void RasterizeFast(CImageTile32* out32, CImageTile8* out8, CDidudEngine* engine, const CRasterizeOption* opt,
                    TProgressCallback callback);
 
+// Tests only: off makes the band routine clear and blend whole buffers and read layers through the
+// images' row buffers, the plain algorithm its shortcuts must match byte for byte.
+void SetCompositeShortcutsForTesting(bool on);
+
 }  // namespace vuvo

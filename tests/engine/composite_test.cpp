@@ -335,6 +335,29 @@ TEST(CompositeBands, BandedOnThePoolEqualsSingleThreadedOnTheReferencePage) {
     EXPECT_GT(coloured, 100);
 }
 
+TEST(CompositeBands, ShortcutsGiveThePlainAlgorithmsBytes) {
+    // Lazily cleared buffers and direct tile reads against whole buffers and row buffers, on the reference
+    // page (every kind, folder and group) with a few layers moved off the tile grid and a masking layer.
+    fixture::CB4Page page({.scale = 0.05});
+    CDidudEngine& doc = page.Doc();
+    doc.layers.items[3]->ofsx = -37;
+    doc.layers.items[3]->ofsy = 21;
+    doc.layers.items[9]->ofsx = 50;
+    doc.layers.items[29]->masking = true;
+    doc.layers.items[29]->maskingType = 1;
+    doc.layers.items[44]->masking = true;
+    CRasterizeOption opt;
+    CImage32 fast(doc.width, doc.height), plain(doc.width, doc.height);
+    doc.raster->Rasterize(&fast, &opt, nullptr);
+    SetCompositeShortcutsForTesting(false);
+    doc.raster->Rasterize(&plain, &opt, nullptr);
+    SetCompositeShortcutsForTesting(true);
+    int diff = 0;
+    for (int y = 0; y < doc.height; ++y)
+        for (int x = 0; x < doc.width; ++x) diff += fast.PixelGet(x, y) != plain.PixelGet(x, y);
+    EXPECT_EQ(diff, 0);
+}
+
 TEST(CompositeBands, ReferencePageHasTheDescribedStack) {
     fixture::CB4Page page({.scale = 0.02});
     const CDidudEngine& doc = page.Doc();
