@@ -100,6 +100,34 @@ TAxisFit FitAxis(int n, int length, int canvas) {
     return fit;
 }
 
+// The largest side a move gives a layer image. Content moved further off the canvas than that is lost: the
+// layer is emptied to the canvas.
+constexpr int kMoveMaxSide = 1 << 17;
+
+// What InitializeOnMove does, without holding the sides to the canvas limit: a layer on a canvas of the
+// largest size that is moved left must grow past it to keep the content right of the canvas edge.
+void SizeImages(CDidudLayer* layer, int w, int h) {
+    layer->layerWidth = w;
+    layer->layerHeight = h;
+    layer->image32.Resize(w, h);
+    layer->image8.Resize(w, h);
+    layer->image1.Resize(w, h);
+    layer->wcWork1.Resize(w, h);
+    layer->wcWork2.Resize(w, h);
+    layer->wcImage.Resize(w, h);
+    layer->mipmap32.Resize();
+    layer->mipmap8.Resize();
+    layer->mipmap1.Resize();
+    layer->wcMipmap.Resize();
+}
+
+// The content's new canvas position, kept far inside the int range: a wild move (a damaged undo record)
+// loses the content off the canvas instead of overflowing.
+int ContentPosition(int at, int delta, int offset) {
+    constexpr int64_t kLimit = int64_t{1} << 24;
+    return static_cast<int>(std::clamp<int64_t>(int64_t{at} + delta + offset, -kLimit, kLimit));
+}
+
 }  // namespace
 
 double LayerMovingX(const CDidudLayer& layer) {
@@ -180,9 +208,14 @@ void LayerMove(CDidudLayer* layer, int dx, int dy) {
         if (!content.Resize(r.w, r.h)) return;
         auto orInto = Request<T>(kBltOr);
         content.Blt(&orInto, 0, 0, &image, r.x, r.y, r.w, r.h);
-        const TAxisFit fx = FitAxis(r.x + dx + layer->ofsx, r.w, canvasW);
-        const TAxisFit fy = FitAxis(r.y + dy + layer->ofsy, r.h, canvasH);
-        layer->InitializeOnMove(fx.side, fy.side);
+        const TAxisFit fx = FitAxis(ContentPosition(r.x, dx, layer->ofsx), r.w, canvasW);
+        const TAxisFit fy = FitAxis(ContentPosition(r.y, dy, layer->ofsy), r.h, canvasH);
+        if (fx.side > kMoveMaxSide || fy.side > kMoveMaxSide) {
+            layer->InitializeOnMove(canvasW, canvasH);
+            layer->ofsx = layer->ofsy = 0;
+            return;
+        }
+        SizeImages(layer, fx.side, fy.side);
         image.Blt(&orInto, fx.at, fy.at, &content, 0, 0, r.w, r.h);
         OptimizeAll(image);
         layer->ofsx = fx.offset;

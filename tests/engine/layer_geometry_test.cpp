@@ -147,6 +147,25 @@ TEST_F(LayerGeometryTest, MovesOfEveryBitmapKindKeepTheContentWhereItWasMoved) {
     }
 }
 
+TEST_F(LayerGeometryTest, OnTheLargestCanvasAMovedLayerGrowsPastTheCanvasLimit) {
+    CDidudLayer* layer = Start(kCanvasMaxSide, 10);
+    Paint(layer, 0, 0, kCanvasMaxSide, 5);
+    LayerMove(layer, -100, 0);
+    EXPECT_EQ(layer->ofsx, -128);
+    EXPECT_EQ(layer->Width(), kCanvasMaxSide + 128);
+    EXPECT_EQ(ContentOnCanvas(layer), NRECT(-100, 0, kCanvasMaxSide, 5));
+}
+
+TEST_F(LayerGeometryTest, AWildMoveLosesTheContentInsteadOfOverflowing) {
+    CDidudLayer* layer = Start(300, 200);
+    Paint(layer, 10, 10, 5, 5);
+    LayerMove(layer, 2147483000, -2147483000);
+    EXPECT_EQ(layer->Width(), 300);
+    EXPECT_EQ(layer->Height(), 200);
+    EXPECT_EQ(layer->ofsx, 0);
+    EXPECT_TRUE(layer->image32.AllocatedRect().IsNull());
+}
+
 TEST_F(LayerGeometryTest, MovingAnEmptyLayerResetsItToTheCanvas) {
     CDidudLayer* layer = Start(300, 200, kLayer8);
     layer->InitializeOnMove(556, 456);
