@@ -191,6 +191,82 @@ public:
     int ComicTemplateNum() const;
     int LayerNumWithoutFolder() const;
 
+    // ---- Merging, canvas geometry and layer kind conversion (engine/merge, engine/geometry, engine/convert)
+    // None of these records undo: the command that calls one pushes its record first.
+    // Whether the active layer may be merged into the layer below it.
+    bool CanCombineLayer() const;
+    // Merges layer index into the layer below through its mode, opacity, clipping and masking, deletes it
+    // and activates the layer below. Refused (false, nothing changed) for a pair of kinds that cannot be
+    // drawn into each other; the caller checks CanCombineLayer for the other rules.
+    bool CombineLower(int index);
+    // Whether the active folder holds something and one more layer fits.
+    bool CanCombineFolder() const;
+    // Flattens the active folder into one 32-bit layer in its place, named like it, in its mode (a
+    // pass-through folder gives a normal layer). Nothing when the active layer is no folder or the new
+    // layer cannot be added.
+    void CombineFolder();
+    // Where a w x h canvas placed by anchor (0 .. 8, row by row from the top-left) lies in the current one;
+    // another anchor leaves x and y untouched.
+    void TrimOffset(int w, int h, int anchor, int* x, int* y) const;
+    // The canvas becomes w x h, the old content placed by the anchor. True.
+    bool Resize(int w, int h, int anchor, TProgressCallback progress);
+    // The canvas becomes the rectangle (old canvas coordinates): every layer and selection is cropped or
+    // extended, guides follow. True.
+    bool Trim(const NRECT& rect, TProgressCallback progress);
+    // The canvas is scaled to w x h with every layer, selection and guide. True.
+    bool Resample(int w, int h, TProgressCallback progress);
+    // Turns the canvas: 0 a quarter turn clockwise, 1 counter-clockwise, 2 mirror left-right, 3 upside
+    // down, 4 a half turn; other values change nothing. True.
+    bool Rotate(int direction, TProgressCallback progress);
+    // A layer's kind becomes 1-bit, 8-bit or 32-bit with its pixels converted (a text layer becomes 32-bit
+    // pixels); a layer of the kind already is left alone.
+    void ConvertLayerTo1bpp(CDidudLayer* layer, TProgressCallback progress);
+    void ConvertLayerTo8bpp(CDidudLayer* layer, bool applyColor, TProgressCallback progress);
+    void ConvertLayerTo32bpp(CDidudLayer* layer, TProgressCallback progress);
+    // The active 32-bit layer laid over opaque white.
+    void ConvertLayerDisableAlpha(TProgressCallback progress);
+    // The active 32-bit layer's darkness becomes the opacity of one colour.
+    void ConvertLayerBright(TBpp32 color, TProgressCallback progress);
+    // The active 8-bit layer's screen baked into its densities (the dots it shows), the screen switched off.
+    void ConvertFixHalftone(TProgressCallback progress);
+
+    // ---- Compositing, pixel queries and onion skin (engine/composite/) ---------------------------------
+    // Opaque black when the colour's luminance is below 128, else opaque white.
+    static TBpp32 IgnoredColor(TBpp32 c);
+    // Layer i is a base with at least one layer clipped or masked onto it directly above.
+    bool ClipBase(int index) const;
+    // The base whose clipping group ends at layer i (layer is slot i's layer), or -1.
+    int MergeClipping(const CDidudLayer* layer, int index) const;
+    // The eyedropper colour (composed over white); the same with every colour black or white.
+    TBpp32 PixelGetDetail(int x, int y, bool black, bool noDraft);
+    TBpp32 PixelGetBucketProtect(int x, int y);
+    // Through the tile cache; 0 outside the canvas.
+    TBpp32 PixelGet(int x, int y);
+    // Row y of the composed canvas from the line cache: null outside the canvas, with markSelection but no
+    // active selection, or when memory for the rows ran out. Never a row that was not composed.
+    TBpp32* CacheLine(int y, bool markSelection);
+    // The active 32-bit layer's pixel (transparent and outside read white); 0 and is32 false otherwise.
+    TBpp32 PixelGetFromLayer(int x, int y, bool& is32) const;
+    // A fast approximate composite read from the layer pixels.
+    TBpp32 PixelGetB(int x, int y) const;
+    // src blended into dst by a blend mode onto a possibly transparent dst (modes 1 .. 11; others nothing).
+    static void PixelSet(int32_t mode, TBpp32* dst, const TBpp32* src, unsigned char opacity);
+    // The layers that show something at (x, y), top first; whether there is any.
+    bool PixelGetExist(int x, int y, bool skipDraft, std::vector<int>& out) const;
+    // The base a clipped layer n is drawn onto (found false when there is none).
+    int BaseLayer(int n, bool* found) const;
+    void GetOverlay3D(const NRECT& src, const NRECT& dst, CImage32& image) const;
+    // Sizes the navigator preview and its reduced copy.
+    void ResizePreview(int w, int h);
+    class CDidudEngineAnimation* Animation() const { return animation.get(); }
+    class CDidudEngineMerged* Merged() const { return merged.get(); }
+    class CDidudEngineRaster* Raster() const { return raster.get(); }
+    class CDidudEngineOverlay* Overlays() const { return overlay.get(); }
+    std::unique_ptr<class CDidudEngineAnimation> animation;
+    std::unique_ptr<class CDidudEngineMerged> merged;
+    std::unique_ptr<class CDidudEngineRaster> raster;
+    std::unique_ptr<class CDidudEngineOverlay> overlay;
+
     bool busy = false;
     int32_t layerScroll = 0;
     class_array<CDidudLayer, kMaxLayers> layers;
