@@ -126,6 +126,7 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
     if (from < lastTo_) {
         firstStamp_ = true;
         lastRect_.SetNull();
+        shown_.Clear();
     }
     lastTo_ = to;
     if (firstStamp_) UpdateInit(stroke, info);
@@ -259,6 +260,14 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
     rect = result;
     scriptDirty_.SetNull();
     return drew;
+}
+
+CImageTile8* CDidudBrush::Shown(const CImageTile8* source) {
+    if (source == nullptr) return nullptr;
+    if ((shown_.width != source->width || shown_.height != source->height) &&
+        !shown_.Resize(source->width, source->height))
+        return nullptr;
+    return &shown_;
 }
 
 void CDidudBrush::UpdateInit(CBrushStroke* stroke, const CDidudBrushUpdateInfo& info) {

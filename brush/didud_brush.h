@@ -98,9 +98,10 @@ public:
     void SetType(TBrushType type) { type_ = type; }
     TBrushType Type() const { return type_; }
     void SetProtectAlpha(bool on) { protectAlpha_ = on; }
+    // Offsets beyond 2^30 read outside every buffer all the same; kept there so sums cannot overflow.
     void SetMaskOffset(int x, int y) {
-        maskOffsetX_ = x;
-        maskOffsetY_ = y;
+        maskOffsetX_ = x < -(1 << 30) ? -(1 << 30) : x > (1 << 30) ? (1 << 30) : x;
+        maskOffsetY_ = y < -(1 << 30) ? -(1 << 30) : y > (1 << 30) ? (1 << 30) : y;
     }
     void SetEraseMode(bool on) { eraseMode_ = on; }
     bool EraseMode() const { return eraseMode_; }
@@ -238,6 +239,10 @@ private:
     int scriptMode_ = 0;
     bool drawingPreview_ = false;
     CDirtyRect scriptDirty_;
+    // The coverage each layer pixel was last rebuilt with during this stroke (single-buffer brushes), so a
+    // call rebuilds only where the coverage changed; emptied when a stroke starts.
+    CImageTile8 shown_;
+    CImageTile8* Shown(const CImageTile8* source);
     std::function<void(const CDidudBrushParam&, double)> observer_;
     std::vector<NRECT> pieces_;  // scratch of the blur's new parts
 };

@@ -68,8 +68,12 @@ void BlendPass(const TStrokePass<P>& pass, int worker, int x0, int n, int y, int
 
 template <class P>
 void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Tiled* before, const NRECT& area,
-               int offsetX, int offsetY, const TStrokePass<P>* passes, int count) {
+               int offsetX, int offsetY, const TStrokePass<P>* passes, int count, CImageTile8* shown) {
     if (layer == nullptr || before == nullptr || passes == nullptr || count <= 0) return;
+    CImageTile8* const source = passes[0].source8;
+    if (count != 1 || source == nullptr || shown == nullptr || shown->width != source->width ||
+        shown->height != source->height)
+        shown = nullptr;
     NRECT rect = area;
     rect.Clip(std::min(layer->width, before->width), std::min(layer->height, before->height));
     if (rect.w <= 0 || rect.h <= 0) return;
@@ -92,6 +96,11 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                               SourceHolds(passes[i].source32, x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0);
             }
             if (!reached || layer->TileAlloc(column, row) == nullptr) continue;
+            if (shown != nullptr) {
+                NRECT seen(x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0);
+                seen.Clip(shown->width, shown->height);
+                if (seen.w > 0 && seen.h > 0) shown->TileAllocPosRect(seen.x, seen.y, seen.w, seen.h);
+            }
             cells[static_cast<size_t>(row - r0)].push_back({column, x0, x1});
             pixels += int64_t{x1 - x0} * (y1 - y0);
         }
@@ -106,6 +115,22 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                 auto* tile = layer->Tile(cell.column, y >> 7);
                 if (tile == nullptr) continue;
                 const int n = cell.x1 - cell.x0;
+                // With the coverage last shown: a run whose coverage did not change shows right already.
+                const TBpp8* coverage = nullptr;
+                TBpp8* seen = nullptr;
+                int sx0 = 0, sx1 = 0;
+                const int sy = y + offsetY;
+                if (shown != nullptr) {
+                    if (sy < 0 || sy >= source->height) continue;
+                    sx0 = std::max(cell.x0 + offsetX, 0);
+                    sx1 = std::min(cell.x1 + offsetX, source->width);
+                    if (sx0 >= sx1) continue;
+                    coverage = source->CachePush(source->CacheRow(worker), sx0, sy, sx1 - sx0);
+                    seen = shown->CachePush(shown->CacheRow(worker), sx0, sy, sx1 - sx0);
+                    if (coverage != nullptr && seen != nullptr &&
+                        std::memcmp(coverage + sx0, seen + sx0, static_cast<size_t>(sx1 - sx0)) == 0)
+                        continue;
+                }
                 P* dst = tile->PixelAddressNC(cell.x0 & 127, y & 127);
                 typename TLayerKind<P>::Tiled::FillType fill{};
                 const P* from = before->PixelAddress(cell.x0, y, &fill);
@@ -113,6 +138,12 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                     std::memcpy(dst, from, static_cast<size_t>(n) * sizeof(P));
                 } else {
                     for (int i = 0; i < n; ++i) dst[i] = fill;
+                }
+                if (coverage != nullptr && seen != nullptr) {
+                    Blt(&passes[0].blt, coverage, sx0, dst, sx0 - offsetX - cell.x0, sx1 - sx0);
+                    std::memcpy(seen + sx0, coverage + sx0, static_cast<size_t>(sx1 - sx0));
+                    shown->CachePop(seen, sx0, sy, sx1 - sx0);
+                    continue;
                 }
                 for (int i = 0; i < count; ++i) BlendPass(passes[i], worker, cell.x0, n, y, offsetX, offsetY, dst);
             }
@@ -124,13 +155,13 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
 }  // namespace
 
 void CompositeStroke(CImageTile32* layer, CImageTile32* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp32>* passes, int count) {
-    Composite<TBpp32>(layer, before, rect, offsetX, offsetY, passes, count);
+                     const TStrokePass<TBpp32>* passes, int count, CImageTile8* shown) {
+    Composite<TBpp32>(layer, before, rect, offsetX, offsetY, passes, count, shown);
 }
 
 void CompositeStroke(CImageTile8* layer, CImageTile8* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp8>* passes, int count) {
-    Composite<TBpp8>(layer, before, rect, offsetX, offsetY, passes, count);
+                     const TStrokePass<TBpp8>* passes, int count, CImageTile8* shown) {
+    Composite<TBpp8>(layer, before, rect, offsetX, offsetY, passes, count, shown);
 }
 
 const TBpp8* CoverageRow(CImageTile8* coverage, int x, int y, int w, int offsetX, int offsetY,

@@ -28,10 +28,15 @@ struct TStrokePass {
 
 // Restores the cells of rect (layer coordinates, clipped to both images) that the passes reach, from
 // before, and blends the passes over them in order.
+//
+// shown (optional, one 8-bit pass only, sized like that pass's buffer): the coverage each pixel had when
+// it was last rebuilt during this stroke, empty at the stroke's start. A run of pixels whose coverage
+// still equals it already shows the right pixels and is passed over; the others are rebuilt and recorded.
+// The layer must not have changed since the previous call of the stroke but through these calls.
 void CompositeStroke(CImageTile32* layer, CImageTile32* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp32>* passes, int count);
+                     const TStrokePass<TBpp32>* passes, int count, CImageTile8* shown = nullptr);
 void CompositeStroke(CImageTile8* layer, CImageTile8* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp8>* passes, int count);
+                     const TStrokePass<TBpp8>* passes, int count, CImageTile8* shown = nullptr);
 
 // The coverage of layer columns x .. x + w - 1 at layer row y from a buffer read at the offset, 0 where
 // the buffer does not reach (or is null); indexed by layer column - x. Reads through the buffer's line

@@ -3,7 +3,11 @@
 // the layer offset and the selection.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/random.h"
 #include "tests/brush/brush_fixture.h"
+#include "tiles/tile/tile_blit.h"
 
 namespace vuvo {
 namespace {
@@ -33,6 +37,73 @@ TEST(BrushComposite, ASelfCrossingStrokeKeepsTheSinglePassValue) {
             EXPECT_EQ(doc.layer8.PixelGet(45, 60).c, 127);
             for (int y = 0; y < 120; ++y)
                 for (int x = 0; x < 160; ++x) ASSERT_LE(doc.layer8.PixelGet(x, y).c, 127);
+        }
+    }
+}
+
+// After every call the layer is its copy with the whole coverage blended once, as a plain blit of the
+// whole buffers gives it: for single-buffer brushes whose coverage rises and falls (pressure-driven
+// opacity, the faded eraser's mix), on a layer with content and at an offset.
+TEST(BrushComposite, AfterEveryCallTheLayerIsTheCopyPlusTheCoverageOnce) {
+    struct Case {
+        TBrushType type;
+        bool softEdge;
+        int depth;
+    } cases[] = {{btPen, false, 32}, {btPen, false, 8},   {btErase, true, 32}, {btErase, false, 8},
+                 {btAir, false, 8},  {btDot, false, 32}, {btDotErase, false, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " depth " << c.depth);
+        BrushDoc doc(300, 200, c.depth);
+        CFillInfo<TBpp32> f32;
+        f32.color = MakeBpp32(160, 20, 200, 90);
+        doc.layer32.Fill(&f32, 0, 0, 150, 200);
+        CFillInfo<TBpp8> f8;
+        f8.color = TBpp8{90};
+        doc.layer8.Fill(&f8, 0, 0, 150, 200);
+        doc.Sync();
+        doc.engine.SetMaskOffset(7, -3);
+        doc.Begin(c.type, 40.0);
+        doc.brush.softEdge = c.softEdge;
+        doc.brush.pressTrans = true;
+        doc.info.color = MakeBpp32(255, 200, 30, 30);
+        CRandom random(11);
+        for (int i = 0; i <= 40; ++i) {
+            if (i < 40) {
+                const double p = 0.2 + 0.8 * (random.Next() / 32767.0);
+                doc.Add({20.0 + 6.5 * i + (i % 3), 60.0 + 40.0 * std::sin(i * 0.4), p});
+            } else {
+                // The redraw of a tapered stroke: the layer back to its copy, the buffers emptied, the
+                // whole stroke again from its start.
+                doc.layer32.Copy(doc.before32);
+                doc.layer8.Copy(doc.before8);
+                doc.strokeA.Clear();
+                doc.Bind();
+                NRECT rect;
+                doc.engine.Update(&doc.stroke, rect, doc.info, 0, doc.stroke.Count());
+            }
+            CImageTile32 plain32;
+            CImageTile8 plain8;
+            if (c.depth == 32) {
+                plain32.Copy(doc.before32);
+                CBltInfo<TBpp32> blt;
+                blt.operation = c.type == btPen || c.type == btDot ? kBltNormalDA : kBltErase;
+                blt.color = doc.info.color;
+                BltTT(&blt, &plain32, 0, 0, &doc.strokeA, 7, -3, 300, 200);
+            } else {
+                plain8.Copy(doc.before8);
+                CBltInfo<TBpp8> blt;
+                blt.operation = c.type == btPen || c.type == btAir || c.type == btDot ? kBltPaint : kBltSub;
+                blt.color = CBrushInfo::Color8(doc.info.color);
+                BltTT(&blt, &plain8, 0, 0, &doc.strokeA, 7, -3, 300, 200);
+            }
+            for (int y = 0; y < 200; ++y) {
+                for (int x = 0; x < 300; ++x) {
+                    if (c.depth == 32)
+                        ASSERT_EQ(doc.layer32.PixelGet(x, y).c, plain32.PixelGet(x, y).c) << i << ": " << x << "," << y;
+                    else
+                        ASSERT_EQ(doc.layer8.PixelGet(x, y).c, plain8.PixelGet(x, y).c) << i << ": " << x << "," << y;
+                }
+            }
         }
     }
 }
