@@ -75,6 +75,43 @@ TEST(BrushPipeline, StampSpacingFollowsTheRadiusAndType) {
     }
 }
 
+TEST(BrushPipeline, ShapeModeRestartsTheSpacingAtEveryPoint) {
+    for (bool shape : {false, true}) {
+        BrushDoc doc(200, 100);
+        doc.Begin(btPen, 20.0);  // stamps 2 px apart
+        for (double x : {10.0, 21.0, 32.0}) {
+            TStrokePoint p;
+            p.x = x;
+            p.y = 50;
+            p.pressure = 1;
+            doc.stroke.points.push_back(p);
+        }
+        Recorder rec(doc.engine);
+        doc.Bind();
+        NRECT rect;
+        if (shape)
+            doc.engine.UpdateShape(&doc.stroke, rect, doc.info, 0, 2);
+        else
+            doc.engine.Update(&doc.stroke, rect, doc.info, 0, 2);
+        // Both place the stamp that crosses point 21 at 22; shape mode then steps on from the point
+        // (23, 25, ..), the plain walk from that stamp (24, 26, ..).
+        bool fromPoint = false;
+        for (const Stamp& st : rec.stamps) fromPoint = fromPoint || std::fabs(st.x - 23.0) < 1e-9;
+        EXPECT_EQ(fromPoint, shape);
+    }
+}
+
+TEST(BrushPipeline, TheFirstStampReportsTheFullSizeBoxWhenTheSizeIsShown) {
+    BrushDoc doc(300, 300);
+    doc.Begin(btPen, 40.0);
+    doc.brush.pressWidth = true;
+    doc.info.showBrushSize = true;
+    NRECT rect;
+    doc.Add({150, 150, 0.1}, &rect);
+    // half = 20 + 8; the box starts 2 further out and is int(2 * 28 + 4) wide.
+    EXPECT_EQ(rect, NRECT(120, 120, 60, 60));
+}
+
 TEST(BrushPipeline, RadiusAndOpacityByPressure) {
     struct Case {
         TBrushType type;
