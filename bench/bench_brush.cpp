@@ -8,6 +8,8 @@
 // pipeline keeps; 1.0 would be free). pen_disc/s and overhead_pen: the same with the pen's own disc
 // request (keep the maximum, the finer sampling of a moving stamp), which costs more than bench_disc's.
 //
+// StrokeRoad/B4/r20 and r100: the whole road of a point on the reference page (described at its code).
+//
 // Gate: after the first stroke the layer must equal a plain whole-canvas blit of the final coverage over
 // the empty before-copy (so the cell-skipping, threaded compositor cannot be fast and wrong), and every
 // later stroke must leave the same checksum.
@@ -16,14 +18,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "bench/bench_checksum.h"
 #include "brush/didud_brush.h"
+#include "engine/composite/raster.h"
+#include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "platform/threads.h"
 #include "platform/random.h"
 #include "tiles/disc/circle_fill.h"
+#include "tests/support/b4_page.h"
 #include "tiles/tile/tile_blit.h"
 
 namespace vuvo {
@@ -220,6 +228,140 @@ void BM_PenStroke(benchmark::State& state, int depth, double radius) {
     state.counters["overhead_pen"] = stampRate / penDiscRate;
 }
 
+// ---- The stroke road on the reference page ----------------------------------------------------------------
+//
+// Per point of the same stroke at radius 20 and 100 on a 32-bit layer of the reference page "B4@600": the
+// segment's Update, the layer's refresh for a stroke segment (OnUpdateBrush) and the recomposite of the
+// changed canvas rectangle, in row strips on all workers, as the view does after every point. Counters:
+// p50_ms, p99_ms and max_ms per point (goal: p99 within a 120 Hz frame, 8.3 ms); first10_ms and last10_ms,
+// the mean of the first and the last tenth of the points (goal: the last no slower than the first).
+// Gate: the strips composed by the workers equal the calling thread's rendering of the stroke's rectangle.
+
+fixture::CB4Page& Page() {
+    static std::unique_ptr<fixture::CB4Page> page = std::make_unique<fixture::CB4Page>();
+    return *page;
+}
+
+// A visible 32-bit layer of the page, made active.
+CDidudLayer* ActiveColourLayer(CDidudEngine& doc) {
+    for (int i = doc.layers.count - 1; i >= 0; --i) {
+        CDidudLayer* layer = doc.layers.get(i);
+        if (layer != nullptr && layer->type == kLayer32 && layer->visible) {
+            doc.SetActive(i);
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+constexpr int kStripRows = 32;
+
+// The canvas rectangle composed in strips of rows on the worker pool.
+void Recomposite(CDidudEngine& doc, const NRECT& area, std::vector<CImage32>& strips) {
+    NRECT r = area;
+    r.Clip(doc.width, doc.height);
+    if (r.w <= 0 || r.h <= 0) return;
+    const int count = (r.h + kStripRows - 1) / kStripRows;
+    if (static_cast<int>(strips.size()) < count) strips.resize(static_cast<size_t>(count));
+    CRasterizeOption opt;
+    opt.bgColor = Bpp32(0xFFFFFFFFu);
+    RunBands(count, [&](int band, int worker) {
+        const int y = r.y + band * kStripRows, h = std::min(kStripRows, r.y + r.h - y);
+        CImage32& strip = strips[static_cast<size_t>(band)];
+        if (strip.width != r.w || strip.height != h) strip.Resize(r.w, h);
+        doc.raster->RasterizeRect(&strip, &opt, r.x, y, worker);
+    });
+}
+
+void BM_StrokeRoad(benchmark::State& state, double radius) {
+    fixture::CB4Page& page = Page();
+    CDidudEngine& doc = page.Doc();
+    CDidudLayer* layer = ActiveColourLayer(doc);
+    if (layer == nullptr) {
+        state.SkipWithError("the page has no visible 32-bit layer");
+        return;
+    }
+    doc.ResizeWorkBuffer();
+    doc.UpdateCopy();
+    const std::vector<TStrokePoint> points = SeededStroke();
+    CBrushInfo brush;
+    brush.SetPen();
+    brush.size = 2 * radius;
+    brush.pressWidth = false;
+    brush.pressTrans = true;
+    CDidudBrushUpdateInfo info;
+    info.width = brush.size;
+    info.color = MakeBpp32(255, 200, 40, 30);
+    CBrushStroke stroke;
+    stroke.SetInfo(&brush);
+    CDidudBrush engine;
+    engine.SetType(btPen);
+    std::vector<CImage32> strips;
+    std::vector<double> times, firstTenth, lastTenth;
+    const int n = kPoints + 3;
+    for (auto _ : state) {
+        stroke.Clear();
+        for (int i = 0; i < n; ++i) {
+            const auto t0 = Clock::now();
+            stroke.points.push_back(points[std::min(i, kPoints - 1)]);
+            engine.SetMaskOffset(layer->ofsx, layer->ofsy);
+            engine.SetProtectAlpha(layer->protectAlpha);
+            engine.Set32(&stroke, &layer->image32, &doc.copy32, &doc.strokeDensity1, &doc.strokeDensity2,
+                         &doc.strokeWork32, nullptr, &doc.strokeLayer32);
+            NRECT rect;
+            if (engine.Update(&stroke, rect, info, true)) {
+                layer->OnUpdateBrush(rect.x, rect.y, rect.w, rect.h);
+                rect.x += layer->ofsx;
+                rect.y += layer->ofsy;
+                Recomposite(doc, rect, strips);
+            }
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            times.push_back(ms);
+            if (i < n / 10) firstTenth.push_back(ms);
+            if (i >= n - n / 10) lastTenth.push_back(ms);
+        }
+        state.PauseTiming();
+        // Gate: the workers' strips against the calling thread's rendering of the stroke's rectangle.
+        NRECT area = stroke.rect;
+        area.x += layer->ofsx;
+        area.y += layer->ofsy;
+        area.Clip(doc.width, doc.height);
+        Recomposite(doc, area, strips);
+        CImage32 whole(area.w, area.h);
+        CRasterizeOption opt;
+        opt.bgColor = Bpp32(0xFFFFFFFFu);
+        doc.raster->RasterizeRect(&whole, &opt, area.x, area.y, -1);
+        uint64_t banded = kChecksumSeed, single = kChecksumSeed;
+        for (int y = 0; y < area.h; ++y) {
+            const CImage32& strip = strips[static_cast<size_t>(y / kStripRows)];
+            banded = Checksum(strip.PixelAddressNC(0, y % kStripRows), static_cast<size_t>(area.w) * 4, banded);
+            single = Checksum(whole.PixelAddressNC(0, y), static_cast<size_t>(area.w) * 4, single);
+        }
+        // The layer back as it was, the buffers emptied, as a cancelled stroke leaves them.
+        doc.UnsyncCopy(&stroke.rect);
+        doc.ClearBrushTmp();
+        if (banded != single) {
+            state.SkipWithError("the banded recomposite differs from the calling thread's");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0.0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+    };
+    const double first = mean(firstTenth), last = mean(lastTenth);
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times[static_cast<size_t>(q * (times.size() - 1))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = times.back();
+    state.counters["first10_ms"] = first;
+    state.counters["last10_ms"] = last;
+    state.counters["workers"] = WorkersFor(1 << 20);
+}
+
 void Register() {
     for (int depth : {32, 8}) {
         for (double radius : {5.0, 20.0, 100.0, 300.0}) {
@@ -228,6 +370,12 @@ void Register() {
                 ->Iterations(3)
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    for (double radius : {20.0, 100.0}) {
+        const std::string name = "StrokeRoad/B4/r" + std::to_string(static_cast<int>(radius));
+        benchmark::RegisterBenchmark(name.c_str(), [radius](benchmark::State& s) { BM_StrokeRoad(s, radius); })
+            ->Iterations(2)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 
