@@ -50,7 +50,8 @@ void WriteSpan(CImageTile8* image, int row, int left, int right, const TSpanRule
 }
 
 // The span of row `row`, or false when the row holds none.
-bool RowSpan(const CImageTile8* image, double cx, double cy, double r, int row, int* left, int* right) {
+template <class Tiled>
+bool RowSpan(const Tiled* image, double cx, double cy, double r, int row, int* left, int* right) {
     const double g = r * r - (row - cy) * (row - cy);
     if (!(g > 0.0)) return false;
     const double s = std::sqrt(g);
@@ -63,7 +64,51 @@ bool RowSpan(const CImageTile8* image, double cx, double cy, double r, int row, 
     return *left <= *right;
 }
 
+// Sets or clears the bits [left, right] of one row in tiles made beforehand (absent cells are passed over).
+void WriteBits(CImageTile1* image, int row, int left, int right, bool set) {
+    for (int x = left; x <= right;) {
+        const int column = x >> 7;
+        const int end = std::min(right, (column << 7) + 127);
+        if (CImage1* tile = image->Tile(column, row >> 7)) {
+            auto* bytes = reinterpret_cast<uint8_t*>(tile->PixelAddressY(row & 127));
+            for (int i = x & 127, last = end & 127; i <= last; ++i) {
+                const auto bit = static_cast<uint8_t>(1u << (i & 7));
+                bytes[i >> 3] = set ? static_cast<uint8_t>(bytes[i >> 3] | bit) : static_cast<uint8_t>(bytes[i >> 3] & ~bit);
+            }
+        }
+        x = end + 1;
+    }
+}
+
 }  // namespace
+
+bool FillCircle1FastAuto(CImageTile1* image, double cx, double cy, double r, const CCircleInfo<TBpp1>* circle) {
+    if (r < kCircleThreadRadius) return FillCircle1Fast(image, cx, cy, r, circle);
+    if (image == nullptr || circle == nullptr) return false;
+    TClipFillInfo box;
+    if (!CircleBox(cx, cy, r, image->width, image->height, &box)) return false;
+    const bool set = (circle->color.c & 1) != 0;
+    for (int row = box.y; row < box.y + box.h; ++row) {
+        int left = 0, right = 0;
+        if (!RowSpan(image, cx, cy, r, row, &left, &right)) continue;
+        for (int column = left >> 7; column <= right >> 7; ++column)
+            if (image->Tile(column, row >> 7) == nullptr && (image->FillValue(column, row >> 7).c & 1) != (set ? 1 : 0))
+                image->TileAllocNC(column, row >> 7);
+    }
+    constexpr int kBandRows = 16;
+    const int bands = (box.h + kBandRows - 1) / kBandRows;
+    RunBands(
+        bands,
+        [&](int band, int) {
+            const int first = box.y + band * kBandRows, end = std::min(first + kBandRows, box.y + box.h);
+            for (int row = first; row < end; ++row) {
+                int left = 0, right = 0;
+                if (RowSpan(image, cx, cy, r, row, &left, &right)) WriteBits(image, row, left, right, set);
+            }
+        },
+        kCircleMaxWorkers);
+    return true;
+}
 
 bool FillCircle8Fast(CImageTile8* image, double cx, double cy, double r, const CCircleInfo<TBpp8>* circle) {
     if (image == nullptr || circle == nullptr) return false;

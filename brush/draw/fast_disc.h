@@ -14,4 +14,8 @@ namespace vuvo {
 // pool (the tiles the disc reaches are made first).
 bool FillCircle8Fast(CImageTile8* image, double cx, double cy, double r, const CCircleInfo<TBpp8>* circle);
 
+// The hard 1-bit disc of the same rows (FillCircle1Fast), its rows shared with the worker pool from radius
+// 100 on; the same bits either way.
+bool FillCircle1FastAuto(CImageTile1* image, double cx, double cy, double r, const CCircleInfo<TBpp1>* circle);
+
 }  // namespace vuvo

@@ -73,7 +73,7 @@ void CDidudBrush::DrawPen(CDidudBrushParam& param, double dist, bool& drawn) {
         const TBpp1 bit = eraseMode_ ? TBpp1{0} : CBrushInfo::Color1(param.info->color);
         const CCircleInfo<TBpp1> ci = BitRequest(param, bit);
         if (r > param.fastRadius && !param.info->dither && mask1_ == nullptr)
-            FillCircle1Fast(layer1_, param.x, param.y, r, &ci);
+            FillCircle1FastAuto(layer1_, param.x, param.y, r, &ci);
         else
             FillCircle1_Auto(layer1_, mask1_, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci);
         drawn = true;
@@ -95,7 +95,7 @@ void CDidudBrush::DrawErase(CDidudBrushParam& param, double dist, bool& drawn) {
     } else if (bpp_ == 1 && layer1_ != nullptr) {
         const CCircleInfo<TBpp1> ci = BitRequest(param, TBpp1{0});
         if (r > param.fastRadius && !param.info->dither && mask1_ == nullptr)
-            FillCircle1Fast(layer1_, param.x, param.y, r, &ci);
+            FillCircle1FastAuto(layer1_, param.x, param.y, r, &ci);
         else
             FillCircle1_Auto(layer1_, mask1_, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci);
         drawn = true;

@@ -112,6 +112,24 @@ TEST(BrushRoundTip, FastDiscRowsAndLimits) {
     EXPECT_FALSE(FillCircle8Fast(&big, NAN, 50, 5.0, &ci));
 }
 
+TEST(BrushRoundTip, TheThreadedHardBitDiscSetsTheSameBits) {
+    for (int colour : {1, 0}) {
+        CImageTile1 pooled, single;
+        pooled.Resize(500, 420);
+        single.Resize(500, 420);
+        CFillInfo<TBpp1> fill;
+        fill.color = TBpp1{static_cast<uint8_t>(1 - colour)};
+        pooled.Fill(&fill, 0, 0, 250, 420);
+        single.Fill(&fill, 0, 0, 250, 420);
+        CCircleInfo<TBpp1> ci;
+        ci.color = TBpp1{static_cast<uint8_t>(colour)};
+        EXPECT_TRUE(FillCircle1FastAuto(&pooled, 240.3, 200.7, 190.0, &ci));
+        EXPECT_TRUE(FillCircle1Fast(&single, 240.3, 200.7, 190.0, &ci));
+        for (int y = 0; y < 420; ++y)
+            for (int x = 0; x < 500; ++x) ASSERT_EQ(pooled.PixelGet(x, y).c, single.PixelGet(x, y).c) << x << "," << y;
+    }
+}
+
 TEST(BrushRoundTip, TheOneBitAirbrushThinsTowardsTheRim) {
     DitherTableUpdate();  // the noise every document's input dispatcher makes first
     BrushDoc doc(200, 200, 1);
