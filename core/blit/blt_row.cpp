@@ -27,7 +27,8 @@ bool BltWideAvailable() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     static const bool available = BltFastAvailable() && __builtin_cpu_supports("avx512f") &&
                                   __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-                                  __builtin_cpu_supports("avx512dq");
+                                  __builtin_cpu_supports("avx512dq") &&
+                                  __builtin_cpu_supports("avx512vbmi");
     return available && gWideAllowed.load(std::memory_order_relaxed);
 #else
     return false;

@@ -310,7 +310,11 @@ PIMOLA_AVX2 int Dispatch(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32
         case kBltDifference: Separable<VDifference, false>(src, dst, n16, o); return n16;
         case kBltDodge: Separable<VDodge, false>(src, dst, n16, o); return n16;
         case kBltBurn: Separable<VBurn, false>(src, dst, n16, o); return n16;
-        case kBltSoftLight: Separable<VSoftLight, false>(src, dst, n16, o); return n16;
+        case kBltSoftLight: {
+            const int done = BltWideAvailable() ? avx512::SoftLightRows(false, src, dst, n16, o) : 0;
+            Separable<VSoftLight, false>(src + done, dst + done, n16 - done, o);
+            return n16;
+        }
         case kBltHardLight: Separable<VHardLight, false>(src, dst, n16, o); return n16;
         case kBltHue: Hsl(HslMode::kHue, false, src, dst, n16, o); return n16;
         case kBltSaturation: Hsl(HslMode::kSaturation, false, src, dst, n16, o); return n16;
@@ -335,7 +339,11 @@ PIMOLA_AVX2 int Dispatch(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32
         case kBltDifferenceDA: ModeDA<VDifference, false>(src, dst, n16, o); return n16;
         case kBltDodgeDA: ModeDA<VDodge, false>(src, dst, n16, o); return n16;
         case kBltBurnDA: ModeDA<VBurn, false>(src, dst, n16, o); return n16;
-        case kBltSoftLightDA: ModeDA<VSoftLight, false>(src, dst, n16, o); return n16;
+        case kBltSoftLightDA: {
+            const int done = BltWideAvailable() ? avx512::SoftLightRows(true, src, dst, n16, o) : 0;
+            ModeDA<VSoftLight, false>(src + done, dst + done, n16 - done, o);
+            return n16;
+        }
         case kBltHardLightDA: ModeDA<VHardLight, false>(src, dst, n16, o); return n16;
         default: return 0;
     }

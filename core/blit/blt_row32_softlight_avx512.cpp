@@ -1,0 +1,241 @@
+// GCC 12 warns that the undefined vectors inside the unmasked AVX-512 intrinsics may be used
+// uninitialised (they are not: every lane is written). Set before the intrinsic headers are read, since
+// the warning points into them.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Soft light (plain and DA) with AVX-512: the loops of Separable and ModeDA (core/blit/blt_row32_avx2.cpp)
+// and the AVX2 kit they use, thirty-two pixels a step in 512-bit planes, with the square-root table read
+// by two byte permutes (vpermi2b, 128 entries each) instead of the float square root and its conversions.
+// Every step is lane-local and the same integer or float operation as the AVX2 one, so the same bytes.
+#include "core/blit/blt_row_avx512.h"
+#include "core/pixel/blend_table.h"
+
+#ifdef PIMOLA_BLT_AVX2
+
+namespace vuvo::avx512 {
+
+namespace {
+
+struct Px32 {
+    __m512i b, g, r, a;
+};
+
+PIMOLA_AVX512_INLINE __m512i W16(int v) { return _mm512_set1_epi16(static_cast<short>(v)); }
+PIMOLA_AVX512_INLINE __m512i W32(uint32_t v) { return _mm512_set1_epi32(static_cast<int>(v)); }
+PIMOLA_AVX512_INLINE __m512i Load(const void* p) { return _mm512_loadu_si512(p); }
+PIMOLA_AVX512_INLINE void Store(void* p, __m512i v) { _mm512_storeu_si512(p, v); }
+// yes where the mask is set, else no.
+PIMOLA_AVX512_INLINE __m512i Select(__mmask32 mask, __m512i yes, __m512i no) {
+    return _mm512_mask_blend_epi16(mask, no, yes);
+}
+PIMOLA_AVX512_INLINE __mmask32 Eq16(__m512i a, int v) { return _mm512_cmpeq_epi16_mask(a, W16(v)); }
+
+PIMOLA_AVX512_INLINE __m512i Transpose4x4(__m512i v) {
+    const __m512i order = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
+    return _mm512_shuffle_epi8(v, order);
+}
+
+PIMOLA_AVX512_INLINE Px32 Split(__m512i v0, __m512i v1) {
+    v0 = Transpose4x4(v0);
+    v1 = Transpose4x4(v1);
+    const __m512i bg = _mm512_unpacklo_epi32(v0, v1), ra = _mm512_unpackhi_epi32(v0, v1);
+    const __m512i z = _mm512_setzero_si512();
+    return {_mm512_unpacklo_epi8(bg, z), _mm512_unpackhi_epi8(bg, z), _mm512_unpacklo_epi8(ra, z),
+            _mm512_unpackhi_epi8(ra, z)};
+}
+
+PIMOLA_AVX512_INLINE void Join(const Px32& p, __m512i* v0, __m512i* v1) {
+    const __m512i bg = _mm512_shuffle_epi32(_mm512_packus_epi16(p.b, p.g), static_cast<_MM_PERM_ENUM>(0xD8));
+    const __m512i ra = _mm512_shuffle_epi32(_mm512_packus_epi16(p.r, p.a), static_cast<_MM_PERM_ENUM>(0xD8));
+    *v0 = Transpose4x4(_mm512_unpacklo_epi64(bg, ra));
+    *v1 = Transpose4x4(_mm512_unpackhi_epi64(bg, ra));
+}
+
+PIMOLA_AVX512_INLINE Px32 Load32(const TBpp32* p) { return Split(Load(p), Load(p + 16)); }
+PIMOLA_AVX512_INLINE void Store32(TBpp32* p, const Px32& x) {
+    __m512i v0, v1;
+    Join(x, &v0, &v1);
+    Store(p, v0);
+    Store(p + 16, v1);
+}
+
+PIMOLA_AVX512_INLINE bool AllTransparent(__m512i s0, __m512i s1, __m512i alpha) {
+    return _mm512_test_epi32_mask(_mm512_or_si512(s0, s1), alpha) == 0;
+}
+PIMOLA_AVX512_INLINE bool AllOpaque(__m512i s0, __m512i s1, __m512i alpha) {
+    return _mm512_cmpneq_epi32_mask(_mm512_and_si512(_mm512_and_si512(s0, s1), alpha), alpha) == 0;
+}
+
+PIMOLA_AVX512_INLINE __m512i Div255(__m512i x) { return _mm512_srli_epi16(_mm512_mulhi_epu16(x, W16(0x8081)), 7); }
+PIMOLA_AVX512_INLINE __m512i Mul(__m512i a, __m512i b) { return _mm512_mullo_epi16(a, b); }
+PIMOLA_AVX512_INLINE __m512i Add(__m512i a, __m512i b) { return _mm512_add_epi16(a, b); }
+PIMOLA_AVX512_INLINE __m512i Sub(__m512i a, __m512i b) { return _mm512_sub_epi16(a, b); }
+PIMOLA_AVX512_INLINE __m512i Inv(__m512i a) { return _mm512_sub_epi16(W16(255), a); }
+PIMOLA_AVX512_INLINE __m512i Mix(__m512i r, __m512i d, __m512i a) { return Div255(Add(Mul(r, a), Mul(d, Inv(a)))); }
+
+PIMOLA_AVX512_INLINE __m512 FloatLo(__m512i x) {
+    return _mm512_cvtepi32_ps(_mm512_unpacklo_epi16(x, _mm512_setzero_si512()));
+}
+PIMOLA_AVX512_INLINE __m512 FloatHi(__m512i x) {
+    return _mm512_cvtepi32_ps(_mm512_unpackhi_epi16(x, _mm512_setzero_si512()));
+}
+
+// The square-root table R[d] = floor(sqrt(255 d)) in four registers of 64 entries.
+struct Roots {
+    __m512i t0, t1, t2, t3;
+};
+PIMOLA_AVX512_INLINE Roots LoadRoots() {
+    const uint8_t* t = gBltTable.sqrtTable;
+    return {Load(t), Load(t + 64), Load(t + 128), Load(t + 192)};
+}
+// R[d] in every 16-bit lane holding d: each byte indexes the table by its low seven bits in the half its
+// eighth bit picks. The high byte of a lane is 0 and reads R[0] = 0.
+PIMOLA_AVX512_INLINE __m512i Root(const Roots& t, __m512i d) {
+    const __m512i low = _mm512_permutex2var_epi8(t.t0, d, t.t1);
+    const __m512i high = _mm512_permutex2var_epi8(t.t2, d, t.t3);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(d), low, high);
+}
+
+// VSoftLight::Channel in 32 lanes (see its notes in core/blit/blt_row_avx2.h), the root from the table.
+PIMOLA_AVX512_INLINE __m512i Channel(const Roots& t, __m512i s, __m512i d) {
+    const __m512i m2 = Add(_mm512_min_epu16(s, Inv(s)), _mm512_min_epu16(s, Inv(s)));
+    const __m512i first = Div255(Mul(m2, d));
+    const __m512i h = Sub(W16(255), m2);
+    const __mmask32 dark = _mm512_cmplt_epu16_mask(s, W16(128));
+    __m512i operand = Mul(d, d);
+    if (dark != 0xFFFFFFFFu) operand = Select(dark, operand, Root(t, d));
+    const __m512i lo = Mul(h, operand), hi = _mm512_mulhi_epu16(h, operand);
+    const __m512i shifted = Add(Add(_mm512_slli_epi16(hi, 8), hi), _mm512_mulhi_epu16(Add(lo, W16(1)), W16(257)));
+    return Add(first, Div255(Select(dark, shifted, lo)));
+}
+
+PIMOLA_AVX512_INLINE Px32 Channels(const Roots& t, const Px32& s, const Px32& d) {
+    return {Channel(t, s.b, d.b), Channel(t, s.g, d.g), Channel(t, s.r, d.r), d.a};
+}
+PIMOLA_AVX512_INLINE Px32 Weighted(const Roots& t, const Px32& s, const Px32& d, __m512i a) {
+    return {Mix(Channel(t, s.b, d.b), d.b, a), Mix(Channel(t, s.g, d.g), d.g, a), Mix(Channel(t, s.r, d.r), d.r, a),
+            d.a};
+}
+
+// ---- The DA merge (MakeUnion, MergeDA and OntoClearBlock of the AVX2 kit) ----
+
+struct Union {
+    __m512i A, a, b, W, U;
+};
+PIMOLA_AVX512_INLINE Union MakeUnion(__m512i sourceWeight255, __m512i dstAlpha) {
+    Union u;
+    u.A = sourceWeight255;
+    u.a = Div255(u.A);
+    u.b = dstAlpha;
+    u.W = Mul(Inv(u.a), u.b);
+    u.U = Add(u.A, u.W);
+    return u;
+}
+
+struct Share {
+    __m512 lo, hi;
+    __m512i A, U1;
+};
+PIMOLA_AVX512_INLINE Share MakeShare(__m512i A, __m512i U) {
+    const __m512i u1 = _mm512_max_epu16(U, W16(1));
+    const __m512 scale = _mm512_set1_ps(65536.0f);
+    return {_mm512_div_ps(FloatLo(A), _mm512_mul_ps(FloatLo(u1), scale)),
+            _mm512_div_ps(FloatHi(A), _mm512_mul_ps(FloatHi(u1), scale)), A, u1};
+}
+PIMOLA_AVX512_INLINE __m512i CompositeShare(__m512i s, __m512i d, const Share& f) {
+    const __m512i t = Sub(s, d), z = _mm512_setzero_si512();
+    const int down = _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC;
+    const __m512 lo = _mm512_roundscale_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(z, t)), f.lo), down);
+    const __m512 hi = _mm512_roundscale_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpackhi_epi16(z, t)), f.hi), down);
+    const __m512i q = _mm512_packs_epi32(_mm512_cvttps_epi32(lo), _mm512_cvttps_epi32(hi));
+    const __mmask32 below = _mm512_cmpeq_epi16_mask(Mul(t, f.A), Mul(Add(q, W16(1)), f.U1));
+    return _mm512_mask_sub_epi16(Add(d, q), below, Add(d, q), W16(1));
+}
+
+PIMOLA_AVX512_INLINE Px32 MergeDA(const Px32& s, const Px32& d, const Union& u, const Px32& r) {
+    const __m512i e = Div255(Mul(
+        _mm512_min_epu16(_mm512_srli_epi16(Add(_mm512_srli_epi16(u.U, 1), W16(255)), 7), W16(255)), u.b));
+    const __mmask32 shows = _mm512_cmplt_epu16_mask(e, W16(255));
+    const __mmask32 needsDivision = _mm512_cmpneq_epi16_mask(u.A, _mm512_setzero_si512()) &
+                                    _mm512_cmpneq_epi16_mask(u.W, _mm512_setzero_si512());
+    Px32 c;
+    if ((shows & needsDivision) != 0) {
+        const Share f = MakeShare(u.A, u.U);
+        c.b = CompositeShare(s.b, d.b, f);
+        c.g = CompositeShare(s.g, d.g, f);
+        c.r = CompositeShare(s.r, d.r, f);
+    } else {
+        const __mmask32 takeSource = _mm512_cmpneq_epi16_mask(u.A, _mm512_setzero_si512()) & Eq16(u.W, 0);
+        c.b = Select(takeSource, s.b, d.b);
+        c.g = Select(takeSource, s.g, d.g);
+        c.r = Select(takeSource, s.r, d.r);
+    }
+    const __m512i ie = Inv(e);
+    return {Div255(Add(Mul(c.b, ie), Mul(r.b, e))), Div255(Add(Mul(c.g, ie), Mul(r.g, e))),
+            Div255(Add(Mul(c.r, ie), Mul(r.r, e))), Div255(u.U)};
+}
+
+PIMOLA_AVX512_INLINE bool OntoClearBlock(__m512i s0, __m512i s1, TBpp32* dst, int o) {
+    if (o == 0) return false;
+    const __m512i alpha = W32(0xFF000000u);
+    const __m512i d0 = Load(dst), d1 = Load(dst + 16);
+    if (!AllTransparent(d0, d1, alpha)) return false;
+    const __mmask16 none0 = _mm512_testn_epi32_mask(s0, alpha), none1 = _mm512_testn_epi32_mask(s1, alpha);
+    if (o == 255) {
+        Store(dst, _mm512_mask_blend_epi32(none0, s0, d0));
+        Store(dst + 16, _mm512_mask_blend_epi32(none1, s1, d1));
+        return true;
+    }
+    Px32 s = Split(s0, s1);
+    s.a = Div255(Mul(s.a, W16(o)));
+    __m512i r0, r1;
+    Join(s, &r0, &r1);
+    Store(dst, _mm512_mask_blend_epi32(none0, r0, d0));
+    Store(dst + 16, _mm512_mask_blend_epi32(none1, r1, d1));
+    return true;
+}
+
+PIMOLA_AVX512 int Plain(const TBpp32* src, TBpp32* dst, int n, int o) {
+    const __m512i alpha = W32(0xFF000000u), o16 = W16(o);
+    const Roots t = LoadRoots();
+    const int n32 = n & ~31;
+    for (int i = 0; i < n32; i += 32) {
+        const __m512i s0 = Load(src + i), s1 = Load(src + i + 16);
+        if (AllTransparent(s0, s1, alpha)) continue;
+        const Px32 s = Split(s0, s1);
+        const Px32 d = Load32(dst + i);
+        if (o == 255 && AllOpaque(s0, s1, alpha)) {
+            Store32(dst + i, Channels(t, s, d));
+            continue;
+        }
+        Store32(dst + i, Weighted(t, s, d, Div255(Mul(s.a, o16))));
+    }
+    return n32;
+}
+
+PIMOLA_AVX512 int OntoAlpha(const TBpp32* src, TBpp32* dst, int n, int o) {
+    const __m512i alpha = W32(0xFF000000u), o16 = W16(o);
+    const Roots t = LoadRoots();
+    const int n32 = n & ~31;
+    for (int i = 0; i < n32; i += 32) {
+        const __m512i s0 = Load(src + i), s1 = Load(src + i + 16);
+        if (AllTransparent(s0, s1, alpha) || OntoClearBlock(s0, s1, dst + i, o)) continue;
+        const __m512i d0 = Load(dst + i), d1 = Load(dst + i + 16);
+        const Px32 s = Split(s0, s1);
+        const Px32 d = Split(d0, d1);
+        const Union u = MakeUnion(Mul(s.a, o16), d.a);
+        const Px32 r = o == 255 && AllOpaque(s0, s1, alpha) ? Channels(t, s, d) : Weighted(t, s, d, u.a);
+        Store32(dst + i, AllOpaque(d0, d1, alpha) ? r : MergeDA(s, d, u, r));
+    }
+    return n32;
+}
+
+}  // namespace
+
+PIMOLA_AVX512 int SoftLightRows(bool da, const TBpp32* src, TBpp32* dst, int n, int o) {
+    return da ? OntoAlpha(src, dst, n, o) : Plain(src, dst, n, o);
+}
+
+}  // namespace vuvo::avx512
+
+#endif
