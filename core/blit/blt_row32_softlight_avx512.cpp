@@ -30,6 +30,19 @@ PIMOLA_AVX512_INLINE __m512i Select(__mmask32 mask, __m512i yes, __m512i no) {
 }
 PIMOLA_AVX512_INLINE __mmask32 Eq16(__m512i a, int v) { return _mm512_cmpeq_epi16_mask(a, W16(v)); }
 
+// The constants of the loops, made once per row and hidden from the optimiser: GCC 12 otherwise builds each
+// 16-bit constant afresh where it is used (a move and a broadcast, some seventy per loop).
+struct Consts {
+    __m512i k255, k8081, k128, k1, k257;
+};
+PIMOLA_AVX512_INLINE __m512i Opaque(__m512i v) {
+    __asm__("" : "+v"(v));
+    return v;
+}
+PIMOLA_AVX512_INLINE Consts MakeConsts() {
+    return {Opaque(W16(255)), Opaque(W16(0x8081)), Opaque(W16(128)), Opaque(W16(1)), Opaque(W16(257))};
+}
+
 PIMOLA_AVX512_INLINE __m512i Transpose4x4(__m512i v) {
     const __m512i order = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
     return _mm512_shuffle_epi8(v, order);
@@ -66,12 +79,16 @@ PIMOLA_AVX512_INLINE bool AllOpaque(__m512i s0, __m512i s1, __m512i alpha) {
     return _mm512_cmpneq_epi32_mask(_mm512_and_si512(_mm512_and_si512(s0, s1), alpha), alpha) == 0;
 }
 
-PIMOLA_AVX512_INLINE __m512i Div255(__m512i x) { return _mm512_srli_epi16(_mm512_mulhi_epu16(x, W16(0x8081)), 7); }
+PIMOLA_AVX512_INLINE __m512i Div255(const Consts& k, __m512i x) {
+    return _mm512_srli_epi16(_mm512_mulhi_epu16(x, k.k8081), 7);
+}
 PIMOLA_AVX512_INLINE __m512i Mul(__m512i a, __m512i b) { return _mm512_mullo_epi16(a, b); }
 PIMOLA_AVX512_INLINE __m512i Add(__m512i a, __m512i b) { return _mm512_add_epi16(a, b); }
 PIMOLA_AVX512_INLINE __m512i Sub(__m512i a, __m512i b) { return _mm512_sub_epi16(a, b); }
-PIMOLA_AVX512_INLINE __m512i Inv(__m512i a) { return _mm512_sub_epi16(W16(255), a); }
-PIMOLA_AVX512_INLINE __m512i Mix(__m512i r, __m512i d, __m512i a) { return Div255(Add(Mul(r, a), Mul(d, Inv(a)))); }
+PIMOLA_AVX512_INLINE __m512i Inv(const Consts& k, __m512i a) { return _mm512_sub_epi16(k.k255, a); }
+PIMOLA_AVX512_INLINE __m512i Mix(const Consts& k, __m512i r, __m512i d, __m512i a) {
+    return Div255(k, Add(Mul(r, a), Mul(d, Inv(k, a))));
+}
 
 PIMOLA_AVX512_INLINE __m512 FloatLo(__m512i x) {
     return _mm512_cvtepi32_ps(_mm512_unpacklo_epi16(x, _mm512_setzero_si512()));
@@ -97,24 +114,25 @@ PIMOLA_AVX512_INLINE __m512i Root(const Roots& t, __m512i d) {
 }
 
 // VSoftLight::Channel in 32 lanes (see its notes in core/blit/blt_row_avx2.h), the root from the table.
-PIMOLA_AVX512_INLINE __m512i Channel(const Roots& t, __m512i s, __m512i d) {
-    const __m512i m2 = Add(_mm512_min_epu16(s, Inv(s)), _mm512_min_epu16(s, Inv(s)));
-    const __m512i first = Div255(Mul(m2, d));
-    const __m512i h = Sub(W16(255), m2);
-    const __mmask32 dark = _mm512_cmplt_epu16_mask(s, W16(128));
+PIMOLA_AVX512_INLINE __m512i Channel(const Consts& k, const Roots& t, __m512i s, __m512i d) {
+    const __m512i m = _mm512_min_epu16(s, Inv(k, s));
+    const __m512i m2 = Add(m, m);
+    const __m512i first = Div255(k, Mul(m2, d));
+    const __m512i h = Sub(k.k255, m2);
+    const __mmask32 dark = _mm512_cmplt_epu16_mask(s, k.k128);
     __m512i operand = Mul(d, d);
     if (dark != 0xFFFFFFFFu) operand = Select(dark, operand, Root(t, d));
     const __m512i lo = Mul(h, operand), hi = _mm512_mulhi_epu16(h, operand);
-    const __m512i shifted = Add(Add(_mm512_slli_epi16(hi, 8), hi), _mm512_mulhi_epu16(Add(lo, W16(1)), W16(257)));
-    return Add(first, Div255(Select(dark, shifted, lo)));
+    const __m512i shifted = Add(Mul(hi, k.k257), _mm512_mulhi_epu16(Add(lo, k.k1), k.k257));
+    return Add(first, Div255(k, Select(dark, shifted, lo)));
 }
 
-PIMOLA_AVX512_INLINE Px32 Channels(const Roots& t, const Px32& s, const Px32& d) {
-    return {Channel(t, s.b, d.b), Channel(t, s.g, d.g), Channel(t, s.r, d.r), d.a};
+PIMOLA_AVX512_INLINE Px32 Channels(const Consts& k, const Roots& t, const Px32& s, const Px32& d) {
+    return {Channel(k, t, s.b, d.b), Channel(k, t, s.g, d.g), Channel(k, t, s.r, d.r), d.a};
 }
-PIMOLA_AVX512_INLINE Px32 Weighted(const Roots& t, const Px32& s, const Px32& d, __m512i a) {
-    return {Mix(Channel(t, s.b, d.b), d.b, a), Mix(Channel(t, s.g, d.g), d.g, a), Mix(Channel(t, s.r, d.r), d.r, a),
-            d.a};
+PIMOLA_AVX512_INLINE Px32 Weighted(const Consts& k, const Roots& t, const Px32& s, const Px32& d, __m512i a) {
+    return {Mix(k, Channel(k, t, s.b, d.b), d.b, a), Mix(k, Channel(k, t, s.g, d.g), d.g, a),
+            Mix(k, Channel(k, t, s.r, d.r), d.r, a), d.a};
 }
 
 // ---- The DA merge (MakeUnion, MergeDA and OntoClearBlock of the AVX2 kit) ----
@@ -122,12 +140,12 @@ PIMOLA_AVX512_INLINE Px32 Weighted(const Roots& t, const Px32& s, const Px32& d,
 struct Union {
     __m512i A, a, b, W, U;
 };
-PIMOLA_AVX512_INLINE Union MakeUnion(__m512i sourceWeight255, __m512i dstAlpha) {
+PIMOLA_AVX512_INLINE Union MakeUnion(const Consts& k, __m512i sourceWeight255, __m512i dstAlpha) {
     Union u;
     u.A = sourceWeight255;
-    u.a = Div255(u.A);
+    u.a = Div255(k, u.A);
     u.b = dstAlpha;
-    u.W = Mul(Inv(u.a), u.b);
+    u.W = Mul(Inv(k, u.a), u.b);
     u.U = Add(u.A, u.W);
     return u;
 }
@@ -136,46 +154,46 @@ struct Share {
     __m512 lo, hi;
     __m512i A, U1;
 };
-PIMOLA_AVX512_INLINE Share MakeShare(__m512i A, __m512i U) {
-    const __m512i u1 = _mm512_max_epu16(U, W16(1));
+PIMOLA_AVX512_INLINE Share MakeShare(const Consts& k, __m512i A, __m512i U) {
+    const __m512i u1 = _mm512_max_epu16(U, k.k1);
     const __m512 scale = _mm512_set1_ps(65536.0f);
     return {_mm512_div_ps(FloatLo(A), _mm512_mul_ps(FloatLo(u1), scale)),
             _mm512_div_ps(FloatHi(A), _mm512_mul_ps(FloatHi(u1), scale)), A, u1};
 }
-PIMOLA_AVX512_INLINE __m512i CompositeShare(__m512i s, __m512i d, const Share& f) {
+PIMOLA_AVX512_INLINE __m512i CompositeShare(const Consts& k, __m512i s, __m512i d, const Share& f) {
     const __m512i t = Sub(s, d), z = _mm512_setzero_si512();
-    const int down = _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC;
-    const __m512 lo = _mm512_roundscale_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(z, t)), f.lo), down);
-    const __m512 hi = _mm512_roundscale_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpackhi_epi16(z, t)), f.hi), down);
-    const __m512i q = _mm512_packs_epi32(_mm512_cvttps_epi32(lo), _mm512_cvttps_epi32(hi));
-    const __mmask32 below = _mm512_cmpeq_epi16_mask(Mul(t, f.A), Mul(Add(q, W16(1)), f.U1));
-    return _mm512_mask_sub_epi16(Add(d, q), below, Add(d, q), W16(1));
+    // Floor and conversion in one instruction (the AVX2 loop floors, then truncates: the same integer).
+    constexpr int kDown = _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC;
+    const __m512 lo = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(z, t)), f.lo);
+    const __m512 hi = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpackhi_epi16(z, t)), f.hi);
+    const __m512i q = _mm512_packs_epi32(_mm512_cvt_roundps_epi32(lo, kDown), _mm512_cvt_roundps_epi32(hi, kDown));
+    const __mmask32 below = _mm512_cmpeq_epi16_mask(Mul(t, f.A), Mul(Add(q, k.k1), f.U1));
+    return _mm512_mask_sub_epi16(Add(d, q), below, Add(d, q), k.k1);
 }
 
-PIMOLA_AVX512_INLINE Px32 MergeDA(const Px32& s, const Px32& d, const Union& u, const Px32& r) {
-    const __m512i e = Div255(Mul(
-        _mm512_min_epu16(_mm512_srli_epi16(Add(_mm512_srli_epi16(u.U, 1), W16(255)), 7), W16(255)), u.b));
-    const __mmask32 shows = _mm512_cmplt_epu16_mask(e, W16(255));
-    const __mmask32 needsDivision = _mm512_cmpneq_epi16_mask(u.A, _mm512_setzero_si512()) &
-                                    _mm512_cmpneq_epi16_mask(u.W, _mm512_setzero_si512());
+PIMOLA_AVX512_INLINE Px32 MergeDA(const Consts& k, const Px32& s, const Px32& d, const Union& u, const Px32& r) {
+    const __m512i e = Div255(
+        k, Mul(_mm512_min_epu16(_mm512_srli_epi16(Add(_mm512_srli_epi16(u.U, 1), k.k255), 7), k.k255), u.b));
+    const __mmask32 shows = _mm512_cmplt_epu16_mask(e, k.k255);
+    const __mmask32 needsDivision = _mm512_test_epi16_mask(u.A, u.A) & _mm512_test_epi16_mask(u.W, u.W);
     Px32 c;
     if ((shows & needsDivision) != 0) {
-        const Share f = MakeShare(u.A, u.U);
-        c.b = CompositeShare(s.b, d.b, f);
-        c.g = CompositeShare(s.g, d.g, f);
-        c.r = CompositeShare(s.r, d.r, f);
+        const Share f = MakeShare(k, u.A, u.U);
+        c.b = CompositeShare(k, s.b, d.b, f);
+        c.g = CompositeShare(k, s.g, d.g, f);
+        c.r = CompositeShare(k, s.r, d.r, f);
     } else {
-        const __mmask32 takeSource = _mm512_cmpneq_epi16_mask(u.A, _mm512_setzero_si512()) & Eq16(u.W, 0);
+        const __mmask32 takeSource = _mm512_test_epi16_mask(u.A, u.A) & _mm512_testn_epi16_mask(u.W, u.W);
         c.b = Select(takeSource, s.b, d.b);
         c.g = Select(takeSource, s.g, d.g);
         c.r = Select(takeSource, s.r, d.r);
     }
-    const __m512i ie = Inv(e);
-    return {Div255(Add(Mul(c.b, ie), Mul(r.b, e))), Div255(Add(Mul(c.g, ie), Mul(r.g, e))),
-            Div255(Add(Mul(c.r, ie), Mul(r.r, e))), Div255(u.U)};
+    const __m512i ie = Inv(k, e);
+    return {Div255(k, Add(Mul(c.b, ie), Mul(r.b, e))), Div255(k, Add(Mul(c.g, ie), Mul(r.g, e))),
+            Div255(k, Add(Mul(c.r, ie), Mul(r.r, e))), Div255(k, u.U)};
 }
 
-PIMOLA_AVX512_INLINE bool OntoClearBlock(__m512i s0, __m512i s1, TBpp32* dst, int o) {
+PIMOLA_AVX512_INLINE bool OntoClearBlock(const Consts& k, __m512i s0, __m512i s1, TBpp32* dst, int o) {
     if (o == 0) return false;
     const __m512i alpha = W32(0xFF000000u);
     const __m512i d0 = Load(dst), d1 = Load(dst + 16);
@@ -187,7 +205,7 @@ PIMOLA_AVX512_INLINE bool OntoClearBlock(__m512i s0, __m512i s1, TBpp32* dst, in
         return true;
     }
     Px32 s = Split(s0, s1);
-    s.a = Div255(Mul(s.a, W16(o)));
+    s.a = Div255(k, Mul(s.a, W16(o)));
     __m512i r0, r1;
     Join(s, &r0, &r1);
     Store(dst, _mm512_mask_blend_epi32(none0, r0, d0));
@@ -198,6 +216,7 @@ PIMOLA_AVX512_INLINE bool OntoClearBlock(__m512i s0, __m512i s1, TBpp32* dst, in
 PIMOLA_AVX512 int Plain(const TBpp32* src, TBpp32* dst, int n, int o) {
     const __m512i alpha = W32(0xFF000000u), o16 = W16(o);
     const Roots t = LoadRoots();
+    const Consts k = MakeConsts();
     const int n32 = n & ~31;
     for (int i = 0; i < n32; i += 32) {
         const __m512i s0 = Load(src + i), s1 = Load(src + i + 16);
@@ -205,10 +224,10 @@ PIMOLA_AVX512 int Plain(const TBpp32* src, TBpp32* dst, int n, int o) {
         const Px32 s = Split(s0, s1);
         const Px32 d = Load32(dst + i);
         if (o == 255 && AllOpaque(s0, s1, alpha)) {
-            Store32(dst + i, Channels(t, s, d));
+            Store32(dst + i, Channels(k, t, s, d));
             continue;
         }
-        Store32(dst + i, Weighted(t, s, d, Div255(Mul(s.a, o16))));
+        Store32(dst + i, Weighted(k, t, s, d, Div255(k, Mul(s.a, o16))));
     }
     return n32;
 }
@@ -216,16 +235,17 @@ PIMOLA_AVX512 int Plain(const TBpp32* src, TBpp32* dst, int n, int o) {
 PIMOLA_AVX512 int OntoAlpha(const TBpp32* src, TBpp32* dst, int n, int o) {
     const __m512i alpha = W32(0xFF000000u), o16 = W16(o);
     const Roots t = LoadRoots();
+    const Consts k = MakeConsts();
     const int n32 = n & ~31;
     for (int i = 0; i < n32; i += 32) {
         const __m512i s0 = Load(src + i), s1 = Load(src + i + 16);
-        if (AllTransparent(s0, s1, alpha) || OntoClearBlock(s0, s1, dst + i, o)) continue;
+        if (AllTransparent(s0, s1, alpha) || OntoClearBlock(k, s0, s1, dst + i, o)) continue;
         const __m512i d0 = Load(dst + i), d1 = Load(dst + i + 16);
         const Px32 s = Split(s0, s1);
         const Px32 d = Split(d0, d1);
-        const Union u = MakeUnion(Mul(s.a, o16), d.a);
-        const Px32 r = o == 255 && AllOpaque(s0, s1, alpha) ? Channels(t, s, d) : Weighted(t, s, d, u.a);
-        Store32(dst + i, AllOpaque(d0, d1, alpha) ? r : MergeDA(s, d, u, r));
+        const Union u = MakeUnion(k, Mul(s.a, o16), d.a);
+        const Px32 r = o == 255 && AllOpaque(s0, s1, alpha) ? Channels(k, t, s, d) : Weighted(k, t, s, d, u.a);
+        Store32(dst + i, AllOpaque(d0, d1, alpha) ? r : MergeDA(k, s, d, u, r));
     }
     return n32;
 }
