@@ -8,6 +8,12 @@
 // of 16 sub-pixel offsets of the centre; one stamp before timing makes the tiles, so the time is the
 // rasterising itself.
 //
+// Pool/ entries separate the pool from the disc: "empty" hands out as many bands as a threaded disc (four
+// per worker) that do nothing, the floor of a threaded stamp's time; "write" bands each fill their equal
+// share of a buffer of a disc box's bytes (r 100: 220 x 220, r 400: 820 x 820 32-bit pixels), the same
+// band of the buffer going to the same worker every time, as the disc's rows do: the memory side of the
+// scaling without the disc's arithmetic.
+//
 // Before timing, every entry stamps a fresh image once and checks it: single-threaded stamps against the
 // coverage rule written out per pixel (all rows of small discs, 64 rows spread over big ones), threaded
 // stamps by a checksum of the whole image against the single-threaded one. A wrong fast path stops with an
@@ -17,6 +23,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -139,6 +147,34 @@ void Run(benchmark::State& state, double r, bool fade, int workers, bool twoColo
         benchmark::Counter(static_cast<double>(state.iterations()) * std::numbers::pi * r * r, benchmark::Counter::kIsRate);
 }
 
+void PoolEmpty(benchmark::State& state, int workers) {
+    SetWorkerLimit(workers);
+    const std::function<void(int, int)> nothing = [](int, int) {};
+    for (auto _ : state) RunBands(4 * workers, nothing, workers);
+    SetWorkerLimit(0);
+}
+
+void PoolWrite(benchmark::State& state, int side, int workers) {
+    SetWorkerLimit(workers);
+    const size_t bytes = static_cast<size_t>(side) * side * 4;
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[bytes]);
+    std::memset(buffer.get(), 0, bytes);
+    const int count = 4 * workers;
+    int i = 0;
+    const std::function<void(int, int)> write = [&](int band, int) {
+        const size_t first = bytes * static_cast<size_t>(band) / count;
+        const size_t end = bytes * static_cast<size_t>(band + 1) / count;
+        std::memset(buffer.get() + first, i & 255, end - first);
+    };
+    for (auto _ : state) {
+        ++i;
+        RunBands(count, write, workers);
+    }
+    benchmark::DoNotOptimize(buffer[bytes / 2]);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+    SetWorkerLimit(0);
+}
+
 std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
@@ -146,6 +182,17 @@ std::string Number(double v) {
 }
 
 void Register() {
+    for (int workers : {1, 2, 4, 8}) {
+        const std::string w = "/workers:" + std::to_string(workers);
+        benchmark::RegisterBenchmark(("Pool/empty" + w).c_str(), [=](benchmark::State& s) { PoolEmpty(s, workers); })
+            ->MinTime(0.2)
+            ->UseRealTime();
+        for (int side : {220, 820})
+            benchmark::RegisterBenchmark(("Pool/write/side:" + std::to_string(side) + w).c_str(),
+                                         [=](benchmark::State& s) { PoolWrite(s, side, workers); })
+                ->MinTime(0.2)
+                ->UseRealTime();
+    }
     const double radii[] = {2, 10, 50, 99.99, 100, 400, 2000};
     for (bool fade : {false, true}) {
         const char* f = fade ? "/fade" : "/hard";
