@@ -1,7 +1,9 @@
 // GCC 12 warns that the undefined vectors inside the unmasked AVX-512 intrinsics may be used
 // uninitialised (they are not: every lane is written). Set before the intrinsic headers are read, since
 // the warning points into them.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The hue, saturation, colour and luminosity loops of core/blit/blt_row32_hsl_avx2.cpp in eight double
 // lanes (two groups per block of sixteen pixels instead of four) with mask registers for the selects: the

@@ -1,7 +1,9 @@
 // GCC 12 warns that the undefined vectors inside the unmasked AVX-512 intrinsics may be used
 // uninitialised (they are not: every lane is written). Set before the intrinsic headers are read, since
 // the warning points into them.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Soft light (plain and DA) with AVX-512: the loops of Separable and ModeDA (core/blit/blt_row32_avx2.cpp)
 // and the AVX2 kit they use, thirty-two pixels a step in 512-bit planes, with the square-root table read
