@@ -30,7 +30,6 @@ PIMOLA_AVX512_INLINE void Store(void* p, __m512i v) { _mm512_storeu_si512(p, v);
 PIMOLA_AVX512_INLINE __m512i Select(__mmask32 mask, __m512i yes, __m512i no) {
     return _mm512_mask_blend_epi16(mask, no, yes);
 }
-PIMOLA_AVX512_INLINE __mmask32 Eq16(__m512i a, int v) { return _mm512_cmpeq_epi16_mask(a, W16(v)); }
 
 // The constants of the loops, made once per row and hidden from the optimiser: GCC 12 otherwise builds each
 // 16-bit constant afresh where it is used (a move and a broadcast, some seventy per loop).
