@@ -14,12 +14,19 @@
 // band of the buffer going to the same worker every time, as the disc's rows do: the memory side of the
 // scaling without the disc's arithmetic.
 //
+// Balance/ entries time each band of a threaded 32-bit disc (8 workers, four bands each, split by
+// CircleBandsByArea) on the calling thread, and report the speed-up the split allows with a perfect pool
+// ("balance": the whole disc's time over the largest sum of one worker's own bands w, w + 8, ...) and the
+// costliest band's share ("worst_band", ideally 1/32).
+//
 // Before timing, every entry stamps a fresh image once and checks it: single-threaded stamps against the
 // coverage rule written out per pixel (all rows of small discs, 64 rows spread over big ones), threaded
 // stamps by a checksum of the whole image against the single-threaded one. A wrong fast path stops with an
 // error instead of reporting a good time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -175,6 +182,53 @@ void PoolWrite(benchmark::State& state, int side, int workers) {
     SetWorkerLimit(0);
 }
 
+void Balance(benchmark::State& state, double r, bool fade) {
+    constexpr int kWorkers = 8, kCount = 4 * kWorkers;
+    const int side = Side(r);
+    const double c = side / 2.0 + 0.3;
+    const CCircleInfo<TBpp32> ci = Kind<TBpp32>::Info(fade);
+    CImageTile32 image;
+    TClipFillInfo box;
+    if (!image.Resize(side, side) || !FillCircleAA32(&image, nullptr, 0, 0, c, c, r, &ci) ||
+        !CircleBox(c, c, r, side, side, &box)) {
+        state.SkipWithError("no disc");
+        return;
+    }
+    TCircleBandRows split[kCount];
+    CircleBandsByArea(box, c, c, r, kCount, split);
+    TFillCircleBand<TBpp32> band;
+    band.dst = &image;
+    band.clip = &box;
+    if (!band.info.Init(&ci, &box, c, c, r)) {
+        state.SkipWithError("no disc");
+        return;
+    }
+    auto runBand = [&](int i) {
+        band.firstRow = split[i].firstRow;
+        band.endRow = split[i].endRow;
+        FillCircle32ThreadProc(&band);
+    };
+    double best[kCount];
+    for (int i = 0; i < kCount; ++i) {
+        best[i] = 1e9;
+        for (int k = 0; k < 200; ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            runBand(i);
+            best[i] = std::min(best[i], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    for (auto _ : state)
+        for (int i = 0; i < kCount; ++i) runBand(i);
+    double total = 0, worst = 0, worker[kWorkers] = {};
+    for (int i = 0; i < kCount; ++i) {
+        total += best[i];
+        worst = std::max(worst, best[i]);
+        worker[i % kWorkers] += best[i];
+    }
+    state.counters["balance"] = total / *std::max_element(worker, worker + kWorkers);
+    state.counters["worst_band"] = worst / total;
+}
+
 std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
@@ -193,6 +247,13 @@ void Register() {
                 ->MinTime(0.2)
                 ->UseRealTime();
     }
+    for (bool fade : {false, true})
+        for (double r : {100.0, 400.0})
+            benchmark::RegisterBenchmark(
+                ("Balance/32" + std::string(fade ? "/fade" : "/hard") + "/r:" + Number(r)).c_str(),
+                [=](benchmark::State& s) { Balance(s, r, fade); })
+                ->MinTime(0.1)
+                ->UseRealTime();
     const double radii[] = {2, 10, 50, 99.99, 100, 400, 2000};
     for (bool fade : {false, true}) {
         const char* f = fade ? "/fade" : "/hard";
