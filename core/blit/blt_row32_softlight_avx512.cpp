@@ -44,31 +44,54 @@ PIMOLA_AVX512_INLINE Consts MakeConsts() {
     return {Opaque(W16(255)), Opaque(W16(0x8081)), Opaque(W16(128)), Opaque(W16(1)), Opaque(W16(257))};
 }
 
-PIMOLA_AVX512_INLINE __m512i Transpose4x4(__m512i v) {
-    const __m512i order = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
-    return _mm512_shuffle_epi8(v, order);
+// The planes of 32 pixels (v0: pixels 0-15, v1: 16-31), pixel i in 16-bit lane i: one byte permute each
+// (VBMI), the odd bytes zeroed by the mask.
+struct Order {
+    __m512i b, g, r, a, low, high;
+};
+struct OrderTables {
+    alignas(64) uint8_t planes[4][64];
+    alignas(64) uint8_t join[2][64];
+};
+constexpr OrderTables MakeOrderTables() {
+    OrderTables t{};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < 64; ++i) t.planes[c][i] = static_cast<uint8_t>(i % 2 == 0 ? 4 * (i / 2) + c : 0);
+    // Join: pixels 0-15 (then 16-31) from the (b, g) pairs (first table) and the (r, a) pairs (second), in
+    // which pixel p's two bytes lie at 2p and 2p + 1.
+    for (int half = 0; half < 2; ++half)
+        for (int i = 0; i < 64; ++i) {
+            const int pixel = 16 * half + i / 4, channel = i % 4;
+            t.join[half][i] = static_cast<uint8_t>((channel < 2 ? 0 : 64) + 2 * pixel + channel % 2);
+        }
+    return t;
+}
+constexpr OrderTables kOrder = MakeOrderTables();
+
+PIMOLA_AVX512_INLINE Order MakeOrder() {
+    return {Opaque(Load(kOrder.planes[0])), Opaque(Load(kOrder.planes[1])), Opaque(Load(kOrder.planes[2])),
+            Opaque(Load(kOrder.planes[3])), Opaque(Load(kOrder.join[0])), Opaque(Load(kOrder.join[1]))};
 }
 
-PIMOLA_AVX512_INLINE Px32 Split(__m512i v0, __m512i v1) {
-    v0 = Transpose4x4(v0);
-    v1 = Transpose4x4(v1);
-    const __m512i bg = _mm512_unpacklo_epi32(v0, v1), ra = _mm512_unpackhi_epi32(v0, v1);
-    const __m512i z = _mm512_setzero_si512();
-    return {_mm512_unpacklo_epi8(bg, z), _mm512_unpackhi_epi8(bg, z), _mm512_unpacklo_epi8(ra, z),
-            _mm512_unpackhi_epi8(ra, z)};
+PIMOLA_AVX512_INLINE Px32 Split(const Order& x, __m512i v0, __m512i v1) {
+    const __mmask64 even = 0x5555555555555555ULL;
+    return {_mm512_maskz_permutex2var_epi8(even, v0, x.b, v1), _mm512_maskz_permutex2var_epi8(even, v0, x.g, v1),
+            _mm512_maskz_permutex2var_epi8(even, v0, x.r, v1), _mm512_maskz_permutex2var_epi8(even, v0, x.a, v1)};
 }
 
-PIMOLA_AVX512_INLINE void Join(const Px32& p, __m512i* v0, __m512i* v1) {
-    const __m512i bg = _mm512_shuffle_epi32(_mm512_packus_epi16(p.b, p.g), static_cast<_MM_PERM_ENUM>(0xD8));
-    const __m512i ra = _mm512_shuffle_epi32(_mm512_packus_epi16(p.r, p.a), static_cast<_MM_PERM_ENUM>(0xD8));
-    *v0 = Transpose4x4(_mm512_unpacklo_epi64(bg, ra));
-    *v1 = Transpose4x4(_mm512_unpackhi_epi64(bg, ra));
+// The inverse of Split; every lane must hold 0 .. 255. Pairs first: byte 2p of (b, g) is b of pixel p,
+// 2p + 1 its g (the even bytes of the two planes, interleaved).
+PIMOLA_AVX512_INLINE void Join(const Order& x, const Px32& p, __m512i* v0, __m512i* v1) {
+    const __m512i bg = _mm512_or_si512(p.b, _mm512_slli_epi16(p.g, 8));
+    const __m512i ra = _mm512_or_si512(p.r, _mm512_slli_epi16(p.a, 8));
+    *v0 = _mm512_permutex2var_epi8(bg, x.low, ra);
+    *v1 = _mm512_permutex2var_epi8(bg, x.high, ra);
 }
 
-PIMOLA_AVX512_INLINE Px32 Load32(const TBpp32* p) { return Split(Load(p), Load(p + 16)); }
-PIMOLA_AVX512_INLINE void Store32(TBpp32* p, const Px32& x) {
+PIMOLA_AVX512_INLINE Px32 Load32(const Order& o, const TBpp32* p) { return Split(o, Load(p), Load(p + 16)); }
+PIMOLA_AVX512_INLINE void Store32(const Order& o, TBpp32* p, const Px32& x) {
     __m512i v0, v1;
-    Join(x, &v0, &v1);
+    Join(o, x, &v0, &v1);
     Store(p, v0);
     Store(p + 16, v1);
 }
@@ -194,7 +217,7 @@ PIMOLA_AVX512_INLINE Px32 MergeDA(const Consts& k, const Px32& s, const Px32& d,
             Div255(k, Add(Mul(c.r, ie), Mul(r.r, e))), Div255(k, u.U)};
 }
 
-PIMOLA_AVX512_INLINE bool OntoClearBlock(const Consts& k, __m512i s0, __m512i s1, TBpp32* dst, int o) {
+PIMOLA_AVX512_INLINE bool OntoClearBlock(const Consts& k, const Order& ord, __m512i s0, __m512i s1, TBpp32* dst, int o) {
     if (o == 0) return false;
     const __m512i alpha = W32(0xFF000000u);
     const __m512i d0 = Load(dst), d1 = Load(dst + 16);
@@ -205,10 +228,10 @@ PIMOLA_AVX512_INLINE bool OntoClearBlock(const Consts& k, __m512i s0, __m512i s1
         Store(dst + 16, _mm512_mask_blend_epi32(none1, s1, d1));
         return true;
     }
-    Px32 s = Split(s0, s1);
+    Px32 s = Split(ord, s0, s1);
     s.a = Div255(k, Mul(s.a, W16(o)));
     __m512i r0, r1;
-    Join(s, &r0, &r1);
+    Join(ord, s, &r0, &r1);
     Store(dst, _mm512_mask_blend_epi32(none0, r0, d0));
     Store(dst + 16, _mm512_mask_blend_epi32(none1, r1, d1));
     return true;
@@ -218,17 +241,18 @@ PIMOLA_AVX512 int Plain(const TBpp32* src, TBpp32* dst, int n, int o) {
     const __m512i alpha = W32(0xFF000000u), o16 = W16(o);
     const Roots t = LoadRoots();
     const Consts k = MakeConsts();
+    const Order ord = MakeOrder();
     const int n32 = n & ~31;
     for (int i = 0; i < n32; i += 32) {
         const __m512i s0 = Load(src + i), s1 = Load(src + i + 16);
         if (AllTransparent(s0, s1, alpha)) continue;
-        const Px32 s = Split(s0, s1);
-        const Px32 d = Load32(dst + i);
+        const Px32 s = Split(ord, s0, s1);
+        const Px32 d = Load32(ord, dst + i);
         if (o == 255 && AllOpaque(s0, s1, alpha)) {
-            Store32(dst + i, Channels(k, t, s, d));
+            Store32(ord, dst + i, Channels(k, t, s, d));
             continue;
         }
-        Store32(dst + i, Weighted(k, t, s, d, Div255(k, Mul(s.a, o16))));
+        Store32(ord, dst + i, Weighted(k, t, s, d, Div255(k, Mul(s.a, o16))));
     }
     return n32;
 }
@@ -237,16 +261,17 @@ PIMOLA_AVX512 int OntoAlpha(const TBpp32* src, TBpp32* dst, int n, int o) {
     const __m512i alpha = W32(0xFF000000u), o16 = W16(o);
     const Roots t = LoadRoots();
     const Consts k = MakeConsts();
+    const Order ord = MakeOrder();
     const int n32 = n & ~31;
     for (int i = 0; i < n32; i += 32) {
         const __m512i s0 = Load(src + i), s1 = Load(src + i + 16);
-        if (AllTransparent(s0, s1, alpha) || OntoClearBlock(k, s0, s1, dst + i, o)) continue;
+        if (AllTransparent(s0, s1, alpha) || OntoClearBlock(k, ord, s0, s1, dst + i, o)) continue;
         const __m512i d0 = Load(dst + i), d1 = Load(dst + i + 16);
-        const Px32 s = Split(s0, s1);
-        const Px32 d = Split(d0, d1);
+        const Px32 s = Split(ord, s0, s1);
+        const Px32 d = Split(ord, d0, d1);
         const Union u = MakeUnion(k, Mul(s.a, o16), d.a);
         const Px32 r = o == 255 && AllOpaque(s0, s1, alpha) ? Channels(k, t, s, d) : Weighted(k, t, s, d, u.a);
-        Store32(dst + i, AllOpaque(d0, d1, alpha) ? r : MergeDA(k, s, d, u, r));
+        Store32(ord, dst + i, AllOpaque(d0, d1, alpha) ? r : MergeDA(k, s, d, u, r));
     }
     return n32;
 }
