@@ -15,7 +15,7 @@
 // scaling without the disc's arithmetic.
 //
 // Balance/ entries time each band of a threaded 32-bit disc (8 workers, four bands each, split by
-// CircleBandsByArea) on the calling thread, and report the speed-up the split allows with a perfect pool
+// CircleBandsByArea) on the calling thread with one rasteriser for the whole box, as a worker has it, and report the speed-up the split allows with a perfect pool
 // ("balance": the whole disc's time over the largest sum of one worker's own bands w, w + 8, ...) and the
 // costliest band's share ("worst_band", ideally 1/32).
 //
@@ -42,6 +42,7 @@
 #include "platform/threads.h"
 #include "tests/tiles/circle_rule.h"
 #include "tiles/disc/circle_fill.h"
+#include "tiles/disc/circle_raster.h"
 
 namespace vuvo {
 namespace {
@@ -177,7 +178,11 @@ void PoolWrite(benchmark::State& state, int side, int workers) {
         ++i;
         RunBands(count, write, workers);
     }
-    benchmark::DoNotOptimize(buffer[bytes / 2]);
+    for (size_t k = 0; k < bytes; k += 4093)
+        if (buffer[k] != static_cast<unsigned char>(i & 255)) {
+            state.SkipWithError("a band was not written");
+            break;
+        }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
     SetWorkerLimit(0);
 }
@@ -196,18 +201,36 @@ void Balance(benchmark::State& state, double r, bool fade) {
     }
     TCircleBandRows split[kCount];
     CircleBandsByArea(box, c, c, r, kCount, split);
-    TFillCircleBand<TBpp32> band;
-    band.dst = &image;
-    band.clip = &box;
-    if (!band.info.Init(&ci, &box, c, c, r)) {
+    // One working state and rasteriser for the whole box, as each worker of the threaded fill has.
+    CFillLineInfo<TBpp32> info;
+    if (!info.Init(&ci, &box, c, c, r)) {
         state.SkipWithError("no disc");
         return;
     }
-    auto runBand = [&](int i) {
-        band.firstRow = split[i].firstRow;
-        band.endRow = split[i].endRow;
-        FillCircle32ThreadProc(&band);
+    auto drawBand = [&](CDiscRaster<TBpp32>& raster, int i) {
+        for (int row = split[i].firstRow; row < split[i].endRow; ++row) {
+            info.SetRow(row, 0, 0);
+            raster.Row(row);
+        }
     };
+    // The bands together draw the single-threaded stamp: checked on a fresh image with the box's tiles
+    // made first, as the threaded fill does.
+    {
+        CImageTile32 fresh;
+        if (!fresh.Resize(side, side)) {
+            state.SkipWithError("out of memory");
+            return;
+        }
+        fresh.TileAllocPosRect(box.x, box.y, box.w, CircleBandHeight(box, kWorkers));
+        CDiscRaster<TBpp32> raster(&fresh, nullptr, info, false, box.y, box.y + box.h);
+        for (int i = 0; i < kCount; ++i) drawBand(raster, i);
+        if (Checksum(fresh) != VerifiedSingleChecksum<TBpp32>(r, fade)) {
+            state.SkipWithError("the bands differ from the single-threaded stamp");
+            return;
+        }
+    }
+    CDiscRaster<TBpp32> raster(&image, nullptr, info, false, box.y, box.y + box.h);
+    auto runBand = [&](int i) { drawBand(raster, i); };
     double best[kCount];
     for (int i = 0; i < kCount; ++i) {
         best[i] = 1e9;
