@@ -19,6 +19,8 @@
 // ("balance": the whole disc's time over the largest sum of one worker's own bands w, w + 8, ...) and the
 // costliest band's share ("worst_band", ideally 1/32).
 //
+// FadeLookup/ entries make a whole disc's fade lookup afresh each time.
+//
 // Before timing, every entry stamps a fresh image once and checks it: single-threaded stamps against the
 // coverage rule written out per pixel (all rows of small discs, 64 rows spread over big ones), threaded
 // stamps by a checksum of the whole image against the single-threaded one. A wrong fast path stops with an
@@ -252,6 +254,25 @@ void Balance(benchmark::State& state, double r, bool fade) {
     state.counters["worst_band"] = worst / total;
 }
 
+// The fade lookup of a whole disc made afresh (two fade tables in turn, so that the per-thread lookup never
+// serves): what every faded stamp paid before the lookup was kept for the next disc, and what each worker
+// of a threaded stamp paid.
+void FadeLookupMake(benchmark::State& state, double r) {
+    const int count = CDistanceTable::FadeTableCount(r);
+    std::unique_ptr<int[]> tables[2] = {std::unique_ptr<int[]>(CDistanceTable::CreateFadeTable(r, 255, 1.0)),
+                                        std::unique_ptr<int[]>(CDistanceTable::CreateFadeTable(r, 254, 1.0))};
+    const int64_t scale = static_cast<int64_t>(4 * r), divisor = static_cast<int64_t>(64 * r * r) >> 8;
+    if (!tables[0] || !tables[1] || count <= scale) {
+        state.SkipWithError("no fade table");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const auto lookup = FadeLookupFor(tables[i++ & 1].get(), scale, divisor, 0);
+        benchmark::DoNotOptimize(lookup.get());
+    }
+}
+
 std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
@@ -270,6 +291,10 @@ void Register() {
                 ->MinTime(0.2)
                 ->UseRealTime();
     }
+    for (double r : {100.0, 400.0})
+        benchmark::RegisterBenchmark(("FadeLookup/r:" + Number(r)).c_str(),
+                                     [=](benchmark::State& s) { FadeLookupMake(s, r); })
+            ->MinTime(0.1);
     for (bool fade : {false, true})
         for (double r : {100.0, 400.0})
             benchmark::RegisterBenchmark(
