@@ -301,8 +301,11 @@ TEST(CompositeModes, KnownResults) {
 // ---- Bands and threads ----------------------------------------------------------------------------------
 
 TEST(CompositeBands, BandedOnThePoolEqualsSingleThreadedOnTheReferencePage) {
-    fixture::CB4Page page({.scale = 0.06});
+    // Wider than one strip of the banded rendering, and not a whole number of tiles.
+    fixture::CB4Page page({.scale = 0.2});
     CDidudEngine& doc = page.Doc();
+    ASSERT_GT(doc.width, kRasterStripWidth);
+    ASSERT_NE(doc.width % 128, 0);
     CRasterizeOption opt;
     opt.bgColor = kWhite;
     CImageTile32 single;
@@ -315,8 +318,13 @@ TEST(CompositeBands, BandedOnThePoolEqualsSingleThreadedOnTheReferencePage) {
         SetWorkerLimit(limit);
         CImageTile32 banded;
         CImageTile8 banded8;
+        // Every pixel of the outputs starts as poison, so a pixel left unwritten shows.
         banded.Resize(doc.width, doc.height);
         banded8.Resize(doc.width, doc.height);
+        banded.Fill(Bpp32(0x12345678u));
+        banded8.Fill(Bpp8(77));
+        banded.TileAllocPosRect(0, 0, doc.width, doc.height);
+        banded8.TileAllocPosRect(0, 0, doc.width, doc.height);
         RasterizeFast(&banded, &banded8, &doc, &opt, nullptr);
         int diff = 0, diff8 = 0;
         for (int y = 0; y < doc.height; ++y)
