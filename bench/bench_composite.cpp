@@ -133,8 +133,8 @@ BENCHMARK(BM_RasterizeFastPage)
     ->Arg(1)->Arg(2)->Arg(4)->Arg(0)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// The bands alone, kept in per-worker band images and not stored: how the compositor itself scales,
-// apart from writing a 200 MB output.
+// The bands alone, composed in strips as RasterizeFast does but not stored: how the compositor itself
+// scales, apart from writing a 200 MB output.
 void BM_ComposeBandsOnly(benchmark::State& state) {
     fixture::CB4Page& page = Page();
     CDidudEngine& doc = page.Doc();
@@ -144,7 +144,8 @@ void BM_ComposeBandsOnly(benchmark::State& state) {
     SetWorkerLimit(workers);
     const int used = WorkersFor(bands, kRasterMaxWorkers);
     std::vector<CImage32> buffers(static_cast<size_t>(used));
-    for (CImage32& b : buffers) b.Resize(doc.width, kRasterBandHeight);
+    const int stripWidth = std::min(doc.width, kRasterStripWidth);
+    for (CImage32& b : buffers) b.Resize(stripWidth, kRasterBandHeight);
     std::vector<uint64_t> sums(static_cast<size_t>(bands));
     double cpu = 0.0;
     for (auto _ : state) {
@@ -153,8 +154,10 @@ void BM_ComposeBandsOnly(benchmark::State& state) {
         RunBands(
             bands,
             [&](int b, int w) {
-                doc.raster->RasterizeSliceMT(&buffers[w], &opt, b, 0, w);
-                sums[b] = buffers[w].PixelGetNC(b % doc.width, 0).c;
+                for (int x = 0; x < doc.width; x += stripWidth) {
+                    doc.raster->RasterizeSliceMT(&buffers[w], &opt, b, -x, w);
+                    sums[b] += buffers[w].PixelGetNC(b % stripWidth, 0).c;
+                }
             },
             kRasterMaxWorkers);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
