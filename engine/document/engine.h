@@ -191,6 +191,45 @@ public:
     int ComicTemplateNum() const;
     int LayerNumWithoutFolder() const;
 
+    // ---- Merging, canvas geometry and layer kind conversion (engine/merge, engine/geometry, engine/convert)
+    // None of these records undo: the command that calls one pushes its record first.
+    // Whether the active layer may be merged into the layer below it.
+    bool CanCombineLayer() const;
+    // Merges layer index into the layer below through its mode, opacity, clipping and masking, deletes it
+    // and activates the layer below. Refused (false, nothing changed) for a pair of kinds that cannot be
+    // drawn into each other; the caller checks CanCombineLayer for the other rules.
+    bool CombineLower(int index);
+    // Whether the active folder holds something and one more layer fits.
+    bool CanCombineFolder() const;
+    // Flattens the active folder into one 32-bit layer in its place, named like it, in its mode (a
+    // pass-through folder gives a normal layer). Nothing when the active layer is no folder or the new
+    // layer cannot be added.
+    void CombineFolder();
+    // Where a w x h canvas placed by anchor (0 .. 8, row by row from the top-left) lies in the current one;
+    // another anchor leaves x and y untouched.
+    void TrimOffset(int w, int h, int anchor, int* x, int* y) const;
+    // The canvas becomes w x h, the old content placed by the anchor. True.
+    bool Resize(int w, int h, int anchor, TProgressCallback progress);
+    // The canvas becomes the rectangle (old canvas coordinates): every layer and selection is cropped or
+    // extended, guides follow. True.
+    bool Trim(const NRECT& rect, TProgressCallback progress);
+    // The canvas is scaled to w x h with every layer, selection and guide. True.
+    bool Resample(int w, int h, TProgressCallback progress);
+    // Turns the canvas: 0 a quarter turn clockwise, 1 counter-clockwise, 2 mirror left-right, 3 upside
+    // down, 4 a half turn; other values change nothing. True.
+    bool Rotate(int direction, TProgressCallback progress);
+    // A layer's kind becomes 1-bit, 8-bit or 32-bit with its pixels converted (a text layer becomes 32-bit
+    // pixels); a layer of the kind already is left alone.
+    void ConvertLayerTo1bpp(CDidudLayer* layer, TProgressCallback progress);
+    void ConvertLayerTo8bpp(CDidudLayer* layer, bool applyColor, TProgressCallback progress);
+    void ConvertLayerTo32bpp(CDidudLayer* layer, TProgressCallback progress);
+    // The active 32-bit layer laid over opaque white.
+    void ConvertLayerDisableAlpha(TProgressCallback progress);
+    // The active 32-bit layer's darkness becomes the opacity of one colour.
+    void ConvertLayerBright(TBpp32 color, TProgressCallback progress);
+    // The active 8-bit layer's screen baked into its densities (the dots it shows), the screen switched off.
+    void ConvertFixHalftone(TProgressCallback progress);
+
     // ---- Compositing, pixel queries and onion skin (engine/composite/) ---------------------------------
     // Opaque black when the colour's luminance is below 128, else opaque white.
     static TBpp32 IgnoredColor(TBpp32 c);

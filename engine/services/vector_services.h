@@ -61,6 +61,26 @@ public:
     virtual void UpdateText() = 0;
     // Draws the object into target; objects without a drawing of their own draw nothing.
     virtual void Render(CImage32* /*target*/, const TVectorRenderRequest& /*request*/) const {}
+
+    // Geometry, for the layer and canvas moves, scalings and turns. Objects without geometry of their own
+    // ignore them (the defaults); the centre of such an object is the origin.
+    virtual void MoveOffset(int /*dx*/, int /*dy*/) {}
+    // Turns the object's points by angle (radians) about (cx, cy).
+    virtual void AddRoting(double /*angle*/, double /*cx*/, double /*cy*/) {}
+    // The accumulated rotation angle grows by angle.
+    virtual void AddAngle(double /*angle*/) {}
+    virtual void RegionCenter(double* x, double* y) const { *x = *y = 0.0; }
+    // inPlace false: positions scale about the canvas origin; true: the object keeps its top-left corner.
+    virtual void Resample(double /*sx*/, double /*sy*/, bool /*inPlace*/) {}
+    // Turns and flips within the canvas of w x h pixels (the size before the turn).
+    virtual void RotRight(int /*w*/, int /*h*/) {}
+    virtual void RotLeft(int /*w*/, int /*h*/) {}
+    virtual void Mirror(int /*w*/, int /*h*/) {}
+    virtual void UpsideDown(int /*w*/, int /*h*/) {}
+    virtual void Rot180(int /*w*/, int /*h*/) {}
+    // Refits and redraws the object's thumbnail.
+    virtual void ResizeThumb() {}
+    virtual void UpdateThumb() {}
 };
 
 // The laid-out text of a text layer.

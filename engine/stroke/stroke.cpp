@@ -68,6 +68,7 @@ bool CStroke::Add(TStrokePoint& p, double zoom, bool force, bool repeatFirst) {
 void CStroke::Clear() {
     points.clear();
     rawPoints.clear();
+    rect.SetNull();
 }
 
 void CStroke::Copy(const CStroke* other) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/geometry/rect.h"
+
 namespace vuvo {
 
 struct TStrokePoint {
@@ -43,6 +45,9 @@ public:
     bool keepDuplicates = false;          // false: a sample exactly on the last point is dropped
     bool bezier = true;                   // GetInterpolate uses Bezier segments rather than lines
     bool smooth = true;                   // the brush engine averages the newest-but-one sample
+    // Everything the brush engine changed during the stroke (layer coordinates); the caller's undo step
+    // covers it. Emptied by Clear, not copied.
+    NRECT rect;
 
     // Filters and appends one sample; p is corrected in place. zoom (screen pixels per image pixel) makes
     // distanceLimit a distance on screen. True when the sample was appended.

@@ -175,7 +175,9 @@ TEST_F(KilledSaveTest, StaleTemporariesAreRemovedLiveOnesKept) {
         ASSERT_TRUE(format.save(Wide(name), 1));
         auto left = Leftovers(name + ".tmp");
         std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, (std::vector<std::string>{unlike, live}));
+        std::vector<std::string> kept{unlike, live};  // their order depends on the parent's pid
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(left, kept);
         EXPECT_EQ(Leftovers("other.bin"), std::vector<std::string>{other});
         for (const std::string& n : {live, other, unlike}) std::filesystem::remove(Native(n));
     }

@@ -43,8 +43,14 @@ TEST(Threads, BandsAreSharedWithPoolThreadsUnderUniqueWorkerIndices) {
     std::vector<std::set<std::thread::id>> threadsOfWorker(16);
     std::set<std::thread::id> threads;
     bool inRange = true;
-    RunBands(16, [&](int, int worker) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> poolTookOne{false};
+    RunBands(16, [&](int band, int worker) {
         Busy();
+        if (std::this_thread::get_id() != caller) poolTookOne = true;
+        // On a loaded machine the caller could finish every band before a pool thread wakes: hold band 0
+        // until one has (bounded, so a broken pool fails the check below instead of hanging).
+        for (int i = 0; band == 0 && !poolTookOne && i < 10000; ++i) Busy();
         std::lock_guard lock(m);
         if (worker < 0 || worker >= workers) {
             inRange = false;
@@ -54,7 +60,7 @@ TEST(Threads, BandsAreSharedWithPoolThreadsUnderUniqueWorkerIndices) {
         threads.insert(std::this_thread::get_id());
     });
     EXPECT_TRUE(inRange);
-    EXPECT_GT(threads.size(), 1u);  // 16 bands of 300 us: the pool takes some
+    EXPECT_GT(threads.size(), 1u);
     for (int w = 0; w < 16; ++w) EXPECT_LE(threadsOfWorker[w].size(), 1u) << "worker " << w;
     EXPECT_EQ(threadsOfWorker[0].count(std::this_thread::get_id()), 1u);
 }

@@ -1,0 +1,387 @@
+// The brush engine's cost per input point: a seeded 2000-point pen stroke (pressure drives the opacity,
+// the width stays the pen radius) drawn with one incremental Update per point on a 4096 x 4096 32-bit or
+// 8-bit layer, as the input handler drives it.
+//
+// Counters: p50_ms and p99_ms of one Update; stamps/s drawn through Update; disc/s, the bare disc rate of
+// bench_disc's 8-bit stamp at the same radius (FillCircleAA8_Auto, the fill the pen uses, measured in the
+// same process just before the stroke); overhead = stamps/s / disc/s (the share of the stamp rate the
+// pipeline keeps; 1.0 would be free). pen_disc/s and overhead_pen: the same with the pen's own disc
+// request (keep the maximum, the finer sampling of a moving stamp), which costs more than bench_disc's.
+//
+// StrokeRoad/B4/r20 and r100: the whole road of a point on the reference page (described at its code).
+//
+// Gate: after the first stroke the layer must equal a plain whole-canvas blit of the final coverage over
+// the empty before-copy (so the cell-skipping, threaded compositor cannot be fast and wrong), and every
+// later stroke must leave the same checksum.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "bench/bench_checksum.h"
+#include "brush/didud_brush.h"
+#include "engine/composite/raster.h"
+#include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "platform/threads.h"
+#include "platform/random.h"
+#include "tiles/disc/circle_fill.h"
+#include "tests/support/b4_page.h"
+#include "tiles/tile/tile_blit.h"
+
+namespace vuvo {
+namespace {
+
+constexpr int kSide = 4096;
+constexpr int kPoints = 2000;
+
+using Clock = std::chrono::steady_clock;
+
+// A meandering stroke across the canvas: speed 1 .. 7 pixels per sample, a slowly turning heading, pressure
+// wandering in 0.3 .. 1.
+std::vector<TStrokePoint> SeededStroke() {
+    CRandom random(20261217);
+    auto uniform = [&random] { return random.Next() / 32767.0; };
+    std::vector<TStrokePoint> points;
+    double x = 600, y = 600, heading = 0.6, turn = 0.0, pressure = 0.5;
+    for (int i = 0; i < kPoints; ++i) {
+        TStrokePoint p;
+        p.x = x;
+        p.y = y;
+        p.pressure = pressure;
+        points.push_back(p);
+        turn = std::clamp(turn + (uniform() - 0.5) * 0.02, -0.05, 0.05);
+        heading += turn;
+        const double speed = 1.0 + 6.0 * uniform();
+        x += std::cos(heading) * speed;
+        y += std::sin(heading) * speed;
+        if (x < 400 || x > kSide - 400) heading = std::numbers::pi - heading;
+        if (y < 400 || y > kSide - 400) heading = -heading;
+        x = std::clamp(x, 400.0, kSide - 400.0);
+        y = std::clamp(y, 400.0, kSide - 400.0);
+        pressure = std::clamp(pressure + (uniform() - 0.5) * 0.08, 0.3, 1.0);
+    }
+    return points;
+}
+
+// Bare stamps per second of an 8-bit request at radius r, over at least 0.3 s: bench_disc's (5 x 5
+// samples, plain mix), or the pen's own (keep the maximum, 25 x 25 samples stepped 5 across the motion).
+double BareDiscRate(double r, bool penRequest) {
+    const int side = static_cast<int>(2 * r) + 160;
+    CImageTile8 image;
+    image.Resize(side, side);
+    CCircleInfo<TBpp8> ci;
+    ci.color = TBpp8{255};
+    if (penRequest) {
+        ci.maximum = true;
+        ci.samples = 2 * r >= 250 ? 16 : 25;
+        ci.sampleStepX = 2 * r >= 250 ? 4 : 5;
+    }
+    const double c = side / 2.0 + 0.3;
+    FillCircleAA8_Auto(&image, nullptr, 0, 0, c, c, r, &ci);
+    int64_t stamps = 0;
+    const auto start = Clock::now();
+    double elapsed = 0.0;
+    while (elapsed < 0.3) {
+        for (int i = 0; i < 16; ++i, ++stamps)
+            FillCircleAA8_Auto(&image, nullptr, 0, 0, c + (i & 3) * 0.25, c + ((i >> 2) & 3) * 0.25 + 0.1, r, &ci);
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    return static_cast<double>(stamps) / elapsed;
+}
+
+struct Canvas {
+    CImageTile32 layer32, before32, color32, work32;
+    CImageTile8 layer8, before8, work8, strokeA, strokeB;
+    bool Make() {
+        for (auto* t : {&layer32, &before32, &color32, &work32})
+            if (!t->Resize(kSide, kSide)) return false;
+        for (auto* t : {&layer8, &before8, &work8, &strokeA, &strokeB})
+            if (!t->Resize(kSide, kSide)) return false;
+        return true;
+    }
+    void Clear() {
+        for (auto* t : {&layer32, &color32}) t->Clear();
+        for (auto* t : {&layer8, &strokeA, &strokeB}) t->Clear();
+    }
+};
+
+// The layer a plain whole-canvas blit of the coverage makes over the empty before-copy, uniform cells folded.
+uint64_t PlainChecksum(Canvas& canvas, int depth, const CDidudBrushUpdateInfo& info) {
+    const NRECT whole(0, 0, kSide, kSide);
+    if (depth == 32) {
+        CImageTile32 plain;
+        plain.Resize(kSide, kSide);
+        CBltInfo<TBpp32> blt;
+        blt.operation = kBltNormalDA;
+        blt.color = info.color;
+        BltTT(&blt, &plain, 0, 0, &canvas.strokeA, 0, 0, kSide, kSide);
+        plain.Optimize(&whole);
+        return Checksum(plain);
+    }
+    CImageTile8 plain;
+    plain.Resize(kSide, kSide);
+    CBltInfo<TBpp8> blt;
+    blt.operation = kBltPaint;
+    blt.color = CBrushInfo::Color8(info.color);
+    BltTT(&blt, &plain, 0, 0, &canvas.strokeA, 0, 0, kSide, kSide);
+    plain.Optimize(&whole);
+    return Checksum(plain);
+}
+
+void BM_PenStroke(benchmark::State& state, int depth, double radius) {
+    static Canvas canvas;
+    static bool made = canvas.Make();
+    if (!made) {
+        state.SkipWithError("out of memory");
+        return;
+    }
+    const std::vector<TStrokePoint> points = SeededStroke();
+    CBrushInfo brush;
+    brush.SetPen();
+    brush.size = 2 * radius;
+    brush.pressWidth = false;
+    brush.pressTrans = true;
+    CDidudBrushUpdateInfo info;
+    info.width = brush.size;
+    info.color = MakeBpp32(255, 30, 40, 200);
+    CBrushStroke stroke;
+    stroke.SetInfo(&brush);
+    CDidudBrush engine;
+    engine.SetType(btPen);
+
+    const double discRate = BareDiscRate(radius, false);
+    const double penDiscRate = BareDiscRate(radius, true);
+    std::vector<double> times;
+    int64_t stamps = 0;
+    double total = 0.0;
+    uint64_t expected = 0;
+    bool first = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        canvas.Clear();
+        stroke.Clear();
+        stroke.bezier = true;
+        stroke.smooth = true;
+        // Drawn stamps of this stroke, counted in the first pass only (the observer costs a call a stamp).
+        int64_t drawnStamps = 0;
+        if (first) {
+            engine.SetStampObserver([&](const CDidudBrushParam& p, double) {
+                if (engine.FirstStamp() || p.distance / p.radius >= 0.1) ++drawnStamps;
+            });
+        } else {
+            engine.SetStampObserver(nullptr);
+        }
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        for (int i = 0; i < kPoints + 3; ++i) {
+            stroke.points.push_back(points[std::min(i, kPoints - 1)]);
+            if (depth == 32)
+                engine.Set32(&stroke, &canvas.layer32, &canvas.before32, &canvas.strokeA, &canvas.strokeB,
+                             &canvas.color32, nullptr, &canvas.work32);
+            else
+                engine.Set8(&stroke, &canvas.layer8, &canvas.before8, &canvas.strokeA, &canvas.strokeB, nullptr,
+                            &canvas.work8);
+            NRECT rect;
+            const auto t0 = Clock::now();
+            engine.Update(&stroke, rect, info, true);
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        // Uniform cells folded into fill values on both sides: the compositor may leave a cell's tile where
+        // a plain blit leaves the cell absent, with the same pixels.
+        const NRECT whole(0, 0, kSide, kSide);
+        canvas.layer32.Optimize(&whole);
+        canvas.layer8.Optimize(&whole);
+        const uint64_t sum = depth == 32 ? Checksum(canvas.layer32) : Checksum(canvas.layer8);
+        if (first) {
+            stamps = drawnStamps;
+            if (sum != PlainChecksum(canvas, depth, info)) {
+                state.SkipWithError("the layer differs from a plain blit of the stroke's coverage");
+                return;
+            }
+            expected = sum;
+            first = false;
+        } else if (sum != expected) {
+            state.SkipWithError("the stroke drew differently from one run to the next");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times[static_cast<size_t>(q * (times.size() - 1))]; };
+    const double stampRate = static_cast<double>(stamps) * state.iterations() / total;
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = times.back();
+    state.counters["stamps"] = static_cast<double>(stamps);
+    state.counters["stamps/s"] = stampRate;
+    state.counters["disc/s"] = discRate;
+    state.counters["overhead"] = stampRate / discRate;
+    state.counters["pen_disc/s"] = penDiscRate;
+    state.counters["overhead_pen"] = stampRate / penDiscRate;
+}
+
+// ---- The stroke road on the reference page ----------------------------------------------------------------
+//
+// Per point of the same stroke at radius 20 and 100 on a 32-bit layer of the reference page "B4@600": the
+// segment's Update, the layer's refresh for a stroke segment (OnUpdateBrush) and the recomposite of the
+// changed canvas rectangle, in row strips on all workers, as the view does after every point. Counters:
+// p50_ms, p99_ms and max_ms per point (goal: p99 within a 120 Hz frame, 8.3 ms); first10_ms and last10_ms,
+// the mean of the first and the last tenth of the points (goal: the last no slower than the first).
+// Gate: the strips composed by the workers equal the calling thread's rendering of the stroke's rectangle.
+
+fixture::CB4Page& Page() {
+    static std::unique_ptr<fixture::CB4Page> page = std::make_unique<fixture::CB4Page>();
+    return *page;
+}
+
+// A visible 32-bit layer of the page, made active.
+CDidudLayer* ActiveColourLayer(CDidudEngine& doc) {
+    for (int i = doc.layers.count - 1; i >= 0; --i) {
+        CDidudLayer* layer = doc.layers.get(i);
+        if (layer != nullptr && layer->type == kLayer32 && layer->visible) {
+            doc.SetActive(i);
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+constexpr int kStripRows = 32;
+
+// The canvas rectangle composed in strips of rows on the worker pool.
+void Recomposite(CDidudEngine& doc, const NRECT& area, std::vector<CImage32>& strips) {
+    NRECT r = area;
+    r.Clip(doc.width, doc.height);
+    if (r.w <= 0 || r.h <= 0) return;
+    const int count = (r.h + kStripRows - 1) / kStripRows;
+    if (static_cast<int>(strips.size()) < count) strips.resize(static_cast<size_t>(count));
+    CRasterizeOption opt;
+    opt.bgColor = Bpp32(0xFFFFFFFFu);
+    RunBands(count, [&](int band, int worker) {
+        const int y = r.y + band * kStripRows, h = std::min(kStripRows, r.y + r.h - y);
+        CImage32& strip = strips[static_cast<size_t>(band)];
+        if (strip.width != r.w || strip.height != h) strip.Resize(r.w, h);
+        doc.raster->RasterizeRect(&strip, &opt, r.x, y, worker);
+    });
+}
+
+void BM_StrokeRoad(benchmark::State& state, double radius) {
+    fixture::CB4Page& page = Page();
+    CDidudEngine& doc = page.Doc();
+    CDidudLayer* layer = ActiveColourLayer(doc);
+    if (layer == nullptr) {
+        state.SkipWithError("the page has no visible 32-bit layer");
+        return;
+    }
+    doc.ResizeWorkBuffer();
+    doc.UpdateCopy();
+    const std::vector<TStrokePoint> points = SeededStroke();
+    CBrushInfo brush;
+    brush.SetPen();
+    brush.size = 2 * radius;
+    brush.pressWidth = false;
+    brush.pressTrans = true;
+    CDidudBrushUpdateInfo info;
+    info.width = brush.size;
+    info.color = MakeBpp32(255, 200, 40, 30);
+    CBrushStroke stroke;
+    stroke.SetInfo(&brush);
+    CDidudBrush engine;
+    engine.SetType(btPen);
+    std::vector<CImage32> strips;
+    std::vector<double> times, firstTenth, lastTenth;
+    const int n = kPoints + 3;
+    for (auto _ : state) {
+        stroke.Clear();
+        for (int i = 0; i < n; ++i) {
+            const auto t0 = Clock::now();
+            stroke.points.push_back(points[std::min(i, kPoints - 1)]);
+            engine.SetMaskOffset(layer->ofsx, layer->ofsy);
+            engine.SetProtectAlpha(layer->protectAlpha);
+            engine.Set32(&stroke, &layer->image32, &doc.copy32, &doc.strokeDensity1, &doc.strokeDensity2,
+                         &doc.strokeWork32, nullptr, &doc.strokeLayer32);
+            NRECT rect;
+            if (engine.Update(&stroke, rect, info, true)) {
+                layer->OnUpdateBrush(rect.x, rect.y, rect.w, rect.h);
+                rect.x += layer->ofsx;
+                rect.y += layer->ofsy;
+                Recomposite(doc, rect, strips);
+            }
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            times.push_back(ms);
+            if (i < n / 10) firstTenth.push_back(ms);
+            if (i >= n - n / 10) lastTenth.push_back(ms);
+        }
+        state.PauseTiming();
+        // Gate: the workers' strips against the calling thread's rendering of the stroke's rectangle.
+        NRECT area = stroke.rect;
+        area.x += layer->ofsx;
+        area.y += layer->ofsy;
+        area.Clip(doc.width, doc.height);
+        Recomposite(doc, area, strips);
+        CImage32 whole(area.w, area.h);
+        CRasterizeOption opt;
+        opt.bgColor = Bpp32(0xFFFFFFFFu);
+        doc.raster->RasterizeRect(&whole, &opt, area.x, area.y, -1);
+        uint64_t banded = kChecksumSeed, single = kChecksumSeed;
+        for (int y = 0; y < area.h; ++y) {
+            const CImage32& strip = strips[static_cast<size_t>(y / kStripRows)];
+            banded = Checksum(strip.PixelAddressNC(0, y % kStripRows), static_cast<size_t>(area.w) * 4, banded);
+            single = Checksum(whole.PixelAddressNC(0, y), static_cast<size_t>(area.w) * 4, single);
+        }
+        // The layer back as it was, the buffers emptied, as a cancelled stroke leaves them.
+        doc.UnsyncCopy(&stroke.rect);
+        doc.ClearBrushTmp();
+        if (banded != single) {
+            state.SkipWithError("the banded recomposite differs from the calling thread's");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0.0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+    };
+    const double first = mean(firstTenth), last = mean(lastTenth);
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times[static_cast<size_t>(q * (times.size() - 1))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = times.back();
+    state.counters["first10_ms"] = first;
+    state.counters["last10_ms"] = last;
+    state.counters["workers"] = WorkersFor(1 << 20);
+}
+
+void Register() {
+    for (int depth : {32, 8}) {
+        for (double radius : {5.0, 20.0, 100.0, 300.0}) {
+            const std::string name = "PenStroke/" + std::to_string(depth) + "bit/r" + std::to_string(static_cast<int>(radius));
+            benchmark::RegisterBenchmark(name.c_str(), [depth, radius](benchmark::State& s) { BM_PenStroke(s, depth, radius); })
+                ->Iterations(3)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (double radius : {20.0, 100.0}) {
+        const std::string name = "StrokeRoad/B4/r" + std::to_string(static_cast<int>(radius));
+        benchmark::RegisterBenchmark(name.c_str(), [radius](benchmark::State& s) { BM_StrokeRoad(s, radius); })
+            ->Iterations(2)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+const int registered = (Register(), 0);
+
+}  // namespace
+}  // namespace vuvo
+
+BENCHMARK_MAIN();

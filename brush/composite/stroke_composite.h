@@ -1,0 +1,51 @@
+// The rebuild of a rectangle of the layer from its before-stroke copy plus the stroke buffers: every pixel
+// becomes the before pixel with each pass (a buffer, an operation, a colour) blended over it once.
+//
+// Only the 128-pixel cells of the layer whose stroke area some pass buffer has drawn into are touched: the
+// layer differs from its copy nowhere else, since every change of a stroke goes through its buffers, whose
+// coverage never returns to 0. Those cells get their layer tile first, on the calling thread; then rows are
+// shared with the worker pool when the work is large, each worker reading the buffers and the copy through
+// its own row caches.
+#pragma once
+
+#include <vector>
+
+#include "core/blit/blt_info.h"
+#include "core/geometry/rect.h"
+#include "tiles/tile/image_tile.h"
+
+namespace vuvo {
+
+// One pass: a buffer in canvas coordinates, read at (x + offsetX, y + offsetY) for layer pixel (x, y),
+// blended with the record's operation, opacity and colour. Exactly one source is set; 32-bit sources only
+// onto 32-bit layers.
+template <class P>
+struct TStrokePass {
+    CImageTile8* source8 = nullptr;
+    CImageTile32* source32 = nullptr;
+    CBltInfo<P> blt;
+};
+
+// Restores the cells of rect (layer coordinates, clipped to both images) that the passes reach, from
+// before, and blends the passes over them in order.
+//
+// shown (optional, one 8-bit pass only, sized like that pass's buffer): the coverage each pixel had when
+// it was last rebuilt during this stroke, empty at the stroke's start. A run of pixels whose coverage
+// still equals it already shows the right pixels and is passed over; the others are rebuilt and recorded.
+// The layer must not have changed since the previous call of the stroke but through these calls.
+void CompositeStroke(CImageTile32* layer, CImageTile32* before, const NRECT& rect, int offsetX, int offsetY,
+                     const TStrokePass<TBpp32>* passes, int count, CImageTile8* shown = nullptr);
+void CompositeStroke(CImageTile8* layer, CImageTile8* before, const NRECT& rect, int offsetX, int offsetY,
+                     const TStrokePass<TBpp8>* passes, int count, CImageTile8* shown = nullptr);
+
+// The coverage of layer columns x .. x + w - 1 at layer row y from a buffer read at the offset, 0 where
+// the buffer does not reach (or is null); indexed by layer column - x. Reads through the buffer's line
+// buffer (calling thread only).
+const TBpp8* CoverageRow(CImageTile8* coverage, int x, int y, int w, int offsetX, int offsetY,
+                         std::vector<TBpp8>& scratch);
+
+// Copies rect of before into layer (the copy blit), clipped.
+template <class Tiled>
+void RestoreRect(Tiled* layer, Tiled* before, const NRECT& rect);
+
+}  // namespace vuvo

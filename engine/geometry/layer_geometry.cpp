@@ -1,0 +1,385 @@
+#include "engine/geometry/layer_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <type_traits>
+
+#include "engine/document/core.h"
+#include "engine/layer/layer.h"
+#include "engine/material/material.h"
+#include "tiles/geometry/vector2.h"
+#include "tiles/transform/rot_blit.h"
+#include "tiles/transform/stretch.h"
+
+namespace vuvo {
+
+namespace {
+
+constexpr int kGrid = 128;
+
+// Calls f with the layer's bitmap (32-bit, 8-bit or 1-bit); false for other kinds.
+template <class F>
+bool WithBitmap(CDidudLayer* layer, F f) {
+    switch (layer->type) {
+        case kLayer32: f(layer->image32); return true;
+        case kLayer8: f(layer->image8); return true;
+        case kLayer1: f(layer->image1); return true;
+        default: return false;
+    }
+}
+
+template <class T>
+void OptimizeAll(T& image) {
+    const NRECT all(0, 0, image.width, image.height);
+    image.Optimize(&all);
+}
+
+template <class T>
+void FitTo(T& image, int w, int h) {
+    if (image.width != w || image.height != h) image.Resize(w, h);
+}
+
+// The images a layer's kind does not draw from take the size of the one it does, so that all three stay
+// alike (an 8-bit layer's dots are redrawn by its refresh).
+void FitUnusedImages(CDidudLayer* layer) {
+    const int w = layer->Width(), h = layer->Height();
+    switch (layer->type) {
+        case kLayer32:
+        case kLayerText:
+            FitTo(layer->image8, w, h);
+            FitTo(layer->image1, w, h);
+            break;
+        case kLayer8:
+            FitTo(layer->image32, w, h);
+            FitTo(layer->image1, w, h);
+            break;
+        case kLayer1:
+            FitTo(layer->image32, w, h);
+            FitTo(layer->image8, w, h);
+            break;
+        default: break;
+    }
+}
+
+template <class T>
+CBltInfo<typename T::PixelType> Request(TBltType operation) {
+    CBltInfo<typename T::PixelType> info;
+    info.operation = operation;
+    info.opacity = 255;
+    return info;
+}
+
+// Half away from zero.
+int RoundAway(double v) {
+    double t = std::trunc(v);
+    if (std::fabs(v - t) >= 0.5) t += v < 0 ? -1.0 : 1.0;
+    return static_cast<int>(std::clamp(t, -2147483647.0, 2147483647.0));
+}
+
+// One axis of a move: the new (non-positive, grid-aligned) offset, where the content lands inside the new
+// image, and the new image side.
+struct TAxisFit {
+    int offset;
+    int at;
+    int side;
+};
+
+TAxisFit FitAxis(int n, int length, int canvas) {
+    const int m = std::min(n, 0);
+    const int rest = std::abs(m) % kGrid;
+    const int pad = rest == 0 ? 0 : kGrid - rest;
+    TAxisFit fit;
+    fit.offset = m - pad;
+    fit.at = pad + std::max(n, 0);
+    if (int64_t{n} + length + pad < canvas)
+        fit.side = canvas - fit.offset;
+    else
+        fit.side = static_cast<int>(std::max<int64_t>(int64_t{canvas} - fit.offset, int64_t{length} + pad + std::abs(n)));
+    return fit;
+}
+
+// The largest side a move gives a layer image. Content moved further off the canvas than that is lost: the
+// layer is emptied to the canvas.
+constexpr int kMoveMaxSide = 1 << 17;
+
+// What InitializeOnMove does, without holding the sides to the canvas limit: a layer on a canvas of the
+// largest size that is moved left must grow past it to keep the content right of the canvas edge.
+void SizeImages(CDidudLayer* layer, int w, int h) {
+    layer->layerWidth = w;
+    layer->layerHeight = h;
+    layer->image32.Resize(w, h);
+    layer->image8.Resize(w, h);
+    layer->image1.Resize(w, h);
+    layer->wcWork1.Resize(w, h);
+    layer->wcWork2.Resize(w, h);
+    layer->wcImage.Resize(w, h);
+    layer->mipmap32.Resize();
+    layer->mipmap8.Resize();
+    layer->mipmap1.Resize();
+    layer->wcMipmap.Resize();
+}
+
+// The content's new canvas position, kept far inside the int range: a wild move (a damaged undo record)
+// loses the content off the canvas instead of overflowing.
+int ContentPosition(int at, int delta, int offset) {
+    constexpr int64_t kLimit = int64_t{1} << 24;
+    return static_cast<int>(std::clamp<int64_t>(int64_t{at} + delta + offset, -kLimit, kLimit));
+}
+
+}  // namespace
+
+double LayerMovingX(const CDidudLayer& layer) {
+    const bool shift = layer.engine != nullptr && layer.engine->IsShiftKeyDown();
+    if (shift && std::fabs(layer.movingY) > std::fabs(layer.movingX)) return 0.0;
+    return layer.movingX;
+}
+
+double LayerMovingY(const CDidudLayer& layer) {
+    const bool shift = layer.engine != nullptr && layer.engine->IsShiftKeyDown();
+    if (shift && std::fabs(layer.movingX) > std::fabs(layer.movingY)) return 0.0;
+    return layer.movingY;
+}
+
+void LayerSetMoving(CDidudLayer* layer, double x, double y) {
+    layer->movingX = x;
+    layer->movingY = y;
+}
+
+void LayerAddMoving(CDidudLayer* layer, double dx, double dy) {
+    layer->movingX += dx;
+    layer->movingY += dy;
+}
+
+int LayerVectorCenter(const CDidudLayer& layer, double* x, double* y) {
+    *x = *y = 0.0;
+    if (!layer.TypeVector()) return 0;
+    int n = 0;
+    for (int i = 0; i < layer.vectors.count; ++i) {
+        const CVectorObject* object = layer.Vector(i);
+        if (object == nullptr || !layer.vectors.selected(i) || !object->Rotable()) continue;
+        double cx = 0.0, cy = 0.0;
+        object->RegionCenter(&cx, &cy);
+        *x += cx;
+        *y += cy;
+        ++n;
+    }
+    if (n > 0) {
+        *x /= n;
+        *y /= n;
+    }
+    return n;
+}
+
+void LayerAddRoting(CDidudLayer* layer, double angle, double cx, double cy) {
+    if (!layer->TypeVector()) return;
+    for (int i = 0; i < layer->vectors.count; ++i) {
+        CVectorObject* object = layer->Vector(i);
+        if (object == nullptr || !layer->vectors.selected(i)) continue;
+        object->AddRoting(angle, cx, cy);
+        object->AddAngle(angle);
+    }
+}
+
+bool LayerIsOffsetAligned(const CDidudLayer& layer) {
+    return std::abs(layer.ofsx) % kGrid == 0 && std::abs(layer.ofsy) % kGrid == 0;
+}
+
+void LayerMove(CDidudLayer* layer, int dx, int dy) {
+    if (layer->type == kLayerText) {
+        layer->tofsx += dx;
+        layer->tofsy += dy;
+        return;
+    }
+    if (!layer->TypeBitmap() || layer->engine == nullptr) return;
+    const int canvasW = layer->engine->width, canvasH = layer->engine->height;
+    WithBitmap(layer, [&](auto& image) {
+        using T = std::remove_reference_t<decltype(image)>;
+        const NRECT r = image.AllocatedRectDetail();
+        if (r.IsNull() || r.w <= 0 || r.h <= 0) {
+            layer->InitializeOnMove(canvasW, canvasH);
+            layer->ofsx = layer->ofsy = 0;
+            return;
+        }
+        // Only the content's rectangle is kept aside: a layer far larger than the canvas never costs more
+        // than its content and the canvas.
+        T content;
+        if (!content.Resize(r.w, r.h)) return;
+        auto orInto = Request<T>(kBltOr);
+        content.Blt(&orInto, 0, 0, &image, r.x, r.y, r.w, r.h);
+        const TAxisFit fx = FitAxis(ContentPosition(r.x, dx, layer->ofsx), r.w, canvasW);
+        const TAxisFit fy = FitAxis(ContentPosition(r.y, dy, layer->ofsy), r.h, canvasH);
+        if (fx.side > kMoveMaxSide || fy.side > kMoveMaxSide) {
+            layer->InitializeOnMove(canvasW, canvasH);
+            layer->ofsx = layer->ofsy = 0;
+            return;
+        }
+        SizeImages(layer, fx.side, fy.side);
+        image.Blt(&orInto, fx.at, fy.at, &content, 0, 0, r.w, r.h);
+        OptimizeAll(image);
+        layer->ofsx = fx.offset;
+        layer->ofsy = fy.offset;
+        layer->OnUpdate();
+    });
+}
+
+void LayerAdjustSize(CDidudLayer* layer, int w, int h) {
+    if (layer->Width() == w && layer->Height() == h && layer->ofsx == 0 && layer->ofsy == 0) return;
+    LayerMove(layer, 0, 0);
+    layer->OnUpdate();
+}
+
+void LayerAfterResize(CDidudLayer* layer, int w, int h) {
+    if (layer->TypeFolder() && layer->engine != nullptr) {
+        w = layer->engine->width;
+        h = layer->engine->height;
+    }
+    layer->layerWidth = w;
+    layer->layerHeight = h;
+    FitUnusedImages(layer);
+    layer->wcWork1.Resize(w, h);
+    layer->wcWork2.Resize(w, h);
+    layer->wcImage.Resize(w, h);
+    layer->wcMipmap.Resize();
+    switch (layer->type) {
+        case kLayer32:
+        case kLayerText: layer->mipmap32.Resize(); break;
+        case kLayer8:
+            layer->mipmap8.Resize();
+            layer->SetHalftone(layer->halftoneType, layer->halftoneLine, true);
+            break;
+        case kLayer1: layer->mipmap1.Resize(); break;
+        default: break;
+    }
+    layer->ResizeThumb();
+    layer->OnUpdate();
+}
+
+void LayerResample(CDidudLayer* layer, double sx, double sy, bool exact, TProgressCallback progress) {
+    int newW = layer->Width(), newH = layer->Height();
+    const bool bitmap = WithBitmap(layer, [&](auto& image) {
+        using T = std::remove_reference_t<decltype(image)>;
+        const int w = image.width, h = image.height;
+        T source;
+        if (!source.Copy(image)) return;
+        const int nw = std::max(1, RoundAway(w * sx)), nh = std::max(1, RoundAway(h * sy));
+        const NRECT r = source.AllocatedRect();
+        const double rx = static_cast<double>(nw) / w, ry = static_cast<double>(nh) / h;
+        // Only the allocated cells are resampled; the rest of the result stays empty.
+        auto stretch = [&](T* target) {
+            if (r.IsNull()) return;
+            const int x = static_cast<int>(std::floor(r.x * rx)), y = static_cast<int>(std::floor(r.y * ry));
+            const int sw = static_cast<int>(std::floor(r.w * rx)) + 1, sh = static_cast<int>(std::floor(r.h * ry)) + 1;
+            if constexpr (std::is_same_v<T, CImageTile32>)
+                Stretch32(target, &source, x, y, sw, sh, kStretchAverage, progress);
+            else if constexpr (std::is_same_v<T, CImageTile8>)
+                Stretch8(target, &source, x, y, sw, sh, kStretchAverage, progress);
+            else
+                Stretch1(target, &source, x, y, sw, sh, progress);
+        };
+        if (exact) {
+            if (!image.Resize(nw, nh)) return;
+            stretch(&image);
+        } else {
+            T scaled;
+            if (!scaled.Resize(nw, nh)) return;
+            stretch(&scaled);
+            if (!image.Resize(std::max(nw, w), std::max(nh, h))) return;
+            auto copy = Request<T>(kBltCopy);
+            image.Blt(&copy, 0, 0, &scaled, 0, 0, nw, nh);
+        }
+        OptimizeAll(image);
+        layer->ofsx = static_cast<int>(layer->ofsx * sx);
+        layer->ofsy = static_cast<int>(layer->ofsy * sy);
+        newW = image.width;
+        newH = image.height;
+    });
+    if (layer->type == kLayerText) {
+        layer->tofsx = static_cast<int>(layer->tofsx * sx);
+        layer->tofsy = static_cast<int>(layer->tofsy * sy);
+    }
+    for (int i = 0; i < layer->vectors.count; ++i)
+        if (CVectorObject* object = layer->Vector(i)) object->Resample(sx, sy, false);
+    if (layer->materials != nullptr) layer->materials->Resolution(sx, sy);
+    // A vector layer's stored size follows the scaled canvas, so that its thumbnail keeps the canvas
+    // aspect; a text layer keeps its rendering's size until the text is drawn again.
+    if (!bitmap && layer->TypeVector()) {
+        newW = std::max(1, RoundAway(layer->layerWidth * sx));
+        newH = std::max(1, RoundAway(layer->layerHeight * sy));
+    }
+    LayerAfterResize(layer, newW, newH);
+}
+
+void LayerResampleVector(CDidudLayer* layer, double sx, double sy, bool selectedOnly, bool inPlace) {
+    for (int i = 0; i < layer->vectors.count; ++i) {
+        CVectorObject* object = layer->Vector(i);
+        if (object == nullptr || (selectedOnly && !layer->vectors.selected(i))) continue;
+        object->Resample(sx, sy, inPlace);
+    }
+    layer->OnUpdate();
+}
+
+void LayerTrim(CDidudLayer* layer, const NRECT& r) {
+    const int dx = layer->ofsx - r.x, dy = layer->ofsy - r.y;
+    WithBitmap(layer, [&](auto& image) {
+        using T = std::remove_reference_t<decltype(image)>;
+        T source;
+        if (!source.Copy(image)) return;
+        if (!image.Resize(r.w, r.h)) return;
+        auto copy = Request<T>(kBltCopy);
+        image.Blt(&copy, dx, dy, &source, 0, 0, source.width, source.height);
+        OptimizeAll(image);
+        layer->ofsx = layer->ofsy = 0;
+    });
+    if (layer->type == kLayerText) {
+        layer->tofsx -= r.x;
+        layer->tofsy -= r.y;
+    }
+    for (int i = 0; i < layer->vectors.count; ++i) {
+        if (CVectorObject* object = layer->Vector(i)) {
+            object->MoveOffset(-r.x, -r.y);
+            object->ResizeThumb();
+            object->UpdateThumb();
+        }
+    }
+    if (layer->materials != nullptr) layer->materials->Trim(-r.x, -r.y, r.w, r.h);
+    LayerAfterResize(layer, r.w, r.h);
+}
+
+void LayerRotate(CDidudLayer* layer, double angle, bool smooth, TProgressCallback progress) {
+    if (layer->TypeVector()) return;
+    constexpr double kPi = 3.14159265358979323846;
+    if (angle == kPi / 2 || angle == -kPi / 2 || angle == kPi || angle == -kPi) smooth = false;
+    const int w0 = layer->Width(), h0 = layer->Height();
+    const NRECT box(0, 0, w0, h0);
+    double rw = 0.0, rh = 0.0;
+    MinRotRect(&box, angle, &rw, &rh);
+    rw += 4.0;
+    rh += 4.0;
+    const int newW = static_cast<int>(std::floor(rw)), newH = static_cast<int>(std::floor(rh));
+    WithBitmap(layer, [&](auto& image) {
+        using T = std::remove_reference_t<decltype(image)>;
+        T source;
+        if (!source.Copy(image)) return;
+        if (!image.Resize(newW, newH)) return;
+        const CVector2<double> unit(1.0, 1.0);
+        BltRotSlow(&image, &source, angle, 1.0, smooth, &unit, 0, 0, newW, newH, source.width / 2, source.height / 2,
+                   progress);
+        OptimizeAll(image);
+    });
+    layer->ofsx -= static_cast<int>((rw - w0) * 0.5);
+    layer->ofsy -= static_cast<int>((rh - h0) * 0.5);
+    if (layer->materials != nullptr) {
+        layer->materials->Resize(newW, newH);
+        layer->materials->Update();
+    }
+    LayerMove(layer, 0, 0);
+    // A bitmap's derived images follow the size the re-fit gave it, not the turned box.
+    if (layer->TypeBitmap())
+        LayerAfterResize(layer, layer->Width(), layer->Height());
+    else
+        LayerAfterResize(layer, newW, newH);
+}
+
+}  // namespace vuvo

@@ -1,0 +1,160 @@
+// CDidudView: the view of one open document. It owns its geometry, its floating selection and the
+// window-sized images it draws into, holds the window size, maps points between window and image through
+// rotation and mirror, collects the areas marked dirty, keeps the rendered caches of vector layers, and
+// draws the brush cursor and the brush-size circle. It points to the document engine without owning it.
+//
+// Coordinates: image pixels of the document; window pixels of the window's client area (through zoom,
+// offset, rotation and mirror); render-scale pixels of a canvas piece rendered at a power of two of the
+// image scale.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/geometry/rect.h"
+#include "core/image/image32.h"
+#include "core/image/image_view.h"
+#include "platform/window_handle.h"
+#include "view/geometry/view_info.h"
+
+namespace vuvo {
+
+class CDidudEngine;
+class CDidudViewFloating;
+
+class CDidudView {
+public:
+    CDidudView();
+    virtual ~CDidudView();
+    CDidudView(const CDidudView&) = delete;
+    CDidudView& operator=(const CDidudView&) = delete;
+
+    // Scroll-bar hooks of the document window's view; nothing here.
+    virtual void InitScrollBar() {}
+    virtual void ResizeScrollBar() {}
+    virtual void CorrectScrollBar() {}
+    virtual void EffectScrollBar() {}
+
+    // ---- Document and size -------------------------------------------------------------------------------
+    // The document shown (not owned); again whenever the window swaps in a new engine. The caller empties
+    // the caches afterwards (AddDirty).
+    void Initialize(CDidudEngine* e) { engine = e; }
+    void ResizeView(int w, int h);
+    int ClientWidth() const { return clientWidth; }
+    int ClientHeight() const { return clientHeight; }
+    void ResetMargin();
+    // The canvas size of the document; 1 x 1 without one.
+    int CanvasWidth() const;
+    int CanvasHeight() const;
+    // The application's zoom table (the engine's settings; the defaults without an engine).
+    const std::vector<double>& ZoomTable() const;
+
+    // ---- Coordinates -------------------------------------------------------------------------------------
+    void ClientToImage(double x, double y, double* ix, double* iy) const;
+    void ImageToClient(double ix, double iy, double* x, double* y) const;
+    void GetViewCenter(double* ix, double* iy) const;
+    void SetViewCenter(double ix, double iy);
+    void SetViewCenter();
+    // Puts image point (ix, iy) under window point (x, y); the vertical mirror is not taken into account.
+    void SetViewAt(double ix, double iy, int x, int y);
+    static void ImageToView(double ix, double iy, double scale, const NRECT& r, double* x, double* y);
+    // The window rectangle covering an image rectangle (a square around it when the view is turned).
+    void ImageToViewRect(int x, int y, int w, int h, bool turned, double scale, NRECT* out) const;
+    // The image rectangle shown in the window, within the canvas.
+    NRECT ShownClient() const;
+    static TCzMz GetCzMz(double mipScale, double mipRest, double zoom) {
+        return DisplayScaleSplit(mipScale, mipRest, zoom);
+    }
+
+    // ---- Dirty marks (image coordinates) ------------------------------------------------------------------
+    // Until the caches exist the marks are collected here for the next redraw to take.
+    void AddDirty();
+    void AddDirty(int x, int y, int w, int h);
+    void AddDirtyAfterStroke(int x, int y, int w, int h);
+    // Marks everything dirty and asks the window for a full redraw.
+    void UpdateViewDirty(HWND window);
+    // Takes the collected marks: true with whole set when everything is dirty; the rectangle otherwise
+    // (null when nothing was marked).
+    bool TakeDirty(NRECT* rect, bool* whole);
+
+    // ---- Showing ------------------------------------------------------------------------------------------
+    // The window image as it stands, through the platform's surface presenter.
+    void Display(HWND window) const;
+    void Display(HWND window, const NRECT& windowRect) const;
+
+    // ---- Vector layers ------------------------------------------------------------------------------------
+    void UpdateCanvas(int index);
+    void UpdateVectorCache(int index);
+
+    // ---- Brush cursor -------------------------------------------------------------------------------------
+    void SetCursorInside(bool inside) {
+        cursorInside = inside;
+        cursorRect.SetNull();
+    }
+    bool CursorInside() const { return cursorInside; }
+    // The last pointer position in window pixels (the view commands record it on every move).
+    void SetPointer(int x, int y) {
+        pointerX = x;
+        pointerY = y;
+    }
+    void UpdateBrushCursor(int size);
+    static void DrawBrushCursor(CImage32* img, int cx, int cy, double r);
+    void DisplayBrushSize(HWND window, bool partial, bool second, int dx, int dy);
+    void DisplayBrushSize(HWND window, double size);
+    // A one-pixel ring without doubled pixels; always true.
+    static bool DrawLineCircle(CImage32* img, int cx, int cy, int r, TBpp32 colour, unsigned char opacity);
+
+    // ---- Memory -------------------------------------------------------------------------------------------
+    int64_t Size() const;
+    void ArrangeHeapBeforeSave(int* w, int* h);
+    void ArrangeHeapAfterSave(int w, int h) { ResizeView(w, h); }
+
+    // ---- Fields ---------------------------------------------------------------------------------------
+    double cz = 1.0;
+    double mz = 1.0;
+    double overlayOriginX = 0.0;
+    double overlayOriginY = 0.0;
+    int vectorCacheX = 0;
+    int vectorCacheY = 0;
+    int overlayTargetX = 0;
+    int overlayTargetY = 0;
+    bool brushSnapMark = false;
+    CDidudEngine* engine = nullptr;
+    std::unique_ptr<CDidudViewInfo> info;
+    std::unique_ptr<CDidudViewFloating> floating;
+    bool useTileCache = false;
+    std::unique_ptr<CImageViewWin32> window;
+    std::unique_ptr<CImage32> work;
+    std::unique_ptr<CImageViewWin32> viewCache;
+    CImage32 canvas;
+    int clientWidth = 1;
+    int clientHeight = 1;
+    bool editingVector = false;
+    int editIndex = -1;
+    std::unique_ptr<CImageViewWin32> fastPan;
+    int fastPanX = kNoFastPan;
+    int fastPanY = kNoFastPan;
+    CImage32 cursor;
+    bool cursorInside = true;
+    NRECT cursorRect;
+    bool cursorOn = false;
+    // The rulers of the overlay painter: window width x 20 and 20 x window height.
+    CImage32 rulerH;
+    CImage32 rulerV;
+    // The fast-pan and scroll-cache switches (both on at start-up; the developer view modes change them),
+    // and the entry count the scroll cache was last sized to.
+    bool fastPanEnabled = true;
+    bool scrollCacheEnabled = true;
+    int scrollCacheEntries = 0;
+    int pointerX = 0;
+    int pointerY = 0;
+
+    static constexpr int kNoFastPan = -10000000;
+
+private:
+    NRECT dirty_;
+    bool dirtyAll_ = false;
+};
+
+}  // namespace vuvo
