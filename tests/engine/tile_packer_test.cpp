@@ -12,6 +12,15 @@ namespace {
 
 std::vector<uint8_t> Bytes(const CBitStream& s) { return std::vector<uint8_t>(s.Buffer(), s.Buffer() + s.Length()); }
 
+// The packed stream as one run of bytes.
+template <class T>
+std::vector<uint8_t> Bytes(const CTilePacker<T>& packer) {
+    CBitStream s(1024);
+    EXPECT_TRUE(packer.WriteTo(s));
+    EXPECT_EQ(static_cast<uint64_t>(s.Length()), packer.Length());
+    return Bytes(s);
+}
+
 uint32_t Word(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
 }
@@ -23,7 +32,7 @@ TEST(TilePacker, LayoutOfEmptyUniformAndPaddedCells) {
     CTilePacker8 packer;
     const NRECT r(0, 0, 300, 100);
     ASSERT_TRUE(packer.Inflate(img, &r));
-    const std::vector<uint8_t> b = Bytes(*packer.stream);
+    const std::vector<uint8_t> b = Bytes(packer);
     // N = 3; (0,0) empty; (1,0) uniform 7 padded to 16 bytes; (2,0) empty.
     const std::vector<uint8_t> want = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
                                        255, 0, 0, 0, 7, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 128, 0, 0, 0};
@@ -37,7 +46,7 @@ TEST(TilePacker, FlatTilesPackAsTheirValue) {
     colour.TileAlloc(0, 0);  // allocated but fully transparent
     CTilePacker32 p32;
     ASSERT_TRUE(p32.Inflate(colour, nullptr));
-    std::vector<uint8_t> b = Bytes(*p32.stream);
+    std::vector<uint8_t> b = Bytes(p32);
     ASSERT_EQ(b.size(), 4u + 16u);
     EXPECT_EQ(Word(b, 12), 255u);
     EXPECT_EQ(Word(b, 16), 0u);
@@ -49,7 +58,7 @@ TEST(TilePacker, FlatTilesPackAsTheirValue) {
     std::memset(bits.TileAlloc(0, 0)->PixelAddress(0, 0), 0xFF, 2048);
     CTilePacker1 p1;
     ASSERT_TRUE(p1.Inflate(bits, nullptr));
-    b = Bytes(*p1.stream);
+    b = Bytes(p1);
     EXPECT_EQ(Word(b, 12), 255u);
     EXPECT_EQ(b[16], 1);
 }
@@ -98,7 +107,7 @@ TEST(TilePacker, ChunkedPackingKeepsRowOrder) {
     Scatter(img, 6);
     CTilePacker8 packer;
     ASSERT_TRUE(packer.Inflate(img, nullptr));
-    const std::vector<uint8_t> b = Bytes(*packer.stream);
+    const std::vector<uint8_t> b = Bytes(packer);
     ASSERT_EQ(Word(b, 0), 144u);
     size_t at = 4;
     for (uint32_t i = 0; i < 144; ++i) {
@@ -124,13 +133,13 @@ TEST(TilePacker, RectanglesPastTheEdgeAndEmptyOnes) {
     CTilePacker8 past;
     const NRECT r(100, 0, 400, 50);  // cells 0..3 of row 0, two past the grid
     ASSERT_TRUE(past.Inflate(img, &r));
-    std::vector<uint8_t> b = Bytes(*past.stream);
+    std::vector<uint8_t> b = Bytes(past);
     EXPECT_EQ(Word(b, 0), 4u);
     ASSERT_TRUE(past.Deflate(img));  // the cells past the grid are skipped
     CTilePacker8 none;
     const NRECT empty;
     ASSERT_TRUE(none.Inflate(img, &empty));
-    EXPECT_EQ(Word(Bytes(*none.stream), 0), 0u);
+    EXPECT_EQ(Word(Bytes(none), 0), 0u);
     EXPECT_TRUE(none.Deflate(img));
     CTilePacker8 never;
     EXPECT_TRUE(never.Deflate(img));  // never filled: nothing happens
@@ -142,7 +151,7 @@ TEST(TilePacker, DamagedStreamsWriteNothing) {
     Scatter(source, 5);
     CTilePacker8 good;
     ASSERT_TRUE(good.Inflate(source, nullptr));
-    const std::vector<uint8_t> bytes = Bytes(*good.stream);
+    const std::vector<uint8_t> bytes = Bytes(good);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
