@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <utility>
 #include <cstring>
 #include <new>
@@ -123,15 +124,45 @@ size_t WorstPayload() {
     return RoundUp(std::max(kTileBufferBytes<T>, snappy_max_compressed_length(kTileBufferBytes<T>)), 4);
 }
 
-// The most bytes cells first .. last - 1 can take: a varied tile its worst payload, any other cell 16.
+// The most bytes a cell's entry can take: a varied tile its worst payload, any other cell 16.
 template <class T>
-size_t WorstBytes(const T& tiles, const NRECT& cells, int64_t first, int64_t last) {
-    size_t bytes = first == 0 ? 4 : 0;
-    for (int64_t i = first; i < last; ++i) {
-        const int x = cells.x + static_cast<int>(i % cells.w), y = cells.y + static_cast<int>(i / cells.w);
-        bytes += tiles.Tile(x, y) ? 16 + WorstPayload<T>() : 16;
+size_t WorstEntry(const T& tiles, const NRECT& cells, int64_t i) {
+    const int x = cells.x + static_cast<int>(i % cells.w), y = cells.y + static_cast<int>(i / cells.w);
+    return tiles.Tile(x, y) ? 16 + WorstPayload<T>() : 16;
+}
+
+// A threaded pack splits its cells into runs of about equal worst-case bytes, one run per worker, but
+// none below this: a block that small is not worth a thread, and below it a block comes from malloc.
+constexpr size_t kMinChunkBytes = kLargeBlockHuge;
+
+// Splits cells 0 .. count - 1 into runs; bounds[k] .. bounds[k + 1] - 1 is run k, worst[k] its most bytes
+// (N included in the first).
+template <class T>
+bool SplitCells(const T& tiles, const NRECT& cells, int64_t count, std::vector<int64_t>* bounds,
+                std::vector<size_t>* worst) {
+    size_t total = 4;
+    for (int64_t i = 0; i < count; ++i) total += WorstEntry(tiles, cells, i);
+    const int workers = WorkersFor(static_cast<int>(std::min<int64_t>(count, INT32_MAX)));
+    const size_t runs = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(workers), total / kMinChunkBytes));
+    try {
+        bounds->assign(1, 0);
+        worst->assign(1, 4);
+        size_t done = 4;
+        for (int64_t i = 0; i < count; ++i) {
+            const size_t e = WorstEntry(tiles, cells, i);
+            // A new run starts once this one holds its share of the total.
+            if (worst->size() < runs && done >= total / runs * worst->size() && worst->back() > 4) {
+                bounds->push_back(i);
+                worst->push_back(0);
+            }
+            worst->back() += e;
+            done += e;
+        }
+        bounds->push_back(count);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    return bytes;
+    return true;
 }
 
 // Writes the entries of cells first .. last - 1 (in row order within the rectangle of cells); the block
@@ -177,9 +208,6 @@ bool PackCells(const T& tiles, const NRECT& cells, int64_t first, int64_t last, 
     }
     return true;
 }
-
-// Cells per block of a threaded pack: whole rows of the layer's grid at a time keep the blocks few.
-constexpr int64_t kCellsPerChunk = 64;
 
 }  // namespace
 
@@ -232,27 +260,28 @@ bool CTilePacker<T>::Inflate(const T& tiles, const NRECT* r) {
     // Runs of cells are packed on the pool, each into a block of its own sized for its worst case up
     // front; every entry is a whole number of 4-byte words, so a block's bytes do not depend on where it
     // lands in the stream. The first block opens with N.
-    const int64_t chunkCount = std::max<int64_t>(1, (count + kCellsPerChunk - 1) / kCellsPerChunk);
-    if (chunkCount > INT32_MAX) return false;
+    std::vector<int64_t> bounds;
+    std::vector<size_t> worst;
+    if (!SplitCells(tiles, cells, count, &bounds, &worst)) return false;
+    const int runs = static_cast<int>(worst.size());
     try {
-        chunks_.resize(static_cast<size_t>(chunkCount));
+        chunks_.resize(static_cast<size_t>(runs));
     } catch (const std::bad_alloc&) {
         return false;
     }
     std::atomic<bool> ok{true};
-    RunBands(static_cast<int>(chunkCount), [&](int band, int) {
+    RunBands(runs, [&](int band, int) {
         if (!ok) return;
-        const int64_t first = band * kCellsPerChunk, last = std::min(count, first + kCellsPerChunk);
         Chunk& c = chunks_[static_cast<size_t>(band)];
-        const size_t worst = Reserved(WorstBytes(tiles, cells, first, last));
-        const bool got = worst >= kLargeBlockHuge && pool ? pool->Take(worst, &c.block) : c.block.Allocate(worst);
+        const size_t need = Reserved(worst[static_cast<size_t>(band)]);
+        const bool got = need >= kLargeBlockHuge && pool ? pool->Take(need, &c.block) : c.block.Allocate(need);
         if (!got) {
             ok = false;
             return;
         }
         Writer out{c.block.Data()};
         if (band == 0) out.Put32(static_cast<uint32_t>(count));
-        if (!PackCells(tiles, cells, first, last, raw, out)) {
+        if (!PackCells(tiles, cells, bounds[static_cast<size_t>(band)], bounds[static_cast<size_t>(band) + 1], raw, out)) {
             ok = false;
             return;
         }

@@ -100,12 +100,22 @@ TEST(TilePacker, RoundTripsEveryKindRawAndSnappy) {
     }
 }
 
-// Large layers are packed in chunks on the worker pool: the entries still come in row order and restore.
-TEST(TilePacker, ChunkedPackingKeepsRowOrder) {
-    CImageTile8 img;
-    img.Resize(2048, 1152);  // 16 x 9 cells: three chunks
-    Scatter(img, 6);
-    CTilePacker8 packer;
+// Noise does not compress: every tile packs near its worst case, so a layer of them takes large blocks.
+void Noise(CImageTile32& img, int w, int h, uint32_t seed) {
+    img.Resize(w, h);
+    CRandom rnd(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.TileAlloc(x / 128, y / 128)->PixelSetNC(x % 128, y % 128, Bpp32(rnd.Next()));
+}
+
+// Large layers are packed in blocks on the worker pool: the entries still come in row order and restore.
+TEST(TilePacker, BlockedPackingKeepsRowOrder) {
+    CImageTile32 img;
+    Noise(img, 2048, 1152, 6);  // 16 x 9 cells: several blocks
+    img.TileFree(3, 2);
+    img.SetFillValue(5, 4, TBpp32{9});
+    CTilePacker32 packer;
     ASSERT_TRUE(packer.Inflate(img, nullptr));
     const std::vector<uint8_t> b = Bytes(packer);
     ASSERT_EQ(Word(b, 0), 144u);
@@ -119,11 +129,55 @@ TEST(TilePacker, ChunkedPackingKeepsRowOrder) {
         else if (code == 0 || code == 2) at += (4 + Word(b, at) + 3) & ~size_t{3};
     }
     EXPECT_EQ(at, b.size());
-    CImageTile8 copy;
+    EXPECT_GE(packer.Size(), b.size());
+    EXPECT_LT(packer.Size(), b.size() + 16 * 4096) << "each block keeps little past its bytes";
+    CImageTile32 copy;
     copy.Resize(2048, 1152);
     ASSERT_TRUE(packer.Deflate(copy));
     for (int y = 0; y < 1152; y += 7)
         for (int x = 0; x < 2048; x += 3) ASSERT_EQ(copy.PixelGet(x, y).c, img.PixelGet(x, y).c);
+}
+
+// Blocks taken back from a pool still hold an earlier snapshot's bytes: none of them may show in the
+// new stream, which must equal one packed into new memory. Malloc blocks are not kept at all.
+TEST(TilePacker, BlocksFromAPoolCarryNoOldBytes) {
+    for (const bool mapping : {true, false}) {
+        SetLargeBlockMappingForTesting(mapping);
+        auto pool = std::make_shared<CPackPool>();
+        CImageTile32 noise;
+        Noise(noise, 1024, 1024, 1);
+        {
+            CTilePacker32 first(pmSnappy, pool);
+            ASSERT_TRUE(first.Inflate(noise, nullptr));
+        }
+        const size_t kept = pool->Blocks();
+        EXPECT_EQ(kept > 0, mapping);
+        // Compressible tiles, uniform and empty cells, in a layer of the same size.
+        CImageTile32 next;
+        next.Resize(1024, 1024);
+        for (int c = 0; c < 64; ++c) {
+            if (c % 5 == 0) continue;
+            CImage32* tile = next.TileAlloc(c % 8, c / 8);
+            for (int y = 0; y < 128; ++y)
+                for (int x = 0; x < 128; ++x) tile->PixelSetNC(x, y, Bpp32(0xFF000000u | uint32_t(x * c + y)));
+        }
+        next.SetFillValue(5, 0, TBpp32{0x11223344});
+        CTilePacker32 reused(pmSnappy, pool), plain;
+        ASSERT_TRUE(reused.Inflate(next, nullptr));
+        ASSERT_TRUE(plain.Inflate(next, nullptr));
+        if (mapping) {
+            EXPECT_LT(pool->Blocks(), kept) << "the kept blocks were filled again";
+        }
+        EXPECT_EQ(Bytes(reused), Bytes(plain));
+        EXPECT_LT(reused.Size(), plain.Size() + 16 * 4096) << "a reused block counts what it holds now";
+        CImageTile32 copy;
+        copy.Resize(1024, 1024);
+        Noise(copy, 1024, 1024, 2);
+        ASSERT_TRUE(reused.Deflate(copy));
+        for (int y = 0; y < 1024; y += 5)
+            for (int x = 0; x < 1024; x += 3) ASSERT_EQ(copy.PixelGet(x, y).c, next.PixelGet(x, y).c);
+    }
+    SetLargeBlockMappingForTesting(true);
 }
 
 TEST(TilePacker, RectanglesPastTheEdgeAndEmptyOnes) {
