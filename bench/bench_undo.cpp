@@ -105,6 +105,8 @@ void BM_UndoPop(benchmark::State& state) {
     packer.Inflate(layer, nullptr);
     CImageTile32 target;
     target.Resize(kSide, kSide);
+    // The layer an undo restores into has its tiles already: the first restore allocates them, untimed.
+    if (!packer.Deflate(target)) state.SkipWithError("restore failed");
     for (auto _ : state)
         if (!packer.Deflate(target)) state.SkipWithError("restore failed");
     // The gate: the restored layer equals the original at sample points.
@@ -120,7 +122,8 @@ std::vector<const char*> TilesOf(const CImageTile32& layer) {
     std::vector<const char*> tiles;
     for (int r = 0; r < kSide / 128; ++r)
         for (int c = 0; c < kSide / 128; ++c)
-            if (const CImage32* tile = layer.Tile(c, r)) tiles.push_back(reinterpret_cast<const char*>(tile->PixelAddress(0, 0)));
+            if (const CImage32* tile = layer.Tile(c, r))
+                tiles.push_back(reinterpret_cast<const char*>(tile->PixelAddress(0, 0)));
     return tiles;
 }
 

@@ -9,9 +9,10 @@ bool CPackPool::Take(size_t bytes, CLargeBlock* out) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         size_t best = blocks_.size();
-        for (size_t i = 0; i < blocks_.size(); ++i)
-            if (blocks_[i].Capacity() >= bytes && (best == blocks_.size() || blocks_[i].Capacity() < blocks_[best].Capacity()))
-                best = i;
+        for (size_t i = 0; i < blocks_.size(); ++i) {
+            const size_t c = blocks_[i].Capacity();
+            if (c >= bytes && (best == blocks_.size() || c < blocks_[best].Capacity())) best = i;
+        }
         if (best < blocks_.size()) {
             held_ -= blocks_[best].Held();
             *out = std::move(blocks_[best]);

@@ -166,7 +166,7 @@ bool SplitCells(const T& tiles, const NRECT& cells, int64_t count, std::vector<i
 }
 
 // Writes the entries of cells first .. last - 1 (in row order within the rectangle of cells); the block
-// has room for WorstBytes. False only when the compressor fails.
+// has room for their worst case. False only when the compressor fails.
 template <class T>
 bool PackCells(const T& tiles, const NRECT& cells, int64_t first, int64_t last, bool raw, Writer& out) {
     constexpr size_t kTile = kTileBufferBytes<T>;
@@ -281,7 +281,8 @@ bool CTilePacker<T>::Inflate(const T& tiles, const NRECT* r) {
         }
         Writer out{c.block.Data()};
         if (band == 0) out.Put32(static_cast<uint32_t>(count));
-        if (!PackCells(tiles, cells, bounds[static_cast<size_t>(band)], bounds[static_cast<size_t>(band) + 1], raw, out)) {
+        const size_t k = static_cast<size_t>(band);
+        if (!PackCells(tiles, cells, bounds[k], bounds[k + 1], raw, out)) {
             ok = false;
             return;
         }

@@ -587,9 +587,10 @@ bool CDidudUndo::Capture(const CDidudEngine& doc, const TUndoData& from, TUndoDa
         case kUndoRect1: {
             const CDidudLayer* layer = doc.LayerAt(from.i0);
             if (!layer) return false;
-            if (from.type == kUndoRect32) into->packed32 = Pack<CTilePacker32>(layer->image32, &from.rect, packMode, pool_, &ok);
-            if (from.type == kUndoRect8) into->packed8 = Pack<CTilePacker8>(layer->image8, &from.rect, packMode, pool_, &ok);
-            if (from.type == kUndoRect1) into->packed1 = Pack<CTilePacker1>(layer->image1, &from.rect, packMode, pool_, &ok);
+            const NRECT* r = &from.rect;
+            if (from.type == kUndoRect32) into->packed32 = Pack<CTilePacker32>(layer->image32, r, packMode, pool_, &ok);
+            if (from.type == kUndoRect8) into->packed8 = Pack<CTilePacker8>(layer->image8, r, packMode, pool_, &ok);
+            if (from.type == kUndoRect1) into->packed1 = Pack<CTilePacker1>(layer->image1, r, packMode, pool_, &ok);
             return ok;
         }
         case kUndoSelectRect: {

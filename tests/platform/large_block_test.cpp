@@ -19,7 +19,8 @@ TEST_P(LargeBlockTest, ShrinkKeepsTheBytesInUseAndCountsWhatIsHeld) {
     struct Case {
         size_t bytes, keep;
     };
-    for (const Case c : {Case{1000, 100}, Case{kLargeBlockHuge + 5, 70000}, Case{3 * kLargeBlockHuge, 2 * kLargeBlockHuge + 1}}) {
+    const Case cases[] = {{1000, 100}, {kLargeBlockHuge + 5, 70000}, {3 * kLargeBlockHuge, 2 * kLargeBlockHuge + 1}};
+    for (const Case& c : cases) {
         CLargeBlock b;
         ASSERT_TRUE(b.Allocate(c.bytes));
         ASSERT_GE(b.Capacity(), c.bytes);
