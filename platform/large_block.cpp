@@ -62,7 +62,7 @@ CLargeBlock& CLargeBlock::operator=(CLargeBlock&& o) noexcept {
 bool CLargeBlock::Allocate(size_t bytes) {
     Free();
     if (bytes == 0) return false;
-    if (bytes >= kLargeBlockHuge && bytes <= SIZE_MAX / 2 && gMapping.load(std::memory_order_relaxed)) {
+    if (bytes >= kLargeBlockMapped && bytes <= SIZE_MAX / 2 && gMapping.load(std::memory_order_relaxed)) {
         const size_t rounded = RoundUp(bytes, kLargeBlockHuge);
         if (uint8_t* p = MapAligned(rounded)) {
             data_ = p;

@@ -1,9 +1,10 @@
 // Blocks of memory for large buffers that are filled once and then kept (packed undo snapshots).
 //
 // The first write to new memory costs a page fault per 4 KiB page, which for tens of megabytes takes longer
-// than filling them. A block of at least kLargeBlockHuge bytes is therefore mapped at a 2 MiB boundary,
+// than filling them. A block of at least kLargeBlockMapped bytes is therefore mapped at a 2 MiB boundary,
 // rounded up to whole 2 MiB, and marked for transparent huge pages, so that where the system allows it the
-// first touch faults once per 2 MiB. Smaller blocks, and any block when mapping fails, come from malloc.
+// first touch faults once per 2 MiB. Smaller blocks, and any block when mapping fails, come from malloc,
+// which recycles freed blocks of a few megabytes without new faults once it has seen one freed.
 //
 // A block may hold less memory than its capacity: pages never written take none, and Shrink gives back
 // what lies past the bytes still in use while keeping the capacity, so that a kept block can be filled
@@ -16,6 +17,7 @@
 namespace vuvo {
 
 inline constexpr size_t kLargeBlockHuge = size_t{2} << 20;
+inline constexpr size_t kLargeBlockMapped = 2 * kLargeBlockHuge;
 
 class CLargeBlock {
 public:
@@ -50,7 +52,7 @@ private:
     bool mapped_ = false;
 };
 
-// Tests only: whether blocks of kLargeBlockHuge bytes and more are mapped (true, the default) or always
+// Tests only: whether blocks of kLargeBlockMapped bytes and more are mapped (true, the default) or always
 // taken from malloc, so that both ways can be exercised on any machine.
 void SetLargeBlockMappingForTesting(bool on);
 

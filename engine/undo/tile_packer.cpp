@@ -134,6 +134,7 @@ size_t WorstEntry(const T& tiles, const NRECT& cells, int64_t i) {
 // A threaded pack splits its cells into runs of about equal worst-case bytes, one run per worker, but
 // none below this: a block that small is not worth a thread, and below it a block comes from malloc.
 constexpr size_t kMinChunkBytes = kLargeBlockHuge;
+constexpr size_t kKeepWholeBytes = size_t{1} << 20;
 
 // Splits cells 0 .. count - 1 into runs; bounds[k] .. bounds[k + 1] - 1 is run k, worst[k] its most bytes
 // (N included in the first).
@@ -274,7 +275,7 @@ bool CTilePacker<T>::Inflate(const T& tiles, const NRECT* r) {
         if (!ok) return;
         Chunk& c = chunks_[static_cast<size_t>(band)];
         const size_t need = Reserved(worst[static_cast<size_t>(band)]);
-        const bool got = need >= kLargeBlockHuge && pool ? pool->Take(need, &c.block) : c.block.Allocate(need);
+        const bool got = need >= kLargeBlockMapped && pool ? pool->Take(need, &c.block) : c.block.Allocate(need);
         if (!got) {
             ok = false;
             return;
@@ -287,7 +288,14 @@ bool CTilePacker<T>::Inflate(const T& tiles, const NRECT* r) {
             return;
         }
         c.used = out.size;
-        c.block.Shrink(Reserved(c.used));  // the record keeps only what it needs
+        // The record keeps only what it needs. A malloc block of a megabyte or more that is mostly used
+        // stays whole (and counts whole): cut, it would come back smaller than the next pack of the same
+        // cells asks for, and malloc, which recycles freed blocks only up to the largest it has seen
+        // freed, would map new pages for every pack.
+        const size_t keep = Reserved(c.used);
+        const size_t capacity = c.block.Capacity();
+        const bool whole = !c.block.Mapped() && capacity >= kKeepWholeBytes && keep >= capacity / 4 * 3;
+        if (!whole) c.block.Shrink(keep);
     });
     uint64_t total = 0;
     for (const Chunk& c : chunks_) total += c.used;

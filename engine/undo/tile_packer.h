@@ -46,7 +46,8 @@ public:
     // a tile that cannot be allocated (the cells before it stay restored).
     bool Deflate(T& tiles) const;
     // Bytes the record keeps in memory: each block's bytes in use, rounded up to the 1 KiB steps of a
-    // stream (whole pages for a mapped block), and what `stream` has reserved.
+    // stream (whole pages for a mapped block; a large malloc block that was mostly used counts whole),
+    // and what `stream` has reserved.
     uint64_t Size() const;
     // Bytes of the stream.
     uint64_t Length() const;

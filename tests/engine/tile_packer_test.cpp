@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/random.h"
+#include "platform/threads.h"
 
 namespace vuvo {
 namespace {
@@ -130,7 +131,7 @@ TEST(TilePacker, BlockedPackingKeepsRowOrder) {
     }
     EXPECT_EQ(at, b.size());
     EXPECT_GE(packer.Size(), b.size());
-    EXPECT_LT(packer.Size(), b.size() + 16 * 4096) << "each block keeps little past its bytes";
+    EXPECT_LE(packer.Size(), b.size() / 3 * 4 + 16 * 4096) << "each block keeps little past its bytes";
     CImageTile32 copy;
     copy.Resize(2048, 1152);
     ASSERT_TRUE(packer.Deflate(copy));
@@ -141,6 +142,7 @@ TEST(TilePacker, BlockedPackingKeepsRowOrder) {
 // Blocks taken back from a pool still hold an earlier snapshot's bytes: none of them may show in the
 // new stream, which must equal one packed into new memory. Malloc blocks are not kept at all.
 TEST(TilePacker, BlocksFromAPoolCarryNoOldBytes) {
+    SetWorkerLimit(1);  // one run of cells: a block large enough to be mapped
     for (const bool mapping : {true, false}) {
         SetLargeBlockMappingForTesting(mapping);
         auto pool = std::make_shared<CPackPool>();
@@ -156,12 +158,13 @@ TEST(TilePacker, BlocksFromAPoolCarryNoOldBytes) {
         CImageTile32 next;
         next.Resize(1024, 1024);
         for (int c = 0; c < 64; ++c) {
-            if (c % 5 == 0) continue;
             CImage32* tile = next.TileAlloc(c % 8, c / 8);
             for (int y = 0; y < 128; ++y)
-                for (int x = 0; x < 128; ++x) tile->PixelSetNC(x, y, Bpp32(0xFF000000u | uint32_t(x * c + y)));
+                for (int x = 0; x < 128; ++x)
+                    tile->PixelSetNC(x, y, Bpp32(0xFF000000u | (c % 5 == 0 ? 77u : uint32_t(x * c + y))));
         }
-        next.SetFillValue(5, 0, TBpp32{0x11223344});
+        next.TileFree(6, 6);
+        next.SetFillValue(6, 6, TBpp32{0x11223344});
         CTilePacker32 reused(pmSnappy, pool), plain;
         ASSERT_TRUE(reused.Inflate(next, nullptr));
         ASSERT_TRUE(plain.Inflate(next, nullptr));
@@ -178,6 +181,7 @@ TEST(TilePacker, BlocksFromAPoolCarryNoOldBytes) {
             for (int x = 0; x < 1024; x += 3) ASSERT_EQ(copy.PixelGet(x, y).c, next.PixelGet(x, y).c);
     }
     SetLargeBlockMappingForTesting(true);
+    SetWorkerLimit(0);
 }
 
 TEST(TilePacker, RectanglesPastTheEdgeAndEmptyOnes) {

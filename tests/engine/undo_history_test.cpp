@@ -8,6 +8,7 @@
 #include "core/image/image_alloc.h"
 #include "engine/settings/system.h"
 #include "platform/random.h"
+#include "platform/threads.h"
 #include "stack_builder.h"
 
 namespace vuvo {
@@ -139,20 +140,21 @@ TEST(UndoHistoryMemory, DroppedStepsLendTheirBlocksWithinTheBudget) {
     CDidudSystem system;
     CDidudEngine big{&align, &system};
     test::ScopedLanguage english{kLanguageEnglish};
-    ASSERT_TRUE(big.Initialize(1024, 512, kLayer32));  // 32 cells of noise: one block of the large kind
+    ASSERT_TRUE(big.Initialize(1024, 1024, kLayer32));  // 64 cells of noise
+    SetWorkerLimit(1);  // one run of cells: one block of the kind that is kept
     CImageTile32& pixels = big.ActiveLayer()->image32;
     CRandom rnd(9);
-    for (int y = 0; y < 512; ++y)
+    for (int y = 0; y < 1024; ++y)
         for (int x = 0; x < 1024; ++x)
             pixels.TileAlloc(x / 128, y / 128)->PixelSetNC(x % 128, y % 128, Bpp32(rnd.Next() | 0xFF000000u));
     CDidudUndo undo;
-    undo.SetCutSize(3 << 20);  // one whole-layer step fits, two do not
+    undo.SetCutSize(6 << 20);  // one whole-layer step fits, two do not
     ASSERT_NE(undo.Pool(), nullptr);
-    const NRECT whole(0, 0, 1024, 512);
+    const NRECT whole(0, 0, 1024, 1024);
     auto withinBudget = [&] {
         const int newest = undo.Position() - 1;
         const uint64_t last = CDidudUndo::Size(&undo.UndoRecord(newest)) + CDidudUndo::Size(&undo.RedoRecord(newest));
-        const uint64_t held = undo.Size(), budget = 3 << 20;
+        const uint64_t held = undo.Size(), budget = 6 << 20;
         return undo.Pool()->Held() <= (budget > held ? budget - held : 0) + last;
     };
     for (int i = 0; i < 4; ++i) {
@@ -172,7 +174,7 @@ TEST(UndoHistoryMemory, DroppedStepsLendTheirBlocksWithinTheBudget) {
     EXPECT_EQ(std::memcmp(fresh.Buffer(), reused.Buffer(), static_cast<size_t>(fresh.Length())), 0);
 
     const TBpp32 before = pixels.PixelGet(500, 300);
-    Paint(pixels, 0, 0, 1024, 512, kBlue);
+    Paint(pixels, 0, 0, 1024, 1024, kBlue);
     ASSERT_TRUE(undo.PopUndo(big));
     EXPECT_EQ(pixels.PixelGet(500, 300), before);
     EXPECT_EQ(pixels.PixelGet(7, 3), kRed);
@@ -180,6 +182,7 @@ TEST(UndoHistoryMemory, DroppedStepsLendTheirBlocksWithinTheBudget) {
 
     undo.Clear();
     EXPECT_EQ(undo.Pool()->Held(), 0u);
+    SetWorkerLimit(0);
 }
 
 TEST_F(UndoHistoryTest, FailedRestoreIsNotCountedAsUndone) {

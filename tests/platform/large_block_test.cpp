@@ -19,12 +19,12 @@ TEST_P(LargeBlockTest, ShrinkKeepsTheBytesInUseAndCountsWhatIsHeld) {
     struct Case {
         size_t bytes, keep;
     };
-    const Case cases[] = {{1000, 100}, {kLargeBlockHuge + 5, 70000}, {3 * kLargeBlockHuge, 2 * kLargeBlockHuge + 1}};
+    const Case cases[] = {{1000, 100}, {kLargeBlockMapped + 5, 70000}, {3 * kLargeBlockMapped, 2 * kLargeBlockHuge + 1}};
     for (const Case& c : cases) {
         CLargeBlock b;
         ASSERT_TRUE(b.Allocate(c.bytes));
         ASSERT_GE(b.Capacity(), c.bytes);
-        EXPECT_EQ(b.Mapped(), GetParam() && c.bytes >= kLargeBlockHuge);
+        EXPECT_EQ(b.Mapped(), GetParam() && c.bytes >= kLargeBlockMapped);
         if (b.Mapped()) {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(b.Data()) % kLargeBlockHuge, 0u);
         }
@@ -49,7 +49,7 @@ TEST_P(LargeBlockTest, ShrinkKeepsTheBytesInUseAndCountsWhatIsHeld) {
 
 TEST_P(LargeBlockTest, MovesAndFrees) {
     CLargeBlock a;
-    ASSERT_TRUE(a.Allocate(2 * kLargeBlockHuge));
+    ASSERT_TRUE(a.Allocate(kLargeBlockMapped));
     a.Data()[5] = 42;
     CLargeBlock b(std::move(a));
     EXPECT_EQ(a.Data(), nullptr);
