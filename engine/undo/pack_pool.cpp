@@ -25,7 +25,7 @@ bool CPackPool::Take(size_t bytes, CLargeBlock* out) {
 }
 
 void CPackPool::Give(CLargeBlock&& block) {
-    if (!block.Mapped()) {
+    if (block.Capacity() < kCPackPoolMinBytes) {
         block.Free();
         return;
     }

@@ -4,9 +4,8 @@
 // and trims the store after each push (CDidudUndo::CutBySize), so a push in the steady state fills pages it
 // already had.
 //
-// Only mapped blocks (the large ones, platform/large_block.h) are kept: small ones are cheap to get from
-// malloc again. A block taken out holds whatever bytes it held before; its taker overwrites every byte it
-// publishes. Safe to use from several threads at once.
+// Only blocks of a megabyte and more are kept. A block taken out holds whatever bytes it held before; its
+// taker overwrites every byte it publishes. Safe to use from several threads at once.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +16,9 @@
 
 namespace vuvo {
 
+// Smaller blocks are not kept: malloc hands them out again cheaply.
+inline constexpr size_t kCPackPoolMinBytes = size_t{1} << 20;
+
 class CPackPool {
 public:
     CPackPool() = default;
@@ -26,7 +28,7 @@ public:
     // A kept block of at least `bytes` (the smallest that fits), or else a new one. False when memory
     // runs out.
     bool Take(size_t bytes, CLargeBlock* out);
-    // Keeps a mapped block for a later Take; frees any other.
+    // Keeps a block of kCPackPoolMinBytes or more for a later Take; frees any other.
     void Give(CLargeBlock&& block);
     // Frees kept blocks until they hold at most maxBytes.
     void Trim(uint64_t maxBytes);

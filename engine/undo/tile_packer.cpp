@@ -134,7 +134,8 @@ size_t WorstEntry(const T& tiles, const NRECT& cells, int64_t i) {
 // A threaded pack splits its cells into runs of about equal worst-case bytes, one run per worker, but
 // none below this: a block that small is not worth a thread, and below it a block comes from malloc.
 constexpr size_t kMinChunkBytes = kLargeBlockHuge;
-constexpr size_t kKeepWholeBytes = size_t{1} << 20;
+// Blocks from this size up are taken from the packer's pool when it has one, and kept whole when mostly used.
+constexpr size_t kPooledBytes = kCPackPoolMinBytes;
 
 // Splits cells 0 .. count - 1 into runs; bounds[k] .. bounds[k + 1] - 1 is run k, worst[k] its most bytes
 // (N included in the first).
@@ -275,7 +276,7 @@ bool CTilePacker<T>::Inflate(const T& tiles, const NRECT* r) {
         if (!ok) return;
         Chunk& c = chunks_[static_cast<size_t>(band)];
         const size_t need = Reserved(worst[static_cast<size_t>(band)]);
-        const bool got = need >= kLargeBlockMapped && pool ? pool->Take(need, &c.block) : c.block.Allocate(need);
+        const bool got = need >= kPooledBytes && pool ? pool->Take(need, &c.block) : c.block.Allocate(need);
         if (!got) {
             ok = false;
             return;
@@ -289,12 +290,12 @@ bool CTilePacker<T>::Inflate(const T& tiles, const NRECT* r) {
         }
         c.used = out.size;
         // The record keeps only what it needs. A malloc block of a megabyte or more that is mostly used
-        // stays whole (and counts whole): cut, it would come back smaller than the next pack of the same
-        // cells asks for, and malloc, which recycles freed blocks only up to the largest it has seen
-        // freed, would map new pages for every pack.
+        // stays whole (and counts whole): cut, it would come back (to the pool, or to malloc, which
+        // recycles freed blocks only up to the largest it has seen freed) smaller than the next pack of
+        // the same cells asks for, and every pack would fault in new pages.
         const size_t keep = Reserved(c.used);
         const size_t capacity = c.block.Capacity();
-        const bool whole = !c.block.Mapped() && capacity >= kKeepWholeBytes && keep >= capacity / 4 * 3;
+        const bool whole = !c.block.Mapped() && capacity >= kPooledBytes && keep >= capacity / 4 * 3;
         if (!whole) c.block.Shrink(keep);
     });
     uint64_t total = 0;

@@ -140,7 +140,7 @@ TEST(TilePacker, BlockedPackingKeepsRowOrder) {
 }
 
 // Blocks taken back from a pool still hold an earlier snapshot's bytes: none of them may show in the
-// new stream, which must equal one packed into new memory. Malloc blocks are not kept at all.
+// new stream, which must equal one packed into new memory; mapped and malloc blocks alike.
 TEST(TilePacker, BlocksFromAPoolCarryNoOldBytes) {
     SetWorkerLimit(1);  // one run of cells: a block large enough to be mapped
     for (const bool mapping : {true, false}) {
@@ -153,7 +153,7 @@ TEST(TilePacker, BlocksFromAPoolCarryNoOldBytes) {
             ASSERT_TRUE(first.Inflate(noise, nullptr));
         }
         const size_t kept = pool->Blocks();
-        EXPECT_EQ(kept > 0, mapping);
+        EXPECT_GT(kept, 0u);
         // Compressible tiles, uniform and empty cells, in a layer of the same size.
         CImageTile32 next;
         next.Resize(1024, 1024);
@@ -168,9 +168,7 @@ TEST(TilePacker, BlocksFromAPoolCarryNoOldBytes) {
         CTilePacker32 reused(pmSnappy, pool), plain;
         ASSERT_TRUE(reused.Inflate(next, nullptr));
         ASSERT_TRUE(plain.Inflate(next, nullptr));
-        if (mapping) {
-            EXPECT_LT(pool->Blocks(), kept) << "the kept blocks were filled again";
-        }
+        EXPECT_LT(pool->Blocks(), kept) << "the kept blocks were filled again";
         EXPECT_EQ(Bytes(reused), Bytes(plain));
         EXPECT_LT(reused.Size(), plain.Size() + 16 * 4096) << "a reused block counts what it holds now";
         CImageTile32 copy;
