@@ -87,7 +87,13 @@ void BM_UndoPushSteady(benchmark::State& state) {
     const uint64_t want = ReferenceChecksum(layer);
     const NRECT whole(0, 0, kSide, kSide);
     CDidudUndo undo;
-    for (int i = 0; i < 3; ++i) undo.PushUndoRect(layer, &whole, 0, "warm");  // the steady state
+    // The steady state: the budget is full, so that every push drops a step (two pushes more: the
+    // dropped blocks are the ones refilled).
+    for (int held = -1, extra = 2; extra > 0 && held < kUndoSteps;) {
+        undo.PushUndoRect(layer, &whole, 0, "warm");
+        if (undo.Count() == held) --extra;
+        held = undo.Count();
+    }
     for (auto _ : state) undo.PushUndoRect(layer, &whole, 0, "bench");
     const TUndoData* newest = undo.NextUndo();
     if (!newest || !newest->packed32 || newest->incomplete || StreamChecksum(*newest->packed32) != want)
