@@ -172,6 +172,8 @@ public:
     uint64_t Size() const;
     static uint64_t Size(const TUndoData* d);
     void SetCutSize(int64_t bytes) { cutSize = bytes; }
+    // The memory of dropped steps kept for the next pushes (null when it could not be made).
+    const CPackPool* Pool() const { return pool_.get(); }
     // After a successful save.
     void SetSaved() { modifiedCount = 0; }
 
@@ -197,6 +199,9 @@ private:
     bool Capture(const CDidudEngine& doc, const TUndoData& from, TUndoData* into) const;
     // Puts the state a record holds back into the document.
     bool Restore(CDidudEngine& doc, const TUndoData& d) const;
+    std::unique_ptr<CDidudEnginePacked> NewDocumentSnapshot() const;
+    // Frees the kept memory of dropped steps past what the history may hold.
+    void TrimPool();
 
     std::array<TUndoData, kUndoSteps> undoRecords;
     std::array<TUndoData, kUndoSteps> redoRecords;
@@ -205,6 +210,7 @@ private:
     int32_t undone = 0;
     int32_t modifiedCount = 0;
     uint64_t serial = 0;
+    std::shared_ptr<CPackPool> pool_;
 };
 
 }  // namespace vuvo
