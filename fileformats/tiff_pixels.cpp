@@ -32,18 +32,27 @@ void BgraFromRgbPlain(const uint8_t* src, TBpp32* dst, int n) {
 
 #ifdef VUVO_TIFF_VECTOR
 
+// OverWhite on the 16-bit lanes of two pixels: (c * a + 255 * (255 - a) + 127) / 255, the quotient of x
+// by 255 taken as (x + 1 + (x >> 8)) >> 8, exact for every x this formula gives (below 65536).
+__attribute__((target("avx2"))) inline __m128i OverWhite2(__m128i c) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i white = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k255, a), k255), _mm_set1_epi16(127));
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(c, a), white);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
 __attribute__((target("avx2"))) void RgbFromBgraVector(const TBpp32* src, uint8_t* dst, int n) {
     // B, G, R, A of four pixels into R, G, B of four; each step stores 16 bytes for its 12, so it stops
     // while two more pixels follow, and nothing past the run is written.
     const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
     int x = 0;
     for (; x + 6 <= n; x += 4, dst += 12) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, alpha), alpha)) != 0xFFFF) {
-            RgbFromBgraPlain(src + x, dst, 4);
-            continue;
-        }
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, alpha), alpha)) != 0xFFFF)
+            p = _mm_packus_epi16(OverWhite2(_mm_unpacklo_epi8(p, zero)), OverWhite2(_mm_unpackhi_epi8(p, zero)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(p, order));
     }
     RgbFromBgraPlain(src + x, dst, n - x);
