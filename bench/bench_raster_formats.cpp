@@ -170,22 +170,25 @@ double ThreadSeconds() {
 void RunPair(benchmark::State& state, double bytes, const std::function<void()>& ours,
              const std::function<void()>& library, const std::function<void()>& raw = {}) {
     double oursTotal = 0, libTotal = 0, rawTotal = 0, oursCpu = 0, libCpu = 0;
-    for (auto _ : state) {
+    // Each side goes first every other time: whichever runs second finds the input file (a TIFF of a few
+    // megabytes) still in the processor's cache, and the disk's write-back of the other side's file busy.
+    auto timed = [](const std::function<void()>& f, double* wall, double* cpu) {
         const double c0 = ThreadSeconds();
-        auto t0 = Clock::now();
-        ours();
-        auto t1 = Clock::now();
-        const double c1 = ThreadSeconds();
-        library();
-        auto t2 = Clock::now();
-        oursCpu += c1 - c0;
-        libCpu += ThreadSeconds() - c1;
-        if (raw) raw();
-        auto t3 = Clock::now();
-        const double a = std::chrono::duration<double>(t1 - t0).count();
-        oursTotal += a;
-        libTotal += std::chrono::duration<double>(t2 - t1).count();
-        rawTotal += std::chrono::duration<double>(t3 - t2).count();
+        const auto t0 = Clock::now();
+        f();
+        const double a = std::chrono::duration<double>(Clock::now() - t0).count();
+        *wall += a;
+        if (cpu) *cpu += ThreadSeconds() - c0;
+        return a;
+    };
+    bool oursFirst = true;
+    for (auto _ : state) {
+        double a = 0;
+        if (oursFirst) a = timed(ours, &oursTotal, &oursCpu);
+        timed(library, &libTotal, &libCpu);
+        if (!oursFirst) a = timed(ours, &oursTotal, &oursCpu);
+        if (raw) timed(raw, &rawTotal, nullptr);
+        oursFirst = !oursFirst;
         state.SetIterationTime(a);
     }
     const double n = static_cast<double>(state.iterations());

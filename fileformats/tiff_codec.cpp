@@ -599,17 +599,24 @@ bool WriteTiff(int width, int height, int dpi, const std::u16string& path, TiffK
         ok = true;
         if (gFastPaths.load(std::memory_order_relaxed)) {
             // Whole strips made in place and handed over raw: the same file as row by row, one copy fewer.
-            std::vector<uint8_t> strip;
+            // Made as many at a time as fit in about a band of 128 rows, so that the tiles are read in long
+            // runs down each cell.
+            const uint32_t perFill = std::max<uint32_t>(1, 128 / rowsPerStrip) * rowsPerStrip;
+            std::vector<uint8_t> strips;
             try {
-                strip.assign(static_cast<size_t>(lineBytes * rowsPerStrip), 0);
+                strips.assign(static_cast<size_t>(lineBytes * std::min<uint32_t>(perFill, height)), 0);
             } catch (...) {
                 ok = false;
             }
-            for (uint32_t first = 0, s = 0; ok && first < static_cast<uint32_t>(height); first += rowsPerStrip, ++s) {
-                const uint32_t rows = std::min<uint32_t>(rowsPerStrip, static_cast<uint32_t>(height) - first);
-                fill(static_cast<int>(first), static_cast<int>(rows), strip.data(), lineBytes);
-                for (uint32_t r = 0; r < rows; ++r) CallbackStep(callback, static_cast<int>(first + r + 1), height);
-                ok = TIFFWriteRawStrip(tif, s, strip.data(), static_cast<tmsize_t>(rows * lineBytes)) >= 0;
+            uint32_t s = 0;
+            for (uint32_t first = 0; ok && first < static_cast<uint32_t>(height); first += perFill) {
+                const uint32_t rows = std::min<uint32_t>(perFill, static_cast<uint32_t>(height) - first);
+                fill(static_cast<int>(first), static_cast<int>(rows), strips.data(), lineBytes);
+                for (uint32_t r = 0; ok && r < rows; r += rowsPerStrip, ++s) {
+                    const uint32_t n = std::min(rowsPerStrip, rows - r);
+                    ok = TIFFWriteRawStrip(tif, s, strips.data() + r * lineBytes, static_cast<tmsize_t>(n * lineBytes)) >= 0;
+                    for (uint32_t k = 0; k < n; ++k) CallbackStep(callback, static_cast<int>(first + r + k + 1), height);
+                }
             }
         } else {
             std::vector<uint8_t> line(static_cast<size_t>(lineBytes), 0);
