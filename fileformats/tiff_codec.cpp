@@ -599,9 +599,7 @@ bool WriteTiff(int width, int height, int dpi, const std::u16string& path, TiffK
         ok = true;
         if (gFastPaths.load(std::memory_order_relaxed)) {
             // Whole strips made in place and handed over raw: the same file as row by row, one copy fewer.
-            // Made as many at a time as fit in about a band of 128 rows, so that the tiles are read in long
-            // runs down each cell.
-            const uint32_t perFill = std::max<uint32_t>(1, 128 / rowsPerStrip) * rowsPerStrip;
+            const uint32_t perFill = rowsPerStrip;
             std::vector<uint8_t> strips;
             try {
                 strips.assign(static_cast<size_t>(lineBytes * std::min<uint32_t>(perFill, height)), 0);
@@ -638,11 +636,18 @@ bool WriteTiff(int width, int height, int dpi, const std::u16string& path, TiffK
 // n of our pixels at src (our row layout) into file samples at dst, per kind, for rows rows.
 using ChunkFn = void (*)(const uint8_t* src, int64_t srcStride, int n, uint8_t* dst, int64_t dstStride, int rows);
 void Chunk24(const uint8_t* src, int64_t srcStride, int n, uint8_t* dst, int64_t dstStride, int rows) {
-    for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride)
+    for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride) {
+        // The same row of the next strip (a hint: past the tile it loads nothing): a strip holds only a
+        // few rows of each tile, too short a run for the processor to fetch ahead on its own.
+        for (int i = 0; i < n * 4; i += 64) __builtin_prefetch(src + rows * srcStride + i);
         TiffRgbFromBgra(reinterpret_cast<const TBpp32*>(src), dst, n);
+    }
 }
 void Chunk8(const uint8_t* src, int64_t srcStride, int n, uint8_t* dst, int64_t dstStride, int rows) {
-    for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride) TiffInvertBytes(src, dst, n, true);
+    for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride) {
+        for (int i = 0; i < n; i += 64) __builtin_prefetch(src + rows * srcStride + i);  // as in Chunk24
+        TiffInvertBytes(src, dst, n, true);
+    }
 }
 void Chunk1(const uint8_t* src, int64_t srcStride, int n, uint8_t* dst, int64_t dstStride, int rows) {
     TiffReverseBitsRows(src, srcStride, dst, dstStride, (int64_t{n} + 7) / 8, rows, false);
