@@ -5,7 +5,9 @@
 // settings, alternately, and reports:
 //   MB_s       our speed in megabytes of raw pixels (4, 1 or 1/8 bytes a pixel) per second;
 //   lib_MB_s   the library's speed on the same bytes;
-//   vs_lib     our time / the library's time (the target: at most 1.20).
+//   vs_lib     our time / the library's time (the target: at most 1.20);
+//   cpu_vs_lib the same in this thread's CPU time (steadier on a busy machine);
+//   vs_raw     (TIFF decode 32) our time / libtiff copying out the file's samples unconverted.
 // Our encoders go through the tiled image and the temporary file with its rename; the library writes
 // from a plain buffer already in the file's sample layout. Our decoders write into tiled images; the
 // library decodes into a plain buffer (see LibOutput).
@@ -14,7 +16,8 @@
 // (same settings, same pixels), a decoded image must hold the same pixels as the library's decoding.
 // BMP has no library: only MB_s is reported.
 //
-// Run: build/release/bench/bench_raster_formats (about two minutes; filter with --benchmark_filter).
+// Run: build/release/bench/bench_raster_formats (about two minutes; filter with --benchmark_filter;
+// PIMOLA_BENCH_TIFF_ITERATIONS=20 for steadier TIFF ratios).
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <malloc.h>
