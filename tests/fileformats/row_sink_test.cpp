@@ -55,6 +55,9 @@ template <class Tiled>
 void Check(int bitsPerPixel, int width, int height, int rowFailures, int failures) {
     const std::string what = std::to_string(bitsPerPixel) + " bits " + std::to_string(width) + "x" +
                              std::to_string(height) + " failures " + std::to_string(failures);
+    // Bit bands make tiles only for the cells that differ, in the order the row path does: the same
+    // failure loses the same cell.
+    if (bitsPerPixel == 1) rowFailures = failures;
     Tiled byRow, byBand;
     CTileRowSink<Tiled> rowSink(byRow, nullptr), bandSink(byBand, nullptr);
     ASSERT_TRUE(rowSink.SetSize(width, height));
@@ -83,7 +86,7 @@ void Check(int bitsPerPixel, int width, int height, int rowFailures, int failure
 
 TEST(RowSink, BandAtOnceMatchesRowByRow) {
     // Odd widths (partial cells, 1-bit tails), a last band short of 128 rows; tiles that cannot be made:
-    // the band's first (it falls back to the row path and loses nothing), or every one of the first band
+    // the band's first (colour and grey fall back to the row path and lose nothing), or every one of the first band
     // (both keep the uniform cells as fill values and lose the others).
     const struct {
         int width, height, rowFailures, failures;
