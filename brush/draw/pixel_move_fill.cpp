@@ -179,7 +179,7 @@ bool StampFill(Tiled* dst, const CImageTile8* mask, int maskX, int maskY, double
                                       static_cast<int>(Wrap(int64_t{py} + dy, dst->height)));
             const P old = dst->PixelGet(px, py);
             P out = old;
-            if constexpr (sizeof(P) == 1 && std::is_same_v<P, TBpp1>) {
+            if constexpr (std::is_same_v<P, TBpp1>) {
                 if (!info->maximum || A >= 128) out = s;
             } else {
                 out.c = static_cast<uint8_t>(D255(old.c * (255 - A) + s.c * A));
@@ -187,7 +187,14 @@ bool StampFill(Tiled* dst, const CImageTile8* mask, int maskX, int maskY, double
             if (out == old) continue;
             P* row = dst->CachePush(px, py, 1);
             if (row == nullptr) continue;
-            row[px] = out;
+            if constexpr (std::is_same_v<P, TBpp1>) {
+                // 1-bit rows are packed, the leftmost pixel in the highest bit.
+                uint8_t& byte = row[px >> 3].c;
+                const uint8_t bit = static_cast<uint8_t>(0x80u >> (px & 7));
+                byte = static_cast<uint8_t>(out.c & 1 ? byte | bit : byte & ~bit);
+            } else {
+                row[px] = out;
+            }
             dst->CachePop(row, px, py, 1);
         }
     });
