@@ -58,6 +58,17 @@ TEST(BrushStamp, OpacityCountsTwiceOnEveryDepth) {
             OneStamp(doc, opacity, 50, 0);
             EXPECT_EQ(doc.layer1.PixelGet(20, 30).c, weight >= 128 ? 1 : 0);
         }
+        {  // 32-bit: the coverage goes through the stroke compositing, which applies the opacity once
+            BrushDoc doc(100, 60, 32);
+            CFillInfo<TBpp32> f;
+            f.color = MakeBpp32(255, 0, 0, 255);
+            doc.layer32.Fill(&f, 50, 0, 50, 60);
+            doc.Sync();
+            OneStamp(doc, opacity, 50, 0);
+            const TBpp32 c = doc.layer32.PixelGet(20, 30);
+            EXPECT_NEAR(c.A(), opacity, 1);
+            EXPECT_EQ(c.B(), 255);
+        }
     }
     EXPECT_EQ(StampWeight(128), 64);
     EXPECT_EQ(StampWeight(181), 128);
