@@ -203,3 +203,41 @@ TEST(BrushTips, RecordsAndTipSetsFromOutsideAreCheckedBeforeUse) {
 
 }  // namespace
 }  // namespace vuvo
+
+namespace vuvo {
+namespace {
+
+TEST(BrushTips, TheSelectionCutsTipsAlsoOnAMovedLayer) {
+    CImage32 square(8, 8);
+    square.Fill(MakeBpp32(255, 0, 0, 0));
+    CStrokeMaterialMulti tips;
+    tips.Set(&square, 0);
+    for (int depth : {32, 8}) {
+        for (int offset : {0, 12}) {
+            SCOPED_TRACE(testing::Message() << depth << "-bit, layer moved by " << offset);
+            test::BrushDoc doc(120, 60, depth);
+            CImageTile8 mask;
+            ASSERT_TRUE(mask.Resize(120, 60));
+            CFillInfo<TBpp8> f;
+            f.color = TBpp8{255};
+            mask.Fill(&f, 0, 0, 60, 60);  // canvas columns 0..59 selected
+            doc.mask = &mask;
+            doc.engine.SetMaskOffset(offset, 0);
+            doc.engine.SetTipSet(&tips);
+            doc.Begin(btBitmap, 20.0);
+            doc.brush.prop.value[4] = 1;
+            for (const test::TPt& p : test::Line({10, 30}, {100, 30}, 6)) doc.Add(p);
+            for (int i = 0; i < 3; ++i) doc.Add({100, 30});
+            auto inked = [&](int x) {
+                return depth == 32 ? doc.layer32.PixelGet(x, 30).A() : doc.layer8.PixelGet(x, 30).c;
+            };
+            const int edge = 60 - offset;  // the first layer column outside the selection
+            EXPECT_GT(inked(edge - 3), 200);
+            EXPECT_EQ(inked(edge + 1), 0);
+            EXPECT_EQ(inked(90), 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vuvo
