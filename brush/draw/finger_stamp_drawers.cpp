@@ -54,7 +54,8 @@ void CDidudBrush::DrawFinger(CDidudBrushParam& param, double dist, bool& drawn) 
             CBltInfo<TBpp32> copy;
             BltP(&copy, &fingerSource32_, 0, 0, layer32_, sq.x, sq.y, sq.w, sq.h);
         } else {
-            fingerSource32_.Resize(0, 0);
+            // Nothing of the layer around the last stamp: every read gives 0.
+            src.left = src.top = -(1 << 30);
         }
         FillCircleFinger32(layer32_, mask32_, src, lx, ly, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci32,
                            protectAlpha_);
@@ -73,7 +74,8 @@ void CDidudBrush::DrawFinger(CDidudBrushParam& param, double dist, bool& drawn) 
             CBltInfo<TBpp8> copy;
             BltP(&copy, &fingerSource8_, 0, 0, layer8_, sq.x, sq.y, sq.w, sq.h);
         } else {
-            fingerSource8_.Resize(0, 0);
+            // Nothing of the layer around the last stamp: every read gives 0.
+            src.left = src.top = -(1 << 30);
         }
         FillCircleFinger8(layer8_, mask8_, src, lx, ly, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci8);
         drawn = true;
