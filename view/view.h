@@ -1,7 +1,8 @@
-// CDidudView: the view of one open document. It owns its geometry, its floating selection and the
-// window-sized images it draws into, holds the window size, maps points between window and image through
-// rotation and mirror, collects the areas marked dirty, keeps the rendered caches of vector layers, and
-// draws the brush cursor and the brush-size circle. It points to the document engine without owning it.
+// CDidudView: the view of one open document. It owns its geometry, its floating selection, its compositor,
+// filter preview and scroll cache, and the window-sized images it draws into; holds the window size, maps
+// points between window and image through rotation and mirror, collects the areas marked dirty (emptying
+// the cells of the scroll cache they touch), keeps the rendered caches of vector layers, redraws the window
+// (view/update/update_view.cpp), and draws the brush cursor and the brush-size circle. It points to the document engine without owning it.
 //
 // Coordinates: image pixels of the document; window pixels of the window's client area (through zoom,
 // offset, rotation and mirror); render-scale pixels of a canvas piece rendered at a power of two of the
