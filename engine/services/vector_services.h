@@ -26,6 +26,7 @@ struct TVectorRenderRequest {
     int32_t aa = 0;          // the layer's anti-aliasing mode
     bool output = true;      // drawing for output, not for editing
     int32_t highlight = -1;  // no highlighted handle
+    bool skipText = false;   // image-with-text objects are left out
 };
 
 // Object kinds the engine looks at.
@@ -61,6 +62,11 @@ public:
     virtual void UpdateText() = 0;
     // Draws the object into target; objects without a drawing of their own draw nothing.
     virtual void Render(CImage32* /*target*/, const TVectorRenderRequest& /*request*/) const {}
+    // The same from the scratch state of thread slot `thread` (-1 the calling thread, 0..11 a compositor
+    // worker): objects drawn on different slots may draw at the same time; a worker never draws a 3D scene.
+    virtual void RenderSlot(CImage32* target, const TVectorRenderRequest& request, int thread) const {
+        if (thread < 0) Render(target, request);
+    }
 };
 
 // The laid-out text of a text layer.
