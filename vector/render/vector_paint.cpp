@@ -11,6 +11,7 @@
 #include "tiles/polygon/polygon.h"
 #include "tiles/tile/tile_blit.h"
 #include "vector/object/vector_object.h"
+#include "vector/render/image_level.h"
 
 namespace vuvo {
 
@@ -143,15 +144,8 @@ void CDidudVector::PaintImage(CImage32* image, const CRenderVectorInfo* info, CD
     }
     if (W <= 0 || H <= 0) return;
     // The level whose stretch lies between a half and one.
-    int level = 0;
     double s = l;
-    if (l <= 0.5)
-        for (int k = 1; k <= 6; ++k)
-            if (l > std::pow(0.5, k + 1)) {
-                level = k;
-                s = l / std::pow(0.5, k);
-                break;
-            }
+    int level = ChooseImageLevel(l, &s);
     CImageTile32* src32 = nullptr;
     CImageTile8* src8 = nullptr;
     CImageTile1* src1 = nullptr;

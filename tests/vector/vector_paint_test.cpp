@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/threads.h"
+#include "vector/render/image_level.h"
+#include "vector_fixture.h"
+
+namespace vuvo {
+namespace {
+
+constexpr TBpp32 kBlue = Bpp32(0xFF0000FF);
+constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+
+CImage32 Paint(CDidudVector& v, int w, int h, TBpp32 background, CRenderVectorInfo info = {}) {
+    CImage32 image = Blank(w, h, background);
+    v.RenderObject(&image, &info);
+    return image;
+}
+
+TEST(VectorPaint, PlainRectanglesReplaceWhenOpaqueAndComposeOtherwise) {
+    VectorDoc doc(40, 40);
+    auto v = doc.Make();
+    v->SetRect(10, 10, 10, 10);
+    v->prop.color = kRed;
+    EXPECT_EQ(Paint(*v, 40, 40, kBlue).PixelGet(15, 15), kRed);
+    v->prop.alpha = 128;
+    const TBpp32 mixed = Paint(*v, 40, 40, kBlue).PixelGet(15, 15);
+    EXPECT_EQ(mixed.A(), 255) << "composed onto the opaque blue, not set to half alpha";
+    EXPECT_GT(mixed.R(), 100);
+    EXPECT_GT(mixed.B(), 100);
+    v->prop.alpha = 255;
+    EXPECT_EQ(Paint(*v, 40, 40, kBlue).PixelGet(10, 10), kRed);
+    v->rot = std::acos(-1.0) / 4;
+    const CImage32 turned = Paint(*v, 40, 40, kBlue);
+    EXPECT_EQ(turned.PixelGet(10, 10), kBlue) << "a turned rectangle goes through the polygon fill";
+    EXPECT_EQ(turned.PixelGet(15, 15), kRed);
+}
+
+TEST(VectorPaint, PolygonFillRuleFollowsTheOddEvenFlag) {
+    VectorDoc doc(100, 100);
+    CPointList star;
+    for (int k = 0; k < 5; ++k) {
+        const double a = -std::acos(-1.0) / 2 + k * 4 * std::acos(-1.0) / 5;
+        star.emplace_back(50 + 45 * std::cos(a), 50 + 45 * std::sin(a));
+    }
+    auto v = doc.Make();
+    ASSERT_TRUE(v->SetPolygon(star, false, 1.0));
+    v->prop.color = kRed;
+    EXPECT_EQ(Paint(*v, 100, 100, kBlue).PixelGet(50, 50), kRed);
+    v->prop.oddEven = true;
+    EXPECT_EQ(Paint(*v, 100, 100, kBlue).PixelGet(50, 50), kBlue);
+}
+
+bool PartialAlpha(TBpp32 p) { return p.A() != 0 && p.A() != 255; }
+
+TEST(VectorPaint, FramesAreNeverAntiAliased) {
+    VectorDoc doc(200, 200);
+    CRenderVectorInfo aa;
+    aa.aaMode = 1;
+    aa.scaleX = aa.scaleY = 0.73;
+    aa.originX = 0.4;
+    auto frameRect = doc.Make();
+    frameRect->SetFrameRect(20.3, 20.6, 150.2, 120.7, 5);
+    auto squareFrame = doc.Make();
+    ASSERT_TRUE(squareFrame->SetFrame({{20.5, 20.5}, {170.25, 20.5}, {170.25, 150.75}, {20.5, 150.75}}, 5));
+    for (CDidudVector* v : {frameRect.get(), squareFrame.get()}) {
+        const CImage32 image = Paint(*v, 200, 200, Bpp32(0), aa);
+        EXPECT_GT(CountPixels(image, [](TBpp32 p) { return p.A() == 255; }), 100);
+        EXPECT_EQ(CountPixels(image, PartialAlpha), 0);
+    }
+    auto slanted = doc.Make();
+    ASSERT_TRUE(slanted->SetFrame({{20, 20}, {170, 40}, {160, 150}, {30, 140}}, 5));
+    EXPECT_GT(CountPixels(Paint(*slanted, 200, 200, Bpp32(0), aa), PartialAlpha), 0)
+        << "other frames follow the request";
+}
+
+TEST(VectorPaint, ImageLevelIsChosenByScale) {
+    const struct {
+        double scale;
+        int level;
+        double stretch;
+    } cases[] = {{1.0, 0, 1.0}, {0.51, 0, 0.51}, {0.5, 1, 1.0}, {0.3, 1, 0.6},
+                 {0.2, 2, 0.8}, {0.01, 6, 0.64}, {0.005, 0, 0.005}};
+    for (const auto& c : cases) {
+        double s = 0.0;
+        EXPECT_EQ(ChooseImageLevel(c.scale, &s), c.level) << c.scale;
+        EXPECT_NEAR(s, c.stretch, 1e-12) << c.scale;
+    }
+}
+
+TEST(VectorPaint, ImagesAtTheirOwnSizeAreCopiedAndZoomsStretchTheOutline) {
+    VectorDoc doc(64, 64);
+    CImage32 pixels = Blank(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) pixels.PixelSet(x, y, Bpp32(0xFF000000u | uint32_t(x * 16 + y)));
+    auto v = doc.Make();
+    ASSERT_TRUE(v->SetImg32(&pixels, kVectorImageObject));
+    v->rect.x = 3;
+    v->rect.y = 5;
+    const CImage32 image = Paint(*v, 64, 64, Bpp32(0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(image.PixelGet(x + 3, y + 5), pixels.PixelGet(x, y));
+    v->prop.zoomy = 2.0;
+    v->prop.repeatx = 0;
+    const CImage32 tall = Paint(*v, 64, 64, Bpp32(0));
+    EXPECT_EQ(tall.PixelGet(3, 5 + 15), pixels.PixelGet(0, 7));
+    EXPECT_EQ(tall.PixelGet(3 + 16, 5), Bpp32(0)) << "a repeat count of 0 draws one column";
+    ASSERT_EQ(v->cache.edge.size(), 9u);
+    EXPECT_EQ(v->cache.edge[4], (CVector2<double>{19, 21}));
+}
+
+TEST(VectorPaint, ScenesAreDrawnOnlyOnTheCallingThreadAndNotForOutput) {
+    VectorDoc doc(100, 100);
+    auto v = doc.Make();
+    v->Set3D(u"scene");
+    v->rect = NRECT(10, -20, 50, 60);
+    CRenderVectorInfo info;
+    CImage32 worker = Blank(100, 100);
+    EXPECT_TRUE(v->RenderObjectWorker(&worker, &info, 0));
+    EXPECT_EQ(CountPixels(worker, [](TBpp32 p) { return p.A() != 0; }), 0);
+    info.forOutput = true;
+    CImage32 output = Blank(100, 100);
+    v->RenderObject(&output, &info);
+    EXPECT_EQ(CountPixels(output, [](TBpp32 p) { return p.A() != 0; }), 0);
+    info.forOutput = false;
+    CImage32 screen = Blank(100, 100);
+    EXPECT_TRUE(v->RenderObject(&screen, &info));
+    EXPECT_EQ(v->sceneRect, NRECT(10, 0, 50, 40)) << "half above the image: blitted at y 0";
+    EXPECT_EQ(v->sceneOffsetY, -20.0);
+    EXPECT_EQ(screen.PixelGet(30, 10).A(), 255);
+    v->rect = NRECT(200, 200, 10, 10);
+    EXPECT_FALSE(v->RenderObject(&screen, &info)) << "a scene outside the image";
+}
+
+// The layer painted in bands of 128 rows, each band by whichever worker takes it.
+CImage32 PaintBands(const std::vector<std::unique_ptr<CDidudVector>>& objects, int w, int h, int workers) {
+    constexpr int kBand = 128;
+    CImage32 out = Blank(w, h);
+    const int bands = (h + kBand - 1) / kBand;
+    RunBands(bands, [&](int band, int worker) {
+        CImage32 slice = Blank(w, kBand);
+        CRenderVectorInfo info;
+        info.originY = -static_cast<double>(band) * kBand;
+        info.aaMode = 1;
+        for (const auto& o : objects) o->RenderObjectWorker(&slice, &info, worker);
+        for (int y = 0; y < kBand && band * kBand + y < h; ++y)
+            for (int x = 0; x < w; ++x) out.PixelSetNC(x, band * kBand + y, slice.PixelGetNC(x, y));
+    }, workers);
+    return out;
+}
+
+TEST(VectorPaint, TwelveWorkersPaintWhatOneWorkerPaints) {
+    VectorDoc doc(900, 1300);
+    auto objects = MixedObjects(&doc.core, 120, 900, 1300);
+    const CImage32 one = PaintBands(objects, 900, 1300, 1);
+    const CImage32 twelve = PaintBands(objects, 900, 1300, 12);
+    EXPECT_GT(CountPixels(one, [](TBpp32 p) { return p.A() != 0; }), 100000);
+    EXPECT_TRUE(SameImage(one, twelve));
+}
+
+TEST(VectorPaint, TheObjectsOwnCacheIsNeverSeenHalfRebuilt) {
+    VectorDoc doc(300, 300);
+    auto v = doc.Make();
+    CPointList pts;
+    for (int k = 0; k < 400; ++k) pts.emplace_back(150 + 100 * std::cos(k * 0.1), 150 + 100 * std::sin(k * 0.13));
+    ASSERT_TRUE(v->SetPolygon(pts, true, 1.0));
+    std::vector<size_t> sizes(8);
+    RunBands(64, [&](int band, int worker) {
+        CImage32 image = Blank(150 + band % 3, 150);
+        CRenderVectorInfo info;
+        info.collectOutline = true;
+        info.scaleX = info.scaleY = 0.5;
+        if (band % 2 == 0) v->RenderObject(&image, &info);
+        else sizes[worker] = std::max(sizes[worker], v->Anchor2().size());
+    }, 8);
+    for (size_t s : sizes) EXPECT_TRUE(s == 0 || s == 2 * (pts.size() + 1)) << s;
+}
+
+}  // namespace
+}  // namespace vuvo

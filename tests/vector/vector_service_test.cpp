@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "engine/document/engine.h"
+#include "engine/settings/system.h"
+#include "engine/snap/align.h"
+#include "vector/service/vector_object_services.h"
+#include "vector_fixture.h"
+
+namespace vuvo {
+namespace {
+
+TEST(VectorServices, LayersHoldRealObjectsThatTheEngineDrawsAndCopies) {
+    ScopedVectorServices scope(&TheVectorObjectServices());
+    CDidudAlign align;
+    CDidudSystem system;
+    CDidudEngine doc(&align, &system);
+    ASSERT_TRUE(doc.Initialize(64, 64, kLayerVector));
+    CDidudLayer* layer = doc.LayerAt(0);
+    auto* v = dynamic_cast<CDidudVector*>(doc.AddVector(layer, 0));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->core, static_cast<CDidudCore*>(&doc));
+    v->SetRect(8, 8, 16, 16);
+    v->prop.color = Bpp32(0xFF00FF00);
+    EXPECT_TRUE(v->Movable());
+    EXPECT_FALSE(v->Rotable());
+
+    CImage32 half = Blank(32, 32);
+    layer->RenderObjects(&half);
+    EXPECT_EQ(half.PixelGet(8, 8), Bpp32(0xFF00FF00)) << "the engine's request scales the page onto the target";
+    EXPECT_EQ(half.PixelGet(3, 3).A(), 0);
+
+    CImageTile32 tiled;
+    tiled.Resize(64, 64);
+    EXPECT_TRUE(layer->RenderObjects(&tiled, nullptr));
+    EXPECT_EQ(tiled.PixelGet(20, 20), Bpp32(0xFF00FF00));
+
+    CDidudLayer copy;
+    copy.Copy(layer, &doc);
+    ASSERT_EQ(copy.vectors.count, 1);
+    auto* c = dynamic_cast<CDidudVector*>(copy.vectors.items[0]->object.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c, v);
+    EXPECT_EQ(c->rect, NRECT(8, 8, 16, 16));
+
+    EXPECT_NE(dynamic_cast<CTextLayerContent*>(CurrentVectorServices().NewText().get()), nullptr);
+}
+
+TEST(VectorServices, WorkerSlotsLeaveScenesAlone) {
+    VectorDoc doc(64, 64);
+    auto v = doc.Make();
+    v->Set3D(u"s");
+    v->rect = NRECT(0, 0, 64, 64);
+    TVectorRenderRequest request;
+    request.output = false;
+    CImage32 image = Blank(64, 64);
+    v->RenderSlot(&image, request, 3);
+    EXPECT_EQ(image.PixelGet(10, 10).A(), 0);
+    v->RenderSlot(&image, request, -1);
+    EXPECT_EQ(image.PixelGet(10, 10).A(), 255);
+}
+
+}  // namespace
+}  // namespace vuvo
