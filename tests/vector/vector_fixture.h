@@ -71,9 +71,9 @@ inline CImage32 BalloonPicture(int w, int h) {
 }
 
 // n objects of a comic page, repeating frames, polygons, pressure strokes, ellipses and balloons, spread
-// over a canvas of w x h from a fixed seed.
+// over a canvas of w x h from a fixed seed; shapes are 80 to 580 pixels across times size.
 inline std::vector<std::unique_ptr<CDidudVector>> MixedObjects(CDidudCore* core, int n, int w, int h,
-                                                              uint32_t seed = 12345) {
+                                                              double size = 1.0, uint32_t seed = 12345) {
     auto next = [&seed](int range) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int>((seed >> 8) % static_cast<uint32_t>(std::max(range, 1)));
@@ -83,7 +83,7 @@ inline std::vector<std::unique_ptr<CDidudVector>> MixedObjects(CDidudCore* core,
     for (int i = 0; i < n; ++i) {
         auto v = std::make_unique<CDidudVector>();
         v->SetParent(core);
-        const double x = next(w), y = next(h), s = 80 + next(500);
+        const double x = next(w), y = next(h), s = (80 + next(500)) * size;
         v->prop.color = Bpp32(0xFF000000u | static_cast<uint32_t>(next(0xFFFFFF)));
         v->prop.aa = next(2) == 1;
         switch (i % 6) {
@@ -100,15 +100,19 @@ inline std::vector<std::unique_ptr<CDidudVector>> MixedObjects(CDidudCore* core,
             case 3: {
                 std::vector<CStrokePoint> pts;
                 for (int k = 0; k < 24; ++k)
-                    pts.push_back({x + k * s / 24, y + 40 * std::sin(k * 0.5), (k % 12) / 12.0 + 0.1});
+                    pts.push_back({x + k * s / 24, y + 40 * size * std::sin(k * 0.5), (k % 12) / 12.0 + 0.1});
                 v->SetStroke(pts, 6 + next(14), 0.2, true);
                 break;
             }
-            case 4: v->SetEllipse(x, y, s, s * 0.7); break;
+            case 4:
+                v->SetEllipse(x, y, s, s * 0.7);
+                if (i % 12 == 4) v->rot = 0.4;
+                break;
             default:
                 v->SetImg32(&balloon, kVectorText);
                 v->rect.x = static_cast<int>(x);
                 v->rect.y = static_cast<int>(y);
+                if (i % 12 == 5) v->prop.zoomx = v->prop.zoomy = 1.5;
                 break;
         }
         out.push_back(std::move(v));

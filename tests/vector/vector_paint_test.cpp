@@ -133,8 +133,10 @@ TEST(VectorPaint, ScenesAreDrawnOnlyOnTheCallingThreadAndNotForOutput) {
     EXPECT_FALSE(v->RenderObject(&screen, &info)) << "a scene outside the image";
 }
 
-// The layer painted in bands of 128 rows, each band by whichever worker takes it.
-CImage32 PaintBands(const std::vector<std::unique_ptr<CDidudVector>>& objects, int w, int h, int workers) {
+// The layer painted in bands of 128 rows, each band by whichever worker takes it; `every` paints even the
+// objects a worker would pass over as outside its band.
+CImage32 PaintBands(const std::vector<std::unique_ptr<CDidudVector>>& objects, int w, int h, int workers,
+                    bool every = false) {
     constexpr int kBand = 128;
     CImage32 out = Blank(w, h);
     const int bands = (h + kBand - 1) / kBand;
@@ -143,7 +145,15 @@ CImage32 PaintBands(const std::vector<std::unique_ptr<CDidudVector>>& objects, i
         CRenderVectorInfo info;
         info.originY = -static_cast<double>(band) * kBand;
         info.aaMode = 1;
-        for (const auto& o : objects) o->RenderObjectWorker(&slice, &info, worker);
+        for (const auto& o : objects) {
+            if (!every) {
+                o->RenderObjectWorker(&slice, &info, worker);
+                continue;
+            }
+            CDidudVectorCache cache;
+            o->UpdateEdgeCache(cache, slice.width, slice.height, &info);
+            o->RenderObjectMT(&slice, &info, cache, worker);
+        }
         for (int y = 0; y < kBand && band * kBand + y < h; ++y)
             for (int x = 0; x < w; ++x) out.PixelSetNC(x, band * kBand + y, slice.PixelGetNC(x, y));
     }, workers);
@@ -157,6 +167,7 @@ TEST(VectorPaint, TwelveWorkersPaintWhatOneWorkerPaints) {
     const CImage32 twelve = PaintBands(objects, 900, 1300, 12);
     EXPECT_GT(CountPixels(one, [](TBpp32 p) { return p.A() != 0; }), 100000);
     EXPECT_TRUE(SameImage(one, twelve));
+    EXPECT_TRUE(SameImage(one, PaintBands(objects, 900, 1300, 1, true))) << "skipping objects changes nothing";
 }
 
 TEST(VectorPaint, TheObjectsOwnCacheIsNeverSeenHalfRebuilt) {
@@ -175,6 +186,69 @@ TEST(VectorPaint, TheObjectsOwnCacheIsNeverSeenHalfRebuilt) {
         else sizes[worker] = std::max(sizes[worker], v->Anchor2().size());
     }, 8);
     for (size_t s : sizes) EXPECT_TRUE(s == 0 || s == 2 * (pts.size() + 1)) << s;
+}
+
+}  // namespace
+}  // namespace vuvo
+
+namespace vuvo {
+namespace {
+
+TEST(VectorPaint, WorkersSkipOnlyObjectsThatMissTheirSlice) {
+    // Every object ends just past row 128 or starts just above row 0: the slice of rows 128 .. 255 and the
+    // slice above row 0 must each show what a painting without skipping shows.
+    VectorDoc doc(300, 400);
+    std::vector<std::unique_ptr<CDidudVector>> objects;
+    auto add = [&](auto set) {
+        auto v = doc.Make();
+        v->prop.aa = true;
+        set(*v);
+        objects.push_back(std::move(v));
+    };
+    add([](CDidudVector& v) { v.SetRect(10, 100, 20, 29); });
+    add([](CDidudVector& v) { v.SetEllipse(40, 60, 30, 69.5); });
+    add([](CDidudVector& v) { v.SetRect(80, 63, 40, 60); v.rot = 0.7; });
+    add([](CDidudVector& v) { v.SetFrameRect(130, 90, 30, 39, 3); });
+    add([](CDidudVector& v) { v.SetPolygon({{170, 100}, {190, 100}, {180, 128.6}}, false, 1); });
+    add([](CDidudVector& v) { v.SetLine({{200, 100}, {220, 127}}, false, 1, 5); });
+    add([](CDidudVector& v) { v.SetStroke({{230, 100, 1}, {240, 128, 1}}, 7, 0.5, true); });
+    add([](CDidudVector& v) {
+        CImage32 px = Blank(10, 20, Bpp32(0xFF808080));
+        v.SetImg32(&px, kVectorImageObject);
+        v.rect.x = 250;
+        v.rect.y = 100;
+        v.prop.zoomy = 1.46;
+    });
+    auto paint = [](const CDidudVector& o, double origin, int h, bool skip) {
+        CRenderVectorInfo info;
+        info.originY = origin;
+        CImage32 image = Blank(300, h);
+        if (skip) {
+            o.RenderObjectWorker(&image, &info, 0);
+        } else {
+            CDidudVectorCache cache;
+            o.UpdateEdgeCache(cache, 300, h, &info);
+            o.RenderObjectMT(&image, &info, cache, 0);
+        }
+        return image;
+    };
+    for (const auto& o : objects) {
+        // The slice that holds only the object's last rows, and the one that ends on its first painted row.
+        const CImage32 page = paint(*o, 0.0, 400, false);
+        int top = -1;
+        for (int y = 0; y < 400 && top < 0; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (page.PixelGet(x, y).A() != 0) {
+                    top = y;
+                    break;
+                }
+        ASSERT_GE(top, 1) << o->prop.type;
+        for (double origin : {-128.0, -(top - 127.0)}) {
+            const CImage32 painted = paint(*o, origin, 128, false);
+            EXPECT_GT(CountPixels(painted, [](TBpp32 p) { return p.A() != 0; }), 0) << o->prop.type << " " << origin;
+            EXPECT_TRUE(SameImage(paint(*o, origin, 128, true), painted)) << o->prop.type << " " << origin;
+        }
+    }
 }
 
 }  // namespace

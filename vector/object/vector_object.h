@@ -102,6 +102,9 @@ public:
     bool RenderObject(CImage32* image, const CRenderVectorInfo* info);
     // The pair for a compositor worker: a cache of the call's own, the worker's row caches.
     bool RenderObjectWorker(CImage32* image, const CRenderVectorInfo* info, int thread) const;
+    // False only when the object surely paints nothing into a target of width x height under the request
+    // (a worker then skips it); true whenever its extent is not known exactly.
+    bool MayTouch(const CRenderVectorInfo* info, int width, int height) const;
     int64_t RenderTime() const { return renderTime.load(std::memory_order_relaxed); }
 
     // ---- What the engine asks ----

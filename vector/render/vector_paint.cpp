@@ -1,4 +1,5 @@
 // Painting one vector object into a plain 32-bit image from the outline cache built just before.
+#include <algorithm>
 #include <cmath>
 
 #include "core/blit/blt_info.h"
@@ -273,8 +274,48 @@ bool CDidudVector::RenderObject(CImage32* image, const CRenderVectorInfo* info) 
     return RenderObjectMT(image, info, cache, -1);
 }
 
+bool CDidudVector::MayTouch(const CRenderVectorInfo* info, int width, int height) const {
+    const int t = prop.type;
+    const bool known = (t >= 1 && t <= 6 && t != 4 && !(t == kVectorPolygon && prop.round)) || t == kVectorImageObject ||
+                       t == kVectorText || t == kVectorStroke || t == kVectorLine;
+    if (!known || info->frameGuides || !(info->scaleX > 0.0) || !(info->scaleY > 0.0)) return true;
+    NRECT r = RegionRect();
+    double x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+    if (t == kVectorImageObject || t == kVectorText) {
+        // As the painter places it: zooms (and for images the dpi quotient and the repeats) on the pixels.
+        const int iw = bpp == 32 ? img32.width : bpp == 8 ? img8.width : img1.width;
+        const int ih = bpp == 32 ? img32.height : bpp == 8 ? img8.height : img1.height;
+        double q = 1.0;
+        int nx = 1, ny = 1;
+        if (t == kVectorImageObject) {
+            q = prop.dpi > 0 ? static_cast<double>(core != nullptr ? core->Dpi() : 600) / prop.dpi : 1.0;
+            nx = std::max(prop.repeatx, 1);
+            ny = std::max(prop.repeaty, 1);
+        }
+        if (!(prop.zoomx > 0.0) || !(prop.zoomy > 0.0)) return true;
+        x0 = rect.x;
+        y0 = rect.y;
+        x1 = x0 + iw * prop.zoomx * q * nx;
+        y1 = y0 + ih * prop.zoomy * q * ny;
+    }
+    if ((t == kVectorRect || t == kVectorEllipse) && rot != 0.0) {
+        if (std::isnan(rot)) return true;
+        // A turned shape stays inside the circle through its corners.
+        const double cx = (x0 + x1) * 0.5, cy = (y0 + y1) * 0.5;
+        const double rx = r.w * 0.5 * info->scaleX, ry = r.h * 0.5 * info->scaleY;
+        const double d = std::sqrt(rx * rx + ry * ry) + 2.0;
+        const double tx = info->ToX(cx), ty = info->ToY(cy);
+        return tx + d >= 0 && tx - d <= width && ty + d >= 0 && ty - d <= height;
+    }
+    // Two target pixels for anti-aliased rims and rounded-down image positions.
+    const double ax = info->ToX(x0) - 2.0, bx = info->ToX(x1) + 2.0;
+    const double ay = info->ToY(y0) - 2.0, by = info->ToY(y1) + 2.0;
+    return bx >= 0 && ax <= width && by >= 0 && ay <= height;
+}
+
 bool CDidudVector::RenderObjectWorker(CImage32* image, const CRenderVectorInfo* info, int thread) const {
     if (image == nullptr || info == nullptr) return false;
+    if (!MayTouch(info, image->width, image->height)) return true;
     // Workers never touch the object's own cache: each builds the outline in one of its own.
     CDidudVectorCache own;
     UpdateEdgeCache(own, image->width, image->height, info);
