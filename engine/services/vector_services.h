@@ -62,6 +62,23 @@ public:
     virtual void UpdateText() = 0;
     // Draws the object into target; objects without a drawing of their own draw nothing.
     virtual void Render(CImage32* /*target*/, const TVectorRenderRequest& /*request*/) const {}
+    // Refit and redraw the object-list thumbnail.
+    virtual void ResizeThumb() {}
+    virtual void UpdateThumb() {}
+    // Geometry the document's moves, rotations, resamples and canvas turns apply (kinds they do not concern
+    // stay as they are).
+    virtual void MoveOffset(int /*dx*/, int /*dy*/) {}
+    virtual void AddRoting(double /*angle*/, double /*cx*/, double /*cy*/) {}
+    virtual void RegionCenter(double* x, double* y) const { *x = *y = 0.0; }
+    virtual void Resample(double /*sx*/, double /*sy*/, bool /*inPlace*/) {}
+    virtual void RotRight() {}
+    virtual void RotLeft() {}
+    virtual void Rot180() {}
+    virtual void Mirror() {}
+    virtual void UpsideDown() {}
+    // The angle the layer's rotate step has applied since the rotate operation last committed.
+    virtual double RotationSum() const { return 0.0; }
+    virtual void SetRotationSum(double /*angle*/) {}
     // The same from the scratch state of thread slot `thread` (-1 the calling thread, 0..11 a compositor
     // worker): objects drawn on different slots may draw at the same time; a worker never draws a 3D scene.
     virtual void RenderSlot(CImage32* target, const TVectorRenderRequest& request, int thread) const {

@@ -42,6 +42,17 @@ TEST(VectorServices, LayersHoldRealObjectsThatTheEngineDrawsAndCopies) {
     EXPECT_NE(c, v);
     EXPECT_EQ(c->rect, NRECT(8, 8, 16, 16));
 
+    // What the document's geometry operations reach through its own interface.
+    CVectorObject& asEngine = *c;
+    asEngine.MoveOffset(2, 3);
+    asEngine.RotRight();
+    EXPECT_EQ(c->rect, NRECT(64 - (11 + 16), 10, 16, 16));
+    double x = 0, y = 0;
+    asEngine.RegionCenter(&x, &y);
+    EXPECT_EQ(x, 37 + 8);
+    asEngine.SetRotationSum(0.25);
+    EXPECT_EQ(c->rotAccum, 0.25);
+
     EXPECT_NE(dynamic_cast<CTextLayerContent*>(CurrentVectorServices().NewText().get()), nullptr);
 }
 

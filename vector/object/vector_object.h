@@ -66,22 +66,22 @@ public:
     void SetOffset(int x, int y);
     int OfsX() const { return rect.x; }
     int OfsY() const { return rect.y; }
-    void MoveOffset(int dx, int dy);
-    void AddRoting(double angle, double cx, double cy);
+    void MoveOffset(int dx, int dy) override;
+    void AddRoting(double angle, double cx, double cy) override;
     void SnapOffset(CDidudAlign* align, CDidudGrid* grid, int dpi);
-    void Resample(double sx, double sy, bool keep);
-    void RotRight();
-    void RotLeft();
-    void Rot180();
-    void Mirror();
-    void UpsideDown();
+    void Resample(double sx, double sy, bool keep) override;
+    void RotRight() override;
+    void RotLeft() override;
+    void Rot180() override;
+    void Mirror() override;
+    void UpsideDown() override;
     bool CanMoveCenter() const { return prop.type != kVectorComic; }
     void MoveCenter();
     CVector2<double> RectVertex(int i) const;
     static int RectVertexMax() { return 8; }
     NRECT RectVertexRect() const;
     NRECT RegionRect() const;
-    void RegionCenter(double* x, double* y) const;
+    void RegionCenter(double* x, double* y) const override;
     CPointList Anchor2() const;
     // Displayed size of an image object (zooms, dpi quotient and repeats); rect's size for other kinds.
     double DisplayWidth() const;
@@ -90,8 +90,8 @@ public:
     // ---- Images and thumbnails (vector_thumb.cpp) ----
     void OnImageUpdate();
     int ThumbBpp() const;
-    void ResizeThumb();
-    void UpdateThumb();
+    void ResizeThumb() override;
+    void UpdateThumb() override;
     void UpdateThumb(CImage32* image, CImage8* image8);
 
     // ---- Drawing (vector_edge_cache.cpp, vector_paint.cpp) ----
@@ -119,6 +119,8 @@ public:
     void Copy(const CVectorObject& source, CDidudCore* parent) override;
     int64_t Size() const override;
     void UpdateText() override;
+    double RotationSum() const override { return rotAccum; }
+    void SetRotationSum(double angle) override { rotAccum = angle; }
     void Render(CImage32* target, const TVectorRenderRequest& request) const override;
     void RenderSlot(CImage32* target, const TVectorRenderRequest& request, int thread) const override;
 
