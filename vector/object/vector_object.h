@@ -29,7 +29,7 @@ namespace vuvo {
 
 class CDidudAlign;
 class CDidudCore;
-class CDidudGrid;
+struct CDidudGrid;
 
 class CDidudVector : public CVectorObject {
 public:
