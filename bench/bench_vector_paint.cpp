@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -59,7 +60,14 @@ void BM_VectorLayerBands(benchmark::State& state) {
         state.SkipWithError("the bands differ from the single-worker painting");
         return;
     }
+    // CPU time of every thread: on a machine shared with other work, the wall time shows the share of the
+    // cores the run got, this shows whether splitting the page added work.
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
     for (auto _ : state) PaintLayer(layer, workers, false);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+    const double cpuMs = (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) * 1e-6;
+    state.counters["cpu_ms_all_threads"] = cpuMs / static_cast<double>(state.iterations());
     state.counters["workers"] = WorkersFor((kPageH + kBand - 1) / kBand, workers);
 }
 
