@@ -253,3 +253,34 @@ TEST(VectorPaint, WorkersSkipOnlyObjectsThatMissTheirSlice) {
 
 }  // namespace
 }  // namespace vuvo
+
+namespace vuvo {
+namespace {
+
+TEST(VectorPaint, HugeRepeatsAndSizesFromDocumentsStayBounded) {
+    VectorDoc doc(200, 200);
+    CImage32 pixels = Blank(4, 4, Bpp32(0xFF00FF00));
+    auto tiles = doc.Make();
+    ASSERT_TRUE(tiles->SetImg32(&pixels, kVectorImageObject));
+    tiles->prop.repeatx = tiles->prop.repeaty = 2000000000;
+    tiles->rect.x = -1000000;
+    CImage32 image = Blank(200, 200);
+    CRenderVectorInfo info;
+    tiles->RenderObject(&image, &info);  // visits only the copies over the image
+    EXPECT_EQ(image.PixelGet(0, 0), Bpp32(0xFF00FF00));
+    EXPECT_EQ(image.PixelGet(199, 199), Bpp32(0xFF00FF00));
+
+    auto wide = doc.Make();
+    wide->SetRect(-2000000000.0, 10, 2000000000.0, 20);
+    wide->prop.color = Bpp32(0xFFFF0000);
+    info.scaleX = 4.0;
+    CImage32 image2 = Blank(200, 200);
+    wide->RenderObject(&image2, &info);
+    EXPECT_EQ(image2.PixelGet(0, 15).A(), 0) << "the rectangle ends far left of the image";
+    wide->SetRect(-1000000000.0, 10, 2000000000.0, 20);
+    wide->RenderObject(&image2, &info);
+    EXPECT_EQ(image2.PixelGet(199, 15 * 1), Bpp32(0xFFFF0000)) << "it covers the image without wrapping";
+}
+
+}  // namespace
+}  // namespace vuvo

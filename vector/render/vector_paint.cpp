@@ -59,6 +59,16 @@ bool MarginBand(const CPointList& o, int mx, int my, CPointList* out) {
     return true;
 }
 
+// The outline box of an image's first copy, closed.
+void AppendImageBox(CDidudVectorCache& target, double g, double h, double w, double hh) {
+    const double r = g + w, b = h + hh;
+    target.edge.insert(target.edge.end(),
+                       {{g, h}, {g + w / 2, h}, {r, h}, {r, h + hh / 2}, {r, b}, {g + w / 2, b}, {g, b}, {g, h + hh / 2}, {g, h}});
+}
+
+// A target coordinate as an int, held inside a range no fill overflows with.
+int ClampToInt(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
+
 }  // namespace
 
 void DrawLineX2(CImage32* image, int x0, int y0, int x1, int y1, TBpp32 colour, unsigned char opacity) {
@@ -165,8 +175,15 @@ void CDidudVector::PaintImage(CImage32* image, const CRenderVectorInfo* info, CD
     const int ws = src32 ? src32->width : src8 ? src8->width : src1->width;
     const int hs = src32 ? src32->height : src8 ? src8->height : src1->height;
     const double v = s * Z / l;
-    for (int i = 0; i < ny; ++i)
-        for (int j = 0; j < nx; ++j) {
+    // Repeat counts come from documents: only the copies that can reach the target are visited.
+    const double stepX = s * ws, stepY = v * hs;
+    AppendImageBox(target, g, h, W * l, H * Z);
+    if (!std::isfinite(g) || !std::isfinite(h) || !std::isfinite(stepX) || !std::isfinite(stepY)) return;
+    auto index = [](double v, int n) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(n))); };
+    const int j0 = index(std::floor(-g / stepX) - 1, nx), j1 = index(std::ceil((image->width - g) / stepX) + 1, nx);
+    const int i0 = index(std::floor(-h / stepY) - 1, ny), i1 = index(std::ceil((image->height - h) / stepY) + 1, ny);
+    for (int i = i0; i < i1; ++i)
+        for (int j = j0; j < j1; ++j) {
             if (s == 1.0 && v == 1.0) {
                 const int x = static_cast<int>(std::floor(g + j * ws)), y = static_cast<int>(std::floor(h + i * hs));
                 if (src32) BltP(&blt, image, x, y, src32, 0, 0, ws, hs);
@@ -178,11 +195,6 @@ void CDidudVector::PaintImage(CImage32* image, const CRenderVectorInfo* info, CD
                 if (src32) BltStrP(&blt, image, x, y, dw, dh, src32, 0, 0, ws, hs);
                 else if (src8) BltStrP(&blt, image, x, y, dw, dh, src8, 0, 0, ws, hs);
                 else BltStrP(&blt, image, x, y, dw, dh, src1, 0, 0, ws, hs);
-            }
-            if (i == 0 && j == 0) {
-                const double r = g + W * l, b = h + H * Z;
-                target.edge.insert(target.edge.end(), {{g, h}, {g + W * l / 2, h}, {r, h}, {r, h + H * Z / 2},
-                                                       {r, b}, {g + W * l / 2, b}, {g, b}, {g, h + H * Z / 2}, {g, h}});
             }
         }
 }
@@ -236,10 +248,14 @@ bool CDidudVector::RenderObjectMT(CImage32* image, const CRenderVectorInfo* info
                 FillPolygon(image, target.edge, prop.color, prop.alpha, &poly);
             } else {
                 const TBpp32 c = Bpp32((prop.color.c & 0x00FFFFFFu) | (uint32_t(prop.alpha) << 24));
-                FillRect(image, static_cast<int>(std::floor(info->ToX(rect.x))),
-                         static_cast<int>(std::floor(info->ToY(rect.y))),
-                         static_cast<int>(std::ceil(rect.w * info->scaleX)),
-                         static_cast<int>(std::ceil(rect.h * info->scaleY)), c, 255, prop.alpha == 255 ? 0 : 2);
+                const double x = std::floor(info->ToX(rect.x)), y = std::floor(info->ToY(rect.y));
+                const double w = std::ceil(rect.w * info->scaleX), h = std::ceil(rect.h * info->scaleY);
+                // Clipped here in doubles: a huge rectangle must not wrap around as an int.
+                const double x0 = std::max(x, -1.0), y0 = std::max(y, -1.0);
+                const double x1 = std::min(x + w, image->width + 1.0), y1 = std::min(y + h, image->height + 1.0);
+                if (x1 > x0 && y1 > y0 && !std::isnan(w) && !std::isnan(h))
+                    FillRect(image, ClampToInt(x0), ClampToInt(y0), ClampToInt(x1 - x0), ClampToInt(y1 - y0), c, 255,
+                             prop.alpha == 255 ? 0 : 2);
             }
             break;
         case kVectorEllipse: FillPolygon(image, target.edge, prop.color, prop.alpha, &poly); break;
