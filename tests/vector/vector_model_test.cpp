@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "vector/object/vector_limits.h"
 #include "vector_fixture.h"
 
@@ -157,6 +159,24 @@ TEST(VectorLimits, OutsideCountsAndSizesAreBoundedBeforeUse) {
         int expected;
     } counts[] = {{-5, 0, 0}, {10, 0, 10}, {5000, 0, 1024}, {100, 1000, 24}, {int64_t(1) << 40, 1024, 0}};
     for (const auto& c : counts) EXPECT_EQ(BoundedObjectCount(c.claimed, c.held), c.expected) << c.claimed;
+}
+
+}  // namespace
+}  // namespace vuvo
+
+namespace vuvo {
+namespace {
+
+TEST(VectorLimits, CoordinatesFromDocumentsAreHeldInRange) {
+    CDidudVector v;
+    v.SetRect(1e30, -1e30, std::nan(""), 5.9);
+    EXPECT_EQ(v.rect, NRECT(1000000000, -1000000000, 0, 5));
+    VectorDoc doc;
+    auto p = doc.Make();
+    ASSERT_TRUE(p->SetPolygon({{1e300, 0}, {0, -1e300}}, false, 1));
+    const NRECT r = p->RegionRect();
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.y, -1000000000);
 }
 
 }  // namespace

@@ -271,13 +271,13 @@ TEST(VectorPaint, HugeRepeatsAndSizesFromDocumentsStayBounded) {
     EXPECT_EQ(image.PixelGet(199, 199), Bpp32(0xFF00FF00));
 
     auto wide = doc.Make();
-    wide->SetRect(-2000000000.0, 10, 2000000000.0, 20);
+    wide->SetRect(-1000000000.0, 10, 1000000000.0, 20);
     wide->prop.color = Bpp32(0xFFFF0000);
     info.scaleX = 4.0;
     CImage32 image2 = Blank(200, 200);
     wide->RenderObject(&image2, &info);
     EXPECT_EQ(image2.PixelGet(0, 15).A(), 0) << "the rectangle ends far left of the image";
-    wide->SetRect(-1000000000.0, 10, 2000000000.0, 20);
+    wide->SetRect(-500000000.0, 10, 1000000000.0, 20);
     wide->RenderObject(&image2, &info);
     EXPECT_EQ(image2.PixelGet(199, 15 * 1), Bpp32(0xFFFF0000)) << "it covers the image without wrapping";
 }

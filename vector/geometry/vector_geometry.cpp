@@ -12,7 +12,7 @@ namespace vuvo {
 
 namespace {
 
-int Trunc(double v) { return static_cast<int>(v); }
+int Trunc(double v) { return TruncClamp(v); }
 
 int CanvasW(const CDidudCore* core) { return core != nullptr ? core->width : 0; }
 int CanvasH(const CDidudCore* core) { return core != nullptr ? core->height : 0; }

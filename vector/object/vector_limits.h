@@ -2,6 +2,8 @@
 // are checked against these before anything is allocated or traced.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace vuvo {
@@ -19,5 +21,9 @@ inline bool PointCountAllowed(int64_t n) { return n >= 0 && n <= kVectorMaxPoint
 inline bool ImageSizeAllowed(int64_t w, int64_t h) {
     return w > 0 && h > 0 && w <= kVectorMaxImageSide && h <= kVectorMaxImageSide;
 }
+
+// A coordinate truncated towards zero as geometry stores it, held within +-1e9 (and 0 for not-a-number)
+// so that values from documents never overflow an int.
+inline int TruncClamp(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
 
 }  // namespace vuvo

@@ -25,7 +25,7 @@ CDidudVector::~CDidudVector() = default;
 
 namespace {
 
-int Trunc(double v) { return static_cast<int>(v); }
+int Trunc(double v) { return TruncClamp(v); }
 
 // Copies every cell of source into dst after sizing dst like it, so absent tiles stay absent.
 template <class TTile>

@@ -112,9 +112,9 @@ bool CDidudVector::UpdateEdgeCache(CDidudVectorCache& target, int width, int hei
             }
             const NRECT view(0, 0, width, height);
             NRECT bounds;
-            for (const auto& p : points) bounds.Add(static_cast<int>(p.x), static_cast<int>(p.y));
+            for (const auto& p : points) bounds.Add(TruncClamp(p.x), TruncClamp(p.y));
             bounds.Extend(1, 1);
-            bounds.Extend(static_cast<int>(r), static_cast<int>(r));
+            bounds.Extend(TruncClamp(r), TruncClamp(r));
             NRECT inside;
             inside.GetAnd(&bounds, &view);
             if (inside.IsNull() || inside.w <= 0 || inside.h <= 0 || points.size() < 2) break;
