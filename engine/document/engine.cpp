@@ -5,17 +5,29 @@
 #include <new>
 
 #include "core/text/string_helpers.h"
+#include "engine/composite/animation.h"
+#include "engine/composite/merged.h"
+#include "engine/composite/raster.h"
 #include "engine/text/engine_strings.h"
 #include "tiles/mipmap/mipmap_fast.h"
 
 namespace vuvo {
 
-CDidudEngine::CDidudEngine(CDidudAlign* a, CDidudSystem* s) : CDidudCore(a, s) {}
+CDidudEngine::CDidudEngine(CDidudAlign* a, CDidudSystem* s)
+    : CDidudCore(a, s),
+      animation(std::make_unique<CDidudEngineAnimation>(this)),
+      merged(std::make_unique<CDidudEngineMerged>(this)),
+      raster(std::make_unique<CDidudEngineRaster>(this)),
+      overlay(std::make_unique<CDidudEngineOverlay>(this)) {}
 
 CDidudEngine::~CDidudEngine() {
     ClearCache();
     lineCache.clear();
     lineRow.reset();
+    animation.reset();
+    merged.reset();
+    raster.reset();
+    overlay.reset();
     snaps.clear();
     tileCache.Free();
     selects.clear();
@@ -32,6 +44,7 @@ void CDidudEngine::OnResize(int w, int h) {
     height = ClampCanvasSide(h);
     ClearCache();
     tileCache.Resize(width, height);
+    merged->OnResize(width, height);
     lineCache.clear();
     lineCache.resize(static_cast<size_t>(height));
     lineCacheRows = height;
@@ -164,6 +177,9 @@ void CDidudEngine::Copy(const CDidudEngine& source) {
         selects.items[i]->owner = this;
     }
     selects.current = std::clamp(source.selects.current, 0, std::max(selects.count - 1, 0));
+    overlay->ClearOverlay();
+    for (int i = 0; i < source.overlay->OverlayNum(); ++i)
+        if (COverlayImage* o = overlay->AddOverlay()) o->Copy(source.overlay->Overlay(i));
     SetActive(source.ActiveIndex());
 }
 
@@ -179,6 +195,11 @@ void CDidudEngine::SetActive(int index) {
     strokeDensity2.Resize(width, height);
     strokeWork32.Resize(width, height);
     if (previous != nullptr && previous->IsEdited()) previous->UpdateHistogram();
+    if (animation && animation->enabled) {
+        const int root = LayerRoot(index);
+        animation->SetActiveFromLayer(root);
+        animation->UpdateOnion(root);
+    }
 }
 
 void CDidudEngine::SetActiveByID(int id) {

@@ -191,6 +191,43 @@ public:
     int ComicTemplateNum() const;
     int LayerNumWithoutFolder() const;
 
+    // ---- Compositing, pixel queries and onion skin (engine/composite/) ---------------------------------
+    // Opaque black when the colour's luminance is below 128, else opaque white.
+    static TBpp32 IgnoredColor(TBpp32 c);
+    // Layer i is a base with at least one layer clipped or masked onto it directly above.
+    bool ClipBase(int index) const;
+    // The base whose clipping group ends at layer i (layer is slot i's layer), or -1.
+    int MergeClipping(const CDidudLayer* layer, int index) const;
+    // The eyedropper colour (composed over white); the same with every colour black or white.
+    TBpp32 PixelGetDetail(int x, int y, bool black, bool noDraft);
+    TBpp32 PixelGetBucketProtect(int x, int y);
+    // Through the tile cache; 0 outside the canvas.
+    TBpp32 PixelGet(int x, int y);
+    // Row y of the composed canvas from the line cache: null outside the canvas, with markSelection but no
+    // active selection, or when memory for the rows ran out. Never a row that was not composed.
+    TBpp32* CacheLine(int y, bool markSelection);
+    // The active 32-bit layer's pixel (transparent and outside read white); 0 and is32 false otherwise.
+    TBpp32 PixelGetFromLayer(int x, int y, bool& is32) const;
+    // A fast approximate composite read from the layer pixels.
+    TBpp32 PixelGetB(int x, int y) const;
+    // src blended into dst by a blend mode onto a possibly transparent dst (modes 1 .. 11; others nothing).
+    static void PixelSet(int32_t mode, TBpp32* dst, const TBpp32* src, unsigned char opacity);
+    // The layers that show something at (x, y), top first; whether there is any.
+    bool PixelGetExist(int x, int y, bool skipDraft, std::vector<int>& out) const;
+    // The base a clipped layer n is drawn onto (found false when there is none).
+    int BaseLayer(int n, bool* found) const;
+    void GetOverlay3D(const NRECT& src, const NRECT& dst, CImage32& image) const;
+    // Sizes the navigator preview and its reduced copy.
+    void ResizePreview(int w, int h);
+    class CDidudEngineAnimation* Animation() const { return animation.get(); }
+    class CDidudEngineMerged* Merged() const { return merged.get(); }
+    class CDidudEngineRaster* Raster() const { return raster.get(); }
+    class CDidudEngineOverlay* Overlays() const { return overlay.get(); }
+    std::unique_ptr<class CDidudEngineAnimation> animation;
+    std::unique_ptr<class CDidudEngineMerged> merged;
+    std::unique_ptr<class CDidudEngineRaster> raster;
+    std::unique_ptr<class CDidudEngineOverlay> overlay;
+
     bool busy = false;
     int32_t layerScroll = 0;
     class_array<CDidudLayer, kMaxLayers> layers;
