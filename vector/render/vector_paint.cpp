@@ -339,7 +339,11 @@ bool CDidudVector::RenderObjectWorker(CImage32* image, const CRenderVectorInfo* 
 }
 
 void CDidudVector::Render(CImage32* target, const TVectorRenderRequest& request) const {
+    if (target == nullptr) return;
     const CRenderVectorInfo info = RenderInfoFrom(request);
+    // The engine's requests collect no outline, so an object that surely misses the target has nothing
+    // to draw or keep.
+    if (!MayTouch(&info, target->width, target->height)) return;
     // The single-threaded render keeps its outline in the object's cache for handles and anchors.
     const_cast<CDidudVector*>(this)->RenderObject(target, &info);
 }
