@@ -133,41 +133,44 @@ TEST(VectorPaint, ScenesAreDrawnOnlyOnTheCallingThreadAndNotForOutput) {
     EXPECT_FALSE(v->RenderObject(&screen, &info)) << "a scene outside the image";
 }
 
-// The layer painted in bands of 128 rows, each band by whichever worker takes it; `every` paints even the
-// objects a worker would pass over as outside its band.
-CImage32 PaintBands(const std::vector<std::unique_ptr<CDidudVector>>& objects, int w, int h, int workers,
+// The layer painted in bands of 128 rows by `slots` workers at once, worker s taking bands s, s + slots, ...
+// with thread slot s; `every` paints even the objects a worker would pass over as outside its band.
+CImage32 PaintBands(const std::vector<std::unique_ptr<CDidudVector>>& objects, int w, int h, int slots,
                     bool every = false) {
     constexpr int kBand = 128;
     CImage32 out = Blank(w, h);
     const int bands = (h + kBand - 1) / kBand;
-    RunBands(bands, [&](int band, int worker) {
+    RunWorkers(slots, [&](int slot) {
         CImage32 slice = Blank(w, kBand);
-        CRenderVectorInfo info;
-        info.originY = -static_cast<double>(band) * kBand;
-        info.aaMode = 1;
-        for (const auto& o : objects) {
-            if (!every) {
-                o->RenderObjectWorker(&slice, &info, worker);
-                continue;
+        for (int band = slot; band < bands; band += slots) {
+            slice.Fill(Bpp32(0));
+            CRenderVectorInfo info;
+            info.originY = -static_cast<double>(band) * kBand;
+            info.aaMode = 1;
+            for (const auto& o : objects) {
+                if (!every) {
+                    o->RenderObjectWorker(&slice, &info, slot);
+                    continue;
+                }
+                CDidudVectorCache cache;
+                o->UpdateEdgeCache(cache, slice.width, slice.height, &info);
+                o->RenderObjectMT(&slice, &info, cache, slot);
             }
-            CDidudVectorCache cache;
-            o->UpdateEdgeCache(cache, slice.width, slice.height, &info);
-            o->RenderObjectMT(&slice, &info, cache, worker);
+            for (int y = 0; y < kBand && band * kBand + y < h; ++y)
+                for (int x = 0; x < w; ++x) out.PixelSetNC(x, band * kBand + y, slice.PixelGetNC(x, y));
         }
-        for (int y = 0; y < kBand && band * kBand + y < h; ++y)
-            for (int x = 0; x < w; ++x) out.PixelSetNC(x, band * kBand + y, slice.PixelGetNC(x, y));
-    }, workers);
+    });
     return out;
 }
 
 TEST(VectorPaint, TwelveWorkersPaintWhatOneWorkerPaints) {
-    VectorDoc doc(900, 1300);
-    auto objects = MixedObjects(&doc.core, 120, 900, 1300);
-    const CImage32 one = PaintBands(objects, 900, 1300, 1);
-    const CImage32 twelve = PaintBands(objects, 900, 1300, 12);
+    VectorDoc doc(900, 1600);
+    auto objects = MixedObjects(&doc.core, 120, 900, 1600);
+    const CImage32 one = PaintBands(objects, 900, 1600, 1);
+    const CImage32 twelve = PaintBands(objects, 900, 1600, 12);
     EXPECT_GT(CountPixels(one, [](TBpp32 p) { return p.A() != 0; }), 100000);
     EXPECT_TRUE(SameImage(one, twelve));
-    EXPECT_TRUE(SameImage(one, PaintBands(objects, 900, 1300, 1, true))) << "skipping objects changes nothing";
+    EXPECT_TRUE(SameImage(one, PaintBands(objects, 900, 1600, 1, true))) << "skipping objects changes nothing";
 }
 
 TEST(VectorPaint, TheObjectsOwnCacheIsNeverSeenHalfRebuilt) {
