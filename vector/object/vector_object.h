@@ -153,7 +153,6 @@ public:
     double rotAccum = 0.0;
 
 private:
-    friend class CDidudVectorCacheLock;
     bool PaintScene(CImage32* image, const CRenderVectorInfo* info);
     void PaintImage(CImage32* image, const CRenderVectorInfo* info, CDidudVectorCache& target, int thread) const;
     void PaintFrame(CImage32* image, const CRenderVectorInfo* info, CDidudVectorCache& target) const;
