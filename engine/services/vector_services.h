@@ -26,6 +26,7 @@ struct TVectorRenderRequest {
     int32_t aa = 0;          // the layer's anti-aliasing mode
     bool output = true;      // drawing for output, not for editing
     int32_t highlight = -1;  // no highlighted handle
+    bool skipText = false;   // image-with-text objects are left out
 };
 
 // Object kinds the engine looks at.
@@ -61,18 +62,20 @@ public:
     virtual void UpdateText() = 0;
     // Draws the object into target; objects without a drawing of their own draw nothing.
     virtual void Render(CImage32* /*target*/, const TVectorRenderRequest& /*request*/) const {}
-
     // Geometry, for the layer and canvas moves, scalings and turns. Objects without geometry of their own
     // ignore them (the defaults); the centre of such an object is the origin.
     virtual void MoveOffset(int /*dx*/, int /*dy*/) {}
     // Turns the object's points by angle (radians) about (cx, cy).
     virtual void AddRoting(double /*angle*/, double /*cx*/, double /*cy*/) {}
-    // The accumulated rotation angle grows by angle.
-    virtual void AddAngle(double /*angle*/) {}
+    // The angle the layer's rotate step has applied since the rotate operation last committed.
+    virtual double RotationSum() const { return 0.0; }
+    virtual void SetRotationSum(double /*angle*/) {}
+    void AddAngle(double angle) { SetRotationSum(RotationSum() + angle); }
     virtual void RegionCenter(double* x, double* y) const { *x = *y = 0.0; }
     // inPlace false: positions scale about the canvas origin; true: the object keeps its top-left corner.
     virtual void Resample(double /*sx*/, double /*sy*/, bool /*inPlace*/) {}
-    // Turns and flips within the canvas of w x h pixels (the size before the turn).
+    // Turns and flips within the canvas of w x h pixels (the size before the turn: the document changes its
+    // own size first).
     virtual void RotRight(int /*w*/, int /*h*/) {}
     virtual void RotLeft(int /*w*/, int /*h*/) {}
     virtual void Mirror(int /*w*/, int /*h*/) {}
@@ -81,6 +84,11 @@ public:
     // Refits and redraws the object's thumbnail.
     virtual void ResizeThumb() {}
     virtual void UpdateThumb() {}
+    // Render from the scratch state of thread slot `thread` (-1 the calling thread, 0..11 a compositor
+    // worker): objects drawn on different slots may draw at the same time; a worker never draws a 3D scene.
+    virtual void RenderSlot(CImage32* target, const TVectorRenderRequest& request, int thread) const {
+        if (thread < 0) Render(target, request);
+    }
 };
 
 // The laid-out text of a text layer.

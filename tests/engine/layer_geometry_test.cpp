@@ -24,7 +24,8 @@ public:
     bool inPlace = false;
     int movedX = 0, movedY = 0;
     void AddRoting(double a, double, double) override { rotatedBy += a; }
-    void AddAngle(double a) override { angle += a; }
+    double RotationSum() const override { return angle; }
+    void SetRotationSum(double a) override { angle = a; }
     void RegionCenter(double* x, double* y) const override {
         *x = cx;
         *y = cy;
