@@ -1,5 +1,7 @@
 #include "engine/undo/undo.h"
 
+#include "engine/undo/undo_apply.h"
+
 #include <algorithm>
 #include <new>
 
@@ -115,6 +117,7 @@ void CDidudUndo::InitUndoData(TUndoData* d) {
     d->label.clear();
     Clear(d);
     d->incomplete = false;
+    d->layerId = d->layerId2 = -1;
 }
 
 void CDidudUndo::Clear() {
@@ -157,6 +160,7 @@ TUndoData* CDidudUndo::BeforePushed(TUndoType type, const std::string& label) {
 }
 
 void CDidudUndo::AfterPushed() {
+    if (document) RecordLayerIds(*document, &undoRecords[position]);
     count = std::min(count + 1, kUndoSteps);
     position = Wrap(position + 1);
     CutBySize();
@@ -284,7 +288,10 @@ void CDidudUndo::PushUndoLayerSelect(const CDidudLayer* layer, int index, const 
     d->i0 = index;
     bool ok = true;
     d->layerSnapshot = PackLayer(layer, &ok);
-    if (sel) d->packed8 = Pack<CTilePacker8>(sel->mask, nullptr, packMode, &ok);
+    if (sel) {
+        d->packed8 = Pack<CTilePacker8>(sel->mask, nullptr, packMode, &ok);
+        d->selectType = sel->selectType;
+    }
     d->incomplete = !ok;
     AfterPushed();
 }

@@ -97,6 +97,10 @@ struct TUndoData {
     TUndoRotType rotType = 0;
     // Set when packing ran out of memory: the step cannot be undone.
     bool incomplete = false;
+    // Ids of the layers i0 and i1 name when the step was recorded (-1 unknown); a step whose layer is gone
+    // is refused.
+    int32_t layerId = -1;
+    int32_t layerId2 = -1;
 };
 
 class CDidudUndo {
@@ -174,6 +178,8 @@ public:
     void SetCutSize(int64_t bytes) { cutSize = bytes; }
     // After a successful save.
     void SetSaved() { modifiedCount = 0; }
+    // The document the pushes describe: each record then notes the ids of the layers it names.
+    void Bind(const CDidudEngine* doc) { document = doc; }
 
     int32_t Count() const { return count; }
     int32_t Position() const { return position; }
@@ -198,6 +204,9 @@ private:
     // Puts the state a record holds back into the document.
     bool Restore(CDidudEngine& doc, const TUndoData& d) const;
 
+    friend class CUndoApply;  // engine/undo/undo_apply.cpp
+
+    const CDidudEngine* document = nullptr;
     std::array<TUndoData, kUndoSteps> undoRecords;
     std::array<TUndoData, kUndoSteps> redoRecords;
     int32_t count = 0;
