@@ -8,6 +8,7 @@
 
 #include "core/blit/blt_info.h"
 #include "engine/geometry/layer_geometry.h"
+#include "engine/material/material.h"
 #include "engine/settings/progress_glue.h"
 #include "engine/undo/after.h"
 #include "platform/wait_cursor.h"
@@ -259,6 +260,107 @@ void AdoptDocument(CDidudEngine& doc, CDidudEngine& scratch) {
     for (int i = 0; i < doc.selects.count; ++i) doc.selects.items[i]->owner = &doc;
 }
 
+// ---- Vector objects and materials -----------------------------------------------------------------------
+
+template <class TList>
+void SelectOnly(TList& list, int index) {
+    for (int i = 0; i < list.flags.count; ++i) *list.flags.items[i] = false;
+    if (index < 0 || index >= list.count) return;
+    *list.flags.items[index] = true;
+    list.current = list.flags.current = index;
+}
+
+// Removes entry i with its flag; the entry below it (when there is one) becomes current and only selected.
+template <class TList>
+void EraseEntry(TList& list, int index) {
+    list.erase(index);
+    list.flags.erase(index);
+    if (list.count > 0 && index > 0) SelectOnly(list, index - 1);
+}
+
+template <class TList>
+void MoveEntry(TList& list, int from, int to) {
+    list.insert(to, from);
+    list.flags.insert(to, from);
+    SelectOnly(list, to);
+}
+
+void RefreshObject(CVectorObject* o) {
+    o->ResizeThumb();
+    o->UpdateThumb();
+}
+
+bool IndexesIn(const std::vector<int32_t>& list, int count) {
+    for (int32_t i : list)
+        if (i < 0 || i >= count) return false;
+    return true;
+}
+
+CDidudLayerOverlayProp MaterialProp(const TUndoData& d) {
+    CDidudLayerOverlayProp p;
+    p.color = d.colour;
+    switch (d.i2) {
+        case kMaterialImage:
+            p.x = d.d0;
+            p.y = d.d1;
+            p.mulx = d.d2;
+            p.muly = d.d3;
+            p.rot = d.d4;
+            break;
+        case kMaterialFrameRect:
+            p.x0 = d.d0;
+            p.y0 = d.d1;
+            p.x1 = d.d2;
+            p.y1 = d.d3;
+            p.fw = static_cast<int32_t>(d.d4);
+            break;
+        default:
+            p.points = d.points;
+            p.fw = static_cast<int32_t>(d.d0);
+            break;
+    }
+    return p;
+}
+
+// Adds the material a record describes at index (-1 appends); false when it could not be made.
+bool AddMaterial(CDidudLayer* layer, const TUndoData& d, int index) {
+    if (!layer->materials) layer->materials.reset(new (std::nothrow) CDidudLayerOverlay());
+    CDidudLayerOverlay* m = layer->materials.get();
+    if (m == nullptr || !m->CanAddMaterial()) return false;
+    const CDidudLayerOverlayProp prop = MaterialProp(d);
+    if (d.i2 != kMaterialImage) return m->AddFrame(index, prop, d.i2 == kMaterialFrameRect, true);
+    if (!d.image32) return false;
+    if (index < 0) return m->AddImg(*d.image32, prop, true);
+    CImage32 plain;
+    if (!plain.Resize(d.image32->width, d.image32->height)) return false;
+    d.image32->Export(&plain);
+    return m->AddImg(index, plain, prop, true);
+}
+
+void MaterialPlacement(const CDidudLayerOverlayData& m, TUndoData* d) {
+    d->colour = m.color;
+    switch (d->i2) {
+        case kMaterialImage:
+            d->d0 = m.x;
+            d->d1 = m.y;
+            d->d2 = m.mulx;
+            d->d3 = m.muly;
+            d->d4 = m.rot;
+            break;
+        case kMaterialFrameRect:
+            d->d0 = m.x0;
+            d->d1 = m.y0;
+            d->d2 = m.x1;
+            d->d3 = m.y1;
+            d->d4 = m.fw;
+            break;
+        default:
+            d->d0 = m.fw;
+            d->points = m.points;
+            break;
+    }
+}
+
 }  // namespace
 
 // ---- The step driver -------------------------------------------------------------------------------------
@@ -279,6 +381,8 @@ private:
     bool ApplyDocument(const TUndoData& d);
     bool ApplyRange(const TUndoData& d);
     void MoveLayerBy(CDidudLayer* layer, int dx, int dy, bool active);
+    bool ApplyVector(const TUndoData& d, bool redo);
+    bool ApplyMaterial(const TUndoData& d, bool redo);
 
     CDidudEngine& doc;
     ViewServices& view;
@@ -368,6 +472,41 @@ bool CUndoApply::Valid(const TUndoData& d, bool redo) const {
         }
         case kUndoDpi:
         case kUndoBG: return true;
+        case kUndoVector:
+        case kUndoVectorAdd:
+        case kUndoVectorDelete:
+        case kUndoVectorInsert:
+        case kUndoVectorMoves:
+        case kUndoVectorRotates: {
+            const CDidudLayer* l = NamedLayer(doc, d.i0, d.layerId);
+            if (l == nullptr || !l->TypeVector()) return false;
+            const int n = l->vectors.count;
+            switch (d.type) {
+                case kUndoVector: return d.i1 >= 0 && d.i1 < n && d.vectorCopy;
+                case kUndoVectorAdd:
+                case kUndoVectorDelete:
+                    if ((d.type == kUndoVectorAdd) != redo) return d.i1 >= 0 && d.i1 < n;
+                    return d.i1 >= 0 && d.i1 <= n && d.vectorCopy && n < kLayerMaxVectors;
+                case kUndoVectorInsert: return d.i1 >= 0 && d.i1 < n && d.i2 >= 0 && d.i2 < n;
+                default: return IndexesIn(d.list, n);
+            }
+        }
+        case kUndoMatAdd:
+        case kUndoMatDelete:
+        case kUndoMatMove:
+        case kUndoMatInsert: {
+            const CDidudLayer* l = NamedLayer(doc, d.i0, d.layerId);
+            if (l == nullptr) return false;
+            const int n = l->materials ? l->materials->materials.count : 0;
+            switch (d.type) {
+                case kUndoMatAdd:
+                case kUndoMatDelete:
+                    if ((d.type == kUndoMatAdd) != redo) return d.i1 >= 0 && d.i1 < n;
+                    return d.i2 != kMaterialImage || d.image32 != nullptr;
+                case kUndoMatMove: return d.i1 >= 0 && d.i1 < n;
+                default: return d.i1 >= 0 && d.i1 < n && d.i2 >= 0 && d.i2 < n;
+            }
+        }
         default: return false;
     }
 }
@@ -474,6 +613,35 @@ bool CUndoApply::Capture(const TUndoData& from, TUndoData* into, int32_t packMod
         case kUndoRange:
             into->documentSnapshot.reset(new (std::nothrow) CDidudEnginePacked());
             return into->documentSnapshot && into->documentSnapshot->InflateRange(&doc, from.i0, from.i1);
+        case kUndoVector:
+        case kUndoVectorAdd: {
+            const CVectorObject* v = doc.LayerAt(from.i0)->Vector(from.i1);
+            into->vectorCopy = CurrentVectorServices().NewObject();
+            if (!into->vectorCopy || v == nullptr) return false;
+            into->vectorCopy->Copy(*v, nullptr);
+            return true;
+        }
+        case kUndoVectorDelete:
+        case kUndoVectorInsert:
+        case kUndoVectorMoves:
+        case kUndoVectorRotates:
+        case kUndoMatInsert: return true;
+        case kUndoMatAdd:
+        case kUndoMatDelete:
+            into->colour = from.colour;
+            into->points = from.points;
+            if (from.type == kUndoMatAdd && from.image32) {
+                into->image32.reset(new (std::nothrow) CImageTile32());
+                return into->image32 && into->image32->Copy(*from.image32);
+            }
+            return true;
+        case kUndoMatMove: {
+            const CDidudLayerOverlay* m = doc.LayerAt(from.i0)->materials.get();
+            const CDidudLayerOverlayData* data = m ? m->materials.get(from.i1) : nullptr;
+            if (data == nullptr) return false;
+            MaterialPlacement(*data, into);
+            return true;
+        }
         case kUndoBG:
             into->i0 = doc.checkerBG ? 1 : 0;
             into->i1 = doc.bgColor.R();
@@ -591,6 +759,98 @@ void CUndoApply::MoveLayerBy(CDidudLayer* layer, int dx, int dy, bool active) {
         LayerMove(layer, dx, dy);
     }
     CDidudAfter::LayerEdit(&view, doc, layer, active);
+}
+
+bool CUndoApply::ApplyVector(const TUndoData& d, bool redo) {
+    CDidudLayer* layer = doc.LayerAt(d.i0);
+    auto& list = layer->vectors;
+    auto insertCopy = [&]() {
+        CVectorObject* o = doc.AddVector(layer, d.i1);
+        if (o == nullptr) return false;
+        o->Copy(*d.vectorCopy, &doc);
+        RefreshObject(o);
+        return true;
+    };
+    switch (d.type) {
+        case kUndoVector: {
+            CVectorObject* o = layer->Vector(d.i1);
+            o->Copy(*d.vectorCopy, &doc);
+            RefreshObject(o);
+            layer->OnUpdate();
+            return true;
+        }
+        case kUndoVectorAdd:
+        case kUndoVectorDelete:
+            if ((d.type == kUndoVectorAdd) != redo)
+                EraseEntry(list, d.i1);
+            else if (!insertCopy())
+                return false;
+            break;
+        case kUndoVectorInsert:
+            if (redo)
+                MoveEntry(list, d.i2, d.i1);
+            else
+                MoveEntry(list, d.i1, d.i2);
+            break;
+        default: {
+            const double sign = redo ? 1.0 : -1.0;
+            for (int32_t i : d.list) {
+                CVectorObject* o = layer->Vector(i);
+                if (d.type == kUndoVectorMoves)
+                    o->MoveOffset(static_cast<int>(sign * static_cast<int>(d.d0)),
+                                  static_cast<int>(sign * static_cast<int>(d.d1)));
+                else
+                    o->AddRoting(sign * d.d0, d.d1, d.d2);
+                o->UpdateThumb();
+            }
+            layer->VectorSelect(std::vector<int>(d.list.begin(), d.list.end()));
+            layer->OnUpdate();
+            return true;
+        }
+    }
+    layer->OnUpdate();
+    layer->Edit();
+    return true;
+}
+
+bool CUndoApply::ApplyMaterial(const TUndoData& d, bool redo) {
+    CDidudLayer* layer = doc.LayerAt(d.i0);
+    switch (d.type) {
+        case kUndoMatAdd:
+        case kUndoMatDelete:
+            if ((d.type == kUndoMatAdd) != redo) {
+                EraseEntry(layer->materials->materials, d.i1);
+            } else {
+                if (d.type == kUndoMatAdd && layer->materials && layer->materials->Exists())
+                    SelectOnly(layer->materials->materials, d.i1);
+                if (!AddMaterial(layer, d, d.type == kUndoMatAdd ? -1 : d.i1)) return false;
+            }
+            break;
+        case kUndoMatMove: {
+            auto& list = layer->materials->materials;
+            SelectOnly(list, d.i1);
+            CDidudLayerOverlayData* m = list.get(d.i1);
+            const CDidudLayerOverlayProp p = MaterialProp(d);
+            if (d.i2 == kMaterialImage) {
+                m->SetImagePos(p.x, p.y, p.mulx, p.muly, p.rot);
+            } else if (d.i2 == kMaterialFrameRect) {
+                m->SetFrameRectPos(p.x0, p.y0, p.x1, p.y1, p.fw);
+                m->color = p.color;
+            } else {
+                m->SetFramePolyPos(p.points, p.fw);
+                m->color = p.color;
+            }
+            break;
+        }
+        default:
+            if (redo)
+                MoveEntry(layer->materials->materials, d.i1, d.i2);
+            else
+                MoveEntry(layer->materials->materials, d.i2, d.i1);
+            break;
+    }
+    if (layer->materials) layer->materials->Update();
+    return true;
 }
 
 bool CUndoApply::Apply(const TUndoData& d, bool redo) {
@@ -735,6 +995,16 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
             doc.SetDpi(d.i0);
             doc.AfterDpiChanged();
             return true;
+        case kUndoVector:
+        case kUndoVectorAdd:
+        case kUndoVectorDelete:
+        case kUndoVectorInsert:
+        case kUndoVectorMoves:
+        case kUndoVectorRotates: return ApplyVector(d, redo);
+        case kUndoMatAdd:
+        case kUndoMatDelete:
+        case kUndoMatMove:
+        case kUndoMatInsert: return ApplyMaterial(d, redo);
         case kUndoBG:
             doc.checkerBG = d.i0 == 1;
             doc.bgColor = Bpp32(0xFF000000u | (static_cast<uint32_t>(d.i1 & 255) << 16) |

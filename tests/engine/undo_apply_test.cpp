@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/image/image_alloc.h"
 #include "engine/geometry/layer_geometry.h"
+#include "engine/material/material.h"
 #include "engine/settings/system.h"
 #include "stack_builder.h"
 
@@ -329,6 +331,108 @@ TEST_F(UndoApplyTest, AStepWhoseLayerIsGoneIsRefused) {
     EXPECT_FALSE(UndoRedoApply(kUndoModeUndo, doc, fresh).applied);
     doc.LayerAt(1)->id = id;
     EXPECT_TRUE(UndoRedoApply(kUndoModeUndo, doc, fresh).applied);
+}
+
+// The objects in order (which are selected afterwards is the step's own choice, not restored).
+std::string Objects(const CDidudLayer* l) {
+    std::string out;
+    for (int i = 0; i < l->vectors.count; ++i) out += std::to_string(l->Vector(i)->Color().c & 0xFF) + " ";
+    return out;
+}
+
+std::string Materials(const CDidudLayer* l) {
+    std::string out;
+    const int n = l->materials ? l->materials->materials.count : 0;
+    for (int i = 0; i < n; ++i) {
+        const CDidudLayerOverlayData* m = l->materials->materials.get(i);
+        out += std::to_string(m->kind) + "@" + std::to_string(static_cast<int>(m->x0)) + "/" +
+               std::to_string(m->color.c & 0xFF) + " ";
+    }
+    return out;
+}
+
+TEST_F(UndoApplyTest, ObjectAndMaterialStepsGoBackAndForth) {
+    int index = 0;
+    CDidudLayer* vec = doc.AddLayerVector(&index, false);
+    ASSERT_NE(vec, nullptr);
+    const int vi = index;
+    for (int c = 1; c <= 3; ++c)
+        static_cast<CPlainVectorObject*>(doc.AddVector(vec, vec->VectorNum()))->color = Bpp32(0xFF000000u | c);
+    vec->materials.reset(new CDidudLayerOverlay());
+    CDidudLayerOverlay& mats = *vec->materials;
+    for (int k = 0; k < 3; ++k) {
+        CDidudLayerOverlayProp p;
+        p.x0 = 10.0 * k;
+        p.color = Bpp32(0xFF000000u | static_cast<uint32_t>(k));
+        ASSERT_TRUE(mats.AddFrame(p, true, true));
+    }
+
+    struct Case {
+        const char* what;
+        int mask;
+        std::function<void()> edit;  // pushes its step, then edits
+    };
+    const Case cases[] = {
+        {"object changed", 0x80A1,
+         [&] {
+             undo.PushUndoVector(vec->Vector(1), vi, 1, "Object");
+             static_cast<CPlainVectorObject*>(vec->Vector(1))->color = Bpp32(0xFF000009);
+         }},
+        {"object added", 0x8081,
+         [&] {
+             undo.PushUndoVectorAdd(vi, 1, "Object (New)");
+             static_cast<CPlainVectorObject*>(doc.AddVector(vec, 1))->color = Bpp32(0xFF000007);
+         }},
+        {"object deleted", 0x8081,
+         [&] {
+             undo.PushUndoVectorDelete(vec->Vector(0), vi, 0, "Object (Delete)");
+             vec->VectorDelete({vec->Vector(0)});
+         }},
+        {"object reordered", 0x80A1,
+         [&] {
+             undo.PushUndoVectorInsert(vi, 2, 0, "Object (Order)");
+             vec->vectors.insert(2, 0);
+             vec->vectors.flags.insert(2, 0);
+         }},
+        {"material added", 0x21,
+         [&] {
+             CDidudLayerOverlayProp p;
+             p.x0 = 70.0;
+             ASSERT_TRUE(mats.AddFrame(p, true, true));
+             undo.PushUndoMatAdd(vec, vi, nullptr, "Material (New)");
+         }},
+        {"material deleted", 0x21,
+         [&] {
+             mats.materials.current = 1;
+             undo.PushUndoMatDelete(vec, vi, "Material (Delete)");
+             mats.materials.erase(1);
+             mats.materials.flags.erase(1);
+         }},
+        {"material moved", 0x20,
+         [&] {
+             mats.materials.current = 0;
+             undo.PushUndoMatMove(vec, vi, "Material (Move)");
+             mats.materials.get(0)->SetFrameRectPos(55, 0, 99, 99, 2);
+         }},
+        {"material reordered", 0x21,
+         [&] {
+             undo.PushUndoMatInsert(vi, 0, 2, "Material (Order)");
+             mats.materials.insert(2, 0);
+             mats.materials.flags.insert(2, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string before = Objects(vec) + "| " + Materials(vec);
+        c.edit();
+        const std::string after = Objects(vec) + "| " + Materials(vec);
+        ASSERT_NE(before, after) << c.what;
+        const TUndoApplied u = Undo();
+        ASSERT_TRUE(u.applied) << c.what;
+        EXPECT_EQ(u.mask, c.mask) << c.what;
+        EXPECT_EQ(Objects(vec) + "| " + Materials(vec), before) << c.what;
+        ASSERT_TRUE(Redo().applied) << c.what;
+        EXPECT_EQ(Objects(vec) + "| " + Materials(vec), after) << c.what;
+    }
 }
 
 // ---- Random histories ---------------------------------------------------------------------------------------
