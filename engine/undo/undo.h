@@ -157,10 +157,9 @@ public:
     const TUndoData* NextUndo() const;
     const TUndoData* NextRedo() const;
 
-    // Undo of the next step: fills its redo record with the present state and restores the undo record.
-    // Snapshot steps (rectangles, selections, whole layers, documents and layer ranges) are restored here;
-    // any other kind answers false. A restore that fails (a tile that cannot be allocated, a damaged record)
-    // answers false and the step is not counted as undone.
+    // Undo of the next step: fills its redo record with the present state and restores the undo record
+    // (UndoRedoApply in engine/undo/undo_apply.h, without the window refresh flags). A step that fails (a
+    // tile that cannot be allocated, a damaged record) answers false, changes nothing and is not counted.
     bool PopUndo(CDidudEngine& doc);
     // Redo of the next undone step, likewise.
     bool PopRedo(CDidudEngine& doc);
@@ -198,11 +197,6 @@ private:
     void PushRect(const TTiles& tiles, const NRECT* r, int layer, TUndoType kind,
                   std::unique_ptr<TPacker> TUndoData::*field, const std::string& label);
     void MaterialRecord(TUndoData* d, const CDidudLayer* layer, int index, bool withImage);
-    // Packs into `into` the present state that `from` would overwrite (the record a restore of `from`
-    // needs to come back); false when memory ran out.
-    bool Capture(const CDidudEngine& doc, const TUndoData& from, TUndoData* into) const;
-    // Puts the state a record holds back into the document.
-    bool Restore(CDidudEngine& doc, const TUndoData& d) const;
 
     friend class CUndoApply;  // engine/undo/undo_apply.cpp
 

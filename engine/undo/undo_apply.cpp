@@ -545,7 +545,11 @@ bool CUndoApply::Capture(const TUndoData& from, TUndoData* into, int32_t packMod
         case kUndoRect1: return pack(into->packed1, doc.LayerAt(from.i0)->image1, &from.rect);
         case kUndoSelectRect: {
             const CDidudSelect* sel = doc.SelectAt(from.i0);
-            into->selectType = TileImageHasContent(sel->mask) ? kSelectShape : kSelectNone;
+            // The selection's own kind while it has content, so that a redo gives back exactly what the undo
+            // replaced (a whole-canvas or rectangle selection does not come back as a mere shape).
+            into->selectType = !TileImageHasContent(sel->mask) ? kSelectNone
+                               : sel->selectType != kSelectNone ? sel->selectType
+                                                                : kSelectShape;
             return pack(into->packed8, sel->mask, &from.rect);
         }
         case kUndoLayer:

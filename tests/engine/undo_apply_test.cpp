@@ -81,9 +81,7 @@ struct TState {
             s.pixels.push_back(std::move(px));
         }
         if (const CDidudSelect* sel = doc.ActiveSelect()) {
-            // A redone selection step comes back as a shape whatever it was (a rectangle, the whole canvas):
-            // the mask is what must match.
-            s.selectType = sel->selectType == kSelectNone ? kSelectNone : kSelectShape;
+            s.selectType = sel->selectType;
             for (int y = 0; y < sel->mask.height; ++y)
                 for (int x = 0; x < sel->mask.width; ++x) s.mask.push_back(sel->mask.PixelGet(x, y).c);
         }
@@ -192,7 +190,7 @@ TEST_F(UndoApplyTest, AppliedStepsAnswerTheirKindsFlagsAndNothingLeftAnswersZero
     EXPECT_EQ(doc.Dpi(), 300);
 }
 
-TEST_F(UndoApplyTest, SelectAllOnAnEmptySelectionUndoesToNoneAndRedoesAsAShape) {
+TEST_F(UndoApplyTest, SelectAllOnAnEmptySelectionUndoesToNoneAndRedoesToTheWholeCanvas) {
     CDidudSelect* sel = doc.ActiveSelect();
     const NRECT all(0, 0, sel->mask.width, sel->mask.height);
     undo.PushUndoSelectRect(sel->mask, &all, 0, sel->selectType, "Select (All)");
@@ -207,7 +205,7 @@ TEST_F(UndoApplyTest, SelectAllOnAnEmptySelectionUndoesToNoneAndRedoesAsAShape) 
     EXPECT_FALSE(TileImageHasContent(sel->mask));
 
     ASSERT_TRUE(Redo().applied);
-    EXPECT_EQ(sel->selectType, kSelectShape) << "restored from the packed cells, not as the whole canvas";
+    EXPECT_EQ(sel->selectType, kSelectAll) << "the kind the selection had, not a mere shape";
     EXPECT_EQ(sel->mask.PixelGet(299, 199).c, 255);
     EXPECT_EQ(sel->mask.PixelGet(0, 0).c, 255);
 }
