@@ -965,12 +965,15 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
             doc.SetActive(d.i0);
             return true;
         }
-        case kUndoLayerMove: MoveLayerBy(doc.LayerAt(d.i0), sign * d.i1, sign * d.i2, d.i0 == doc.ActiveIndex()); return true;
+        case kUndoLayerMove:
+            MoveLayerBy(doc.LayerAt(d.i0), sign * d.i1, sign * d.i2, d.i0 == doc.ActiveIndex());
+            return true;
         case kUndoLayerMovePart:
         case kUndoLayerMovePartCopy: return ApplyMovePart(d);
         case kUndoLayerMoveMany:
             for (int32_t index : d.list)
-                if (CDidudLayer* l = doc.LayerAt(index)) MoveLayerBy(l, sign * d.i1, sign * d.i2, index == doc.ActiveIndex());
+                if (CDidudLayer* l = doc.LayerAt(index))
+                    MoveLayerBy(l, sign * d.i1, sign * d.i2, index == doc.ActiveIndex());
             return true;
         case kUndoLayer2: {
             auto a = FreshLayer(d.layerSnapshot.get(), doc);

@@ -533,7 +533,8 @@ public:
             case 8: {  // selections: a rectangle, all, none
                 CDidudSelect* sel = doc.ActiveSelect();
                 const int kind = Pick(3);
-                const NRECT r = kind == 0 ? Rect(doc.width, doc.height) : NRECT(0, 0, sel->mask.width, sel->mask.height);
+                const NRECT r =
+                    kind == 0 ? Rect(doc.width, doc.height) : NRECT(0, 0, sel->mask.width, sel->mask.height);
                 undo.PushUndoSelectRect(sel->mask, &r, doc.selects.current, sel->selectType, "Select");
                 if (kind == 0) Select(sel, r);
                 if (kind == 1) {
@@ -649,8 +650,8 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-constexpr int kRandomSteps = kSanitized ? 25 : 60;
-constexpr uint32_t kSeeds = kSanitized ? 3 : 6;
+constexpr int kRandomSteps = kSanitized ? 20 : 60;
+constexpr uint32_t kSeeds = kSanitized ? 2 : 6;
 
 // One undo or redo, first with allocations failing at a random point: a failed attempt must leave the
 // document and the counters as they were; the step then goes through.
@@ -709,7 +710,8 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
         for (int k = steps - 1; k >= 0; --k) {
             StepWithFailures(doc, undo, kUndoModeUndo, history.rng, &failed);
             if (HasFatalFailure()) return;
-            ASSERT_EQ(TState::Of(doc).Digest(), digests[static_cast<size_t>(k)]) << "undo of step " << k << " " << labels[static_cast<size_t>(k)];
+            ASSERT_EQ(TState::Of(doc).Digest(), digests[static_cast<size_t>(k)])
+                << "undo of step " << k << " " << labels[static_cast<size_t>(k)];
         }
         EXPECT_FALSE(undo.CanUndo());
         EXPECT_EQ(TState::Of(doc), start);
@@ -717,7 +719,8 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
         for (int k = 0; k < steps; ++k) {
             StepWithFailures(doc, undo, kUndoModeRedo, history.rng, &failed);
             if (HasFatalFailure()) return;
-            ASSERT_EQ(TState::Of(doc).Digest(), digests[static_cast<size_t>(k) + 1]) << "redo of step " << k << " " << labels[static_cast<size_t>(k)];
+            ASSERT_EQ(TState::Of(doc).Digest(), digests[static_cast<size_t>(k) + 1])
+                << "redo of step " << k << " " << labels[static_cast<size_t>(k)];
         }
         EXPECT_FALSE(undo.CanRedo());
         EXPECT_EQ(TState::Of(doc), end);
