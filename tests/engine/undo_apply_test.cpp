@@ -190,6 +190,18 @@ TEST_F(UndoApplyTest, AppliedStepsAnswerTheirKindsFlagsAndNothingLeftAnswersZero
     EXPECT_EQ(doc.Dpi(), 300);
 }
 
+TEST_F(UndoApplyTest, ARectangleStepTouchesOnlyItsWholeCells) {
+    CImageTile32& px = doc.ActiveLayer()->image32;
+    const NRECT r(10, 10, 40, 40);  // cell (0, 0)
+    undo.PushUndoRect(px, &r, 0, "Brush");
+    Paint(px, NRECT(0, 0, 300, 200), kRed);  // the stroke spilled over, as a later unrecorded change would
+    ASSERT_TRUE(Undo().applied);
+    EXPECT_EQ(px.PixelGet(127, 127), Bpp32(0)) << "the whole cell comes back";
+    EXPECT_EQ(px.PixelGet(128, 0), kRed) << "the next cell keeps what it has";
+    EXPECT_EQ(px.PixelGet(0, 128), kRed);
+    EXPECT_EQ(px.Tile(0, 0), nullptr) << "a uniform cell is no tile";
+}
+
 TEST_F(UndoApplyTest, SelectAllOnAnEmptySelectionUndoesToNoneAndRedoesToTheWholeCanvas) {
     CDidudSelect* sel = doc.ActiveSelect();
     const NRECT all(0, 0, sel->mask.width, sel->mask.height);
