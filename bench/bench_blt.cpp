@@ -10,7 +10,9 @@
 //
 // Before timing, each case checks that the path under test (vectorised unless PIMOLA_SCALAR=1) writes the
 // same bytes as the plain loops; a case that differs fails with an error instead of reporting a time.
-// The "plain/" cases time the plain loops for comparison.
+// The "plain/" cases time the plain loops for comparison; the "avx2/" cases time the AVX2 loops of the codes
+// that also have AVX-512 forms (soft light, the HCL modes), with those forms turned off (on a processor
+// without them the two are the same loops).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -242,6 +244,12 @@ void Register() {
             Blt8From32(s, kBltDensity, plain);
         })->UseManualTime();
     }
+    for (int code : {17, 48, 19, 20, 21, 22, 50, 51, 52, 53})
+        benchmark::RegisterBenchmark(("avx2/blt32/" + std::to_string(code)).c_str(), [=](benchmark::State& s) {
+            AllowBltWide(false);
+            Blt32(s, code, 255, false);
+            AllowBltWide(true);
+        })->UseManualTime();
 }
 
 }  // namespace

@@ -133,6 +133,45 @@ BENCHMARK(BM_RasterizeFastPage)
     ->Arg(1)->Arg(2)->Arg(4)->Arg(0)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
+// The bands alone, composed in strips as RasterizeFast does but not stored: how the compositor itself
+// scales, apart from writing a 200 MB output.
+void BM_ComposeBandsOnly(benchmark::State& state) {
+    fixture::CB4Page& page = Page();
+    CDidudEngine& doc = page.Doc();
+    const int workers = static_cast<int>(state.range(0));
+    const CRasterizeOption opt = PageOption();
+    const int bands = (doc.height + kRasterBandHeight - 1) / kRasterBandHeight;
+    SetWorkerLimit(workers);
+    const int used = WorkersFor(bands, kRasterMaxWorkers);
+    std::vector<CImage32> buffers(static_cast<size_t>(used));
+    const int stripWidth = std::min(doc.width, kRasterStripWidth);
+    for (CImage32& b : buffers) b.Resize(stripWidth, kRasterBandHeight);
+    std::vector<uint64_t> sums(static_cast<size_t>(bands));
+    double cpu = 0.0;
+    for (auto _ : state) {
+        const double c0 = ProcessCpuSeconds();
+        const auto t0 = Clock::now();
+        RunBands(
+            bands,
+            [&](int b, int w) {
+                for (int x = 0; x < doc.width; x += stripWidth) {
+                    doc.raster->RasterizeSliceMT(&buffers[w], &opt, b, -x, w);
+                    sums[b] += buffers[w].PixelGetNC(b % stripWidth, 0).c;
+                }
+            },
+            kRasterMaxWorkers);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        cpu += ProcessCpuSeconds() - c0;
+    }
+    SetWorkerLimit(0);
+    benchmark::DoNotOptimize(sums.data());
+    state.counters["workers"] = used;
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ComposeBandsOnly)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(0)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 void BM_DirtyRect256(benchmark::State& state) {
     fixture::CB4Page& page = Page();
     CDidudEngine& doc = page.Doc();

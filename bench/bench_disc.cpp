@@ -8,15 +8,32 @@
 // of 16 sub-pixel offsets of the centre; one stamp before timing makes the tiles, so the time is the
 // rasterising itself.
 //
+// Pool/ entries separate the pool from the disc: "empty" hands out as many bands as a threaded disc (four
+// per worker) that do nothing, the floor of a threaded stamp's time; "write" bands each fill their equal
+// share of a buffer of a disc box's bytes (r 100: 220 x 220, r 400: 820 x 820 32-bit pixels), the same
+// band of the buffer going to the same worker every time, as the disc's rows do: the memory side of the
+// scaling without the disc's arithmetic.
+//
+// Balance/ entries time each band of a threaded 32-bit disc (8 workers, four bands each, split by
+// CircleBandsByArea) on the calling thread with one rasteriser for the whole box, as a worker has it, and report the speed-up the split allows with a perfect pool
+// ("balance": the whole disc's time over the largest sum of one worker's own bands w, w + 8, ...) and the
+// costliest band's share ("worst_band", ideally 1/32).
+//
+// FadeLookup/ entries make a whole disc's fade lookup afresh each time.
+//
 // Before timing, every entry stamps a fresh image once and checks it: single-threaded stamps against the
 // coverage rule written out per pixel (all rows of small discs, 64 rows spread over big ones), threaded
 // stamps by a checksum of the whole image against the single-threaded one. A wrong fast path stops with an
 // error instead of reporting a good time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -27,6 +44,7 @@
 #include "platform/threads.h"
 #include "tests/tiles/circle_rule.h"
 #include "tiles/disc/circle_fill.h"
+#include "tiles/disc/circle_raster.h"
 
 namespace vuvo {
 namespace {
@@ -139,6 +157,122 @@ void Run(benchmark::State& state, double r, bool fade, int workers, bool twoColo
         benchmark::Counter(static_cast<double>(state.iterations()) * std::numbers::pi * r * r, benchmark::Counter::kIsRate);
 }
 
+void PoolEmpty(benchmark::State& state, int workers) {
+    SetWorkerLimit(workers);
+    const std::function<void(int, int)> nothing = [](int, int) {};
+    for (auto _ : state) RunBands(4 * workers, nothing, workers);
+    SetWorkerLimit(0);
+}
+
+void PoolWrite(benchmark::State& state, int side, int workers) {
+    SetWorkerLimit(workers);
+    const size_t bytes = static_cast<size_t>(side) * side * 4;
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[bytes]);
+    std::memset(buffer.get(), 0, bytes);
+    const int count = 4 * workers;
+    int i = 0;
+    const std::function<void(int, int)> write = [&](int band, int) {
+        const size_t first = bytes * static_cast<size_t>(band) / count;
+        const size_t end = bytes * static_cast<size_t>(band + 1) / count;
+        std::memset(buffer.get() + first, i & 255, end - first);
+    };
+    for (auto _ : state) {
+        ++i;
+        RunBands(count, write, workers);
+    }
+    for (size_t k = 0; k < bytes; k += 4093)
+        if (buffer[k] != static_cast<unsigned char>(i & 255)) {
+            state.SkipWithError("a band was not written");
+            break;
+        }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+    SetWorkerLimit(0);
+}
+
+void Balance(benchmark::State& state, double r, bool fade) {
+    constexpr int kWorkers = 8, kCount = 4 * kWorkers;
+    const int side = Side(r);
+    const double c = side / 2.0 + 0.3;
+    const CCircleInfo<TBpp32> ci = Kind<TBpp32>::Info(fade);
+    CImageTile32 image;
+    TClipFillInfo box;
+    if (!image.Resize(side, side) || !FillCircleAA32(&image, nullptr, 0, 0, c, c, r, &ci) ||
+        !CircleBox(c, c, r, side, side, &box)) {
+        state.SkipWithError("no disc");
+        return;
+    }
+    TCircleBandRows split[kCount];
+    CircleBandsByArea(box, c, c, r, kCount, split);
+    // One working state and rasteriser for the whole box, as each worker of the threaded fill has.
+    CFillLineInfo<TBpp32> info;
+    if (!info.Init(&ci, &box, c, c, r)) {
+        state.SkipWithError("no disc");
+        return;
+    }
+    auto drawBand = [&](CDiscRaster<TBpp32>& raster, int i) {
+        for (int row = split[i].firstRow; row < split[i].endRow; ++row) {
+            info.SetRow(row, 0, 0);
+            raster.Row(row);
+        }
+    };
+    // The bands together draw the single-threaded stamp: checked on a fresh image with the box's tiles
+    // made first, as the threaded fill does.
+    {
+        CImageTile32 fresh;
+        if (!fresh.Resize(side, side)) {
+            state.SkipWithError("out of memory");
+            return;
+        }
+        fresh.TileAllocPosRect(box.x, box.y, box.w, CircleBandHeight(box, kWorkers));
+        CDiscRaster<TBpp32> raster(&fresh, nullptr, info, false, box.y, box.y + box.h);
+        for (int i = 0; i < kCount; ++i) drawBand(raster, i);
+        if (Checksum(fresh) != VerifiedSingleChecksum<TBpp32>(r, fade)) {
+            state.SkipWithError("the bands differ from the single-threaded stamp");
+            return;
+        }
+    }
+    CDiscRaster<TBpp32> raster(&image, nullptr, info, false, box.y, box.y + box.h);
+    auto runBand = [&](int i) { drawBand(raster, i); };
+    double best[kCount];
+    for (int i = 0; i < kCount; ++i) {
+        best[i] = 1e9;
+        for (int k = 0; k < 200; ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            runBand(i);
+            best[i] = std::min(best[i], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    for (auto _ : state)
+        for (int i = 0; i < kCount; ++i) runBand(i);
+    double total = 0, worst = 0, worker[kWorkers] = {};
+    for (int i = 0; i < kCount; ++i) {
+        total += best[i];
+        worst = std::max(worst, best[i]);
+        worker[i % kWorkers] += best[i];
+    }
+    state.counters["balance"] = total / *std::max_element(worker, worker + kWorkers);
+    state.counters["worst_band"] = worst / total;
+}
+
+// The fade lookup of a whole disc made afresh (two fade tables in turn, so that the per-thread lookup never
+// serves): what every faded stamp paid before the lookup was kept for the next disc, and what each worker
+// of a threaded stamp paid.
+void FadeLookupMake(benchmark::State& state, double r) {
+    const int count = CDistanceTable::FadeTableCount(r);
+    std::unique_ptr<int[]> tables[2] = {std::unique_ptr<int[]>(CDistanceTable::CreateFadeTable(r, 255, 1.0)),
+                                        std::unique_ptr<int[]>(CDistanceTable::CreateFadeTable(r, 254, 1.0))};
+    const int64_t scale = static_cast<int64_t>(4 * r), divisor = static_cast<int64_t>(64 * r * r) >> 8;
+    if (!tables[0] || !tables[1] || count <= scale) {
+        state.SkipWithError("no fade table");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const auto lookup = FadeLookupFor(tables[i++ & 1].get(), scale, divisor, 0);
+        benchmark::DoNotOptimize(lookup.get());
+    }
+}
+
 std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
@@ -146,6 +280,28 @@ std::string Number(double v) {
 }
 
 void Register() {
+    for (int workers : {1, 2, 4, 8}) {
+        const std::string w = "/workers:" + std::to_string(workers);
+        benchmark::RegisterBenchmark(("Pool/empty" + w).c_str(), [=](benchmark::State& s) { PoolEmpty(s, workers); })
+            ->MinTime(0.2)
+            ->UseRealTime();
+        for (int side : {220, 820})
+            benchmark::RegisterBenchmark(("Pool/write/side:" + std::to_string(side) + w).c_str(),
+                                         [=](benchmark::State& s) { PoolWrite(s, side, workers); })
+                ->MinTime(0.2)
+                ->UseRealTime();
+    }
+    for (double r : {100.0, 400.0})
+        benchmark::RegisterBenchmark(("FadeLookup/r:" + Number(r)).c_str(),
+                                     [=](benchmark::State& s) { FadeLookupMake(s, r); })
+            ->MinTime(0.1);
+    for (bool fade : {false, true})
+        for (double r : {100.0, 400.0})
+            benchmark::RegisterBenchmark(
+                ("Balance/32" + std::string(fade ? "/fade" : "/hard") + "/r:" + Number(r)).c_str(),
+                [=](benchmark::State& s) { Balance(s, r, fade); })
+                ->MinTime(0.1)
+                ->UseRealTime();
     const double radii[] = {2, 10, 50, 99.99, 100, 400, 2000};
     for (bool fade : {false, true}) {
         const char* f = fade ? "/fade" : "/hard";

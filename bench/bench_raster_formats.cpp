@@ -5,7 +5,9 @@
 // settings, alternately, and reports:
 //   MB_s       our speed in megabytes of raw pixels (4, 1 or 1/8 bytes a pixel) per second;
 //   lib_MB_s   the library's speed on the same bytes;
-//   vs_lib     our time / the library's time (the target: at most 1.20).
+//   vs_lib     our time / the library's time (the target: at most 1.20);
+//   cpu_vs_lib the same in this thread's CPU time (steadier on a busy machine);
+//   vs_raw     (TIFF decode 32) our time / libtiff copying out the file's samples unconverted.
 // Our encoders go through the tiled image and the temporary file with its rename; the library writes
 // from a plain buffer already in the file's sample layout. Our decoders write into tiled images; the
 // library decodes into a plain buffer (see LibOutput).
@@ -14,15 +16,19 @@
 // (same settings, same pixels), a decoded image must hold the same pixels as the library's decoding.
 // BMP has no library: only MB_s is reported.
 //
-// Run: build/release/bench/bench_raster_formats (about two minutes; filter with --benchmark_filter).
+// Run: build/release/bench/bench_raster_formats (about two minutes; filter with --benchmark_filter;
+// PIMOLA_BENCH_TIFF_ITERATIONS=20 for steadier TIFF ratios).
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
+#include <malloc.h>
 #include <png.h>
 #include <tiffio.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +55,13 @@ namespace vuvo {
 namespace {
 
 constexpr int kW = 6071, kH = 8598;
+// Iterations of each TIFF entry (PIMOLA_BENCH_TIFF_ITERATIONS; 5 unless set): they take milliseconds, and
+// more of them steady the ratios on a busy machine.
+const int kTiffIter = [] {
+    const char* v = std::getenv("PIMOLA_BENCH_TIFF_ITERATIONS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 5;
+}();
 
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
@@ -147,25 +160,46 @@ const Page& ThePage() {
     return *page;
 }
 
-// Runs ours and the library alternately; our time is what the benchmark reports.
+// CPU time of this thread: on a shared machine it misses the time the thread waited for a processor.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs ours and the library alternately; our time is what the benchmark reports. A second library
+// function, when given, is timed in the same loop and reported as vs_raw (see TiffDecode). cpu_vs_lib is
+// vs_lib in this thread's CPU time (kernel time in its system calls included), steadier on a busy machine.
 void RunPair(benchmark::State& state, double bytes, const std::function<void()>& ours,
-             const std::function<void()>& library) {
-    double oursTotal = 0, libTotal = 0;
+             const std::function<void()>& library, const std::function<void()>& raw = {}) {
+    double oursTotal = 0, libTotal = 0, rawTotal = 0, oursCpu = 0, libCpu = 0;
+    // Each side goes first every other time: whichever runs second finds the input file (a TIFF of a few
+    // megabytes) still in the processor's cache, and the disk's write-back of the other side's file busy.
+    auto timed = [](const std::function<void()>& f, double* wall, double* cpu) {
+        const double c0 = ThreadSeconds();
+        const auto t0 = Clock::now();
+        f();
+        const double a = std::chrono::duration<double>(Clock::now() - t0).count();
+        *wall += a;
+        if (cpu) *cpu += ThreadSeconds() - c0;
+        return a;
+    };
+    bool oursFirst = true;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        ours();
-        auto t1 = Clock::now();
-        library();
-        auto t2 = Clock::now();
-        const double a = std::chrono::duration<double>(t1 - t0).count();
-        oursTotal += a;
-        libTotal += std::chrono::duration<double>(t2 - t1).count();
+        double a = 0;
+        if (oursFirst) a = timed(ours, &oursTotal, &oursCpu);
+        timed(library, &libTotal, &libCpu);
+        if (!oursFirst) a = timed(ours, &oursTotal, &oursCpu);
+        if (raw) timed(raw, &rawTotal, nullptr);
+        oursFirst = !oursFirst;
         state.SetIterationTime(a);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["MB_s"] = bytes * n / oursTotal / 1e6;
     state.counters["lib_MB_s"] = bytes * n / libTotal / 1e6;
     state.counters["vs_lib"] = oursTotal / libTotal;
+    state.counters["cpu_vs_lib"] = oursCpu / libCpu;
+    if (raw) state.counters["vs_raw"] = oursTotal / rawTotal;
 }
 
 void Require(benchmark::State& state, bool ok, const char* what) {
@@ -231,7 +265,7 @@ uint64_t PlainChecksum(const uint8_t* bytes, size_t n, int bytesPerPixel) {
 }
 
 // The library's output buffer, made on the first decoding and reused after: warm memory, as our tiles
-// are after the first iteration (the heap hands the freed tiles back). A buffer taken afresh each time
+// are after the first iteration (main keeps the heap from returning freed tiles to the system). A buffer taken afresh each time
 // costs the library page faults that our reader does not pay, which would flatter our figures.
 struct LibOutput {
     std::unique_ptr<uint8_t[]> data;
@@ -496,7 +530,20 @@ void TiffDecode(benchmark::State& state, Depth depth) {
     }
     Require(state, a == b, "decoded TIFF pixels differ");
     const double bytes = depth == Depth::k32 ? 4.0 * kW * kH : depth == Depth::k8 ? double(kW) * kH : kH * ((kW + 7) / 8.0);
-    RunPair(state, bytes, ours, lib);
+    // Our reader takes a plain RGB file's samples straight from the file, where the anchor above goes
+    // through libtiff's RGBA interface (the library's own way to 32-bit pixels). vs_raw compares with the
+    // least the library can do: the file's 3-byte samples copied out row by row, no conversion at all.
+    LibOutput rawOut;
+    auto raw = [&] {
+        uint8_t* dst = rawOut.Fresh(size_t{kW} * 3 * kH);
+        TIFF* tif = TIFFOpen(Path("in.tif").c_str(), "r");
+        for (int y = 0; y < kH; ++y) TIFFReadScanline(tif, dst + size_t(y) * kW * 3, y, 0);
+        TIFFClose(tif);
+    };
+    if (depth == Depth::k32)
+        RunPair(state, bytes, ours, lib, raw);
+    else
+        RunPair(state, bytes, ours, lib);
 }
 
 // ---- BMP (our own code: no library to compare with) ----
@@ -543,9 +590,9 @@ void Register() {
         benchmark::RegisterBenchmark(("png/decode/" + n).c_str(), [d](benchmark::State& s) { PngDecode(s, d); })
             ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark(("tiff/encode/" + n).c_str(), [d](benchmark::State& s) { TiffEncode(s, d); })
-            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kTiffIter);
         benchmark::RegisterBenchmark(("tiff/decode/" + n).c_str(), [d](benchmark::State& s) { TiffDecode(s, d); })
-            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kTiffIter);
         benchmark::RegisterBenchmark(("bmp/encode/" + n).c_str(), [d](benchmark::State& s) { BmpRoundTrip(s, d, true); })
             ->Unit(benchmark::kMillisecond)->Iterations(5);
         benchmark::RegisterBenchmark(("bmp/decode/" + n).c_str(), [d](benchmark::State& s) { BmpRoundTrip(s, d, false); })
@@ -562,6 +609,11 @@ void Register() {
 }  // namespace vuvo
 
 int main(int argc, char** argv) {
+    // The heap keeps what is freed (glibc would hand a freed image's tiles back to the system, and the next
+    // decoding would fault them in afresh): our decoders then write into warm memory, as the library's
+    // reused output buffer (LibOutput) is. PIMOLA_BENCH_HEAP_TRIM=1 keeps glibc's default, cold for ours.
+    if (const char* v = std::getenv("PIMOLA_BENCH_HEAP_TRIM"); v == nullptr || v[0] != '1')
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
     vuvo::Register();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

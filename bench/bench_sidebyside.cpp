@@ -7,7 +7,10 @@
 // - Brush stamps against libmypaint's draw_dab on its fixed tiled surface (begin, dab, end: the dab is
 //   drawn in end_atomic), at hardness 0.9 against our hard disc and 0.5 against our faded disc, radius 2,
 //   10, 50, 100 and 400, opaque colour, at 16 sub-pixel centres in turn. libmypaint runs on one thread.
-// - Our threaded disc at 8 workers against the same fill at 1 worker (radius 100 and 400).
+// - Our threaded disc at 8 workers against the same fill at 1 worker (radius 100 and 400). Run it unpinned:
+//   under taskset all workers share the pinned processors.
+// - The modes with AVX-512 forms (soft light, the HCL modes) once more through their AVX2 loops ("avx2"),
+//   where the processor has both.
 //
 // The two sides alternate in short batches (about 2 ms each) for several rounds; each side's figure is its
 // fastest batch, so that the busy periods of a shared machine hit both sides alike. Row blits start each
@@ -23,7 +26,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -152,10 +157,10 @@ bool RunBlends() {
 
     std::printf("Row blits, %d x %d pixels per call; ratio = pixman time / our time (min of %d rounds)\n", kWidth,
                 kRows, 15);
-    std::printf("%-14s %10s %10s %10s %8s %8s %10s %10s\n", "blend", "pixman us", "ours us", "DA us", "ratio",
+    std::printf("%-18s %10s %10s %10s %8s %8s %10s %10s\n", "blend", "pixman us", "ours us", "DA us", "ratio",
                 "DA ratio", "vs memcpy", "DA memcpy");
     bool ok = true;
-    for (const TBlendPair& b : kBlends) {
+    auto measure = [&](const TBlendPair& b, const char* name) {
         double ours[2] = {}, theirs[2] = {};
         for (int da = 0; da < 2; ++da) {
             CBltInfo<TBpp32> info;
@@ -169,7 +174,7 @@ bool RunBlends() {
                 blt_plain::Blt32From32(info, s, reinterpret_cast<TBpp32*>(expect.data()) + r * kWidth, kWidth);
             }
             if (expect != rows) {
-                std::printf("%s: code %d writes other bytes than the plain loops\n", b.name, info.operation);
+                std::printf("%s: code %d writes other bytes than the plain loops\n", name, info.operation);
                 ok = false;
             }
             // Both sides blend onto a fresh copy of the destination each call, made untimed.
@@ -185,8 +190,19 @@ bool RunBlends() {
         }
         // pixman ran the same operator twice: its faster time serves both ratios.
         const double pixman = std::min(theirs[0], theirs[1]);
-        std::printf("%-14s %10.1f %10.1f %10.1f %8.2f %8.2f %10.3f %10.3f\n", b.name, pixman * 1e6, ours[0] * 1e6,
+        std::printf("%-18s %10.1f %10.1f %10.1f %8.2f %8.2f %10.3f %10.3f\n", name, pixman * 1e6, ours[0] * 1e6,
                     ours[1] * 1e6, pixman / ours[0], pixman / ours[1], memcpyTime / ours[0], memcpyTime / ours[1]);
+    };
+    for (const TBlendPair& b : kBlends) measure(b, b.name);
+    // The modes with AVX-512 forms once more through their AVX2 loops, where the processor has both.
+    if (BltWideAvailable()) {
+        AllowBltWide(false);
+        for (const TBlendPair& b : kBlends) {
+            if (b.code != kBltSoftLight && (b.code < kBltHue || b.code > kBltLuminosity)) continue;
+            const std::string name = std::string(b.name) + " avx2";
+            measure(b, name.c_str());
+        }
+        AllowBltWide(true);
     }
     std::printf("memcpy of the destination: %.1f us\n\n", memcpyTime * 1e6);
     pixman_image_unref(pSrc);
@@ -293,6 +309,10 @@ bool RunDiscs() {
 }  // namespace vuvo
 
 int main() {
+    // The machine is shared: the load when the run starts goes with its figures.
+    std::string load;
+    std::getline(std::ifstream("/proc/loadavg"), load);
+    std::printf("load average at start: %s\n\n", load.c_str());
     omp_set_num_threads(1);  // libmypaint's end_atomic would otherwise spread tiles over threads
     const bool blends = vuvo::RunBlends();
     const bool discs = vuvo::RunDiscs();

@@ -1,14 +1,23 @@
 // Undo snapshots: push (pack) and pop (restore) of a 4096 x 4096 32-bit layer, fully covered with varied
 // content and with 5 % of its tiles present, in MB/s of raw pixels of the tiles present, by wall time (both
-// run on the worker pool). Beside them, snappy alone on one thread on the same tiles, into one reused
-// buffer: the yardstick for the push, which also has to touch the new memory it keeps.
+// run on the worker pool).
+//
+// Two pushes: "first", a packer of its own each time, whose blocks are new memory that every write touches
+// for the first time (the first push of a session); "steady", a history pushing the layer again and again,
+// which fills the blocks of the steps it dropped. Beside them snappy alone on one thread on the same tiles,
+// into one reused buffer and into output it keeps (a block per tile, freed after the layer): the
+// yardsticks of the push.
 #include <benchmark/benchmark.h>
 #include <snappy-c.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include "bench/bench_checksum.h"
 #include "engine/undo/tile_packer.h"
+#include "engine/undo/undo.h"
 #include "platform/random.h"
 
 namespace {
@@ -43,17 +52,57 @@ int TilesPresent(const CImageTile32& layer) {
     return n;
 }
 
-void BM_UndoPush(benchmark::State& state) {
+template <class T>
+uint64_t StreamChecksum(const CTilePacker<T>& packer) {
+    CBitStream s(1 << 20);
+    if (!packer.WriteTo(s)) return 0;
+    return Checksum(s.Buffer(), static_cast<size_t>(s.Length()));
+}
+
+// The stream a plain packer makes of the layer: every push must produce the same bytes.
+uint64_t ReferenceChecksum(const CImageTile32& layer) {
+    CTilePacker32 plain;
+    return plain.Inflate(layer, nullptr) ? StreamChecksum(plain) : 0;
+}
+
+void BM_UndoPushFirst(benchmark::State& state) {
     CImageTile32 layer;
     Paint(layer, static_cast<int>(state.range(0)));
+    const uint64_t want = ReferenceChecksum(layer);
     for (auto _ : state) {
         CTilePacker32 packer;
         if (!packer.Inflate(layer, nullptr)) state.SkipWithError("pack failed");
-        benchmark::DoNotOptimize(packer.stream->Buffer());
+        benchmark::DoNotOptimize(packer.Length());
     }
+    CTilePacker32 packer;
+    if (!packer.Inflate(layer, nullptr) || StreamChecksum(packer) != want) state.SkipWithError("stream differs");
     state.SetBytesProcessed(state.iterations() * int64_t{TilesPresent(layer)} * 65536);
+    state.counters["packed_MB"] = static_cast<double>(packer.Length()) / 1e6;
 }
-BENCHMARK(BM_UndoPush)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UndoPushFirst)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UndoPushSteady(benchmark::State& state) {
+    CImageTile32 layer;
+    Paint(layer, static_cast<int>(state.range(0)));
+    const uint64_t want = ReferenceChecksum(layer);
+    const NRECT whole(0, 0, kSide, kSide);
+    CDidudUndo undo;
+    // The steady state: the budget is full, so that every push drops a step (two pushes more: the
+    // dropped blocks are the ones refilled).
+    for (int held = -1, extra = 2; extra > 0 && held < kUndoSteps;) {
+        undo.PushUndoRect(layer, &whole, 0, "warm");
+        if (undo.Count() == held) --extra;
+        held = undo.Count();
+    }
+    for (auto _ : state) undo.PushUndoRect(layer, &whole, 0, "bench");
+    const TUndoData* newest = undo.NextUndo();
+    if (!newest || !newest->packed32 || newest->incomplete || StreamChecksum(*newest->packed32) != want)
+        state.SkipWithError("stream differs");
+    state.SetBytesProcessed(state.iterations() * int64_t{TilesPresent(layer)} * 65536);
+    state.counters["steps"] = undo.Count();
+    state.counters["kept_MB"] = undo.Pool() ? static_cast<double>(undo.Pool()->Held()) / 1e6 : 0.0;
+}
+BENCHMARK(BM_UndoPushSteady)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UndoPop(benchmark::State& state) {
     CImageTile32 layer;
@@ -62,6 +111,8 @@ void BM_UndoPop(benchmark::State& state) {
     packer.Inflate(layer, nullptr);
     CImageTile32 target;
     target.Resize(kSide, kSide);
+    // The layer an undo restores into has its tiles already: the first restore allocates them, untimed.
+    if (!packer.Deflate(target)) state.SkipWithError("restore failed");
     for (auto _ : state)
         if (!packer.Deflate(target)) state.SkipWithError("restore failed");
     // The gate: the restored layer equals the original at sample points.
@@ -73,23 +124,54 @@ void BM_UndoPop(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoPop)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// snappy by itself on the same tiles: the yardstick for the push.
-void BM_SnappyAlone(benchmark::State& state) {
+std::vector<const char*> TilesOf(const CImageTile32& layer) {
+    std::vector<const char*> tiles;
+    for (int r = 0; r < kSide / 128; ++r)
+        for (int c = 0; c < kSide / 128; ++c)
+            if (const CImage32* tile = layer.Tile(c, r))
+                tiles.push_back(reinterpret_cast<const char*>(tile->PixelAddress(0, 0)));
+    return tiles;
+}
+
+// snappy by itself on the same tiles, into one reused buffer.
+void BM_SnappyReused(benchmark::State& state) {
     CImageTile32 layer;
     Paint(layer, static_cast<int>(state.range(0)));
+    const std::vector<const char*> tiles = TilesOf(layer);
     std::vector<char> out(snappy_max_compressed_length(65536));
+    uint64_t h = kChecksumSeed;
     for (auto _ : state) {
-        for (int r = 0; r < kSide / 128; ++r)
-            for (int c = 0; c < kSide / 128; ++c)
-                if (const CImage32* tile = layer.Tile(c, r)) {
-                    size_t n = out.size();
-                    snappy_compress(reinterpret_cast<const char*>(tile->PixelAddress(0, 0)), 65536, out.data(), &n);
-                    benchmark::DoNotOptimize(n);
-                }
+        h = kChecksumSeed;
+        for (const char* tile : tiles) {
+            size_t n = out.size();
+            snappy_compress(tile, 65536, out.data(), &n);
+            h = Checksum(&n, sizeof n, h);
+        }
     }
-    state.SetBytesProcessed(state.iterations() * int64_t{TilesPresent(layer)} * 65536);
+    benchmark::DoNotOptimize(h);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(tiles.size()) * 65536);
 }
-BENCHMARK(BM_SnappyAlone)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnappyReused)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// snappy by itself on the same tiles, each into a block of its own that is kept until the layer is done.
+void BM_SnappyKept(benchmark::State& state) {
+    CImageTile32 layer;
+    Paint(layer, static_cast<int>(state.range(0)));
+    const std::vector<const char*> tiles = TilesOf(layer);
+    const size_t worst = snappy_max_compressed_length(65536);
+    std::vector<char*> kept(tiles.size(), nullptr);
+    for (auto _ : state) {
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            kept[i] = static_cast<char*>(std::malloc(worst));
+            size_t n = worst;
+            if (kept[i]) snappy_compress(tiles[i], 65536, kept[i], &n);
+        }
+        benchmark::DoNotOptimize(kept.data());
+        for (char*& p : kept) std::free(std::exchange(p, nullptr));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(tiles.size()) * 65536);
+}
+BENCHMARK(BM_SnappyKept)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

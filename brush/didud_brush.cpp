@@ -7,6 +7,7 @@
 
 #include "engine/settings/bench.h"
 #include "platform/clock.h"
+#include "platform/random.h"
 
 namespace vuvo {
 
@@ -287,11 +288,15 @@ void CDidudBrush::UpdateInit(CBrushStroke* stroke, const CDidudBrushUpdateInfo& 
             brush->wc.Initialize8(TBpp32{static_cast<uint32_t>(a.c) << 16}, info.color, mix);
         }
     }
+    // Tips, particles and their turns come from the program's generator: seeded per stroke, a stroke
+    // replayed with the same seed draws the same pixels.
+    if (type_ == btBitmap || type_ == btScatter || type_ == btBitmapWC || type_ == btScatterWC)
+        srand(static_cast<uint32_t>(seed_));
     lastX_ = first.x;
     lastY_ = first.y;
 }
 
-void CDidudBrush::DrawStampOf(CDidudBrushParam& param, int index, double dist, double, bool& drawn) {
+void CDidudBrush::DrawStampOf(CDidudBrushParam& param, int index, double dist, double t, bool& drawn) {
     // Each drawer acts for its own type only; the types of the later brush families draw nothing here.
     switch (type_) {
         case btDot:
@@ -302,6 +307,13 @@ void CDidudBrush::DrawStampOf(CDidudBrushParam& param, int index, double dist, d
         case btErase: DrawErase(param, dist, drawn); break;
         case btPattern: DrawPattern(param, dist, drawn); break;
         case btBlur: DrawBlur(param, dist, drawn); break;
+        case btWC: DrawWC(param, dist, drawn); break;
+        case btBitmap: DrawBitmap(param, index, dist, t, drawn); break;
+        case btScatter: DrawScatter(param, index, dist, t, drawn); break;
+        case btBitmapWC: DrawBitmapWC(param, index, dist, t, drawn); break;
+        case btScatterWC: DrawScatterWC(param, index, dist, t, drawn); break;
+        case btFinger: DrawFinger(param, dist, drawn); break;
+        case btStamp: DrawStamp(param, dist, drawn); break;
         default: break;
     }
 }

@@ -69,6 +69,12 @@ struct CDidudBrushParam {
     double boxScale = 1.0;
 };
 
+// The particle density factor of the scatter brushes for the parameter value at index (0 outside 0..9).
+double ScatterStrong(const CBrushProperty& prop, int index);
+// The reduced level (0..7) a tip drawn at g times its full size is read from, and the scale left for the
+// turned blit (never below one half except at level 7).
+void TipLevel(double g, int* level, double* scale);
+
 class CDidudBrush {
 public:
     // Radii the drawers are given are kept inside the disc fills' limits (0.1 .. 2000).
@@ -108,6 +114,9 @@ public:
     // The millisecond tick at the first point of a stroke.
     void UpdateSeed();
     uint64_t Seed() const { return seed_; }
+    // The tip brushes reseed the program's generator with this at the start of every stroke, so a stroke
+    // replayed with the same seed draws the same pixels.
+    void SetSeed(uint64_t seed) { seed_ = seed; }
     // The drawing mode of script brushes: 0 into the layer, 1 through the stroke buffer. Other values are
     // ignored. Kept per engine.
     void SetBrushScriptMode(int mode);
@@ -171,6 +180,34 @@ private:
     void DrawPattern(CDidudBrushParam& param, double dist, bool& drawn);
     void DrawBlur(CDidudBrushParam& param, double dist, bool& drawn);
     void DrawDot(CDidudBrushParam& param, int index, bool& drawn);
+
+    // Image tips, watercolour, finger and clone stamp.
+    void DrawBitmap(CDidudBrushParam& param, int index, double dist, double t, bool& drawn);
+    void DrawScatter(CDidudBrushParam& param, int index, double dist, double t, bool& drawn);
+    void DrawBitmapWC(CDidudBrushParam& param, int index, double dist, double t, bool& drawn);
+    void DrawScatterWC(CDidudBrushParam& param, int index, double dist, double t, bool& drawn);
+    void DrawWC(CDidudBrushParam& param, double dist, bool& drawn);
+    void DrawFinger(CDidudBrushParam& param, double dist, bool& drawn);
+    void DrawStamp(CDidudBrushParam& param, double dist, bool& drawn);
+    // The canvas pick-up of the watercolour brushes: four samples under the stamp mixed into the record's
+    // running paint colour.
+    void PickUpWC(CBrushInfo* brush, double x, double y, double r, double mix, double load) const;
+    // One tip through the tip pipeline: reduced, turned by angle, coloured and composed into the layer
+    // with its centre at (x, y).
+    struct TTipRequest {
+        CStrokeMaterial* tip = nullptr;
+        double relative = 1.0;    // the tip's size relative to the largest of its set
+        double diameter = 0.0;
+        bool foreColor = false;   // the density painted in the paint colour instead of the tip's colours
+        int colorJitter = 0;      // 0..100
+        int hueJitter = 0;        // 0..100
+        bool wc = false;          // watercolour: the density in the running paint colour, no jitter
+        bool wcColourWork = false;  // watercolour scatter on 32-bit layers: through a colour work image
+    };
+    void DrawTip(CDidudBrushParam& param, const TTipRequest& request, double angle, double x, double y);
+    // The stroke direction at the stamp and the turn of a tip from three rotation parameters.
+    double Direction(const CDidudBrushParam& param, int index, double t) const;
+    static double TipAngle(const CBrushInfo* brush, int along, int angle, int random, double direction);
     // The coverage disc of the pen, eraser, edge and pattern drawers into an 8-bit stroke buffer (canvas
     // coordinates), fast or anti-aliased as the request allows.
     void FillCoverage(CImageTile8* buffer, const CImageTile8* mask, const CDidudBrushParam& param, double r,
@@ -245,6 +282,11 @@ private:
     CImageTile8* Shown(const CImageTile8* source);
     std::function<void(const CDidudBrushParam&, double)> observer_;
     std::vector<NRECT> pieces_;  // scratch of the blur's new parts
+    // Scratch of the tip brushes and the finger; kept per engine so two engines never share them.
+    CImage8 tipWork8_;
+    CImage32 tipWork32_;
+    CImage32 fingerSource32_;
+    CImage8 fingerSource8_;
 };
 
 }  // namespace vuvo

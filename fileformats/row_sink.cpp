@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <new>
 
 #include "tiles/tile/image_tile_rows.h"
 
@@ -73,6 +74,33 @@ bool UniformCell(const uint8_t* p, int64_t stride, int rows, int pixels, TBpp8* 
     return true;
 }
 
+// Row r of a whole cell (bytes a multiple of 8) while the cell is still uniform: row 0 must repeat one
+// `unit`-byte pixel (for bits, unit 0: all clear or all set) and gives *word, its first 8 bytes; every row
+// must repeat *word. Compared 64 bits at a time.
+template <size_t unit>
+bool SameWords(const uint8_t* chunk, int64_t bytes, int r, uint64_t* word) {
+    uint64_t w;
+    if (r == 0) {
+        std::memcpy(&w, chunk, 8);
+        *word = w;
+        if constexpr (unit == 4) {
+            if ((w >> 32) != (w & 0xFFFFFFFFu)) return false;
+        } else if constexpr (unit == 1) {
+            if (w != (w & 0xFF) * 0x0101010101010101u) return false;
+        } else {
+            if (w != 0 && w != ~uint64_t{0}) return false;
+        }
+    }
+    w = *word;
+    uint64_t differ = 0;
+    for (int64_t i = 0; i < bytes; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, chunk + i, 8);
+        differ |= v ^ w;
+    }
+    return differ == 0;
+}
+
 std::atomic<uint64_t> gPixelLimit{uint64_t{32760} * 32760};
 
 }  // namespace
@@ -117,9 +145,10 @@ bool CTileRowSink<Tiled>::SetSize(int w, int h) {
     this->width_ = w;
     this->height_ = h;
     bandRowBytes_ = int64_t{image_.TilesX()} * Tiled::kChunkBytes;
-    try {
-        band_.assign(static_cast<size_t>(bandRowBytes_ * Tiled::kTileSize), 0);
-    } catch (...) {
+    // Not cleared: every row is written before it is read, and a reader that hands over whole bands
+    // touches only the first row.
+    band_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bandRowBytes_ * Tiled::kTileSize)]);
+    if (!band_) {
         image_.Free();
         return false;
     }
@@ -129,13 +158,13 @@ bool CTileRowSink<Tiled>::SetSize(int w, int h) {
 template <class Tiled>
 typename Tiled::PixelType* CTileRowSink<Tiled>::Row(int y) {
     const int r = y % Tiled::kTileSize;
-    return reinterpret_cast<P*>(band_.data() + r * bandRowBytes_);
+    return reinterpret_cast<P*>(band_.get() + r * bandRowBytes_);
 }
 
 template <class Tiled>
 void CTileRowSink<Tiled>::PutRow(int y) {
     constexpr int T = Tiled::kTileSize;
-    uint8_t* row = band_.data() + (y % T) * bandRowBytes_;
+    uint8_t* row = band_.get() + (y % T) * bandRowBytes_;
     // Past the right edge the row holds zeros, so that tiles are the same whatever a reader left there.
     const int64_t used = RowBytesOf<P>(this->width_);
     if constexpr (std::is_same_v<P, TBpp1>) {
@@ -152,7 +181,7 @@ void CTileRowSink<Tiled>::FlushBand(int band, int rows) {
     using F = typename Tiled::FillType;
     constexpr int S = Tiled::kTileSize;
     for (int c = 0; c < image_.TilesX(); ++c) {
-        const uint8_t* chunk = band_.data() + int64_t{c} * Tiled::kChunkBytes;
+        const uint8_t* chunk = band_.get() + int64_t{c} * Tiled::kChunkBytes;
         const int pixels = std::min(S, this->width_ - c * S);
         F value{};
         bool uniform;
@@ -173,6 +202,139 @@ void CTileRowSink<Tiled>::FlushBand(int band, int rows) {
         // Rows below the image's last (in its last band) hold zeros, as a filled tile would.
         for (int r = rows; r < S; ++r) std::memset(TileRowBytes(tile, r), 0, Tiled::kChunkBytes);
     }
+}
+
+template <class Tiled>
+void CTileRowSink<Tiled>::PutRows(int first, int count, const CRowConvert& convert) {
+    using T = typename Tiled::TileType;
+    using F = typename Tiled::FillType;
+    constexpr int S = Tiled::kTileSize;
+    constexpr int64_t C = Tiled::kChunkBytes;
+    constexpr size_t unit = std::is_same_v<T, CImage32> ? 4 : std::is_same_v<T, CImage8> ? 1 : 0;
+    if (first % S != 0 || count != std::min(S, this->height_ - first)) {
+        CRowSink<P>::PutRows(first, count, convert);
+        return;
+    }
+    const int band = first / S, cells = image_.TilesX();
+    if constexpr (unit == 0) {
+        // Bit rows: a cell's row is 16 bytes, too little to copy on its own. The band is converted into the
+        // band buffer (a few dozen kilobytes), then each cell is tested there and copied into a tile only
+        // when it is not uniform.
+        const int64_t used = RowBytesOf<P>(this->width_);
+        const uint8_t restMask = static_cast<uint8_t>((1u << (this->width_ % 8)) - 1);
+        for (int r = 0; r < count; ++r) {
+            uint8_t* row = band_.get() + r * bandRowBytes_;
+            convert(first + r, 0, this->width_, row);
+            if (this->width_ % 8) row[used - 1] &= restMask;
+            std::memset(row + used, 0, static_cast<size_t>(bandRowBytes_ - used));
+        }
+        const int fullCells = this->width_ / S;
+        for (int c = 0; c < cells; ++c) {
+            const uint8_t* chunk = band_.get() + c * C;
+            F value{};
+            bool uniform;
+            if (c < fullCells) {
+                uint64_t word = 0;
+                uniform = true;
+                for (int r = 0; r < count && uniform; ++r) uniform = SameWords<0>(chunk + r * bandRowBytes_, C, r, &word);
+                value = TBpp8{static_cast<uint8_t>(word & 1)};
+            } else {
+                uniform = UniformCell(chunk, bandRowBytes_, count, this->width_ - c * S, &value,
+                                      static_cast<const T*>(nullptr));
+            }
+            if (uniform) {
+                image_.TileFree(c, band);
+                image_.SetFillValue(c, band, value);
+                continue;
+            }
+            image_.SetFillValue(c, band, F{});
+            T* tile = image_.TileAllocUnfilled(c, band);
+            if (tile == nullptr) continue;  // out of memory: the cell stays empty
+            uint8_t* rows = TileRowBytes(tile, 0);
+            const int64_t stride = TileRowBytes(tile, 1) - rows;
+            for (int r = 0; r < count; ++r) std::memcpy(rows + r * stride, chunk + r * bandRowBytes_, C);
+            for (int r = count; r < S; ++r) std::memset(rows + r * stride, 0, static_cast<size_t>(C));
+        }
+        for (int y = first; y < first + count; ++y) this->Progress(y);
+        return;
+    }
+    // Every tile of the band first (unfilled: each row is written), so that each picture row is converted
+    // once, in order, and its chunks copied into place while it is still in the cache.
+    tiles_.resize(static_cast<size_t>(cells));
+    patterns_.resize(static_cast<size_t>(cells));
+    differs_.resize(static_cast<size_t>(cells));
+    for (int c = 0; c < cells; ++c) {
+        T* tile = image_.TileAllocUnfilled(c, band);
+        if (tile == nullptr) {  // out of memory: the band path copes with cells it cannot make
+            for (int k = 0; k < c; ++k) image_.TileFree(k, band);
+            CRowSink<P>::PutRows(first, count, convert);
+            return;
+        }
+        tiles_[size_t(c)] = TileRowBytes(tile, 0);
+        differs_[size_t(c)] = 0;
+    }
+    // Tiles of a kind share one layout: the row stride of the first.
+    const int64_t stride = TileRowBytes(image_.Tile(0, band), 1) - static_cast<uint8_t*>(tiles_[0]);
+    const int fullCells = this->width_ / S;
+    uint8_t* row = band_.get();
+    const int64_t used = RowBytesOf<P>(this->width_);
+    for (int r = 0; r < count; ++r) {
+        if constexpr (unit == 4) {
+            // Colour chunks are long enough to be converted in place, without the copy.
+            for (int c = 0; c < cells; ++c) {
+                uint8_t* chunk = static_cast<uint8_t*>(tiles_[size_t(c)]) + r * stride;
+                const int pixels = std::min(S, this->width_ - c * S);
+                convert(first + r, c * S, pixels, chunk);
+                if (pixels < S) std::memset(chunk + pixels * 4, 0, static_cast<size_t>(C - pixels * 4));
+                if (c < fullCells && !differs_[size_t(c)] && !SameWords<unit>(chunk, C, r, &patterns_[size_t(c)]))
+                    differs_[size_t(c)] = 1;
+            }
+            continue;
+        }
+        convert(first + r, 0, this->width_, row);
+        // Past the right edge the row holds zeros, as in rows given one at a time.
+        if constexpr (std::is_same_v<P, TBpp1>) {
+            if (const int rest = this->width_ % 8) row[used - 1] &= static_cast<uint8_t>((1u << rest) - 1);
+        }
+        std::memset(row + used, 0, static_cast<size_t>(bandRowBytes_ - used));
+        for (int c = 0; c < cells; ++c) {
+            const uint8_t* chunk = row + c * C;
+            std::memcpy(static_cast<uint8_t*>(tiles_[size_t(c)]) + r * stride, chunk, C);
+            // Whether a whole cell stays uniform, noted while its chunk is at hand.
+            if (c < fullCells && !differs_[size_t(c)] && !SameWords<unit>(chunk, C, r, &patterns_[size_t(c)]))
+                differs_[size_t(c)] = 1;
+        }
+    }
+    for (int c = 0; c < cells; ++c) {
+        uint8_t* rows = static_cast<uint8_t*>(tiles_[size_t(c)]);
+        F value{};
+        bool uniform;
+        if (c < fullCells) {
+            uniform = !differs_[size_t(c)];
+            const uint64_t w = patterns_[size_t(c)];
+            if constexpr (unit == 4)
+                value.c = static_cast<uint32_t>(w);
+            else if constexpr (unit == 1)
+                value = TBpp8{static_cast<uint8_t>(w)};
+            else
+                value = TBpp8{static_cast<uint8_t>(w & 1)};
+        } else {
+            const int pixels = this->width_ - c * S;
+            if constexpr (std::is_same_v<T, CImage32>)
+                uniform = UniformCell(rows, stride, count, pixels, &value);
+            else
+                uniform = UniformCell(rows, stride, count, pixels, &value, static_cast<const T*>(nullptr));
+        }
+        if (uniform) {
+            image_.TileFree(c, band);
+            image_.SetFillValue(c, band, value);
+            continue;
+        }
+        image_.SetFillValue(c, band, F{});
+        // Rows below the image's last (in its last band) hold zeros, as a filled tile would.
+        for (int r = count; r < S; ++r) std::memset(rows + r * stride, 0, static_cast<size_t>(C));
+    }
+    for (int y = first; y < first + count; ++y) this->Progress(y);
 }
 
 template class CTileRowSink<CImageTile32>;

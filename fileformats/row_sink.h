@@ -5,11 +5,12 @@
 // (width + 7) / 8 bytes of bits, least significant bit first (ink set), as in the engine's images.
 //
 // The tiled sink collects one band of 128 rows and then hands each cell over as a fill value when it is
-// uniform, or as a tile otherwise. Opening a huge flat file therefore never holds more than one band
+// uniform, or as a tile otherwise; rows given a band at a time go straight into the tiles instead. Opening a huge flat file therefore never holds more than one band
 // beyond the tiles the picture really needs.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -40,6 +41,23 @@ void SetDecodePixelLimit(uint64_t pixels);
 // Whether a plain w x h image fits the limit.
 inline bool WithinDecodeLimit(int w, int h) { return uint64_t(w) * uint64_t(h) <= DecodePixelLimit(); }
 
+// A reference to a callable convert(y, x0, n, dst) that writes pixels x0 .. x0 + n - 1 of picture row y to
+// dst (for the 1-bit kind x0 is a multiple of 8 and dst takes (n + 7) / 8 bytes). It does not own the
+// callable, which must outlive it.
+class CRowConvert {
+public:
+    template <class F>
+    explicit CRowConvert(const F& f)
+        : object_(&f), call_([](const void* o, int y, int x0, int n, uint8_t* dst) {
+              (*static_cast<const F*>(o))(y, x0, n, dst);
+          }) {}
+    void operator()(int y, int x0, int n, uint8_t* dst) const { call_(object_, y, x0, n, dst); }
+
+private:
+    const void* object_;
+    void (*call_)(const void*, int, int, int, uint8_t*);
+};
+
 // Where a reader puts its rows. SetSize comes first; then, for each y from 0 to height - 1 in order, the
 // reader fills Row(y) and commits it with PutRow(y). Progress is reported per committed row.
 template <class P>
@@ -55,6 +73,15 @@ public:
     // The buffer of row y: RowBytesOf<P>(width) bytes, valid until PutRow(y).
     virtual P* Row(int y) = 0;
     virtual void PutRow(int y) = 0;
+    // Rows first .. first + count - 1 at once, made by convert: the same as convert(y, 0, width, Row(y))
+    // and PutRow(y) for each row, which is what it does unless the target takes the pixels straight into
+    // place (a tiled image, for a whole band of 128 rows: first a multiple of 128, count 128 or the rest).
+    virtual void PutRows(int first, int count, const CRowConvert& convert) {
+        for (int y = first; y < first + count; ++y) {
+            convert(y, 0, width_, reinterpret_cast<uint8_t*>(Row(y)));
+            PutRow(y);
+        }
+    }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -94,12 +121,17 @@ public:
     bool SetSize(int w, int h) override;
     P* Row(int y) override;
     void PutRow(int y) override;
+    void PutRows(int first, int count, const CRowConvert& convert) override;
 
 private:
     void FlushBand(int band, int rows);
     Tiled& image_;
-    std::vector<uint8_t> band_;  // Tiled::kTileSize rows of whole chunks
+    std::unique_ptr<uint8_t[]> band_;  // Tiled::kTileSize rows of whole chunks
     int64_t bandRowBytes_ = 0;
+    // PutRows: the first rows of the band's tiles, the first 8 bytes of each cell and whether the cell is known to differ.
+    std::vector<void*> tiles_;
+    std::vector<uint64_t> patterns_;
+    std::vector<uint8_t> differs_;
 };
 
 using CTile32Sink = CTileRowSink<CImageTile32>;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -21,6 +22,8 @@
 #include "core/bridge/dib.h"
 #include "core/files/native_path.h"
 #include "fileformats/save_file.h"
+#include "fileformats/tiff_pixels.h"
+#include "tiles/tile/image_tile_rows.h"
 
 namespace vuvo {
 
@@ -30,6 +33,7 @@ constexpr uint32_t kMaxSide = 32760;
 constexpr tmsize_t kMaxSingleAlloc = tmsize_t{256} << 20;
 
 thread_local std::string gTiffError;
+std::atomic<bool> gFastPaths{true};
 
 int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
     char text[512];
@@ -43,6 +47,9 @@ int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct FdHandle {
     int fd = -1;
+    // The file as libtiff mapped it (null when it is not mapped).
+    const uint8_t* mapBase = nullptr;
+    uint64_t mapSize = 0;
     ~FdHandle() {
         if (fd >= 0) ::close(fd);
     }
@@ -85,9 +92,19 @@ int OnMap(thandle_t h, void** base, toff_t* size) {
     if (p == MAP_FAILED) return 0;
     *base = p;
     *size = bytes;
+    auto* handle = static_cast<FdHandle*>(h);
+    handle->mapBase = static_cast<const uint8_t*>(p);
+    handle->mapSize = bytes;
     return 1;
 }
-void OnUnmap(thandle_t, void* base, toff_t size) { ::munmap(base, static_cast<size_t>(size)); }
+void OnUnmap(thandle_t h, void* base, toff_t size) {
+    auto* handle = static_cast<FdHandle*>(h);
+    if (handle->mapBase == base) {
+        handle->mapBase = nullptr;
+        handle->mapSize = 0;
+    }
+    ::munmap(base, static_cast<size_t>(size));
+}
 
 struct TiffFile {
     FdHandle handle;
@@ -220,6 +237,76 @@ const uint8_t* CPlainRows::Row(uint32_t y) {
         }
     }
     return band_.data() + uint64_t(y - first) * lineBytes_;
+}
+
+// The rows of an uncompressed stripped file in place in the mapped file, so that the reader converts them
+// straight into its target without libtiff's copy. Only for strips that libtiff would read from the map
+// as they stand: no compression, bits in their first order, every strip whole inside the file and long
+// enough for its rows. Any other file goes through libtiff's reads, which give the same pixels or the
+// same failure as before.
+class CMappedRows {
+public:
+    bool Start(const TiffFile& f, uint32_t height);
+    const uint8_t* Row(uint32_t y) const {
+        return base_ + offsets_[y / rowsPerStrip_] + uint64_t{y % rowsPerStrip_} * lineBytes_;
+    }
+
+private:
+    const uint8_t* base_ = nullptr;
+    uint32_t rowsPerStrip_ = 0;
+    uint64_t lineBytes_ = 0;
+    std::vector<uint64_t> offsets_;
+};
+
+bool CMappedRows::Start(const TiffFile& f, uint32_t height) {
+    TIFF* tif = f.tif;
+    if (!gFastPaths.load(std::memory_order_relaxed) || f.handle.mapBase == nullptr || TIFFIsTiled(tif))
+        return false;
+    uint16_t compression = COMPRESSION_NONE, fillOrder = FILLORDER_MSB2LSB, planar = PLANARCONFIG_CONTIG;
+    uint32_t rowsPerStrip = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    const int64_t lineBytes = TIFFScanlineSize64(tif);
+    if (compression != COMPRESSION_NONE || fillOrder != FILLORDER_MSB2LSB || planar != PLANARCONFIG_CONTIG ||
+        rowsPerStrip == 0 || lineBytes <= 0)
+        return false;
+    rowsPerStrip = std::min(rowsPerStrip, height);
+    const uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+    if (TIFFNumberOfStrips(tif) != strips) return false;
+    try {
+        offsets_.resize(strips);
+    } catch (...) {
+        return false;
+    }
+    for (uint32_t s = 0; s < strips; ++s) {
+        int error = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, s, &error);
+        if (error) return false;
+        const uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, s, &error);
+        if (error) return false;
+        const uint64_t need = uint64_t(std::min(rowsPerStrip, height - s * rowsPerStrip)) * uint64_t(lineBytes);
+        if (bytes < need || bytes > f.handle.mapSize || offset > f.handle.mapSize - bytes) return false;
+        offsets_[s] = offset;
+    }
+    base_ = f.handle.mapBase;
+    rowsPerStrip_ = rowsPerStrip;
+    lineBytes_ = uint64_t(lineBytes);
+    return true;
+}
+
+// Every row of the mapped file into the sink, a band at a time; convert(row, x0, n, dst) converts pixels
+// x0 .. x0 + n - 1 of a file row.
+template <class P, class Convert>
+void PutMapped(const CMappedRows& mapped, CRowSink<P>* sink, const Convert& convert) {
+    const auto each = [&](int y, int x0, int n, uint8_t* dst) {
+        convert(mapped.Row(static_cast<uint32_t>(y)), x0, n, dst);
+    };
+    const CRowConvert rows(each);
+    constexpr int kBand = 128;
+    for (int first = 0; first < sink->Height(); first += kBand)
+        sink->PutRows(first, std::min(kBand, sink->Height() - first), rows);
 }
 
 // Straight alpha from libtiff's premultiplied ABGR raster words, into B, G, R, A pixels.
@@ -392,25 +479,53 @@ bool ReadTiff(CRowSink<TBpp32>* s32, CRowSink<TBpp8>* s8, CRowSink<TBpp1>* s1, i
                       (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK);
     const bool topLeft = orientation == ORIENTATION_TOPLEFT;
     const int w = static_cast<int>(width), h = static_cast<int>(height);
+    // Plain 8-bit RGB gives opaque pixels through the RGBA interface: read in place, it gives the same.
+    uint16_t extraCount = 0;
+    uint16_t* extraTypes = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+    const bool plainRgb = hasPhotometric && photometric == PHOTOMETRIC_RGB && spp == 3 && bps == 8 &&
+                          format == SAMPLEFORMAT_UINT && extraCount == 0 && topLeft;
+    CMappedRows mapped;
     bool ok;
     int depth;
     if (grey && bps == 1) {
         depth = 1;
         if (!s1) return fail("The file is bilevel.");
         if (!s1->SetSize(w, h)) return fail("Out of memory.");
-        ok = topLeft ? ReadBilevel(tif, width, height, photometric == PHOTOMETRIC_MINISBLACK, s1)
-                     : ReadRgba(tif, width, height, nullptr, nullptr, s1, &f.error);
+        const bool minIsBlack = photometric == PHOTOMETRIC_MINISBLACK;
+        ok = true;
+        if (topLeft && mapped.Start(f, height))
+            PutMapped(mapped, s1, [minIsBlack](const uint8_t* row, int x0, int n, uint8_t* dst) {
+                // Black is ink: MinIsWhite stores black as 1, MinIsBlack as 0.
+                TiffReverseBitsRows(row + x0 / 8, 0, dst, 0, (int64_t{n} + 7) / 8, 1, minIsBlack);
+            });
+        else
+            ok = topLeft ? ReadBilevel(tif, width, height, minIsBlack, s1)
+                         : ReadRgba(tif, width, height, nullptr, nullptr, s1, &f.error);
     } else if (grey && (bps == 2 || bps == 4 || bps == 8 || bps == 16)) {
         depth = 8;
         if (!s8) return fail("The file is grey.");
         if (!s8->SetSize(w, h)) return fail("Out of memory.");
-        ok = topLeft ? ReadGrey(tif, width, height, bps, photometric == PHOTOMETRIC_MINISWHITE, s8)
-                     : ReadRgba(tif, width, height, nullptr, s8, nullptr, &f.error);
+        const bool minIsWhite = photometric == PHOTOMETRIC_MINISWHITE;
+        ok = true;
+        if (topLeft && bps == 8 && mapped.Start(f, height))
+            PutMapped(mapped, s8, [minIsWhite](const uint8_t* row, int x0, int n, uint8_t* dst) {
+                TiffInvertBytes(row + x0, dst, n, !minIsWhite);
+            });
+        else
+            ok = topLeft ? ReadGrey(tif, width, height, bps, minIsWhite, s8)
+                         : ReadRgba(tif, width, height, nullptr, s8, nullptr, &f.error);
     } else {
         depth = 24;
         if (!s32) return fail("The file is in colour.");
         if (!s32->SetSize(w, h)) return fail("Out of memory.");
-        ok = ReadRgba(tif, width, height, s32, nullptr, nullptr, &f.error);
+        ok = true;
+        if (plainRgb && mapped.Start(f, height))
+            PutMapped(mapped, s32, [](const uint8_t* row, int x0, int n, uint8_t* dst) {
+                TiffBgraFromRgb(row + int64_t{x0} * 3, reinterpret_cast<TBpp32*>(dst), n);
+            });
+        else
+            ok = ReadRgba(tif, width, height, s32, nullptr, nullptr, &f.error);
     }
     if (!ok) return fail("The TIFF image data is damaged.");
     if (dpi) *dpi = ResolutionDpi(tif);
@@ -446,10 +561,10 @@ namespace {
 
 enum class TiffKind { Rgb, Grey, Bilevel };
 
-template <class P, class Convert>
-bool WriteTiff(CRowSource<P>& source, int dpi, const std::u16string& path, TiffKind kind,
-               TProgressCallback callback, Convert convert) {
-    const int width = source.Width(), height = source.Height();
+// fill(first, rows, dst, lineBytes) writes the file samples of those rows to dst, lineBytes apart.
+template <class Fill>
+bool WriteTiff(int width, int height, int dpi, const std::u16string& path, TiffKind kind,
+               TProgressCallback callback, const Fill& fill) {
     if (width < 1 || height < 1 || width > static_cast<int>(kMaxSide) || height > static_cast<int>(kMaxSide))
         return false;
     CSaveFile save(path);
@@ -481,12 +596,33 @@ bool WriteTiff(CRowSource<P>& source, int dpi, const std::u16string& path, TiffK
         TIFFSetField(tif, TIFFTAG_YRESOLUTION, resolution);
         TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         TIFFSetField(tif, TIFFTAG_SOFTWARE, "pimola+");
-        std::vector<uint8_t> line(static_cast<size_t>(lineBytes) + 4, 0);
         ok = true;
-        for (int y = 0; y < height && ok; ++y) {
-            convert(source.Row(y), line.data(), width);
-            ok = TIFFWriteScanline(tif, line.data(), static_cast<uint32_t>(y), 0) == 1;
-            CallbackStep(callback, y + 1, height);
+        if (gFastPaths.load(std::memory_order_relaxed)) {
+            // Whole strips made in place and handed over raw: the same file as row by row, one copy fewer.
+            const uint32_t perFill = rowsPerStrip;
+            std::vector<uint8_t> strips;
+            try {
+                strips.assign(static_cast<size_t>(lineBytes * std::min<uint32_t>(perFill, height)), 0);
+            } catch (...) {
+                ok = false;
+            }
+            uint32_t s = 0;
+            for (uint32_t first = 0; ok && first < static_cast<uint32_t>(height); first += perFill) {
+                const uint32_t rows = std::min<uint32_t>(perFill, static_cast<uint32_t>(height) - first);
+                fill(static_cast<int>(first), static_cast<int>(rows), strips.data(), lineBytes);
+                for (uint32_t r = 0; ok && r < rows; r += rowsPerStrip, ++s) {
+                    const uint32_t n = std::min(rowsPerStrip, rows - r);
+                    ok = TIFFWriteRawStrip(tif, s, strips.data() + r * lineBytes, static_cast<tmsize_t>(n * lineBytes)) >= 0;
+                    for (uint32_t k = 0; k < n; ++k) CallbackStep(callback, static_cast<int>(first + r + k + 1), height);
+                }
+            }
+        } else {
+            std::vector<uint8_t> line(static_cast<size_t>(lineBytes), 0);
+            for (int y = 0; y < height && ok; ++y) {
+                fill(y, 1, line.data(), lineBytes);
+                ok = TIFFWriteScanline(tif, line.data(), static_cast<uint32_t>(y), 0) == 1;
+                CallbackStep(callback, y + 1, height);
+            }
         }
         ok = ok && TIFFWriteDirectory(tif) == 1;
         TIFFClose(tif);
@@ -497,56 +633,166 @@ bool WriteTiff(CRowSource<P>& source, int dpi, const std::u16string& path, TiffK
     return save.Commit(ok);
 }
 
-bool Write24(CRowSource<TBpp32>& source, int dpi, const std::u16string& path, TProgressCallback callback) {
-    return WriteTiff(source, dpi, path, TiffKind::Rgb, callback, [](const TBpp32* s, uint8_t* d, int w) {
-        for (int x = 0; x < w; ++x, d += 3) {
-            uint8_t bgr[3];
-            OverWhite(s[x], bgr);
-            d[0] = bgr[2];
-            d[1] = bgr[1];
-            d[2] = bgr[0];
+// n of our pixels at src (our row layout) into file samples at dst, per kind, for rows rows.
+using ChunkFn = void (*)(const uint8_t* src, int64_t srcStride, int n, uint8_t* dst, int64_t dstStride, int rows);
+void Chunk24(const uint8_t* src, int64_t srcStride, int n, uint8_t* dst, int64_t dstStride, int rows) {
+    for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride) {
+        // The same row of the next strip (a hint: past the tile it loads nothing): a strip holds only a
+        // few rows of each tile, too short a run for the processor to fetch ahead on its own.
+        for (int i = 0; i < n * 4; i += 64) __builtin_prefetch(src + rows * srcStride + i);
+        TiffRgbFromBgra(reinterpret_cast<const TBpp32*>(src), dst, n);
+    }
+}
+void Chunk8(const uint8_t* src, int64_t srcStride, int n, uint8_t* dst, int64_t dstStride, int rows) {
+    for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride) {
+        for (int i = 0; i < n; i += 64) __builtin_prefetch(src + rows * srcStride + i);  // as in Chunk24
+        TiffInvertBytes(src, dst, n, true);
+    }
+}
+void Chunk1(const uint8_t* src, int64_t srcStride, int n, uint8_t* dst, int64_t dstStride, int rows) {
+    TiffReverseBitsRows(src, srcStride, dst, dstStride, (int64_t{n} + 7) / 8, rows, false);
+    if (const int rest = n % 8)
+        for (int r = 0; r < rows; ++r) dst[r * dstStride + n / 8] &= static_cast<uint8_t>(0xFF00 >> rest);
+}
+
+const uint8_t* Bytes(const TBpp32* p) { return reinterpret_cast<const uint8_t*>(p); }
+const uint8_t* Bytes(const TBpp8* p) { return reinterpret_cast<const uint8_t*>(p); }
+const uint8_t* Bytes(const TBpp1* p) { return reinterpret_cast<const uint8_t*>(p); }
+const uint8_t* TileRow(const CImage32* t, int r) { return Bytes(t->PixelAddressNC(0, r)); }
+const uint8_t* TileRow(const CImage8* t, int r) { return Bytes(t->PixelAddressNC(0, r)); }
+const uint8_t* TileRow(const CImage1* t, int r) { return Bytes(t->PixelAddressY(r)); }
+
+// A cell's fill value as a row chunk of our layout.
+void FillChunk(TBpp32 v, uint8_t* chunk, int bytes) {
+    for (int i = 0; i < bytes; i += 4) std::memcpy(chunk + i, &v.c, 4);
+}
+void FillChunk(TBpp8 v, bool bits, uint8_t* chunk, int bytes) {
+    std::memset(chunk, bits ? ((v.c & 1) ? 0xFF : 0x00) : v.c, static_cast<size_t>(bytes));
+}
+
+// The rows of a tiled image converted cell by cell, straight from the tiles (and the fill values): down
+// each cell's rows in turn, so that the tiles are read in their order.
+template <class Tiled>
+class CTileFileRows {
+public:
+    using T = typename Tiled::TileType;
+    static constexpr int S = Tiled::kTileSize;
+    static constexpr int C = Tiled::kChunkBytes;
+    CTileFileRows(const Tiled& image, int outBitsPerPixel, ChunkFn chunk)
+        : image_(image), outChunkBytes_(S * outBitsPerPixel / 8), chunk_(chunk),
+          fills_(static_cast<size_t>(image.TilesX()) * C) {}
+    void operator()(int first, int rows, uint8_t* dst, int64_t lineBytes) const {
+        for (int y0 = first; y0 < first + rows;) {
+            const int band = y0 / S, y1 = std::min(first + rows, (band + 1) * S);
+            if (band != band_) SetBand(band);
+            for (int c = 0; c < image_.TilesX(); ++c) {
+                const T* tile = image_.Tile(c, band);
+                const uint8_t* src = tile ? TileRow(tile, y0 % S) : fills_.data() + int64_t{c} * C;
+                const int64_t stride = tile ? TileRow(tile, 1) - TileRow(tile, 0) : 0;
+                chunk_(src, stride, std::min(S, image_.width - c * S),
+                       dst + int64_t{y0 - first} * lineBytes + int64_t{c} * outChunkBytes_, lineBytes, y1 - y0);
+            }
+            y0 = y1;
         }
-    });
+    }
+
+private:
+    void SetBand(int band) const {
+        band_ = band;
+        for (int c = 0; c < image_.TilesX(); ++c) {
+            uint8_t* chunk = fills_.data() + int64_t{c} * C;
+            if constexpr (std::is_same_v<T, CImage32>)
+                FillChunk(image_.FillValue(c, band), chunk, C);
+            else
+                FillChunk(image_.FillValue(c, band), std::is_same_v<T, CImage1>, chunk, C);
+        }
+    }
+    const Tiled& image_;
+    int64_t outChunkBytes_;
+    ChunkFn chunk_;
+    mutable std::vector<uint8_t> fills_;
+    mutable int band_ = -1;
+};
+
+// The rows through a row source, converted a row at a time (the writers' plain path).
+template <class P, class Convert>
+auto SourceRows(CRowSource<P>& source, Convert convert) {
+    return [&source, convert](int first, int rows, uint8_t* dst, int64_t lineBytes) {
+        for (int y = first; y < first + rows; ++y, dst += lineBytes) convert(source.Row(y), dst, source.Width());
+    };
 }
-bool Write8(CRowSource<TBpp8>& source, int dpi, const std::u16string& path, TProgressCallback callback) {
-    return WriteTiff(source, dpi, path, TiffKind::Grey, callback, [](const TBpp8* s, uint8_t* d, int w) {
-        for (int x = 0; x < w; ++x) d[x] = static_cast<uint8_t>(255 - s[x].c);
-    });
+
+void Convert24(const TBpp32* s, uint8_t* d, int w) {
+    for (int x = 0; x < w; ++x, d += 3) {
+        uint8_t bgr[3];
+        OverWhite(s[x], bgr);
+        d[0] = bgr[2];
+        d[1] = bgr[1];
+        d[2] = bgr[0];
+    }
 }
-bool Write1(CRowSource<TBpp1>& source, int dpi, const std::u16string& path, TProgressCallback callback) {
+void Convert8(const TBpp8* s, uint8_t* d, int w) {
+    for (int x = 0; x < w; ++x) d[x] = static_cast<uint8_t>(255 - s[x].c);
+}
+void Convert1(const TBpp1* s, uint8_t* d, int w) {
     static const DibByteTable table = MakeDibByteTable(false);
-    return WriteTiff(source, dpi, path, TiffKind::Bilevel, callback, [](const TBpp1* s, uint8_t* d, int w) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(s);
-        for (int i = 0; i < (w + 7) / 8; ++i) d[i] = table.b[bytes[i]];
-        if (const int rest = w % 8) d[w / 8] &= static_cast<uint8_t>(0xFF00 >> rest);
-    });
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s);
+    for (int i = 0; i < (w + 7) / 8; ++i) d[i] = table.b[bytes[i]];
+    if (const int rest = w % 8) d[w / 8] &= static_cast<uint8_t>(0xFF00 >> rest);
+}
+
+template <class Tiled, class Image, class P>
+bool Save(const Tiled* tiled, const Image* plain, int dpi, const std::u16string& path, TiffKind kind,
+          TProgressCallback callback, int outBits, ChunkFn chunk,
+          void (*convert)(const P*, uint8_t*, int)) {
+    const int width = tiled ? tiled->width : plain->width, height = tiled ? tiled->height : plain->height;
+    if (!gFastPaths.load(std::memory_order_relaxed)) {
+        if (tiled) {
+            CTileRowSource<Tiled> source(*tiled);
+            return WriteTiff(width, height, dpi, path, kind, callback, SourceRows(source, convert));
+        }
+        CPlainRowSource<Image, P> source(*plain);
+        return WriteTiff(width, height, dpi, path, kind, callback, SourceRows(source, convert));
+    }
+    if (tiled) {
+        if (width < 1 || height < 1) return false;
+        const CTileFileRows<Tiled> rows(*tiled, outBits, chunk);
+        return WriteTiff(width, height, dpi, path, kind, callback, rows);
+    }
+    return WriteTiff(width, height, dpi, path, kind, callback,
+                     [plain, chunk, width](int first, int rows, uint8_t* dst, int64_t lineBytes) {
+                         for (int y = first; y < first + rows; ++y, dst += lineBytes)
+                             chunk(Bytes(PlainRow(*plain, y)), 0, width, dst, 0, 1);
+                     });
 }
 
 }  // namespace
 
 bool SaveTiff24(const CImageTile32& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    CTile32Source source(image);
-    return Write24(source, dpi, path, callback);
+    return Save<CImageTile32, CImage32, TBpp32>(&image, nullptr, dpi, path, TiffKind::Rgb, callback, 24, Chunk24,
+                                                Convert24);
 }
 bool SaveTiff24(const CImage32& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    CImage32Source source(image);
-    return Write24(source, dpi, path, callback);
+    return Save<CImageTile32, CImage32, TBpp32>(nullptr, &image, dpi, path, TiffKind::Rgb, callback, 24, Chunk24,
+                                                Convert24);
 }
 bool SaveTiff8(const CImageTile8& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    CTile8Source source(image);
-    return Write8(source, dpi, path, callback);
+    return Save<CImageTile8, CImage8, TBpp8>(&image, nullptr, dpi, path, TiffKind::Grey, callback, 8, Chunk8,
+                                             Convert8);
 }
 bool SaveTiff8(const CImage8& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    CImage8Source source(image);
-    return Write8(source, dpi, path, callback);
+    return Save<CImageTile8, CImage8, TBpp8>(nullptr, &image, dpi, path, TiffKind::Grey, callback, 8, Chunk8,
+                                             Convert8);
 }
 bool SaveTiff1(const CImageTile1& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    CTile1Source source(image);
-    return Write1(source, dpi, path, callback);
+    return Save<CImageTile1, CImage1, TBpp1>(&image, nullptr, dpi, path, TiffKind::Bilevel, callback, 1, Chunk1,
+                                             Convert1);
 }
 bool SaveTiff1(const CImage1& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    CImage1Source source(image);
-    return Write1(source, dpi, path, callback);
+    return Save<CImageTile1, CImage1, TBpp1>(nullptr, &image, dpi, path, TiffKind::Bilevel, callback, 1, Chunk1,
+                                             Convert1);
 }
+
+void SetTiffFastPaths(bool on) { gFastPaths.store(on, std::memory_order_relaxed); }
 
 }  // namespace vuvo

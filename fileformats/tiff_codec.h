@@ -35,6 +35,11 @@ bool SaveTiff8(const CImage8& image, int dpi, const std::u16string& path, TProgr
 bool SaveTiff1(const CImageTile1& image, int dpi, const std::u16string& path, TProgressCallback callback);
 bool SaveTiff1(const CImage1& image, int dpi, const std::u16string& path, TProgressCallback callback);
 
+// Whether the reader and the writers take their direct paths for uncompressed files (on unless turned off:
+// straight between the mapped file or the strip buffer and the tiles). Both paths give the same pixels and
+// the same files; the tests compare them.
+void SetTiffFastPaths(bool on);
+
 // Why the last TIFF reader on this thread failed (libtiff's own message where it gave one).
 const std::string& TiffError();
 

@@ -9,6 +9,9 @@
 #include "engine/services/vector_services.h"
 #include "engine/settings/system.h"
 #include "tiles/disc/circle_fill_plain.h"
+#include "engine/composite/merged.h"
+#include "view/draw/view_draw.h"
+#include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
 #include "view/view_window_services.h"
 
@@ -17,6 +20,8 @@ namespace vuvo {
 CDidudView::CDidudView()
     : info(std::make_unique<CDidudViewInfo>(this)),
       floating(std::make_unique<CDidudViewFloating>(this)),
+      draw(std::make_unique<CDidudViewDraw>(this)),
+      filter(std::make_unique<CDidudViewFilter>(this)),
       window(std::make_unique<CImageViewWin32>()),
       work(std::make_unique<CImage32>()),
       viewCache(std::make_unique<CImageViewWin32>()),
@@ -41,7 +46,7 @@ void CDidudView::ResizeView(int w, int h) {
         fastPan->Resize(w + 512, h + 512);
     else
         fastPan->Resize(1, 1);
-    if (scrollCacheEnabled) scrollCacheEntries = ((w + 512) / 256 * 6 + 12) * ((h + 512) / 256 + 2);
+    if (scrollCacheEnabled) scrollCache.InitScrollCache(ScrollCacheEntriesFor(w, h));
     clientWidth = w;
     clientHeight = h;
     viewCache->Resize(w, h);
@@ -145,10 +150,15 @@ NRECT CDidudView::ShownClient() const {
 void CDidudView::AddDirty() {
     dirtyAll_ = true;
     dirty_.SetNull();
+    if (engine != nullptr && engine->Merged() != nullptr) engine->Merged()->AddDirty();
+    scrollCache.ClearScrollCache();
 }
 
 void CDidudView::AddDirty(int x, int y, int w, int h) {
-    if (dirtyAll_ || w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return;
+    if (engine != nullptr && engine->Merged() != nullptr) engine->Merged()->AddDirty(x, y, w, h);
+    scrollCache.ClearScrollCache(x, y, w, h);
+    if (dirtyAll_) return;
     const NRECT r(x, y, w, h);
     dirty_.Add(&r);
 }
@@ -345,13 +355,14 @@ bool CDidudView::DrawLineCircle(CImage32* img, int cx, int cy, int r, TBpp32 col
 
 int64_t CDidudView::Size() const {
     auto bytes = [](const CImage32& img) { return int64_t{4} * img.width * img.height; };
-    return bytes(*viewCache) + bytes(*work) + bytes(cursor) + bytes(*window);
+    return bytes(*viewCache) + bytes(*work) + bytes(cursor) + bytes(*window) + bytes(*fastPan) + bytes(canvas) +
+           scrollCache.Size(nullptr, nullptr);
 }
 
 void CDidudView::ArrangeHeapBeforeSave(int* w, int* h) {
     *w = clientWidth;
     *h = clientHeight;
-    scrollCacheEntries = 0;
+    scrollCache.ClearScrollCache();
     window->Resize(1, 1);
     fastPan->Resize(1, 1);
     viewCache->Resize(1, 1);

@@ -1,7 +1,8 @@
-// CDidudView: the view of one open document. It owns its geometry, its floating selection and the
-// window-sized images it draws into, holds the window size, maps points between window and image through
-// rotation and mirror, collects the areas marked dirty, keeps the rendered caches of vector layers, and
-// draws the brush cursor and the brush-size circle. It points to the document engine without owning it.
+// CDidudView: the view of one open document. It owns its geometry, its floating selection, its compositor,
+// filter preview and scroll cache, and the window-sized images it draws into; holds the window size, maps
+// points between window and image through rotation and mirror, collects the areas marked dirty (emptying
+// the cells of the scroll cache they touch), keeps the rendered caches of vector layers, redraws the window
+// (view/update/update_view.cpp), and draws the brush cursor and the brush-size circle. It points to the document engine without owning it.
 //
 // Coordinates: image pixels of the document; window pixels of the window's client area (through zoom,
 // offset, rotation and mirror); render-scale pixels of a canvas piece rendered at a power of two of the
@@ -17,11 +18,15 @@
 #include "core/image/image_view.h"
 #include "platform/window_handle.h"
 #include "view/geometry/view_info.h"
+#include "view/update/scroll_cache.h"
+#include "view/update/update_state.h"
 
 namespace vuvo {
 
 class CDidudEngine;
 class CDidudViewFloating;
+class CDidudViewDraw;
+class CDidudViewFilter;
 
 class CDidudView {
 public:
@@ -74,9 +79,31 @@ public:
     void AddDirtyAfterStroke(int x, int y, int w, int h);
     // Marks everything dirty and asks the window for a full redraw.
     void UpdateViewDirty(HWND window);
+    void DisposeScrollCache() { scrollCache.ClearScrollCache(); }
+    void DisposeScrollCache(int x, int y, int w, int h) { scrollCache.ClearScrollCache(x, y, w, h); }
     // Takes the collected marks: true with whole set when everything is dirty; the rectangle otherwise
     // (null when nothing was marked).
     bool TakeDirty(NRECT* rect, bool* whole);
+
+    // ---- Window update (view/update/update_view.cpp) ------------------------------------------------------
+    // The whole window, or an image rectangle ((0, 0, 0, 0) for the whole window), rendered at the mip level
+    // of the zoom, turned into the window image and shown.
+    void UpdateView(HWND window);
+    void UpdateView(HWND window, CUpdateViewState& state);
+    void UpdateViewPart(HWND window, int x, int y, int w, int h, CUpdateViewState& state);
+    void UpdateViewPartCPU(HWND window, int x, int y, int w, int h, CUpdateViewState& state);
+    static bool IsAll(int x, int y, int w, int h) { return x == 0 && y == 0 && w == 0 && h == 0; }
+    void DisplayView(HWND window) { Display(window); }
+    void DisplayAll(HWND window);
+    void UpdateViewTransforming(HWND window);
+    void UpdateViewRot(HWND window);
+    void UpdateViewCache() { viewCache->Copy(*window); }
+    void UpdateViewBeforeCurveOp(HWND window);
+    void DrawRulerAll() {}
+    // Whether the turn into the window is smoothed.
+    bool IsAA(double rest, double rot, const CUpdateViewState& state) const;
+    // False for a rotation of exactly 0 or within 0.1 degree of a right angle.
+    static bool RotAA(double rot);
 
     // ---- Showing ------------------------------------------------------------------------------------------
     // The window image as it stands, through the platform's surface presenter.
@@ -123,6 +150,9 @@ public:
     CDidudEngine* engine = nullptr;
     std::unique_ptr<CDidudViewInfo> info;
     std::unique_ptr<CDidudViewFloating> floating;
+    std::unique_ptr<CDidudViewDraw> draw;
+    std::unique_ptr<CDidudViewFilter> filter;
+    CDidudViewSC scrollCache;
     bool useTileCache = false;
     std::unique_ptr<CImageViewWin32> window;
     std::unique_ptr<CImage32> work;
@@ -142,17 +172,25 @@ public:
     // The rulers of the overlay painter: window width x 20 and 20 x window height.
     CImage32 rulerH;
     CImage32 rulerV;
-    // The fast-pan and scroll-cache switches (both on at start-up; the developer view modes change them),
-    // and the entry count the scroll cache was last sized to.
+    // The fast-pan and scroll-cache switches (both on at start-up; the developer view modes change them).
     bool fastPanEnabled = true;
     bool scrollCacheEnabled = true;
-    int scrollCacheEntries = 0;
     int pointerX = 0;
     int pointerY = 0;
 
     static constexpr int kNoFastPan = -10000000;
 
 private:
+    // The stages of a CPU update.
+    bool MultiThread() const;
+    void UVResizeViewTmp(const CImage32* target, double rest);
+    bool UVShownCoord(int* x0, int* y0, int* x1, int* y1, double ox, double oy, bool full) const;
+    void UVDrawShown(const NRECT& s, int level, double scale, bool full, bool partial, const CUpdateViewState& state);
+    void UVDrawShownSC(const NRECT& s, int level, double scale);
+    void UVShownToTmp(const NRECT& s, double ox, double oy);
+    void UVTmpToDest(CImage32* target, int x, int y, int w, int h, bool full, const CUpdateViewState& state);
+    void UVPostProcess(HWND window, int x, int y, int w, int h, bool full, CUpdateViewState& state);
+
     NRECT dirty_;
     bool dirtyAll_ = false;
 };

@@ -2,6 +2,7 @@
 // row preparation and the skip rule of the tile drivers.
 #include "core/blit/blt_row.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,24 @@ bool BltFastAvailable() {
     return false;
 #endif
 }
+
+namespace {
+std::atomic<bool> gWideAllowed{true};
+}
+
+bool BltWideAvailable() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool available = BltFastAvailable() && __builtin_cpu_supports("avx512f") &&
+                                  __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                                  __builtin_cpu_supports("avx512dq") &&
+                                  __builtin_cpu_supports("avx512vbmi");
+    return available && gWideAllowed.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+void AllowBltWide(bool allowed) { gWideAllowed.store(allowed, std::memory_order_relaxed); }
 
 bool BltPlainOnly() {
     static const bool plain = [] {

@@ -7,6 +7,7 @@
 //    full, and d where the source weight is 0, so its division runs only for blocks that need it.
 // The last count % 16 pixels take the plain loop.
 #include "core/blit/blt_row_avx2.h"
+#include "core/blit/blt_row_avx512.h"
 #include "core/blit/blt_row_paths.h"
 
 namespace vuvo::blt_fast {
@@ -276,6 +277,14 @@ PIMOLA_AVX2 void Bitwise(const TBpp32* src, TBpp32* dst, int n, bool orOp) {
     }
 }
 
+// The HCL modes in eight double lanes where the processor has them, else in four.
+PIMOLA_AVX2 void Hsl(HslMode mode, bool da, const TBpp32* src, TBpp32* dst, int n, int o) {
+    if (BltWideAvailable())
+        avx512::HslRows(mode, da, src, dst, n, o);
+    else
+        HslRows(mode, da, src, dst, n, o);
+}
+
 // Runs the row's vector loop over whole blocks; answers the pixels it covered (0: the code has no
 // vector loop).
 PIMOLA_AVX2 int Dispatch(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32* dst, int count) {
@@ -301,16 +310,20 @@ PIMOLA_AVX2 int Dispatch(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32
         case kBltDifference: Separable<VDifference, false>(src, dst, n16, o); return n16;
         case kBltDodge: Separable<VDodge, false>(src, dst, n16, o); return n16;
         case kBltBurn: Separable<VBurn, false>(src, dst, n16, o); return n16;
-        case kBltSoftLight: Separable<VSoftLight, false>(src, dst, n16, o); return n16;
+        case kBltSoftLight: {
+            const int done = BltWideAvailable() ? avx512::SoftLightRows(false, src, dst, n16, o) : 0;
+            Separable<VSoftLight, false>(src + done, dst + done, n16 - done, o);
+            return n16;
+        }
         case kBltHardLight: Separable<VHardLight, false>(src, dst, n16, o); return n16;
-        case kBltHue: HslRows(HslMode::kHue, false, src, dst, n16, o); return n16;
-        case kBltSaturation: HslRows(HslMode::kSaturation, false, src, dst, n16, o); return n16;
-        case kBltColor: HslRows(HslMode::kColor, false, src, dst, n16, o); return n16;
-        case kBltLuminosity: HslRows(HslMode::kLuminosity, false, src, dst, n16, o); return n16;
-        case kBltHueDA: HslRows(HslMode::kHue, true, src, dst, n16, o); return n16;
-        case kBltSaturationDA: HslRows(HslMode::kSaturation, true, src, dst, n16, o); return n16;
-        case kBltColorDA: HslRows(HslMode::kColor, true, src, dst, n16, o); return n16;
-        case kBltLuminosityDA: HslRows(HslMode::kLuminosity, true, src, dst, n16, o); return n16;
+        case kBltHue: Hsl(HslMode::kHue, false, src, dst, n16, o); return n16;
+        case kBltSaturation: Hsl(HslMode::kSaturation, false, src, dst, n16, o); return n16;
+        case kBltColor: Hsl(HslMode::kColor, false, src, dst, n16, o); return n16;
+        case kBltLuminosity: Hsl(HslMode::kLuminosity, false, src, dst, n16, o); return n16;
+        case kBltHueDA: Hsl(HslMode::kHue, true, src, dst, n16, o); return n16;
+        case kBltSaturationDA: Hsl(HslMode::kSaturation, true, src, dst, n16, o); return n16;
+        case kBltColorDA: Hsl(HslMode::kColor, true, src, dst, n16, o); return n16;
+        case kBltLuminosityDA: Hsl(HslMode::kLuminosity, true, src, dst, n16, o); return n16;
         case kBltColorKey: ColorKey(src, dst, n16, o, info.colorKey.c); return n16;
         case kBltErase: Erase(src, dst, n8, o, false); return n8;
         case kBltEraseInverse: Erase(src, dst, n8, o, true); return n8;
@@ -326,7 +339,11 @@ PIMOLA_AVX2 int Dispatch(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32
         case kBltDifferenceDA: ModeDA<VDifference, false>(src, dst, n16, o); return n16;
         case kBltDodgeDA: ModeDA<VDodge, false>(src, dst, n16, o); return n16;
         case kBltBurnDA: ModeDA<VBurn, false>(src, dst, n16, o); return n16;
-        case kBltSoftLightDA: ModeDA<VSoftLight, false>(src, dst, n16, o); return n16;
+        case kBltSoftLightDA: {
+            const int done = BltWideAvailable() ? avx512::SoftLightRows(true, src, dst, n16, o) : 0;
+            ModeDA<VSoftLight, false>(src + done, dst + done, n16 - done, o);
+            return n16;
+        }
         case kBltHardLightDA: ModeDA<VHardLight, false>(src, dst, n16, o); return n16;
         default: return 0;
     }

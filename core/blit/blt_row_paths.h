@@ -22,6 +22,11 @@ namespace vuvo {
 bool BltPlainOnly();
 // Whether this processor runs the fast loops at all (else they fall back to the plain ones).
 bool BltFastAvailable();
+// Whether the fast loops may take their AVX-512 forms (some modes have one beside the AVX2 loop): the
+// processor has AVX-512 F, BW, VL, DQ and VBMI, and AllowBltWide(false) has not turned them off. The tests and
+// benchmarks turn them off to reach the AVX2 loops on such a processor; both give the same bytes.
+bool BltWideAvailable();
+void AllowBltWide(bool allowed);
 
 namespace blt_plain {
 void Blt32From32(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32* dst, int count);

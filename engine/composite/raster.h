@@ -29,6 +29,8 @@ class CDidudLayer;
 // Band height of the whole-canvas renderings, and the most workers RasterizeFast uses.
 inline constexpr int kRasterBandHeight = 128;
 inline constexpr int kRasterMaxWorkers = 12;
+// RasterizeFast composes each band in strips this wide (a multiple of the tile side).
+inline constexpr int kRasterStripWidth = 1024;
 
 // What a rendering shows. Every caller states every field; the defaults are those of a plain composite.
 struct CRasterizeOption {

@@ -1,5 +1,9 @@
 // The whole canvas composed in 128-row bands on the worker pool.
 //
+// A band is composed in strips of kRasterStripWidth columns, so that the band image and the folder and
+// clip buffers a worker cycles through stay in its processor's cache instead of streaming through memory
+// (the band routine treats every pixel alone, so the strips give the bytes of a whole band).
+//
 // Band b covers exactly tile row b of the outputs, so the worker composing it is the only writer of that
 // tile row: the calling thread makes the tiles first (unfilled: every pixel of them is written), and each
 // worker copies its band straight into its own tiles. A worker composes on its own slot of the layers'
@@ -22,19 +26,21 @@ void MakeTiles(TTile* out) {
         for (int c = 0; c < out->TilesX(); ++c) out->TileAllocUnfilled(c, r);
 }
 
-// Rows of the band into tile row b of the outputs; rows and columns past the canvas become 0.
-void StoreBand(const CImage32& band, int b, CImageTile32* out32, CImageTile8* out8) {
+// Columns x0 .. x0 + strip width - 1 of band b, composed into the strip image, into tile row b of the
+// outputs; rows and columns past the canvas become 0.
+void StoreStrip(const CImage32& band, int b, int x0strip, CImageTile32* out32, CImageTile8* out8) {
+    const int cFrom = x0strip / 128, cTo = (x0strip + band.width + 127) / 128;
     if (out32) {
-        for (int c = 0; c < out32->TilesX(); ++c) {
+        for (int c = cFrom; c < std::min(cTo, out32->TilesX()); ++c) {
             CImage32* tile = out32->Tile(c, b);
             if (tile == nullptr) continue;
             const int x0 = c * 128;
-            const int n = std::clamp(std::min(band.width, out32->width) - x0, 0, 128);
+            const int n = std::clamp(out32->width - x0, 0, 128);
             for (int y = 0; y < 128; ++y) {
                 TBpp32* row = tile->PixelAddressNC(0, y);
                 const int cy = b * 128 + y;
                 const int m = cy < out32->height ? n : 0;
-                if (m > 0) std::memcpy(row, band.PixelAddressNC(x0, y), static_cast<size_t>(m) * 4);
+                if (m > 0) std::memcpy(row, band.PixelAddressNC(x0 - x0strip, y), static_cast<size_t>(m) * 4);
                 if (m < 128) std::memset(row + m, 0, static_cast<size_t>(128 - m) * 4);
             }
         }
@@ -42,17 +48,17 @@ void StoreBand(const CImage32& band, int b, CImageTile32* out32, CImageTile8* ou
     if (out8) {
         CBltInfo<TBpp8> info;
         info.operation = kBltDensity;
-        for (int c = 0; c < out8->TilesX(); ++c) {
+        for (int c = cFrom; c < std::min(cTo, out8->TilesX()); ++c) {
             CImage8* tile = out8->Tile(c, b);
             if (tile == nullptr) continue;
             const int x0 = c * 128;
-            const int n = std::clamp(std::min(band.width, out8->width) - x0, 0, 128);
+            const int n = std::clamp(out8->width - x0, 0, 128);
             for (int y = 0; y < 128; ++y) {
                 TBpp8* row = tile->PixelAddressNC(0, y);
                 const int cy = b * 128 + y;
                 const int m = cy < out8->height ? n : 0;
                 std::memset(row, 0, 128);
-                if (m > 0) Blt(&info, band.PixelAddressNC(0, y), x0, row, 0, m);
+                if (m > 0) Blt(&info, band.PixelAddressNC(0, y), x0 - x0strip, row, 0, m);
             }
         }
     }
@@ -69,7 +75,8 @@ void RasterizeFast(CImageTile32* out32, CImageTile8* out8, CDidudEngine* engine,
     const int workers = WorkersFor(bands, kRasterMaxWorkers);
     std::vector<CImage32> buffers(static_cast<size_t>(workers));
     std::vector<char> sized(static_cast<size_t>(workers), 0);
-    for (int w = 0; w < workers; ++w) sized[w] = buffers[w].Resize(engine->width, kRasterBandHeight);
+    const int stripWidth = std::min(engine->width, kRasterStripWidth);
+    for (int w = 0; w < workers; ++w) sized[w] = buffers[w].Resize(stripWidth, kRasterBandHeight);
     CDidudEngineRaster* raster = engine->raster.get();
     RunBands(
         bands,
@@ -80,8 +87,10 @@ void RasterizeFast(CImageTile32* out32, CImageTile8* out8, CDidudEngine* engine,
                 for (int c = 0; out8 && c < out8->TilesX(); ++c) out8->TileFree(c, b);
                 return;
             }
-            raster->RasterizeSliceMT(&buffers[w], opt, b, 0, w);
-            StoreBand(buffers[w], b, out32, out8);
+            for (int x = 0; x < engine->width; x += stripWidth) {
+                raster->RasterizeSliceMT(&buffers[w], opt, b, -x, w);
+                StoreStrip(buffers[w], b, x, out32, out8);
+            }
         },
         kRasterMaxWorkers);
     CallbackStep(callback, 1, 1);

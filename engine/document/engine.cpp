@@ -285,6 +285,7 @@ int64_t CDidudEngine::Size() const {
     bytes += AllocatedTileCount(copy1) * kTileBytes1;
     for (int i = 0; i < layers.count; ++i) bytes += layers.items[i]->Size();
     for (int i = 0; i < selects.count; ++i) bytes += selects.items[i]->Size();
+    if (merged) bytes += merged->Size();
     return bytes;
 }
 

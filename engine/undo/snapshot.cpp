@@ -8,8 +8,9 @@ namespace vuvo {
 namespace {
 
 template <class TPacker, class TTiles>
-std::unique_ptr<TPacker> PackAllocated(const TTiles& tiles, int64_t mode, bool* ok) {
-    std::unique_ptr<TPacker> p(new (std::nothrow) TPacker(mode));
+std::unique_ptr<TPacker> PackAllocated(const TTiles& tiles, int64_t mode, const std::shared_ptr<CPackPool>& pool,
+                                       bool* ok) {
+    std::unique_ptr<TPacker> p(new (std::nothrow) TPacker(mode, pool));
     if (!p) {
         *ok = false;
         return p;
@@ -35,13 +36,13 @@ bool CDidudLayerPacked::Inflate(const CDidudLayer* layer, CDidudCore* core) {
     shell->CopyProp(layer, core);
     bool ok = true;
     switch (layer->type) {
-        case kLayer1: packed1 = PackAllocated<CTilePacker1>(layer->image1, mode, &ok); break;
+        case kLayer1: packed1 = PackAllocated<CTilePacker1>(layer->image1, mode, pool, &ok); break;
         case kLayer8:
-            packed8 = PackAllocated<CTilePacker8>(layer->image8, mode, &ok);
+            packed8 = PackAllocated<CTilePacker8>(layer->image8, mode, pool, &ok);
             shell->SetHalftone(layer->halftoneType, layer->halftoneLine, true);
             break;
         case kLayer32:
-        case kLayerText: packed32 = PackAllocated<CTilePacker32>(layer->image32, mode, &ok); break;
+        case kLayerText: packed32 = PackAllocated<CTilePacker32>(layer->image32, mode, pool, &ok); break;
         default: break;
     }
     if (ok && layer->materials && layer->materials->Exists()) {
@@ -121,6 +122,7 @@ bool CDidudEnginePacked::Inflate(const CDidudEngine* doc) {
     layers.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         layers[i].reset(new (std::nothrow) CDidudLayerPacked());
+        if (layers[i]) layers[i]->pool = pool;
         if (!layers[i] || !layers[i]->Inflate(doc->LayerAt(i), shell.get())) {
             Clear();
             return false;
@@ -128,7 +130,7 @@ bool CDidudEnginePacked::Inflate(const CDidudEngine* doc) {
     }
     if (const CDidudSelect* sel = doc->ActiveSelect()) {
         bool ok = true;
-        selectionPacked = PackAllocated<CTilePacker8>(sel->mask, mode, &ok);
+        selectionPacked = PackAllocated<CTilePacker8>(sel->mask, mode, pool, &ok);
         if (!ok) {
             Clear();
             return false;
@@ -169,6 +171,7 @@ bool CDidudEnginePacked::InflateRange(const CDidudEngine* doc, int first, int la
     layers.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         layers[i].reset(new (std::nothrow) CDidudLayerPacked());
+        if (layers[i]) layers[i]->pool = pool;
         if (!layers[i] || !layers[i]->Inflate(doc->LayerAt(first + i), shell.get())) {
             Clear();
             return false;

@@ -14,6 +14,7 @@
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/material/material.h"
+#include "engine/undo/pack_pool.h"
 #include "engine/undo/tile_packer.h"
 
 namespace vuvo {
@@ -41,6 +42,8 @@ public:
     std::unique_ptr<CTilePacker8> packed8;
     std::unique_ptr<CTilePacker1> packed1;
     std::unique_ptr<CDidudLayerOverlay> materials;
+    // Where the packers take their large blocks from and give them back (none: plain allocations).
+    std::shared_ptr<CPackPool> pool;
 };
 
 class CDidudEnginePacked {
@@ -68,6 +71,8 @@ public:
     int32_t selectionWidth = 0;
     int32_t selectionHeight = 0;
     int32_t selectType = kSelectNone;
+    // Handed to every packed layer and the selection's packer.
+    std::shared_ptr<CPackPool> pool;
 
 private:
     bool MakeShell(const CDidudEngine* doc);

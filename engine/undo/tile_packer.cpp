@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <utility>
 #include <cstring>
+#include <new>
 #include <vector>
 
-#include "core/buffer/byte_alloc.h"
 #include "platform/threads.h"
 
 #include "tiles/tile/tile_codec.h"
@@ -23,62 +24,23 @@ constexpr uint32_t kCodeSnappy = 2;
 constexpr uint32_t kCodeEmpty = 128;
 constexpr uint32_t kCodeUniform = 255;
 
-// The packed bytes while they are made: grown with realloc, which moves large blocks by remapping pages
-// rather than copying them, then handed to the record's stream as they are.
-class PackBuffer {
-public:
-    PackBuffer() = default;
-    PackBuffer(const PackBuffer&) = delete;
-    PackBuffer& operator=(const PackBuffer&) = delete;
-    PackBuffer(PackBuffer&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)),
-                                          capacity_(std::exchange(o.capacity_, 0)) {}
-    ~PackBuffer() { ByteFree(data_); }
-    uint8_t* Release() {
-        uint8_t* p = data_;
-        data_ = nullptr;
-        return p;
-    }
-    size_t size() const { return size_; }
-    // Room for n more bytes at the end; false when memory runs out.
-    bool Reserve(size_t n) {
-        if (size_ + n <= capacity_) return true;
-        const size_t want = std::max(size_ + n, capacity_ < (size_t{1} << 20) ? size_t{1} << 20 : capacity_ * 2);
-        auto* grown = static_cast<uint8_t*>(ByteRealloc(data_, want));
-        if (!grown) return false;
-        data_ = grown;
-        capacity_ = want;
-        return true;
-    }
-    uint8_t* End() { return data_ + size_; }
-    const uint8_t* Data() const { return data_; }
-    void Free() {
-        ByteFree(std::exchange(data_, nullptr));
-        size_ = capacity_ = 0;
-    }
-    void Grow(size_t n) { size_ += n; }
-    bool Put32(uint32_t v) {
-        if (!Reserve(4)) return false;
-        for (int k = 0; k < 4; ++k) data_[size_++] = static_cast<uint8_t>(v >> (8 * k));
-        return true;
-    }
-    bool PutByte(uint8_t v) {
-        if (!Reserve(1)) return false;
-        data_[size_++] = v;
-        return true;
-    }
-    bool Pad() {
-        const size_t padded = (size_ + 3) & ~size_t{3};
-        if (!Reserve(padded - size_)) return false;
-        while (size_ < padded) data_[size_++] = 0;
-        return true;
-    }
-    void Poke32(size_t at, uint32_t v) {
-        for (int k = 0; k < 4; ++k) data_[at + k] = static_cast<uint8_t>(v >> (8 * k));
-    }
+size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
-private:
-    uint8_t* data_ = nullptr;
-    size_t size_ = 0, capacity_ = 0;
+// What a stream of `length` bytes reserves, growing by 1 KiB steps: a packed block is cut back to this.
+size_t Reserved(size_t length) { return RoundUp(length + 1, 1024); }
+
+// Writes into a block that is known to have room for the worst case.
+struct Writer {
+    uint8_t* data;
+    size_t size = 0;
+    void Put32(uint32_t v) {
+        for (int k = 0; k < 4; ++k) data[size++] = static_cast<uint8_t>(v >> (8 * k));
+    }
+    void PutByte(uint8_t v) { data[size++] = v; }
+    // Blocks start at multiples of 4 in the stream, so padding within a block pads the stream.
+    void Pad() {
+        while (size & 3) data[size++] = 0;
+    }
 };
 
 uint32_t Get32(const uint8_t* p) {
@@ -87,13 +49,12 @@ uint32_t Get32(const uint8_t* p) {
 }
 
 template <class T>
-bool PutValue(PackBuffer& out, uint32_t v) {
-    if constexpr (kTiledBits<T> == 32) {
-        if (!out.Put32(v)) return false;
-    } else if (!out.PutByte(static_cast<uint8_t>(v))) {
-        return false;
-    }
-    return out.Pad();
+void PutValue(Writer& out, uint32_t v) {
+    if constexpr (kTiledBits<T> == 32)
+        out.Put32(v);
+    else
+        out.PutByte(static_cast<uint8_t>(v));
+    out.Pad();
 }
 
 // One entry of a stream, checked.
@@ -104,17 +65,31 @@ struct Entry {
     size_t length;
 };
 
+// A run of the stream's bytes; every run but the last holds whole entries and starts at a multiple of 4.
+struct Span {
+    const uint8_t* data;
+    size_t size;
+};
+
 // Walks the stream, checking every entry against the stream and the tile size; calls f for each. False
-// at the first fault.
+// at the first fault. An entry that does not end within its span is a fault.
 template <class T, class F>
-bool ForEachEntry(const uint8_t* data, size_t size, F f) {
+bool ForEachEntry(const std::vector<Span>& spans, F f) {
     constexpr size_t kTile = kTileBufferBytes<T>;
-    if (size < 4) return false;
-    const uint32_t n = Get32(data);
+    size_t total = 0;
+    for (const Span& s : spans) total += s.size;
+    if (spans.empty() || spans[0].size < 4) return false;
+    const uint32_t n = Get32(spans[0].data);
     // Each entry takes at least 12 bytes: a count the stream cannot hold is refused before any loop.
-    if (n > (size - 4) / 12) return false;
-    size_t at = 4;
+    if (n > (total - 4) / 12) return false;
+    size_t span = 0, at = 4;
     for (uint32_t i = 0; i < n; ++i) {
+        while (at == spans[span].size) {
+            if (++span == spans.size()) return false;
+            at = 0;
+        }
+        const uint8_t* data = spans[span].data;
+        const size_t size = spans[span].size;
         if (size - at < 12) return false;
         Entry e{static_cast<int>(Get32(data + at)), static_cast<int>(Get32(data + at + 4)), Get32(data + at + 8), 0,
                 nullptr, 0};
@@ -144,14 +119,63 @@ bool ForEachEntry(const uint8_t* data, size_t size, F f) {
     return true;
 }
 
-// Appends the entries of cells first .. last - 1 (in row order within the rectangle of cells).
 template <class T>
-bool PackCells(const T& tiles, const NRECT& cells, int64_t first, int64_t last, bool raw, PackBuffer& out) {
+size_t WorstPayload() {
+    return RoundUp(std::max(kTileBufferBytes<T>, snappy_max_compressed_length(kTileBufferBytes<T>)), 4);
+}
+
+// The most bytes a cell's entry can take: a varied tile its worst payload, any other cell 16.
+template <class T>
+size_t WorstEntry(const T& tiles, const NRECT& cells, int64_t i) {
+    const int x = cells.x + static_cast<int>(i % cells.w), y = cells.y + static_cast<int>(i / cells.w);
+    return tiles.Tile(x, y) ? 16 + WorstPayload<T>() : 16;
+}
+
+// A threaded pack splits its cells into runs of about equal worst-case bytes, one run per worker, but
+// none below this: a block that small is not worth a thread, and below it a block comes from malloc.
+constexpr size_t kMinChunkBytes = kLargeBlockHuge;
+// Blocks from this size up are taken from the packer's pool when it has one, and kept whole when mostly used.
+constexpr size_t kPooledBytes = kCPackPoolMinBytes;
+
+// Splits cells 0 .. count - 1 into runs; bounds[k] .. bounds[k + 1] - 1 is run k, worst[k] its most bytes
+// (N included in the first).
+template <class T>
+bool SplitCells(const T& tiles, const NRECT& cells, int64_t count, std::vector<int64_t>* bounds,
+                std::vector<size_t>* worst) {
+    size_t total = 4;
+    for (int64_t i = 0; i < count; ++i) total += WorstEntry(tiles, cells, i);
+    const int workers = WorkersFor(static_cast<int>(std::min<int64_t>(count, INT32_MAX)));
+    const size_t runs = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(workers), total / kMinChunkBytes));
+    try {
+        bounds->assign(1, 0);
+        worst->assign(1, 4);
+        size_t done = 4;
+        for (int64_t i = 0; i < count; ++i) {
+            const size_t e = WorstEntry(tiles, cells, i);
+            // A new run starts once this one holds its share of the total.
+            if (worst->size() < runs && done >= total / runs * worst->size() && worst->back() > 4) {
+                bounds->push_back(i);
+                worst->push_back(0);
+            }
+            worst->back() += e;
+            done += e;
+        }
+        bounds->push_back(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Writes the entries of cells first .. last - 1 (in row order within the rectangle of cells); the block
+// has room for their worst case. False only when the compressor fails.
+template <class T>
+bool PackCells(const T& tiles, const NRECT& cells, int64_t first, int64_t last, bool raw, Writer& out) {
     constexpr size_t kTile = kTileBufferBytes<T>;
-    const size_t worstPayload = std::max(kTile, snappy_max_compressed_length(kTile));
     for (int64_t i = first; i < last; ++i) {
         const int x = cells.x + static_cast<int>(i % cells.w), y = cells.y + static_cast<int>(i / cells.w);
-        if (!out.Put32(static_cast<uint32_t>(x)) || !out.Put32(static_cast<uint32_t>(y))) return false;
+        out.Put32(static_cast<uint32_t>(x));
+        out.Put32(static_cast<uint32_t>(y));
         const auto* tile = tiles.Tile(x, y);  // null outside the grid too
         uint32_t value = 0;
         const bool allocated = tile != nullptr;
@@ -159,80 +183,125 @@ bool PackCells(const T& tiles, const NRECT& cells, int64_t first, int64_t last, 
         else if (!tile) value = FillNumber<T>(tiles.FillValue(x, y));
         if (!tile) {
             if (value == 0 && !allocated) {
-                if (!out.Put32(kCodeEmpty)) return false;
-            } else if (!out.Put32(kCodeUniform) || !PutValue<T>(out, value)) {
-                return false;
+                out.Put32(kCodeEmpty);
+            } else {
+                out.Put32(kCodeUniform);
+                PutValue<T>(out, value);
             }
             continue;
         }
-        if (!out.Put32(raw ? kCodeRaw : kCodeSnappy) || !out.Reserve(4 + worstPayload)) return false;
-        const size_t lengthAt = out.size();
-        out.Grow(4);
+        out.Put32(raw ? kCodeRaw : kCodeSnappy);
+        const size_t lengthAt = out.size;
+        out.size += 4;
         size_t length = kTile;
         if (raw) {
-            std::memcpy(out.End(), TileBytes<T>(tile), kTile);
+            std::memcpy(out.data + out.size, TileBytes<T>(tile), kTile);
         } else {
-            length = worstPayload;
+            length = WorstPayload<T>();
             if (snappy_compress(reinterpret_cast<const char*>(TileBytes<T>(tile)), kTile,
-                                reinterpret_cast<char*>(out.End()), &length) != SNAPPY_OK)
+                                reinterpret_cast<char*>(out.data + out.size), &length) != SNAPPY_OK)
                 return false;
         }
-        out.Poke32(lengthAt, static_cast<uint32_t>(length));
-        out.Grow(length);
-        if (!out.Pad()) return false;
+        const size_t end = out.size + length;
+        out.size = lengthAt;
+        out.Put32(static_cast<uint32_t>(length));
+        out.size = end;
+        out.Pad();
     }
     return true;
 }
 
-// Cells per chunk of a threaded pack: whole rows of the layer's grid at a time keep the chunks few.
-constexpr int64_t kCellsPerChunk = 64;
-
 }  // namespace
+
+template <class T>
+void CTilePacker<T>::ReleaseChunks() {
+    for (Chunk& c : chunks_) {
+        if (pool)
+            pool->Give(std::move(c.block));
+        else
+            c.block.Free();
+    }
+    chunks_.clear();
+}
+
+template <class T>
+uint64_t CTilePacker<T>::Size() const {
+    uint64_t bytes = static_cast<uint64_t>(stream->Capacity());
+    for (const Chunk& c : chunks_) bytes += c.block.Held();
+    return bytes;
+}
+
+template <class T>
+uint64_t CTilePacker<T>::Length() const {
+    if (chunks_.empty()) return static_cast<uint64_t>(stream->Length());
+    uint64_t bytes = 0;
+    for (const Chunk& c : chunks_) bytes += c.used;
+    return bytes;
+}
+
+template <class T>
+bool CTilePacker<T>::WriteTo(CBitStream& out) const {
+    if (chunks_.empty()) return out.WriteBufferByte(stream->Buffer(), stream->Length());
+    for (const Chunk& c : chunks_)
+        if (!out.WriteBufferByte(c.block.Data(), static_cast<int>(c.used))) return false;
+    return true;
+}
 
 template <class T>
 bool CTilePacker<T>::Inflate(const T& tiles, const NRECT* r) {
     constexpr int kSide = T::kTileSize;
     packed = false;
-    stream = std::make_unique<CBitStream>(1024);
+    ReleaseChunks();
+    stream->Free();
     NRECT cells = r ? *r : NRECT(0, 0, tiles.width, tiles.height);
     cells.Align(kSide, kSide);
     cells.Div(kSide);
     const int64_t count = cells.w > 0 && cells.h > 0 ? int64_t{cells.w} * cells.h : 0;
     if (count > UINT32_MAX) return false;
     const bool raw = mode == pmRaw;
-    // Chunks of cells are packed on the pool, each into its own buffer; every entry is a whole number of
-    // 4-byte words, so a chunk's bytes do not depend on where it lands in the stream.
-    const int64_t chunkCount = (count + kCellsPerChunk - 1) / kCellsPerChunk;
-    if (chunkCount > INT32_MAX) return false;
-    std::vector<PackBuffer> chunks;
+    // Runs of cells are packed on the pool, each into a block of its own sized for its worst case up
+    // front; every entry is a whole number of 4-byte words, so a block's bytes do not depend on where it
+    // lands in the stream. The first block opens with N.
+    std::vector<int64_t> bounds;
+    std::vector<size_t> worst;
+    if (!SplitCells(tiles, cells, count, &bounds, &worst)) return false;
+    const int runs = static_cast<int>(worst.size());
     try {
-        chunks.resize(static_cast<size_t>(chunkCount));
+        chunks_.resize(static_cast<size_t>(runs));
     } catch (const std::bad_alloc&) {
         return false;
     }
     std::atomic<bool> ok{true};
-    RunBands(static_cast<int>(chunkCount), [&](int band, int) {
-        const int64_t first = band * kCellsPerChunk, last = std::min(count, first + kCellsPerChunk);
-        if (ok && !PackCells(tiles, cells, first, last, raw, chunks[static_cast<size_t>(band)])) ok = false;
+    RunBands(runs, [&](int band, int) {
+        if (!ok) return;
+        Chunk& c = chunks_[static_cast<size_t>(band)];
+        const size_t need = Reserved(worst[static_cast<size_t>(band)]);
+        const bool got = need >= kPooledBytes && pool ? pool->Take(need, &c.block) : c.block.Allocate(need);
+        if (!got) {
+            ok = false;
+            return;
+        }
+        Writer out{c.block.Data()};
+        if (band == 0) out.Put32(static_cast<uint32_t>(count));
+        const size_t k = static_cast<size_t>(band);
+        if (!PackCells(tiles, cells, bounds[k], bounds[k + 1], raw, out)) {
+            ok = false;
+            return;
+        }
+        c.used = out.size;
+        // The record keeps only what it needs. A malloc block of a megabyte or more that is mostly used
+        // stays whole (and counts whole): cut, it would come back (to the pool, or to malloc, which
+        // recycles freed blocks only up to the largest it has seen freed) smaller than the next pack of
+        // the same cells asks for, and every pack would fault in new pages.
+        const size_t keep = Reserved(c.used);
+        const size_t capacity = c.block.Capacity();
+        const bool whole = !c.block.Mapped() && capacity >= kPooledBytes && keep >= capacity / 4 * 3;
+        if (!whole) c.block.Shrink(keep);
     });
-    if (!ok) return false;
-    // One buffer of the exact size, filled in parallel so that its first touch is shared too.
-    std::vector<size_t> offsets(chunks.size() + 1, 4);
-    for (size_t k = 0; k < chunks.size(); ++k) offsets[k + 1] = offsets[k] + chunks[k].size();
-    const size_t total = offsets.back();
-    if (total > static_cast<size_t>(INT32_MAX)) return false;
-    PackBuffer out;
-    if (!out.Reserve(total) || !out.Put32(static_cast<uint32_t>(count))) return false;
-    uint8_t* base = out.End() - 4;
-    RunBands(static_cast<int>(chunks.size()), [&](int band, int) {
-        PackBuffer& c = chunks[static_cast<size_t>(band)];
-        if (c.size() > 0) std::memcpy(base + offsets[static_cast<size_t>(band)], c.Data(), c.size());
-        c.Free();  // keeps the peak near one copy of the snapshot
-    });
-    out.Grow(total - 4);
-    chunks.clear();
-    if (!stream->Adopt(out.Release(), static_cast<int>(total))) {
-        stream = std::make_unique<CBitStream>(1024);
+    uint64_t total = 0;
+    for (const Chunk& c : chunks_) total += c.used;
+    if (!ok || total > static_cast<uint64_t>(INT32_MAX)) {
+        ReleaseChunks();
         return false;
     }
     packed = true;
@@ -243,11 +312,20 @@ template <class T>
 bool CTilePacker<T>::Deflate(T& tiles) const {
     constexpr size_t kTile = kTileBufferBytes<T>;
     if (!packed) return true;
-    const uint8_t* data = stream->Buffer();
-    const size_t size = static_cast<size_t>(stream->Length());
+    std::vector<Span> spans;
+    try {
+        if (chunks_.empty()) {
+            spans.push_back({stream->Buffer(), static_cast<size_t>(stream->Length())});
+        } else {
+            spans.reserve(chunks_.size());
+            for (const Chunk& c : chunks_) spans.push_back({c.block.Data(), c.used});
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     // First the whole stream is checked, so that a damaged one writes nothing.
-    if (!ForEachEntry<T>(data, size, [](const Entry&) { return true; })) return false;
-    return ForEachEntry<T>(data, size, [&](const Entry& e) {
+    if (!ForEachEntry<T>(spans, [](const Entry&) { return true; })) return false;
+    return ForEachEntry<T>(spans, [&](const Entry& e) {
         const bool inGrid = tiles.Tile(e.column, e.row) != nullptr ||
                             (e.column >= 0 && e.row >= 0 && e.column < (tiles.width + T::kTileSize - 1) / T::kTileSize &&
                              e.row < (tiles.height + T::kTileSize - 1) / T::kTileSize);

@@ -30,8 +30,9 @@ uint64_t Reserved(const std::unique_ptr<TPacker>& p) {
 }
 
 template <class TPacker, class TTiles>
-std::unique_ptr<TPacker> Pack(const TTiles& tiles, const NRECT* r, int64_t mode, bool* ok) {
-    std::unique_ptr<TPacker> p(new (std::nothrow) TPacker(mode));
+std::unique_ptr<TPacker> Pack(const TTiles& tiles, const NRECT* r, int64_t mode, const std::shared_ptr<CPackPool>& pool,
+                              bool* ok) {
+    std::unique_ptr<TPacker> p(new (std::nothrow) TPacker(mode, pool));
     if (!p || !p->Inflate(tiles, r)) *ok = false;
     return p;
 }
@@ -80,7 +81,19 @@ TDidudLayerProp TDidudLayerProp::Of(const CDidudLayer& l) {
     return p;
 }
 
-CDidudUndo::CDidudUndo() = default;
+CDidudUndo::CDidudUndo() {
+    try {
+        pool_ = std::make_shared<CPackPool>();
+    } catch (const std::bad_alloc&) {
+        // Without a store every snapshot takes new memory, as it would anyway.
+    }
+}
+
+std::unique_ptr<CDidudEnginePacked> CDidudUndo::NewDocumentSnapshot() const {
+    std::unique_ptr<CDidudEnginePacked> p(new (std::nothrow) CDidudEnginePacked());
+    if (p) p->pool = pool_;
+    return p;
+}
 
 CDidudUndo::~CDidudUndo() { Clear(); }
 
@@ -111,6 +124,7 @@ void CDidudUndo::Clear() {
     for (TUndoData& d : undoRecords) InitUndoData(&d);
     for (TUndoData& d : redoRecords) InitUndoData(&d);
     count = position = undone = modifiedCount = 0;
+    if (pool_) pool_->Trim(0);
     ++serial;
 }
 
@@ -167,9 +181,21 @@ void CDidudUndo::CutBySize() {
                 InitUndoData(&undoRecords[Wrap(position + k)]);
                 InitUndoData(&redoRecords[Wrap(position + k)]);
             }
-            return;
+            break;
         }
     }
+    TrimPool();
+}
+
+void CDidudUndo::TrimPool() {
+    if (!pool_) return;
+    // The dropped steps' memory kept for the next push: no more than the budget leaves free, plus what
+    // the newest step holds, so the history never holds more than it did at the peak of a push.
+    const uint64_t budget = cutSize > 0 ? static_cast<uint64_t>(cutSize) : 0;
+    const uint64_t held = Size();
+    const int newest = Wrap(position - 1);
+    const uint64_t last = count > 0 ? Size(&undoRecords[newest]) + Size(&redoRecords[newest]) : 0;
+    pool_->Trim((budget > held ? budget - held : 0) + last);
 }
 
 const TUndoData* CDidudUndo::NextUndo() const {
@@ -188,7 +214,7 @@ void CDidudUndo::PushRect(const TTiles& tiles, const NRECT* r, int layer, TUndoT
     d->i0 = layer;
     d->rect = *r;
     bool ok = true;
-    d->*field = Pack<TPacker>(tiles, r, packMode, &ok);
+    d->*field = Pack<TPacker>(tiles, r, packMode, pool_, &ok);
     d->incomplete = !ok;
     AfterPushed();
 }
@@ -210,15 +236,17 @@ void CDidudUndo::PushUndoSelectRect(const CImageTile8& mask, const NRECT* r, int
     d->rect = r ? *r : NRECT();
     d->selectType = selectType;
     bool ok = true;
-    d->packed8 = Pack<CTilePacker8>(mask, r, packMode, &ok);
+    d->packed8 = Pack<CTilePacker8>(mask, r, packMode, pool_, &ok);
     d->incomplete = !ok;
     AfterPushed();
 }
 
 namespace {
 
-std::unique_ptr<CDidudLayerPacked> PackLayer(const CDidudLayer* layer, bool* ok) {
+std::unique_ptr<CDidudLayerPacked> PackLayer(const CDidudLayer* layer, const std::shared_ptr<CPackPool>& pool,
+                                             bool* ok) {
     std::unique_ptr<CDidudLayerPacked> p(new (std::nothrow) CDidudLayerPacked());
+    if (p) p->pool = pool;
     if (!p || layer == nullptr || !p->Inflate(layer, layer->engine)) *ok = false;
     return p;
 }
@@ -229,7 +257,7 @@ void CDidudUndo::PushUndoLayer(const CDidudLayer* layer, int index, const std::s
     TUndoData* d = BeforePushed(kUndoLayer, label);
     d->i0 = index;
     bool ok = true;
-    d->layerSnapshot = PackLayer(layer, &ok);
+    d->layerSnapshot = PackLayer(layer, pool_, &ok);
     d->incomplete = !ok;
     AfterPushed();
 }
@@ -244,7 +272,7 @@ void CDidudUndo::PushUndoLayerDelete(const CDidudLayer* layer, int index, const 
     TUndoData* d = BeforePushed(kUndoLayerDelete, label);
     d->i0 = index;
     bool ok = true;
-    d->layerSnapshot = PackLayer(layer, &ok);
+    d->layerSnapshot = PackLayer(layer, pool_, &ok);
     d->incomplete = !ok;
     AfterPushed();
 }
@@ -274,9 +302,9 @@ void CDidudUndo::PushUndoLayerSelect(const CDidudLayer* layer, int index, const 
     TUndoData* d = BeforePushed(kUndoLayerSelect, label);
     d->i0 = index;
     bool ok = true;
-    d->layerSnapshot = PackLayer(layer, &ok);
+    d->layerSnapshot = PackLayer(layer, pool_, &ok);
     if (sel) {
-        d->packed8 = Pack<CTilePacker8>(sel->mask, nullptr, packMode, &ok);
+        d->packed8 = Pack<CTilePacker8>(sel->mask, nullptr, packMode, pool_, &ok);
         d->selectType = sel->selectType;
     }
     d->incomplete = !ok;
@@ -297,8 +325,8 @@ void CDidudUndo::PushUndoLayerMerge(const CDidudLayer* upper, int upperIndex, co
     d->i1 = lowerIndex;
     d->i2 = flag ? 1 : 0;
     bool ok = true;
-    d->layerSnapshot = PackLayer(upper, &ok);
-    d->layerSnapshot2 = PackLayer(lower, &ok);
+    d->layerSnapshot = PackLayer(upper, pool_, &ok);
+    d->layerSnapshot2 = PackLayer(lower, pool_, &ok);
     d->incomplete = !ok;
     AfterPushed();
 }
@@ -356,8 +384,8 @@ void CDidudUndo::PushUndoLayer2(const CDidudLayer* a, const CDidudLayer* b, int 
     d->i0 = ia;
     d->i1 = ib;
     bool ok = true;
-    d->layerSnapshot = PackLayer(a, &ok);
-    d->layerSnapshot2 = PackLayer(b, &ok);
+    d->layerSnapshot = PackLayer(a, pool_, &ok);
+    d->layerSnapshot2 = PackLayer(b, pool_, &ok);
     d->incomplete = !ok;
     AfterPushed();
 }
@@ -440,7 +468,7 @@ void CDidudUndo::PushUndoRotate(TUndoType kind, TUndoRotType rot, const std::str
 
 void CDidudUndo::PushUndoCore(const CDidudEngine& doc, const std::string& label) {
     TUndoData* d = BeforePushed(kUndoCore, label);
-    d->documentSnapshot.reset(new (std::nothrow) CDidudEnginePacked());
+    d->documentSnapshot = NewDocumentSnapshot();
     d->incomplete = !d->documentSnapshot || !d->documentSnapshot->Inflate(&doc);
     AfterPushed();
 }
@@ -449,7 +477,7 @@ void CDidudUndo::PushUndoRange(const CDidudEngine& doc, int first, int last, con
     TUndoData* d = BeforePushed(kUndoRange, label);
     d->i0 = first;
     d->i1 = last;
-    d->documentSnapshot.reset(new (std::nothrow) CDidudEnginePacked());
+    d->documentSnapshot = NewDocumentSnapshot();
     d->incomplete = !d->documentSnapshot || !d->documentSnapshot->InflateRange(&doc, first, last);
     AfterPushed();
 }

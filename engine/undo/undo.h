@@ -175,6 +175,8 @@ public:
     uint64_t Size() const;
     static uint64_t Size(const TUndoData* d);
     void SetCutSize(int64_t bytes) { cutSize = bytes; }
+    // The memory of dropped steps kept for the next pushes (null when it could not be made).
+    const CPackPool* Pool() const { return pool_.get(); }
     // After a successful save.
     void SetSaved() { modifiedCount = 0; }
     // The document the pushes describe: each record then notes the ids of the layers it names.
@@ -197,6 +199,9 @@ private:
     void PushRect(const TTiles& tiles, const NRECT* r, int layer, TUndoType kind,
                   std::unique_ptr<TPacker> TUndoData::*field, const std::string& label);
     void MaterialRecord(TUndoData* d, const CDidudLayer* layer, int index, bool withImage);
+    std::unique_ptr<CDidudEnginePacked> NewDocumentSnapshot() const;
+    // Frees the kept memory of dropped steps past what the history may hold.
+    void TrimPool();
 
     friend class CUndoApply;  // engine/undo/undo_apply.cpp
 
@@ -208,6 +213,7 @@ private:
     int32_t undone = 0;
     int32_t modifiedCount = 0;
     uint64_t serial = 0;
+    std::shared_ptr<CPackPool> pool_;
 };
 
 }  // namespace vuvo

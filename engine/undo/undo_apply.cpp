@@ -373,7 +373,7 @@ public:
 
 private:
     bool Valid(const TUndoData& d, bool redo) const;
-    bool Capture(const TUndoData& from, TUndoData* into, int32_t packMode) const;
+    bool Capture(const CDidudUndo& u, const TUndoData& from, TUndoData* into) const;
     bool Apply(const TUndoData& d, bool redo);
     bool ApplyRect(const TUndoData& d);
     bool ApplySelect(const TUndoData& d);
@@ -511,7 +511,7 @@ bool CUndoApply::Valid(const TUndoData& d, bool redo) const {
     }
 }
 
-bool CUndoApply::Capture(const TUndoData& from, TUndoData* into, int32_t packMode) const {
+bool CUndoApply::Capture(const CDidudUndo& u, const TUndoData& from, TUndoData* into) const {
     CDidudUndo::InitUndoData(into);
     into->type = from.type;
     into->label = from.label;
@@ -529,14 +529,16 @@ bool CUndoApply::Capture(const TUndoData& from, TUndoData* into, int32_t packMod
     into->d4 = from.d4;
     into->list = from.list;
     into->rotType = from.rotType;
-    auto packLayer = [](const CDidudLayer* l, CDidudEngine& d) {
+    // New records take their memory through the history's pool, like every push.
+    auto packLayer = [&u](const CDidudLayer* l, CDidudEngine& d) {
         std::unique_ptr<CDidudLayerPacked> p(new (std::nothrow) CDidudLayerPacked());
+        if (p) p->pool = u.pool_;
         if (p && (l == nullptr || !p->Inflate(l, &d))) p.reset();
         return p;
     };
-    auto pack = [packMode](auto& packer, const auto& tiles, const NRECT* r) {
+    auto pack = [&u](auto& packer, const auto& tiles, const NRECT* r) {
         using TPacker = typename std::remove_reference_t<decltype(packer)>::element_type;
-        packer.reset(new (std::nothrow) TPacker(packMode));
+        packer.reset(new (std::nothrow) TPacker(u.packMode, u.pool_));
         return packer && packer->Inflate(tiles, r);
     };
     switch (from.type) {
@@ -612,10 +614,10 @@ bool CUndoApply::Capture(const TUndoData& from, TUndoData* into, int32_t packMod
             for (int i = 0; i < doc.layers.count; ++i) into->list.push_back(doc.LayerAt(i)->group);
             return true;
         case kUndoCore:
-            into->documentSnapshot.reset(new (std::nothrow) CDidudEnginePacked());
+            into->documentSnapshot = u.NewDocumentSnapshot();
             return into->documentSnapshot && into->documentSnapshot->Inflate(&doc);
         case kUndoRange:
-            into->documentSnapshot.reset(new (std::nothrow) CDidudEnginePacked());
+            into->documentSnapshot = u.NewDocumentSnapshot();
             return into->documentSnapshot && into->documentSnapshot->InflateRange(&doc, from.i0, from.i1);
         case kUndoVector:
         case kUndoVectorAdd: {
@@ -1040,7 +1042,7 @@ TUndoApplied CUndoApply::Run(int mode, CDidudUndo& u) {
     if (!Valid(record, redo)) return out;
     if (!redo) {
         TUndoData captured;
-        if (!Capture(record, &captured, u.packMode)) return out;
+        if (!Capture(u, record, &captured)) return out;
         if (!Apply(record, false)) return out;
         u.redoRecords[slot] = std::move(captured);
         --u.undone;

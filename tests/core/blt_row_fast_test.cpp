@@ -96,6 +96,18 @@ std::string Describe(const Case& c) {
            std::to_string(c.length) + " seed " + std::to_string(c.seed);
 }
 
+// The wide (AVX-512) forms where this processor has them, then the AVX2 loops alone; AllowBltWide is left
+// on afterwards, as the program runs.
+template <class F>
+void ForEachWidth(F f) {
+    AllowBltWide(true);
+    const bool wide = BltWideAvailable();
+    if (wide) f("wide");
+    AllowBltWide(false);
+    f("AVX2");
+    AllowBltWide(true);
+}
+
 template <class F>
 void ForEachCase(F f) {
     uint32_t seed = 1;
@@ -259,17 +271,20 @@ TEST(BltRowFast, AvailableOnThisMachineOrPlain) {
 
 TEST(BltRowFast, ColourOntoColourMatchesPlain) {
     if (!BltFastAvailable()) GTEST_SKIP() << kNoFastLoops;
-    ForEachCase([](const Case& c, Rng& rng) {
-        const std::vector<TBpp32> src = Pixels32<TBpp32>(rng, c.length), dst = Pixels32<TBpp32>(rng, c.length + 1);
-        CBltInfo<TBpp32> info;
-        info.operation = c.code;
-        info.opacity = static_cast<uint8_t>(c.opacity);
-        info.colorKey = src[rng.Below(c.length)];
-        info.color.c = RandomPixel(rng);
-        std::vector<TBpp32> plain = dst, fast = dst;
-        blt_plain::Blt32From32(info, src.data(), plain.data(), c.length);
-        blt_fast::Blt32From32(info, src.data(), fast.data(), c.length);
-        ASSERT_EQ(0, std::memcmp(plain.data(), fast.data(), fast.size() * 4)) << Describe(c);
+    ForEachWidth([](const char* width) {
+        ForEachCase([&](const Case& c, Rng& rng) {
+            const std::vector<TBpp32> src = Pixels32<TBpp32>(rng, c.length),
+                                      dst = Pixels32<TBpp32>(rng, c.length + 1);
+            CBltInfo<TBpp32> info;
+            info.operation = c.code;
+            info.opacity = static_cast<uint8_t>(c.opacity);
+            info.colorKey = src[rng.Below(c.length)];
+            info.color.c = RandomPixel(rng);
+            std::vector<TBpp32> plain = dst, fast = dst;
+            blt_plain::Blt32From32(info, src.data(), plain.data(), c.length);
+            blt_fast::Blt32From32(info, src.data(), fast.data(), c.length);
+            ASSERT_EQ(0, std::memcmp(plain.data(), fast.data(), fast.size() * 4)) << width << " " << Describe(c);
+        });
     });
 }
 
@@ -277,27 +292,53 @@ TEST(BltRowFast, ColourOntoColourMatchesPlain) {
 // colour pairs reach every case of the conversion back (chroma cut below and above, grey, black, white).
 TEST(BltRowFast, HslModesMatchPlainOnManyColours) {
     if (!BltFastAvailable()) GTEST_SKIP() << kNoFastLoops;
-    Rng rng(2024);
-    const int n = 4096;
-    for (int code : {19, 20, 21, 22, 50, 51, 52, 53})
-        for (int o : {255, 200}) {
-            std::vector<TBpp32> src(n), dst(n);
-            for (int i = 0; i < n; ++i) {
-                src[i].c = rng.Next() | 0xFF000000u;
-                dst[i].c = (rng.Next() & 0x00FFFFFFu) | static_cast<uint32_t>(rng.Byte()) << 24;
-                if (i % 7 == 0) dst[i].c = (dst[i].c & 0xFF000000u) | (rng.Below(256) * 0x010101u);  // grey
-                if (i % 11 == 0) src[i].c = (src[i].c & 0xFF000000u) | (rng.Below(2) ? 0xFFFFFFu : 0u);
+    ForEachWidth([](const char* width) {
+        Rng rng(2024);
+        const int n = 4096;
+        for (int code : {19, 20, 21, 22, 50, 51, 52, 53})
+            for (int o : {255, 200}) {
+                std::vector<TBpp32> src(n), dst(n);
+                for (int i = 0; i < n; ++i) {
+                    src[i].c = rng.Next() | 0xFF000000u;
+                    dst[i].c = (rng.Next() & 0x00FFFFFFu) | static_cast<uint32_t>(rng.Byte()) << 24;
+                    if (i % 7 == 0) dst[i].c = (dst[i].c & 0xFF000000u) | (rng.Below(256) * 0x010101u);  // grey
+                    if (i % 11 == 0) src[i].c = (src[i].c & 0xFF000000u) | (rng.Below(2) ? 0xFFFFFFu : 0u);
+                }
+                CBltInfo<TBpp32> info;
+                info.operation = code;
+                info.opacity = static_cast<uint8_t>(o);
+                std::vector<TBpp32> plain = dst, fast = dst;
+                blt_plain::Blt32From32(info, src.data(), plain.data(), n);
+                blt_fast::Blt32From32(info, src.data(), fast.data(), n);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(plain[i].c, fast[i].c) << width << " code " << code << " opacity " << o << " pixel "
+                                                     << i << " src " << std::hex << src[i].c << " dst " << dst[i].c;
             }
+    });
+}
+
+// Every colour (2^24) as the source of colour and luminosity over a few destinations of each kind, in the
+// wide loops against the plain ones: hue, chroma and luma of every colour pass through the wide conversion.
+TEST(BltRowFast, WideHslModesMatchPlainForEveryColour) {
+    if (!BltFastAvailable() || !BltWideAvailable()) GTEST_SKIP() << "no AVX-512 here";
+    const int n = 4096;
+    Rng rng(77);
+    std::vector<TBpp32> src(n), dst(n);
+    for (uint32_t first = 0; first < (1u << 24); first += n) {
+        for (int i = 0; i < n; ++i) {
+            src[i].c = 0xFF000000u | (first + static_cast<uint32_t>(i));
+            dst[i].c = (rng.Next() & 0x00FFFFFFu) | static_cast<uint32_t>(rng.Byte()) << 24;
+        }
+        for (int code : {21, 22}) {
             CBltInfo<TBpp32> info;
             info.operation = code;
-            info.opacity = static_cast<uint8_t>(o);
+            info.opacity = 255;
             std::vector<TBpp32> plain = dst, fast = dst;
             blt_plain::Blt32From32(info, src.data(), plain.data(), n);
             blt_fast::Blt32From32(info, src.data(), fast.data(), n);
-            for (int i = 0; i < n; ++i)
-                ASSERT_EQ(plain[i].c, fast[i].c) << "code " << code << " opacity " << o << " pixel " << i << " src "
-                                                 << std::hex << src[i].c << " dst " << dst[i].c;
+            ASSERT_EQ(0, std::memcmp(plain.data(), fast.data(), n * 4)) << "code " << code << " colours from " << first;
         }
+    }
 }
 
 TEST(BltRowFast, CoverageOntoColourMatchesPlain) {

@@ -340,6 +340,18 @@ TEST_F(ConfigFileTest, WhatSaveWritesOpenReads) {
     EXPECT_EQ(ui.Shown().size(), 3u) << "too deep is reported too";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Reading a file of many distinct names once took minutes: every new folder or key was compared with all
 // the names before it.
 TEST_F(ConfigFileTest, ManyDistinctNamesLoadQuickly) {
@@ -357,8 +369,9 @@ TEST_F(ConfigFileTest, ManyDistinctNamesLoadQuickly) {
         EXPECT_TRUE(store.Load(text));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_GT(oneFolder ? store.FolderValues()[0].size() : store.FolderNames().size(), 50000u);
-        // Linear reading takes well under a second even under the sanitizers; the old scan took over 15.
-        EXPECT_LT(seconds, 8.0);
+        // Linear reading takes under a second (a few under the sanitizers on a busy machine); the old scan
+        // took over 15 and grows with the square of the names, so minutes under the sanitizers.
+        EXPECT_LT(seconds, kSanitized ? 60.0 : 8.0);
     }
 }
 

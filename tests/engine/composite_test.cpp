@@ -300,9 +300,10 @@ TEST(CompositeModes, KnownResults) {
 
 // ---- Bands and threads ----------------------------------------------------------------------------------
 
-TEST(CompositeBands, BandedOnThePoolEqualsSingleThreadedOnTheReferencePage) {
-    fixture::CB4Page page({.scale = 0.06});
+void ExpectBandedEqualsSingleThreaded(double scale) {
+    fixture::CB4Page page({.scale = scale});
     CDidudEngine& doc = page.Doc();
+    ASSERT_NE(doc.width % 128, 0);
     CRasterizeOption opt;
     opt.bgColor = kWhite;
     CImageTile32 single;
@@ -315,8 +316,13 @@ TEST(CompositeBands, BandedOnThePoolEqualsSingleThreadedOnTheReferencePage) {
         SetWorkerLimit(limit);
         CImageTile32 banded;
         CImageTile8 banded8;
+        // Every pixel of the outputs starts as poison, so a pixel left unwritten shows.
         banded.Resize(doc.width, doc.height);
         banded8.Resize(doc.width, doc.height);
+        banded.Fill(Bpp32(0x12345678u));
+        banded8.Fill(Bpp8(77));
+        banded.TileAllocPosRect(0, 0, doc.width, doc.height);
+        banded8.TileAllocPosRect(0, 0, doc.width, doc.height);
         RasterizeFast(&banded, &banded8, &doc, &opt, nullptr);
         int diff = 0, diff8 = 0;
         for (int y = 0; y < doc.height; ++y)
@@ -324,8 +330,8 @@ TEST(CompositeBands, BandedOnThePoolEqualsSingleThreadedOnTheReferencePage) {
                 diff += banded.PixelGet(x, y) != single.PixelGet(x, y);
                 diff8 += banded8.PixelGet(x, y) != single8.PixelGet(x, y);
             }
-        EXPECT_EQ(diff, 0) << "worker limit " << limit;
-        EXPECT_EQ(diff8, 0) << "worker limit " << limit;
+        EXPECT_EQ(diff, 0) << "worker limit " << limit << " width " << doc.width;
+        EXPECT_EQ(diff8, 0) << "worker limit " << limit << " width " << doc.width;
     }
     SetWorkerLimit(0);
     // The page is not blank: the strokes and the background show.
@@ -333,6 +339,12 @@ TEST(CompositeBands, BandedOnThePoolEqualsSingleThreadedOnTheReferencePage) {
     for (int y = 0; y < doc.height; y += 3)
         for (int x = 0; x < doc.width; x += 3) coloured += single.PixelGet(x, y) != kWhite;
     EXPECT_GT(coloured, 100);
+}
+
+TEST(CompositeBands, BandedOnThePoolEqualsSingleThreadedOnTheReferencePage) {
+    // Narrower than one strip of the banded rendering, and wider; neither a whole number of tiles.
+    ExpectBandedEqualsSingleThreaded(0.06);
+    ExpectBandedEqualsSingleThreaded(0.2);
 }
 
 TEST(CompositeBands, ShortcutsGiveThePlainAlgorithmsBytes) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/image/image_alloc.h"
 #include "engine/settings/system.h"
 #include "platform/random.h"
+#include "platform/threads.h"
 #include "stack_builder.h"
 
 namespace vuvo {
@@ -128,6 +130,59 @@ TEST_F(UndoHistoryTest, BudgetDropsOldStepsButKeepsTheNewestAlone) {
     EXPECT_EQ(undo.NextUndo()->label, "big");
     EXPECT_GT(undo.Size(), uint64_t{200 * 1024});
     ASSERT_TRUE(undo.PopUndo(doc)) << "the lone step still undoes";
+}
+
+// Dropped steps lend their blocks to later pushes: the kept memory stays within what the budget leaves
+// plus the newest step, a push into reused memory packs the same bytes as one into new memory, and Clear
+// lets everything go.
+TEST(UndoHistoryMemory, DroppedStepsLendTheirBlocksWithinTheBudget) {
+    CDidudAlign align;
+    CDidudSystem system;
+    CDidudEngine big{&align, &system};
+    test::ScopedLanguage english{kLanguageEnglish};
+    ASSERT_TRUE(big.Initialize(1024, 1024, kLayer32));  // 64 cells of noise
+    SetWorkerLimit(1);  // one run of cells: one block of the kind that is kept
+    CImageTile32& pixels = big.ActiveLayer()->image32;
+    CRandom rnd(9);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x)
+            pixels.TileAlloc(x / 128, y / 128)->PixelSetNC(x % 128, y % 128, Bpp32(rnd.Next() | 0xFF000000u));
+    CDidudUndo undo;
+    undo.SetCutSize(6 << 20);  // one whole-layer step fits, two do not
+    ASSERT_NE(undo.Pool(), nullptr);
+    const NRECT whole(0, 0, 1024, 1024);
+    auto withinBudget = [&] {
+        const int newest = undo.Position() - 1;
+        const uint64_t last = CDidudUndo::Size(&undo.UndoRecord(newest)) + CDidudUndo::Size(&undo.RedoRecord(newest));
+        const uint64_t held = undo.Size(), budget = 6 << 20;
+        return undo.Pool()->Held() <= (budget > held ? budget - held : 0) + last;
+    };
+    for (int i = 0; i < 4; ++i) {
+        Paint(pixels, 0, i, 1024, 1, kRed);  // each step differs from the one before
+        undo.PushUndoRect(pixels, &whole, 0, "Layer");
+        EXPECT_EQ(undo.Count(), 1);
+        EXPECT_TRUE(withinBudget()) << i;
+    }
+    EXPECT_GT(undo.Pool()->Held(), 0u) << "the dropped step's block is kept for the next push";
+
+    CTilePacker32 plain;
+    ASSERT_TRUE(plain.Inflate(pixels, &whole));
+    CBitStream fresh(1024), reused(1024);
+    ASSERT_TRUE(plain.WriteTo(fresh));
+    ASSERT_TRUE(undo.NextUndo()->packed32->WriteTo(reused));
+    ASSERT_EQ(fresh.Length(), reused.Length());
+    EXPECT_EQ(std::memcmp(fresh.Buffer(), reused.Buffer(), static_cast<size_t>(fresh.Length())), 0);
+
+    const TBpp32 before = pixels.PixelGet(500, 300);
+    Paint(pixels, 0, 0, 1024, 1024, kBlue);
+    ASSERT_TRUE(undo.PopUndo(big));
+    EXPECT_EQ(pixels.PixelGet(500, 300), before);
+    EXPECT_EQ(pixels.PixelGet(7, 3), kRed);
+    EXPECT_TRUE(withinBudget()) << "the redo record counts too";
+
+    undo.Clear();
+    EXPECT_EQ(undo.Pool()->Held(), 0u);
+    SetWorkerLimit(0);
 }
 
 TEST_F(UndoHistoryTest, FailedRestoreIsNotCountedAsUndone) {

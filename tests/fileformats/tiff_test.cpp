@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <cstring>
+
 #include "fileformats/image_auto.h"
+#include "fileformats/row_sink.h"
 #include "fileformats/tiff_codec.h"
 #include "tests/fileformats/test_files.h"
 #include "tiles/tile/image_tile.h"
@@ -196,6 +199,213 @@ TEST_F(TiffTest, HostileFilesAreRefused) {
     WriteTiff(Native("wide.tif"), 40000, 1, 1, 1, PHOTOMETRIC_MINISWHITE, Bytes(5000, 0));
     CImage32 image;
     EXPECT_FALSE(LoadImageAuto(&image, Wide("wide.tif"), u".tif"));
+}
+
+// ---- The direct paths for uncompressed files against the row-by-row paths ----
+
+struct TiffPathTest : FormatTest {
+    std::u16string WidePath(const std::string& name) const { return Wide(name); }
+    Bytes ReadBytes(const std::string& name) const { return Read(name); }
+};
+
+// A small xorshift generator: the pictures repeat for a seed.
+struct Noise {
+    uint32_t s;
+    uint32_t Next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return s;
+    }
+};
+
+// A picture of 128-pixel cells of five kinds: random pixels, one value (default or not), one value but
+// for one pixel in the cell's last row, and one random row. Colour alpha is 0, 255 or anything.
+template <class Image>
+void Paint(Image& image, Noise& noise, int w, int h) {
+    ASSERT_TRUE(image.Resize(w, h));
+    for (int cy = 0; cy < h; cy += 128)
+        for (int cx = 0; cx < w; cx += 128) {
+            const uint32_t kind = noise.Next() % 5, value = noise.Next();
+            const int lastRow = std::min(cy + 127, h - 1);
+            for (int y = cy; y < std::min(cy + 128, h); ++y)
+                for (int x = cx; x < std::min(cx + 128, w); ++x) {
+                    uint32_t v = kind == 1 ? 0 : value;
+                    if (kind == 0 || (kind == 3 && y == lastRow && x == w - 1) || (kind == 4 && y == cy + 1))
+                        v = noise.Next();
+                    if constexpr (std::is_same_v<Image, CImage32>) {
+                        const uint32_t a = (v >> 24) % 3 == 0 ? 0xFF000000u : (v >> 24) % 3 == 1 ? 0 : v & 0xFF000000u;
+                        image.PixelSetNC(x, y, Bpp32((v & 0xFFFFFF) | a));
+                    } else if constexpr (std::is_same_v<Image, CImage8>) {
+                        image.PixelSetNC(x, y, Bpp8(static_cast<uint8_t>(v)));
+                    } else {
+                        image.PixelSetNC(x, y, Bpp1(static_cast<uint8_t>(v & 1)));
+                    }
+                }
+        }
+}
+
+template <class Tiled>
+const uint8_t* CellRow(const Tiled& image, int c, int band, int r) {
+    if constexpr (std::is_same_v<typename Tiled::TileType, CImage1>)
+        return reinterpret_cast<const uint8_t*>(image.Tile(c, band)->PixelAddressY(r));
+    else
+        return reinterpret_cast<const uint8_t*>(image.Tile(c, band)->PixelAddressNC(0, r));
+}
+
+// Same cells: a tile in both (same bytes, padding included) or a fill value in both.
+template <class Tiled>
+void ExpectSameCells(const Tiled& a, const Tiled& b, const std::string& what) {
+    ASSERT_EQ(a.TilesX(), b.TilesX()) << what;
+    ASSERT_EQ(a.TilesY(), b.TilesY()) << what;
+    for (int band = 0; band < a.TilesY(); ++band)
+        for (int c = 0; c < a.TilesX(); ++c) {
+            ASSERT_EQ(a.Tile(c, band) != nullptr, b.Tile(c, band) != nullptr) << what << " cell " << c << "," << band;
+            if (!a.Tile(c, band)) {
+                EXPECT_EQ(a.FillValue(c, band), b.FillValue(c, band)) << what << " cell " << c << "," << band;
+                continue;
+            }
+            for (int r = 0; r < Tiled::kTileSize; ++r)
+                ASSERT_EQ(std::memcmp(CellRow(a, c, band, r), CellRow(b, c, band, r), Tiled::kChunkBytes), 0)
+                    << what << " cell " << c << "," << band << " row " << r;
+        }
+}
+
+template <class Image>
+bool SamePixels(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.PixelGet(x, y) != b.PixelGet(x, y)) return false;
+    return true;
+}
+
+template <class Plain, class Tiled, class Save>
+void CheckPaths(TiffPathTest& test, const std::string& name, Noise& noise, int w, int h, Save save) {
+    Plain plain;
+    Paint(plain, noise, w, h);
+    Tiled tiled;
+    ASSERT_TRUE(tiled.Copy(plain));
+    const std::string what = name + " " + std::to_string(w) + "x" + std::to_string(h);
+    // Writers: the direct paths, from tiles and from a plain image, give the bytes of the row-by-row path.
+    SetTiffFastPaths(false);
+    ASSERT_TRUE(save(tiled, test.WidePath("slow.tif")));
+    SetTiffFastPaths(true);
+    ASSERT_TRUE(save(tiled, test.WidePath("fast.tif")));
+    ASSERT_TRUE(save(plain, test.WidePath("plain.tif")));
+    const Bytes file = test.ReadBytes("slow.tif");
+    EXPECT_EQ(test.ReadBytes("fast.tif"), file) << what;
+    EXPECT_EQ(test.ReadBytes("plain.tif"), file) << what;
+    // Readers: the same cells and pixels either way.
+    Tiled fastTiled, slowTiled;
+    Plain fastPlain, slowPlain;
+    auto open = [&](Tiled& t, Plain& p) {
+        int dpi = 0, depth = 0;
+        if constexpr (std::is_same_v<Tiled, CImageTile32>) {
+            ASSERT_TRUE(OpenTiff(&t, nullptr, nullptr, &dpi, &depth, test.WidePath("fast.tif"), nullptr));
+            ASSERT_TRUE(OpenTiff(&p, nullptr, nullptr, &dpi, &depth, test.WidePath("fast.tif"), nullptr));
+        } else if constexpr (std::is_same_v<Tiled, CImageTile8>) {
+            ASSERT_TRUE(OpenTiff(nullptr, &t, nullptr, &dpi, &depth, test.WidePath("fast.tif"), nullptr));
+            ASSERT_TRUE(OpenTiff(nullptr, &p, nullptr, &dpi, &depth, test.WidePath("fast.tif"), nullptr));
+        } else {
+            ASSERT_TRUE(OpenTiff(nullptr, nullptr, &t, &dpi, &depth, test.WidePath("fast.tif"), nullptr));
+            ASSERT_TRUE(OpenTiff(nullptr, nullptr, &p, &dpi, &depth, test.WidePath("fast.tif"), nullptr));
+        }
+    };
+    SetTiffFastPaths(false);
+    open(slowTiled, slowPlain);
+    SetTiffFastPaths(true);
+    open(fastTiled, fastPlain);
+    ExpectSameCells(fastTiled, slowTiled, what);
+    EXPECT_TRUE(SamePixels(fastPlain, slowPlain)) << what;
+    // And the picture itself comes back (colour over white).
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto expected = plain.PixelGet(x, y);
+            if constexpr (std::is_same_v<Plain, CImage32>) {
+                uint8_t bgr[3];
+                OverWhite(expected, bgr);
+                expected = MakeBpp32(255, bgr[2], bgr[1], bgr[0]);
+            }
+            ASSERT_EQ(fastPlain.PixelGet(x, y), expected) << what << " at " << x << "," << y;
+        }
+}
+
+TEST_F(TiffPathTest, DirectPathsMatchRowByRowPaths) {
+    // Odd widths and heights (1-bit tails, partial cells and bands), one and several strips and bands.
+    const std::pair<int, int> sizes[] = {{1, 1}, {7, 3}, {129, 130}, {300, 257}, {517, 129}, {1025, 40}};
+    Noise noise{12345};
+    for (auto [w, h] : sizes) {
+        CheckPaths<CImage32, CImageTile32>(*this, "colour", noise, w, h, [](const auto& image, const std::u16string& path) {
+            return SaveTiff24(image, 300, path, nullptr);
+        });
+        CheckPaths<CImage8, CImageTile8>(*this, "grey", noise, w, h, [](const auto& image, const std::u16string& path) {
+            return SaveTiff8(image, 300, path, nullptr);
+        });
+        CheckPaths<CImage1, CImageTile1>(*this, "bits", noise, w, h, [](const auto& image, const std::u16string& path) {
+            return SaveTiff1(image, 300, path, nullptr);
+        });
+    }
+}
+
+TEST_F(TiffTest, DirectReadAgreesOnDamagedStrips) {
+    // Strips that are short, run past the end or overlap: the direct read takes only strips libtiff would
+    // read as they stand, so both paths accept the same files with the same pixels.
+    CImage8 grey;
+    ASSERT_TRUE(grey.Resize(300, 400));
+    for (int y = 0; y < 400; ++y) grey.PixelSetNC(y % 300, y, Bpp8(200));
+    ASSERT_TRUE(SaveTiff8(grey, 300, Wide("g.tif"), nullptr));
+    const Bytes good = Read("g.tif");
+    // Where the two strips' offsets and byte counts are (SHORT or LONG, inline when they fit in 4 bytes).
+    struct Array {
+        size_t at = 0;
+        int size = 0;
+    } offsets, counts;
+    const uint32_t directory = Get32(good, 4);
+    for (uint32_t i = 0, n = Get16(good, directory); i < n; ++i) {
+        const size_t entry = directory + 2 + 12 * i;
+        const int size = Get16(good, entry + 2) == 3 ? 2 : 4;
+        const uint32_t count = Get32(good, entry + 4);
+        const Array array{count * size <= 4 ? entry + 8 : Get32(good, entry + 8), size};
+        if (Get16(good, entry) == TIFFTAG_STRIPOFFSETS) offsets = array;
+        if (Get16(good, entry) == TIFFTAG_STRIPBYTECOUNTS) counts = array;
+    }
+    ASSERT_NE(offsets.size, 0);
+    ASSERT_NE(counts.size, 0);
+    auto get = [&good](const Array& a, int k) {
+        return a.size == 2 ? Get16(good, a.at + 2 * k) : Get32(good, a.at + 4 * k);
+    };
+    auto set = [](Bytes& b, size_t at, uint32_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k) b.at(at + k) = static_cast<uint8_t>(v >> (8 * k));
+    };
+    const uint32_t size = static_cast<uint32_t>(good.size());
+    const struct {
+        Array array;
+        int k;
+        uint32_t value;
+    } cases[] = {
+        {counts, 1, 10},                         // second strip short
+        {counts, 0, 0},                          // first strip empty
+        {counts, 0, 0xFFFFu},                    // first strip longer than its rows
+        {offsets, 1, size - 100},                // second strip running past the end
+        {offsets, 0, get(offsets, 1)},           // first strip reading the second's rows
+        {offsets, 1, get(offsets, 0)},           // second strip reading the first's rows
+    };
+    for (const auto& c : cases) {
+        Bytes file = good;
+        set(file, c.array.at + size_t(c.k) * c.array.size, c.value, c.array.size);
+        Write("d.tif", file);
+        CImageTile8 image[2];
+        bool ok[2];
+        for (int fast = 0; fast < 2; ++fast) {
+            SetTiffFastPaths(fast == 1);
+            int dpi = 0, depth = 0;
+            ok[fast] = OpenTiff(nullptr, &image[fast], nullptr, &dpi, &depth, Wide("d.tif"), nullptr);
+        }
+        SetTiffFastPaths(true);
+        ASSERT_EQ(ok[0], ok[1]) << "strip " << c.k << " value " << c.value;
+        if (ok[0]) ExpectSameCells(image[1], image[0], "damaged");
+    }
 }
 
 }  // namespace

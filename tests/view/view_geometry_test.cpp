@@ -142,7 +142,7 @@ TEST_F(ViewGeometryTest, ResizeViewSizesItsImages) {
     EXPECT_EQ(view.window->height, 600);
     EXPECT_EQ(view.fastPan->width, 1312);
     EXPECT_EQ(view.fastPan->height, 1112);
-    EXPECT_EQ(view.scrollCacheEntries, 252);
+    EXPECT_EQ(view.scrollCache.count, 252);
     EXPECT_EQ(view.viewCache->width, 800);
     EXPECT_EQ(view.rulerH.width, 800);
     EXPECT_EQ(view.rulerH.height, 20);

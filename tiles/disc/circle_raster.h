@@ -30,6 +30,19 @@
 
 namespace vuvo {
 
+// The fade value of every d2 >> 8 from `first` to `divisor` (values[a - first]), with three bytes more that
+// FadeRun32's four-byte gathers read and ignore: fadeTable[q] for q = trunc(a scale / divisor).
+struct TFadeLookup {
+    int64_t first = 0;
+    std::unique_ptr<uint8_t[]> values;
+};
+
+// The lookup for these inputs (`table` holding at least scale + 1 entries), or null when it cannot be
+// allocated. Each thread keeps the last one it made and hands it out again while the inputs are the same:
+// a stroke stamps disc after disc at one radius, and the lookup of a large disc costs as much as a good
+// part of its drawing. Callers keep their own reference, so a later lookup never changes theirs.
+std::shared_ptr<const TFadeLookup> FadeLookupFor(const int* table, int64_t scale, int64_t divisor, int64_t first);
+
 template <class P>
 struct TDiscKind;
 template <>
@@ -398,21 +411,7 @@ private:
         const int64_t first = std::min((nearest * nearest) >> 8, divisor);
         const int64_t entries = divisor - first + 1;
         if (entries > kFadeLookupMax || entries > (int64_t{endRow} - firstRow) * li_.clip->w) return;
-        // Three bytes more, read (and ignored) by the four-byte gathers of FadeRun32.
-        fadeLookup_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(entries) + 3]());
-        if (!fadeLookup_) return;
-        fadeLookupFirst_ = first;
-        // The index steps up by whole quotients, with no division.
-        const int64_t scale = li_.fadeScale;
-        int64_t q = first * scale / divisor, rest = first * scale - q * divisor;
-        for (int64_t a = first; a <= divisor; ++a) {
-            fadeLookup_[static_cast<size_t>(a - first)] = static_cast<uint8_t>(li_.fadeTable[q]);
-            rest += scale;
-            while (rest >= divisor) {
-                rest -= divisor;
-                ++q;
-            }
-        }
+        fadeLookup_ = FadeLookupFor(li_.fadeTable, li_.fadeScale, divisor, first);
     }
 
     // Pixels whose centre lies inside, with the value from the fade table and no sub-sampling.
@@ -433,7 +432,7 @@ private:
         int i = X(run.lo) - base_;
         if (fadeLookup_) {
             // Every d2 >> 8 of these rows lies in the lookup.
-            const uint8_t* lookup = fadeLookup_.get() - fadeLookupFirst_;
+            const uint8_t* lookup = fadeLookup_->values.get() - fadeLookup_->first;
             int k = run.lo;
             if constexpr (std::is_same_v<P, TBpp32>) {
                 if (ci_.compose) {
@@ -464,8 +463,7 @@ private:
     int start_ = 0;
     int64_t fadeDivisor_ = 0;
     int64_t fadeStep_ = 0;
-    std::unique_ptr<uint8_t[]> fadeLookup_;
-    int64_t fadeLookupFirst_ = 0;
+    std::shared_ptr<const TFadeLookup> fadeLookup_;
     uint8_t constLut_[256] = {};
     std::array<uint8_t, CCircleSampler::kCoverageTableMax + 1> sampledValue_;  // by hits, when tabled
     int cornerRow_ = INT32_MIN;   // the last row split by corners, and its bottom half-width

@@ -1,0 +1,89 @@
+// The watercolour brush: every stamp picks up the colour under it, mixes it into the brush's running paint
+// and paints a soft disc of the result into the colour buffer (32-bit) or the layer (8-bit).
+#include <algorithm>
+
+#include "brush/didud_brush.h"
+#include "core/pixel/blend.h"
+#include "tiles/disc/circle_fill.h"
+
+namespace vuvo {
+
+namespace {
+
+// Sample positions beyond the int range read outside every image.
+int SampleIndex(double v) { return v > -2147483648.0 && v < 2147483647.0 ? static_cast<int>(v) : -1; }
+
+int Param(const CBrushInfo* info, int i) {
+    if (info == nullptr || i < 0 || i >= CBrushProperty::kMax) return 0;
+    return std::clamp(info->prop.value[i], 0, 100);
+}
+
+}  // namespace
+
+void CDidudBrush::PickUpWC(CBrushInfo* brush, double x, double y, double r, double mix, double load) const {
+    if (brush == nullptr) return;
+    const double p = 0.8 * r;
+    const double px[4] = {x - p, x + p, x + p, x - p};
+    const double py[4] = {y - p, y - p, y + p, y + p};
+    if (bpp_ == 32 && layer32_ != nullptr) {
+        TBpp32 a[4];
+        for (int i = 0; i < 4; ++i) {
+            const int sx = SampleIndex(px[i]), sy = SampleIndex(py[i]);
+            a[i] = layer32_->PixelGet(sx, sy);
+            if (color32_ != nullptr) {
+                // The stroke's own paint over the layer, as the compositing will show it.
+                const int64_t cx = int64_t{sx} + maskOffsetX_, cy = int64_t{sy} + maskOffsetY_;
+                const bool inside = cx >= 0 && cy >= 0 && cx < color32_->width && cy < color32_->height;
+                const TBpp32 b = inside ? color32_->PixelGet(static_cast<int>(cx), static_cast<int>(cy)) : TBpp32{0};
+                PixelSetDA(&a[i], &b, 255);
+            }
+        }
+        brush->wc.Mix32(a[0], a[1], a[2], a[3], mix, load);
+    } else if (bpp_ == 8 && layer8_ != nullptr) {
+        TBpp32 d[4];
+        for (int i = 0; i < 4; ++i)
+            d[i] = TBpp32{static_cast<uint32_t>(layer8_->PixelGet(SampleIndex(px[i]), SampleIndex(py[i])).c) << 16};
+        brush->wc.Mix8(d[0], d[1], d[2], d[3], mix, load);
+    }
+}
+
+void CDidudBrush::DrawWC(CDidudBrushParam& param, double dist, bool& drawn) {
+    CBrushInfo* brush = param.stroke != nullptr ? param.stroke->Info() : nullptr;
+    if (brush == nullptr) return;
+    if (!firstStamp_ && dist < 0.15) return;
+    const double r = param.radius;
+    const int side = static_cast<int>(2.0 * r + 4.0);
+    NRECT box(static_cast<int>(param.x - r - 2.0), static_cast<int>(param.y - r - 2.0), side, side);
+    param.rect.Add(&box);
+    if (bpp_ != 32 && bpp_ != 8) return;
+    PickUpWC(brush, param.x, param.y, r, Param(brush, 0) / 100.0 * 0.2, Param(brush, 1) / 100.0 * 0.15);
+    const uint8_t opacity = static_cast<uint8_t>(std::clamp(param.opacity, 0, 255));
+    if (bpp_ == 32) {
+        if (color32_ == nullptr) return;
+        CCircleInfo<TBpp32> ci;
+        ci.color = brush->wc.Color32();
+        ci.opacity = opacity;
+        ci.maximum = true;
+        ci.antialias = param.info->antialias;
+        ci.samples = 5;
+        ci.fade = brush->softEdge;
+        ci.fadePower = 2.5;
+        ci.dither = param.info->dither;
+        FillCircleAA32_Auto(color32_, mask32_, 0, 0, param.x + maskOffsetX_, param.y + maskOffsetY_, r, &ci);
+    } else {
+        if (layer8_ == nullptr) return;
+        CCircleInfo<TBpp8> ci;
+        ci.color = eraseMode_ ? TBpp8{0} : brush->wc.Color8();
+        ci.opacity = opacity;
+        ci.maximum = true;
+        ci.antialias = param.info->antialias;
+        ci.samples = 5;
+        ci.fade = brush->softEdge;
+        ci.fadePower = 2.5;
+        ci.dither = param.info->dither;
+        FillCircleAA8_Auto(layer8_, mask8_, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci);
+    }
+    drawn = true;
+}
+
+}  // namespace vuvo
