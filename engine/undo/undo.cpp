@@ -1,5 +1,7 @@
 #include "engine/undo/undo.h"
 
+#include "engine/undo/undo_apply.h"
+
 #include <algorithm>
 #include <new>
 
@@ -47,19 +49,6 @@ std::unique_ptr<TTiles> CopyRect(const TTiles& src, const NRECT& r, bool* ok) {
     info.operation = kBltCopy;
     BltTT(&info, out.get(), 0, 0, const_cast<TTiles*>(&src), r.x, r.y, r.w, r.h);
     return out;
-}
-
-bool IsSnapshotKind(TUndoType t) {
-    switch (t) {
-        case kUndoRect32:
-        case kUndoRect8:
-        case kUndoRect1:
-        case kUndoSelectRect:
-        case kUndoLayer:
-        case kUndoCore:
-        case kUndoRange: return true;
-        default: return false;
-    }
 }
 
 }  // namespace
@@ -128,6 +117,7 @@ void CDidudUndo::InitUndoData(TUndoData* d) {
     d->label.clear();
     Clear(d);
     d->incomplete = false;
+    d->layerId = d->layerId2 = -1;
 }
 
 void CDidudUndo::Clear() {
@@ -171,6 +161,7 @@ TUndoData* CDidudUndo::BeforePushed(TUndoType type, const std::string& label) {
 }
 
 void CDidudUndo::AfterPushed() {
+    if (document) RecordLayerIds(*document, &undoRecords[position]);
     count = std::min(count + 1, kUndoSteps);
     position = Wrap(position + 1);
     CutBySize();
@@ -312,7 +303,10 @@ void CDidudUndo::PushUndoLayerSelect(const CDidudLayer* layer, int index, const 
     d->i0 = index;
     bool ok = true;
     d->layerSnapshot = PackLayer(layer, pool_, &ok);
-    if (sel) d->packed8 = Pack<CTilePacker8>(sel->mask, nullptr, packMode, pool_, &ok);
+    if (sel) {
+        d->packed8 = Pack<CTilePacker8>(sel->mask, nullptr, packMode, pool_, &ok);
+        d->selectType = sel->selectType;
+    }
     d->incomplete = !ok;
     AfterPushed();
 }
@@ -570,108 +564,10 @@ void CDidudUndo::PushUndoMatInsert(int index, int from, int to, const std::strin
     AfterPushed();
 }
 
-// ---- Undo and redo of snapshot steps ------------------------------------------------------------------------
+// ---- Undo and redo ---------------------------------------------------------------------------------------
 
-bool CDidudUndo::Capture(const CDidudEngine& doc, const TUndoData& from, TUndoData* into) const {
-    InitUndoData(into);
-    into->type = from.type;
-    into->label = from.label;
-    into->i0 = from.i0;
-    into->i1 = from.i1;
-    into->rect = from.rect;
-    into->selectType = from.selectType;
-    bool ok = true;
-    switch (from.type) {
-        case kUndoRect32:
-        case kUndoRect8:
-        case kUndoRect1: {
-            const CDidudLayer* layer = doc.LayerAt(from.i0);
-            if (!layer) return false;
-            const NRECT* r = &from.rect;
-            if (from.type == kUndoRect32) into->packed32 = Pack<CTilePacker32>(layer->image32, r, packMode, pool_, &ok);
-            if (from.type == kUndoRect8) into->packed8 = Pack<CTilePacker8>(layer->image8, r, packMode, pool_, &ok);
-            if (from.type == kUndoRect1) into->packed1 = Pack<CTilePacker1>(layer->image1, r, packMode, pool_, &ok);
-            return ok;
-        }
-        case kUndoSelectRect: {
-            const CDidudSelect* sel = doc.SelectAt(from.i0);
-            if (!sel) return false;
-            into->selectType = sel->selectType;
-            into->packed8 = Pack<CTilePacker8>(sel->mask, &from.rect, packMode, pool_, &ok);
-            return ok;
-        }
-        case kUndoLayer:
-            into->layerSnapshot = PackLayer(doc.LayerAt(from.i0), pool_, &ok);
-            return ok;
-        case kUndoCore:
-            into->documentSnapshot = NewDocumentSnapshot();
-            return into->documentSnapshot && into->documentSnapshot->Inflate(&doc);
-        case kUndoRange:
-            into->documentSnapshot = NewDocumentSnapshot();
-            return into->documentSnapshot && into->documentSnapshot->InflateRange(&doc, from.i0, from.i1);
-        default: return false;
-    }
-}
+bool CDidudUndo::PopUndo(CDidudEngine& doc) { return UndoRedoApply(kUndoModeUndo, doc, *this).applied; }
 
-bool CDidudUndo::Restore(CDidudEngine& doc, const TUndoData& d) const {
-    if (d.incomplete) return false;
-    switch (d.type) {
-        case kUndoRect32:
-        case kUndoRect8:
-        case kUndoRect1: {
-            CDidudLayer* layer = doc.LayerAt(d.i0);
-            if (!layer) return false;
-            bool ok = false;
-            if (d.type == kUndoRect32 && d.packed32) ok = d.packed32->Deflate(layer->image32);
-            if (d.type == kUndoRect8 && d.packed8) ok = d.packed8->Deflate(layer->image8);
-            if (d.type == kUndoRect1 && d.packed1) ok = d.packed1->Deflate(layer->image1);
-            layer->OnUpdate(d.rect.x, d.rect.y, d.rect.w, d.rect.h);
-            return ok;
-        }
-        case kUndoSelectRect: {
-            CDidudSelect* sel = doc.SelectAt(d.i0);
-            if (!sel || !d.packed8) return false;
-            const bool ok = d.packed8->Deflate(sel->mask);
-            sel->selectType = d.selectType;
-            sel->OnUpdate();
-            sel->ants.segments.clear();
-            sel->ants.GetRegion(&sel->mask);
-            return ok;
-        }
-        case kUndoLayer: {
-            CDidudLayer* layer = doc.LayerAt(d.i0);
-            return layer && d.layerSnapshot && d.layerSnapshot->Deflate(layer, &doc);
-        }
-        case kUndoCore: return d.documentSnapshot && d.documentSnapshot->Deflate(&doc);
-        case kUndoRange: return d.documentSnapshot && d.documentSnapshot->DeflateRange(&doc, d.i0);
-        default: return false;
-    }
-}
-
-bool CDidudUndo::PopUndo(CDidudEngine& doc) {
-    if (!CanUndo()) return false;
-    const int slot = Wrap(position + undone - 1);
-    const TUndoData& u = undoRecords[slot];
-    if (!IsSnapshotKind(u.type) || u.incomplete) return false;
-    TUndoData& r = redoRecords[slot];
-    if (!Capture(doc, u, &r) || !Restore(doc, u)) {
-        InitUndoData(&r);
-        return false;
-    }
-    --undone;
-    --modifiedCount;
-    ++serial;
-    return true;
-}
-
-bool CDidudUndo::PopRedo(CDidudEngine& doc) {
-    if (!CanRedo()) return false;
-    const int slot = Wrap(position + undone);
-    if (!Restore(doc, redoRecords[slot])) return false;
-    ++undone;
-    ++modifiedCount;
-    ++serial;
-    return true;
-}
+bool CDidudUndo::PopRedo(CDidudEngine& doc) { return UndoRedoApply(kUndoModeRedo, doc, *this).applied; }
 
 }  // namespace vuvo

@@ -97,6 +97,10 @@ struct TUndoData {
     TUndoRotType rotType = 0;
     // Set when packing ran out of memory: the step cannot be undone.
     bool incomplete = false;
+    // Ids of the layers i0 and i1 name when the step was recorded (-1 unknown); a step whose layer is gone
+    // is refused.
+    int32_t layerId = -1;
+    int32_t layerId2 = -1;
 };
 
 class CDidudUndo {
@@ -153,10 +157,9 @@ public:
     const TUndoData* NextUndo() const;
     const TUndoData* NextRedo() const;
 
-    // Undo of the next step: fills its redo record with the present state and restores the undo record.
-    // Snapshot steps (rectangles, selections, whole layers, documents and layer ranges) are restored here;
-    // any other kind answers false. A restore that fails (a tile that cannot be allocated, a damaged record)
-    // answers false and the step is not counted as undone.
+    // Undo of the next step: fills its redo record with the present state and restores the undo record
+    // (UndoRedoApply in engine/undo/undo_apply.h, without the window refresh flags). A step that fails (a
+    // tile that cannot be allocated, a damaged record) answers false, changes nothing and is not counted.
     bool PopUndo(CDidudEngine& doc);
     // Redo of the next undone step, likewise.
     bool PopRedo(CDidudEngine& doc);
@@ -176,6 +179,8 @@ public:
     const CPackPool* Pool() const { return pool_.get(); }
     // After a successful save.
     void SetSaved() { modifiedCount = 0; }
+    // The document the pushes describe: each record then notes the ids of the layers it names.
+    void Bind(const CDidudEngine* doc) { document = doc; }
 
     int32_t Count() const { return count; }
     int32_t Position() const { return position; }
@@ -194,15 +199,13 @@ private:
     void PushRect(const TTiles& tiles, const NRECT* r, int layer, TUndoType kind,
                   std::unique_ptr<TPacker> TUndoData::*field, const std::string& label);
     void MaterialRecord(TUndoData* d, const CDidudLayer* layer, int index, bool withImage);
-    // Packs into `into` the present state that `from` would overwrite (the record a restore of `from`
-    // needs to come back); false when memory ran out.
-    bool Capture(const CDidudEngine& doc, const TUndoData& from, TUndoData* into) const;
-    // Puts the state a record holds back into the document.
-    bool Restore(CDidudEngine& doc, const TUndoData& d) const;
     std::unique_ptr<CDidudEnginePacked> NewDocumentSnapshot() const;
     // Frees the kept memory of dropped steps past what the history may hold.
     void TrimPool();
 
+    friend class CUndoApply;  // engine/undo/undo_apply.cpp
+
+    const CDidudEngine* document = nullptr;
     std::array<TUndoData, kUndoSteps> undoRecords;
     std::array<TUndoData, kUndoSteps> redoRecords;
     int32_t count = 0;

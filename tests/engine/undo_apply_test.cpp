@@ -1,0 +1,745 @@
+#include "engine/undo/undo_apply.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/image/image_alloc.h"
+#include "engine/geometry/layer_geometry.h"
+#include "engine/material/material.h"
+#include "engine/settings/system.h"
+#include "stack_builder.h"
+
+namespace vuvo {
+namespace {
+
+constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kBlue = Bpp32(0xFF0000FF);
+
+template <class TTiles, class P>
+void Paint(TTiles& img, const NRECT& r, P c) {
+    CFillInfo<P> info;
+    info.color = c;
+    img.Fill(&info, r.x, r.y, r.w, r.h);
+}
+
+void PaintLayer(CDidudLayer* l, const NRECT& r, uint32_t seed) {
+    switch (l->type) {
+        case kLayer32: Paint(l->image32, r, Bpp32(0xFF000000u | (seed * 2654435761u >> 8))); break;
+        case kLayer8: Paint(l->image8, r, TBpp8{static_cast<uint8_t>(seed * 37 + 1)}); break;
+        case kLayer1: Paint(l->image1, r, TBpp1{static_cast<uint8_t>(seed & 1)}); break;
+        default: break;
+    }
+    l->OnUpdate();
+}
+
+void Select(CDidudSelect* sel, const NRECT& r) {
+    Paint(sel->mask, r, TBpp8{255});
+    sel->selectType = kSelectShape;
+    sel->OnUpdate();
+}
+
+// What undo must bring back: every layer's record and pixels, the active selection and the canvas.
+struct TState {
+    std::string canvas;
+    std::vector<std::string> layers;
+    std::vector<std::vector<uint32_t>> pixels;
+    int selectType = 0;
+    std::vector<uint8_t> mask;
+
+    static TState Of(const CDidudEngine& doc) {
+        TState s;
+        s.canvas = std::to_string(doc.width) + "x" + std::to_string(doc.height) + " dpi " + std::to_string(doc.dpi) +
+                   " bg " + std::to_string(doc.checkerBG) + "/" + std::to_string(doc.bgColor.c);
+        for (int i = 0; i < doc.layers.count; ++i) {
+            const CDidudLayer* l = doc.LayerAt(i);
+            const TDidudLayerProp p = TDidudLayerProp::Of(*l);
+            std::string rec = "type " + std::to_string(l->type) + " id " + std::to_string(l->id) + " parent " +
+                              std::to_string(l->parentId) + " group " + std::to_string(l->group) + " mode " +
+                              std::to_string(p.mode) + " vis " + std::to_string(p.visible) + " alpha " +
+                              std::to_string(p.alpha) + " ht " + std::to_string(p.halftoneType) + " name " +
+                              std::string(p.name.begin(), p.name.end());
+            s.layers.push_back(rec);
+            // The pixels as they lie on the canvas: a layer moved away and back may keep a larger image
+            // (moving re-fits it), which holds the same pixels.
+            std::vector<uint32_t> px;
+            for (int y = 0; y < l->Height(); ++y)
+                for (int x = 0; x < l->Width(); ++x) {
+                    uint32_t v = 0;
+                    if (l->Type32()) v = l->image32.PixelGet(x, y).c;
+                    if (l->type == kLayer8) v = l->image8.PixelGet(x, y).c;
+                    if (l->type == kLayer1) v = l->image1.PixelGet(x, y).c;
+                    if (v == 0) continue;
+                    px.push_back(static_cast<uint32_t>(x + l->ofsx));
+                    px.push_back(static_cast<uint32_t>(y + l->ofsy));
+                    px.push_back(v);
+                }
+            s.pixels.push_back(std::move(px));
+        }
+        if (const CDidudSelect* sel = doc.ActiveSelect()) {
+            s.selectType = sel->selectType;
+            for (int y = 0; y < sel->mask.height; ++y)
+                for (int x = 0; x < sel->mask.width; ++x) s.mask.push_back(sel->mask.PixelGet(x, y).c);
+        }
+        return s;
+    }
+    bool operator==(const TState&) const = default;
+    friend void PrintTo(const TState& s, std::ostream* os) {
+        *os << s.canvas << ", selection " << s.selectType << " hash " << Hash(s.mask);
+        for (size_t i = 0; i < s.layers.size(); ++i) *os << "\n  [" << s.layers[i] << "] pixels " << Hash(s.pixels[i]);
+    }
+    // The same compressed to a line per layer, for keeping one per step.
+    std::string Digest() const {
+        std::string d = canvas + " sel " + std::to_string(selectType) + " " + std::to_string(Hash(mask));
+        for (size_t i = 0; i < layers.size(); ++i) d += "\n  [" + layers[i] + "] " + std::to_string(Hash(pixels[i]));
+        return d;
+    }
+    template <class V>
+    static uint64_t Hash(const V& v) {
+        uint64_t h = 1469598103934665603u;
+        for (auto x : v) h = (h ^ x) * 1099511628211u;
+        return h;
+    }
+};
+
+class UndoApplyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetImageMallocForTesting();
+        ASSERT_TRUE(doc.Initialize(300, 200, kLayer32));
+        undo.Bind(&doc);
+        undo.cutSize = int64_t{1} << 40;
+    }
+    void TearDown() override {
+        FailImageTileAllocationForTesting(-1);
+        ResetImageMallocForTesting();
+    }
+    CDidudLayer* Add(int32_t type) {
+        int index = 0;
+        CDidudLayer* l = type == kLayer8   ? doc.AddLayer8(&index, false)
+                         : type == kLayer1 ? doc.AddLayer1(&index, false)
+                         : type == kLayerFolder ? doc.AddLayerFolder(&index, false)
+                                                : doc.AddLayer32(&index, false);
+        return l;
+    }
+    TUndoApplied Undo() { return UndoRedoApply(kUndoModeUndo, doc, undo); }
+    TUndoApplied Redo() { return UndoRedoApply(kUndoModeRedo, doc, undo); }
+
+    CDidudAlign align;
+    CDidudSystem system;
+    CDidudEngine doc{&align, &system};
+    test::ScopedLanguage english{kLanguageEnglish};
+    CDidudUndo undo;
+};
+
+TEST(UndoApplyTables, EveryKindAnswersItsUpdateFlagsAndRotationsTranslate) {
+    const struct {
+        TUndoType kind;
+        int mask;
+    } masks[] = {{kUndoRect32, 0x11},         {kUndoRect8, 0x11},        {kUndoRect1, 0x11},
+                 {kUndoSelectRect, 0x100},    {kUndoLayer, 0x8A0},       {kUndoLayerAdd, 0x8A0},
+                 {kUndoLayerDelete, 0x8A0},   {kUndoLayerInsert, 0x820}, {kUndoLayerInserts, 0x820},
+                 {kUndoLayerSelect, 0x8A0},   {kUndoLayerProp, 0x8A0},   {kUndoLayerMerge, 0x820},
+                 {kUndoLayerMove, 0x11},      {kUndoLayerMovePart, 0x11}, {kUndoLayerMovePartCopy, 0x11},
+                 {kUndoLayerMoveMany, 0x91},  {kUndoLayer2, 0x8A0},      {kUndoGroup, 0x800},
+                 {kUndoVector, 0x80A1},       {kUndoVectorAdd, 0x8081},  {kUndoVectorDelete, 0x8081},
+                 {kUndoVectorProp, 0x80A1},   {kUndoVectorInsert, 0x80A1}, {kUndoVectorMoves, 0x80A1},
+                 {kUndoVectorRotates, 0x80A1}, {kUndoRotate, 0xA1},      {kUndoCore, 0xAA0},
+                 {kUndoRange, 0xA20},         {kUndoDpi, 0x200},         {kUndoBG, 0x220},
+                 {kUndoMatAdd, 0x21},         {kUndoMatDelete, 0x21},    {kUndoMatMove, 0x20},
+                 {kUndoMatInsert, 0x21},      {4, 0},                    {99, 0}};
+    for (const auto& m : masks) EXPECT_EQ(UndoKindMask(m.kind), m.mask) << "kind " << m.kind;
+
+    const struct {
+        TUndoRotType rot;
+        int undo, redo;
+    } rots[] = {{kUndoRotRight, 1, 0}, {kUndoRotLeft, 0, 1}, {kUndo180, 4, 4}, {kUndoMirror, 2, 2},
+                {kUndoUpsideDown, 3, 3}, {5, -1, -1}};
+    for (const auto& r : rots) {
+        EXPECT_EQ(UndoRotateCode(r.rot, false), r.undo) << "rotation " << r.rot;
+        EXPECT_EQ(UndoRotateCode(r.rot, true), r.redo) << "rotation " << r.rot;
+    }
+}
+
+TEST_F(UndoApplyTest, AppliedStepsAnswerTheirKindsFlagsAndNothingLeftAnswersZero) {
+    EXPECT_EQ(UndoRedoAct(kUndoModeUndo, nullptr, &doc, nullptr, &undo, nullptr), 0) << "empty history";
+
+    const NRECT r(10, 10, 40, 40);
+    undo.PushUndoRect(doc.ActiveLayer()->image32, &r, 0, "Brush");
+    Paint(doc.ActiveLayer()->image32, r, kRed);
+    undo.PushUndoDpi(doc.dpi, 300, "dpi");
+    doc.SetDpi(300);
+
+    int kind = 0;
+    EXPECT_EQ(UndoRedoAct(kUndoModeRedo, nullptr, &doc, nullptr, &undo, &kind), 0) << "nothing undone";
+    EXPECT_EQ(kind, -1);
+    EXPECT_EQ(UndoRedoAct(kUndoModeUndo, nullptr, &doc, nullptr, &undo, &kind), 0x200);
+    EXPECT_EQ(kind, kUndoDpi);
+    EXPECT_EQ(doc.Dpi(), kDefaultDpi);
+    EXPECT_EQ(UndoRedoAct(kUndoModeUndo, nullptr, &doc, nullptr, &undo, &kind), 0x11);
+    EXPECT_EQ(kind, kUndoRect32);
+    EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(20, 20), Bpp32(0));
+    EXPECT_EQ(UndoRedoAct(kUndoModeUndo, nullptr, &doc, nullptr, &undo, &kind), 0) << "everything undone";
+    EXPECT_EQ(UndoRedoAct(kUndoModeRedo, nullptr, &doc, nullptr, &undo, &kind), 0x11);
+    EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(20, 20), kRed);
+    EXPECT_EQ(UndoRedoAct(kUndoModeRedo, nullptr, &doc, nullptr, &undo, &kind), 0x200);
+    EXPECT_EQ(doc.Dpi(), 300);
+}
+
+TEST_F(UndoApplyTest, ARectangleStepTouchesOnlyItsWholeCells) {
+    CImageTile32& px = doc.ActiveLayer()->image32;
+    const NRECT r(10, 10, 40, 40);  // cell (0, 0)
+    undo.PushUndoRect(px, &r, 0, "Brush");
+    Paint(px, NRECT(0, 0, 300, 200), kRed);  // the stroke spilled over, as a later unrecorded change would
+    ASSERT_TRUE(Undo().applied);
+    EXPECT_EQ(px.PixelGet(127, 127), Bpp32(0)) << "the whole cell comes back";
+    EXPECT_EQ(px.PixelGet(128, 0), kRed) << "the next cell keeps what it has";
+    EXPECT_EQ(px.PixelGet(0, 128), kRed);
+    EXPECT_EQ(px.Tile(0, 0), nullptr) << "a uniform cell is no tile";
+}
+
+TEST_F(UndoApplyTest, SelectAllOnAnEmptySelectionUndoesToNoneAndRedoesToTheWholeCanvas) {
+    CDidudSelect* sel = doc.ActiveSelect();
+    const NRECT all(0, 0, sel->mask.width, sel->mask.height);
+    undo.PushUndoSelectRect(sel->mask, &all, 0, sel->selectType, "Select (All)");
+    for (int r = 0; r < sel->mask.TilesY(); ++r)
+        for (int c = 0; c < sel->mask.TilesX(); ++c) sel->mask.SetFillValue(c, r, TBpp8{255});
+    sel->selectType = kSelectAll;
+
+    const TUndoApplied u = Undo();
+    ASSERT_TRUE(u.applied);
+    EXPECT_EQ(u.mask, 0x100);
+    EXPECT_EQ(sel->selectType, kSelectNone);
+    EXPECT_FALSE(TileImageHasContent(sel->mask));
+
+    ASSERT_TRUE(Redo().applied);
+    EXPECT_EQ(sel->selectType, kSelectAll) << "the kind the selection had, not a mere shape";
+    EXPECT_EQ(sel->mask.PixelGet(299, 199).c, 255);
+    EXPECT_EQ(sel->mask.PixelGet(0, 0).c, 255);
+}
+
+TEST_F(UndoApplyTest, CanvasRotationsUndoTheOppositeWayAndRedoTheSameWay) {
+    Paint(doc.ActiveLayer()->image32, NRECT(0, 0, 10, 10), kRed);  // top-left corner
+    const TState start = TState::Of(doc);
+    const struct {
+        TUndoRotType rot;
+        int code;
+    } cases[] = {{kUndoRotRight, 0}, {kUndoRotLeft, 1}, {kUndo180, 4}, {kUndoMirror, 2}, {kUndoUpsideDown, 3}};
+    for (const auto& c : cases) {
+        undo.PushUndoRotate(kUndoRotate, c.rot, "Rotate");
+        ASSERT_TRUE(doc.Rotate(c.code, nullptr));
+        const TState turned = TState::Of(doc);
+        const TUndoApplied u = Undo();
+        ASSERT_TRUE(u.applied);
+        EXPECT_EQ(u.mask, 0xA1);
+        EXPECT_TRUE(TState::Of(doc) == start) << "undo of rotation " << c.rot;
+        ASSERT_TRUE(Redo().applied);
+        EXPECT_TRUE(TState::Of(doc) == turned) << "redo of rotation " << c.rot;
+        ASSERT_TRUE(Undo().applied);
+    }
+    EXPECT_EQ(doc.width, 300);
+    EXPECT_EQ(undo.ModifiedCount(), 0);
+}
+
+TEST_F(UndoApplyTest, LayerMovesBetweenFoldersComeBackWithTheirParents) {
+    CDidudLayer* folder = Add(kLayerFolder);
+    Add(kLayer8);
+    const int folderIndex = doc.FindIndexByID(folder->id);
+    const int moved = doc.FindIndexByID(doc.LayerAt(0)->id);
+    const TState start = TState::Of(doc);
+
+    undo.PushUndoLayerInserts(doc, "Layer (Move)");
+    ASSERT_TRUE(doc.MoveLayer(moved, folderIndex, folder->id));
+    const TState inside = TState::Of(doc);
+    ASSERT_NE(inside, start);
+
+    const TUndoApplied u = Undo();
+    ASSERT_TRUE(u.applied);
+    EXPECT_EQ(u.mask, 0x820);
+    EXPECT_EQ(TState::Of(doc), start);
+    EXPECT_TRUE(doc.CheckLayerStack(false));
+    ASSERT_TRUE(Redo().applied);
+    EXPECT_EQ(TState::Of(doc), inside);
+}
+
+TEST_F(UndoApplyTest, AFailedRestoreLeavesTheLayerWholeAndIsNotCounted) {
+    CDidudLayer* layer = doc.ActiveLayer();
+    Paint(layer->image32, NRECT(0, 0, 300, 200), kBlue);
+    layer->image32.Optimize(nullptr);  // uniform cells, no tiles
+    const NRECT r(0, 0, 300, 200);
+    undo.PushUndoRect(layer->image32, &r, 0, "Brush");
+    for (int i = 0; i < 6; ++i) Paint(layer->image32, NRECT(i * 50 + 5, i * 30 + 3, 20, 20), kRed);
+    const TState edited = TState::Of(doc);
+    const int modified = undo.ModifiedCount();
+
+    // Make the step's allocations fail at one point after another (the first image allocation, then the
+    // one after each table allocation in turn) until the step goes through.
+    int failures = 0;
+    for (int point = -1;; ++point) {
+        if (point < 0)
+            FailNextImageAllocationsForTesting(1);
+        else
+            FailImageTileAllocationForTesting(point);
+        const TUndoApplied u = Undo();
+        FailImageTileAllocationForTesting(-1);
+        ResetImageMallocForTesting();
+        if (u.applied) break;
+        ++failures;
+        EXPECT_EQ(TState::Of(doc), edited) << "failure at " << point << " left the layer half restored";
+        EXPECT_EQ(undo.ModifiedCount(), modified);
+        EXPECT_TRUE(undo.CanUndo());
+        EXPECT_FALSE(undo.CanRedo());
+        ASSERT_LT(point, 200);
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(layer->image32.PixelGet(60, 40), kBlue);
+    EXPECT_EQ(undo.ModifiedCount(), modified - 1);
+
+    // A redo that needs tiles it cannot get leaves the layer as undone.
+    const TState undone = TState::Of(doc);
+    FailNextImageAllocationsForTesting(1000);
+    EXPECT_FALSE(Redo().applied);
+    ResetImageMallocForTesting();
+    EXPECT_EQ(TState::Of(doc), undone);
+    EXPECT_EQ(undo.ModifiedCount(), modified - 1);
+    ASSERT_TRUE(Redo().applied);
+    EXPECT_EQ(TState::Of(doc), edited);
+}
+
+TEST_F(UndoApplyTest, AStepWhoseLayerIsGoneIsRefused) {
+    Add(kLayer32);
+    Add(kLayer32);
+    ASSERT_EQ(doc.layers.count, 3);
+    const NRECT r(0, 0, 50, 50);
+    undo.PushUndoRect(doc.LayerAt(1)->image32, &r, 1, "Brush");
+    Paint(doc.LayerAt(1)->image32, r, kRed);
+    undo.PushUndoLayer(doc.LayerAt(2), 2, "Fill");
+    Paint(doc.LayerAt(2)->image32, r, kBlue);
+    // A damaged history: layer 1 goes without a step, so index 1 and 2 now name other layers.
+    doc.RemoveLayer(1);
+    Paint(doc.LayerAt(1)->image32, NRECT(100, 100, 10, 10), kBlue);
+    const TState before = TState::Of(doc);
+    const int modified = undo.ModifiedCount();
+
+    const TUndoApplied u = Undo();
+    EXPECT_FALSE(u.applied) << "the whole-layer step names slot 2, now past the stack";
+    EXPECT_EQ(u.kind, kUndoLayer);
+    EXPECT_EQ(TState::Of(doc), before);
+    EXPECT_EQ(undo.ModifiedCount(), modified);
+    EXPECT_FALSE(undo.CanRedo());
+
+    // The rectangle step alone: the layer now at slot 1 is another layer with another id.
+    CDidudUndo fresh;
+    fresh.Bind(&doc);
+    const int id = doc.LayerAt(1)->id;
+    fresh.PushUndoRect(doc.LayerAt(1)->image32, &r, 1, "Brush");
+    doc.LayerAt(1)->id = id + 100;  // as if another layer took the slot
+    EXPECT_FALSE(UndoRedoApply(kUndoModeUndo, doc, fresh).applied);
+    doc.LayerAt(1)->id = id;
+    EXPECT_TRUE(UndoRedoApply(kUndoModeUndo, doc, fresh).applied);
+}
+
+// The objects in order (which are selected afterwards is the step's own choice, not restored).
+std::string Objects(const CDidudLayer* l) {
+    std::string out;
+    for (int i = 0; i < l->vectors.count; ++i) out += std::to_string(l->Vector(i)->Color().c & 0xFF) + " ";
+    return out;
+}
+
+std::string Materials(const CDidudLayer* l) {
+    std::string out;
+    const int n = l->materials ? l->materials->materials.count : 0;
+    for (int i = 0; i < n; ++i) {
+        const CDidudLayerOverlayData* m = l->materials->materials.get(i);
+        out += std::to_string(m->kind) + "@" + std::to_string(static_cast<int>(m->x0)) + "/" +
+               std::to_string(m->color.c & 0xFF) + " ";
+    }
+    return out;
+}
+
+TEST_F(UndoApplyTest, ObjectAndMaterialStepsGoBackAndForth) {
+    int index = 0;
+    CDidudLayer* vec = doc.AddLayerVector(&index, false);
+    ASSERT_NE(vec, nullptr);
+    const int vi = index;
+    for (int c = 1; c <= 3; ++c)
+        static_cast<CPlainVectorObject*>(doc.AddVector(vec, vec->VectorNum()))->color = Bpp32(0xFF000000u | c);
+    vec->materials.reset(new CDidudLayerOverlay());
+    CDidudLayerOverlay& mats = *vec->materials;
+    for (int k = 0; k < 3; ++k) {
+        CDidudLayerOverlayProp p;
+        p.x0 = 10.0 * k;
+        p.color = Bpp32(0xFF000000u | static_cast<uint32_t>(k));
+        ASSERT_TRUE(mats.AddFrame(p, true, true));
+    }
+
+    struct Case {
+        const char* what;
+        int mask;
+        std::function<void()> edit;  // pushes its step, then edits
+    };
+    const Case cases[] = {
+        {"object changed", 0x80A1,
+         [&] {
+             undo.PushUndoVector(vec->Vector(1), vi, 1, "Object");
+             static_cast<CPlainVectorObject*>(vec->Vector(1))->color = Bpp32(0xFF000009);
+         }},
+        {"object added", 0x8081,
+         [&] {
+             undo.PushUndoVectorAdd(vi, 1, "Object (New)");
+             static_cast<CPlainVectorObject*>(doc.AddVector(vec, 1))->color = Bpp32(0xFF000007);
+         }},
+        {"object deleted", 0x8081,
+         [&] {
+             undo.PushUndoVectorDelete(vec->Vector(0), vi, 0, "Object (Delete)");
+             vec->VectorDelete({vec->Vector(0)});
+         }},
+        {"object reordered", 0x80A1,
+         [&] {
+             undo.PushUndoVectorInsert(vi, 2, 0, "Object (Order)");
+             vec->vectors.insert(2, 0);
+             vec->vectors.flags.insert(2, 0);
+         }},
+        {"material added", 0x21,
+         [&] {
+             CDidudLayerOverlayProp p;
+             p.x0 = 70.0;
+             ASSERT_TRUE(mats.AddFrame(p, true, true));
+             undo.PushUndoMatAdd(vec, vi, nullptr, "Material (New)");
+         }},
+        {"material deleted", 0x21,
+         [&] {
+             mats.materials.current = 1;
+             undo.PushUndoMatDelete(vec, vi, "Material (Delete)");
+             mats.materials.erase(1);
+             mats.materials.flags.erase(1);
+         }},
+        {"material moved", 0x20,
+         [&] {
+             mats.materials.current = 0;
+             undo.PushUndoMatMove(vec, vi, "Material (Move)");
+             mats.materials.get(0)->SetFrameRectPos(55, 0, 99, 99, 2);
+         }},
+        {"material reordered", 0x21,
+         [&] {
+             undo.PushUndoMatInsert(vi, 0, 2, "Material (Order)");
+             mats.materials.insert(2, 0);
+             mats.materials.flags.insert(2, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string before = Objects(vec) + "| " + Materials(vec);
+        c.edit();
+        const std::string after = Objects(vec) + "| " + Materials(vec);
+        ASSERT_NE(before, after) << c.what;
+        const TUndoApplied u = Undo();
+        ASSERT_TRUE(u.applied) << c.what;
+        EXPECT_EQ(u.mask, c.mask) << c.what;
+        EXPECT_EQ(Objects(vec) + "| " + Materials(vec), before) << c.what;
+        ASSERT_TRUE(Redo().applied) << c.what;
+        EXPECT_EQ(Objects(vec) + "| " + Materials(vec), after) << c.what;
+    }
+}
+
+// ---- Random histories ---------------------------------------------------------------------------------------
+
+class RandomHistory {
+public:
+    RandomHistory(CDidudEngine& d, CDidudUndo& u, uint32_t seed) : doc(d), undo(u), rng(seed) {}
+
+    int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<uint32_t>(n)); }
+    NRECT Rect(int w, int h) {
+        const int x = Pick(w), y = Pick(h);
+        return NRECT(x, y, 1 + Pick(w - x), 1 + Pick(h - y));
+    }
+    int PickLayer(bool (*ok)(const CDidudLayer*)) {
+        std::vector<int> c;
+        for (int i = 0; i < doc.layers.count; ++i)
+            if (ok(doc.LayerAt(i))) c.push_back(i);
+        return c.empty() ? -1 : c[static_cast<size_t>(Pick(static_cast<int>(c.size())))];
+    }
+    static bool Bitmap(const CDidudLayer* l) { return l->TypeBitmap(); }
+    static bool Root32(const CDidudLayer* l) { return l->type == kLayer32 && l->parentId == -1; }
+    static bool Plain(const CDidudLayer* l) { return !l->TypeFolder(); }
+
+    // One edit with its step; false when the edit did not fit the document (nothing pushed).
+    bool Edit(int what) {
+        switch (what) {
+            case 0: {  // drawing
+                const int i = PickLayer(Bitmap);
+                if (i < 0) return false;
+                CDidudLayer* l = doc.LayerAt(i);
+                const NRECT r = Rect(l->Width(), l->Height());
+                if (l->type == kLayer32) undo.PushUndoRect(l->image32, &r, i, "Brush");
+                if (l->type == kLayer8) undo.PushUndoRect(l->image8, &r, i, "Brush");
+                if (l->type == kLayer1) undo.PushUndoRect(l->image1, &r, i, "Brush");
+                PaintLayer(l, r, rng());
+                return true;
+            }
+            case 1: {  // fill of a whole layer
+                const int i = PickLayer(Bitmap);
+                if (i < 0) return false;
+                undo.PushUndoLayer(doc.LayerAt(i), i, "Fill (Bucket)");
+                PaintLayer(doc.LayerAt(i), NRECT(0, 0, doc.width, doc.height), rng());
+                return true;
+            }
+            case 2: {  // a new layer or folder
+                if (!doc.CanAddLayer() || doc.layers.count > 10) return false;
+                int index = 0;
+                const int kind = Pick(4);
+                doc.SetActive(Pick(doc.layers.count));
+                CDidudLayer* l = kind == 0   ? doc.AddLayer8(&index, false)
+                                 : kind == 1 ? doc.AddLayer1(&index, false)
+                                 : kind == 2 ? doc.AddLayerFolder(&index, false)
+                                             : doc.AddLayer32(&index, false);
+                if (!l) return false;
+                undo.PushUndoLayerAdd(index, "Layer (New)");
+                return true;
+            }
+            case 3: {  // delete a layer
+                const int i = PickLayer(Plain);
+                if (i < 0 || doc.layers.count < 2) return false;
+                undo.PushUndoLayerDelete(doc.LayerAt(i), i, "Layer (Delete)");
+                doc.RemoveLayer(i);
+                return true;
+            }
+            case 4: {  // move a layer, maybe into a folder
+                const int i = PickLayer(Plain);
+                if (i < 0) return false;
+                const int target = Pick(doc.layers.count + 1);
+                const CDidudLayer* t = doc.LayerAt(target);
+                const int parent = t && t->TypeFolder() && Pick(2) ? t->id : -1;
+                undo.PushUndoLayerInserts(doc, "Layer (Move)");
+                doc.MoveLayer(i, target, parent);
+                return true;
+            }
+            case 5: {  // one root layer up or down
+                const int i = PickLayer(Root32);
+                if (i < 0 || doc.layers.count < 2) return false;
+                const int to = i == 0 ? 1 : i - 1;
+                if (doc.LayerAt(to)->parentId != -1 || doc.LayerAt(to)->TypeFolder()) return false;
+                undo.PushUndoLayerInsert(doc, to, i, "Layer (Up)");
+                doc.layers.insert(to, i);
+                return true;
+            }
+            case 6: {  // merge down
+                const int i = PickLayer(Root32);
+                if (i < 1 || !Root32(doc.LayerAt(i - 1))) return false;
+                undo.PushUndoLayerMerge(doc.LayerAt(i), i, doc.LayerAt(i - 1), i - 1, false, "Merge Down");
+                EXPECT_TRUE(doc.CombineLower(i));
+                return true;
+            }
+            case 7: {  // properties, folders included
+                const int i = Pick(doc.layers.count);
+                CDidudLayer* l = doc.LayerAt(i);
+                undo.PushUndoLayerProp(i, TDidudLayerProp::Of(*l), "Layer (Property)");
+                l->alpha = static_cast<uint8_t>(rng());
+                l->visible = !l->visible;
+                l->name += u"*";
+                return true;
+            }
+            case 8: {  // selections: a rectangle, all, none
+                CDidudSelect* sel = doc.ActiveSelect();
+                const int kind = Pick(3);
+                const NRECT r =
+                    kind == 0 ? Rect(doc.width, doc.height) : NRECT(0, 0, sel->mask.width, sel->mask.height);
+                undo.PushUndoSelectRect(sel->mask, &r, doc.selects.current, sel->selectType, "Select");
+                if (kind == 0) Select(sel, r);
+                if (kind == 1) {
+                    for (int y = 0; y < sel->mask.TilesY(); ++y)
+                        for (int x = 0; x < sel->mask.TilesX(); ++x) {
+                            sel->mask.TileFree(x, y);
+                            sel->mask.SetFillValue(x, y, TBpp8{255});
+                        }
+                    sel->selectType = kSelectAll;
+                }
+                if (kind == 2) sel->Clear();
+                return true;
+            }
+            case 9: {  // transforms: move, rotate, move a part
+                const int i = PickLayer(Bitmap);
+                if (i < 0) return false;
+                CDidudLayer* l = doc.LayerAt(i);
+                const int kind = Pick(3);
+                if (kind == 0) {
+                    const int dx = Pick(60) - 30, dy = Pick(60) - 30;
+                    undo.PushUndoLayerMove(i, dx, dy, "Move");
+                    LayerMove(l, dx, dy);
+                } else if (kind == 1) {
+                    undo.PushUndoLayer(l, i, "Rotate Layer");
+                    LayerRotate(l, Pick(360) * 1.0, false, nullptr);
+                } else {
+                    const NRECT r = Rect(l->Width(), l->Height());
+                    undo.PushUndoLayerMovePart(l, i, doc.SelectAt(0), &r, "Move (Part)");
+                    PaintLayer(l, r, rng());
+                    Select(doc.SelectAt(0), Rect(doc.width, doc.height));
+                }
+                return true;
+            }
+            case 10: {  // kind conversion
+                const int i = PickLayer(Bitmap);
+                if (i < 0) return false;
+                CDidudLayer* l = doc.LayerAt(i);
+                undo.PushUndoLayer(l, i, "Convert");
+                const int to = Pick(3);
+                if (to == 0) doc.ConvertLayerTo1bpp(l, nullptr);
+                if (to == 1) doc.ConvertLayerTo8bpp(l, false, nullptr);
+                if (to == 2) doc.ConvertLayerTo32bpp(l, nullptr);
+                return true;
+            }
+            case 11: {  // canvas size
+                undo.PushUndoCore(doc, "Canvas Size");
+                doc.Resize(100 + Pick(250), 80 + Pick(200), Pick(9), nullptr);
+                return true;
+            }
+            case 12: {  // canvas rotation
+                const TUndoRotType rot = Pick(5);
+                static constexpr int kCode[] = {0, 1, 4, 2, 3};
+                undo.PushUndoRotate(kUndoRotate, rot, "Rotate");
+                doc.Rotate(kCode[rot], nullptr);
+                return true;
+            }
+            case 13: {  // document properties and link groups
+                const int kind = Pick(3);
+                if (kind == 0) {
+                    const int dpi = 72 + Pick(600);
+                    undo.PushUndoDpi(doc.dpi, dpi, "dpi");
+                    doc.SetDpi(dpi);
+                    doc.AfterDpiChanged();
+                } else if (kind == 1) {
+                    undo.PushUndoBG(doc, "Paper");
+                    doc.checkerBG = !doc.checkerBG;
+                    doc.bgColor = Bpp32(0xFF000000u | (rng() & 0xFFFFFF));
+                } else {
+                    undo.PushUndoGroup(doc, "Link");
+                    doc.LayerAt(Pick(doc.layers.count))->group = Pick(4) - 1;
+                }
+                return true;
+            }
+            case 14: {  // two layers, a range, a layer with the selection
+                const int kind = Pick(3);
+                const int a = PickLayer(Bitmap);
+                if (a < 0) return false;
+                if (kind == 0) {
+                    const int b = Pick(doc.layers.count);
+                    if (b == a) return false;
+                    undo.PushUndoLayer2(doc.LayerAt(a), doc.LayerAt(b), a, b, "Two");
+                    PaintLayer(doc.LayerAt(a), Rect(doc.width, doc.height), rng());
+                    PaintLayer(doc.LayerAt(b), Rect(doc.width, doc.height), rng());
+                } else if (kind == 1) {
+                    const int first = Pick(a + 1);
+                    undo.PushUndoRange(doc, first, a, "Range");
+                    for (int i = first; i <= a; ++i) PaintLayer(doc.LayerAt(i), Rect(doc.width, doc.height), rng());
+                } else {
+                    undo.PushUndoLayerSelect(doc.LayerAt(a), a, doc.ActiveSelect(), "Layer to Selection");
+                    PaintLayer(doc.LayerAt(a), Rect(doc.width, doc.height), rng());
+                    Select(doc.ActiveSelect(), Rect(doc.width, doc.height));
+                }
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+    CDidudEngine& doc;
+    CDidudUndo& undo;
+    std::mt19937 rng;
+};
+
+// Smaller under the sanitizers, which run the same history many times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr int kRandomSteps = kSanitized ? 20 : 60;
+constexpr uint32_t kSeeds = kSanitized ? 2 : 6;
+
+// One undo or redo, first with allocations failing at a random point: a failed attempt must leave the
+// document and the counters as they were; the step then goes through.
+void StepWithFailures(CDidudEngine& doc, CDidudUndo& undo, int mode, std::mt19937& rng, int* failed) {
+    const TState before = TState::Of(doc);
+    const int modified = undo.ModifiedCount();
+    const TUndoData* next = mode == kUndoModeUndo ? undo.NextUndo() : undo.NextRedo();
+    // Canvas rotations, layer moves and the redo of a merge run the engine's own operations, which do not
+    // report a failed allocation: those steps are left out of the injection.
+    const bool reports = next->type != kUndoRotate && next->type != kUndoLayerMove &&
+                         next->type != kUndoLayerMoveMany && !(next->type == kUndoLayerMerge && mode == kUndoModeRedo);
+    if (reports && rng() % 2 == 0) {
+        if (rng() % 2 == 0)
+            FailNextImageAllocationsForTesting(1 + static_cast<int>(rng() % 3));
+        else
+            FailImageTileAllocationForTesting(static_cast<int>(rng() % 24));
+        const TUndoApplied tried = UndoRedoApply(mode, doc, undo);
+        FailImageTileAllocationForTesting(-1);
+        ResetImageMallocForTesting();
+        if (tried.applied) return;
+        ++*failed;
+        ASSERT_EQ(TState::Of(doc), before) << "a failed step of kind " << tried.kind << " changed the document";
+        ASSERT_EQ(undo.ModifiedCount(), modified);
+    }
+    const TUndoApplied done = UndoRedoApply(mode, doc, undo);
+    ASSERT_TRUE(done.applied) << "kind " << done.kind;
+    ASSERT_EQ(done.mask, UndoKindMask(done.kind));
+}
+
+TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
+    int failed = 0;
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        undo.Clear();
+        ASSERT_TRUE(doc.Initialize(260, 180, kLayer32));
+        Add(kLayer8);
+        Add(kLayer1);
+        CDidudLayer* folder = Add(kLayerFolder);
+        for (int i = 0; i < doc.layers.count; ++i) PaintLayer(doc.LayerAt(i), NRECT(i * 30, i * 20, 90, 70), 7 + i);
+        ASSERT_TRUE(doc.MoveLayer(0, doc.FindIndexByID(folder->id), folder->id));
+
+        RandomHistory history(doc, undo, seed);
+        const TState start = TState::Of(doc);
+        std::vector<std::string> digests{start.Digest()};  // digests[k]: before step k (after step k - 1)
+        std::vector<std::string> labels;
+        for (int guard = 0; static_cast<int>(labels.size()) < kRandomSteps && guard < kRandomSteps * 20; ++guard) {
+            const int what = history.Pick(15);
+            if (!history.Edit(what)) continue;
+            labels.push_back(undo.NextUndo()->label + " (" + std::to_string(what) + ")");
+            digests.push_back(TState::Of(doc).Digest());
+        }
+        const int steps = static_cast<int>(labels.size());
+        ASSERT_EQ(undo.Count(), steps);
+        const TState end = TState::Of(doc);
+
+        for (int k = steps - 1; k >= 0; --k) {
+            StepWithFailures(doc, undo, kUndoModeUndo, history.rng, &failed);
+            if (HasFatalFailure()) return;
+            ASSERT_EQ(TState::Of(doc).Digest(), digests[static_cast<size_t>(k)])
+                << "undo of step " << k << " " << labels[static_cast<size_t>(k)];
+        }
+        EXPECT_FALSE(undo.CanUndo());
+        EXPECT_EQ(TState::Of(doc), start);
+        EXPECT_EQ(undo.ModifiedCount(), 0);
+        for (int k = 0; k < steps; ++k) {
+            StepWithFailures(doc, undo, kUndoModeRedo, history.rng, &failed);
+            if (HasFatalFailure()) return;
+            ASSERT_EQ(TState::Of(doc).Digest(), digests[static_cast<size_t>(k) + 1])
+                << "redo of step " << k << " " << labels[static_cast<size_t>(k)];
+        }
+        EXPECT_FALSE(undo.CanRedo());
+        EXPECT_EQ(TState::Of(doc), end);
+        EXPECT_EQ(undo.ModifiedCount(), steps);
+    }
+    EXPECT_GT(failed, 0) << "no injected failure hit a step";
+}
+
+}  // namespace
+}  // namespace vuvo
