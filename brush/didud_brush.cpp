@@ -124,6 +124,7 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
     if (stroke == nullptr || stroke->Info() == nullptr) return false;
     CBrushInfo* brush = stroke->Info();
     if (from < lastTo_) {
+        ++strokeSerial_;
         firstStamp_ = true;
         lastRect_.SetNull();
         shown_.Clear();
@@ -291,7 +292,7 @@ void CDidudBrush::UpdateInit(CBrushStroke* stroke, const CDidudBrushUpdateInfo& 
     lastY_ = first.y;
 }
 
-void CDidudBrush::DrawStampOf(CDidudBrushParam& param, int index, double dist, double, bool& drawn) {
+void CDidudBrush::DrawStampOf(CDidudBrushParam& param, int index, double dist, double t, bool& drawn) {
     // Each drawer acts for its own type only; the types of the later brush families draw nothing here.
     switch (type_) {
         case btDot:
@@ -302,6 +303,7 @@ void CDidudBrush::DrawStampOf(CDidudBrushParam& param, int index, double dist, d
         case btErase: DrawErase(param, dist, drawn); break;
         case btPattern: DrawPattern(param, dist, drawn); break;
         case btBlur: DrawBlur(param, dist, drawn); break;
+        case btProgram: DrawProgram(param, index, dist, t, drawn); break;
         default: break;
     }
 }

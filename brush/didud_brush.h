@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,8 @@ struct CDidudBrushParam {
     double boxScale = 1.0;
 };
 
+class CBrushScriptHost;
+
 class CDidudBrush {
 public:
     // Radii the drawers are given are kept inside the disc fills' limits (0.1 .. 2000).
@@ -118,6 +121,9 @@ public:
     void SetDrawingPreview(bool on) { drawingPreview_ = on; }
     // The cells script shapes touched since the last compositing (sized by the script host).
     CDirtyRect& ScriptDirty() { return scriptDirty_; }
+    // The host of script brushes (brush/script): its Lua state, canvas values and error text; made on
+    // first use and owned by this engine.
+    CBrushScriptHost& ScriptHost();
 
     // False only for the types a 1-bit layer cannot take (watercolour, blur, watercolour scatter, finger,
     // watercolour bitmap). bpp: 32, 8 or 1.
@@ -171,6 +177,8 @@ private:
     void DrawPattern(CDidudBrushParam& param, double dist, bool& drawn);
     void DrawBlur(CDidudBrushParam& param, double dist, bool& drawn);
     void DrawDot(CDidudBrushParam& param, int index, bool& drawn);
+    // Script brushes: the host runs the script's main for the stamp.
+    void DrawProgram(CDidudBrushParam& param, int index, double dist, double t, bool& drawn);
     // The coverage disc of the pen, eraser, edge and pattern drawers into an 8-bit stroke buffer (canvas
     // coordinates), fast or anti-aliased as the request allows.
     void FillCoverage(CImageTile8* buffer, const CImageTile8* mask, const CDidudBrushParam& param, double r,
@@ -245,6 +253,10 @@ private:
     CImageTile8* Shown(const CImageTile8* source);
     std::function<void(const CDidudBrushParam&, double)> observer_;
     std::vector<NRECT> pieces_;  // scratch of the blur's new parts
+    // Grows whenever a new stroke starts over an earlier one, so the script host tells strokes apart.
+    uint64_t strokeSerial_ = 0;
+    std::shared_ptr<CBrushScriptHost> scriptHost_;
+    friend class CBrushScriptHost;
 };
 
 }  // namespace vuvo
