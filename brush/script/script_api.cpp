@@ -206,7 +206,7 @@ int PolygonClear(lua_State* L) {
     return 0;
 }
 
-bool BezierFull(CBrushScriptHost* h) { return h->bezier.Count() >= static_cast<int>(kMaxVertices); }
+bool BezierFull(CBrushScriptHost* h) { return h->bezier.Count() >= (1 << 16); }
 
 int BezierBegin(lua_State* L) {
     H(L)->bezier.Clear();
@@ -267,6 +267,22 @@ int BezierClear(lua_State* L) {
     H(L)->bezier.Clear();
     return 0;
 }
+// A path whose control points lie within reach of a layer and whose outline stays a bounded number of
+// points; anything else is not filled (it would cost time and memory without painting a layer).
+bool BezierFillable(CBezierPath& path) {
+    constexpr double kReach = 1.0e6;
+    for (int i = 0; i < path.Count(); ++i) {
+        const CBezier& x = *path.X(i);
+        const CBezier& y = *path.Y(i);
+        for (double v : {x.p0, x.p1, x.p2, x.p3, y.p0, y.p1, y.p2, y.p3})
+            if (!(std::fabs(v) <= kReach)) return false;
+    }
+    path.SetSubdivQuality(1);
+    int64_t points = 0;
+    for (int i = 0; i < path.Count(); ++i) points += path.SubdivNum(i) + 1;
+    return points <= static_cast<int64_t>(kMaxVertices);
+}
+
 int Fill(lua_State* L) {
     CBrushScriptHost* h = H(L);
     const TBpp32 c = Colour(Int(L, 4, 0), Int(L, 4, 1), Int(L, 4, 2));
@@ -275,7 +291,7 @@ int Fill(lua_State* L) {
         h->ProgPolygon(h->polygon, c, a);
         h->polygon.clear();
     }
-    if (h->bezier.Count() > 0) {
+    if (h->bezier.Count() > 0 && BezierFillable(h->bezier)) {
         h->bezier.SetSubdivQuality(1);
         if (h->bezier.ManyParts()) {
             std::vector<CPointList> lists;
@@ -286,8 +302,8 @@ int Fill(lua_State* L) {
             h->bezier.ExportVertex(list);
             h->ProgPolygon(list, c, a);
         }
-        h->bezier.Clear();
     }
+    h->bezier.Clear();
     return 0;
 }
 

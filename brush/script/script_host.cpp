@@ -300,6 +300,7 @@ bool CBrushScriptHost::InitLua(CBrushStroke* stroke) {
     loaded_ = false;
     stopped_ = false;
     error_.clear();
+    if (useSourceText_) return RunText(sourceText_);
     if (brush == nullptr || brush->scriptFile.empty()) return false;
     std::string why;
     const std::u16string path = CBrushScript::ResolvePath(brush->scriptFile, &why);

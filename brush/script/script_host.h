@@ -48,6 +48,11 @@ public:
     bool InitLua(CBrushStroke* stroke);
     // Loads script text directly (tests, the fuzz target, the built-in scripts): the same sandbox.
     bool InitLuaText(const std::string& text, const CBrushInfo* brush);
+    // When set, every load runs this text instead of the brush's file (the fuzz target, the benchmark).
+    void SetSourceText(std::string text) {
+        sourceText_ = std::move(text);
+        useSourceText_ = true;
+    }
     void FreeLua();
 
     bool CheckProgram(CBrushStroke* stroke);
@@ -141,6 +146,8 @@ private:
     bool loaded_ = false;
     bool stopped_ = false;
     int loads_ = 0;
+    bool useSourceText_ = false;
+    std::string sourceText_;
     std::string error_;
     uint64_t triedSerial_ = UINT64_MAX;  // the engine's stroke whose load was tried
     TScriptLimits limits_;

@@ -1,7 +1,12 @@
 // The script host: declarations, loading, the sandbox, the limits and the per-engine state.
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
+#include <cmath>
+
 #include "brush/script/brush_preview.h"
+#include "platform/random.h"
 #include "tests/brush/script_fixture.h"
 
 namespace vuvo::test {
@@ -88,6 +93,24 @@ TEST(ScriptHost, SandboxRefusesWhatAScriptMustNotReach) {
         EXPECT_FALSE(host.InitLuaText(text, nullptr)) << text;
         EXPECT_NE(host.Error().find("nil value"), std::string::npos) << host.Error();
     }
+}
+
+TEST(ScriptHost, MathRandomUsesTheProgramsGenerator) {
+    CDidudBrush engine;
+    CBrushScriptHost& host = engine.ScriptHost();
+    CRandom expected(5);
+    const int want = static_cast<int>(std::floor(expected.Next() % kRandMax / double(kRandMax) * 1000)) + 1;
+    for (int run = 0; run < 2; ++run) {
+        vuvo::srand(5);
+        ASSERT_TRUE(host.InitLuaText("v = math.random(1, 1000)", nullptr)) << host.Error();
+        lua_getglobal(host.State(), "v");
+        EXPECT_EQ(lua_tointeger(host.State(), -1), want);
+        lua_pop(host.State(), 1);
+    }
+    // randomseed reseeds the same generator.
+    ASSERT_TRUE(host.InitLuaText("math.randomseed(5)", nullptr));
+    CRandom again(5);
+    EXPECT_EQ(vuvo::rand(), again.Next());
 }
 
 TEST(ScriptHost, BytecodeIsRefused) {
