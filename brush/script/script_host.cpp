@@ -107,6 +107,28 @@ int RandomSeed(lua_State* L) {
     return 0;
 }
 
+// The pattern matcher of Lua 5.1 recurses once per pattern item without a depth limit, so a long
+// hostile pattern could overflow the C stack; patterns are held to a length no script needs.
+constexpr size_t kMaxPattern = 256;
+
+int BoundedPattern(lua_State* L) {
+    size_t n = 0;
+    if (lua_type(L, 2) == LUA_TSTRING && (lua_tolstring(L, 2, &n), n > kMaxPattern))
+        return luaL_error(L, "pattern too long");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void WrapPattern(lua_State* L, const char* name) {
+    lua_getfield(L, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
+    lua_getfield(L, -1, name);
+    lua_pushcclosure(L, BoundedPattern, 1);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+}
+
 void OpenLib(lua_State* L, lua_CFunction open, const char* name) {
     lua_pushcfunction(L, open);
     lua_pushstring(L, name);
@@ -138,6 +160,7 @@ int Setup(lua_State* L) {
                              "print", "xpcall", "coroutine", "newproxy", "gcinfo"})
         SetGlobalNil(L, name);
     SetFieldNil(L, LUA_STRLIBNAME, "dump");
+    for (const char* name : {"find", "match", "gmatch", "gsub"}) WrapPattern(L, name);
     lua_pushcfunction(L, CollectGarbage);
     lua_setfield(L, LUA_GLOBALSINDEX, "collectgarbage");
     lua_pushcfunction(L, SafePcall);

@@ -84,7 +84,9 @@ TEST(ScriptHost, SandboxRefusesWhatAScriptMustNotReach) {
           "assert(load == nil and loadstring == nil and loadfile == nil and dofile == nil and require == nil)",
           "assert(module == nil and getfenv == nil and setfenv == nil and string.dump == nil)",
           "assert(not pcall(collectgarbage, 'collect')) assert(type(collectgarbage('count')) == 'number')",
-          "assert(type(math.sin) == 'function' and type(table.insert) == 'function' and ('a'):rep(2) == 'aa')"}) {
+          "assert(type(math.sin) == 'function' and type(table.insert) == 'function' and ('a'):rep(2) == 'aa')",
+          "assert(('abc'):find('b') == 2 and ('a1'):match('%d') == '1' and ('aa'):gsub('a', 'b') == 'bb')",
+          "assert(not pcall(string.find, 'a', ('a?'):rep(100000)))"}) {
         EXPECT_TRUE(host.InitLuaText(text, nullptr)) << text << ": " << host.Error();
     }
     // Reaching for them fails cleanly with Lua's message.
