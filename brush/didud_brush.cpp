@@ -125,6 +125,7 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
     if (stroke == nullptr || stroke->Info() == nullptr) return false;
     CBrushInfo* brush = stroke->Info();
     if (from < lastTo_) {
+        ++strokeSerial_;
         firstStamp_ = true;
         lastRect_.SetNull();
         shown_.Clear();
@@ -314,6 +315,7 @@ void CDidudBrush::DrawStampOf(CDidudBrushParam& param, int index, double dist, d
         case btScatterWC: DrawScatterWC(param, index, dist, t, drawn); break;
         case btFinger: DrawFinger(param, dist, drawn); break;
         case btStamp: DrawStamp(param, dist, drawn); break;
+        case btProgram: DrawProgram(param, index, dist, t, drawn); break;
         default: break;
     }
 }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,7 @@ double ScatterStrong(const CBrushProperty& prop, int index);
 // The reduced level (0..7) a tip drawn at g times its full size is read from, and the scale left for the
 // turned blit (never below one half except at level 7).
 void TipLevel(double g, int* level, double* scale);
+class CBrushScriptHost;
 
 class CDidudBrush {
 public:
@@ -127,6 +129,9 @@ public:
     void SetDrawingPreview(bool on) { drawingPreview_ = on; }
     // The cells script shapes touched since the last compositing (sized by the script host).
     CDirtyRect& ScriptDirty() { return scriptDirty_; }
+    // The host of script brushes (brush/script): its Lua state, canvas values and error text; made on
+    // first use and owned by this engine.
+    CBrushScriptHost& ScriptHost();
 
     // False only for the types a 1-bit layer cannot take (watercolour, blur, watercolour scatter, finger,
     // watercolour bitmap). bpp: 32, 8 or 1.
@@ -208,6 +213,8 @@ private:
     // The stroke direction at the stamp and the turn of a tip from three rotation parameters.
     double Direction(const CDidudBrushParam& param, int index, double t) const;
     static double TipAngle(const CBrushInfo* brush, int along, int angle, int random, double direction);
+    // Script brushes: the host runs the script's main for the stamp.
+    void DrawProgram(CDidudBrushParam& param, int index, double dist, double t, bool& drawn);
     // The coverage disc of the pen, eraser, edge and pattern drawers into an 8-bit stroke buffer (canvas
     // coordinates), fast or anti-aliased as the request allows.
     void FillCoverage(CImageTile8* buffer, const CImageTile8* mask, const CDidudBrushParam& param, double r,
@@ -287,6 +294,10 @@ private:
     CImage32 tipWork32_;
     CImage32 fingerSource32_;
     CImage8 fingerSource8_;
+    // Grows whenever a new stroke starts over an earlier one, so the script host tells strokes apart.
+    uint64_t strokeSerial_ = 0;
+    std::shared_ptr<CBrushScriptHost> scriptHost_;
+    friend class CBrushScriptHost;
 };
 
 }  // namespace vuvo
