@@ -20,6 +20,7 @@ public:
         ASSERT_TRUE(doc.Initialize(w, h, type));
         context.engine = &doc;
         context.undo = &undo;
+        undo.Clear();
     }
     void TearDown() override { SetEventLocked(false); }
 
