@@ -17,6 +17,7 @@ struct COperationContext {
     CDidudControl* control = nullptr;  // colours and tool options
     CDidudTool* tool = nullptr;        // the current tool
     bool dragging = false;             // a mouse button is held on the canvas
+    double viewAngle = 0.0;            // the view's rotation in radians: drags on a turned view turn shapes
 };
 
 }  // namespace vuvo
