@@ -6,6 +6,7 @@
 
 #include "algorithms/fill/bucket_fill.h"
 #include "algorithms/mask/mask_grow.h"
+#include "engine/composite/raster.h"
 #include "engine/tool/didud_control.h"
 #include "engine/undo/after.h"
 #include "engine/working/edit_lock.h"
@@ -244,6 +245,59 @@ void EventSelectWand(const COperationContext& context, int x, int y, int op, int
     } else {
         CDidudAfter::SelectEdit(context.view, doc, s, r.x, r.y, r.w, r.h);
     }
+}
+
+void EventSelectImportLayer(const COperationContext& context, int index, int, bool add, TProgressCallback) {
+    TOperationTarget t;
+    if (!OperationTarget(context, &t) || t.select == nullptr) return;
+    CEditLock lock;
+    CDidudEngine& doc = *t.engine;
+    const CDidudLayer* layer = doc.LayerAt(index);
+    if (layer == nullptr || layer->TypeVector()) return;
+    CDidudSelect* s = t.select;
+    PushSelect(t, Whole(t), "Select Pixels", s->selectType);
+    CImageTile8& mask = s->mask;
+    NRECT changed = mask.AllocatedRect();
+    if (!add) mask.Clear();
+    CImageTile32 folder;
+    int ox = layer->ofsx, oy = layer->ofsy;
+    NRECT used;
+    if (layer->TypeFolder()) {
+        if (doc.Raster() != nullptr && folder.Resize(doc.width, doc.height)) doc.Raster()->RasterizeFolder(&folder, layer);
+        ox = oy = 0;
+        used = folder.AllocatedRect();
+    } else if (layer->type == kLayer32) {
+        used = layer->image32.AllocatedRect();
+    } else if (layer->type == kLayer8) {
+        used = layer->image8.AllocatedRect();
+    } else if (layer->type == kLayer1) {
+        used = layer->image1.AllocatedRect();
+    }
+    // The layer's area on the canvas.
+    NRECT area(used.x + ox, used.y + oy, used.w, used.h);
+    area.Clip(doc.width, doc.height);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        TBpp8* row = mask.CachePush(area.x, y, area.w);
+        if (row == nullptr) continue;
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const int lx = x - ox, ly = y - oy;
+            int strength = 0;
+            if (layer->TypeFolder()) {
+                strength = folder.PixelGet(lx, ly).A();
+            } else if (layer->type == kLayer32) {
+                strength = layer->image32.PixelGet(lx, ly).A();
+            } else if (layer->type == kLayer8) {
+                strength = layer->image8.PixelGet(lx, ly).c;
+            } else if (layer->type == kLayer1) {
+                strength = layer->image1.PixelGet(lx, ly).c != 0 ? 255 : 0;
+            }
+            if (!add || strength > row[x].c) row[x] = TBpp8{static_cast<uint8_t>(strength)};
+        }
+        mask.CachePop(row, area.x, y, area.w);
+    }
+    const NRECT after = mask.AllocatedRect();
+    changed.Add(&after);
+    SelectChanged(context, t, kSelectShape, changed);
 }
 
 void EventSelectForeColor(const COperationContext& context) {

@@ -20,6 +20,10 @@ void EventSelectEllipse(const COperationContext& context, double x, double y, do
 void EventSelectPolygon(const COperationContext& context, CPointList& points, int op);
 // The 4-connected region of the seed's exact colour on the canvas (wand source 0) or the active layer.
 void EventSelectWand(const COperationContext& context, int x, int y, int op, int spread, TProgressCallback progress);
+// The pixels of a layer as a selection: alpha of 32-bit layers and folders, density of 8-bit layers, the
+// set bits of 1-bit layers; add keeps the larger of the old and the new value. Mode 0 is the only one.
+void EventSelectImportLayer(const COperationContext& context, int index, int mode, bool add,
+                            TProgressCallback progress);
 // Every opaque canvas pixel of the foreground colour.
 void EventSelectForeColor(const COperationContext& context);
 

@@ -191,3 +191,47 @@ TEST_F(WandTest, TheLockStopsEveryShape) {
 
 }  // namespace
 }  // namespace vuvo
+
+namespace vuvo {
+namespace {
+
+TEST_F(ShapeSelectTest, ImportLayerPixels) {
+    Start(300, 200, kLayer32);
+    CFillInfo<TBpp32> paint;
+    paint.color = Bpp32(0x80123456);
+    doc.ActiveLayer()->image32.Fill(&paint, 10, 10, 5, 5);
+    SelectBox(100, 100, 5, 5);
+    EventSelectImportLayer(context, 0, 0, false, nullptr);
+    EXPECT_EQ(LastLabel(), "Select Pixels");
+    EXPECT_EQ(MaskAt(12, 12), 0x80);
+    EXPECT_EQ(MaskAt(101, 101), 0);
+    EXPECT_EQ(doc.ActiveSelect()->selectType, kSelectShape);
+    // A bad index records nothing.
+    EventSelectImportLayer(context, 5, 0, false, nullptr);
+    EXPECT_EQ(undo.Count(), 1);
+}
+
+TEST_F(ShapeSelectTest, ImportingAOneBitLayerByAddKeepsTheOldSelection) {
+    Start(300, 200, kLayer1);
+    CFillInfo<TBpp1> bits;
+    bits.color = TBpp1{1};
+    doc.ActiveLayer()->image1.Fill(&bits, 10, 10, 5, 5);
+    SelectBox(12, 100, 5, 5, 100);
+    SelectBox(11, 11, 1, 1, 100);
+    EventSelectImportLayer(context, 0, 0, true, nullptr);
+    EXPECT_EQ(MaskAt(11, 11), 255);
+    EXPECT_EQ(MaskAt(13, 101), 100);
+    EventSelectImportLayer(context, 0, 0, false, nullptr);
+    EXPECT_EQ(MaskAt(13, 101), 0);
+    EXPECT_EQ(MaskAt(14, 14), 255);
+}
+
+TEST_F(ShapeSelectTest, ImportOfAVectorLayerDoesNothing) {
+    Start(300, 200, kLayerVector);
+    EventSelectImportLayer(context, 0, 0, false, nullptr);
+    EXPECT_EQ(undo.Count(), 0);
+    EXPECT_FALSE(EventLocked());
+}
+
+}  // namespace
+}  // namespace vuvo
