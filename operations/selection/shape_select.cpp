@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "algorithms/fill/bucket_fill.h"
+#include "algorithms/mask/mask_aa.h"
 #include "algorithms/mask/mask_grow.h"
 #include "engine/composite/raster.h"
 #include "engine/tool/didud_control.h"
@@ -229,6 +230,7 @@ void EventSelectWand(const COperationContext& context, int x, int y, int op, int
     }
     NRECT r = region.AllocatedRect();
     if (r.w <= 0 || r.h <= 0) return;
+    if (context.control != nullptr && context.control->wandAA) FilterAA(&region, &r);
     r.x += ox;
     r.y += oy;
     CDidudSelect* s = t.select;

@@ -151,6 +151,18 @@ TEST_F(WandTest, LayerRegionExactColourWithSpreadAndOps) {
     EXPECT_EQ(undo.Count(), 3);
 }
 
+TEST_F(WandTest, SmoothedEdgesKeepTheInside) {
+    Start(300, 200);
+    control.wandRef = 1;
+    control.wandAA = true;
+    context.control = &control;
+    Paint(20, 20, 30, 30, Bpp32(0xFF00FF00));
+    EventSelectWand(context, 25, 25, kSelectReplace, 0, nullptr);
+    EXPECT_EQ(MaskAt(35, 35), 255);
+    EXPECT_EQ(MaskAt(100, 100), 0);
+    EXPECT_EQ(undo.Count(), 1);
+}
+
 TEST_F(WandTest, CanvasSource) {
     Start(300, 200);
     control.wandRef = 0;
