@@ -159,7 +159,7 @@ int EventFillSelect(const COperationContext& context, TBpp32 colour) {
 
 int EventFillSelect(const COperationContext& context) {
     if (context.control == nullptr) return 0;
-    return EventFillSelect(context, context.control->Color());
+    return EventFillSelect(context, context.control->color);
 }
 
 int EventClearSelect(const COperationContext& context) {
