@@ -1,0 +1,225 @@
+#include "operations/fill/select_fill.h"
+
+#include "algorithms/mask/mask_grow.h"
+#include "engine/tool/didud_control.h"
+#include "engine/undo/after.h"
+#include "engine/update_flags.h"
+#include "engine/working/edit_lock.h"
+#include "operations/frame/operation_frame.h"
+#include "tiles/tile/tile_blit.h"
+
+namespace vuvo {
+
+namespace {
+
+constexpr int kFillFlags = RefreshLayerView | RefreshNaviResize | RefreshChildResize;  // 0x221
+
+TBpp8 Density(TBpp32 c) { return TBpp8{static_cast<uint8_t>(255 - ARGB2Y(c))}; }
+
+template <class P>
+CBltInfo<P> Coverage(TBltType op, P colour) {
+    CBltInfo<P> info;
+    info.operation = op;
+    info.opacity = 255;
+    info.color = colour;
+    return info;
+}
+
+// Draws the coverage image from canvas rectangle r onto the layer at r minus its offset.
+void BlitCoverage(CDidudLayer* layer, CImageTile8& coverage, const NRECT& r, TBpp32 colour, bool erase,
+                  bool keepAlpha) {
+    const int lx = r.x - layer->ofsx, ly = r.y - layer->ofsy;
+    switch (layer->type) {
+        case kLayer32: {
+            const TBltType op = erase ? kBltErase : keepAlpha ? kBltNormal : kBltNormalDA;
+            const CBltInfo<TBpp32> info = Coverage<TBpp32>(op, colour);
+            BltTT(&info, &layer->image32, lx, ly, &coverage, r.x, r.y, r.w, r.h);
+            break;
+        }
+        case kLayer8: {
+            const CBltInfo<TBpp8> info = Coverage<TBpp8>(erase ? kBltSub : kBltPaint, Density(colour));
+            BltTT(&info, &layer->image8, lx, ly, &coverage, r.x, r.y, r.w, r.h);
+            break;
+        }
+        case kLayer1: {
+            const CBltInfo<TBpp1> info = Coverage<TBpp1>(erase ? kBltSub : kBltOr, TBpp1{1});
+            BltTT(&info, &layer->image1, lx, ly, &coverage, r.x, r.y, r.w, r.h);
+            break;
+        }
+        default: break;
+    }
+}
+
+void PushLayerRect(const TOperationTarget& t, const NRECT& l, const char* label) {
+    CDidudLayer* layer = t.layer;
+    switch (layer->type) {
+        case kLayer32: t.undo->PushUndoRect(layer->image32, &l, t.layerIndex, label); break;
+        case kLayer8: t.undo->PushUndoRect(layer->image8, &l, t.layerIndex, label); break;
+        case kLayer1: t.undo->PushUndoRect(layer->image1, &l, t.layerIndex, label); break;
+        default: break;
+    }
+}
+
+NRECT ToLayer(const CDidudLayer* layer, const NRECT& r) {
+    return NRECT(r.x - layer->ofsx, r.y - layer->ofsy, r.w, r.h);
+}
+
+// The target of fill and clear: a visible, unlocked layer and no drag in progress.
+bool PixelTarget(const COperationContext& context, TOperationTarget* t) {
+    return OperationTarget(context, t) && t->select != nullptr && LayerEditable(t->layer) && !context.dragging;
+}
+
+void OptimizeRect(CDidudLayer* layer, const NRECT& l) {
+    switch (layer->type) {
+        case kLayer32: layer->image32.Optimize(&l); break;
+        case kLayer8: layer->image8.Optimize(&l); break;
+        case kLayer1: layer->image1.Optimize(&l); break;
+        default: break;
+    }
+}
+
+NRECT LayerAllocated(const CDidudLayer* layer) {
+    switch (layer->type) {
+        case kLayer32: return layer->image32.AllocatedRect();
+        case kLayer8: return layer->image8.AllocatedRect();
+        case kLayer1: return layer->image1.AllocatedRect();
+        default: return NRECT();
+    }
+}
+
+// Grows (or shrinks) a copy of the mask by n pixels; the copy stays a plain copy when a pass is cancelled.
+void Grown(const CImageTile8& mask, CImageTile8* out, int n, bool rounded, bool grow, TProgressCallback progress) {
+    if (!out->Copy(mask)) return;
+    if (rounded) {
+        if (grow) ExtendRound(out, n, progress); else ShrinkRound(out, n, progress);
+        return;
+    }
+    CImageTile8 rows;
+    const bool ok = grow ? ExtendX(out, &rows, n, progress) : ShrinkX(out, &rows, n, progress);
+    if (!ok) return;
+    CImageTile8 result;
+    if (grow ? ExtendY(&rows, &result, n, progress) : ShrinkY(&rows, &result, n, progress)) *out = std::move(result);
+}
+
+void Subtract(CImageTile8& from, CImageTile8& what) {
+    CBltInfo<TBpp8> info;
+    info.operation = kBltSub;
+    info.opacity = 255;
+    from.Blt(&info, 0, 0, &what, 0, 0, what.width, what.height);
+}
+
+}  // namespace
+
+bool SelectionPresent(const CImageTile8& mask) {
+    for (int row = 0; row < mask.TilesY(); ++row)
+        for (int column = 0; column < mask.TilesX(); ++column)
+            if (mask.Tile(column, row) != nullptr) return true;
+    return false;
+}
+
+int EventFillSelect(const COperationContext& context, TBpp32 colour) {
+    TOperationTarget t;
+    if (!PixelTarget(context, &t)) return 0;
+    CDidudLayer* layer = t.layer;
+    if (!layer->TypeBitmap()) return kFillFlags;
+    CImageTile8& mask = t.select->mask;
+    if (SelectionPresent(mask)) {
+        const NRECT r = mask.AllocatedRect();
+        const NRECT l = ToLayer(layer, r);
+        PushLayerRect(t, l, "Fill (Selected)");
+        BlitCoverage(layer, mask, r, colour, false, layer->protectAlpha);
+        CDidudAfter::LayerEdit(context.view, *t.engine, layer, l);
+        return kFillFlags;
+    }
+    NRECT whole;
+    switch (layer->type) {
+        case kLayer32: whole = NRECT(0, 0, layer->image32.width, layer->image32.height); break;
+        case kLayer8: whole = NRECT(0, 0, layer->image8.width, layer->image8.height); break;
+        default: whole = NRECT(0, 0, layer->image1.width, layer->image1.height); break;
+    }
+    PushLayerRect(t, whole, "Fill (Selected)");
+    switch (layer->type) {
+        case kLayer32:
+            if (layer->protectAlpha) {
+                CFillInfo<TBpp32> fill;
+                fill.operation = 1;
+                fill.opacity = 255;
+                fill.color = colour;
+                layer->image32.Fill(&fill, whole.x, whole.y, whole.w, whole.h);
+            } else {
+                layer->image32.Fill(colour);
+            }
+            break;
+        case kLayer8: layer->image8.Fill(Density(colour)); break;
+        default: layer->image1.Fill(TBpp8{1}); break;
+    }
+    CDidudAfter::LayerEdit(context.view, *t.engine, layer, whole);
+    return kFillFlags;
+}
+
+int EventFillSelect(const COperationContext& context) {
+    if (context.control == nullptr) return 0;
+    return EventFillSelect(context, context.control->color);
+}
+
+int EventClearSelect(const COperationContext& context) {
+    TOperationTarget t;
+    if (!PixelTarget(context, &t)) return 0;
+    CDidudLayer* layer = t.layer;
+    if (!layer->TypeBitmap()) return kFillFlags;
+    CImageTile8& mask = t.select->mask;
+    if (SelectionPresent(mask)) {
+        const NRECT r = mask.AllocatedRect();
+        const NRECT l = ToLayer(layer, r);
+        PushLayerRect(t, l, "Clear (Selected)");
+        BlitCoverage(layer, mask, r, TBpp32{}, true, false);
+        OptimizeRect(layer, l);
+        CDidudAfter::LayerEdit(context.view, *t.engine, layer, l);
+        return kFillFlags;
+    }
+    const NRECT used = LayerAllocated(layer);
+    PushLayerRect(t, used, "Clear (Selected)");
+    switch (layer->type) {
+        case kLayer32: layer->image32.Clear(); break;
+        case kLayer8: layer->image8.Clear(); break;
+        default: layer->image1.Clear(); break;
+    }
+    CDidudAfter::LayerEditClear(context.view, *t.engine, layer);
+    return kFillFlags;
+}
+
+int EventFillSelectBorder(const COperationContext& context, TBpp32 colour, int position, int width, bool rounded,
+                          TProgressCallback progress) {
+    TOperationTarget t;
+    if (!OperationTarget(context, &t) || t.select == nullptr || !LayerEditable(t.layer)) return 0;
+    CDidudLayer* layer = t.layer;
+    if (layer->TypeVector() || !SelectionPresent(t.select->mask)) return 0;
+    CEditLock lock;
+    CImageTile8& mask = t.select->mask;
+    CImageTile8 band;
+    if (!band.Resize(mask.width, mask.height)) return 0;
+    if (position == kBorderInside || position == kBorderOutside || position == kBorderLine) {
+        CImageTile8 cut;
+        if (position == kBorderInside) {
+            band.Copy(mask);
+            Grown(mask, &cut, width, rounded, false, progress);
+        } else if (position == kBorderOutside) {
+            Grown(mask, &band, width, rounded, true, progress);
+            cut.Copy(mask);
+        } else {
+            const int half = width / 2;
+            Grown(mask, &band, half + width % 2, rounded, true, progress);
+            Grown(mask, &cut, half, rounded, false, progress);
+        }
+        if (cut.width == band.width && cut.height == band.height) Subtract(band, cut);
+    }
+    const NRECT r = band.AllocatedRect();
+    const NRECT l = ToLayer(layer, r);
+    if (!layer->TypeBitmap()) return kFillFlags;
+    PushLayerRect(t, l, "Fill (Border)");
+    if (r.w > 0 && r.h > 0) BlitCoverage(layer, band, r, colour, false, false);
+    CDidudAfter::LayerEdit(context.view, *t.engine, layer, l);
+    return kFillFlags;
+}
+
+}  // namespace vuvo

@@ -1,0 +1,205 @@
+#include "operations/shape/shape_fill.h"
+
+#include "engine/services/view_services.h"
+#include "engine/text/engine_strings.h"
+#include "engine/tool/didud_control.h"
+#include "operation_fixture.h"
+#include "operations/shape/vector_shape_services.h"
+
+namespace vuvo {
+namespace {
+
+constexpr TBpp32 kBlack = Bpp32(0xFF000000);
+
+// Keeps what the commits give their new objects.
+class RecordingShapes : public VectorShapeServices {
+public:
+    void SetShape(CVectorObject*, const TVectorShape& shape) override { shapes.push_back(shape); }
+    std::vector<TVectorShape> shapes;
+};
+
+class ShapeFillTest : public OperationTest {
+public:
+    void SetUp() override { context.control = &control; }
+    int Alpha(int x, int y) { return doc.ActiveLayer()->image32.PixelGet(x, y).A(); }
+    CDidudControl control;
+};
+
+struct LanguageGuard {
+    LanguageGuard() : previous(SLocale()) { SetSLocale(kLanguageEnglish); }
+    ~LanguageGuard() { SetSLocale(previous); }
+    int previous;
+};
+
+enum class TKind { kRect, kEllipse, kFrameRect, kPolygon, kLine, kFrame };
+
+struct ShapeCase {
+    const char* name;
+    TKind kind;
+    double x, y, w, h;
+    CPointList points;
+    const char* label;
+    std::vector<std::array<int, 3>> alpha;  // (x, y, alpha) after the fill
+};
+
+void RunShape(const COperationContext& c, TKind kind, double x, double y, double w, double h, CPointList& pts,
+         TBpp32 colour = kBlack) {
+    const double vw = std::abs(w), vh = std::abs(h);
+    switch (kind) {
+        case TKind::kRect: EventFillRect(c, x, y, w, h, vw, vh, colour, 255); break;
+        case TKind::kEllipse: EventFillEllipse(c, x, y, w, h, vw, vh, colour, 255); break;
+        case TKind::kFrameRect: EventFillFrameRect(c, x, y, w, h, vw, vh, colour, 255); break;
+        case TKind::kPolygon: EventFillPolygon(c, pts, colour, 255); break;
+        case TKind::kLine: EventFillLine(c, pts, colour, 255); break;
+        case TKind::kFrame: EventFillFrame(c, pts, colour, 255); break;
+    }
+}
+
+TEST_F(ShapeFillTest, EveryKindOnABitmapLayer) {
+    const ShapeCase cases[] = {
+        {"rect", TKind::kRect, 10, 10, 20, 10, {}, "Fill (Rect)", {{10, 10, 255}, {29, 19, 255}, {30, 19, 0}}},
+        {"rect backwards", TKind::kRect, 30, 20, -20, -10, {}, "Fill (Rect)",
+         {{10, 10, 255}, {29, 19, 255}, {30, 19, 0}, {9, 10, 0}}},
+        {"ellipse", TKind::kEllipse, 10, 10, 40, 20, {}, "Fill (Ellipse)", {{30, 20, 255}, {10, 10, 0}}},
+        {"ellipse backwards", TKind::kEllipse, 50, 30, -40, -20, {}, "Fill (Ellipse)", {{30, 20, 255}, {10, 10, 0}}},
+        {"frame rect", TKind::kFrameRect, 10, 10, 60, 60, {}, "Fill (RectFrame)",
+         {{12, 40, 255}, {40, 12, 255}, {40, 40, 0}, {5, 40, 0}}},
+        {"frame rect backwards", TKind::kFrameRect, 70, 70, -60, -60, {}, "Fill (RectFrame)",
+         {{12, 40, 255}, {40, 12, 255}, {40, 40, 0}, {5, 40, 0}}},
+        {"polygon", TKind::kPolygon, 0, 0, 0, 0, {{10, 10}, {60, 10}, {10, 60}}, "Fill (Polygon)",
+         {{15, 15, 255}, {55, 55, 0}}},
+        {"line", TKind::kLine, 0, 0, 0, 0, {{10, 50}, {90, 50}}, "Fill (Line)", {{50, 50, 255}, {50, 40, 0}}},
+        {"line of one point twice", TKind::kLine, 0, 0, 0, 0, {{50, 50}, {50, 50}}, "Fill (Line)", {}},
+        {"frame", TKind::kFrame, 0, 0, 0, 0, {{10, 10}, {70, 10}, {70, 70}, {10, 70}, {10, 10}}, "Fill (Frame)",
+         {{12, 40, 255}, {40, 40, 0}}},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(200, 100);
+        control.fillAA = true;  // the unturned rectangle stays hard-edged all the same
+        CPointList pts = c.points;
+        RunShape(context, c.kind, c.x, c.y, c.w, c.h, pts);
+        if (!c.alpha.empty()) {
+            EXPECT_EQ(undo.Count(), 1);
+            EXPECT_EQ(LastLabel(), c.label);
+        }
+        for (const auto& p : c.alpha) EXPECT_EQ(Alpha(p[0], p[1]), p[2]) << p[0] << "," << p[1];
+    }
+}
+
+TEST_F(ShapeFillTest, TooShortPointListsAreEmptiedWithoutAStep) {
+    Start(200, 100);
+    CPointList two = {{1, 1}, {50, 50}};
+    EventFillPolygon(context, two, kBlack, 255);
+    EXPECT_TRUE(two.empty());
+    CPointList one = {{1, 1}};
+    EventFillLine(context, one, kBlack, 255);
+    EXPECT_TRUE(one.empty());
+    CPointList frame = {{1, 1}, {50, 50}};
+    EventFillFrame(context, frame, kBlack, 255);
+    EXPECT_TRUE(frame.empty());
+    // Three points closing on the first leave two, which enclose nothing.
+    CPointList closing = {{10, 10}, {50, 50}, {10, 10}};
+    EventFillPolygon(context, closing, kBlack, 255);
+    EXPECT_EQ(closing.size(), 2u);
+    EXPECT_EQ(undo.Count(), 0);
+}
+
+TEST_F(ShapeFillTest, RefusalsAndErasing) {
+    Start(200, 100);
+    CPointList none;
+    doc.ActiveLayer()->locked = true;
+    EventFillRect(context, 10, 10, 20, 20, 20, 20, kBlack, 255);
+    doc.ActiveLayer()->locked = false;
+    doc.ActiveLayer()->visible = false;
+    EventFillRect(context, 10, 10, 20, 20, 20, 20, kBlack, 255);
+    doc.ActiveLayer()->visible = true;
+    SetEventLocked(true);
+    for (TKind k : {TKind::kRect, TKind::kEllipse, TKind::kFrameRect}) RunShape(context, k, 10, 10, 20, 20, none);
+    SetEventLocked(false);
+    EXPECT_EQ(undo.Count(), 0);
+    EXPECT_EQ(Alpha(15, 15), 0);
+    EventFillRect(context, 10, 10, 20, 20, 20, 20, kBlack, 255);
+    EventFillRect(context, 12, 12, 4, 4, 4, 4, Bpp32(0), 255);
+    EXPECT_EQ(Alpha(13, 13), 0);
+    EXPECT_EQ(Alpha(11, 11), 255);
+}
+
+TEST_F(ShapeFillTest, TheSelectionClipsPixelsAndTheRecord) {
+    Start(400, 400);
+    SelectBox(0, 0, 150, 150);
+    EventFillRect(context, 100, 100, 200, 200, 200, 200, kBlack, 255);
+    EXPECT_EQ(Alpha(120, 120), 255);
+    EXPECT_EQ(Alpha(200, 200), 0);
+    ASSERT_NE(undo.NextUndo(), nullptr);
+    const NRECT r = undo.NextUndo()->rect;
+    EXPECT_LE(r.x + r.w, 256);
+    EXPECT_LE(r.y + r.h, 256);
+    EXPECT_GE(r.x, 0);
+}
+
+TEST_F(ShapeFillTest, VectorLayersGetNamedObjects) {
+    RecordingShapes shapes;
+    VectorShapeServicesSlot::Scoped scoped(&shapes);
+    const LanguageGuard english;
+    Start(200, 100, kLayerVector);
+    CDidudLayer* layer = doc.ActiveLayer();
+    for (int i = 0; i < 4; ++i) layer->IncVectorCount();
+    EventFillRect(context, 30, 20, -20, -10, 20, 10, kBlack, 200);
+    ASSERT_EQ(shapes.shapes.size(), 1u);
+    EXPECT_EQ(shapes.shapes[0].name, u"5 Rect");
+    EXPECT_EQ(shapes.shapes[0].type, kShapeRect);
+    EXPECT_EQ(shapes.shapes[0].x, 10.0);
+    EXPECT_EQ(shapes.shapes[0].opacity, 200);
+    EXPECT_EQ(LastLabel(), "Add (Rect)");
+
+    CPointList none;
+    EventFillFrameRect(context, 10, 10, 20, 20, 20, 20, kBlack, 255);
+    EXPECT_EQ(shapes.shapes.back().name, u"6 Frame");
+    EXPECT_EQ(LastLabel(), "Add (RectFrame)");
+    CPointList tri = {{1, 1}, {30, 1}, {1, 30}, {1, 1}};
+    EventFillPolygon(context, tri, kBlack, 255);
+    EXPECT_EQ(shapes.shapes.back().name, u"7 Polygon");
+    EXPECT_EQ(shapes.shapes.back().points.size(), 3u);
+    CPointList line = {{1, 1}, {30, 1}};
+    EventFillLine(context, line, kBlack, 255);
+    EXPECT_EQ(shapes.shapes.back().name, u"8 Line");
+    CPointList frame = {{1, 1}, {30, 1}, {1, 30}};
+    EventFillFrame(context, frame, kBlack, 255);
+    EXPECT_EQ(LastLabel(), "Add (Frame)");
+    EventFillEllipse(context, 1, 1, 10, 10, 10, 10, kBlack, 255);
+    EXPECT_EQ(shapes.shapes.back().name, u"10 Ellipse");
+    EXPECT_EQ(undo.Count(), 6);
+    // A zero-area rectangle or ellipse adds nothing.
+    EventFillRect(context, 1, 1, 0, 10, 0, 10, kBlack, 255);
+    EventFillEllipse(context, 1, 1, 10, 0, 10, 0, kBlack, 255);
+    EXPECT_EQ(undo.Count(), 6);
+}
+
+// Marks what the commits ask the view to redraw.
+class RecordingView : public ViewServices {
+public:
+    void AddDirty() override { whole = true; }
+    void AddDirty(int x, int y, int w, int h) override { rects.push_back(NRECT(x, y, w, h)); }
+    void UpdateCanvas(int layerIndex) override { canvas = layerIndex; }
+    bool whole = false;
+    int canvas = -1;
+    std::vector<NRECT> rects;
+};
+
+TEST_F(ShapeFillTest, AFrameRectangleDraggedBackwardsMarksANormalisedArea) {
+    RecordingView view;
+    context.view = &view;
+    Start(200, 100, kLayerVector);
+    EventFillFrameRect(context, 60, 50, -40, -30, 40, 30, kBlack, 255);
+    EXPECT_EQ(LastLabel(), "Add (RectFrame)");
+    EXPECT_EQ(view.canvas, 0);
+    ASSERT_EQ(view.rects.size(), 1u);
+    EXPECT_EQ(view.rects[0].x, 20);
+    EXPECT_EQ(view.rects[0].y, 20);
+    EXPECT_GT(view.rects[0].w, 0);
+    EXPECT_GT(view.rects[0].h, 0);
+}
+
+}  // namespace
+}  // namespace vuvo
