@@ -121,8 +121,13 @@ public:
         radiusSq_ = radiusSq;
         columns_ = (n_ + stepX_ - 1) / stepX_;
         rowsPerPixel_ = (n_ + stepY_ - 1) / stepY_;
+        // With the step dividing the grid, pixel x's first sample column is a whole number of steps
+        // (x n / stepX) from column 0, so each sample row's run of columns is found once per pixel row
+        // and a pixel costs only its clamps, never a division.
+        stepped_ = stepX_ > 1 && n_ % stepX_ == 0;
         std::fill_n(halfWidths_.begin(), rowsPerPixel_, int64_t{-1});
         row_ = INT32_MIN;
+        if (stepped_) StepBounds<0>();
         const int taken = columns_ * rowsPerPixel_;
         tabled_ = taken <= kCoverageTableMax;
         if (tabled_)
@@ -143,12 +148,26 @@ public:
                                                    : HalfWidthBelow(radiusSq_ - sy * sy);
             halfWidths_[static_cast<size_t>(j)] = m;
         }
+        if (stepped_) {
+            switch (stepX_) {
+                case 4: StepBounds<4>(); break;
+                case 5: StepBounds<5>(); break;
+                default: StepBounds<0>(); break;
+            }
+        }
     }
 
     // Hits of pixel x of the current row.
     int Hits(int x) const {
         const int64_t base = static_cast<int64_t>(n_) * x - cx_;
         int hits = 0;
+        if (stepped_) {
+            switch (rowsPerPixel_) {
+                case 16: return SteppedHits<16>(x);
+                case 25: return SteppedHits<25>(x);
+                default: return SteppedHits<0>(x);
+            }
+        }
         if (stepX_ == 1) {
             // The usual step: the lattice bounds need no division. The usual grids get a loop of fixed
             // length, which the compiler unrolls.
@@ -203,7 +222,40 @@ private:
         return hits;
     }
 
+    // The sample columns k (pixel-relative: k - x n / stepX) of each sample row inside the disc,
+    // [stepLo_, stepHi_], empty for a row without samples.
+    template <int kStep>
+    void StepBounds() {
+        const int64_t step = kStep > 0 ? kStep : stepX_;
+        for (int j = 0; j < rowsPerPixel_; ++j) {
+            const int64_t m = halfWidths_[static_cast<size_t>(j)];
+            if (m < 0) {
+                stepLo_[static_cast<size_t>(j)] = INT64_MAX / 4;
+                stepHi_[static_cast<size_t>(j)] = INT64_MIN / 4;
+                continue;
+            }
+            stepLo_[static_cast<size_t>(j)] = CeilDiv(cx_ - m, step);
+            stepHi_[static_cast<size_t>(j)] = FloorDiv(cx_ + m, step);
+        }
+    }
+
+    template <int kRows>
+    int SteppedHits(int x) const {
+        const int rows = kRows > 0 ? kRows : rowsPerPixel_;
+        const int64_t first = static_cast<int64_t>(n_ / stepX_) * x;
+        const int64_t last = columns_ - 1;
+        int hits = 0;
+        for (int j = 0; j < rows; ++j) {
+            const int64_t lo = std::max<int64_t>(stepLo_[static_cast<size_t>(j)] - first, 0);
+            const int64_t hi = std::min<int64_t>(stepHi_[static_cast<size_t>(j)] - first, last);
+            hits += static_cast<int>(std::max<int64_t>(hi - lo + 1, 0));
+        }
+        return hits;
+    }
+
     int n_ = 1, stepX_ = 1, stepY_ = 1;
+    bool stepped_ = false;
+    std::array<int64_t, 256> stepLo_, stepHi_;  // when stepped_
     int columns_ = 1, rowsPerPixel_ = 1;
     int64_t cx_ = 0, cy_ = 0, radiusSq_ = 0;
     int row_ = INT32_MIN;
