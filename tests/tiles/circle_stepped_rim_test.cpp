@@ -1,6 +1,7 @@
 // The moving pen's disc: a fine grid sampled with a column step (25 x 5, 16 x 4), kept as the maximum over
 // what the buffer holds. Its rim counts columns from per-row bounds and skips pixels already at the value;
-// both must give exactly the per-sample count and the per-pixel rule, on one thread and on the pool.
+// both must give exactly the per-sample count and the per-pixel rule, on one thread and on the pool, and
+// so must the sample rows looked up in the table the stamps of one radius share.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +45,13 @@ TEST(CircleSteppedRim, HitsMatchTheSampleCountAtAnyRadiusAndCentre) {
             const int64_t cxs = static_cast<int64_t>(cx * g.n), cys = static_cast<int64_t>(cy * g.n);
             CCircleSampler sampler;
             sampler.Init(g.n, g.stepX, g.stepY, cxs, cys, sr * sr);
+            // A second disc made meanwhile on this thread, of another radius, must not disturb the first.
+            const int64_t otherR2 = (sr + 7) * (sr + 7);
+            CCircleSampler other;
+            other.Init(g.n, g.stepX, g.stepY, cxs, cys, otherR2);
+            other.SetRow(static_cast<int>(cy));
+            for (int x = static_cast<int>(cx - r) - 2; x <= static_cast<int>(cx - r) + 2; ++x)
+                ASSERT_EQ(other.Hits(x), CountSamples(g, cxs, cys, otherR2, x, static_cast<int>(cy)));
             // Rows in order, then some out of order (a row prepared without its neighbour's guess).
             std::vector<int> rows;
             for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y) rows.push_back(y);
