@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vuvo {
@@ -43,6 +44,37 @@ inline int64_t HalfWidthFrom(int64_t v, int64_t guess) {
     while (m > 0 && m * m > n) --m;
     while ((m + 1) * (m + 1) <= n) ++m;
     return m;
+}
+
+// HalfWidthBelow(radiusSq - a^2) for every a from 0 to the largest with a^2 < radiusSq (beyond it: -1).
+struct THalfWidthTable {
+    int64_t radiusSq = -1;
+    std::vector<int32_t> widths;
+    int64_t At(int64_t a) const {
+        a = a < 0 ? -a : a;
+        return a < static_cast<int64_t>(widths.size()) ? widths[static_cast<size_t>(a)] : -1;
+    }
+};
+
+// The table of a squared radius, or null when it would hold more than kHalfWidthTableMax entries. Each
+// thread keeps the last one it made and hands it out again for the same radius: the stamps of a stroke
+// share it, so their sample rows cost a lookup instead of a square root. A table still held by a caller
+// is never changed; an unshared one is refilled in place for a new radius.
+inline constexpr int64_t kHalfWidthTableMax = int64_t{1} << 16;
+inline std::shared_ptr<const THalfWidthTable> HalfWidthTableFor(int64_t radiusSq) {
+    thread_local std::shared_ptr<THalfWidthTable> last;
+    if (last && last->radiusSq == radiusSq) return last;
+    const int64_t top = HalfWidthBelow(radiusSq);
+    if (top < 0 || top + 1 > kHalfWidthTableMax) return nullptr;
+    if (!last || last.use_count() > 1) last = std::make_shared<THalfWidthTable>();
+    last->radiusSq = radiusSq;
+    last->widths.resize(static_cast<size_t>(top + 1));
+    int64_t m = -1;
+    for (int64_t a = 0; a <= top; ++a) {
+        m = a > 0 && 2 * a * a <= radiusSq ? HalfWidthFrom(radiusSq - a * a, m) : HalfWidthBelow(radiusSq - a * a);
+        last->widths[static_cast<size_t>(a)] = static_cast<int32_t>(m);
+    }
+    return last;
 }
 
 // A half-open run [lo, hi) of pixel indices; empty when lo >= hi.
@@ -121,8 +153,16 @@ public:
         radiusSq_ = radiusSq;
         columns_ = (n_ + stepX_ - 1) / stepX_;
         rowsPerPixel_ = (n_ + stepY_ - 1) / stepY_;
+        // With the step dividing the grid, pixel x's first sample column is a whole number of steps
+        // (x n / stepX) from column 0, so each sample row's run of columns is found once per pixel row
+        // and a pixel costs only its clamps, never a division.
+        stepped_ = stepX_ > 1 && n_ % stepX_ == 0;
         std::fill_n(halfWidths_.begin(), rowsPerPixel_, int64_t{-1});
         row_ = INT32_MIN;
+        if (stepped_) StepBounds<0>();
+        // Fine grids take their sample rows from the shared table (coarse ones step cheaply from the
+        // neighbouring sample row).
+        widths_ = n_ >= kTableGrid ? HalfWidthTableFor(radiusSq_) : nullptr;
         const int taken = columns_ * rowsPerPixel_;
         tabled_ = taken <= kCoverageTableMax;
         if (tabled_)
@@ -136,12 +176,24 @@ public:
         const bool next = y == row_ + 1 && stepY_ == 1;
         row_ = y;
         const int64_t base = static_cast<int64_t>(n_) * y - cy_;
-        int64_t m = next ? halfWidths_[static_cast<size_t>(rowsPerPixel_ - 1)] : -1;
-        for (int j = 0; j < rowsPerPixel_; ++j) {
-            const int64_t sy = base + static_cast<int64_t>(j) * stepY_;
-            m = (next || j > 0) && NearEquator(sy) ? HalfWidthFrom(radiusSq_ - sy * sy, m)
-                                                   : HalfWidthBelow(radiusSq_ - sy * sy);
-            halfWidths_[static_cast<size_t>(j)] = m;
+        if (widths_) {
+            for (int j = 0; j < rowsPerPixel_; ++j)
+                halfWidths_[static_cast<size_t>(j)] = widths_->At(base + static_cast<int64_t>(j) * stepY_);
+        } else {
+            int64_t m = next ? halfWidths_[static_cast<size_t>(rowsPerPixel_ - 1)] : -1;
+            for (int j = 0; j < rowsPerPixel_; ++j) {
+                const int64_t sy = base + static_cast<int64_t>(j) * stepY_;
+                m = (next || j > 0) && NearEquator(sy) ? HalfWidthFrom(radiusSq_ - sy * sy, m)
+                                                       : HalfWidthBelow(radiusSq_ - sy * sy);
+                halfWidths_[static_cast<size_t>(j)] = m;
+            }
+        }
+        if (stepped_) {
+            switch (stepX_) {
+                case 4: StepBounds<4>(); break;
+                case 5: StepBounds<5>(); break;
+                default: StepBounds<0>(); break;
+            }
         }
     }
 
@@ -149,6 +201,13 @@ public:
     int Hits(int x) const {
         const int64_t base = static_cast<int64_t>(n_) * x - cx_;
         int hits = 0;
+        if (stepped_) {
+            switch (rowsPerPixel_) {
+                case 16: return SteppedHits<16>(x);
+                case 25: return SteppedHits<25>(x);
+                default: return SteppedHits<0>(x);
+            }
+        }
         if (stepX_ == 1) {
             // The usual step: the lattice bounds need no division. The usual grids get a loop of fixed
             // length, which the compiler unrolls.
@@ -203,7 +262,44 @@ private:
         return hits;
     }
 
+    // The sample columns k (pixel-relative: k - x n / stepX) of each sample row inside the disc,
+    // [stepLo_, stepHi_], empty for a row without samples.
+    template <int kStep>
+    void StepBounds() {
+        const int64_t step = kStep > 0 ? kStep : stepX_;
+        for (int j = 0; j < rowsPerPixel_; ++j) {
+            const int64_t m = halfWidths_[static_cast<size_t>(j)];
+            if (m < 0) {
+                stepLo_[static_cast<size_t>(j)] = INT64_MAX / 4;
+                stepHi_[static_cast<size_t>(j)] = INT64_MIN / 4;
+                continue;
+            }
+            stepLo_[static_cast<size_t>(j)] = CeilDiv(cx_ - m, step);
+            stepHi_[static_cast<size_t>(j)] = FloorDiv(cx_ + m, step);
+        }
+    }
+
+    template <int kRows>
+    int SteppedHits(int x) const {
+        const int rows = kRows > 0 ? kRows : rowsPerPixel_;
+        const int64_t first = static_cast<int64_t>(n_ / stepX_) * x;
+        const int64_t last = columns_ - 1;
+        int hits = 0;
+        for (int j = 0; j < rows; ++j) {
+            const int64_t lo = std::max<int64_t>(stepLo_[static_cast<size_t>(j)] - first, 0);
+            const int64_t hi = std::min<int64_t>(stepHi_[static_cast<size_t>(j)] - first, last);
+            hits += static_cast<int>(std::max<int64_t>(hi - lo + 1, 0));
+        }
+        return hits;
+    }
+
+    // Smallest grid whose sample rows come from the shared table.
+    static constexpr int kTableGrid = 11;
+
     int n_ = 1, stepX_ = 1, stepY_ = 1;
+    bool stepped_ = false;
+    std::shared_ptr<const THalfWidthTable> widths_;
+    std::array<int64_t, 256> stepLo_, stepHi_;  // when stepped_
     int columns_ = 1, rowsPerPixel_ = 1;
     int64_t cx_ = 0, cy_ = 0, radiusSq_ = 0;
     int row_ = INT32_MIN;

@@ -146,11 +146,15 @@ public:
         // fadeScale 2^32 / divisor, rounded down: below 2^45, and (d2 >> 8) never exceeds the divisor.
         fadeStep_ = fadeDivisor_ > 0 ? (int64_t{li_.fadeScale} << 32) / fadeDivisor_ : 0;
         if (ci_.fade && !li_.small && li_.fadeTable != nullptr) MakeFadeLookup(firstRow, endRow);
-        // The value of a sub-sampled pixel by its hits, for rims without mask or noise.
+        // The value of a sub-sampled pixel by its hits, for rims without mask or noise; without
+        // anti-aliasing (used only to keep the maximum) a pixel under half covered gives 0, which changes
+        // nothing there.
         if (sampler_.Tabled())
-            for (int hits = 0; hits <= sampler_.Taken(); ++hits)
-                sampledValue_[static_cast<size_t>(hits)] =
-                    static_cast<uint8_t>(start_ * sampler_.CoverageOf(hits) / 255);
+            for (int hits = 0; hits <= sampler_.Taken(); ++hits) {
+                const int coverage = sampler_.CoverageOf(hits);
+                sampledValue_[static_cast<size_t>(hits)] = static_cast<uint8_t>(
+                    ci_.antialias ? start_ * coverage / 255 : (coverage < 128 ? 0 : start_));
+            }
         if constexpr (kBytes) {
             // The write of the full middle at the constant start value, as a table over the old value.
             for (int d = 0; d < 256; ++d) {
@@ -165,6 +169,7 @@ public:
     void Row(int y) {
         const TClipFillInfo& box = *li_.clip;
         const int count = box.w;
+        rowY_ = y;
         noise_ = nullptr;
         if (ci_.dither) {
             const uint8_t* table = DitherTableData();
@@ -192,7 +197,7 @@ public:
             rimLeft = {split.touched.lo, split.full.lo};
             middle = split.full;
             rimRight = {split.full.hi, split.touched.hi};
-            if (!rimLeft.Empty() || !rimRight.Empty()) sampler_.SetRow(y);
+            // The sample rows are prepared when a rim pixel first needs them (Sampled).
         }
 
         const int tileRow = y / 128;
@@ -313,6 +318,24 @@ private:
 
     void Sampled(TPixelRun run) {
         if (run.Empty()) return;
+        if constexpr (kBytes) {
+            if (MaximumSamples()) {
+                // Keep the larger value. A pixel already at the start value or above keeps it whatever its
+                // coverage, so it is passed over before its samples are counted (and a row whose rim
+                // lies wholly on earlier stamps never prepares its sample rows).
+                uint8_t* p = &row_[0].c;
+                for (int k = run.lo; k < run.hi; ++k) {
+                    const int x = X(k);
+                    uint8_t& d = p[x - base_];
+                    if (d >= start_) continue;
+                    sampler_.SetRow(rowY_);
+                    const uint8_t v = sampledValue_[static_cast<size_t>(sampler_.Hits(x))];
+                    if (d < v) d = v;
+                }
+                return;
+            }
+        }
+        sampler_.SetRow(rowY_);
         if (PlainSamples()) {
             // Pixel's rule with nothing but the coverage to apply: the value by hits, written as it is
             // (a value of 0 too, which still gives a transparent 32-bit pixel the colour).
@@ -323,6 +346,10 @@ private:
             return;
         }
         Masked(run, [&](int k, int m) { Pixel(k, start_, true, m); });
+    }
+
+    bool MaximumSamples() const {
+        return kBytes && li_.maximum && sampler_.Tabled() && mask_ == nullptr && noise_ == nullptr;
     }
 
     bool PlainSamples() const {
@@ -344,6 +371,10 @@ private:
             uint8_t* p = &row_[0].c;
             if (!li_.maximum && start_ == 255) {
                 std::memset(p + i0, li_.color.c, static_cast<size_t>(i1 - i0));
+            } else if (li_.maximum) {
+                // The table's rule written out, so that the loop runs a vector at a time.
+                const auto v = static_cast<uint8_t>(start_);
+                for (int i = i0; i < i1; ++i) p[i] = std::max(p[i], v);
             } else {
                 for (int i = i0; i < i1; ++i) p[i] = constLut_[p[i]];
             }
@@ -468,6 +499,7 @@ private:
     std::array<uint8_t, CCircleSampler::kCoverageTableMax + 1> sampledValue_;  // by hits, when tabled
     int cornerRow_ = INT32_MIN;   // the last row split by corners, and its bottom half-width
     int64_t cornerBottom_ = -1;
+    int rowY_ = INT32_MIN;        // the row being drawn, whose sample rows Sampled prepares
     // Per row and tile run.
     const uint8_t* noise_ = nullptr;
     P* row_ = nullptr;
