@@ -132,9 +132,10 @@ void DrawTiled(CBltInfo<TBpp32>* info, CImage32* dst, uint8_t* marks, int x, int
         BltP(info, dst, x, y, src, 0, 0, src->width, src->height);
 }
 
-// A vector layer's visible objects drawn into a transparent band-sized scratch image, then blitted.
+// A vector layer's visible objects drawn into a transparent band-sized scratch image, then blitted. Each
+// worker draws from its own slot of the objects' scratch state, so workers draw one object at once.
 void DrawVectors(CDidudLayer* layer, CBltInfo<TBpp32>* info, CImage32* dst, uint8_t* marks,
-                 const CRasterizeOption* opt, int sx, int sy) {
+                 const CRasterizeOption* opt, int sx, int sy, int t) {
     CImage32 scratch;
     if (!scratch.Resize(dst->width, dst->height)) return;
     scratch.Fill(Bpp32(0));
@@ -145,7 +146,7 @@ void DrawVectors(CDidudLayer* layer, CBltInfo<TBpp32>* info, CImage32* dst, uint
     request.output = !opt->screenVector;
     for (int i = 0; i < layer->vectors.count; ++i) {
         const CVectorEntry* entry = layer->vectors.items[i];
-        if (entry && entry->object && entry->object->Visible()) entry->object->Render(&scratch, request);
+        if (entry && entry->object && entry->object->Visible()) entry->object->RenderSlot(&scratch, request, t);
     }
     if (marks) PrepareAll(dst, marks);
     dst->Blt(info, 0, 0, &scratch);
@@ -261,7 +262,7 @@ void CDidudEngineRaster::Compose(CImage32* band, const CRasterizeOption* opt, in
                         DrawTiled(&info, dst, dstMarks, px, py, &layer->image8);
                     break;
                 case kLayer1: DrawTiled(&info, dst, dstMarks, px, py, &layer->image1); break;
-                case kLayerVector: DrawVectors(layer, &info, dst, dstMarks, opt, sx, sy); break;
+                case kLayerVector: DrawVectors(layer, &info, dst, dstMarks, opt, sx, sy, t); break;
                 default: break;
             }
             if (layer->materials && layer->materials->Exists())
