@@ -196,9 +196,11 @@ private:
     void UVDrawShown(const NRECT& s, int level, double scale, bool full, bool partial, const CUpdateViewState& state);
     void UVDrawShownSC(const NRECT& s, int level, double scale);
     void UVShownToTmp(const NRECT& s, double ox, double oy);
+    void UVDrawGrid(const NRECT& s);
     void UVTmpToDest(CImage32* target, int x, int y, int w, int h, bool full, const CUpdateViewState& state);
     void UVPostProcess(HWND window, int x, int y, int w, int h, bool full, CUpdateViewState& state);
 
+    CImage32 gridPart;
     NRECT dirty_;
     bool dirtyAll_ = false;
 };
