@@ -39,10 +39,29 @@ public:
     void DrawComicTemplate(CImage32* image) const;
     void DrawTombo(CImage32* image) const;
 
+    // ---- Anchors, handles and guides (view_anchors.cpp); points in image coordinates ----------------------
+    // A black line and a white one beside it (one pixel lower when mostly horizontal, else one right).
+    void DrawAnchorLineA(CImage32* image, double x0, double y0, double x1, double y1, int alpha) const;
+    void DrawAnchorLine(CImage32* image, double x0, double y0, double x1, double y1) const {
+        DrawAnchorLineA(image, x0, y0, x1, y1, 128);
+    }
+    // A 6 x 6 square with a 4 x 4 one inside: black and white, or white and black when inverted.
+    void DrawAnchorRect(CImage32* image, double x, double y, bool inverted) const;
+    // The document's guide lines, reaching a canvas size beyond the canvas on both sides.
+    void DrawGuide(CImage32* image, bool skip) const;
+    // Copies an icon of the material operations (0 rotate, 1 up, 2 down, 3 delete, 4 properties).
+    void SetMaterialOpIcon(int index, const CImage32& icon);
+    // The icon bar of the current material under window point (xa, ya): 150 x 30 from (xa - 60, ya + 5),
+    // white, the five icons side by side, unavailable ones faint. Its rectangle is kept in materialBar.
+    void DrawMaterialBar(CImage32* image, double xa, double ya, const bool available[5]);
+
     // Draws both ruler images of the view afresh.
     void UpdateRuler();
 
     CDidudView* view;
+    NRECT materialBar;
+    bool anchorDisplay = true;
+    CImage32 materialIcons[5];
     // While not 0 the rulers are left blank.
     int rulerBlank = 0;
 

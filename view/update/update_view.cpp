@@ -336,6 +336,8 @@ void CDidudView::UVTmpToDest(CImage32* target, int x, int y, int w, int h, bool 
 
 void CDidudView::UVPostProcess(HWND hwnd, int x, int y, int w, int h, bool full, CUpdateViewState& state) {
     const bool comic = engine != nullptr && engine->comicGuideVisible;
+    // Guide lines are opaque, so drawing them whole again over a partial refresh changes nothing else.
+    if (state.guides) aux->DrawGuide(window.get(), false);
     if (full) {
         if (comic) aux->DrawComicTemplate(window.get());
         DrawRulerAll();
