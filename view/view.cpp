@@ -10,9 +10,11 @@
 #include "engine/settings/system.h"
 #include "tiles/disc/circle_fill_plain.h"
 #include "engine/composite/merged.h"
+#include "view/ants/view_ants.h"
 #include "view/draw/view_draw.h"
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
+#include "view/overlay/view_aux.h"
 #include "view/view_window_services.h"
 
 namespace vuvo {
@@ -22,6 +24,8 @@ CDidudView::CDidudView()
       floating(std::make_unique<CDidudViewFloating>(this)),
       draw(std::make_unique<CDidudViewDraw>(this)),
       filter(std::make_unique<CDidudViewFilter>(this)),
+      ants(std::make_unique<CDidudViewAnts>(this)),
+      aux(std::make_unique<CDidudViewAux>(this)),
       window(std::make_unique<CImageViewWin32>()),
       work(std::make_unique<CImage32>()),
       viewCache(std::make_unique<CImageViewWin32>()),
@@ -180,6 +184,14 @@ bool CDidudView::TakeDirty(NRECT* rect, bool* whole) {
 }
 
 // ---- Showing --------------------------------------------------------------------------------------------------
+
+void CDidudView::DrawRulerAll() {
+    if (engine == nullptr || !engine->system->rulerShow) return;
+    aux->UpdateRuler();
+    // The 20 x 20 corner is covered by neither ruler.
+    window->Blt(kRulerSize, 0, &rulerH, kRulerSize, 0, rulerH.width - kRulerSize, kRulerSize);
+    window->Blt(0, kRulerSize, &rulerV, 0, kRulerSize, kRulerSize, rulerV.height - kRulerSize);
+}
 
 void CDidudView::Display(HWND hwnd) const { window->Display(hwnd); }
 

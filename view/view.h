@@ -27,6 +27,11 @@ class CDidudEngine;
 class CDidudViewFloating;
 class CDidudViewDraw;
 class CDidudViewFilter;
+class CDidudViewAnts;
+class CDidudViewAux;
+
+// The rulers' thickness along the window's top and left edges.
+inline constexpr int kRulerSize = 20;
 
 class CDidudView {
 public:
@@ -99,7 +104,8 @@ public:
     void UpdateViewRot(HWND window);
     void UpdateViewCache() { viewCache->Copy(*window); }
     void UpdateViewBeforeCurveOp(HWND window);
-    void DrawRulerAll() {}
+    // Draws both rulers afresh and shows them (when the settings show rulers).
+    void DrawRulerAll();
     // Whether the turn into the window is smoothed.
     bool IsAA(double rest, double rot, const CUpdateViewState& state) const;
     // False for a rotation of exactly 0 or within 0.1 degree of a right angle.
@@ -152,6 +158,8 @@ public:
     std::unique_ptr<CDidudViewFloating> floating;
     std::unique_ptr<CDidudViewDraw> draw;
     std::unique_ptr<CDidudViewFilter> filter;
+    std::unique_ptr<CDidudViewAnts> ants;
+    std::unique_ptr<CDidudViewAux> aux;
     CDidudViewSC scrollCache;
     bool useTileCache = false;
     std::unique_ptr<CImageViewWin32> window;
@@ -188,9 +196,11 @@ private:
     void UVDrawShown(const NRECT& s, int level, double scale, bool full, bool partial, const CUpdateViewState& state);
     void UVDrawShownSC(const NRECT& s, int level, double scale);
     void UVShownToTmp(const NRECT& s, double ox, double oy);
+    void UVDrawGrid(const NRECT& s);
     void UVTmpToDest(CImage32* target, int x, int y, int w, int h, bool full, const CUpdateViewState& state);
     void UVPostProcess(HWND window, int x, int y, int w, int h, bool full, CUpdateViewState& state);
 
+    CImage32 gridPart;
     NRECT dirty_;
     bool dirtyAll_ = false;
 };

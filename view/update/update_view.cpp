@@ -10,6 +10,7 @@
 #include "tiles/transform/rot_blit32.h"
 #include "view/draw/view_draw.h"
 #include "view/floating/floating.h"
+#include "view/overlay/view_aux.h"
 #include "view/view.h"
 
 namespace vuvo {
@@ -144,6 +145,7 @@ void CDidudView::UpdateViewPartCPU(HWND hwnd, int x, int y, int w, int h, CUpdat
     UVDrawShown(s, mip.level, mip.scale, full, partial, state);
     draw->DrawOverlay(&canvas, s, mip.level, mip.scale);
     UVShownToTmp(s, info->viewX / mz, info->viewY / mz);
+    UVDrawGrid(s);
     UVTmpToDest(target, x, y, w, h, full, state);
     UVPostProcess(hwnd, x, y, w, h, full, state);
 }
@@ -279,6 +281,27 @@ void CDidudView::UVShownToTmp(const NRECT& s, double ox, double oy) {
     work->BltStr(&copy, px + a0 * c, py + b0 * c, (a1 - a0) * c, (b1 - b0) * c, &canvas, a0, b0, a1 - a0, b1 - b0);
 }
 
+// The grid over the part of the work image this update refreshed only, through a copy of that part, so
+// that lines outside it are not blended twice.
+void CDidudView::UVDrawGrid(const NRECT& s) {
+    const int px = static_cast<int>(std::floor(s.x * cz + overlayOriginX));
+    const int py = static_cast<int>(std::floor(s.y * cz + overlayOriginY));
+    const double k = info->zoom <= 1.0 ? 1.0 : cz;
+    NRECT r(px, py, static_cast<int>(canvas.width * k), static_cast<int>(canvas.height * k));
+    r.Clip(work->width, work->height);
+    if (r.w <= 0 || r.h <= 0) return;
+    if (!gridPart.Resize(r.w, r.h)) return;
+    gridPart.Blt(0, 0, work.get(), r.x, r.y, r.w, r.h);
+    const double ox = overlayOriginX, oy = overlayOriginY;
+    overlayOriginX -= r.x;
+    overlayOriginY -= r.y;
+    const NRECT clip(0, 0, r.w, r.h);
+    aux->DrawGrid(&gridPart, &clip);
+    overlayOriginX = ox;
+    overlayOriginY = oy;
+    work->Blt(r.x, r.y, &gridPart, 0, 0, r.w, r.h);
+}
+
 void CDidudView::UVTmpToDest(CImage32* target, int x, int y, int w, int h, bool full, const CUpdateViewState& state) {
     const bool aa = IsAA(mz, info->rot, state);
     const int cx = static_cast<int>(work->width * 0.5), cy = static_cast<int>(work->height * 0.5);
@@ -312,7 +335,11 @@ void CDidudView::UVTmpToDest(CImage32* target, int x, int y, int w, int h, bool 
 }
 
 void CDidudView::UVPostProcess(HWND hwnd, int x, int y, int w, int h, bool full, CUpdateViewState& state) {
+    const bool comic = engine != nullptr && engine->comicGuideVisible;
+    // Guide lines are opaque, so drawing them whole again over a partial refresh changes nothing else.
+    if (state.guides) aux->DrawGuide(window.get(), false);
     if (full) {
+        if (comic) aux->DrawComicTemplate(window.get());
         DrawRulerAll();
         if (state.display) Display(hwnd);
         state.rect.Set(0, 0, window->width, window->height);
@@ -321,6 +348,25 @@ void CDidudView::UVPostProcess(HWND hwnd, int x, int y, int w, int h, bool full,
     }
     NRECT r;
     ImageToViewRect(x, y, w, h, info->UseRM(), cz, &r);
+    if (comic) {
+        // The guide is drawn whole into a copy and only the refreshed rectangle taken back, so that the
+        // guide outside it is not blended twice.
+        CImage32 over;
+        if (over.Copy(*window)) {
+            aux->DrawComicTemplate(&over);
+            window->Blt(r.x, r.y, &over, r.x, r.y, r.w, r.h);
+        }
+    }
+    // A partial refresh that reaches the rulers' bands gets their last picture back over it.
+    if (engine != nullptr && engine->system->rulerShow) {
+        NRECT h, v;
+        const NRECT hr(kRulerSize, 0, rulerH.width - kRulerSize, kRulerSize);
+        const NRECT vr(0, kRulerSize, kRulerSize, rulerV.height - kRulerSize);
+        h.GetAnd(&r, &hr);
+        v.GetAnd(&r, &vr);
+        if (!h.IsNull()) window->Blt(h.x, h.y, &rulerH, h.x, h.y, h.w, h.h);
+        if (!v.IsNull()) window->Blt(v.x, v.y, &rulerV, v.x, v.y, v.w, v.h);
+    }
     if (state.display) Display(hwnd, r);
     state.rect = r;
     viewCache->Blt(r.x, r.y, window.get(), r.x, r.y, r.w, r.h);

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/settings/system.h"
+#include "tests/support/small_doc.h"
+#include "view/view.h"
+
+namespace vuvo {
+namespace {
+
+int DiffPixels(const CImage32& a, const CImage32& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) n += a.PixelGet(x, y).c != b.PixelGet(x, y).c;
+    return n;
+}
+
+// Partial updates at the pixel-grid zoom and over the rulers' bands leave the window a full update gives:
+// the grid is blended once over the refreshed piece only and the rulers come back over it.
+TEST(ViewOverlayPipelineTest, PartialUpdatesKeepGridAndRulersAsAFullUpdate) {
+    fixture::CSmallDoc doc(300, 200);
+    doc.doc.checkerBG = false;
+    CDidudLayer* layer = doc.Add(kLayer32);
+    CFillInfo<TBpp32> fill;
+    fill.color = Bpp32(0xFF336699u);
+    layer->image32.Fill(&fill, 0, 0, 300, 200);
+    layer->OnUpdate();
+    CDidudView view;
+    view.Initialize(&doc.doc);
+    view.ResizeView(400, 300);
+    for (double zoom : {8.0, 1.0}) {
+        SCOPED_TRACE(zoom);
+        view.info->SetZoom(zoom);
+        view.SetViewAt(0, 0, 10, 10);  // the canvas's corner under the rulers
+        view.AddDirty();
+        view.UpdateView(nullptr);
+        for (int i = 0; i < 3; ++i) {
+            CUpdateViewState state;
+            view.AddDirty(0, 0, 6, 6);
+            view.UpdateViewPart(nullptr, 0, 0, 6, 6, state);
+        }
+        const CImage32 partial = *view.window;
+        view.AddDirty();
+        view.UpdateView(nullptr);
+        EXPECT_EQ(DiffPixels(partial, *view.window), 0);
+    }
+    // The pixel grid is there at zoom 8: a black line with its white twin.
+    view.info->SetZoom(8.0);
+    view.SetViewAt(0, 0, 10, 10);
+    view.AddDirty();
+    view.UpdateView(nullptr);
+    const int gx = 10 + 8 * 10;
+    EXPECT_LT(view.window->PixelGet(gx, 100).G(), view.window->PixelGet(gx + 4, 100).G());
+    EXPECT_GT(view.window->PixelGet(gx + 1, 100).G(), view.window->PixelGet(gx + 4, 100).G());
+}
+
+}  // namespace
+}  // namespace vuvo
