@@ -30,6 +30,9 @@ namespace {
 
 constexpr int kObjects = 1000, kImages = 20, kImageSide = 256;
 
+// Coordinates in eighths, which the number form writes exactly, so that a layer read back writes the same.
+double Eighths(double v) { return std::round(v * 8) / 8; }
+
 struct Fixture {
     Fixture() : services(&TheVectorObjectServices()), doc(&align, &system) {
         doc.Initialize(4000, 6000, kLayerVector);
@@ -51,13 +54,13 @@ struct Fixture {
                 case 2: o->SetFrameRect(x, y, 300, 200, 4); break;
                 case 3: {
                     CPointList pts;
-                    for (int k = 0; k < 8; ++k) pts.push_back({x + 40 * std::cos(k * 0.785), y + 40 * std::sin(k * 0.785)});
+                    for (int k = 0; k < 8; ++k) pts.push_back({x + Eighths(40 * std::cos(k * 0.785)), y + Eighths(40 * std::sin(k * 0.785))});
                     o->SetPolygon(pts, false, 1.0);
                     break;
                 }
                 case 4: {
                     std::vector<CStrokePoint> pts;
-                    for (int k = 0; k < 60; ++k) pts.push_back({x + k * 1.5, y + std::sin(k * 0.2) * 20, (k % 10) / 10.0});
+                    for (int k = 0; k < 60; ++k) pts.push_back({x + k * 1.5, y + Eighths(std::sin(k * 0.2) * 20), (k % 10) / 10.0});
                     o->SetStroke(pts, 6, 0.2, true);
                     break;
                 }
