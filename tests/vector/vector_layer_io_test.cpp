@@ -118,9 +118,11 @@ TEST_F(VectorLayerFileTest, GoldenFileBytesAndWhatReadsBack) {
     const std::string bytes = ReadBytes(dir_ / "layer.rvl");
     EXPECT_EQ(bytes, ReadBytes(DataPath("every_kind.rvl")));
     EXPECT_TRUE(VectorLayerLosesImages(Layer()));
+    EXPECT_FALSE(VectorLayerImagesWarning().empty());
 
     CDidudLayer* fresh = NewLayer();
     ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(VectorLayerLosesImages(fresh));
     ASSERT_TRUE(OpenVectorLayer(fresh, path, nullptr, nullptr));
     ASSERT_EQ(fresh->VectorNum(), Layer()->VectorNum());
     const TVectorType kinds[] = {20, 1, 3, 6, 2, 5, 21, 0, 12, 30, 31, 20};

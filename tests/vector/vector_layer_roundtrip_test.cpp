@@ -270,7 +270,7 @@ TEST_F(VectorRoundTripTest, ReaderDefaultsForMissingAttributes) {
         <S/>
         <S c="ff0000" alpha="300" p="1,2,3,4" rot="0.5"/>
         <S alpha="abc" p="1,,2,3" visible="yes"/>
-        <S type="poly" p="1,2,3"/>
+        <S type="poly" p="1,2,3" r="not read"/>
         <S type="ellipse" round="true" roundRate="0.5"/>
         <S type="frect" x="5" w="-10" r="2"/>
         <S type="rect"/>

@@ -126,7 +126,7 @@ bool ReadRectKind(CDidudVector* o, const TiXmlElement* e, const std::string& typ
 bool ReadVertexKind(CDidudVector* o, const TiXmlElement* e, const std::string& type) {
     CPointList points;
     double r = 0;
-    if (!ReadPoints(e, &points) || !GetDouble(e, "r", &r)) return false;
+    if (!ReadPoints(e, &points) || (type != "poly" && !GetDouble(e, "r", &r))) return false;
     if (type == "poly") {
         if (!o->SetPolygon(points, false, 1.0)) return false;
         if (Present(e, "round")) o->prop.round = GetBool(e, "round");
