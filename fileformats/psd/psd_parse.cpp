@@ -304,7 +304,7 @@ bool CChannelRows::Prepare(const TPsdFile& f, uint64_t offset, uint64_t length, 
         case 1: {
             const int width = f.Psb() ? 4 : 2;
             const uint64_t table = static_cast<uint64_t>(rows) * static_cast<uint64_t>(width);
-            if (countsAt < offset || countsAt + table > end) return Fail(error, u"The RLE count table is cut short.");
+            if (countsAt + table > f.data.size()) return Fail(error, u"The RLE count table is cut short.");
             starts_.resize(static_cast<size_t>(rows) + 1);
             uint64_t at = offset;
             // The packed rows of this channel follow offset (the caller's data start).
@@ -331,11 +331,11 @@ bool CChannelRows::Prepare(const TPsdFile& f, uint64_t offset, uint64_t length, 
             z.avail_in = static_cast<uInt>(length);
             z.next_out = inflated_.data();
             z.avail_out = static_cast<uInt>(cap);
-            int r = inflate(&z, Z_FINISH);
-            const bool overflow = r == Z_BUF_ERROR && z.avail_out == 0 && z.avail_in > 0;
+            // Anything but a stream that ends within width x height bytes is refused: more data would
+            // inflate past the channel, less is a damaged channel.
+            const int r = inflate(&z, Z_FINISH);
             inflateEnd(&z);
-            if (overflow) return Fail(error, u"A zip channel inflates past its size.");
-            if (r != Z_STREAM_END && r != Z_BUF_ERROR) return Fail(error, u"A zip channel is damaged.");
+            if (r != Z_STREAM_END) return Fail(error, u"A zip channel is damaged or inflates past its size.");
             if (compression == 3) {
                 const bool wide = f.depth == 16;
                 for (int y = 0; y < rows; ++y) {
