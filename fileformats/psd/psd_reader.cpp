@@ -66,6 +66,8 @@ bool ReadLayer(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* layer, boo
         if (!rows[i].Prepare(f, r.channels[i], w * bps, h, &gError)) return false;
         slot[s] = static_cast<int>(i);
     }
+    // A record without a channel we read has no pixels of ours (and must not cost a tile grid's memory).
+    const bool anyPixels = std::any_of(std::begin(slot), std::end(slot), [](int k) { return k >= 0; });
     // The layer covers the canvas and its rectangle, at an offset that is a non-positive multiple of 128.
     const int ox = r.left < 0 ? -((-r.left + 127) / 128 * 128) : 0;
     const int oy = r.top < 0 ? -((-r.top + 127) / 128 * 128) : 0;
@@ -80,7 +82,7 @@ bool ReadLayer(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* layer, boo
     // The part of the rectangle inside the layer image.
     const int x0 = std::max(0, r.left - ox), x1 = std::min(lw, r.right - ox);
     const int y0 = std::max(0, r.top - oy), y1 = std::min(lh, r.bottom - oy);
-    if (x1 <= x0 || y1 <= y0 || w == 0 || h == 0) return true;
+    if (x1 <= x0 || y1 <= y0 || w == 0 || h == 0 || !anyPixels) return true;
     if (density) layer->image8.TileAllocPosRect(x0, y0, x1 - x0, y1 - y0);
     else layer->image32.TileAllocPosRect(x0, y0, x1 - x0, y1 - y0);
     const bool invert = ModeOfBlendKey(r.key, false) == kModeInverse;

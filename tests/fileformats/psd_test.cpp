@@ -371,6 +371,43 @@ TEST_F(PsdTest, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(Read("keep.psd"), (Bytes{1, 2, 3}));
 }
 
+// A vector object that draws one box: enough to show that vector layers reach the file rasterised.
+class CBoxObject : public CPlainVectorObject {
+public:
+    void Render(CImage32* target, const TVectorRenderRequest& r) const override {
+        for (int y = 0; y < target->height; ++y)
+            for (int x = 0; x < target->width; ++x) {
+                const double cx = (x - r.offsetX) / r.scaleX, cy = (y - r.offsetY) / r.scaleY;
+                if (cx >= 10 && cx < 30 && cy >= 5 && cy < 25) target->PixelSetNC(x, y, Bpp32(0xFF2040E0));
+            }
+    }
+};
+
+TEST_F(PsdTest, VectorAndTextLayersAreRasterised) {
+    CSmallDoc s(300, 40);
+    CDidudLayer* v = s.Add(kLayerVector);
+    v->vectors.add()->object = std::make_unique<CBoxObject>();
+    CDidudLayer* t = s.Add(kLayerText);
+    t->text = std::make_unique<CPlainTextContent>();
+    t->tofsx = 200;
+    t->tofsy = 3;
+    CFillInfo<TBpp32> fill;
+    fill.color = Bpp32(0xFF00FF00);
+    t->image32.Fill(&fill, 0, 0, 10, 10);
+    ASSERT_TRUE(Save(s.doc, "v.psd"));
+    CSmallDoc back(1, 1);
+    ASSERT_TRUE(Open(back.doc, "v.psd"));
+    ASSERT_EQ(back.doc.layers.count, 2);
+    const CImageTile32& box = back.doc.LayerAt(0)->image32;
+    EXPECT_EQ(box.PixelGet(10, 5).c, 0xFF2040E0u);
+    EXPECT_EQ(box.PixelGet(29, 24).c, 0xFF2040E0u);
+    EXPECT_EQ(box.PixelGet(30, 24).c, 0u);
+    const CImageTile32& text = back.doc.LayerAt(1)->image32;
+    EXPECT_EQ(text.PixelGet(200, 3).c, 0xFF00FF00u);
+    EXPECT_EQ(text.PixelGet(209, 12).c, 0xFF00FF00u);
+    EXPECT_EQ(text.PixelGet(5, 5).c, 0u);
+}
+
 // ---- Hostile files ------------------------------------------------------------------------------------------
 
 TEST_F(PsdTest, HostileFilesAreRefused) {
