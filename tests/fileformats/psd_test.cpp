@@ -19,6 +19,7 @@
 #include "fileformats/psd/psd_writer.h"
 #include "platform/threads.h"
 #include "tests/fileformats/test_files.h"
+#include "tests/support/b4_page.h"
 #include "tests/support/small_doc.h"
 
 namespace vuvo::test {
@@ -369,6 +370,33 @@ TEST_F(PsdTest, FailedSaveKeepsThePreviousFile) {
     TwoLayers(s);
     EXPECT_FALSE(Save(s.doc, "keep.psd"));
     EXPECT_EQ(Read("keep.psd"), (Bytes{1, 2, 3}));
+}
+
+// The reference page, shrunk: its 50 layers, folders, modes, clipping and halftone come back so that the
+// page composes to the same pixels (with reduceLayerKinds, as the program opens files). Without it the
+// 1- and 8-bit layers come back as 32-bit ones, whose blending rounds differently by a unit or two.
+TEST_F(PsdTest, ReferencePageComposesTheSame) {
+    fixture::TB4PageOptions options;
+    options.scale = 0.1;
+    fixture::CB4Page page(options);
+    ASSERT_TRUE(Save(page.Doc(), "b4.psd"));
+    CRasterizeOption opt;
+    opt.bgColor = Bpp32(0xFFFFFFFFu);
+    CImage32 expect(page.Doc().width, page.Doc().height);
+    page.Doc().raster->Rasterize(&expect, &opt, nullptr);
+    for (bool reduce : {true, false}) {
+        CSmallDoc back(1, 1);
+        ASSERT_TRUE(Open(back.doc, "b4.psd", reduce));
+        ASSERT_EQ(back.doc.layers.count, page.Doc().layers.count);
+        const CImage32 got = back.Compose(opt);
+        int worst = 0;
+        for (int y = 0; y < got.height; ++y)
+            for (int x = 0; x < got.width; ++x) {
+                const TBpp32 p = expect.PixelGet(x, y), q = got.PixelGet(x, y);
+                worst = std::max({worst, std::abs(p.R() - q.R()), std::abs(p.G() - q.G()), std::abs(p.B() - q.B())});
+            }
+        EXPECT_LE(worst, reduce ? 0 : 2) << reduce;
+    }
 }
 
 // A vector object that draws one box: enough to show that vector layers reach the file rasterised.
