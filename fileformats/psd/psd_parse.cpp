@@ -70,6 +70,31 @@ bool WideKey(const char k[4]) {
     return false;
 }
 
+// Some writers put UTF-8 into the Pascal name. Strictly valid UTF-8 with at least one multi-byte character
+// is taken as such: Shift_JIS text practically never forms it.
+bool Utf8Name(const std::string& bytes, std::u16string* out) {
+    std::u16string name;
+    bool multi = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const uint8_t c = static_cast<uint8_t>(bytes[i]);
+        int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : -1;
+        if (n < 0 || i + static_cast<size_t>(n) >= bytes.size() + (n == 0 ? 1 : 0)) return false;
+        uint32_t v = n == 0 ? c : n == 1 ? (c & 0x1Fu) : (c & 0x0Fu);
+        for (int k = 1; k <= n; ++k) {
+            const uint8_t t = static_cast<uint8_t>(bytes[i + static_cast<size_t>(k)]);
+            if ((t & 0xC0) != 0x80) return false;
+            v = (v << 6) | (t & 0x3Fu);
+        }
+        if ((n == 1 && v < 0x80) || (n == 2 && (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF)))) return false;
+        multi = multi || n > 0;
+        name.push_back(static_cast<char16_t>(v));
+        i += static_cast<size_t>(n) + 1;
+    }
+    if (!multi) return false;
+    *out = name;
+    return true;
+}
+
 bool ParseResources(TPsdFile& f, TCursor& c, std::u16string* error) {
     const uint64_t length = c.U32();
     if (!c.Need(length)) return Fail(error, u"The image resources run past the end of the file.");
@@ -139,7 +164,7 @@ bool ParseRecord(const TPsdFile& f, TCursor& c, TLayerRecord& L, std::u16string*
     e.pos += nameLength;
     const uint32_t pad = (4 - (nameLength + 1) % 4) % 4;
     e.Skip(pad <= e.Left() ? pad : e.Left());
-    L.name = sjis_to_unicode(sjis);
+    if (!Utf8Name(sjis, &L.name)) L.name = sjis_to_unicode(sjis);
     bool unicode = false;
     while (e.Left() >= 12) {
         char bsig[4] = {}, key[4] = {};

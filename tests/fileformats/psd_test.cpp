@@ -335,6 +335,7 @@ TEST_F(PsdTest, OpaquePaperGivesBottomLayerAndLeavesDocument) {
     // The merged image is the composite over the paper.
     CImage32 merged;
     int dpi = 0, bits = 0;
+    InstallPsdMergedImageLoader();  // another test puts its own loader in the seam
     ASSERT_TRUE(LoadImageAuto(&merged, Wide("bg.psd"), u".psd", &dpi, &bits));
     EXPECT_EQ(bits, 24);
     CRasterizeOption opt;
