@@ -64,8 +64,12 @@ private:
     std::vector<uint8_t> RecordBytes(const TRecord& r, size_t* lengthOffset) const;
     // The channel data of one record: for each channel the compression field and the data.
     std::vector<std::vector<uint8_t>> PackChannels(const TSource& s) const;
-    void Rows(const TSource& s, int row, std::vector<uint8_t>* planes, std::vector<TBpp32>& scratch,
+    // Pixels seg .. seg + n - 1 of row `row` of the record's rectangle as channel planes (R, G, B, A or
+    // grey, A). Answers true, with one pixel's values only, when the span lies in one absent cell (or a
+    // uniform source) and so is one value per channel.
+    bool Rows(const TSource& s, int row, int seg, int n, std::vector<uint8_t>* planes, std::vector<TBpp32>& scratch,
               std::vector<uint8_t>& bytes) const;
+    void Convert(const TSource& s, const TBpp32* px, int n, std::vector<uint8_t>* planes) const;
 
     bool Put(const std::vector<uint8_t>& b) {
         if (!b.empty() && std::fwrite(b.data(), 1, b.size(), f_) != b.size()) ok_ = false;
@@ -288,48 +292,66 @@ std::vector<uint8_t> CWriter::RecordBytes(const TRecord& r, size_t* lengthOffset
     return b;
 }
 
-// Row `row` of the record's rectangle as channel planes (R, G, B, A or grey, A).
-void CWriter::Rows(const TSource& s, int row, std::vector<uint8_t>* planes, std::vector<TBpp32>& px,
-                   std::vector<uint8_t>& bytes) const {
-    const int w = s.rect.w;
-    const int x = s.rect.x - s.ox, y = s.rect.y + row - s.oy;
-    px.resize(static_cast<size_t>(w));
-    switch (s.kind) {
-        case TSource::k32:
-            ReadRow(*s.image32, x, y, w, px.data());
-            break;
-        case TSource::k8:
-        case TSource::k1: {
-            bytes.resize(static_cast<size_t>(w));
-            if (s.kind == TSource::k8) ReadRow(*s.image8, x, y, w, bytes.data());
-            else ReadRow(*s.image1, x, y, w, bytes.data());
-            const uint32_t rgb = s.colour.c & 0xFFFFFFu;
-            for (int i = 0; i < w; ++i) {
-                const uint32_t a = s.kind == TSource::k8 ? bytes[i] : (bytes[i] ? 255u : 0u);
-                px[i] = Bpp32(a << 24 | rgb);
-            }
-            break;
-        }
-        case TSource::kUniform:
-            for (int i = 0; i < w; ++i) px[i] = s.colour;
-            break;
-        case TSource::kNone:
-            return;
-    }
+void CWriter::Convert(const TSource& s, const TBpp32* px, int n, std::vector<uint8_t>* planes) const {
     if (grey_) {
-        for (int i = 0; i < w; ++i) {
+        for (int i = 0; i < n; ++i) {
             planes[0][i] = static_cast<uint8_t>(ARGB2Y(px[i]));
             planes[1][i] = static_cast<uint8_t>(px[i].A());
         }
         return;
     }
     const int inv = s.invert ? 255 : 0;
-    for (int i = 0; i < w; ++i) {
+    for (int i = 0; i < n; ++i) {
         planes[0][i] = static_cast<uint8_t>(px[i].R() ^ inv);
         planes[1][i] = static_cast<uint8_t>(px[i].G() ^ inv);
         planes[2][i] = static_cast<uint8_t>(px[i].B() ^ inv);
         planes[3][i] = static_cast<uint8_t>(px[i].A());
     }
+}
+
+bool CWriter::Rows(const TSource& s, int row, int seg, int n, std::vector<uint8_t>* planes, std::vector<TBpp32>& px,
+                   std::vector<uint8_t>& bytes) const {
+    const int x = s.rect.x + seg - s.ox, y = s.rect.y + row - s.oy;
+    px.resize(static_cast<size_t>(n));
+    const uint32_t rgb = s.colour.c & 0xFFFFFFu;
+    const int col = x >> 7, cell = y >> 7;
+    bool uniform = false;
+    TBpp32 one{};
+    switch (s.kind) {
+        case TSource::k32:
+            if ((uniform = s.image32->Tile(col, cell) == nullptr)) one = s.image32->FillValue(col, cell);
+            else ReadRow(*s.image32, x, y, n, px.data());
+            break;
+        case TSource::k8:
+            if ((uniform = s.image8->Tile(col, cell) == nullptr)) {
+                one = Bpp32(uint32_t{s.image8->FillValue(col, cell).c} << 24 | rgb);
+                break;
+            }
+            [[fallthrough]];
+        case TSource::k1: {
+            if (s.kind == TSource::k1 && (uniform = s.image1->Tile(col, cell) == nullptr)) {
+                one = Bpp32((s.image1->FillValue(col, cell).c & 1 ? 0xFF000000u : 0u) | rgb);
+                break;
+            }
+            bytes.resize(static_cast<size_t>(n));
+            if (s.kind == TSource::k8) ReadRow(*s.image8, x, y, n, bytes.data());
+            else ReadRow(*s.image1, x, y, n, bytes.data());
+            for (int i = 0; i < n; ++i) {
+                const uint32_t a = s.kind == TSource::k8 ? bytes[i] : (bytes[i] ? 255u : 0u);
+                px[i] = Bpp32(a << 24 | rgb);
+            }
+            break;
+        }
+        case TSource::kUniform:
+            uniform = true;
+            one = s.colour;
+            break;
+        case TSource::kNone:
+            return false;
+    }
+    if (uniform) px[0] = one;
+    Convert(s, px.data(), uniform ? 1 : n, planes);
+    return uniform;
 }
 
 // Packs every row of every channel in bands on the worker pool; each band's bytes land in its own buffer
@@ -353,18 +375,34 @@ std::vector<std::vector<uint8_t>> CWriter::PackChannels(const TSource& s) const 
         std::vector<uint8_t> bytes;
         std::vector<uint8_t> packed(PackBitsBound(static_cast<size_t>(w)));
         const int end = std::min(h, (band + 1) * kBandRows);
+        // Rows are packed a cell (128 pixels) at a time, so that an absent cell costs one packet per
+        // channel instead of a pass over its bytes. The rectangle starts at a cell edge of its image.
+        const int x0 = s.rect.x - s.ox;
         for (int row = band * kBandRows; row < end; ++row) {
-            Rows(s, row, planes, px, bytes);
-            for (int c = 0; c < nc; ++c) {
-                auto& d = data[static_cast<size_t>(band * nc + c)];
-                if (info_.compress) {
-                    const size_t n = PackBitsEncode(planes[c].data(), static_cast<size_t>(w), packed.data());
-                    d.insert(d.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(n));
-                    sizes[static_cast<size_t>(band * nc + c)].push_back(static_cast<uint32_t>(n));
-                } else {
-                    d.insert(d.end(), planes[c].begin(), planes[c].end());
+            uint32_t rowBytes[4] = {0, 0, 0, 0};
+            for (int seg = 0, n = 0; seg < w; seg += n) {
+                n = std::min(w - seg, 128 - ((x0 + seg) & 127));
+                const bool uniform = Rows(s, row, seg, n, planes, px, bytes);
+                for (int c = 0; c < nc; ++c) {
+                    auto& d = data[static_cast<size_t>(band * nc + c)];
+                    const uint8_t* p = planes[c].data();
+                    if (uniform && info_.compress) {
+                        const uint8_t packet[3] = {static_cast<uint8_t>(n >= 2 ? 257 - n : 0), p[0]};
+                        d.insert(d.end(), packet, packet + 2);
+                        rowBytes[c] += 2;
+                    } else if (uniform) {
+                        d.insert(d.end(), static_cast<size_t>(n), p[0]);
+                    } else if (info_.compress) {
+                        const size_t k = PackBitsEncode(p, static_cast<size_t>(n), packed.data());
+                        d.insert(d.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(k));
+                        rowBytes[c] += static_cast<uint32_t>(k);
+                    } else {
+                        d.insert(d.end(), p, p + n);
+                    }
                 }
             }
+            if (info_.compress)
+                for (int c = 0; c < nc; ++c) sizes[static_cast<size_t>(band * nc + c)].push_back(rowBytes[c]);
         }
     });
     for (int c = 0; c < nc; ++c) {
