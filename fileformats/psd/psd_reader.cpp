@@ -83,12 +83,17 @@ bool ReadLayer(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* layer, boo
     const int x0 = std::max(0, r.left - ox), x1 = std::min(lw, r.right - ox);
     const int y0 = std::max(0, r.top - oy), y1 = std::min(lh, r.bottom - oy);
     if (x1 <= x0 || y1 <= y0 || w == 0 || h == 0 || !anyPixels) return true;
-    if (density) layer->image8.TileAllocPosRect(x0, y0, x1 - x0, y1 - y0);
-    else layer->image32.TileAllocPosRect(x0, y0, x1 - x0, y1 - y0);
     const bool invert = ModeOfBlendKey(r.key, false) == kModeInverse;
     // Bands aligned to the layer's tile rows.
     const int firstBand = y0 / kBandRows, bands = (y1 - 1) / kBandRows - firstBand + 1;
-    RunBands(bands, [&](int band, int) {
+    // Two passes: the first marks the cells that hold something, which then get their tiles (workers never
+    // allocate), the second writes them; empty cells cost neither memory nor a later Optimize.
+    const int tilesX = density ? layer->image8.TilesX() : layer->image32.TilesX();
+    const int tilesY = density ? layer->image8.TilesY() : layer->image32.TilesY();
+    std::vector<uint8_t> used(static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY), 0);
+    bool mark = true;
+    auto pass = [&](int band, int) {
+        TBpp32 px[128];
         std::vector<uint8_t> raw(static_cast<size_t>(w) * bps);
         std::vector<uint8_t> planes[5];
         for (auto& p : planes) p.assign(static_cast<size_t>(w), 0);
@@ -106,29 +111,46 @@ bool ReadLayer(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* layer, boo
             for (int lx = x0; lx < x1;) {
                 const int n = std::min(x1 - lx, 128 - (lx & 127));
                 const int fx = lx + ox - r.left;
-                if (density) {
-                    CImage8* tile = layer->image8.Tile(lx >> 7, ly >> 7);
-                    if (tile) {
+                uint8_t& cellUsed = used[static_cast<size_t>(ly >> 7) * static_cast<size_t>(tilesX) + static_cast<size_t>(lx >> 7)];
+                if (mark && cellUsed) {
+                    lx += n;
+                    continue;
+                }
+                uint32_t any = 0;
+                for (int k = 0; k < n; ++k) {
+                    if (density) {
+                        px[k] = Bpp32(static_cast<uint32_t>((255 - planes[0][fx + k]) * planes[4][fx + k] / 255));
+                    } else {
+                        uint8_t c[4] = {planes[0][fx + k], planes[1][fx + k], planes[2][fx + k], planes[3][fx + k]};
+                        if (invert)
+                            for (uint8_t& v : c) v = static_cast<uint8_t>(255 - v);
+                        px[k] = Colour(f, c, planes[4][fx + k]);
+                    }
+                    any |= px[k].c;
+                }
+                if (mark) {
+                    if (any) cellUsed = 1;
+                } else if (density) {
+                    if (CImage8* tile = layer->image8.Tile(lx >> 7, ly >> 7)) {
                         TBpp8* d = tile->PixelAddressNC(lx & 127, ly & 127);
-                        for (int k = 0; k < n; ++k)
-                            d[k] = Bpp8(static_cast<uint8_t>((255 - planes[0][fx + k]) * planes[4][fx + k] / 255));
+                        for (int k = 0; k < n; ++k) d[k] = Bpp8(static_cast<uint8_t>(px[k].c));
                     }
-                } else {
-                    CImage32* tile = layer->image32.Tile(lx >> 7, ly >> 7);
-                    if (tile) {
-                        TBpp32* d = tile->PixelAddressNC(lx & 127, ly & 127);
-                        for (int k = 0; k < n; ++k) {
-                            uint8_t c[4] = {planes[0][fx + k], planes[1][fx + k], planes[2][fx + k], planes[3][fx + k]};
-                            if (invert)
-                                for (uint8_t& v : c) v = static_cast<uint8_t>(255 - v);
-                            d[k] = Colour(f, c, planes[4][fx + k]);
-                        }
-                    }
+                } else if (CImage32* tile = layer->image32.Tile(lx >> 7, ly >> 7)) {
+                    std::memcpy(static_cast<void*>(tile->PixelAddressNC(lx & 127, ly & 127)), px, sizeof(TBpp32) * n);
                 }
                 lx += n;
             }
         }
-    });
+    };
+    RunBands(bands, pass);
+    for (int cy = 0; cy < tilesY; ++cy)
+        for (int cx = 0; cx < tilesX; ++cx)
+            if (used[static_cast<size_t>(cy) * static_cast<size_t>(tilesX) + static_cast<size_t>(cx)]) {
+                if (density) layer->image8.TileAlloc(cx, cy);
+                else layer->image32.TileAlloc(cx, cy);
+            }
+    mark = false;
+    RunBands(bands, pass);
     NRECT all(0, 0, lw, lh);
     if (density) layer->image8.Optimize(&all);
     else layer->image32.Optimize(&all);
