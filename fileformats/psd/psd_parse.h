@@ -1,0 +1,74 @@
+// The structure of a PSD or PSB file held in memory, checked against the file as it is parsed, and the
+// decoding of its channels row by row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vuvo::psd {
+
+struct TChannelRef {
+    int16_t id = 0;
+    uint64_t offset = 0;  // of the compression field in the file
+    uint64_t length = 0;  // compression field included
+};
+
+struct TLayerRecord {
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    std::vector<TChannelRef> channels;
+    char key[4] = {'n', 'o', 'r', 'm'};
+    uint8_t opacity = 255, clipping = 0, flags = 0;
+    std::u16string name;
+    bool hasSection = false;
+    uint32_t section = 0;
+    bool hasSectionKey = false;
+    char sectionKey[4] = {'n', 'o', 'r', 'm'};
+    uint32_t protection = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+struct TPsdFile {
+    std::vector<uint8_t> data;
+    int version = 1, channels = 0, width = 0, height = 0, depth = 8, mode = 3;
+    uint64_t paletteAt = 0, paletteLength = 0;
+    int dpi = 600;
+    uint64_t thumbAt = 0, thumbLength = 0;
+    int thumbId = 0;
+    int16_t layerCount = 0;  // as stored (negative: the merged image's first extra channel is its alpha)
+    std::vector<TLayerRecord> layers;
+    uint64_t mergedAt = 0;
+    bool Psb() const { return version == 2; }
+};
+
+// The 26-byte header checked (signature, version, channels, size, depth and mode combination).
+bool ParseHeader(const uint8_t* p, size_t n, TPsdFile& f, std::u16string* error);
+// Reads the file (at most maxBytes) and parses it; layers only when asked.
+bool LoadPsd(const std::u16string& path, TPsdFile& f, bool layers, std::u16string* error);
+// Parses header, colour data and resources (only) from the first bytes of a file.
+bool ParsePsd(TPsdFile& f, bool layers, std::u16string* error);
+
+// One channel ready to be read row by row: checked counts (RLE) or inflated bytes (zip).
+class CChannelRows {
+public:
+    // rowBytes: bytes of a row as stored (w, 2w for 16-bit, (w + 7) / 8 for bitmap).
+    bool Prepare(const TPsdFile& f, uint64_t offset, uint64_t length, int rowBytes, int rows, int compression,
+                 uint64_t countsAt, std::u16string* error);
+    // For a layer channel: the compression field at offset, the counts following it.
+    bool Prepare(const TPsdFile& f, const TChannelRef& c, int rowBytes, int rows, std::u16string* error);
+    // Row y's stored bytes into out (rowBytes); thread-safe.
+    void Row(int y, uint8_t* out) const;
+
+private:
+    const TPsdFile* file_ = nullptr;
+    int compression_ = 0, rowBytes_ = 0, rows_ = 0;
+    uint64_t dataAt_ = 0;
+    std::vector<uint64_t> starts_;  // RLE: rows + 1 offsets
+    std::vector<uint8_t> inflated_;
+};
+
+// The merged image's channels (header channel count), prepared.
+bool PrepareMerged(const TPsdFile& f, std::vector<CChannelRows>& planes, std::u16string* error);
+
+}  // namespace vuvo::psd

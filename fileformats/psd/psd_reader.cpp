@@ -1,0 +1,395 @@
+#include "fileformats/psd/psd_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/files/file_seek.h"
+#include "engine/convert/type_optimize.h"
+#include "engine/document/engine.h"
+#include "fileformats/image_auto.h"
+#include "fileformats/psd/psd_format.h"
+#include "fileformats/psd/psd_parse.h"
+#include "platform/threads.h"
+
+namespace vuvo {
+
+using namespace psd;
+
+namespace {
+
+thread_local std::u16string gError;
+
+bool Fail(const char16_t* message) {
+    gError = message;
+    return false;
+}
+
+constexpr int kBandRows = 128;
+
+// One pixel from the channel values of the file's colour mode (c holds channels 0 .. 3).
+TBpp32 Colour(const TPsdFile& f, const uint8_t* c, int a) {
+    switch (f.mode) {
+        case 3:
+            return MakeBpp32(a, c[0], c[1], c[2]);
+        case 4: {
+            const int k = c[3];
+            return MakeBpp32(a, c[0] * k / 255, c[1] * k / 255, c[2] * k / 255);
+        }
+        case 2:
+            if (f.paletteLength >= 768) {
+                const uint8_t* p = f.data.data() + f.paletteAt;
+                return MakeBpp32(a, p[c[0]], p[256 + c[0]], p[512 + c[0]]);
+            }
+            [[fallthrough]];
+        default:
+            return MakeBpp32(a, c[0], c[0], c[0]);
+    }
+}
+
+int ColourChannels(int mode) { return mode == 3 ? 3 : mode == 4 ? 4 : 1; }
+
+// Decodes one layer record into a new pixel layer of the document.
+bool ReadLayer(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* layer, bool whiteToTransparent) {
+    const int bps = f.depth / 8;
+    const int w = r.Width(), h = r.Height();
+    const int nc = ColourChannels(f.mode);
+    // Channels of interest: colour 0 .. nc - 1 and transparency.
+    std::vector<CChannelRows> rows(r.channels.size());
+    int slot[5] = {-1, -1, -1, -1, -1};
+    for (size_t i = 0; i < r.channels.size(); ++i) {
+        const int id = r.channels[i].id;
+        const int s = id == -1 ? 4 : (id >= 0 && id < nc ? id : -2);
+        if (s == -2) continue;
+        if (!rows[i].Prepare(f, r.channels[i], w * bps, h, &gError)) return false;
+        slot[s] = static_cast<int>(i);
+    }
+    // A record without a channel we read has no pixels of ours (and must not cost a tile grid's memory).
+    const bool anyPixels = std::any_of(std::begin(slot), std::end(slot), [](int k) { return k >= 0; });
+    // The layer covers the canvas and its rectangle, at an offset that is a non-positive multiple of 128.
+    const int ox = r.left < 0 ? -((-r.left + 127) / 128 * 128) : 0;
+    const int oy = r.top < 0 ? -((-r.top + 127) / 128 * 128) : 0;
+    const int lw = std::min(kMaxSide, std::max(f.width, r.right) - ox);
+    const int lh = std::min(kMaxSide, std::max(f.height, r.bottom) - oy);
+    layer->Initialize(lw, lh);
+    layer->ofsx = ox;
+    layer->ofsy = oy;
+    const bool density = f.mode != 3 && f.mode != 4 && f.mode != 2 && whiteToTransparent;
+    layer->type = density ? kLayer8 : kLayer32;
+    layer->color = Bpp32(0xFF000000u);
+    // The part of the rectangle inside the layer image.
+    const int x0 = std::max(0, r.left - ox), x1 = std::min(lw, r.right - ox);
+    const int y0 = std::max(0, r.top - oy), y1 = std::min(lh, r.bottom - oy);
+    if (x1 <= x0 || y1 <= y0 || w == 0 || h == 0 || !anyPixels) return true;
+    const bool invert = ModeOfBlendKey(r.key, false) == kModeInverse;
+    // Bands aligned to the layer's tile rows.
+    const int firstBand = y0 / kBandRows, bands = (y1 - 1) / kBandRows - firstBand + 1;
+    // Two passes: the first marks the cells that hold something, which then get their tiles (workers never
+    // allocate), the second writes them; empty cells cost neither memory nor a later Optimize.
+    const int tilesX = density ? layer->image8.TilesX() : layer->image32.TilesX();
+    const int tilesY = density ? layer->image8.TilesY() : layer->image32.TilesY();
+    std::vector<uint8_t> used(static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY), 0);
+    bool mark = true;
+    auto pass = [&](int band, int) {
+        TBpp32 px[128];
+        std::vector<uint8_t> raw(static_cast<size_t>(w) * bps);
+        std::vector<uint8_t> planes[5];
+        for (auto& p : planes) p.assign(static_cast<size_t>(w), 0);
+        const int ya = std::max(y0, (firstBand + band) * kBandRows), yb = std::min(y1, (firstBand + band + 1) * kBandRows);
+        for (int ly = ya; ly < yb; ++ly) {
+            const int fy = ly + oy - r.top;
+            for (int s = 0; s < 5; ++s) {
+                if (slot[s] < 0) {
+                    std::memset(planes[s].data(), s == 4 ? 255 : 0, planes[s].size());
+                    continue;
+                }
+                rows[static_cast<size_t>(slot[s])].Row(fy, raw.data());
+                for (int x = 0; x < w; ++x) planes[s][x] = raw[static_cast<size_t>(x) * bps];
+            }
+            for (int lx = x0; lx < x1;) {
+                const int n = std::min(x1 - lx, 128 - (lx & 127));
+                const int fx = lx + ox - r.left;
+                uint8_t& cellUsed = used[static_cast<size_t>(ly >> 7) * static_cast<size_t>(tilesX) + static_cast<size_t>(lx >> 7)];
+                if (mark && cellUsed) {
+                    lx += n;
+                    continue;
+                }
+                uint32_t any = 0;
+                for (int k = 0; k < n; ++k) {
+                    if (density) {
+                        px[k] = Bpp32(static_cast<uint32_t>((255 - planes[0][fx + k]) * planes[4][fx + k] / 255));
+                    } else {
+                        uint8_t c[4] = {planes[0][fx + k], planes[1][fx + k], planes[2][fx + k], planes[3][fx + k]};
+                        if (invert)
+                            for (uint8_t& v : c) v = static_cast<uint8_t>(255 - v);
+                        px[k] = Colour(f, c, planes[4][fx + k]);
+                    }
+                    any |= px[k].c;
+                }
+                if (mark) {
+                    if (any) cellUsed = 1;
+                } else if (density) {
+                    if (CImage8* tile = layer->image8.Tile(lx >> 7, ly >> 7)) {
+                        TBpp8* d = tile->PixelAddressNC(lx & 127, ly & 127);
+                        for (int k = 0; k < n; ++k) d[k] = Bpp8(static_cast<uint8_t>(px[k].c));
+                    }
+                } else if (CImage32* tile = layer->image32.Tile(lx >> 7, ly >> 7)) {
+                    std::memcpy(static_cast<void*>(tile->PixelAddressNC(lx & 127, ly & 127)), px, sizeof(TBpp32) * n);
+                }
+                lx += n;
+            }
+        }
+    };
+    RunBands(bands, pass);
+    for (int cy = 0; cy < tilesY; ++cy)
+        for (int cx = 0; cx < tilesX; ++cx)
+            if (used[static_cast<size_t>(cy) * static_cast<size_t>(tilesX) + static_cast<size_t>(cx)]) {
+                if (density) layer->image8.TileAlloc(cx, cy);
+                else layer->image32.TileAlloc(cx, cy);
+            }
+    mark = false;
+    RunBands(bands, pass);
+    NRECT all(0, 0, lw, lh);
+    if (density) layer->image8.Optimize(&all);
+    else layer->image32.Optimize(&all);
+    return true;
+}
+
+// The merged image into a plain image: rgb receives each pixel (grey and bitmap as grey).
+template <class Put>
+bool ReadMerged(const TPsdFile& f, Put put) {
+    std::vector<CChannelRows> planes;
+    if (!PrepareMerged(f, planes, &gError)) return false;
+    const int nc = f.mode == 0 ? 1 : ColourChannels(f.mode);
+    if (f.channels < nc) return Fail(u"The merged image lacks colour channels.");
+    const bool alpha = f.layerCount < 0 && f.channels > nc;
+    const int bps = f.depth == 1 ? 1 : f.depth / 8;
+    const int rowBytes = f.depth == 1 ? (f.width + 7) / 8 : f.width * bps;
+    std::vector<uint8_t> raw(static_cast<size_t>(rowBytes));
+    std::vector<std::vector<uint8_t>> p(5, std::vector<uint8_t>(static_cast<size_t>(f.width), 255));
+    for (int y = 0; y < f.height; ++y) {
+        for (int k = 0; k < nc + (alpha ? 1 : 0); ++k) {
+            planes[static_cast<size_t>(k)].Row(y, raw.data());
+            auto& out = p[static_cast<size_t>(k < nc ? k : 4)];
+            for (int x = 0; x < f.width; ++x)
+                out[static_cast<size_t>(x)] =
+                    f.depth == 1 ? ((raw[static_cast<size_t>(x) / 8] >> (7 - x % 8)) & 1 ? 0 : 255) : raw[static_cast<size_t>(x) * bps];
+        }
+        for (int x = 0; x < f.width; ++x) {
+            uint8_t c[4] = {p[0][x], p[1][x], p[2][x], p[3][x]};
+            put(x, y, Colour(f, c, p[4][x]));
+        }
+    }
+    return true;
+}
+
+bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bool whiteToTransparent,
+                  TProgressCallback callback) {
+    TPsdFile f;
+    if (!LoadPsd(path, f, true, &gError)) return false;
+    doc->Initialize(f.width, f.height);
+    doc->SetDpi(f.dpi);
+    doc->checkerBG = true;
+    int nextId = 1;
+    auto append = [&](int parentId) -> CDidudLayer* {
+        CDidudLayer* l = doc->layers.add();
+        if (l == nullptr) return nullptr;
+        l->engine = doc;
+        l->Initialize(f.width, f.height);
+        l->id = nextId++;
+        l->parentId = parentId;
+        return l;
+    };
+    struct TPending {
+        int id, parent;
+    };
+    std::vector<TPending> open;
+    std::map<int, int> dropped;  // divider ids never closed -> their parent
+    const int total = static_cast<int>(f.layers.size());
+    for (int i = 0; i < total; ++i) {
+        const TLayerRecord& r = f.layers[static_cast<size_t>(i)];
+        const int parent = open.empty() ? -1 : open.back().id;
+        if (r.hasSection && r.section == kSectionDivider) {
+            if (open.size() >= static_cast<size_t>(kMaxFolderDepth)) return Fail(u"Folders are nested too deeply.");
+            open.push_back({nextId++, parent});
+            continue;
+        }
+        const bool folder = r.hasSection && (r.section == kSectionOpen || r.section == kSectionClosed);
+        CDidudLayer* l = nullptr;
+        if (folder) {
+            int id = nextId++, folderParent = parent;
+            if (!open.empty()) {
+                id = open.back().id;
+                folderParent = open.back().parent;
+                open.pop_back();
+            }
+            l = append(folderParent);
+            if (l == nullptr) return Fail(u"The file has too many layers.");
+            l->id = id;
+            l->type = kLayerFolder;
+            l->folderOpen = r.section == kSectionOpen;
+            l->mode = ModeOfBlendKey(r.hasSectionKey ? r.sectionKey : r.key, true);
+        } else {
+            l = append(parent);
+            if (l == nullptr) return Fail(u"The file has too many layers.");
+            if (!ReadLayer(f, r, l, whiteToTransparent)) return false;
+            l->mode = ModeOfBlendKey(r.key, false);
+        }
+        l->name = r.name;
+        l->alpha = r.opacity;
+        l->visible = (r.flags & 2) == 0;
+        l->protectAlpha = (r.flags & 1) != 0;
+        l->clipping = r.clipping != 0;
+        l->locked = (r.protection & 0x80000002u) != 0;
+        CallbackStep(callback, i, total + 1);
+    }
+    for (const TPending& p : open) dropped[p.id] = p.parent;
+    for (int i = 0; i < doc->layers.count; ++i) {
+        CDidudLayer* l = doc->LayerAt(i);
+        for (int guard = 0; guard <= kMaxFolderDepth && dropped.count(l->parentId); ++guard) l->parentId = dropped[l->parentId];
+    }
+    if (f.layers.empty()) {
+        CDidudLayer* l = append(-1);
+        if (f.mode == 0 || (f.mode != 3 && f.mode != 4 && f.mode != 2 && whiteToTransparent)) {
+            l->type = f.mode == 0 ? kLayer1 : kLayer8;
+            CImage8 d(f.width, f.height);
+            if (!ReadMerged(f, [&](int x, int y, TBpp32 c) { d.PixelSetNC(x, y, Bpp8(static_cast<uint8_t>(255 - c.R()))); }))
+                return false;
+            if (f.mode == 0) {
+                CImage1 b(f.width, f.height);
+                for (int y = 0; y < f.height; ++y)
+                    for (int x = 0; x < f.width; ++x) b.PixelSetNC(x, y, Bpp1(d.PixelGetNC(x, y).c ? 1 : 0));
+                l->image1.Copy(b);
+            }
+            if (f.mode != 0) l->image8.Copy(d);
+        } else {
+            l->type = kLayer32;
+            CImage32 img(f.width, f.height);
+            if (!ReadMerged(f, [&](int x, int y, TBpp32 c) { img.PixelSetNC(x, y, c); })) return false;
+            l->image32.Copy(img);
+        }
+        l->name = u"Layer 1";
+    }
+    doc->CheckLayerStack(true);
+    for (int i = 0; i < doc->layers.count; ++i) {
+        CDidudLayer* l = doc->LayerAt(i);
+        if (reduce && l->TypeBitmap()) LayerTypeOptimize(l);
+        l->OnUpdate();
+        l->UpdateThumb();
+    }
+    doc->SetActive(doc->layers.count - 1);
+    return true;
+}
+
+struct TInstall {
+    TInstall() { InstallPsdMergedImageLoader(); }
+} gInstall;
+
+}  // namespace
+
+bool OpenPSD(const std::u16string& path, CDidudEngine* engine, bool reduceLayerKinds, bool whiteToTransparent,
+             TProgressCallback callback) {
+    gError.clear();
+    if (engine == nullptr) return false;
+    try {
+        return OpenDocument(path, engine, reduceLayerKinds, whiteToTransparent, callback);
+    } catch (...) {
+        return Fail(u"Out of memory.");
+    }
+}
+
+bool OpenPSD(const std::u16string& path, CImage8* density, CImage1* bits) {
+    gError.clear();
+    try {
+        TPsdFile f;
+        if (!LoadPsd(path, f, false, &gError)) return false;
+        if (f.mode == 1 && density) {
+            CImage8 d(f.width, f.height);
+            if (!ReadMerged(f, [&](int x, int y, TBpp32 c) { d.PixelSetNC(x, y, Bpp8(static_cast<uint8_t>(255 - c.R()))); }))
+                return false;
+            return density->Copy(d);
+        }
+        if (f.mode == 0 && bits) {
+            CImage1 b(f.width, f.height);
+            b.Fill(TBpp1{0});
+            if (!ReadMerged(f, [&](int x, int y, TBpp32 c) { b.PixelSetNC(x, y, Bpp1(c.R() == 0 ? 1 : 0)); }))
+                return false;
+            return bits->Copy(b);
+        }
+        return Fail(u"The file's colour mode does not fit.");
+    } catch (...) {
+        return Fail(u"Out of memory.");
+    }
+}
+
+bool LoadPsdMergedImage(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits) {
+    gError.clear();
+    try {
+        TPsdFile f;
+        if (!LoadPsd(path, f, false, &gError)) return false;
+        CImage32 out(f.width, f.height);
+        const int nc = f.mode == 0 ? 1 : ColourChannels(f.mode);
+        const bool alpha = f.layerCount < 0 && f.channels > nc;
+        if (!ReadMerged(f, [&](int x, int y, TBpp32 c) { out.PixelSetNC(x, y, alpha ? c : Bpp32(c.c | 0xFF000000u)); }))
+            return false;
+        if (!image->Copy(out)) return false;
+        if (dpi) *dpi = f.dpi;
+        if (sourceBits) *sourceBits = f.mode == 0 ? 1 : (f.mode == 1 || f.mode == 8) ? 8 : alpha ? 32 : 24;
+        return true;
+    } catch (...) {
+        return Fail(u"Out of memory.");
+    }
+}
+
+void InstallPsdMergedImageLoader() { SetPsdMergedImageLoader(&LoadPsdMergedImage); }
+
+bool OpenPSDThumb(const std::u16string& path, CImage32* image, int* width, int* height, JpegDecoder decoder) {
+    if (image == nullptr || decoder == nullptr) return false;
+    try {
+        TPsdFile f;
+        if (!LoadPsd(path, f, false, nullptr) || f.thumbId == 0) return false;
+        const uint8_t* p = f.data.data() + f.thumbAt;
+        const uint64_t size = Get32(p + 20);
+        if (Get32(p) != 1 || size > f.thumbLength - 28 || size == 0) return false;
+        CImage32 out;
+        if (!decoder(&out, p + 28, static_cast<int>(size))) return false;
+        if (f.thumbId == 1033)
+            for (int y = 0; y < out.height; ++y)
+                for (int x = 0; x < out.width; ++x) {
+                    const TBpp32 c = out.PixelGetNC(x, y);
+                    out.PixelSetNC(x, y, MakeBpp32(c.A(), c.B(), c.G(), c.R()));
+                }
+        if (!image->Copy(out)) return false;
+        if (width) *width = f.width;
+        if (height) *height = f.height;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+const std::u16string& PsdLastError() { return gError; }
+
+bool CPSDUtil::CheckPSDGray(const std::u16string& path) {
+    int depth = 0;
+    TPsdFile f;
+    std::u16string error;
+    (void)depth;
+    CFileSeek file;
+    uint8_t h[26];
+    return file.OpenRead(path) && file.Read(h, 26) && ParseHeader(h, 26, f, &error) && f.mode == 1;
+}
+
+bool CPSDUtil::CheckPSDHeader(const std::u16string& path, int* depth) {
+    TPsdFile f;
+    std::u16string error;
+    CFileSeek file;
+    uint8_t h[26];
+    if (!file.OpenRead(path) || !file.Read(h, 26) || !ParseHeader(h, 26, f, &error)) return false;
+    if (depth) *depth = f.channels == 1 && f.mode == 0 ? 1 : f.channels == 1 && f.mode == 1 ? 8 : 32;
+    return true;
+}
+
+}  // namespace vuvo
