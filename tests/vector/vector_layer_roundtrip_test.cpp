@@ -4,7 +4,7 @@
 
 #include "core/buffer/bit_stream.h"
 #include "core/files/xml_helpers.h"
-#include "vector/serialize/packed_rows.h"
+#include "tiles/tile/packed_rows.h"
 #include "vector_io_fixture.h"
 
 namespace vuvo {
@@ -379,7 +379,7 @@ TEST_F(VectorHostileTest, BadNumbersAndFacesRemoveWhatWasAppended) {
 
 TEST_F(VectorHostileTest, DamagedImageBlocksAreRefused) {
     const int w = 10, h = 4;
-    const size_t record = vector_rows::PackedRowRecordBytes(w, 8);
+    const size_t record = PackedRowRecordBytes(w, 8);
     std::vector<uint8_t> row(record, 1);
     row[0] = 0, row[1] = 0, row[2] = 0, row[3] = 0;
     const std::string img8 = R"(<L><S type="img" width="10" height="4" bpp="8"/></L>)";

@@ -15,7 +15,7 @@
 #include "core/text/string_helpers.h"
 #include "engine/layer/layer.h"
 #include "vector/object/vector_object.h"
-#include "vector/serialize/packed_rows.h"
+#include "tiles/tile/packed_rows.h"
 #include "vector/serialize/vector_layer_io.h"
 #include "vector/serialize/vector_numbers.h"
 #include "vector/serialize/vector_xml_forms.h"
@@ -66,12 +66,12 @@ bool ReadStrokePoints(const TiXmlElement* e, std::vector<CStrokePoint>* points) 
 
 enum class BlockResult { kMissing, kEmpty, kImage, kBad };
 
-size_t RowRecordBytes(int width, int bits) { return vector_rows::PackedRowRecordBytes(width, bits); }
+size_t RowRecordBytes(int width, int bits) { return PackedRowRecordBytes(width, bits); }
 
 template <class TTiled>
 bool FillImage(TTiled& image, int w, int h, const unsigned char* data, size_t size) {
     if (!image.Resize(w, h)) return false;
-    return vector_rows::ExtractPackedTile(image, data, size);
+    return ExtractPackedTile(image, data, size);
 }
 
 // The block prefix + index as the object's image of kind `kind`. The raw size the block may inflate to is

@@ -10,7 +10,7 @@
 #include "core/text/string_helpers.h"
 #include "engine/layer/layer.h"
 #include "vector/object/vector_object.h"
-#include "vector/serialize/packed_rows.h"
+#include "tiles/tile/packed_rows.h"
 #include "vector/serialize/vector_layer_io.h"
 #include "vector/serialize/vector_numbers.h"
 #include "vector/serialize/vector_xml_forms.h"
@@ -63,9 +63,9 @@ void WriteBlock(const CDidudVector& o, TiXmlElement* e, CPackerEncode* container
     e->SetAttribute("bin", name.c_str());
     CBitStream stream(1024);
     bool packed = true;
-    if (o.bpp == 32) packed = vector_rows::GetPackedTile(o.img32, &stream);
-    if (o.bpp == 8) packed = vector_rows::GetPackedTile(o.img8, &stream);
-    if (o.bpp == 1) packed = vector_rows::GetPackedTile(o.img1, &stream);
+    if (o.bpp == 32) packed = GetPackedTile(o.img32, &stream);
+    if (o.bpp == 8) packed = GetPackedTile(o.img8, &stream);
+    if (o.bpp == 1) packed = GetPackedTile(o.img1, &stream);
     if (!packed || stream.Failed()) return;
     container->AddData(stream.Buffer(), stream.Length(), name, kPackerZlib);
 }

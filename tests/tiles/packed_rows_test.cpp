@@ -1,4 +1,4 @@
-#include "fileformats/blocks/packed_rows.h"
+#include "tiles/tile/packed_rows.h"
 
 #include <gtest/gtest.h>
 

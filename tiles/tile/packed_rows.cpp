@@ -1,4 +1,4 @@
-#include "vector/serialize/packed_rows.h"
+#include "tiles/tile/packed_rows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "tiles/tile/tile_kinds.h"
 
-namespace vuvo::vector_rows {
+namespace vuvo {
 
 namespace {
 
@@ -129,4 +129,4 @@ bool ExtractPackedTile(CImageTile32& image, const unsigned char* data, size_t si
 bool ExtractPackedTile(CImageTile8& image, const unsigned char* data, size_t size) { return Extract(image, data, size); }
 bool ExtractPackedTile(CImageTile1& image, const unsigned char* data, size_t size) { return Extract(image, data, size); }
 
-}  // namespace vuvo::vector_rows
+}  // namespace vuvo
