@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/small_doc.h"
+#include "view/geometry/view_info.h"
 #include "view/draw/view_draw.h"
 #include "view/tile_cache/view_tile_display.h"
 #include "view/view.h"
@@ -106,6 +107,62 @@ TEST(ViewTileDisplayTest, TilesLeaveVectorLayersOut) {
     EXPECT_EQ(Rgb(tile.PixelGet(71, 85)), 0x0000FFu) << "the canvas's last pixel";
     EXPECT_EQ(tile.PixelGet(10, 86), kViewOuterGrey) << "below the canvas";
     EXPECT_EQ(tile.PixelGet(72, 10), kViewOuterGrey) << "right of the canvas";
+}
+
+// The same document shown through the CPU path and through the tiles: the window images agree, a second
+// update takes every tile from the cache, and a changed rectangle is drawn again.
+TEST(ViewTileDisplayTest, TileUpdateShowsWhatTheCpuUpdateShows) {
+    fixture::CSmallDoc small(700, 500);
+    small.doc.checkerBG = false;
+    CDidudLayer* layer = small.Add(kLayer32);
+    for (int y = 0; y < 500; y += 20)
+        for (int x = 0; x < 700; x += 20) {
+            CFillInfo<TBpp32> fill;
+            fill.color = Bpp32(0xFF000000u | (x * 7 % 256) << 16 | (y * 5 % 256) << 8 | ((x + y) % 256));
+            layer->image32.Fill(&fill, x, y, 15, 15);
+        }
+    layer->OnUpdate();
+    struct TCase {
+        double zoom;
+        double viewX, viewY;
+    } cases[] = {{1.0, 0.0, 0.0}, {1.0, 37.0, -21.0}, {2.0, 10.0, 4.0}, {0.5, 0.0, 0.0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        CDidudView cpu, tiles;
+        tiles.useTileCache = true;
+        for (CDidudView* v : {&cpu, &tiles}) {
+            v->Initialize(&small.doc);
+            v->ResizeView(400, 300);
+            v->info->zoom = c.zoom;
+            v->info->viewX = c.viewX;
+            v->info->viewY = c.viewY;
+            CUpdateViewState state;
+            v->UpdateView(nullptr, state);
+        }
+        int differ = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) differ += cpu.window->PixelGet(x, y) != tiles.window->PixelGet(x, y);
+        EXPECT_EQ(differ, 0);
+        CUpdateViewState again;
+        tiles.UpdateView(nullptr, again);
+        EXPECT_EQ(tiles.tileCache->hitRate, 100);
+    }
+
+    CDidudView view;
+    view.useTileCache = true;
+    view.Initialize(&small.doc);
+    view.ResizeView(400, 300);
+    CUpdateViewState state;
+    view.UpdateView(nullptr, state);
+    const int cx = view.window->width / 2, cy = view.window->height / 2;  // canvas point (350, 250)
+    CFillInfo<TBpp32> fill;
+    fill.color = Bpp32(0xFF123456u);
+    layer->image32.Fill(&fill, 340, 240, 20, 20);
+    layer->OnUpdate();
+    view.AddDirty(340, 240, 20, 20);
+    view.UpdateView(nullptr, state);
+    EXPECT_LT(view.tileCache->hitRate, 100);
+    EXPECT_EQ(Rgb(view.window->PixelGet(cx, cy)), 0x123456u);
 }
 
 }  // namespace
