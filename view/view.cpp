@@ -15,6 +15,7 @@
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
 #include "view/overlay/view_aux.h"
+#include "view/tile_cache/view_tile_cache.h"
 #include "view/view_window_services.h"
 
 namespace vuvo {
@@ -26,6 +27,7 @@ CDidudView::CDidudView()
       filter(std::make_unique<CDidudViewFilter>(this)),
       ants(std::make_unique<CDidudViewAnts>(this)),
       aux(std::make_unique<CDidudViewAux>(this)),
+      tileCache(std::make_unique<CDidudViewGPU>()),
       window(std::make_unique<CImageViewWin32>()),
       work(std::make_unique<CImage32>()),
       viewCache(std::make_unique<CImageViewWin32>()),
@@ -54,6 +56,7 @@ void CDidudView::ResizeView(int w, int h) {
     clientWidth = w;
     clientHeight = h;
     viewCache->Resize(w, h);
+    if (useTileCache) tileCache->Resize(w, h);
 }
 
 void CDidudView::ResetMargin() {
@@ -156,12 +159,14 @@ void CDidudView::AddDirty() {
     dirty_.SetNull();
     if (engine != nullptr && engine->Merged() != nullptr) engine->Merged()->AddDirty();
     scrollCache.ClearScrollCache();
+    tileCache->ClearCache();
 }
 
 void CDidudView::AddDirty(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
     if (engine != nullptr && engine->Merged() != nullptr) engine->Merged()->AddDirty(x, y, w, h);
     scrollCache.ClearScrollCache(x, y, w, h);
+    tileCache->DirtCache(NRECT(x, y, w, h), info->MipInfo().scale);
     if (dirtyAll_) return;
     const NRECT r(x, y, w, h);
     dirty_.Add(&r);

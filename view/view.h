@@ -29,6 +29,7 @@ class CDidudViewDraw;
 class CDidudViewFilter;
 class CDidudViewAnts;
 class CDidudViewAux;
+class CDidudViewGPU;
 
 // The rulers' thickness along the window's top and left edges.
 inline constexpr int kRulerSize = 20;
@@ -97,6 +98,8 @@ public:
     void UpdateView(HWND window, CUpdateViewState& state);
     void UpdateViewPart(HWND window, int x, int y, int w, int h, CUpdateViewState& state);
     void UpdateViewPartCPU(HWND window, int x, int y, int w, int h, CUpdateViewState& state);
+    // The same update assembled from the view-tile cache (while useTileCache is set).
+    void UpdateViewPartGPU3(HWND window, int x, int y, int w, int h, CUpdateViewState& state);
     static bool IsAll(int x, int y, int w, int h) { return x == 0 && y == 0 && w == 0 && h == 0; }
     void DisplayView(HWND window) { Display(window); }
     void DisplayAll(HWND window);
@@ -162,6 +165,7 @@ public:
     std::unique_ptr<CDidudViewAux> aux;
     CDidudViewSC scrollCache;
     bool useTileCache = false;
+    std::unique_ptr<CDidudViewGPU> tileCache;
     std::unique_ptr<CImageViewWin32> window;
     std::unique_ptr<CImage32> work;
     std::unique_ptr<CImageViewWin32> viewCache;

@@ -1,9 +1,12 @@
 #include "view/preview/view_preview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "engine/composite/band_blit.h"
 #include "engine/document/engine.h"
+#include "engine/layer/layer.h"
 #include "tiles/transform/stretch.h"
 #include "view/draw/view_draw.h"
 #include "view/view.h"
@@ -63,6 +66,97 @@ bool LayerPreviewPlace(int windowW, int windowH, int imageW, int imageH, int* le
         h = (h + 1) / 2;
     }
     return false;
+}
+
+}  // namespace vuvo
+
+namespace vuvo {
+
+namespace {
+
+void HLine(CImage32* img, int x0, int x1, int y, TBpp32 c, unsigned char a) {
+    if (y < 0 || y >= img->height) return;
+    for (int x = std::max(x0, 0); x <= std::min(x1, img->width - 1); ++x) img->PixelSet(x, y, c, a);
+}
+
+void VLine(CImage32* img, int x, int y0, int y1, TBpp32 c, unsigned char a) {
+    if (x < 0 || x >= img->width) return;
+    for (int y = std::max(y0, 0); y <= std::min(y1, img->height - 1); ++y) img->PixelSet(x, y, c, a);
+}
+
+// A frame from (x0, y0) to (x1, y1): top and bottom over the full width, the sides between them.
+void Frame(CImage32* img, int x0, int y0, int x1, int y1, TBpp32 c, unsigned char a) {
+    HLine(img, x0, x1, y0, c, a);
+    HLine(img, x0, x1, y1, c, a);
+    VLine(img, x0, y0 + 1, y1 - 1, c, a);
+    VLine(img, x1, y0 + 1, y1 - 1, c, a);
+}
+
+}  // namespace
+
+void DisplayLayerPreview(HWND wnd, CDidudView* view, int index) {
+    CImage32* out = view->viewCache.get();
+    out->Copy(*view->window);
+    CDidudEngine* engine = view->engine;
+    if (engine == nullptr || index < 0 || index >= engine->layers.count) return;
+    CDidudLayer* layer = engine->LayerAt(index);
+    if (layer == nullptr) return;
+    const int W = out->width, H = out->height;
+    // The first level that lies below the window in both directions; a missing level ends the search.
+    CImageTile32* img32 = nullptr;
+    CImageTile8* img8 = nullptr;
+    CImageTile1* img1 = nullptr;
+    for (int i = 0; i <= 6; ++i) {
+        int w = 0, h = 0;
+        if (layer->type == kLayer32) {
+            img32 = layer->Img32View(i);
+            if (img32 == nullptr) break;
+            w = img32->width;
+            h = img32->height;
+        } else if (layer->type == kLayer8 || (layer->type == kLayer1 && i > 0)) {
+            img8 = layer->type == kLayer1 ? layer->mipmap1.Level(i) : i == 0 ? &layer->image8 : layer->mipmap8.Level(i);
+            if (img8 == nullptr) break;
+            w = img8->width;
+            h = img8->height;
+        } else if (layer->type == kLayer1) {
+            img1 = &layer->image1;
+            w = img1->width;
+            h = img1->height;
+        } else {
+            break;
+        }
+        if (w < W && h < H) break;
+        img32 = nullptr;
+        img8 = nullptr;
+        img1 = nullptr;
+    }
+    if (img32 == nullptr && img8 == nullptr && img1 == nullptr) {
+        view->viewCache->Display(wnd, 0, 0);
+        return;
+    }
+    const int w = img32 ? img32->width : img8 ? img8->width : img1->width;
+    const int h = img32 ? img32->height : img8 ? img8->height : img1->height;
+    const int x0 = W / 2 - w / 2, y0 = H / 2 - h / 2;
+    CFillInfo<TBpp32> white;
+    white.operation = 1;
+    white.opacity = 240;
+    white.color = Bpp32(0xFFFFFFFFu);
+    out->Fill(&white, x0, y0, w, h);
+    CBltInfo<TBpp32> rec;
+    rec.operation = kBltNormal;
+    rec.opacity = 255;
+    rec.color = Bpp32(0xFF000000u);
+    rec.cacheIndex = -1;
+    if (img32) BandBlt(&rec, out, x0, y0, img32);
+    if (img8) BandBlt(&rec, out, x0, y0, img8);
+    if (img1) BandBlt(&rec, out, x0, y0, img1);
+    Frame(out, x0, y0, x0 + std::max(w - 1, 1), y0 + std::max(h - 1, 1), Bpp32(0xFF000000u), 192);
+    if (engine->LayerAt(engine->layers.current) == layer) {
+        const TBpp32 red = Bpp32(0xFFFF0000u);
+        Frame(out, x0 + 1, y0 + 1, x0 + 1 + std::max(w - 3, 1), y0 + 1 + std::max(h - 3, 1), red, 96);
+        Frame(out, x0 + 2, y0 + 2, x0 + 2 + std::max(w - 5, 1), y0 + 2 + std::max(h - 5, 1), red, 96);
+    }
+    view->viewCache->Display(wnd, 0, 0);
 }
 
 }  // namespace vuvo

@@ -4,6 +4,7 @@
 
 #include "core/geometry/rect.h"
 #include "core/image/image32.h"
+#include "platform/window_handle.h"
 
 namespace vuvo {
 
@@ -22,5 +23,15 @@ void DrawThumbnail(CDidudEngine* engine, CImage32* dst);
 // The first level whose size (levelW x levelH at level i: the canvas halved i times) lies below the window
 // in both directions, centred in it; false when none from 0 to 6 fits.
 bool LayerPreviewPlace(int windowW, int windowH, int imageW, int imageH, int* level, NRECT* place);
+
+}  // namespace vuvo
+
+namespace vuvo {
+
+// Shows layer index of the view's document centred and framed over the window picture, drawn into the view
+// cache (the picture the window shows until its next update); the active layer gets two red inner frames.
+// An index outside the stack only refreshes the view cache. Raster layers only: vector, text and folder
+// layers show the picture alone.
+void DisplayLayerPreview(HWND wnd, CDidudView* view, int index);
 
 }  // namespace vuvo

@@ -43,8 +43,11 @@ void CDidudView::UpdateViewPart(HWND hwnd, int x, int y, int w, int h, CUpdateVi
         Display(hwnd);
         return;
     }
-    // The view-tile cache path is not part of this view yet; every request takes the CPU path.
-    UpdateViewPartCPU(hwnd, x, y, w, h, state);
+    // Tiles hold no vector layers, so a document showing vector objects takes the CPU path.
+    if (useTileCache && engine->VisibleVectorObjectNum() == 0)
+        UpdateViewPartGPU3(hwnd, x, y, w, h, state);
+    else
+        UpdateViewPartCPU(hwnd, x, y, w, h, state);
 }
 
 void CDidudView::DisplayAll(HWND hwnd) {

@@ -1,0 +1,78 @@
+// The tile form of the window update: the visible tiles are brought into the view-tile cache (only the
+// missing or changed ones are rendered) and copied into the work image, which is then turned into the
+// window like a CPU update.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/document/engine.h"
+#include "view/draw/view_draw.h"
+#include "view/overlay/view_aux.h"
+#include "view/tile_cache/view_tile_cache.h"
+#include "view/tile_cache/view_tile_display.h"
+#include "view/view.h"
+
+namespace vuvo {
+
+void CDidudView::UpdateViewPartGPU3(HWND hwnd, int x, int y, int w, int h, CUpdateViewState& state) {
+    const int W = CanvasWidth(), H = CanvasHeight();
+    const bool full = IsAll(x, y, w, h);
+    if (full) {
+        x = 0;
+        y = 0;
+        w = W;
+        h = H;
+        window->Fill(kViewOuterGrey);
+    } else {
+        NRECT r(x, y, w, h), c;
+        const NRECT canvasRect(0, 0, W, H);
+        c.GetAnd(&r, &canvasRect);
+        if (c.IsNull()) return;
+        x = c.x;
+        y = c.y;
+        w = c.w;
+        h = c.h;
+    }
+    const TMipInfo mip = info->MipInfo();
+    const TCzMz split = GetCzMz(mip.scale, mip.rest, info->zoom);
+    cz = split.cz;
+    mz = split.mz;
+    const bool useWork = mip.rest != 1.0 || info->UseRM();
+    if (full) UVResizeViewTmp(window.get(), mz);
+    CImage32* target = useWork ? work.get() : static_cast<CImage32*>(window.get());
+
+    const double magnify = info->zoom > 1.0 ? cz : 1.0;
+    TViewTileLayout layout;
+    PrepareViewTiles(&layout, target->width, target->height, x, y, w, h, W, H, info->viewX, info->viewY, mip.scale,
+                     magnify, mz);
+    const TViewTileRenderer render = RasterTileRenderer(draw.get(), W, H);
+    RasterViewTiles(tileCache.get(), render, layout, mip.level, mip.scale);
+    const NRECT drawn = ComposeViewTiles(tileCache.get(), render, layout, mip.level, mip.scale, magnify, target);
+
+    // The grid over the tiles drawn, placed on the canvas origin as the CPU update places it.
+    overlayOriginX = target->width * 0.5 - W * 0.5 * mip.scale * magnify + info->viewX / mz;
+    overlayOriginY = target->height * 0.5 - H * 0.5 * mip.scale * magnify + info->viewY / mz;
+    overlayTargetX = overlayTargetY = 0;
+    // Tiles reach past the canvas's edges; the grid stops at them.
+    const NRECT shown(static_cast<int>(std::floor(overlayOriginX)), static_cast<int>(std::floor(overlayOriginY)),
+                      static_cast<int>(std::ceil(W * mip.scale * magnify)),
+                      static_cast<int>(std::ceil(H * mip.scale * magnify)));
+    NRECT grid;
+    grid.GetAnd(&drawn, &shown);
+    // Drawn into a copy of that part alone, so that no line falls beyond it.
+    CImage32 part;
+    if (!grid.IsNull() && part.Resize(grid.w, grid.h)) {
+        part.Blt(0, 0, target, grid.x, grid.y, grid.w, grid.h);
+        overlayOriginX -= grid.x;
+        overlayOriginY -= grid.y;
+        const NRECT clip(0, 0, grid.w, grid.h);
+        aux->DrawGrid(&part, &clip);
+        overlayOriginX += grid.x;
+        overlayOriginY += grid.y;
+        target->Blt(grid.x, grid.y, &part, 0, 0, grid.w, grid.h);
+    }
+
+    if (useWork) UVTmpToDest(window.get(), x, y, w, h, full, state);
+    UVPostProcess(hwnd, x, y, w, h, full, state);
+}
+
+}  // namespace vuvo
