@@ -8,12 +8,14 @@
 #include "algorithms/mask/mask_aa.h"
 #include "algorithms/mask/mask_grow.h"
 #include "engine/composite/raster.h"
+#include "engine/settings/progress_glue.h"
 #include "engine/tool/didud_control.h"
 #include "engine/undo/after.h"
 #include "engine/working/edit_lock.h"
 #include "operations/fill/select_fill.h"
 #include "operations/frame/operation_frame.h"
 #include "operations/selection/select_commands.h"
+#include "platform/wait_cursor.h"
 #include "tiles/geometry/bezier_path.h"
 #include "tiles/geometry/shape.h"
 #include "tiles/polygon/polygon_tile.h"
@@ -21,6 +23,14 @@
 namespace vuvo {
 
 namespace {
+
+// The progress window for the life of a scope: every way out of an operation closes it.
+struct CProgressBracket {
+    explicit CProgressBracket(bool cancellable) { BeforeProgress(cancellable); }
+    ~CProgressBracket() { AfterProgress(); }
+    CProgressBracket(const CProgressBracket&) = delete;
+    CProgressBracket& operator=(const CProgressBracket&) = delete;
+};
 
 std::string Label(const char* shape, int op) {
     const char* prefix = op == kSelectAdd ? "+" : op == kSelectSubtract ? "-" : "";
@@ -183,6 +193,7 @@ void EventSelectWand(const COperationContext& context, int x, int y, int op, int
     TOperationTarget t;
     if (!OperationTarget(context, &t) || t.select == nullptr) return;
     CEditLock lock;
+    const CProgressBracket bracket(true);
     CDidudEngine& doc = *t.engine;
     CImageTile8 region;
     int ox = 0, oy = 0;
@@ -230,6 +241,9 @@ void EventSelectWand(const COperationContext& context, int x, int y, int op, int
     }
     NRECT r = region.AllocatedRect();
     if (r.w <= 0 || r.h <= 0) return;
+    // Past here the selection changes: no cancelling.
+    DisableCancelProgress();
+    const CWaitCursor wait;
     if (context.control != nullptr && context.control->wandAA) FilterAA(&region, &r);
     r.x += ox;
     r.y += oy;

@@ -1,8 +1,10 @@
 #include "operations/selection/shape_select.h"
 
+#include "engine/services/window_services.h"
 #include "engine/tool/didud_control.h"
 #include "operation_fixture.h"
 #include "operations/selection/select_commands.h"
+#include "platform/scripted_ui_services.h"
 
 namespace vuvo {
 namespace {
@@ -184,6 +186,50 @@ TEST_F(WandTest, ColourRangeTakesOnlyOpaquePixels) {
     EXPECT_EQ(MaskAt(12, 12), 255);
     EXPECT_EQ(MaskAt(42, 42), 0);
     EXPECT_EQ(MaskAt(20, 20), 0);
+    EXPECT_FALSE(EventLocked());
+}
+
+// A progress window that records the bracket the wand puts around its run.
+class BracketWindow : public WindowServices {
+public:
+    // Shown at once, as after a long run.
+    void BeginProgress() override {
+        ++begins;
+        visible = true;
+    }
+    bool ReportProgress(const CProgressCallbackInfo&) override { return true; }
+    void EndProgress() override {
+        ++ends;
+        visible = false;
+    }
+    void SetCancelEnabled(bool enabled) override { cancelEnabled = enabled; }
+    void ShowProgress() override {}
+    bool ProgressVisible() const override { return visible; }
+    int begins = 0, ends = 0;
+    bool cancelEnabled = false, visible = false;
+};
+
+TEST_F(WandTest, TheProgressWindowOpensCancellableAndClosesOnEveryWayOut) {
+    BracketWindow window;
+    ScopedWindowServices windowScope(&window);
+    ScriptedUiServices ui;
+    ScopedUiServices uiScope(&ui);
+    Start(100, 100);
+    control.wandRef = 1;
+    context.control = &control;
+    Paint(20, 20, 10, 10, Bpp32(0xFF00FF00));
+    // A miss: the window opened cancellable and closed, nothing recorded.
+    EventSelectWand(context, 500, 5, kSelectReplace, 0, nullptr);
+    EXPECT_EQ(window.begins, 1);
+    EXPECT_EQ(window.ends, 1);
+    EXPECT_TRUE(window.cancelEnabled);
+    EXPECT_EQ(undo.Count(), 0);
+    // A hit: cancelling ends once the selection starts to change.
+    EventSelectWand(context, 25, 25, kSelectReplace, 0, nullptr);
+    EXPECT_EQ(window.begins, 2);
+    EXPECT_EQ(window.ends, 2);
+    EXPECT_FALSE(window.cancelEnabled);
+    EXPECT_EQ(MaskAt(25, 25), 255);
     EXPECT_FALSE(EventLocked());
 }
 
