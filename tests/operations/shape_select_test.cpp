@@ -1,10 +1,14 @@
 #include "operations/selection/shape_select.h"
 
+#include "engine/material/material.h"
+#include "engine/services/vector_services.h"
 #include "engine/services/window_services.h"
 #include "engine/tool/didud_control.h"
 #include "operation_fixture.h"
 #include "operations/selection/select_commands.h"
+#include "operations/shape/shape_fill.h"
 #include "platform/scripted_ui_services.h"
+#include "vector/service/vector_object_services.h"
 
 namespace vuvo {
 namespace {
@@ -231,6 +235,59 @@ TEST_F(WandTest, TheProgressWindowOpensCancellableAndClosesOnEveryWayOut) {
     EXPECT_FALSE(window.cancelEnabled);
     EXPECT_EQ(MaskAt(25, 25), 255);
     EXPECT_FALSE(EventLocked());
+}
+
+// The layer as the wand sees it: drawn objects on a vector layer, materials over a 32-bit layer's pixels.
+TEST_F(WandTest, LayerSourceSeesVectorObjectsAndMaterials) {
+    ScopedVectorServices scoped(&TheVectorObjectServices());
+    Start(100, 60, kLayerVector);
+    control.wandRef = 1;
+    context.control = &control;
+    EventFillRect(context, 10, 10, 30, 20, 30, 20, Bpp32(0xFF0000FF), 255);
+    EventSelectWand(context, 20, 15, kSelectReplace, 0, nullptr);
+    EXPECT_EQ(LastLabel(), "Select (Auto)");
+    EXPECT_EQ(MaskAt(20, 15), 255);
+    EXPECT_EQ(MaskAt(39, 29), 255);
+    EXPECT_EQ(MaskAt(5, 5), 0);
+    EXPECT_EQ(MaskAt(45, 15), 0);
+
+    Start(100, 60);
+    CDidudLayer* layer = doc.ActiveLayer();
+    layer->materials = std::make_unique<CDidudLayerOverlay>();
+    layer->materials->Resize(100, 60);
+    CImage32 picture;
+    ASSERT_TRUE(picture.Resize(10, 10));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) picture.PixelSetNC(x, y, Bpp32(0xFFFF0000));
+    CDidudLayerOverlayProp at;
+    at.x = 25;
+    at.y = 25;
+    ASSERT_TRUE(layer->materials->AddImg(picture, at, true));
+    EventSelectWand(context, 25, 25, kSelectReplace, 0, nullptr);
+    EXPECT_EQ(MaskAt(25, 25), 255);
+    EXPECT_EQ(MaskAt(5, 5), 0) << "the material's pixels differ from the transparent layer around them";
+    EventSelectWand(context, 5, 5, kSelectReplace, 0, nullptr);
+    EXPECT_EQ(MaskAt(5, 5), 255);
+    EXPECT_EQ(MaskAt(25, 25), 0);
+}
+
+TEST_F(WandTest, OnTheCanvasTheSelectionEdgesBoundTheRegionWhenAsked) {
+    struct Case {
+        bool readSelection;
+        int outside;
+    } cases[] = {{true, 0}, {false, 255}};
+    for (const Case& c : cases) {
+        Start(100, 60);
+        control.wandRef = 0;
+        control.wandRefSelection = c.readSelection;
+        context.control = &control;
+        SelectBox(0, 0, 40, 40);
+        EventSelectWand(context, 10, 10, kSelectReplace, 0, nullptr);
+        EXPECT_EQ(MaskAt(10, 10), 255) << c.readSelection;
+        EXPECT_EQ(MaskAt(60, 50), c.outside) << c.readSelection;
+        Mask().Clear();
+        doc.ActiveSelect()->selectType = kSelectNone;
+    }
 }
 
 TEST_F(WandTest, TheLockStopsEveryShape) {
