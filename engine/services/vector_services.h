@@ -10,6 +10,7 @@
 
 #include "core/pixel/pixel.h"
 #include "platform/service_slot.h"
+#include "tiles/geometry/vector2.h"
 
 namespace vuvo {
 
@@ -34,6 +35,31 @@ enum TVectorKind : int32_t {
     kVectorImage = 11,
     kVectorImageText = 12,
     kVectorComicTemplate = 30,
+};
+
+// Shape kinds a shape fill gives a new object (the object kind codes of the vector level).
+enum TVectorShapeType : int32_t {
+    kShapeRect = 1,
+    kShapePolygon = 2,
+    kShapeEllipse = 3,
+    kShapeFrame = 5,
+    kShapeFrameRect = 6,
+    kShapeLine = 21,
+};
+
+// What a shape fill asks of a new vector object: its geometry, fill style and name.
+struct TVectorShape {
+    int32_t type = kShapeRect;
+    double x = 0.0, y = 0.0, w = 0.0, h = 0.0;  // rectangle, ellipse and frame rectangle
+    CPointList points;                          // polygon, line and frame
+    double width = 0.0;                         // line and frame width
+    bool rounded = false;
+    double curvature = 1.0;
+    bool oddEven = false;
+    TBpp32 colour = Bpp32(0);
+    uint8_t opacity = 255;
+    bool antiAliased = true;
+    std::u16string name;
 };
 
 // One object of a vector layer, as the engine sees it.
@@ -89,6 +115,8 @@ public:
     virtual void RenderSlot(CImage32* target, const TVectorRenderRequest& request, int thread) const {
         if (thread < 0) Render(target, request);
     }
+    // Gives a new object the shape, style and name of a shape fill; objects that cannot hold one ignore it.
+    virtual void SetShape(const TVectorShape& /*shape*/) {}
 };
 
 // The laid-out text of a text layer.
@@ -130,6 +158,11 @@ public:
     void Copy(const CVectorObject& source, CDidudCore* engine) override;
     int64_t Size() const override { return 0; }
     void UpdateText() override {}
+    // A plain object keeps the kind and colour of a shape, the properties the engine reads.
+    void SetShape(const TVectorShape& shape) override {
+        kind = shape.type;
+        color = shape.colour;
+    }
 };
 
 class CPlainTextContent : public CTextContent {

@@ -215,9 +215,11 @@ int EventFillSelectBorder(const COperationContext& context, TBpp32 colour, int p
     }
     const NRECT r = band.AllocatedRect();
     const NRECT l = ToLayer(layer, r);
-    if (!layer->TypeBitmap()) return kFillFlags;
-    PushLayerRect(t, l, "Fill (Border)");
-    if (r.w > 0 && r.h > 0) BlitCoverage(layer, band, r, colour, false, false);
+    // Text and folder layers get no record and no pixels, but the same redraw and edit marks.
+    if (layer->TypeBitmap()) {
+        PushLayerRect(t, l, "Fill (Border)");
+        if (r.w > 0 && r.h > 0) BlitCoverage(layer, band, r, colour, false, false);
+    }
     CDidudAfter::LayerEdit(context.view, *t.engine, layer, l);
     return kFillFlags;
 }

@@ -6,6 +6,7 @@
 #include "engine/undo/after.h"
 #include "engine/working/edit_lock.h"
 #include "operations/frame/operation_frame.h"
+#include "platform/wait_cursor.h"
 
 namespace vuvo {
 
@@ -133,6 +134,7 @@ void EventSelectRectize(const COperationContext& context, TProgressCallback) {
 void EventSelectMove(const COperationContext& context, int dx, int dy) {
     TOperationTarget t;
     if (!SelectTarget(context, &t)) return;
+    const CWaitCursor wait;
     PushSelectRecord(t, "Select (Move)");
     CDidudSelect* s = t.select;
     CImageTile8& mask = s->mask;

@@ -8,12 +8,15 @@
 #include "algorithms/mask/mask_aa.h"
 #include "algorithms/mask/mask_grow.h"
 #include "engine/composite/raster.h"
+#include "engine/material/material.h"
+#include "engine/settings/progress_glue.h"
 #include "engine/tool/didud_control.h"
 #include "engine/undo/after.h"
 #include "engine/working/edit_lock.h"
 #include "operations/fill/select_fill.h"
 #include "operations/frame/operation_frame.h"
 #include "operations/selection/select_commands.h"
+#include "platform/wait_cursor.h"
 #include "tiles/geometry/bezier_path.h"
 #include "tiles/geometry/shape.h"
 #include "tiles/polygon/polygon_tile.h"
@@ -21,6 +24,14 @@
 namespace vuvo {
 
 namespace {
+
+// The progress window for the life of a scope: every way out of an operation closes it.
+struct CProgressBracket {
+    explicit CProgressBracket(bool cancellable) { BeforeProgress(cancellable); }
+    ~CProgressBracket() { AfterProgress(); }
+    CProgressBracket(const CProgressBracket&) = delete;
+    CProgressBracket& operator=(const CProgressBracket&) = delete;
+};
 
 std::string Label(const char* shape, int op) {
     const char* prefix = op == kSelectAdd ? "+" : op == kSelectSubtract ? "-" : "";
@@ -183,6 +194,7 @@ void EventSelectWand(const COperationContext& context, int x, int y, int op, int
     TOperationTarget t;
     if (!OperationTarget(context, &t) || t.select == nullptr) return;
     CEditLock lock;
+    const CProgressBracket bracket(true);
     CDidudEngine& doc = *t.engine;
     CImageTile8 region;
     int ox = 0, oy = 0;
@@ -191,10 +203,21 @@ void EventSelectWand(const COperationContext& context, int x, int y, int op, int
     if (fromCanvas) {
         if (!region.Resize(doc.width, doc.height)) return;
         std::vector<TBpp32> row(static_cast<size_t>(doc.width));
+        // Reading the selection too: a pixel whose selection value differs from the seed's never matches,
+        // so the selection's edges bound the region as well.
+        const bool mixSelection = context.control != nullptr && context.control->wandRefSelection &&
+                                  t.select->selectType != kSelectNone && x >= 0 && y >= 0 && x < doc.width &&
+                                  y < doc.height;
+        const CImageTile8& mask = t.select->mask;
+        const uint8_t seedMask = mixSelection ? mask.PixelGet(x, y).c : 0;
+        const TBpp32 other{mixSelection ? ~doc.PixelGet(x, y).c : 0u};
         found = FillBucketRows(
             doc.width, doc.height,
             [&](int ry) -> const TBpp32* {
-                for (int rx = 0; rx < doc.width; ++rx) row[static_cast<size_t>(rx)] = doc.PixelGet(rx, ry);
+                for (int rx = 0; rx < doc.width; ++rx) {
+                    const bool outside = mixSelection && mask.PixelGet(rx, ry).c != seedMask;
+                    row[static_cast<size_t>(rx)] = outside ? other : doc.PixelGet(rx, ry);
+                }
                 return row.data();
             },
             &region, x, y, TBpp8{255}, nullptr);
@@ -207,7 +230,19 @@ void EventSelectWand(const COperationContext& context, int x, int y, int op, int
         switch (layer->type) {
             case kLayer32:
                 region.Resize(layer->image32.width, layer->image32.height);
-                found = FillBucket32(layer->image32, &region, lx, ly, TBpp8{255}, nullptr);
+                if (layer->materials != nullptr && layer->materials->Exists()) {
+                    // The wand sees the layer as drawn: its materials over its pixels.
+                    CImageTile32 seen;
+                    if (!seen.Copy(layer->image32)) return;
+                    CImageTile32& drawn = layer->materials->image;
+                    CBltInfo<TBpp32> blt;
+                    blt.operation = kBltNormalDA;
+                    blt.opacity = 255;
+                    seen.Blt(&blt, -ox, -oy, &drawn, 0, 0, drawn.width, drawn.height);
+                    found = FillBucket32(seen, &region, lx, ly, TBpp8{255}, nullptr);
+                } else {
+                    found = FillBucket32(layer->image32, &region, lx, ly, TBpp8{255}, nullptr);
+                }
                 break;
             case kLayer8:
                 region.Resize(layer->image8.width, layer->image8.height);
@@ -217,6 +252,15 @@ void EventSelectWand(const COperationContext& context, int x, int y, int op, int
                 region.Resize(layer->image1.width, layer->image1.height);
                 found = FillBucket(layer->image1, &region, lx, ly, TBpp8{255}, nullptr);
                 break;
+            case kLayerVector: {
+                // The objects as drawn on the canvas: the region is in canvas positions.
+                ox = oy = 0;
+                CImageTile32 drawn;
+                if (!drawn.Resize(doc.width, doc.height) || !layer->RenderObjects(&drawn, progress)) return;
+                region.Resize(doc.width, doc.height);
+                found = FillBucket(drawn, &region, x, y, TBpp8{255}, nullptr);
+                break;
+            }
             default: break;
         }
     }
@@ -230,6 +274,9 @@ void EventSelectWand(const COperationContext& context, int x, int y, int op, int
     }
     NRECT r = region.AllocatedRect();
     if (r.w <= 0 || r.h <= 0) return;
+    // Past here the selection changes: no cancelling.
+    DisableCancelProgress();
+    const CWaitCursor wait;
     if (context.control != nullptr && context.control->wandAA) FilterAA(&region, &r);
     r.x += ox;
     r.y += oy;

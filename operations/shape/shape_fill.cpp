@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/text/string_helpers.h"
+#include "engine/services/vector_services.h"
 #include "engine/text/engine_strings.h"
 #include "engine/tool/didud_control.h"
 #include "engine/undo/after.h"
 #include "operations/frame/operation_frame.h"
-#include "operations/shape/vector_shape_services.h"
 #include "tiles/geometry/bezier_path.h"
 #include "tiles/geometry/shape.h"
 #include "tiles/polygon/polygon_tile.h"
@@ -84,7 +84,7 @@ void AddVectorShape(const COperationContext& context, const TOperationTarget& t,
     if (object == nullptr) return;
     t.undo->PushUndoVectorAdd(t.layerIndex, position, label);
     shape.name = IntToStringN(layer->IncVectorCount()) + u" " + S(text);
-    CurrentVectorShapeServices().SetShape(object, shape);
+    object->SetShape(shape);
     object->ResizeThumb();
     object->UpdateThumb();
     ViewServices& view = context.view != nullptr ? *context.view : CurrentViewServices();

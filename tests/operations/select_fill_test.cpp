@@ -1,5 +1,6 @@
 #include "operations/fill/select_fill.h"
 
+#include "engine/services/view_services.h"
 #include "engine/update_flags.h"
 #include "operation_fixture.h"
 #include "operations/selection/select_commands.h"
@@ -139,6 +140,29 @@ TEST_F(SelectFillTest, VectorLayersAreLeftAlone) {
     EXPECT_EQ(EventClearSelect(context), kFlags);
     EXPECT_EQ(EventFillSelectBorder(context, kRed, kBorderInside, 2, false, nullptr), 0);
     EXPECT_EQ(undo.Count(), 0);
+}
+
+// A text layer gets no record and no pixels from a border fill, but the band's area is still redrawn.
+TEST_F(SelectFillTest, BorderFillOnATextLayerOnlyRedraws) {
+    class DirtyView : public ViewServices {
+    public:
+        void AddDirty() override { whole = true; }
+        void AddDirty(int x, int y, int w, int h) override { rects.push_back(NRECT(x, y, w, h)); }
+        void UpdateCanvas(int) override {}
+        bool whole = false;
+        std::vector<NRECT> rects;
+    } view;
+    context.view = &view;
+    Start(300, 300, kLayer32);
+    Layer()->type = kLayerText;
+    Layer()->ofsx = 10;
+    SelectBox(140, 140, 8, 8);
+    EXPECT_EQ(EventFillSelectBorder(context, kRed, kBorderOutside, 2, false, nullptr), kFlags);
+    EXPECT_EQ(undo.Count(), 0);
+    EXPECT_EQ(Layer()->image32.PixelGet(128, 140).c, 0u);
+    ASSERT_EQ(view.rects.size(), 1u);
+    EXPECT_EQ(view.rects[0].x, 128) << "the band's cells in canvas positions";
+    EXPECT_GT(view.rects[0].w, 0);
 }
 
 TEST_F(SelectFillTest, OffsetLayerIsFilledUnderTheSelection) {

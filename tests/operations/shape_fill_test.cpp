@@ -4,17 +4,26 @@
 #include "engine/text/engine_strings.h"
 #include "engine/tool/didud_control.h"
 #include "operation_fixture.h"
-#include "operations/shape/vector_shape_services.h"
+#include "engine/services/vector_services.h"
+#include "vector/object/vector_object.h"
+#include "vector/service/vector_object_services.h"
 
 namespace vuvo {
 namespace {
 
 constexpr TBpp32 kBlack = Bpp32(0xFF000000);
 
-// Keeps what the commits give their new objects.
-class RecordingShapes : public VectorShapeServices {
+// Makes objects that keep what the commits give them.
+class RecordingShapes : public VectorServices {
 public:
-    void SetShape(CVectorObject*, const TVectorShape& shape) override { shapes.push_back(shape); }
+    class Object : public CPlainVectorObject {
+    public:
+        explicit Object(std::vector<TVectorShape>* list) : shapes(list) {}
+        void SetShape(const TVectorShape& shape) override { shapes->push_back(shape); }
+        std::vector<TVectorShape>* shapes;
+    };
+    std::unique_ptr<CVectorObject> NewObject() override { return std::make_unique<Object>(&shapes); }
+    std::unique_ptr<CTextContent> NewText() override { return std::make_unique<CPlainTextContent>(); }
     std::vector<TVectorShape> shapes;
 };
 
@@ -140,7 +149,7 @@ TEST_F(ShapeFillTest, TheSelectionClipsPixelsAndTheRecord) {
 
 TEST_F(ShapeFillTest, VectorLayersGetNamedObjects) {
     RecordingShapes shapes;
-    VectorShapeServicesSlot::Scoped scoped(&shapes);
+    ScopedVectorServices scoped(&shapes);
     const LanguageGuard english;
     Start(200, 100, kLayerVector);
     CDidudLayer* layer = doc.ActiveLayer();
@@ -174,6 +183,78 @@ TEST_F(ShapeFillTest, VectorLayersGetNamedObjects) {
     EventFillRect(context, 1, 1, 0, 10, 0, 10, kBlack, 255);
     EventFillEllipse(context, 1, 1, 10, 0, 10, 0, kBlack, 255);
     EXPECT_EQ(undo.Count(), 6);
+}
+
+// With the vector level installed, a shape fill makes a real object with the shape's geometry, style and name.
+TEST_F(ShapeFillTest, VectorLayersGetRealObjectsWithGeometryStyleAndName) {
+    ScopedVectorServices scoped(&TheVectorObjectServices());
+    const LanguageGuard english;
+    control.fillAA = true;
+    control.fillWidth = 7.0;
+    Start(200, 100, kLayerVector);
+    CDidudLayer* layer = doc.ActiveLayer();
+    std::u16string expected;
+    // The object of the given name: each commit names its object with the layer's counter.
+    auto newest = [&]() -> CDidudVector* {
+        for (int i = 0; i < layer->vectors.count; ++i) {
+            auto* v = dynamic_cast<CDidudVector*>(layer->vectors.items[i]->object.get());
+            if (v != nullptr && v->prop.name == expected) return v;
+        }
+        return nullptr;
+    };
+
+    EventFillRect(context, 30, 20, -20, -10, 20, 10, Bpp32(0xFF102030), 200);
+    expected = u"1 Rect";
+    CDidudVector* rect = newest();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->prop.type, kVectorRect);
+    EXPECT_EQ(rect->rect, NRECT(10, 10, 20, 10)) << "a reversed drag makes a normalised box";
+    EXPECT_EQ(rect->prop.color, Bpp32(0xFF102030));
+    EXPECT_EQ(rect->prop.alpha, 200);
+    EXPECT_TRUE(rect->prop.aa);
+
+    EventFillFrameRect(context, 60, 50, -40, -30, 40, 30, kBlack, 255);
+    expected = u"2 Frame";
+    CDidudVector* frameRect = newest();
+    ASSERT_NE(frameRect, nullptr);
+    EXPECT_EQ(frameRect->prop.type, kVectorFrameRect);
+    EXPECT_EQ(frameRect->rect, NRECT(20, 20, 40, 30));
+    EXPECT_EQ(frameRect->prop.lineWidth, 7);
+
+    CPointList tri = {{1, 1}, {30, 1}, {1, 30}, {1, 1}};
+    control.fillOddEven = true;
+    EventFillPolygon(context, tri, kBlack, 128);
+    expected = u"3 Polygon";
+    CDidudVector* polygon = newest();
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->prop.type, kVectorPolygon);
+    ASSERT_EQ(polygon->vertices.size(), 3u) << "the closing repeat is dropped";
+    EXPECT_EQ(polygon->vertices[1].x, 30.0);
+    EXPECT_TRUE(polygon->prop.oddEven);
+    EXPECT_EQ(polygon->prop.alpha, 128);
+
+    CPointList line = {{1, 1}, {30, 5}};
+    EventFillLine(context, line, kBlack, 255);
+    expected = u"4 Line";
+    CDidudVector* drawn = newest();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->prop.type, kVectorLine);
+    EXPECT_EQ(drawn->vertices.size(), 2u);
+    EXPECT_EQ(drawn->prop.lineWidth, 7);
+
+    EventFillEllipse(context, 5, 6, 10, 12, 10, 12, kBlack, 255);
+    expected = u"5 Ellipse";
+    CDidudVector* ellipse = newest();
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_EQ(ellipse->prop.type, kVectorEllipse);
+    EXPECT_EQ(ellipse->rect, NRECT(5, 6, 10, 12));
+    EXPECT_EQ(undo.Count(), 5);
+
+    // The object draws: the layer's own rendering shows the rectangle.
+    CImageTile32 out;
+    ASSERT_TRUE(out.Resize(200, 100));
+    EXPECT_TRUE(layer->RenderObjects(&out, nullptr));
+    EXPECT_GT(out.PixelGet(20, 15).A(), 0);
 }
 
 // Marks what the commits ask the view to redraw.

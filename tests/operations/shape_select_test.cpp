@@ -1,8 +1,14 @@
 #include "operations/selection/shape_select.h"
 
+#include "engine/material/material.h"
+#include "engine/services/vector_services.h"
+#include "engine/services/window_services.h"
 #include "engine/tool/didud_control.h"
 #include "operation_fixture.h"
 #include "operations/selection/select_commands.h"
+#include "operations/shape/shape_fill.h"
+#include "platform/scripted_ui_services.h"
+#include "vector/service/vector_object_services.h"
 
 namespace vuvo {
 namespace {
@@ -185,6 +191,103 @@ TEST_F(WandTest, ColourRangeTakesOnlyOpaquePixels) {
     EXPECT_EQ(MaskAt(42, 42), 0);
     EXPECT_EQ(MaskAt(20, 20), 0);
     EXPECT_FALSE(EventLocked());
+}
+
+// A progress window that records the bracket the wand puts around its run.
+class BracketWindow : public WindowServices {
+public:
+    // Shown at once, as after a long run.
+    void BeginProgress() override {
+        ++begins;
+        visible = true;
+    }
+    bool ReportProgress(const CProgressCallbackInfo&) override { return true; }
+    void EndProgress() override {
+        ++ends;
+        visible = false;
+    }
+    void SetCancelEnabled(bool enabled) override { cancelEnabled = enabled; }
+    void ShowProgress() override {}
+    bool ProgressVisible() const override { return visible; }
+    int begins = 0, ends = 0;
+    bool cancelEnabled = false, visible = false;
+};
+
+TEST_F(WandTest, TheProgressWindowOpensCancellableAndClosesOnEveryWayOut) {
+    BracketWindow window;
+    ScopedWindowServices windowScope(&window);
+    ScriptedUiServices ui;
+    ScopedUiServices uiScope(&ui);
+    Start(100, 100);
+    control.wandRef = 1;
+    context.control = &control;
+    Paint(20, 20, 10, 10, Bpp32(0xFF00FF00));
+    // A miss: the window opened cancellable and closed, nothing recorded.
+    EventSelectWand(context, 500, 5, kSelectReplace, 0, nullptr);
+    EXPECT_EQ(window.begins, 1);
+    EXPECT_EQ(window.ends, 1);
+    EXPECT_TRUE(window.cancelEnabled);
+    EXPECT_EQ(undo.Count(), 0);
+    // A hit: cancelling ends once the selection starts to change.
+    EventSelectWand(context, 25, 25, kSelectReplace, 0, nullptr);
+    EXPECT_EQ(window.begins, 2);
+    EXPECT_EQ(window.ends, 2);
+    EXPECT_FALSE(window.cancelEnabled);
+    EXPECT_EQ(MaskAt(25, 25), 255);
+    EXPECT_FALSE(EventLocked());
+}
+
+// The layer as the wand sees it: drawn objects on a vector layer, materials over a 32-bit layer's pixels.
+TEST_F(WandTest, LayerSourceSeesVectorObjectsAndMaterials) {
+    ScopedVectorServices scoped(&TheVectorObjectServices());
+    Start(100, 60, kLayerVector);
+    control.wandRef = 1;
+    context.control = &control;
+    EventFillRect(context, 10, 10, 30, 20, 30, 20, Bpp32(0xFF0000FF), 255);
+    EventSelectWand(context, 20, 15, kSelectReplace, 0, nullptr);
+    EXPECT_EQ(LastLabel(), "Select (Auto)");
+    EXPECT_EQ(MaskAt(20, 15), 255);
+    EXPECT_EQ(MaskAt(39, 29), 255);
+    EXPECT_EQ(MaskAt(5, 5), 0);
+    EXPECT_EQ(MaskAt(45, 15), 0);
+
+    Start(100, 60);
+    CDidudLayer* layer = doc.ActiveLayer();
+    layer->materials = std::make_unique<CDidudLayerOverlay>();
+    layer->materials->Resize(100, 60);
+    CImage32 picture;
+    ASSERT_TRUE(picture.Resize(10, 10));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) picture.PixelSetNC(x, y, Bpp32(0xFFFF0000));
+    CDidudLayerOverlayProp at;
+    at.x = 25;
+    at.y = 25;
+    ASSERT_TRUE(layer->materials->AddImg(picture, at, true));
+    EventSelectWand(context, 25, 25, kSelectReplace, 0, nullptr);
+    EXPECT_EQ(MaskAt(25, 25), 255);
+    EXPECT_EQ(MaskAt(5, 5), 0) << "the material's pixels differ from the transparent layer around them";
+    EventSelectWand(context, 5, 5, kSelectReplace, 0, nullptr);
+    EXPECT_EQ(MaskAt(5, 5), 255);
+    EXPECT_EQ(MaskAt(25, 25), 0);
+}
+
+TEST_F(WandTest, OnTheCanvasTheSelectionEdgesBoundTheRegionWhenAsked) {
+    struct Case {
+        bool readSelection;
+        int outside;
+    } cases[] = {{true, 0}, {false, 255}};
+    for (const Case& c : cases) {
+        Start(100, 60);
+        control.wandRef = 0;
+        control.wandRefSelection = c.readSelection;
+        context.control = &control;
+        SelectBox(0, 0, 40, 40);
+        EventSelectWand(context, 10, 10, kSelectReplace, 0, nullptr);
+        EXPECT_EQ(MaskAt(10, 10), 255) << c.readSelection;
+        EXPECT_EQ(MaskAt(60, 50), c.outside) << c.readSelection;
+        Mask().Clear();
+        doc.ActiveSelect()->selectType = kSelectNone;
+    }
 }
 
 TEST_F(WandTest, TheLockStopsEveryShape) {

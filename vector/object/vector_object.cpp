@@ -257,6 +257,30 @@ bool CDidudVector::SetImg1(const CImage1* source, TVectorType kind) {
     return true;
 }
 
+void CDidudVector::SetShape(const TVectorShape& shape) {
+    bool set = true;
+    switch (shape.type) {
+        case kShapeRect: SetRect(shape.x, shape.y, shape.w, shape.h); break;
+        case kShapeEllipse: SetEllipse(shape.x, shape.y, shape.w, shape.h); break;
+        case kShapeFrameRect: SetFrameRect(shape.x, shape.y, shape.w, shape.h, shape.width); break;
+        case kShapePolygon: set = SetPolygon(shape.points, shape.rounded, shape.curvature); break;
+        case kShapeLine: set = SetLine(shape.points, shape.rounded, shape.curvature, shape.width); break;
+        case kShapeFrame: set = SetFrame(shape.points, shape.width); break;
+        default: set = false; break;
+    }
+    // A refused shape (unknown kind, too many points) leaves the object as it was.
+    if (!set) return;
+    if (shape.type == kShapeRect) {
+        prop.round = shape.rounded;
+        prop.roundRate = shape.curvature;
+    }
+    prop.oddEven = shape.oddEven;
+    prop.color = shape.colour;
+    prop.alpha = shape.opacity;
+    prop.aa = shape.antiAliased;
+    prop.name = shape.name;
+}
+
 void CDidudVector::SetImg32Data(const unsigned char* bytes, size_t length, const std::u16string& name) {
     srcData.assign(bytes, bytes + (bytes != nullptr ? length : 0));
     srcName = name;

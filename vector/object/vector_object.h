@@ -61,6 +61,8 @@ public:
     void SetText(const std::u16string& text);
     void SetComic(const std::u16string& name);
     void Set3D(const std::u16string& name);
+    // A shape fill's new object: geometry through the setters above, then style and name.
+    void SetShape(const TVectorShape& shape) override;
 
     // ---- Geometry (vector_geometry.cpp) ----
     void SetOffset(int x, int y);
