@@ -33,8 +33,9 @@ void LayerAddRoting(CDidudLayer* layer, double angle, double cx, double cy);
 bool LayerIsOffsetAligned(const CDidudLayer& layer);
 
 // Moves a bitmap layer's content by whole pixels and re-fits its image (an empty layer becomes canvas-sized
-// at offset 0, without a refresh); a text layer moves its text; vector and folder layers stay.
-void LayerMove(CDidudLayer* layer, int dx, int dy);
+// at offset 0, without a refresh); a text layer moves its text; vector and folder layers stay. False when an
+// image could not be allocated: the layer is then damaged, so a caller that must not lose it moves a copy.
+bool LayerMove(CDidudLayer* layer, int dx, int dy);
 // Re-fits the layer (LayerMove by 0, then a refresh) unless its image is exactly w x h at offset 0.
 void LayerAdjustSize(CDidudLayer* layer, int w, int h);
 // After the layer's image got a new size: the stored size (a folder's is the canvas), the watercolour and

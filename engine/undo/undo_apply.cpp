@@ -380,7 +380,7 @@ private:
     bool ApplyMovePart(const TUndoData& d);
     bool ApplyDocument(const TUndoData& d);
     bool ApplyRange(const TUndoData& d);
-    void MoveLayerBy(CDidudLayer* layer, int dx, int dy, bool active);
+    bool MoveLayersBy(const std::vector<int>& indexes, int dx, int dy);
     bool ApplyVector(const TUndoData& d, bool redo);
     bool ApplyMaterial(const TUndoData& d, bool redo);
 
@@ -756,15 +756,34 @@ bool CUndoApply::ApplyRange(const TUndoData& d) {
     return true;
 }
 
-void CUndoApply::MoveLayerBy(CDidudLayer* layer, int dx, int dy, bool active) {
-    if (layer->TypeVector()) {
-        for (int j = 0; j < layer->vectors.count; ++j)
-            if (layer->vectors.items[j]->object) layer->vectors.items[j]->object->MoveOffset(dx, dy);
-        layer->OnUpdate();
-    } else if (layer->TypeBitmap() || layer->type == kLayerText) {
-        LayerMove(layer, dx, dy);
+// A bitmap layer is moved as a copy that replaces it only once every move has gone through, so that a move
+// that runs out of memory leaves all layers as they were.
+bool CUndoApply::MoveLayersBy(const std::vector<int>& indexes, int dx, int dy) {
+    std::vector<std::unique_ptr<CDidudLayer>> moved(indexes.size());
+    for (size_t k = 0; k < indexes.size(); ++k) {
+        CDidudLayer* layer = doc.LayerAt(indexes[k]);
+        if (!layer->TypeBitmap()) continue;
+        CDidudLayerPacked packed;
+        if (!packed.Inflate(layer, &doc)) return false;
+        moved[k] = FreshLayer(&packed, doc);
+        if (!moved[k] || !LayerMove(moved[k].get(), dx, dy)) return false;
+        moved[k]->UpdateHistogram();
     }
-    CDidudAfter::LayerEdit(&view, doc, layer, active);
+    for (size_t k = 0; k < indexes.size(); ++k) {
+        const int index = indexes[k];
+        if (moved[k]) {
+            ReplaceLayer(doc, index, std::move(moved[k]));
+        } else if (CDidudLayer* layer = doc.LayerAt(index); layer->TypeVector()) {
+            for (int j = 0; j < layer->vectors.count; ++j)
+                if (layer->vectors.items[j]->object) layer->vectors.items[j]->object->MoveOffset(dx, dy);
+            layer->OnUpdate();
+        } else if (layer->type == kLayerText) {
+            LayerMove(layer, dx, dy);
+        }
+    }
+    ActivateCurrent(doc);
+    for (const int index : indexes) CDidudAfter::LayerEdit(&view, doc, doc.LayerAt(index), index == doc.ActiveIndex());
+    return true;
 }
 
 bool CUndoApply::ApplyVector(const TUndoData& d, bool redo) {
@@ -967,16 +986,15 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
             doc.SetActive(d.i0);
             return true;
         }
-        case kUndoLayerMove:
-            MoveLayerBy(doc.LayerAt(d.i0), sign * d.i1, sign * d.i2, d.i0 == doc.ActiveIndex());
-            return true;
+        case kUndoLayerMove: return MoveLayersBy({d.i0}, sign * d.i1, sign * d.i2);
         case kUndoLayerMovePart:
         case kUndoLayerMovePartCopy: return ApplyMovePart(d);
-        case kUndoLayerMoveMany:
+        case kUndoLayerMoveMany: {
+            std::vector<int> indexes;
             for (int32_t index : d.list)
-                if (CDidudLayer* l = doc.LayerAt(index))
-                    MoveLayerBy(l, sign * d.i1, sign * d.i2, index == doc.ActiveIndex());
-            return true;
+                if (doc.LayerAt(index) != nullptr) indexes.push_back(index);
+            return MoveLayersBy(indexes, sign * d.i1, sign * d.i2);
+        }
         case kUndoLayer2: {
             auto a = FreshLayer(d.layerSnapshot.get(), doc);
             auto b = FreshLayer(d.layerSnapshot2.get(), doc);
