@@ -38,29 +38,29 @@ void OptimizeAll(T& image) {
 }
 
 template <class T>
-void FitTo(T& image, int w, int h) {
-    if (image.width != w || image.height != h) image.Resize(w, h);
+bool FitTo(T& image, int w, int h) {
+    return (image.width == w && image.height == h) || image.Resize(w, h);
 }
 
 // The images a layer's kind does not draw from take the size of the one it does, so that all three stay
 // alike (an 8-bit layer's dots are redrawn by its refresh).
-void FitUnusedImages(CDidudLayer* layer) {
+bool FitUnusedImages(CDidudLayer* layer) {
     const int w = layer->Width(), h = layer->Height();
     switch (layer->type) {
         case kLayer32:
-        case kLayerText:
-            FitTo(layer->image8, w, h);
-            FitTo(layer->image1, w, h);
-            break;
-        case kLayer8:
-            FitTo(layer->image32, w, h);
-            FitTo(layer->image1, w, h);
-            break;
-        case kLayer1:
-            FitTo(layer->image32, w, h);
-            FitTo(layer->image8, w, h);
-            break;
-        default: break;
+        case kLayerText: {
+            const bool first = FitTo(layer->image8, w, h);
+            return FitTo(layer->image1, w, h) && first;
+        }
+        case kLayer8: {
+            const bool first = FitTo(layer->image32, w, h);
+            return FitTo(layer->image1, w, h) && first;
+        }
+        case kLayer1: {
+            const bool first = FitTo(layer->image32, w, h);
+            return FitTo(layer->image8, w, h) && first;
+        }
+        default: return true;
     }
 }
 
@@ -237,30 +237,31 @@ void LayerAdjustSize(CDidudLayer* layer, int w, int h) {
     layer->OnUpdate();
 }
 
-void LayerAfterResize(CDidudLayer* layer, int w, int h) {
+bool LayerAfterResize(CDidudLayer* layer, int w, int h) {
     if (layer->TypeFolder() && layer->engine != nullptr) {
         w = layer->engine->width;
         h = layer->engine->height;
     }
     layer->layerWidth = w;
     layer->layerHeight = h;
-    FitUnusedImages(layer);
-    layer->wcWork1.Resize(w, h);
-    layer->wcWork2.Resize(w, h);
-    layer->wcImage.Resize(w, h);
-    layer->wcMipmap.Resize();
+    bool ok = FitUnusedImages(layer);
+    ok = layer->wcWork1.Resize(w, h) && ok;
+    ok = layer->wcWork2.Resize(w, h) && ok;
+    ok = layer->wcImage.Resize(w, h) && ok;
+    ok = layer->wcMipmap.Resize() && ok;
     switch (layer->type) {
         case kLayer32:
-        case kLayerText: layer->mipmap32.Resize(); break;
+        case kLayerText: ok = layer->mipmap32.Resize() && ok; break;
         case kLayer8:
-            layer->mipmap8.Resize();
+            ok = layer->mipmap8.Resize() && ok;
             layer->SetHalftone(layer->halftoneType, layer->halftoneLine, true);
             break;
-        case kLayer1: layer->mipmap1.Resize(); break;
+        case kLayer1: ok = layer->mipmap1.Resize() && ok; break;
         default: break;
     }
     layer->ResizeThumb();
     layer->OnUpdate();
+    return ok;
 }
 
 void LayerResample(CDidudLayer* layer, double sx, double sy, bool exact, TProgressCallback progress) {

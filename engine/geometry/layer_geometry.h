@@ -40,7 +40,8 @@ bool LayerMove(CDidudLayer* layer, int dx, int dy);
 void LayerAdjustSize(CDidudLayer* layer, int w, int h);
 // After the layer's image got a new size: the stored size (a folder's is the canvas), the watercolour and
 // effect images, the mipmap chain of its kind, the screen of an 8-bit layer, the thumbnails, and a refresh.
-void LayerAfterResize(CDidudLayer* layer, int w, int h);
+// False when one of those images could not be allocated.
+bool LayerAfterResize(CDidudLayer* layer, int w, int h);
 
 // Scales the layer by (sx, sy): exact, the image takes the scaled size; otherwise it never shrinks (the
 // scaled content lies in its top-left corner). Offsets, text position, vector objects and materials scale

@@ -381,6 +381,7 @@ private:
     bool ApplyDocument(const TUndoData& d);
     bool ApplyRange(const TUndoData& d);
     bool MoveLayersBy(const std::vector<int>& indexes, int dx, int dy);
+    bool ApplyRotate(int code);
     bool ApplyVector(const TUndoData& d, bool redo);
     bool ApplyMaterial(const TUndoData& d, bool redo);
 
@@ -756,6 +757,23 @@ bool CUndoApply::ApplyRange(const TUndoData& d) {
     return true;
 }
 
+// The turn is made on a copy of the document, which takes the document's place only when every image of
+// it could be allocated.
+bool CUndoApply::ApplyRotate(int code) {
+    CDidudEnginePacked packed;
+    std::unique_ptr<CDidudEngine> scratch(new (std::nothrow) CDidudEngine(doc.align, doc.system));
+    if (!scratch || !packed.Inflate(&doc) || !packed.Deflate(scratch.get())) return false;
+    packed.Clear();
+    BeforeProgress(false);
+    const bool ok = scratch->Rotate(code, DidudCallback());
+    AfterProgress();
+    if (!ok) return false;
+    const int active = scratch->ActiveIndex();
+    AdoptDocument(doc, *scratch);
+    doc.SetActive(active);
+    return true;
+}
+
 // A bitmap layer is moved as a copy that replaces it only once every move has gone through, so that a move
 // that runs out of memory leaves all layers as they were.
 bool CUndoApply::MoveLayersBy(const std::vector<int>& indexes, int dx, int dy) {
@@ -1010,12 +1028,7 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
             for (int j = 0; j < static_cast<int>(d.list.size()) && j < doc.layers.count; ++j)
                 doc.LayerAt(j)->group = d.list[static_cast<size_t>(j)];
             return true;
-        case kUndoRotate: {
-            BeforeProgress(false);
-            const bool ok = doc.Rotate(UndoRotateCode(d.rotType, redo), DidudCallback());
-            AfterProgress();
-            return ok;
-        }
+        case kUndoRotate: return ApplyRotate(UndoRotateCode(d.rotType, redo));
         case kUndoCore: return ApplyDocument(d);
         case kUndoRange: return ApplyRange(d);
         case kUndoDpi:

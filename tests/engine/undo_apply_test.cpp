@@ -734,11 +734,7 @@ constexpr uint32_t kSeeds = kSanitized ? 2 : 6;
 void StepWithFailures(CDidudEngine& doc, CDidudUndo& undo, int mode, std::mt19937& rng, int* failed) {
     const TState before = TState::Of(doc);
     const int modified = undo.ModifiedCount();
-    const TUndoData* next = mode == kUndoModeUndo ? undo.NextUndo() : undo.NextRedo();
-    // Canvas rotations run the engine's own turn, which does not report a failed allocation: those steps are
-    // left out of the injection.
-    const bool reports = next->type != kUndoRotate;
-    if (reports && rng() % 2 == 0) {
+    if (rng() % 2 == 0) {
         if (rng() % 2 == 0)
             FailNextImageAllocationsForTesting(1 + static_cast<int>(rng() % 3));
         else
