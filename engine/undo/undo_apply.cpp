@@ -260,6 +260,38 @@ void AdoptDocument(CDidudEngine& doc, CDidudEngine& scratch) {
     for (int i = 0; i < doc.selects.count; ++i) doc.selects.items[i]->owner = &doc;
 }
 
+// Restoring into a scratch document does not always notice an image it could not size (an empty layer or
+// selection has no tiles to restore, so a failed sizing goes unseen): the images are checked against the
+// snapshot before the scratch is used.
+template <class TTiles>
+bool SizedAs(const TTiles& image, int w, int h) {
+    return image.width == std::max(w, 1) && image.height == std::max(h, 1);
+}
+
+bool ScratchIntact(const CDidudEngine& scratch, const CDidudEnginePacked& s) {
+    if (!s.layers.empty() && static_cast<int>(s.layers.size()) != scratch.layers.count) return false;
+    for (size_t i = 0; i < s.layers.size(); ++i) {
+        const CDidudLayerPacked* p = s.layers[i].get();
+        const CDidudLayer* l = scratch.LayerAt(static_cast<int>(i));
+        if (p == nullptr || p->Empty() || l == nullptr) continue;
+        switch (l->type) {
+            case kLayer32:
+            case kLayerText:
+                if (!SizedAs(l->image32, p->width, p->height)) return false;
+                break;
+            case kLayer8:
+                if (!SizedAs(l->image8, p->width, p->height)) return false;
+                break;
+            case kLayer1:
+                if (!SizedAs(l->image1, p->width, p->height)) return false;
+                break;
+            default: break;
+        }
+    }
+    const CDidudSelect* sel = scratch.ActiveSelect();
+    return !s.selectionPacked || sel == nullptr || SizedAs(sel->mask, s.selectionWidth, s.selectionHeight);
+}
+
 // ---- Vector objects and materials -----------------------------------------------------------------------
 
 template <class TList>
@@ -737,7 +769,7 @@ bool CUndoApply::ApplyMovePart(const TUndoData& d) {
 bool CUndoApply::ApplyDocument(const TUndoData& d) {
     const CDidudEnginePacked* s = d.documentSnapshot.get();
     std::unique_ptr<CDidudEngine> scratch(new (std::nothrow) CDidudEngine(doc.align, doc.system));
-    if (!scratch || !s->Deflate(scratch.get())) return false;
+    if (!scratch || !s->Deflate(scratch.get()) || !ScratchIntact(*scratch, *s)) return false;
     const int active = scratch->ActiveIndex();
     AdoptDocument(doc, *scratch);
     doc.edited = true;
@@ -762,7 +794,8 @@ bool CUndoApply::ApplyRange(const TUndoData& d) {
 bool CUndoApply::ApplyRotate(int code) {
     CDidudEnginePacked packed;
     std::unique_ptr<CDidudEngine> scratch(new (std::nothrow) CDidudEngine(doc.align, doc.system));
-    if (!scratch || !packed.Inflate(&doc) || !packed.Deflate(scratch.get())) return false;
+    if (!scratch || !packed.Inflate(&doc) || !packed.Deflate(scratch.get()) || !ScratchIntact(*scratch, packed))
+        return false;
     packed.Clear();
     BeforeProgress(false);
     const bool ok = scratch->Rotate(code, DidudCallback());

@@ -266,14 +266,18 @@ TEST_F(UndoApplyTest, LayerMovesBetweenFoldersComeBackWithTheirParents) {
     EXPECT_EQ(TState::Of(doc), inside);
 }
 
-// Layer moves and the redo of a merge run the engine's own operations on the layers: made to fail at one
-// allocation after another, each attempt must leave both layers and the counters as they were.
-TEST_F(UndoApplyTest, FailedMovesAndMergesChangeNothingAndAreNotCounted) {
+// Layer moves, canvas turns and the redo of a merge run the engine's own operations: made to fail at one
+// allocation after another, each attempt must leave the document and the counters as they were.
+TEST_F(UndoApplyTest, FailedMovesTurnsAndMergesChangeNothingAndAreNotCounted) {
+    enum TStep { kMove, kTurn, kMerge };
     struct TCase {
         const char* name;
+        TStep step;
         int mode;
     };
-    const TCase cases[] = {{"undo of a layer move", kUndoModeUndo}, {"redo of a merge", kUndoModeRedo}};
+    const TCase cases[] = {{"undo of a layer move", kMove, kUndoModeUndo},
+                           {"undo of a canvas turn", kTurn, kUndoModeUndo},
+                           {"redo of a merge", kMerge, kUndoModeRedo}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         undo.Clear();
@@ -281,9 +285,12 @@ TEST_F(UndoApplyTest, FailedMovesAndMergesChangeNothingAndAreNotCounted) {
         Add(kLayer32);
         PaintLayer(doc.LayerAt(0), NRECT(10, 20, 150, 90), 3);
         PaintLayer(doc.LayerAt(1), NRECT(90, 60, 160, 120), 5);
-        if (c.mode == kUndoModeUndo) {
+        if (c.step == kMove) {
             undo.PushUndoLayerMove(1, 70, -45, "Move");
             ASSERT_TRUE(LayerMove(doc.LayerAt(1), 70, -45));
+        } else if (c.step == kTurn) {
+            undo.PushUndoRotate(kUndoRotate, kUndoRotRight, "Rotate");
+            ASSERT_TRUE(doc.Rotate(UndoRotateCode(kUndoRotRight, true), nullptr));
         } else {
             undo.PushUndoLayerMerge(doc.LayerAt(1), 1, doc.LayerAt(0), 0, false, "Merge Down");
             ASSERT_TRUE(doc.CombineLower(1));
@@ -308,7 +315,7 @@ TEST_F(UndoApplyTest, FailedMovesAndMergesChangeNothingAndAreNotCounted) {
         ASSERT_EQ(TState::Of(doc), before);
         ASSERT_EQ(undo.ModifiedCount(), modified);
         int failures = 0;
-        for (int point = 0;; point += 1 + point / 16) {
+        for (int point = 0;; point += 1 + point / 32) {
             FailImageTileAllocationForTesting(point);
             const TUndoApplied u = UndoRedoApply(c.mode, doc, undo);
             FailImageTileAllocationForTesting(-1);
