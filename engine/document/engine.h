@@ -216,7 +216,8 @@ public:
     // The canvas is scaled to w x h with every layer, selection and guide. True.
     bool Resample(int w, int h, TProgressCallback progress);
     // Turns the canvas: 0 a quarter turn clockwise, 1 counter-clockwise, 2 mirror left-right, 3 upside
-    // down, 4 a half turn; other values change nothing. True.
+    // down, 4 a half turn; other values change nothing. False when an image could not be allocated (the
+    // document is then turned only in part: the undo turns a copy).
     bool Rotate(int direction, TProgressCallback progress);
     // A layer's kind becomes 1-bit, 8-bit or 32-bit with its pixels converted (a text layer becomes 32-bit
     // pixels); a layer of the kind already is left alone.

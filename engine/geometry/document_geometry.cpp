@@ -14,19 +14,20 @@ namespace {
 
 enum TCanvasTurn : int { kTurnRight = 0, kTurnLeft = 1, kTurnMirror = 2, kTurnUpsideDown = 3, kTurn180 = 4 };
 
+// Each turn answers false when an image could not be allocated.
 template <class T>
-void TurnTiled(T* image, int direction) {
+bool TurnTiled(T* image, int direction) {
     T work;
     switch (direction) {
-        case kTurnRight: RotRightTile(image, &work, nullptr); break;
-        case kTurnLeft: RotLeftTile(image, &work, nullptr); break;
-        case kTurnMirror: MirrorTile(image, nullptr); break;
-        case kTurnUpsideDown: UpsideDownTile(image, nullptr); break;
-        default: Rot180Tile(image, &work, nullptr); break;
+        case kTurnRight: return RotRightTile(image, &work, nullptr);
+        case kTurnLeft: return RotLeftTile(image, &work, nullptr);
+        case kTurnMirror: return MirrorTile(image, nullptr);
+        case kTurnUpsideDown: return UpsideDownTile(image, nullptr);
+        default: return Rot180Tile(image, &work, nullptr);
     }
 }
 
-void TurnObjects(CDidudLayer* layer, int direction, int canvasW, int canvasH) {
+bool TurnObjects(CDidudLayer* layer, int direction, int canvasW, int canvasH) {
     for (int i = 0; i < layer->vectors.count; ++i) {
         CVectorObject* object = layer->Vector(i);
         if (object == nullptr) continue;
@@ -43,19 +44,17 @@ void TurnObjects(CDidudLayer* layer, int direction, int canvasW, int canvasH) {
     switch (direction) {
         case kTurnRight:
             layer->SwapWidthHeight();
-            RotRight(&layer->navi, &work, nullptr);
-            break;
+            return RotRight(&layer->navi, &work, nullptr);
         case kTurnLeft:
             layer->SwapWidthHeight();
-            RotLeft(&layer->navi, &work, nullptr);
-            break;
-        case kTurnMirror: Mirror(&layer->navi, all, nullptr); break;
-        case kTurnUpsideDown: UpsideDown(&layer->navi, all, nullptr); break;
-        default: Rot180(&layer->navi, &work, nullptr); break;
+            return RotLeft(&layer->navi, &work, nullptr);
+        case kTurnMirror: return Mirror(&layer->navi, all, nullptr);
+        case kTurnUpsideDown: return UpsideDown(&layer->navi, all, nullptr);
+        default: return Rot180(&layer->navi, &work, nullptr);
     }
 }
 
-void TurnBitmap(CDidudLayer* layer, int direction, int canvasW, int canvasH) {
+bool TurnBitmap(CDidudLayer* layer, int direction, int canvasW, int canvasH) {
     const int w = layer->Width(), h = layer->Height();
     const int x = layer->ofsx, y = layer->ofsy;
     switch (direction) {
@@ -66,9 +65,9 @@ void TurnBitmap(CDidudLayer* layer, int direction, int canvasW, int canvasH) {
         default: layer->ofsx = canvasW - w - x; layer->ofsy = canvasH - h - y; break;
     }
     switch (layer->type) {
-        case kLayer32: TurnTiled(&layer->image32, direction); break;
-        case kLayer8: TurnTiled(&layer->image8, direction); break;
-        default: TurnTiled(&layer->image1, direction); break;
+        case kLayer32: return TurnTiled(&layer->image32, direction);
+        case kLayer8: return TurnTiled(&layer->image8, direction);
+        default: return TurnTiled(&layer->image1, direction);
     }
 }
 
@@ -138,35 +137,37 @@ bool CDidudEngine::Rotate(int direction, TProgressCallback progress) {
         std::swap(outerWidth, outerHeight);
     }
     OnResize(quarter ? canvasH : canvasW, quarter ? canvasW : canvasH);
+    // A failed allocation does not stop the turn (every layer still gets its new size), but it is answered.
+    bool ok = true;
     const int total = layers.count + selects.count;
     for (int i = 0; i < layers.count; ++i) {
         CallbackStep(progress, i, total);
         CDidudLayer* layer = LayerAt(i);
         if (layer == nullptr) continue;
         if (layer->TypeBitmap())
-            TurnBitmap(layer, direction, canvasW, canvasH);
+            ok = TurnBitmap(layer, direction, canvasW, canvasH) && ok;
         else if (layer->TypeVector())
-            TurnObjects(layer, direction, canvasW, canvasH);
+            ok = TurnObjects(layer, direction, canvasW, canvasH) && ok;
         if (layer->materials != nullptr) {
             layer->materials->Resize(layer->Width(), layer->Height());
             layer->materials->Update();
         }
-        LayerAfterResize(layer, layer->Width(), layer->Height());
+        ok = LayerAfterResize(layer, layer->Width(), layer->Height()) && ok;
     }
     for (int j = 0; j < selects.count; ++j) {
         CallbackStep(progress, layers.count + j, total);
         CDidudSelect* select = SelectAt(j);
         if (select == nullptr) continue;
-        TurnTiled(&select->mask, direction);
+        ok = TurnTiled(&select->mask, direction) && ok;
         const NRECT all(0, 0, select->mask.width, select->mask.height);
         select->mask.Optimize(&all);
         select->ants.GetRegion(&select->mask);
-        select->mipmap.Resize();
+        ok = select->mipmap.Resize() && ok;
         select->OnUpdate();
     }
     SetActive(layers.count > 0 ? ActiveIndex() : -1);
     busy = false;
-    return true;
+    return ok;
 }
 
 }  // namespace vuvo

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "engine/document/canvas_size.h"
 #include "engine/document/core.h"
 #include "engine/layer/layer.h"
 #include "engine/material/material.h"
@@ -37,29 +38,29 @@ void OptimizeAll(T& image) {
 }
 
 template <class T>
-void FitTo(T& image, int w, int h) {
-    if (image.width != w || image.height != h) image.Resize(w, h);
+bool FitTo(T& image, int w, int h) {
+    return (image.width == w && image.height == h) || image.Resize(w, h);
 }
 
 // The images a layer's kind does not draw from take the size of the one it does, so that all three stay
 // alike (an 8-bit layer's dots are redrawn by its refresh).
-void FitUnusedImages(CDidudLayer* layer) {
+bool FitUnusedImages(CDidudLayer* layer) {
     const int w = layer->Width(), h = layer->Height();
     switch (layer->type) {
         case kLayer32:
-        case kLayerText:
-            FitTo(layer->image8, w, h);
-            FitTo(layer->image1, w, h);
-            break;
-        case kLayer8:
-            FitTo(layer->image32, w, h);
-            FitTo(layer->image1, w, h);
-            break;
-        case kLayer1:
-            FitTo(layer->image32, w, h);
-            FitTo(layer->image8, w, h);
-            break;
-        default: break;
+        case kLayerText: {
+            const bool first = FitTo(layer->image8, w, h);
+            return FitTo(layer->image1, w, h) && first;
+        }
+        case kLayer8: {
+            const bool first = FitTo(layer->image32, w, h);
+            return FitTo(layer->image1, w, h) && first;
+        }
+        case kLayer1: {
+            const bool first = FitTo(layer->image32, w, h);
+            return FitTo(layer->image8, w, h) && first;
+        }
+        default: return true;
     }
 }
 
@@ -106,19 +107,21 @@ constexpr int kMoveMaxSide = 1 << 17;
 
 // What InitializeOnMove does, without holding the sides to the canvas limit: a layer on a canvas of the
 // largest size that is moved left must grow past it to keep the content right of the canvas edge.
-void SizeImages(CDidudLayer* layer, int w, int h) {
+// False when some image could not be allocated (every one is still tried).
+bool SizeImages(CDidudLayer* layer, int w, int h) {
     layer->layerWidth = w;
     layer->layerHeight = h;
-    layer->image32.Resize(w, h);
-    layer->image8.Resize(w, h);
-    layer->image1.Resize(w, h);
-    layer->wcWork1.Resize(w, h);
-    layer->wcWork2.Resize(w, h);
-    layer->wcImage.Resize(w, h);
-    layer->mipmap32.Resize();
-    layer->mipmap8.Resize();
-    layer->mipmap1.Resize();
-    layer->wcMipmap.Resize();
+    bool ok = layer->image32.Resize(w, h);
+    ok = layer->image8.Resize(w, h) && ok;
+    ok = layer->image1.Resize(w, h) && ok;
+    ok = layer->wcWork1.Resize(w, h) && ok;
+    ok = layer->wcWork2.Resize(w, h) && ok;
+    ok = layer->wcImage.Resize(w, h) && ok;
+    ok = layer->mipmap32.Resize() && ok;
+    ok = layer->mipmap8.Resize() && ok;
+    ok = layer->mipmap1.Resize() && ok;
+    ok = layer->wcMipmap.Resize() && ok;
+    return ok;
 }
 
 // The content's new canvas position, kept far inside the int range: a wild move (a damaged undo record)
@@ -186,42 +189,46 @@ bool LayerIsOffsetAligned(const CDidudLayer& layer) {
     return std::abs(layer.ofsx) % kGrid == 0 && std::abs(layer.ofsy) % kGrid == 0;
 }
 
-void LayerMove(CDidudLayer* layer, int dx, int dy) {
+bool LayerMove(CDidudLayer* layer, int dx, int dy) {
     if (layer->type == kLayerText) {
         layer->tofsx += dx;
         layer->tofsy += dy;
-        return;
+        return true;
     }
-    if (!layer->TypeBitmap() || layer->engine == nullptr) return;
+    if (!layer->TypeBitmap() || layer->engine == nullptr) return true;
     const int canvasW = layer->engine->width, canvasH = layer->engine->height;
+    bool ok = true;
     WithBitmap(layer, [&](auto& image) {
         using T = std::remove_reference_t<decltype(image)>;
         const NRECT r = image.AllocatedRectDetail();
         if (r.IsNull() || r.w <= 0 || r.h <= 0) {
-            layer->InitializeOnMove(canvasW, canvasH);
+            ok = SizeImages(layer, ClampCanvasSide(canvasW), ClampCanvasSide(canvasH));
             layer->ofsx = layer->ofsy = 0;
             return;
         }
         // Only the content's rectangle is kept aside: a layer far larger than the canvas never costs more
         // than its content and the canvas.
         T content;
-        if (!content.Resize(r.w, r.h)) return;
         auto orInto = Request<T>(kBltOr);
-        content.Blt(&orInto, 0, 0, &image, r.x, r.y, r.w, r.h);
+        if (!content.Resize(r.w, r.h) || !content.Blt(&orInto, 0, 0, &image, r.x, r.y, r.w, r.h)) {
+            ok = false;
+            return;
+        }
         const TAxisFit fx = FitAxis(ContentPosition(r.x, dx, layer->ofsx), r.w, canvasW);
         const TAxisFit fy = FitAxis(ContentPosition(r.y, dy, layer->ofsy), r.h, canvasH);
         if (fx.side > kMoveMaxSide || fy.side > kMoveMaxSide) {
-            layer->InitializeOnMove(canvasW, canvasH);
+            ok = SizeImages(layer, ClampCanvasSide(canvasW), ClampCanvasSide(canvasH));
             layer->ofsx = layer->ofsy = 0;
             return;
         }
-        SizeImages(layer, fx.side, fy.side);
-        image.Blt(&orInto, fx.at, fy.at, &content, 0, 0, r.w, r.h);
+        ok = SizeImages(layer, fx.side, fy.side);
+        ok = image.Blt(&orInto, fx.at, fy.at, &content, 0, 0, r.w, r.h) && ok;
         OptimizeAll(image);
         layer->ofsx = fx.offset;
         layer->ofsy = fy.offset;
         layer->OnUpdate();
     });
+    return ok;
 }
 
 void LayerAdjustSize(CDidudLayer* layer, int w, int h) {
@@ -230,30 +237,31 @@ void LayerAdjustSize(CDidudLayer* layer, int w, int h) {
     layer->OnUpdate();
 }
 
-void LayerAfterResize(CDidudLayer* layer, int w, int h) {
+bool LayerAfterResize(CDidudLayer* layer, int w, int h) {
     if (layer->TypeFolder() && layer->engine != nullptr) {
         w = layer->engine->width;
         h = layer->engine->height;
     }
     layer->layerWidth = w;
     layer->layerHeight = h;
-    FitUnusedImages(layer);
-    layer->wcWork1.Resize(w, h);
-    layer->wcWork2.Resize(w, h);
-    layer->wcImage.Resize(w, h);
-    layer->wcMipmap.Resize();
+    bool ok = FitUnusedImages(layer);
+    ok = layer->wcWork1.Resize(w, h) && ok;
+    ok = layer->wcWork2.Resize(w, h) && ok;
+    ok = layer->wcImage.Resize(w, h) && ok;
+    ok = layer->wcMipmap.Resize() && ok;
     switch (layer->type) {
         case kLayer32:
-        case kLayerText: layer->mipmap32.Resize(); break;
+        case kLayerText: ok = layer->mipmap32.Resize() && ok; break;
         case kLayer8:
-            layer->mipmap8.Resize();
+            ok = layer->mipmap8.Resize() && ok;
             layer->SetHalftone(layer->halftoneType, layer->halftoneLine, true);
             break;
-        case kLayer1: layer->mipmap1.Resize(); break;
+        case kLayer1: ok = layer->mipmap1.Resize() && ok; break;
         default: break;
     }
     layer->ResizeThumb();
     layer->OnUpdate();
+    return ok;
 }
 
 void LayerResample(CDidudLayer* layer, double sx, double sy, bool exact, TProgressCallback progress) {

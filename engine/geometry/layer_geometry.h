@@ -33,13 +33,15 @@ void LayerAddRoting(CDidudLayer* layer, double angle, double cx, double cy);
 bool LayerIsOffsetAligned(const CDidudLayer& layer);
 
 // Moves a bitmap layer's content by whole pixels and re-fits its image (an empty layer becomes canvas-sized
-// at offset 0, without a refresh); a text layer moves its text; vector and folder layers stay.
-void LayerMove(CDidudLayer* layer, int dx, int dy);
+// at offset 0, without a refresh); a text layer moves its text; vector and folder layers stay. False when an
+// image could not be allocated: the layer is then damaged, so a caller that must not lose it moves a copy.
+bool LayerMove(CDidudLayer* layer, int dx, int dy);
 // Re-fits the layer (LayerMove by 0, then a refresh) unless its image is exactly w x h at offset 0.
 void LayerAdjustSize(CDidudLayer* layer, int w, int h);
 // After the layer's image got a new size: the stored size (a folder's is the canvas), the watercolour and
 // effect images, the mipmap chain of its kind, the screen of an 8-bit layer, the thumbnails, and a refresh.
-void LayerAfterResize(CDidudLayer* layer, int w, int h);
+// False when one of those images could not be allocated.
+bool LayerAfterResize(CDidudLayer* layer, int w, int h);
 
 // Scales the layer by (sx, sy): exact, the image takes the scaled size; otherwise it never shrinks (the
 // scaled content lies in its top-left corner). Offsets, text position, vector objects and materials scale

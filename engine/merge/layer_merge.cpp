@@ -1,5 +1,6 @@
 // Merging a layer into the one below it.
 #include <algorithm>
+#include <utility>
 
 #include "engine/document/engine.h"
 #include "engine/material/material.h"
@@ -28,15 +29,15 @@ bool DrawableOnto(int32_t upper, int32_t lower) {
 }
 
 // The upper 32-bit layer as it shows: its effect image when only it has the watercolour edge, with its
-// materials composited on. work receives a copy when one is needed.
+// materials composited on. work receives a copy when one is needed; null when memory ran out.
 CImageTile32* ColourSource(CDidudLayer& upper, const CDidudLayer& lower, CImageTile32* work) {
     CImageTile32* source = upper.EffectTypeWc() && !lower.EffectTypeWc() ? &upper.wcImage : &upper.image32;
     if (upper.materials == nullptr || !upper.materials->Exists()) return source;
-    if (!work->Copy(*source)) return source;
+    if (!work->Copy(*source)) return nullptr;
     CBltInfo<TBpp32> over;
     over.operation = kBltNormalDA;
     CImageTile32& rendered = upper.materials->image;
-    work->Blt(&over, -upper.ofsx, -upper.ofsy, &rendered, 0, 0, rendered.width, rendered.height);
+    if (!work->Blt(&over, -upper.ofsx, -upper.ofsy, &rendered, 0, 0, rendered.width, rendered.height)) return nullptr;
     return work;
 }
 
@@ -47,8 +48,7 @@ bool Colourize(const CDidudLayer& upper, TInk* ink, CImageTile32* out) {
     CBltInfo<TBpp32> paint;
     paint.operation = kBltNormalDA;
     paint.color = upper.color;
-    BltTT(&paint, out, 0, 0, ink, 0, 0, ink->width, ink->height);
-    return true;
+    return BltTT(&paint, out, 0, 0, ink, 0, 0, ink->width, ink->height);
 }
 
 }  // namespace
@@ -75,11 +75,17 @@ bool CDidudEngine::CombineLower(int index) {
     CBltInfo<TBpp32> blend;
     blend.operation = MergeOperation(*upper);
     blend.opacity = upper->alpha;
-    CImageTile32 work;
+    // Drawn into a copy of the lower image that replaces it only when everything went through: a merge that
+    // runs out of memory leaves both layers as they were.
+    CImageTile32 work, merged32;
+    CImageTile8 merged8;
+    CImageTile1 merged1;
+    bool ok = false;
     switch (upper->type) {
         case kLayer32: {
             CImageTile32* source = ColourSource(*upper, *lower, &work);
-            lower->image32.Blt(&blend, dx, dy, source, 0, 0, source->width, source->height);
+            ok = source != nullptr && merged32.Copy(lower->image32) &&
+                 merged32.Blt(&blend, dx, dy, source, 0, 0, source->width, source->height);
             break;
         }
         case kLayer8:
@@ -88,24 +94,35 @@ bool CDidudEngine::CombineLower(int index) {
                 paint.operation = kBltPaint;
                 paint.color = Bpp8(255);
                 paint.opacity = upper->alpha;
-                lower->image8.Blt(&paint, dx, dy, &upper->image8, 0, 0, upper->image8.width, upper->image8.height);
-            } else if (Colourize(*upper, &upper->image8, &work)) {
-                lower->image32.Blt(&blend, dx, dy, &work, 0, 0, work.width, work.height);
+                ok = merged8.Copy(lower->image8) &&
+                     merged8.Blt(&paint, dx, dy, &upper->image8, 0, 0, upper->image8.width, upper->image8.height);
+            } else {
+                ok = Colourize(*upper, &upper->image8, &work) && merged32.Copy(lower->image32) &&
+                     merged32.Blt(&blend, dx, dy, &work, 0, 0, work.width, work.height);
             }
             break;
         default:  // 1-bit: the bits at full strength whatever the opacity, except onto colour
             if (lower->type == kLayer1) {
                 CBltInfo<TBpp1> bits;
                 bits.operation = kBltOr;
-                lower->image1.Blt(&bits, dx, dy, &upper->image1, 0, 0, upper->image1.width, upper->image1.height);
+                ok = merged1.Copy(lower->image1) &&
+                     merged1.Blt(&bits, dx, dy, &upper->image1, 0, 0, upper->image1.width, upper->image1.height);
             } else if (lower->type == kLayer8) {
                 CBltInfo<TBpp8> bits;
                 bits.operation = kBltOr;
-                BltTT(&bits, &lower->image8, dx, dy, &upper->image1, 0, 0, upper->image1.width, upper->image1.height);
-            } else if (Colourize(*upper, &upper->image1, &work)) {
-                lower->image32.Blt(&blend, dx, dy, &work, 0, 0, work.width, work.height);
+                ok = merged8.Copy(lower->image8) && BltTT(&bits, &merged8, dx, dy, &upper->image1, 0, 0,
+                                                          upper->image1.width, upper->image1.height);
+            } else {
+                ok = Colourize(*upper, &upper->image1, &work) && merged32.Copy(lower->image32) &&
+                     merged32.Blt(&blend, dx, dy, &work, 0, 0, work.width, work.height);
             }
             break;
+    }
+    if (!ok) return false;
+    switch (lower->type) {
+        case kLayer32: lower->image32 = std::move(merged32); break;
+        case kLayer8: lower->image8 = std::move(merged8); break;
+        default: lower->image1 = std::move(merged1); break;
     }
     lower->OnUpdate();
     RemoveLayer(index);

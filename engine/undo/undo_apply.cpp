@@ -260,6 +260,38 @@ void AdoptDocument(CDidudEngine& doc, CDidudEngine& scratch) {
     for (int i = 0; i < doc.selects.count; ++i) doc.selects.items[i]->owner = &doc;
 }
 
+// Restoring into a scratch document does not always notice an image it could not size (an empty layer or
+// selection has no tiles to restore, so a failed sizing goes unseen): the images are checked against the
+// snapshot before the scratch is used.
+template <class TTiles>
+bool SizedAs(const TTiles& image, int w, int h) {
+    return image.width == std::max(w, 1) && image.height == std::max(h, 1);
+}
+
+bool ScratchIntact(const CDidudEngine& scratch, const CDidudEnginePacked& s) {
+    if (!s.layers.empty() && static_cast<int>(s.layers.size()) != scratch.layers.count) return false;
+    for (size_t i = 0; i < s.layers.size(); ++i) {
+        const CDidudLayerPacked* p = s.layers[i].get();
+        const CDidudLayer* l = scratch.LayerAt(static_cast<int>(i));
+        if (p == nullptr || p->Empty() || l == nullptr) continue;
+        switch (l->type) {
+            case kLayer32:
+            case kLayerText:
+                if (!SizedAs(l->image32, p->width, p->height)) return false;
+                break;
+            case kLayer8:
+                if (!SizedAs(l->image8, p->width, p->height)) return false;
+                break;
+            case kLayer1:
+                if (!SizedAs(l->image1, p->width, p->height)) return false;
+                break;
+            default: break;
+        }
+    }
+    const CDidudSelect* sel = scratch.ActiveSelect();
+    return !s.selectionPacked || sel == nullptr || SizedAs(sel->mask, s.selectionWidth, s.selectionHeight);
+}
+
 // ---- Vector objects and materials -----------------------------------------------------------------------
 
 template <class TList>
@@ -380,7 +412,8 @@ private:
     bool ApplyMovePart(const TUndoData& d);
     bool ApplyDocument(const TUndoData& d);
     bool ApplyRange(const TUndoData& d);
-    void MoveLayerBy(CDidudLayer* layer, int dx, int dy, bool active);
+    bool MoveLayersBy(const std::vector<int>& indexes, int dx, int dy);
+    bool ApplyRotate(int code);
     bool ApplyVector(const TUndoData& d, bool redo);
     bool ApplyMaterial(const TUndoData& d, bool redo);
 
@@ -736,7 +769,7 @@ bool CUndoApply::ApplyMovePart(const TUndoData& d) {
 bool CUndoApply::ApplyDocument(const TUndoData& d) {
     const CDidudEnginePacked* s = d.documentSnapshot.get();
     std::unique_ptr<CDidudEngine> scratch(new (std::nothrow) CDidudEngine(doc.align, doc.system));
-    if (!scratch || !s->Deflate(scratch.get())) return false;
+    if (!scratch || !s->Deflate(scratch.get()) || !ScratchIntact(*scratch, *s)) return false;
     const int active = scratch->ActiveIndex();
     AdoptDocument(doc, *scratch);
     doc.edited = true;
@@ -756,15 +789,52 @@ bool CUndoApply::ApplyRange(const TUndoData& d) {
     return true;
 }
 
-void CUndoApply::MoveLayerBy(CDidudLayer* layer, int dx, int dy, bool active) {
-    if (layer->TypeVector()) {
-        for (int j = 0; j < layer->vectors.count; ++j)
-            if (layer->vectors.items[j]->object) layer->vectors.items[j]->object->MoveOffset(dx, dy);
-        layer->OnUpdate();
-    } else if (layer->TypeBitmap() || layer->type == kLayerText) {
-        LayerMove(layer, dx, dy);
+// The turn is made on a copy of the document, which takes the document's place only when every image of
+// it could be allocated.
+bool CUndoApply::ApplyRotate(int code) {
+    CDidudEnginePacked packed;
+    std::unique_ptr<CDidudEngine> scratch(new (std::nothrow) CDidudEngine(doc.align, doc.system));
+    if (!scratch || !packed.Inflate(&doc) || !packed.Deflate(scratch.get()) || !ScratchIntact(*scratch, packed))
+        return false;
+    packed.Clear();
+    BeforeProgress(false);
+    const bool ok = scratch->Rotate(code, DidudCallback());
+    AfterProgress();
+    if (!ok) return false;
+    const int active = scratch->ActiveIndex();
+    AdoptDocument(doc, *scratch);
+    doc.SetActive(active);
+    return true;
+}
+
+// A bitmap layer is moved as a copy that replaces it only once every move has gone through, so that a move
+// that runs out of memory leaves all layers as they were.
+bool CUndoApply::MoveLayersBy(const std::vector<int>& indexes, int dx, int dy) {
+    std::vector<std::unique_ptr<CDidudLayer>> moved(indexes.size());
+    for (size_t k = 0; k < indexes.size(); ++k) {
+        CDidudLayer* layer = doc.LayerAt(indexes[k]);
+        if (!layer->TypeBitmap()) continue;
+        CDidudLayerPacked packed;
+        if (!packed.Inflate(layer, &doc)) return false;
+        moved[k] = FreshLayer(&packed, doc);
+        if (!moved[k] || !LayerMove(moved[k].get(), dx, dy)) return false;
+        moved[k]->UpdateHistogram();
     }
-    CDidudAfter::LayerEdit(&view, doc, layer, active);
+    for (size_t k = 0; k < indexes.size(); ++k) {
+        const int index = indexes[k];
+        if (moved[k]) {
+            ReplaceLayer(doc, index, std::move(moved[k]));
+        } else if (CDidudLayer* layer = doc.LayerAt(index); layer->TypeVector()) {
+            for (int j = 0; j < layer->vectors.count; ++j)
+                if (layer->vectors.items[j]->object) layer->vectors.items[j]->object->MoveOffset(dx, dy);
+            layer->OnUpdate();
+        } else if (layer->type == kLayerText) {
+            LayerMove(layer, dx, dy);
+        }
+    }
+    ActivateCurrent(doc);
+    for (const int index : indexes) CDidudAfter::LayerEdit(&view, doc, doc.LayerAt(index), index == doc.ActiveIndex());
+    return true;
 }
 
 bool CUndoApply::ApplyVector(const TUndoData& d, bool redo) {
@@ -967,16 +1037,15 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
             doc.SetActive(d.i0);
             return true;
         }
-        case kUndoLayerMove:
-            MoveLayerBy(doc.LayerAt(d.i0), sign * d.i1, sign * d.i2, d.i0 == doc.ActiveIndex());
-            return true;
+        case kUndoLayerMove: return MoveLayersBy({d.i0}, sign * d.i1, sign * d.i2);
         case kUndoLayerMovePart:
         case kUndoLayerMovePartCopy: return ApplyMovePart(d);
-        case kUndoLayerMoveMany:
+        case kUndoLayerMoveMany: {
+            std::vector<int> indexes;
             for (int32_t index : d.list)
-                if (CDidudLayer* l = doc.LayerAt(index))
-                    MoveLayerBy(l, sign * d.i1, sign * d.i2, index == doc.ActiveIndex());
-            return true;
+                if (doc.LayerAt(index) != nullptr) indexes.push_back(index);
+            return MoveLayersBy(indexes, sign * d.i1, sign * d.i2);
+        }
         case kUndoLayer2: {
             auto a = FreshLayer(d.layerSnapshot.get(), doc);
             auto b = FreshLayer(d.layerSnapshot2.get(), doc);
@@ -992,12 +1061,7 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
             for (int j = 0; j < static_cast<int>(d.list.size()) && j < doc.layers.count; ++j)
                 doc.LayerAt(j)->group = d.list[static_cast<size_t>(j)];
             return true;
-        case kUndoRotate: {
-            BeforeProgress(false);
-            const bool ok = doc.Rotate(UndoRotateCode(d.rotType, redo), DidudCallback());
-            AfterProgress();
-            return ok;
-        }
+        case kUndoRotate: return ApplyRotate(UndoRotateCode(d.rotType, redo));
         case kUndoCore: return ApplyDocument(d);
         case kUndoRange: return ApplyRange(d);
         case kUndoDpi:

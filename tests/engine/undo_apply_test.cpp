@@ -266,6 +266,77 @@ TEST_F(UndoApplyTest, LayerMovesBetweenFoldersComeBackWithTheirParents) {
     EXPECT_EQ(TState::Of(doc), inside);
 }
 
+// Layer moves, canvas turns and the redo of a merge run the engine's own operations: made to fail at one
+// allocation after another, each attempt must leave the document and the counters as they were.
+TEST_F(UndoApplyTest, FailedMovesTurnsAndMergesChangeNothingAndAreNotCounted) {
+    enum TStep { kMove, kTurn, kMerge };
+    struct TCase {
+        const char* name;
+        TStep step;
+        int mode;
+    };
+    const TCase cases[] = {{"undo of a layer move", kMove, kUndoModeUndo},
+                           {"undo of a canvas turn", kTurn, kUndoModeUndo},
+                           {"redo of a merge", kMerge, kUndoModeRedo}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        undo.Clear();
+        ASSERT_TRUE(doc.Initialize(300, 200, kLayer32));
+        Add(kLayer32);
+        PaintLayer(doc.LayerAt(0), NRECT(10, 20, 150, 90), 3);
+        PaintLayer(doc.LayerAt(1), NRECT(90, 60, 160, 120), 5);
+        if (c.step == kMove) {
+            undo.PushUndoLayerMove(1, 70, -45, "Move");
+            ASSERT_TRUE(LayerMove(doc.LayerAt(1), 70, -45));
+        } else if (c.step == kTurn) {
+            undo.PushUndoRotate(kUndoRotate, kUndoRotRight, "Rotate");
+            ASSERT_TRUE(doc.Rotate(UndoRotateCode(kUndoRotRight, true), nullptr));
+        } else {
+            undo.PushUndoLayerMerge(doc.LayerAt(1), 1, doc.LayerAt(0), 0, false, "Merge Down");
+            ASSERT_TRUE(doc.CombineLower(1));
+            ASSERT_TRUE(Undo().applied);
+        }
+        const int back = c.mode == kUndoModeUndo ? kUndoModeRedo : kUndoModeUndo;
+        const TState before = TState::Of(doc);
+        const int modified = undo.ModifiedCount();
+        ASSERT_TRUE(UndoRedoApply(c.mode, doc, undo).applied);
+        const TState after = TState::Of(doc);
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(UndoRedoApply(back, doc, undo).applied);
+        ASSERT_EQ(TState::Of(doc), before);
+
+        // Memory gone altogether, then one table allocation after another (every one at first, sparser
+        // later) until none is left to fail. A failure the step can do without may let it through, but then
+        // with the right result.
+        ResetImageMallocForTesting();
+        FailNextImageAllocationsForTesting(100000);
+        EXPECT_FALSE(UndoRedoApply(c.mode, doc, undo).applied);
+        ResetImageMallocForTesting();
+        ASSERT_EQ(TState::Of(doc), before);
+        ASSERT_EQ(undo.ModifiedCount(), modified);
+        int failures = 0;
+        for (int point = 0;; point += 1 + point / 32) {
+            FailImageTileAllocationForTesting(point);
+            const TUndoApplied u = UndoRedoApply(c.mode, doc, undo);
+            FailImageTileAllocationForTesting(-1);
+            const bool hit = NImageMallocFailed();
+            ResetImageMallocForTesting();
+            if (!u.applied) {
+                ++failures;
+                ASSERT_EQ(TState::Of(doc), before) << "failure at " << point << " changed the document";
+                ASSERT_EQ(undo.ModifiedCount(), modified);
+                continue;
+            }
+            ASSERT_EQ(TState::Of(doc), after) << "failure at " << point << " went through with a wrong result";
+            if (!hit) break;
+            ASSERT_TRUE(UndoRedoApply(back, doc, undo).applied);
+            ASSERT_LT(point, 5000);
+        }
+        EXPECT_GT(failures, 0);
+        EXPECT_EQ(undo.ModifiedCount(), modified + (c.mode == kUndoModeUndo ? -1 : 1));
+    }
+}
+
 TEST_F(UndoApplyTest, AFailedRestoreLeavesTheLayerWholeAndIsNotCounted) {
     CDidudLayer* layer = doc.ActiveLayer();
     Paint(layer->image32, NRECT(0, 0, 300, 200), kBlue);
@@ -670,12 +741,7 @@ constexpr uint32_t kSeeds = kSanitized ? 2 : 6;
 void StepWithFailures(CDidudEngine& doc, CDidudUndo& undo, int mode, std::mt19937& rng, int* failed) {
     const TState before = TState::Of(doc);
     const int modified = undo.ModifiedCount();
-    const TUndoData* next = mode == kUndoModeUndo ? undo.NextUndo() : undo.NextRedo();
-    // Canvas rotations, layer moves and the redo of a merge run the engine's own operations, which do not
-    // report a failed allocation: those steps are left out of the injection.
-    const bool reports = next->type != kUndoRotate && next->type != kUndoLayerMove &&
-                         next->type != kUndoLayerMoveMany && !(next->type == kUndoLayerMerge && mode == kUndoModeRedo);
-    if (reports && rng() % 2 == 0) {
+    if (rng() % 2 == 0) {
         if (rng() % 2 == 0)
             FailNextImageAllocationsForTesting(1 + static_cast<int>(rng() % 3));
         else
