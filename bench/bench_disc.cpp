@@ -41,6 +41,7 @@
 #include <tuple>
 
 #include "bench/bench_checksum.h"
+#include "bench/bench_smoke.h"
 #include "platform/threads.h"
 #include "tests/tiles/circle_rule.h"
 #include "tiles/disc/circle_fill.h"
@@ -280,27 +281,28 @@ std::string Number(double v) {
 }
 
 void Register() {
+    const double kLong = BenchSmoke() ? 0.001 : 0.2, kShort = BenchSmoke() ? 0.001 : 0.1;
     for (int workers : {1, 2, 4, 8}) {
         const std::string w = "/workers:" + std::to_string(workers);
         benchmark::RegisterBenchmark(("Pool/empty" + w).c_str(), [=](benchmark::State& s) { PoolEmpty(s, workers); })
-            ->MinTime(0.2)
+            ->MinTime(kLong)
             ->UseRealTime();
         for (int side : {220, 820})
             benchmark::RegisterBenchmark(("Pool/write/side:" + std::to_string(side) + w).c_str(),
                                          [=](benchmark::State& s) { PoolWrite(s, side, workers); })
-                ->MinTime(0.2)
+                ->MinTime(kLong)
                 ->UseRealTime();
     }
     for (double r : {100.0, 400.0})
         benchmark::RegisterBenchmark(("FadeLookup/r:" + Number(r)).c_str(),
                                      [=](benchmark::State& s) { FadeLookupMake(s, r); })
-            ->MinTime(0.1);
+            ->MinTime(kShort);
     for (bool fade : {false, true})
         for (double r : {100.0, 400.0})
             benchmark::RegisterBenchmark(
                 ("Balance/32" + std::string(fade ? "/fade" : "/hard") + "/r:" + Number(r)).c_str(),
                 [=](benchmark::State& s) { Balance(s, r, fade); })
-                ->MinTime(0.1)
+                ->MinTime(kShort)
                 ->UseRealTime();
     const double radii[] = {2, 10, 50, 99.99, 100, 400, 2000};
     for (bool fade : {false, true}) {
@@ -309,17 +311,17 @@ void Register() {
             const std::string rs = "/r:" + Number(r);
             benchmark::RegisterBenchmark(("Single/32" + std::string(f) + rs).c_str(),
                                          [=](benchmark::State& s) { Run<TBpp32>(s, r, fade, 0); })
-                ->MinTime(0.2)
+                ->MinTime(kLong)
                 ->UseRealTime();
             benchmark::RegisterBenchmark(("Single/8" + std::string(f) + rs).c_str(),
                                          [=](benchmark::State& s) { Run<TBpp8>(s, r, fade, 0); })
-                ->MinTime(0.2)
+                ->MinTime(kLong)
                 ->UseRealTime();
         }
         for (double r : {50.0, 400.0}) {
             benchmark::RegisterBenchmark(("Single/32" + std::string(f) + "-2colours/r:" + Number(r)).c_str(),
                                          [=](benchmark::State& s) { Run<TBpp32>(s, r, fade, 0, true); })
-                ->MinTime(0.2)
+                ->MinTime(kLong)
                 ->UseRealTime();
         }
         for (double r : {100.0, 400.0, 2000.0}) {
@@ -328,11 +330,11 @@ void Register() {
                                          "/workers:" + std::to_string(workers);
                 benchmark::RegisterBenchmark(("Threads/32" + name).c_str(),
                                              [=](benchmark::State& s) { Run<TBpp32>(s, r, fade, workers); })
-                    ->MinTime(0.2)
+                    ->MinTime(kLong)
                     ->UseRealTime();
                 benchmark::RegisterBenchmark(("Threads/8" + name).c_str(),
                                              [=](benchmark::State& s) { Run<TBpp8>(s, r, fade, workers); })
-                    ->MinTime(0.2)
+                    ->MinTime(kLong)
                     ->UseRealTime();
             }
         }

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "bench/bench_checksum.h"
+#include "bench/bench_smoke.h"
 #include "core/bridge/dib.h"
 #include "core/files/native_path.h"
 #include "core/image/image1.h"
@@ -54,13 +55,14 @@
 namespace vuvo {
 namespace {
 
-constexpr int kW = 6071, kH = 8598;
+// A quarter of each side in the smoke run of the test command.
+const int kW = BenchSmoke() ? 1517 : 6071, kH = BenchSmoke() ? 2149 : 8598;
 // Iterations of each TIFF entry (PIMOLA_BENCH_TIFF_ITERATIONS; 5 unless set): they take milliseconds, and
 // more of them steady the ratios on a busy machine.
 const int kTiffIter = [] {
     const char* v = std::getenv("PIMOLA_BENCH_TIFF_ITERATIONS");
     const int n = v ? std::atoi(v) : 0;
-    return n > 0 ? n : 5;
+    return n > 0 ? n : BenchSmoke() ? 1 : 5;
 }();
 
 using Bytes = std::vector<uint8_t>;
@@ -121,7 +123,7 @@ const Page& ThePage() {
         p->colour.Copy(p->colourPlain);
         p->density.Copy(p->densityPlain);
         p->ink.Copy(p->inkPlain);
-        const size_t n = size_t{kW} * kH;
+        const size_t n = size_t(kW) * kH;
         p->rgba.resize(n * 4);
         p->rgb.resize(n * 3);
         p->grey.resize(n);
@@ -304,7 +306,7 @@ void PngDecode(benchmark::State& state, Depth depth) {
     if (depth == Depth::k8) SavePng8(Wide("in.png"), p.density, nullptr);
     if (depth == Depth::k1) SavePng1(Wide("in.png"), p.ink, nullptr);
     LibOutput out;
-    const size_t outBytes = size_t{kW} * kH * (colour ? 4 : 1);
+    const size_t outBytes = size_t(kW) * kH * (colour ? 4 : 1);
     CImageTile32 c32;
     CImageTile8 c8;
     auto ours = [&] {
@@ -417,7 +419,7 @@ void JpegDecode(benchmark::State& state, bool grey) {
     LibOutput out;
     CImage32 image;
     auto ours = [&] { LoadJpegStream(&image, file.data(), static_cast<int>(file.size())); };
-    auto lib = [&] { LibJpegRead(file, out.Fresh(size_t{kW} * kH * 4)); };
+    auto lib = [&] { LibJpegRead(file, out.Fresh(size_t(kW) * kH * 4)); };
     ours();
     lib();
     Require(state, std::memcmp(image.PixelAddressNC(0, 0), out.data.get(), out.size) == 0, "decoded JPEG pixels differ");
@@ -428,8 +430,8 @@ void JpegDecode(benchmark::State& state, bool grey) {
 
 void LibTiffWrite(const std::string& path, const Bytes& samples, int spp, int bps, int photometric, int rowBytes) {
     TIFF* tif = TIFFOpen(path.c_str(), "wl");
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t{kW});
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t{kH});
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(kW));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(kH));
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(spp));
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(bps));
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
@@ -535,7 +537,7 @@ void TiffDecode(benchmark::State& state, Depth depth) {
     // least the library can do: the file's 3-byte samples copied out row by row, no conversion at all.
     LibOutput rawOut;
     auto raw = [&] {
-        uint8_t* dst = rawOut.Fresh(size_t{kW} * 3 * kH);
+        uint8_t* dst = rawOut.Fresh(size_t(kW) * 3 * kH);
         TIFF* tif = TIFFOpen(Path("in.tif").c_str(), "r");
         for (int y = 0; y < kH; ++y) TIFFReadScanline(tif, dst + size_t(y) * kW * 3, y, 0);
         TIFFClose(tif);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/random.h"
@@ -120,8 +121,12 @@ void DrawStroke(CDidudLayer* layer, CRandom& rng, int c, int r, int width, int h
 }  // namespace
 
 CB4Page::CB4Page(const TB4PageOptions& options) : doc_(std::make_unique<CDidudEngine>(&align_, &system_)) {
-    const int width = std::max(1, static_cast<int>(std::lround(kB4Width * options.scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(kB4Height * options.scale)));
+    // The test command's smoke run of the benchmarks builds a quarter page: it checks their gates, not speed.
+    const char* smoke = std::getenv("PIMOLA_BENCH_SMOKE");
+    const double scale = smoke != nullptr && smoke[0] != '\0' && smoke[0] != '0' ? std::min(options.scale, 0.25)
+                                                                               : options.scale;
+    const int width = std::max(1, static_cast<int>(std::lround(kB4Width * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(kB4Height * scale)));
     CDidudEngine& doc = *doc_;
     doc.Initialize(width, height);
     doc.SetDpi(kB4Dpi);
