@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_checksum.h"
+#include "bench/bench_pen_stroke.h"
 #include "brush/didud_brush.h"
 #include "engine/composite/raster.h"
 #include "engine/document/engine.h"
@@ -42,32 +43,7 @@ constexpr int kPoints = 2000;
 
 using Clock = std::chrono::steady_clock;
 
-// A meandering stroke across the canvas: speed 1 .. 7 pixels per sample, a slowly turning heading, pressure
-// wandering in 0.3 .. 1.
-std::vector<TStrokePoint> SeededStroke() {
-    CRandom random(20261217);
-    auto uniform = [&random] { return random.Next() / 32767.0; };
-    std::vector<TStrokePoint> points;
-    double x = 600, y = 600, heading = 0.6, turn = 0.0, pressure = 0.5;
-    for (int i = 0; i < kPoints; ++i) {
-        TStrokePoint p;
-        p.x = x;
-        p.y = y;
-        p.pressure = pressure;
-        points.push_back(p);
-        turn = std::clamp(turn + (uniform() - 0.5) * 0.02, -0.05, 0.05);
-        heading += turn;
-        const double speed = 1.0 + 6.0 * uniform();
-        x += std::cos(heading) * speed;
-        y += std::sin(heading) * speed;
-        if (x < 400 || x > kSide - 400) heading = std::numbers::pi - heading;
-        if (y < 400 || y > kSide - 400) heading = -heading;
-        x = std::clamp(x, 400.0, kSide - 400.0);
-        y = std::clamp(y, 400.0, kSide - 400.0);
-        pressure = std::clamp(pressure + (uniform() - 0.5) * 0.08, 0.3, 1.0);
-    }
-    return points;
-}
+std::vector<TStrokePoint> SeededStroke() { return SeededPenStroke(kPoints, kSide); }
 
 // Bare stamps per second of an 8-bit request at radius r, over at least 0.3 s: bench_disc's (5 x 5
 // samples, plain mix), or the pen's own (keep the maximum, 25 x 25 samples stepped 5 across the motion).

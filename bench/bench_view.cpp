@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/bench_checksum.h"
+#include "bench/bench_pen_stroke.h"
 #include "brush/didud_brush.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
@@ -103,30 +104,7 @@ void BM_PartialUpdate(benchmark::State& state) {
     doc.system->multiThread = false;
 }
 
-std::vector<TStrokePoint> SeededStroke() {
-    CRandom random(20261217);
-    auto uniform = [&random] { return random.Next() / 32767.0; };
-    std::vector<TStrokePoint> points;
-    double x = 600, y = 600, heading = 0.6, turn = 0.0, pressure = 0.5;
-    for (int i = 0; i < kPoints; ++i) {
-        TStrokePoint p;
-        p.x = x;
-        p.y = y;
-        p.pressure = pressure;
-        points.push_back(p);
-        turn = std::clamp(turn + (uniform() - 0.5) * 0.02, -0.05, 0.05);
-        heading += turn;
-        const double speed = 1.0 + 6.0 * uniform();
-        x += std::cos(heading) * speed;
-        y += std::sin(heading) * speed;
-        if (x < 400 || x > kSide - 400) heading = std::numbers::pi - heading;
-        if (y < 400 || y > kSide - 400) heading = -heading;
-        x = std::clamp(x, 400.0, kSide - 400.0);
-        y = std::clamp(y, 400.0, kSide - 400.0);
-        pressure = std::clamp(pressure + (uniform() - 0.5) * 0.08, 0.3, 1.0);
-    }
-    return points;
-}
+std::vector<TStrokePoint> SeededStroke() { return SeededPenStroke(kPoints, kSide); }
 
 void BM_StrokeRoadView(benchmark::State& state, double radius) {
     CDidudEngine& doc = Page().Doc();
