@@ -7,6 +7,10 @@
 #include <numbers>
 #include <vector>
 
+#include "brush/didud_brush.h"
+#include "core/pixel/pixel.h"
+#include "engine/brush_info/brush_info.h"
+#include "engine/stroke/brush_stroke.h"
 #include "engine/stroke/stroke.h"
 #include "platform/random.h"
 
@@ -38,5 +42,26 @@ inline std::vector<TStrokePoint> SeededPenStroke(int count, int side) {
     }
     return points;
 }
+
+// The pen those benchmarks stroke with: radius r, pressure on opacity only, painting in colour.
+struct TBenchPen {
+    CBrushInfo brush;
+    CDidudBrushUpdateInfo info;
+    CBrushStroke stroke;
+    CDidudBrush engine;
+
+    TBenchPen(double radius, TBpp32 colour) {
+        brush.SetPen();
+        brush.size = 2 * radius;
+        brush.pressWidth = false;
+        brush.pressTrans = true;
+        info.width = brush.size;
+        info.color = colour;
+        stroke.SetInfo(&brush);
+        engine.SetType(btPen);
+    }
+    TBenchPen(const TBenchPen&) = delete;
+    TBenchPen& operator=(const TBenchPen&) = delete;
+};
 
 }  // namespace vuvo

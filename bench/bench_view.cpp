@@ -124,18 +124,10 @@ void BM_StrokeRoadView(benchmark::State& state, double radius) {
     doc.ResizeWorkBuffer();
     doc.UpdateCopy();
     const std::vector<TStrokePoint> points = SeededStroke();
-    CBrushInfo brush;
-    brush.SetPen();
-    brush.size = 2 * radius;
-    brush.pressWidth = false;
-    brush.pressTrans = true;
-    CDidudBrushUpdateInfo info;
-    info.width = brush.size;
-    info.color = MakeBpp32(255, 200, 40, 30);
-    CBrushStroke stroke;
-    stroke.SetInfo(&brush);
-    CDidudBrush engine;
-    engine.SetType(btPen);
+    TBenchPen pen(radius, MakeBpp32(255, 200, 40, 30));
+    CDidudBrushUpdateInfo& info = pen.info;
+    CBrushStroke& stroke = pen.stroke;
+    CDidudBrush& engine = pen.engine;
     std::vector<double> times, firstTenth, lastTenth;
     const int n = kPoints + 3;
     for (auto _ : state) {
