@@ -1,10 +1,14 @@
 // Test helpers of the long operations: a progress callback that answers "cancel" from its n-th report on
-// (with a clock that lets every report through), and user-interface services with Ctrl held.
+// (with a clock that lets every report through), user-interface services with Ctrl held, and view
+// services that note the dirty marks.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/dialog/progress.h"
+#include "core/geometry/rect.h"
+#include "engine/services/view_services.h"
 #include "platform/clock.h"
 #include "platform/ui_services.h"
 
@@ -34,6 +38,14 @@ private:
 class CtrlHeld : public HeadlessUiServices {
 public:
     bool IsKeyDown(uint16_t key) override { return key == 17; }
+};
+
+class DirtyRecorder : public HeadlessViewServices {
+public:
+    void AddDirty() override { whole = true; }
+    void AddDirty(int x, int y, int w, int h) override { rects.push_back(NRECT(x, y, w, h)); }
+    bool whole = false;
+    std::vector<NRECT> rects;
 };
 
 }  // namespace vuvo::test
