@@ -1,5 +1,9 @@
 #include "operations/mirror/canvas_commands.h"
 
+#include <memory>
+#include <vector>
+
+#include "engine/composite/raster.h"
 #include "engine/settings/progress_glue.h"
 #include "engine/settings/system.h"
 #include "engine/undo/after.h"
@@ -59,6 +63,47 @@ int EventTrim(const COperationContext& context, TProgressCallback progress) {
     if (select->selectType == kSelectRect) select->Clear();
     t.engine->Trim(bounds, progress);
     return kTrimFlags;
+}
+
+int EventMergeWithoutTextLayer(const COperationContext& context) {
+    if (context.engine == nullptr || context.undo == nullptr) return 0;
+    CDidudEngine& doc = *context.engine;
+    const CWaitCursor wait;
+    CImageTile32 merged;
+    if (!merged.Resize(doc.width, doc.height)) return 0;
+    CRasterizeOption opt;
+    opt.bgColor = Bpp32(0);
+    opt.skipText = true;
+    doc.Raster()->Rasterize(&merged, &opt);
+    std::vector<std::unique_ptr<CDidudLayer>> texts;
+    for (int i = 0; i < doc.layers.count; ++i) {
+        const CDidudLayer* layer = doc.LayerAt(i);
+        if (layer->type != kLayerText) continue;
+        texts.push_back(std::make_unique<CDidudLayer>());
+        texts.back()->Copy(layer, &doc);
+    }
+    context.undo->PushUndoCore(doc, "Merge");
+    while (doc.layers.count > 0) doc.RemoveLayer(doc.layers.count - 1);
+    int index = 0;
+    CDidudLayer* base = doc.AddLayer32(&index, false);
+    if (base != nullptr) {
+        base->image32.Copy(merged);
+        base->OnUpdate();
+    }
+    for (const std::unique_ptr<CDidudLayer>& kept : texts) {
+        CDidudLayer* text = doc.AddLayerText(&index, false);
+        if (text == nullptr) break;
+        // The copy keeps the new layer's place in this stack: its id, and the root as its parent.
+        const int32_t id = text->id;
+        text->Copy(kept.get(), &doc);
+        text->id = id;
+        text->parentId = -1;
+        text->OnUpdate();
+    }
+    doc.SetActive(doc.layers.count - 1);
+    doc.UpdateCopy();
+    doc.Edit();
+    return kDocumentFlags;
 }
 
 bool CanDraftDelete(const COperationContext& context) {

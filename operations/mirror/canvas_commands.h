@@ -1,5 +1,6 @@
-// Menu commands on the whole document: turning or flipping the canvas, cropping it to the selection, and
-// removing the draft layers. Each answers the main window's update flags.
+// Menu commands on the whole document: turning or flipping the canvas, cropping it to the selection,
+// flattening it while keeping its text layers, and removing the draft layers. Each answers the main window's
+// update flags.
 #pragma once
 
 #include <string>
@@ -24,6 +25,10 @@ int EventRotate(const COperationContext& context, int argument);
 // first). A plain rectangle selection is dropped; any other is cropped with the document. 0, changing
 // nothing, while the edit lock is set or when nothing is selected.
 int EventTrim(const COperationContext& context, TProgressCallback progress);
+
+// Flattens every layer but the text layers into one 32-bit layer and puts the text layers back above it,
+// bottom to top, as one undo step "Merge". The document keeps its size, resolution and selections.
+int EventMergeWithoutTextLayer(const COperationContext& context);
 
 // Whether removing the drafts would leave a layer: some layer is a draft and some layer lies outside
 // every draft (not a draft itself nor inside a draft folder).

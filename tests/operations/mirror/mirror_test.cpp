@@ -173,6 +173,31 @@ TEST_F(MirrorTest, CropRefusesAnEmptySelectionAndTheEditLock) {
     EXPECT_EQ(doc.width, 200);
 }
 
+TEST_F(MirrorTest, FlattenKeepsTheTextLayersAboveTheMergedPicture) {
+    Start(64, 64);
+    doc.dpi = 350;
+    Paint(5, 5, 1, 1, kRed);
+    int index = 0;
+    CDidudLayer* text = doc.AddLayerText(&index, false);
+    ASSERT_NE(text, nullptr);
+    text->name = u"words";
+    doc.AddLayer32(&index, false);
+    Paint(6, 5, 1, 1, kBlue);
+    EXPECT_EQ(EventMergeWithoutTextLayer(context), 0xAA0);
+    EXPECT_EQ(LastLabel(), "Merge");
+    ASSERT_EQ(doc.layers.count, 2);
+    EXPECT_EQ(doc.LayerAt(0)->type, kLayer32);
+    EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(5, 5).c, kRed.c);
+    EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(6, 5).c, kBlue.c);
+    EXPECT_EQ(doc.LayerAt(1)->type, kLayerText);
+    EXPECT_EQ(doc.LayerAt(1)->name, u"words");
+    EXPECT_NE(doc.LayerAt(0)->id, doc.LayerAt(1)->id);
+    EXPECT_EQ(doc.dpi, 350);
+    EXPECT_TRUE(doc.CheckLayerStack(false));
+    ASSERT_TRUE(undo.PopUndo(doc));
+    EXPECT_EQ(doc.layers.count, 3);
+}
+
 class DraftTest : public OperationTest {
 public:
     // Slots bottom to top: base, inner (in F1), F1 (draft folder), kept (in F2), draft (in F2), F2, top.
