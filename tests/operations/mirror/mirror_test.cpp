@@ -107,6 +107,46 @@ TEST_F(MirrorTest, FreeSelectionMovesPixelsAndMaskTogether) {
     EXPECT_EQ(MaskAt(19, 15), 0);
 }
 
+TEST_F(MirrorTest, FreeSelectionMirrorOnEveryDepth) {
+    for (const int32_t type : {kLayer32, kLayer8, kLayer1}) {
+        SCOPED_TRACE(type);
+        Start(64, 64, type);
+        // Undo of a whole-layer step puts a new layer object in the slot: look it up each time.
+        auto ink = [&](int x, int y) -> uint32_t {
+            const CDidudLayer* l = Layer();
+            return type == kLayer32 ? l->image32.PixelGet(x, y).c
+                                    : type == kLayer8 ? l->image8.PixelGet(x, y).c : l->image1.PixelGet(x, y).c;
+        };
+        // Ink under the leg of the L and beside the selection.
+        for (const int x : {10, 30}) {
+            CDidudLayer* l = Layer();
+            if (type == kLayer32) Paint(x, 15, 1, 1, kBlue);
+            CFillInfo<TBpp8> d;
+            d.color = TBpp8{200};
+            if (type == kLayer8) l->image8.Fill(&d, x, 15, 1, 1);
+            CFillInfo<TBpp1> b;
+            b.color = TBpp1{1};
+            if (type == kLayer1) l->image1.Fill(&b, x, 15, 1, 1);
+        }
+        const uint32_t on = ink(10, 15);
+        SelectBox(10, 10, 10, 2);
+        SelectBox(10, 12, 2, 8);
+        EXPECT_EQ(EventLayerUpsideDown(context), 0x121);
+        // Flipped within rows 10..19: row 15 goes to row 14; the leg now runs over rows 10..17, the bar
+        // below it.
+        EXPECT_EQ(ink(10, 14), on);
+        EXPECT_EQ(ink(10, 15), 0u);
+        EXPECT_EQ(ink(30, 15), on);
+        EXPECT_EQ(MaskAt(10, 19), 255);
+        ASSERT_TRUE(undo.PopUndo(doc));
+        EXPECT_EQ(ink(10, 15), on);
+        EXPECT_EQ(EventLayerMirror(context), 0x121);
+        EXPECT_EQ(ink(19, 15), on);
+        EXPECT_EQ(ink(10, 15), 0u);
+        EXPECT_EQ(ink(30, 15), on);
+    }
+}
+
 TEST_F(MirrorTest, WholeLayerTurnsAboutItsCentreAndLockedLayersStay) {
     Start(300, 100, kLayer8);
     CFillInfo<TBpp8> ink;
