@@ -1,7 +1,9 @@
 #include "input/key_mode.h"
 
+#include "engine/snap/align.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
+#include "engine/update_flags.h"
 
 namespace vuvo {
 
@@ -49,6 +51,13 @@ THandMode HandModeFor(const CDidudTool& tool, TKeyMode latched, bool middleButto
     if (tool.IsViewMove()) return HandMove;
     if (tool.IsViewRot()) return HandRotate;
     return HandNone;
+}
+
+int UpdateBrushSnapMark(bool* mark, bool ctrlHeld, const CDidudAlign& align) {
+    if (*mark == ctrlHeld) return 0;
+    *mark = ctrlHeld;
+    const TAlignPoint base = align.marks[0];
+    return base.x != -1.0 || base.y != -1.0 ? RefreshChildView : 0;
 }
 
 }  // namespace vuvo

@@ -10,6 +10,7 @@ namespace vuvo {
 
 class CDidudTool;
 class CDidudControl;
+class CDidudAlign;
 
 enum TKeyMode : int {
     KeyNone = 0,
@@ -51,5 +52,9 @@ enum THandMode : int { HandNone = 0, HandMove = 1, HandRotate = 2 };
 // with the middle button moves (1) or turns (2) the view; any other drag leaves it (0). latched is the mode
 // taken at the press.
 THandMode HandModeFor(const CDidudTool& tool, TKeyMode latched, bool middleButton);
+
+// After any key event: the view shows the base-point marker while Ctrl is held. *mark is the view's flag;
+// answers RefreshChildView when it changed while a base point is set, so the marker appears or goes.
+int UpdateBrushSnapMark(bool* mark, bool ctrlHeld, const CDidudAlign& align);
 
 }  // namespace vuvo

@@ -4,8 +4,10 @@
 
 #include <functional>
 
+#include "engine/snap/align.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
+#include "engine/update_flags.h"
 #include "input/cursor/tool_cursor.h"
 
 namespace vuvo {
@@ -106,6 +108,17 @@ TEST(KeyMode, MiddleButtonMovesTheViewWhateverTheMode) {
     // A latched mode other than the Space ones wins over the view tool's own drag.
     tool.SetViewMove();
     EXPECT_EQ(HandModeFor(tool, KeySpoit, false), HandNone);
+}
+
+TEST(KeyMode, TheBaseMarkerFollowsCtrlAndRepaintsOnlyWhenThereIsOne) {
+    CDidudAlign align;
+    bool mark = false;
+    EXPECT_EQ(UpdateBrushSnapMark(&mark, true, align), 0);  // no base point: nothing to show
+    EXPECT_TRUE(mark);
+    align.marks[0] = {30, 40};
+    EXPECT_EQ(UpdateBrushSnapMark(&mark, true, align), 0);  // unchanged
+    EXPECT_EQ(UpdateBrushSnapMark(&mark, false, align), RefreshChildView);
+    EXPECT_FALSE(mark);
 }
 
 }  // namespace
