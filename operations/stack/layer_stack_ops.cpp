@@ -252,9 +252,11 @@ void EventLayerInsertLower(const COperationContext& context) {
         context.undo->PushUndoLayerInserts(doc, "Layer (Inserts)");
         a->parentId = ParentOf(doc, a->parentId);
     } else if (a->TypeFolder()) {
-        context.undo->PushUndoLayerInserts(doc, "Layer (Inserts)");
         const int n = static_cast<int>(doc.BelongLayers(m).size());
         const int first = m - n;
+        // A root folder whose run already starts at the bottom has nowhere to go.
+        if (first <= 0 && a->parentId == -1) return;
+        context.undo->PushUndoLayerInserts(doc, "Layer (Inserts)");
         if (first <= 0) {
             if (a->parentId != -1) a->parentId = ParentOf(doc, a->parentId);
         } else {
