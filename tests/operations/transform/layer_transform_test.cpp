@@ -67,6 +67,24 @@ TEST_F(LayerTransformTest, OffsetsRoundAndStampWithOneRecord) {
     }
 }
 
+TEST_F(LayerTransformTest, ShrinkingReadsTheReducedLevelAtTheMatchingScale) {
+    Start(300, 200);
+    CDidudLayer* l = doc.ActiveLayer();
+    Paint(l, 100, 50, 40, 40);  // lifted as 42 x 42 around (120, 70)
+    F().BeginTransform();
+    F().SetTransformZoom(0.3, 0.3);
+    EXPECT_EQ(EventLayerTransform(context, &F(), 0), 0x123);
+    // About 12.6 pixels wide: the half-size level drawn at twice the zoom.
+    for (int d : {-5, 0, 5}) {
+        EXPECT_GT(AlphaAt(l, 120 + d, 70), 0) << d;
+        EXPECT_GT(AlphaAt(l, 120, 70 + d), 0) << d;
+    }
+    for (int d : {-9, 9}) {
+        EXPECT_EQ(AlphaAt(l, 120 + d, 70), 0) << d;
+        EXPECT_EQ(AlphaAt(l, 120, 70 + d), 0) << d;
+    }
+}
+
 TEST_F(LayerTransformTest, SelectedPixelsAloneLeaveTheirPlace) {
     Start(300, 200);
     CDidudLayer* l = doc.ActiveLayer();
