@@ -87,6 +87,7 @@ std::vector<int> MoveGroup(const COperationContext& context, CDidudEngine& doc) 
         moved.push_back(i);
         if (l->TypeVector()) {
             MoveObjects(l, ldx, ldy, false);
+            View(context).UpdateCanvas(i);
         } else if (l->type == kLayerText) {
             LayerMove(l, ldx, ldy);
         } else if (l->TypeBitmap()) {

@@ -1,5 +1,6 @@
 #include "operations/transform/layer_transform.h"
 
+#include "engine/geometry/layer_geometry.h"
 #include "engine/undo/undo.h"
 #include "tests/operations/operation_fixture.h"
 #include "view/floating/floating.h"
@@ -82,6 +83,46 @@ TEST_F(LayerTransformTest, ShrinkingReadsTheReducedLevelAtTheMatchingScale) {
     for (int d : {-9, 9}) {
         EXPECT_EQ(AlphaAt(l, 120 + d, 70), 0) << d;
         EXPECT_EQ(AlphaAt(l, 120, 70 + d), 0) << d;
+    }
+}
+
+TEST_F(LayerTransformTest, EveryKindMapsIntoTheLayerAlsoWhenItsImageIsOffset) {
+    struct Case {
+        const char* name;
+        int type;
+        bool perspective;
+    };
+    for (const Case& c : {Case{"rotate and zoom", kTransformRotZoom, false}, Case{"perspective", kTransformFree, true},
+                          Case{"grid", kTransformFree, false}, Case{"mesh", kTransformMesh, false}}) {
+        // shift -150 puts the block left of the canvas, so that the layer's image starts at x = -128.
+        for (int shift : {0, -150}) {
+            SCOPED_TRACE(testing::Message() << c.name << " shift " << shift);
+            Start(300, 200);
+            CDidudLayer* l = doc.ActiveLayer();
+            Paint(l, 100, 50, 20, 20);
+            if (shift != 0) {
+                LayerMove(l, shift, 0);
+                ASSERT_EQ(l->ofsx, -128);
+            }
+            const int x = 100 + shift;
+            if (c.type == kTransformFree) {
+                F().BeginTransformFree();
+                F().SetPerspective(c.perspective);
+                for (int i = 0; i < 4; ++i) F().FreeV(i).x += 10.0;
+            } else if (c.type == kTransformMesh) {
+                F().BeginTransformMesh();
+                F().MeshMove(10.0, 0.0);
+            } else {
+                F().BeginTransform();
+                F().SetTransformOfs(10.0, 0.0);
+            }
+            EXPECT_EQ(EventLayerTransform(context, &F(), 0), 0x123);
+            EXPECT_EQ(LastLabel(), "Layer Transform");
+            EXPECT_EQ(AlphaAt(l, x + 12, 55), 255);
+            EXPECT_EQ(AlphaAt(l, x + 27, 66), 255);
+            EXPECT_EQ(AlphaAt(l, x + 5, 55), 0);
+            EXPECT_EQ(AlphaAt(l, x + 33, 55), 0);
+        }
     }
 }
 
