@@ -7,6 +7,8 @@
 #include "engine/services/vector_services.h"
 #include "tests/operations/operation_fixture.h"
 #include "tiles/tile/tile_blit.h"
+#include "vector/object/vector_object.h"
+#include "vector/service/vector_object_services.h"
 #include "view/floating/floating.h"
 #include "view/view.h"
 
@@ -154,6 +156,28 @@ TEST_F(LayerMoveTest, SelectedVisibleObjectsMoveAndTheRecordListsThem) {
     EXPECT_EQ(Obj(l, 0)->x, 4);
     EXPECT_EQ(Obj(l, 1)->x, 0);
     EXPECT_EQ(Obj(l, 2)->y, -2);
+}
+
+TEST_F(LayerMoveTest, ASnappedMoveLandsOnTheGrid) {
+    ScopedVectorServices real(&TheVectorObjectServices());
+    align.shape = kAlignShapeGrid;
+    system.grid.shown = true;
+    system.grid.unit = 0;
+    system.grid.spacingX = system.grid.spacingY = 10;
+    for (bool snap : {true, false}) {
+        SCOPED_TRACE(snap);
+        Start(300, 200);
+        CDidudLayer* l = doc.ActiveLayer();
+        l->type = kLayerVector;
+        auto* v = dynamic_cast<CDidudVector*>(doc.AddVector(l, 0));
+        ASSERT_NE(v, nullptr);
+        v->SetRect(12, 7, 30, 20);
+        l->vectors.select_to(0, true);
+        LayerSetMoving(l, 5.0, 0.0);
+        EXPECT_EQ(EventLayerMove(context, snap), kMoveFlags);
+        EXPECT_EQ(v->OfsX(), snap ? 20 : 17);
+        EXPECT_EQ(v->OfsY(), snap ? 10 : 7);
+    }
 }
 
 TEST_F(LayerMoveTest, CentringUsesIntegerHalvesAndMovesByTheTruncatedDistance) {
