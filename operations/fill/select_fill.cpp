@@ -110,13 +110,6 @@ void Subtract(CImageTile8& from, CImageTile8& what) {
 
 }  // namespace
 
-bool SelectionPresent(const CImageTile8& mask) {
-    for (int row = 0; row < mask.TilesY(); ++row)
-        for (int column = 0; column < mask.TilesX(); ++column)
-            if (mask.Tile(column, row) != nullptr) return true;
-    return false;
-}
-
 int EventFillSelect(const COperationContext& context, TBpp32 colour) {
     TOperationTarget t;
     if (!PixelTarget(context, &t)) return 0;

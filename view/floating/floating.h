@@ -132,6 +132,8 @@ public:
     // The type of the layer last lifted (a folder lifts 32-bit pixels); -1 before any lift.
     int32_t LiftedType() const { return liftedType; }
     void SetPerspective(bool v) { perspective = v; }
+    // A lifted folder's layers as they were, lowest slot first, each with its id.
+    const std::vector<std::unique_ptr<CDidudLayer>>& FolderBackups() const { return backups; }
 
     // The floating images (only the one of the lifted layer's depth holds pixels; 32-bit for a folder) and
     // their reduced levels 1..7.
