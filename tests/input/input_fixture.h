@@ -20,6 +20,7 @@
 #include "input/tablet.h"
 #include "platform/clock.h"
 #include "platform/scripted_ui_services.h"
+#include "vector/service/vector_object_services.h"
 #include "view/view.h"
 
 namespace vuvo::input_test {
@@ -143,6 +144,8 @@ public:
         return doc.strokeDensity1.AllocatedRect().IsNull() && doc.strokeDensity2.AllocatedRect().IsNull();
     }
 
+    // Vector layers hold real objects, as in the program.
+    ScopedVectorServices vectorServices{&TheVectorObjectServices()};
     ScriptedUiServices keys;
     CDidudAlign align;
     CDidudSystem system;
