@@ -120,7 +120,21 @@ int CDidudEvent::PressBrush(HWND window, double x, double y, double pressure) {
         mouse.stampSrcY = static_cast<int32_t>(mouse.pressImageY);
         return 0;
     }
-    if (mode != KeyNone || !FreehandBrushTool()) return 0;
+    if (mode == KeyStraight && tool_->IsBrush()) {
+        // Shift: a straight line from the end of the last stroke; without one, an ordinary stroke.
+        const TAlignPoint end = doc.align->marks[1];
+        if (end.x >= 0.0 && end.y >= 0.0) {
+            TStrokeSample from = MouseSample(x, y, 1.0), to = MouseSample(x, y, 1.0);
+            view_->ImageToClient(end.x, end.y, &from.x, &from.y);
+            from.pressure = to.pressure = 1.0;
+            const int flags = brush.StraightLine(window, from, to);
+            doc.align->marks[1] = TAlignPoint{mouse.pressImageX, mouse.pressImageY};
+            return flags;
+        }
+    } else if (mode != KeyNone) {
+        return 0;
+    }
+    if (!FreehandBrushTool()) return 0;
     if (tool_->IsBrushStamp() && control_->stampMode == 0) {
         // The clone stamp copies from the picked source, offset by where the stroke after the pick began.
         if (!mouse.stampPicked) return 0;

@@ -170,6 +170,7 @@ bool CDidudEventBrush::BeginStroke(HWND window, TStrokeSource source, const TStr
     update_.unitStep = false;
 
     layerIndex_ = doc->layers.current;
+    label_ = "Brush";
     source_ = source;
     drawing_ = true;
     open_ = false;
@@ -360,15 +361,15 @@ int CDidudEventBrush::CommitLayer() {
     CDidudUndo& undo = *owner_->Undo();
     switch (layer->type) {
         case kLayer32:
-            undo.PushUndoRect(doc.copy32, &u, layerIndex_, "Brush");
+            undo.PushUndoRect(doc.copy32, &u, layerIndex_, label_);
             layer->image32.Optimize(&u);
             break;
         case kLayer8:
-            undo.PushUndoRect(doc.copy8, &u, layerIndex_, "Brush");
+            undo.PushUndoRect(doc.copy8, &u, layerIndex_, label_);
             layer->image8.Optimize(&u);
             break;
         default:
-            undo.PushUndoRect(doc.copy1, &u, layerIndex_, "Brush");
+            undo.PushUndoRect(doc.copy1, &u, layerIndex_, label_);
             layer->image1.Optimize(&u);
             break;
     }
@@ -421,6 +422,23 @@ int CDidudEventBrush::CommitVector() {
     layer->Edit();
     doc.Edit();
     return RefreshObjectResize | MarkVectorStep;
+}
+
+int CDidudEventBrush::StraightLine(HWND window, const TStrokeSample& from, const TStrokeSample& to) {
+    if (!BeginStroke(window, TStrokeSource::Mouse, from)) return 0;
+    if (target_ != TStrokeTarget::Layer) {
+        CancelStroke(window);
+        return 0;
+    }
+    label_ = "Brush (Shape)";
+    // Both ends are taken whatever the filter says: a short line still reaches its end point.
+    TStrokePoint p;
+    if (SamplePoint(to, &p)) {
+        last_ = p;
+        CBrushStroke& stroke = owner_->Control()->stroke;
+        if (stroke.Add(p, owner_->View()->info->zoom, true, false)) DrawSegment(window);
+    }
+    return CloseStroke(window);
 }
 
 int CDidudEventBrush::CloseStroke(HWND window) {

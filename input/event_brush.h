@@ -63,6 +63,8 @@ public:
     // nothing).
     bool BeginStroke(HWND window, TStrokeSource source, const TStrokeSample& first);
     void AddSample(HWND window, const TStrokeSample& sample);
+    // A straight stroke between two points at full pressure, recorded as one shape step.
+    int StraightLine(HWND window, const TStrokeSample& from, const TStrokeSample& to);
     // Closes the stroke: the update flags, 0 when nothing was drawn.
     int CloseStroke(HWND window);
     // Puts the layer back as it was before the stroke; nothing is recorded.
@@ -92,6 +94,7 @@ private:
     CDidudBrushUpdateInfo update_;
     NRECT rect_;
     int layerIndex_ = -1;
+    const char* label_ = "Brush";
     int correction_ = 0;
     bool rulerOn_ = false;
     TStrokePoint last_;
