@@ -190,6 +190,8 @@ bool CDidudEventBrush::SamplePoint(const TStrokeSample& s, TStrokePoint* p) {
     CDidudView* view = owner_->View();
     CDidudEngine* doc = owner_->Engine();
     double ix = 0.0, iy = 0.0;
+    // A sample without a place (a toolkit that sent no position) is dropped, never drawn at a wild point.
+    if (!std::isfinite(s.x) || !std::isfinite(s.y)) return false;
     view->ClientToImage(s.x, s.y, &ix, &iy);
     if (rulerOn_ && !owner_->StrokeRuler()->Map(&ix, &iy)) return false;
     if (target_ == TStrokeTarget::Layer) {

@@ -2,6 +2,8 @@
 // with nothing left behind.
 #include "tests/input/input_fixture.h"
 
+#include <cmath>
+
 namespace vuvo::input_test {
 namespace {
 
@@ -82,6 +84,17 @@ TEST_F(StrokeRoadTest, NothingStartsWhereTheLayerCannotBeEdited) {
         EXPECT_EQ(undo.Count(), 0);
         EXPECT_EQ(Pixel(50, 100), 0u);
     }
+}
+
+TEST_F(StrokeRoadTest, SamplesWithoutAPlaceAreDropped) {
+    const double nan = std::nan("");
+    EXPECT_EQ(Run({{S::Down, nan, 100}}), 0);
+    EXPECT_FALSE(event.brush.StrokeOpen());
+    Run({{S::Move, 20, 100}, {S::Move, 40, nan}, {S::Move, 80, 100}});
+    EXPECT_EQ(Run({{S::Up, 80, 100}}), 0x11);
+    EXPECT_EQ(undo.Count(), 1);
+    EXPECT_EQ(Pixel(50, 100), kBlack);
+    EXPECT_TRUE(CopyMatchesLayer());
 }
 
 TEST_F(StrokeRoadTest, InitStatesClosesAnOpenStrokeWithItsRecord) {
