@@ -137,3 +137,33 @@ TEST_F(StrokeRoadTest, RightButtonDragErasesAndAClickDrawsNothing) {
 
 }  // namespace
 }  // namespace vuvo::input_test
+namespace vuvo::input_test {
+namespace {
+
+TEST_F(StrokeRoadTest, TaperRedrawsTheClosedStrokeThinAtItsEnds) {
+    struct Case {
+        int64_t redraw, taper;
+        bool thinEnds;
+    };
+    for (const Case c : {Case{0, 1, false}, Case{1, 0, false}, Case{1, 1, true}, Case{1, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << "redraw " << c.redraw << " taper " << c.taper);
+        Start(kLayer32);
+        control.BrushNormal()->pressWidth = true;
+        control.redraw = c.redraw;
+        control.taper = c.taper;
+        std::vector<TStep> script{{TStep::Down, 20, 100}};
+        for (int x = 30; x <= 180; x += 10) script.push_back({TStep::Move, static_cast<double>(x), 100});
+        script.push_back({TStep::Up, 180, 100});
+        EXPECT_EQ(Run(script), 0x11);
+        EXPECT_EQ(undo.Count(), 1);
+        EXPECT_EQ(Pixel(100, 100), kBlack);
+        EXPECT_EQ(Pixel(100, 103), kBlack);
+        EXPECT_EQ(Pixel(22, 103) == kBlack, !c.thinEnds);
+        EXPECT_TRUE(CopyMatchesLayer());
+        ASSERT_TRUE(undo.PopUndo(doc));
+        EXPECT_EQ(Pixels(), std::vector<uint32_t>(200 * 200, 0u));
+    }
+}
+
+}  // namespace
+}  // namespace vuvo::input_test
