@@ -1,6 +1,7 @@
 #include "input/event.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/document/engine.h"
 #include "engine/settings/system.h"
@@ -58,7 +59,11 @@ TStrokeSource CDidudEvent::StrokeSourceNow() {
 }
 
 void CDidudEvent::RecordPointer(double x, double y) {
-    if (viewEvent_) viewEvent_->OnMouseMove(static_cast<int>(x), static_cast<int>(y));
+    // A position the toolkit could not give keeps the last one.
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    constexpr double kFar = 1 << 30;
+    if (viewEvent_)
+        viewEvent_->OnMouseMove(static_cast<int>(std::clamp(x, -kFar, kFar)), static_cast<int>(std::clamp(y, -kFar, kFar)));
     mouse.lastClientX = x;
     mouse.lastClientY = y;
     if (view_ != nullptr) view_->ClientToImage(x, y, &mouse.lastImageX, &mouse.lastImageY);
@@ -80,6 +85,7 @@ TStrokeSample CDidudEvent::MouseSample(double x, double y, double pressure) cons
 int CDidudEvent::OnMouseDown(HWND window, TButtonType button, double x, double y, double pressure) {
     CDidudEngine* doc = Engine();
     if (doc == nullptr || doc->busy || EventLocked() || tool_ == nullptr || control_ == nullptr) return 0;
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0;
     keyState.Sync();
     doc->UpdateKeyState();
     RecordPointer(x, y);

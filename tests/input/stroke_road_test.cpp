@@ -86,14 +86,18 @@ TEST_F(StrokeRoadTest, NothingStartsWhereTheLayerCannotBeEdited) {
     }
 }
 
-TEST_F(StrokeRoadTest, SamplesWithoutAPlaceAreDropped) {
+TEST_F(StrokeRoadTest, SamplesWithoutAPlaceAreDroppedAndFarOnesAreSafe) {
     const double nan = std::nan("");
-    EXPECT_EQ(Run({{S::Down, nan, 100}}), 0);
-    EXPECT_FALSE(event.brush.StrokeOpen());
-    Run({{S::Move, 20, 100}, {S::Move, 40, nan}, {S::Move, 80, 100}});
-    EXPECT_EQ(Run({{S::Up, 80, 100}}), 0x11);
+    EXPECT_EQ(Run({{S::Down, nan, 100}, {S::Move, 40, 100}, {S::Up, 40, 100}}), 0);
+    EXPECT_EQ(undo.Count(), 0);
+    EXPECT_EQ(Pixel(40, 100), 0u);
+    EXPECT_EQ(Run({{S::Down, 20, 100}, {S::Move, 40, nan}, {S::Move, 80, 100}, {S::Up, 80, 100}}), 0x11);
     EXPECT_EQ(undo.Count(), 1);
     EXPECT_EQ(Pixel(50, 100), kBlack);
+    // A point far outside the canvas ends within the stroke's bounds, and the copy follows the layer.
+    Run({{S::Down, 20, 150}, {S::Move, 1e300, -1e300}, {S::Move, -1e12, 150}, {S::Up, -1e12, 150}});
+    EXPECT_FALSE(event.brush.Drawing());
+    EXPECT_LE(undo.Count(), 2);
     EXPECT_TRUE(CopyMatchesLayer());
 }
 
