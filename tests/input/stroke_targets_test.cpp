@@ -67,6 +67,10 @@ TEST_F(StrokeTargetsTest, StrokeOnAVectorLayerAddsOneStrokeObject) {
     EXPECT_EQ(object->Kind(), 20);
     EXPECT_EQ(object->Color().c, 0xFF000000u);
     EXPECT_EQ(object->prop.name, u"1 Stroke");
+    // The samples in canvas pixels, each once (the release repeats the last one).
+    ASSERT_EQ(object->strokePoints.size(), 4u);
+    EXPECT_EQ(object->strokePoints.front(), (CStrokePoint{20, 100, 1.0}));
+    EXPECT_EQ(object->strokePoints.back(), (CStrokePoint{80, 100, 1.0}));
     EXPECT_FALSE(event.brush.Drawing());
     // Undo takes the object away again.
     ASSERT_TRUE(undo.PopUndo(doc));
