@@ -84,6 +84,17 @@ TEST_F(StrokeSourcesTest, PenPointerDrawsAndClosesUnlessTheBrushIsBig) {
     EXPECT_EQ(Pixel(50, 150), 0u);
 }
 
+TEST_F(StrokeSourcesTest, PenPointerOverTheDocumentTakesTheStrokeFromTheMouse) {
+    control.pointerPenActive = true;
+    control.pointerPenOverDoc = true;
+    EXPECT_EQ(Run(LineStroke()), 0);
+    EXPECT_EQ(undo.Count(), 0);
+    EXPECT_EQ(Pixel(50, 100), 0u);
+    control.pointerPenOverDoc = false;
+    EXPECT_EQ(Run(LineStroke()), 0x11);
+    EXPECT_EQ(Pixel(50, 100), kBlack);
+}
+
 TEST_F(StrokeSourcesTest, PacketsStartNoStrokeInAKeyMode) {
     PenNear();
     Run({{S::KeyDown, 0, 0, 1.0, kVkSpace}});
