@@ -1,0 +1,116 @@
+// CDidudEvent: the canvas input of one document window. It takes the window's mouse, key and pen events
+// with their client coordinates and turns them into brush strokes (and, through the tool routes, into the
+// tool operations). It links the view (and through it always the view's current engine), the current tool,
+// the history, the settings and the pen reader, and owns none of them.
+//
+// Two guards hold everywhere: while the engine is busy a move only records the pointer and presses, releases
+// and keys do nothing; while the edit lock is set no press starts a stroke.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/event_brush.h"
+#include "input/event_mouse.h"
+#include "input/event_types.h"
+#include "input/key_state.h"
+#include "input/stroke_ruler.h"
+#include "platform/pen.h"
+#include "platform/window_handle.h"
+#include "tiles/geometry/vector2.h"
+
+namespace vuvo {
+
+class CDidudView;
+class CDidudViewEvent;
+class CDidudEngine;
+class CDidudTool;
+class CDidudUndo;
+class CDidudControl;
+class CTablet;
+
+class CDidudEvent {
+public:
+    CDidudEvent();
+    ~CDidudEvent();
+    CDidudEvent(const CDidudEvent&) = delete;
+    CDidudEvent& operator=(const CDidudEvent&) = delete;
+
+    void Initialize(CDidudView* view, CDidudTool* tool, CDidudUndo* undo, CDidudControl* control, CTablet* tablet);
+
+    CDidudView* View() const { return view_; }
+    CDidudEngine* Engine() const;
+    CDidudTool* Tool() const { return tool_; }
+    CDidudUndo* Undo() const { return undo_; }
+    CDidudControl* Control() const { return control_; }
+    CTablet* Tablet() const { return tablet_; }
+    CDidudEventMouse& Mouse() { return mouse; }
+    CDidudEventBrush& BrushPart() { return brush; }
+    CDidudKeyState& Keys() { return keyState; }
+    const CDidudKeyState& Keys() const { return keyState; }
+
+    // ---- Mouse ----
+    int OnMouseDown(HWND window, TButtonType button, double x, double y, double pressure);
+    int OnMouseMove(HWND window, TButtonType button, double x, double y, double pressure);
+    int OnMouseUp(HWND window, TButtonType button, double x, double y, double pressure);
+
+    // ---- Keys ----
+    int OnKeyDown(HWND window, uint16_t vk);
+    int OnKeyUp(HWND window, uint16_t vk);
+    void ClearKeyState(HWND window);
+    bool NoKeydown() const { return keyState.NoKeydown(); }
+
+    // ---- Pen ----
+    // A pen message: the reader takes it (isTablet: it did); a packet at client (x, y) feeds the stroke.
+    int OnAppMessage(HWND window, const TTabletMessage& m, double x, double y, bool* isTablet);
+    // A sample of the system's pen pointer: pressure above 0 draws, 0 after samples closes (isClose).
+    int OnTabletPcMove(HWND window, double x, double y, double pressure, double penValue, bool* isClose);
+    bool LowBrushLatency() const;
+    // Where a stroke of the current tool would take its samples from now.
+    TStrokeSource StrokeSourceNow();
+
+    // ---- State ----
+    // Ends a running drag cleanly (an open stroke is closed with its record) and forgets the polygon; with
+    // all also the key mode and the key history.
+    void InitStates(bool all);
+    double SelectMoveX() const { return mouse.selMoveX; }
+    double SelectMoveY() const { return mouse.selMoveY; }
+    // Recomputes keyMode from the keys held (a running drag keeps the mode it started with).
+    void UpdateKeyMode();
+
+    // The brush ruler the stroke road asks on every point; null: points stay.
+    void SetStrokeRuler(IStrokeRuler* ruler) { ruler_ = ruler; }
+    IStrokeRuler* StrokeRuler() const { return ruler_; }
+    // The rule that turns the held keys into keyMode; empty: the built-in one.
+    std::function<int(const CDidudEvent&)> keyModeRule;
+
+    CDidudKeyState keyState;
+    CDidudEventMouse mouse;
+    CDidudEventBrush brush;
+    std::vector<CVector2<double>> polygon;
+    int keyMode = KeyNone;
+    std::u16string caption, info, hint;
+
+private:
+    int DefaultKeyMode() const;
+    // The brush tool in freehand, or the selection pen.
+    bool FreehandBrushTool() const;
+    void RecordPointer(double x, double y);
+    int PressBrush(HWND window, double x, double y, double pressure);
+    // The stroke of the current source closes; isClose receives whether one did.
+    int CloseSourceStroke(HWND window, TStrokeSource source);
+    TStrokeSample MouseSample(double x, double y, double pressure) const;
+
+    CDidudView* view_ = nullptr;
+    CDidudTool* tool_ = nullptr;
+    CDidudUndo* undo_ = nullptr;
+    CDidudControl* control_ = nullptr;
+    CTablet* tablet_ = nullptr;
+    IStrokeRuler* ruler_ = nullptr;
+    std::unique_ptr<CDidudViewEvent> viewEvent_;
+};
+
+}  // namespace vuvo

@@ -1,0 +1,13 @@
+#include "platform/pen.h"
+
+#include <atomic>
+
+namespace vuvo {
+namespace {
+std::atomic<bool> penService{false};
+}
+
+bool PenServiceInstalled() { return penService.load(std::memory_order_relaxed); }
+void SetPenServiceInstalled(bool installed) { penService.store(installed, std::memory_order_relaxed); }
+
+}  // namespace vuvo
