@@ -1,0 +1,66 @@
+// The tool routes of the canvas input, one group per file: what a press of each tool starts, what its drag
+// does and what its release commits. Each works on the dispatcher's public state (the mouse part, the route
+// state, the polygon list) and answers the update flags.
+#pragma once
+
+#include <cstdint>
+
+#include "input/event.h"
+#include "platform/window_handle.h"
+
+namespace vuvo {
+namespace route {
+
+// The history as it stands, to tell afterwards whether an operation recorded something.
+struct THistoryMark {
+    uint64_t serial = 0;
+};
+THistoryMark MarkHistory(const CDidudEvent& e);
+bool HistoryGrew(const CDidudEvent& e, const THistoryMark& before);
+
+// The active layer exists, is visible and not locked.
+bool ActiveEditable(const CDidudEvent& e);
+bool ActiveIsVector(const CDidudEvent& e);
+
+// The current image point snapped by the shape ruler where the tool snaps.
+void SnapPoint(const CDidudEvent& e, double x, double y, double* ox, double* oy);
+// The dragged box from the press (route.start) to (x1, y1): canvas box and its size along the view's axes.
+struct TBox {
+    double x = 0, y = 0, w = 0, h = 0, vw = 0, vh = 0;
+};
+TBox DragBox(const CDidudEvent& e, double x1, double y1, bool aspect, bool centre);
+
+// Selection tool (rectangle, ellipse, polygon, lasso, wand, dragging the selection).
+int PressSelect(CDidudEvent& e, HWND window);
+int MoveSelect(CDidudEvent& e, HWND window);
+int ReleaseSelect(CDidudEvent& e, HWND window);
+int SelectOp(const CDidudEvent& e);
+
+// Fill tool shapes, bucket, gradation and the brush's shape modes.
+int PressShape(CDidudEvent& e, HWND window);
+int MoveShape(CDidudEvent& e, HWND window);
+int ReleaseShape(CDidudEvent& e, HWND window);
+// Commits the polygon list for the current tool; fewer points than the shape needs cancel it.
+int CommitPolygon(CDidudEvent& e, HWND window);
+// The tool enters points one click at a time.
+bool PolygonTool(const CDidudEvent& e);
+
+// Move tool (layers, the selected part) and the floating transform.
+int PressMove(CDidudEvent& e, HWND window);
+int MoveMove(CDidudEvent& e, HWND window);
+int ReleaseMove(CDidudEvent& e, HWND window);
+void CancelMove(CDidudEvent& e, HWND window);
+int PressTransform(CDidudEvent& e, HWND window);
+int MoveTransform(CDidudEvent& e, HWND window);
+int ReleaseTransform(CDidudEvent& e, HWND window);
+
+// View tool and the view-moving key modes: hand, rotation, zoom drags and clicks.
+int PressHand(CDidudEvent& e, HWND window, TDragKind kind);
+int MoveHand(CDidudEvent& e, HWND window);
+int ReleaseHand(CDidudEvent& e, HWND window);
+int PressZoom(CDidudEvent& e, HWND window, bool in);
+int MoveZoom(CDidudEvent& e, HWND window);
+int ReleaseZoom(CDidudEvent& e, HWND window, bool in);
+
+}  // namespace route
+}  // namespace vuvo

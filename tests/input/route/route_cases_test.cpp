@@ -1,0 +1,258 @@
+// Polygon entry, the cancels, the double click and the text pop-up, the canvas commands, the view commands
+// and the floating transform's drags.
+#include <cmath>
+#include <numbers>
+
+#include "engine/geometry/layer_geometry.h"
+#include "engine/tool/didud_control.h"
+#include "engine/tool/didud_tool.h"
+#include "route_fixture.h"
+#include "view/floating/floating.h"
+#include "view/view.h"
+
+namespace vuvo::input_test {
+namespace {
+
+using P = CVector2<double>;
+
+TEST_F(RouteTest, PolygonEntryCollectsClicksAndFinishesOnDoubleClick) {
+    DidudTool().SetSelectPolygon();
+    MarkHistory();
+    Play(Click(20, 20) + Click(120, 20) + Click(70, 100));
+    EXPECT_EQ(event.polygon, (std::vector<P>{{20, 20}, {120, 20}, {70, 100}}));
+    EXPECT_EQ(Growth(), 0);
+    // The double click hands exactly the three points over; its trailing press and release add nothing.
+    EXPECT_EQ(Play({{TAct::Double, 70, 100}, {TAct::Down, 70, 100}, {TAct::Up, 70, 100}}), 0x220);
+    EXPECT_EQ(Growth(), 1);
+    EXPECT_TRUE(event.polygon.empty());
+    EXPECT_EQ(MaskAt(70, 30), 255);
+    EXPECT_EQ(MaskAt(25, 90), 0);
+    // The next click starts a new outline.
+    Play(Click(10, 150));
+    EXPECT_EQ(event.polygon, (std::vector<P>{{10, 150}}));
+}
+
+TEST_F(RouteTest, PolygonEntryKeys) {
+    DidudTool().SetFillPolygon();
+    MarkHistory();
+    Play(Click(20, 20) + Click(120, 20) + Click(70, 100) + Click(10, 10));
+    Play({Key(kVkBack), KeyUp(kVkBack)});
+    EXPECT_EQ(event.polygon, (std::vector<P>{{20, 20}, {120, 20}, {70, 100}}));
+    Play({Key(kVkEscape), KeyUp(kVkEscape)});
+    EXPECT_TRUE(event.polygon.empty());
+    EXPECT_EQ(Growth(), 0);
+    // Enter finishes; so does a right press, without a pop-up.
+    Play(Click(20, 20) + Click(120, 20) + Click(70, 100));
+    EXPECT_EQ(Play({Key(kVkReturn), KeyUp(kVkReturn)}), 0x11);
+    EXPECT_EQ(LastLabel(), "Fill (Polygon)");
+    Play(Click(20, 150) + Click(120, 150) + Click(70, 190));
+    EXPECT_EQ(Play({{TAct::RightDown, 70, 190}, {TAct::RightUp, 70, 190}}), 0x11);
+    EXPECT_EQ(Growth(), 2);
+    EXPECT_EQ(Pixel(70, 160), MakeBpp32(255, 0, 0, 0).c);
+}
+
+TEST_F(RouteTest, TooFewPointsAndClosingClick) {
+    DidudTool().SetFillFrame();
+    MarkHistory();
+    // Two points make no frame: the list is dropped without a record.
+    Play(Clicks({{20, 20}, {120, 20}}));
+    EXPECT_EQ(Growth(), 0);
+    EXPECT_TRUE(event.polygon.empty());
+    // A click back on the first point closes the frame.
+    Play(Click(20, 20) + Click(120, 20) + Click(70, 100) + Click(21, 21));
+    EXPECT_EQ(Growth(), 1);
+    EXPECT_EQ(LastLabel(), "Fill (Frame)");
+    EXPECT_TRUE(event.polygon.empty());
+}
+
+TEST_F(RouteTest, BrushPolylineShapeModes) {
+    struct Case {
+        int64_t mode;
+        std::vector<TAct> script;
+        int x, y;  // a pixel the shape's outline crosses
+    };
+    const Case cases[] = {
+        {lmPolyline, Clicks({{20, 50}, {100, 50}, {100, 150}}), 100, 100},
+        {lmPolygon, Clicks({{20, 50}, {100, 50}, {100, 150}}), 60, 100},
+        {lmRectangle, Drag(20, 20, 120, 80), 20, 50},
+        {lmEllipse, Drag(20, 20, 120, 80), 70, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Start(kLayer32);
+        control.lineMode = c.mode;
+        MarkHistory();
+        EXPECT_EQ(Play(c.script), 0x11);
+        EXPECT_EQ(Growth(), 1);
+        EXPECT_EQ(LastLabel(), "Brush (Shape)");
+        EXPECT_EQ(Pixel(c.x, c.y), MakeBpp32(255, 0, 0, 0).c);
+    }
+}
+
+TEST_F(RouteTest, EscDuringMoveDragsRestoresAndRecordsNothing) {
+    Play(Drag(20, 100, 80, 100));
+    const std::vector<uint32_t> before = Pixels();
+    DidudTool().SetMove();
+    SelectBox(0, 90, 50, 20);
+    MarkHistory();
+    Play({{TAct::Down, 30, 100}, {TAct::Move, 30, 120}, {TAct::Move, 30, 130}, Key(kVkEscape), {TAct::Up, 30, 130}});
+    EXPECT_EQ(Growth(), 0);
+    EXPECT_TRUE(Pixels() == before);
+    EXPECT_FALSE(view.floating->MoveMode());
+    // A layer drag ended by a reset leaves no offset behind and nothing is committed at the release.
+    event.OnEvent(nullptr, EvSelectClear);
+    MarkHistory();
+    Play({KeyUp(kVkEscape), {TAct::Down, 100, 100}, {TAct::Move, 120, 110}});
+    EXPECT_NE(LayerMovingX(*doc.ActiveLayer()), 0.0);
+    event.InitStates(true);
+    for (int i = 0; i < doc.layers.count; ++i) {
+        EXPECT_EQ(LayerMovingX(*doc.LayerAt(i)), 0.0);
+        EXPECT_EQ(LayerMovingY(*doc.LayerAt(i)), 0.0);
+    }
+    Play({{TAct::Up, 120, 110}});
+    EXPECT_EQ(Growth(), 0);
+    EXPECT_TRUE(Pixels() == before);
+}
+
+TEST_F(RouteTest, LassoDoubleClickClearsAndSwallowsTheNextClick) {
+    DidudTool().SetSelectRope();
+    event.OnEvent(nullptr, EvSelectAll);
+    MarkHistory();
+    EXPECT_EQ(Play({{TAct::Double, 50, 50}}), 0x220);
+    EXPECT_EQ(LastLabel(), "Select (Clear)");
+    EXPECT_EQ(MaskAt(50, 50), 0);
+    // The press and release that follow the double click start no lasso.
+    Play({{TAct::Down, 50, 50}, {TAct::Move, 150, 50}, {TAct::Move, 150, 150}, {TAct::Up, 150, 150}});
+    EXPECT_EQ(Growth(), 1);
+}
+
+TEST_F(RouteTest, TextPopupKeepsTheFollowingReleaseFromAddingText) {
+    DidudTool().SetText();
+    EXPECT_TRUE(event.CanAddText(50, 50));
+    event.SetAfterTextPopup();
+    EXPECT_FALSE(event.CanAddText(50, 50));
+    Play(Click(50, 50));
+    EXPECT_FALSE(event.CanAddText(50, 50));
+    // The next real press clears it.
+    Play(Click(50, 50));
+    EXPECT_TRUE(event.CanAddText(50, 50));
+    // Not with a key held, on a locked layer, or for another tool.
+    keys.SetKeyDown(kVkShift, true);
+    event.OnKeyDown(nullptr, kVkShift);
+    EXPECT_FALSE(event.CanAddText(50, 50));
+    event.ClearKeyState(nullptr);
+    doc.ActiveLayer()->locked = true;
+    EXPECT_FALSE(event.CanAddText(50, 50));
+    doc.ActiveLayer()->locked = false;
+    DidudTool().SetFillRect();
+    EXPECT_FALSE(event.CanAddText(50, 50));
+}
+
+TEST_F(RouteTest, CommandsAndEyedropper) {
+    MarkHistory();
+    EXPECT_EQ(event.OnEvent(nullptr, EvSelectAll), 0);
+    EXPECT_EQ(MaskAt(199, 199), 255);
+    EXPECT_NE(event.OnEvent(nullptr, EvFillSelected), 0);
+    EXPECT_EQ(Pixel(100, 100), MakeBpp32(255, 0, 0, 0).c);
+    EXPECT_EQ(Growth(), 2);
+    // Refused while a drag runs.
+    DidudTool().SetSelectRect();
+    Play({{TAct::Down, 10, 10}});
+    EXPECT_EQ(event.OnEvent(nullptr, EvSelectClear), 0);
+    EXPECT_EQ(MaskAt(199, 199), 255);
+    Play({{TAct::Up, 10, 10}});
+    // The eyedropper takes the colour under the point, nothing outside the canvas.
+    control.SetColor(MakeBpp32(255, 0, 255, 0));
+    EXPECT_EQ(event.DoSpoit(-1, 5), 0);
+    EXPECT_EQ(event.DoSpoit(200, 5), 0);
+    EXPECT_EQ(control.Color().c, MakeBpp32(255, 0, 255, 0).c);
+    EXPECT_EQ(event.DoSpoit(50.7, 50.2), 0x1000);
+    EXPECT_EQ(control.Color().c, MakeBpp32(255, 0, 0, 0).c);
+}
+
+TEST_F(RouteTest, ViewRotateSteps) {
+    struct Case {
+        double from;
+        int step;
+        bool right, mirrored;
+        double to;
+    };
+    const Case cases[] = {
+        {0, 30, true, false, 30}, {45, 30, true, false, 60}, {45, 30, false, false, 30},
+        {60, 30, true, false, 90}, {0, 30, true, true, 330},  {350, 30, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        view.info->SetRot(c.from * std::numbers::pi / 180.0);
+        view.info->mirrorX = c.mirrored ? -1.0 : 1.0;
+        EXPECT_EQ(event.OnViewRotate(nullptr, c.right, c.step), 0x200010);
+        EXPECT_NEAR(view.info->rot * 180.0 / std::numbers::pi, c.to, 1e-9);
+    }
+}
+
+TEST_F(RouteTest, ZoomCommands) {
+    event.OnNaviZoom(nullptr, 100, 100, 10);
+    EXPECT_DOUBLE_EQ(view.info->zoom, 0.9);
+    view.info->SetZoom(1.0);
+    event.OnNaviZoom(nullptr, 100, 100, -50);
+    EXPECT_DOUBLE_EQ(view.info->zoom, 1.5);
+    view.info->SetZoom(1.0);
+    EXPECT_EQ(event.OnWheelDown(nullptr), 0x200014);
+    EXPECT_DOUBLE_EQ(view.info->zoom, 1.5);
+    EXPECT_EQ(event.OnWheelDown(nullptr), 0x200014);
+    EXPECT_DOUBLE_EQ(view.info->zoom, 2.0);
+    EXPECT_EQ(event.OnWheelUpCenter(nullptr), 0x200014);
+    EXPECT_DOUBLE_EQ(view.info->zoom, 1.5);
+    EXPECT_EQ(event.OnSetZoom(nullptr, std::nan("")), 0);
+    EXPECT_DOUBLE_EQ(view.info->zoom, 1.5);
+}
+
+TEST_F(RouteTest, SpaceZoomOutAndMiddleHand) {
+    MarkHistory();
+    // Space+Alt: zoom out at the click, whatever the tool.
+    DidudTool().SetFillRect();
+    view.info->SetZoom(2.0);
+    EXPECT_EQ(Play(std::vector<TAct>{Key(kVkSpace), Key(kVkMenu)} + Click(100, 100)), 0x200014);
+    EXPECT_DOUBLE_EQ(view.info->zoom, 1.5);
+    Play({KeyUp(kVkMenu), KeyUp(kVkSpace)});
+    // The middle button moves the view.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    view.ClientToImage(100, 100, &x0, &y0);
+    event.OnMouseDown(nullptr, ButtonMiddle, 100, 100, 1.0);
+    event.OnMouseMove(nullptr, ButtonMiddle, 120, 100, 1.0);
+    EXPECT_EQ(event.mouse.HandMode(), 1);
+    event.OnMouseUp(nullptr, ButtonMiddle, 120, 100, 1.0);
+    view.ClientToImage(120, 100, &x1, &y1);
+    EXPECT_NEAR(x1, x0, 1e-9);
+    EXPECT_EQ(Growth(), 0);
+}
+
+TEST_F(RouteTest, TransformDrags) {
+    SelectBox(50, 50, 40, 40);
+    view.floating->BeginTransform();
+    ASSERT_TRUE(view.floating->TransformMode());
+    MarkHistory();
+    // Inside the frame: the offset follows the drag.
+    Play(Drag(70, 70, 75, 70));
+    EXPECT_DOUBLE_EQ(view.floating->TransformOfsX(), 5.0);
+    EXPECT_DOUBLE_EQ(view.floating->TransformOfsY(), 0.0);
+    EXPECT_TRUE(view.floating->TransformEnabled());
+    // Outside: a quarter turn about the centre.
+    const double cx = view.floating->LiftedRect().x + view.floating->LiftedRect().w * 0.5 + 5.0;
+    const double cy = view.floating->LiftedRect().y + view.floating->LiftedRect().h * 0.5;
+    Play({{TAct::Down, cx + 60, cy}, {TAct::Move, cx + 42, cy + 42}, {TAct::Move, cx, cy + 60}, {TAct::Up, cx, cy + 60}});
+    EXPECT_NEAR(view.floating->TransformRot(), std::numbers::pi / 2, 1e-9);
+    // Esc in the middle of a drag puts the values back.
+    Play({{TAct::Down, cx, cy}, {TAct::Move, cx + 20, cy}, Key(kVkEscape), {TAct::Up, cx + 20, cy}, KeyUp(kVkEscape)});
+    EXPECT_DOUBLE_EQ(view.floating->TransformOfsX(), 5.0);
+    // Ctrl on a corner handle frees the corners.
+    std::vector<CVector2<double>> anchors;
+    view.floating->GetTransformAnchor8(anchors);
+    Play(std::vector<TAct>{Key(kVkControl), {TAct::Down, anchors[0].x, anchors[0].y},
+                           {TAct::Move, anchors[0].x - 10, anchors[0].y}, {TAct::Up, anchors[0].x - 10, anchors[0].y}});
+    EXPECT_TRUE(view.floating->TypeFree());
+    EXPECT_EQ(Growth(), 0);
+}
+
+}  // namespace
+}  // namespace vuvo::input_test
