@@ -110,6 +110,7 @@ int CDidudEvent::RoutePress(HWND window, TButtonType button, double x, double y,
         case tkGrad:
         case tkText: return route::PressShape(*this, window);
         case tkMove: return route::PressMove(*this, window);
+        case tkPath: return route::PressPath(*this, window);
         case tkView:
             switch (tool_->viewMode) {
                 case vmMove: return route::PressHand(*this, window, TDragKind::Hand);
@@ -131,8 +132,15 @@ int CDidudEvent::RouteMove(HWND window, double, double, double) {
         case TDragKind::Rubber:
         case TDragKind::Polygon:
         case TDragKind::SelectMove:
-            flags = tool_->IsSelect() ? route::MoveSelect(*this, window) : route::MoveShape(*this, window);
+            if (tool_->IsSelect())
+                flags = route::MoveSelect(*this, window);
+            else if (tool_->IsPath())
+                flags = route::MovePath(*this, window);
+            else
+                flags = route::MoveShape(*this, window);
             break;
+        case TDragKind::Anchor: flags = route::MovePath(*this, window); break;
+        case TDragKind::Rotate: flags = route::MoveRotate(*this, window); break;
         case TDragKind::Move:
         case TDragKind::MovePart: flags = route::MoveMove(*this, window); break;
         case TDragKind::Transform: flags = route::MoveTransform(*this, window); break;
@@ -157,7 +165,11 @@ int CDidudEvent::RouteRelease(HWND window, double, double) {
         case TDragKind::Rubber:
         case TDragKind::Polygon:
         case TDragKind::SelectMove:
-            return tool_->IsSelect() ? route::ReleaseSelect(*this, window) : route::ReleaseShape(*this, window);
+            if (tool_->IsSelect()) return route::ReleaseSelect(*this, window);
+            if (tool_->IsPath()) return route::ReleasePath(*this, window);
+            return route::ReleaseShape(*this, window);
+        case TDragKind::Anchor: return route::ReleasePath(*this, window);
+        case TDragKind::Rotate: return route::ReleaseRotate(*this, window);
         case TDragKind::Move:
         case TDragKind::MovePart: return route::ReleaseMove(*this, window);
         case TDragKind::Transform: return route::ReleaseTransform(*this, window);
@@ -174,6 +186,8 @@ void CDidudEvent::CancelDrag(HWND window) {
     switch (mouse.drag) {
         case TDragKind::Move:
         case TDragKind::MovePart: route::CancelMove(*this, window); break;
+        case TDragKind::Anchor: route::CancelPath(*this, window); break;
+        case TDragKind::Rotate: route::CancelRotate(*this, window); break;
         case TDragKind::Transform:
             view_->floating->SetTransformOfs(route.ofsX, route.ofsY);
             view_->floating->SetTransformZoom(route.zoomX, route.zoomY);

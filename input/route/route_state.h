@@ -1,11 +1,14 @@
 // The running drag of a tool route: where it started, what it collected and what a cancel has to undo.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "tiles/geometry/vector2.h"
 
 namespace vuvo {
+
+class CVectorObject;
 
 struct TRouteState {
     // Image point of the press, snapped where the tool snaps.
@@ -29,6 +32,11 @@ struct TRouteState {
     bool swallowRelease = false;
     // A text dialog opened from a double click: no text is added until the next real press.
     bool afterTextPopup = false;
+    // A vector object's handle drag: the object as it was at the press, its layer and index.
+    std::shared_ptr<CVectorObject> vectorCopy;
+    int vectorLayer = -1, vectorIndex = -1, vertex = -1;
+    // A rotation drag of vector objects: its centre and the angle applied so far.
+    double rotCX = 0.0, rotCY = 0.0, rotSum = 0.0;
     // The navigator is being dragged.
     bool naviDrag = false;
 };

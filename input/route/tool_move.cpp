@@ -2,6 +2,7 @@
 // copied) and the drags of the floating transform, which take every left press while a transform runs.
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/document/engine.h"
 #include "engine/geometry/layer_geometry.h"
@@ -24,11 +25,21 @@ constexpr int kHandleSign[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {
 constexpr double kAngleStep = std::numbers::pi / 12.0;
 
 // The layers a drag of the active layer moves: the layer, or a folder with everything inside it.
-void MovingLayers(const CDidudEngine& doc, int* first, int* last) {
+// The layers a drag of the active layer moves: the layer, a folder with everything inside it, or every
+// layer of the active layer's link group.
+std::vector<int> MovingLayers(const CDidudEngine& doc) {
     const int active = doc.ActiveIndex();
-    *first = *last = active;
     const CDidudLayer* layer = doc.ActiveLayer();
-    if (layer != nullptr && layer->TypeFolder()) doc.FolderRange(active, first, last);
+    std::vector<int> out;
+    int first = active, last = active;
+    if (layer != nullptr && layer->TypeFolder()) doc.FolderRange(active, &first, &last);
+    for (int i = first; i <= last; ++i) out.push_back(i);
+    if (layer != nullptr && layer->group != -1 && !layer->TypeFolder()) {
+        out.clear();
+        for (int i = 0; i < doc.layers.count; ++i)
+            if (const CDidudLayer* l = doc.LayerAt(i); l != nullptr && l->group == layer->group) out.push_back(i);
+    }
+    return out;
 }
 
 bool HasSelection(const CDidudEngine& doc) {
@@ -84,9 +95,10 @@ double Swept(const CDidudEvent& e, double cx, double cy) {
 
 }  // namespace
 
-int PressMove(CDidudEvent& e, HWND) {
+int PressMove(CDidudEvent& e, HWND window) {
     CDidudEngine& doc = *e.Engine();
-    if (!e.Tool()->IsMoveMove() || !ActiveEditable(e)) return 0;
+    if (!ActiveEditable(e)) return 0;
+    if (e.Tool()->IsMoveRot()) return PressRotate(e, window);
     CDidudLayer* layer = doc.ActiveLayer();
     e.route.moveX = e.route.moveY = 0.0;
     if (layer->TypeBitmap() && HasSelection(doc)) {
@@ -107,9 +119,7 @@ int MoveMove(CDidudEvent& e, HWND window) {
         CDidudEngine& doc = *e.Engine();
         e.route.moveX += dx;
         e.route.moveY += dy;
-        int first = 0, last = -1;
-        MovingLayers(doc, &first, &last);
-        for (int i = first; i <= last; ++i)
+        for (int i : MovingLayers(doc))
             if (CDidudLayer* l = doc.LayerAt(i)) LayerSetMoving(l, e.route.moveX, e.route.moveY);
     }
     e.View()->UpdateView(window);

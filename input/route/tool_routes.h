@@ -54,6 +54,17 @@ int PressTransform(CDidudEvent& e, HWND window);
 int MoveTransform(CDidudEvent& e, HWND window);
 int ReleaseTransform(CDidudEvent& e, HWND window);
 
+// Path tool on a vector layer: handle drags, object moves, vertex insertion and deletion.
+int PressPath(CDidudEvent& e, HWND window);
+int MovePath(CDidudEvent& e, HWND window);
+int ReleasePath(CDidudEvent& e, HWND window);
+void CancelPath(CDidudEvent& e, HWND window);
+// Move tool, rotation mode: the selected objects of a vector layer turn about their common centre.
+int PressRotate(CDidudEvent& e, HWND window);
+int MoveRotate(CDidudEvent& e, HWND window);
+int ReleaseRotate(CDidudEvent& e, HWND window);
+void CancelRotate(CDidudEvent& e, HWND window);
+
 // View tool and the view-moving key modes: hand, rotation, zoom drags and clicks.
 int PressHand(CDidudEvent& e, HWND window, TDragKind kind);
 int MoveHand(CDidudEvent& e, HWND window);

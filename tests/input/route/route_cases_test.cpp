@@ -6,7 +6,9 @@
 #include "engine/geometry/layer_geometry.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
+#include "operations/shape/shape_fill.h"
 #include "route_fixture.h"
+#include "vector/object/vector_object.h"
 #include "view/floating/floating.h"
 #include "view/view.h"
 
@@ -252,6 +254,32 @@ TEST_F(RouteTest, TransformDrags) {
                            {TAct::Move, anchors[0].x - 10, anchors[0].y}, {TAct::Up, anchors[0].x - 10, anchors[0].y}});
     EXPECT_TRUE(view.floating->TypeFree());
     EXPECT_EQ(Growth(), 0);
+}
+
+TEST_F(RouteTest, PathVertexEdits) {
+    Start(kLayerVector);
+    CPointList points = {{20, 20}, {120, 20}, {70, 100}};
+    EventFillPolygon(event.OperationContext(), points, MakeBpp32(255, 0, 0, 0), 255);
+    auto& object = dynamic_cast<CDidudVector&>(*doc.ActiveLayer()->Vector(0));
+    DidudTool().SetPath();
+    DidudTool().pathMode = pmVertex;
+    MarkHistory();
+    // Esc in the middle of a vertex drag puts the object back and records nothing.
+    Play({{TAct::Down, 120, 20}, {TAct::Move, 150, 40}, Key(kVkEscape), {TAct::Up, 150, 40}, KeyUp(kVkEscape)});
+    EXPECT_EQ(object.vertices, (CPointList{{20, 20}, {120, 20}, {70, 100}}));
+    EXPECT_EQ(Growth(), 0);
+    // Shift on an edge inserts a vertex there; Ctrl on a vertex deletes it; a triangle keeps three.
+    EXPECT_EQ(Play(std::vector<TAct>{Key(kVkShift)} + Click(70, 21) + std::vector<TAct>{KeyUp(kVkShift)}), 0x80A1);
+    EXPECT_EQ(object.vertices, (CPointList{{20, 20}, {70, 21}, {120, 20}, {70, 100}}));
+    Play(std::vector<TAct>{Key(kVkControl)} + Click(71, 22));
+    EXPECT_EQ(object.vertices, (CPointList{{20, 20}, {120, 20}, {70, 100}}));
+    Play(Click(20, 20));
+    EXPECT_EQ(object.vertices.size(), 3u);
+    EXPECT_EQ(Growth(), 2);
+    EXPECT_EQ(LastLabel(), "Vector (Edit)");
+    // Undo brings the inserted vertex back.
+    ASSERT_TRUE(undo.PopUndo(doc));
+    EXPECT_EQ(dynamic_cast<CDidudVector&>(*doc.ActiveLayer()->Vector(0)).vertices.size(), 4u);
 }
 
 }  // namespace

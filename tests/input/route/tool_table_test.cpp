@@ -7,7 +7,9 @@
 
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
+#include "operations/shape/shape_fill.h"
 #include "route_fixture.h"
+#include "vector/object/vector_object.h"
 #include "view/view.h"
 
 namespace vuvo::input_test {
@@ -31,11 +33,23 @@ void PrintTo(const TToolRow& row, std::ostream* os) { *os << row.name; }
 
 void None(RouteTest&) {}
 
+const CPointList& Vertices(RouteTest& t) {
+    return dynamic_cast<CDidudVector&>(*t.doc.ActiveLayer()->Vector(0)).vertices;
+}
+
 std::vector<TToolRow> Rows() {
     const std::vector<TAct> rect = Drag(10, 10, 60, 40);
     const std::vector<CVector2<double>> triangle = {{20, 20}, {120, 20}, {70, 100}};
     auto tool = [](auto set) { return [set](RouteTest& t) { set(DidudTool()); (void)t; }; };
     auto stroke = [](RouteTest& t) { t.Play(Drag(20, 100, 80, 100)); };
+    // A selected polygon object on the vector layer, and the path tool.
+    auto triangleObject = [triangle](RouteTest& t) {
+        CPointList points = triangle;
+        EventFillPolygon(t.event.OperationContext(), points, kBlack, 255);
+        ASSERT_EQ(t.doc.ActiveLayer()->VectorNum(), 1);
+        DidudTool().SetPath();
+        DidudTool().pathMode = pmVertex;
+    };
     return {
         {"SelectRect", kLayer32, tool([](CDidudTool& d) { d.SetSelectRect(); }), rect, 1, "Select (Rect)", 0x220,
          [](RouteTest& t) {
@@ -160,6 +174,20 @@ std::vector<TToolRow> Rows() {
              EXPECT_EQ(t.Pixel(30, 130), kBlack.c);
              EXPECT_EQ(t.Pixel(30, 100), kBlack.c);
          }},
+        {"PathVertexDrag", kLayerVector, triangleObject, Drag(20, 20, 10, 30), 1, "Vector (Edit)", 0x80A1,
+         [](RouteTest& t) {
+             EXPECT_EQ(Vertices(t).front(), (CVector2<double>{10, 30}));
+             EXPECT_FALSE(t.view.editingVector);
+         }},
+        {"PathMoveObject", kLayerVector, triangleObject, Drag(70, 40, 80, 45), 1, "Move Vector", 0x123,
+         [](RouteTest& t) { EXPECT_EQ(Vertices(t).front(), (CVector2<double>{30, 25})); }},
+        {"RotateObjects", kLayerVector,
+         [triangleObject](RouteTest& t) {
+             triangleObject(t);
+             DidudTool().SetRot();
+         },
+         Drag(150, 60, 70, 140), 1, "Rotate Layer", 0x123,
+         [](RouteTest& t) { EXPECT_NE(Vertices(t).front(), (CVector2<double>{20, 20})); }},
         {"Eyedropper", kLayer32,
          [stroke](RouteTest& t) {
              stroke(t);

@@ -1,0 +1,311 @@
+// The path tool's routes on a vector layer: a vertex of a selected object dragged, an object moved, a vertex
+// inserted on an edge or deleted; and the move tool's turn of the selected objects.
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "engine/document/engine.h"
+#include "engine/geometry/layer_geometry.h"
+#include "engine/services/vector_services.h"
+#include "engine/services/view_services.h"
+#include "engine/tool/didud_tool.h"
+#include "engine/undo/undo.h"
+#include "engine/update_flags.h"
+#include "input/route/tool_routes.h"
+#include "operations/move/layer_move.h"
+#include "vector/object/vector_object.h"
+#include "view/view.h"
+
+namespace vuvo {
+namespace route {
+namespace {
+
+// Handles and edges are hit within this many window pixels.
+constexpr double kHitRadius = 5.0;
+constexpr int kEditFlags = RefreshLayerView | RefreshNaviResize | RefreshObjectResize | MarkVectorStep;
+constexpr double kAngleStep = std::numbers::pi / 12.0;
+
+CDidudLayer* VectorLayer(const CDidudEvent& e) {
+    CDidudLayer* layer = e.Engine()->ActiveLayer();
+    if (layer == nullptr || !layer->TypeVector() || !layer->visible || layer->locked) return nullptr;
+    return layer;
+}
+
+CDidudVector* Object(const CDidudLayer* layer, int i) { return dynamic_cast<CDidudVector*>(layer->Vector(i)); }
+
+// The object's points a vertex drag moves: its vertices, or a stroke's points.
+int PointCount(const CDidudVector& o) {
+    return o.prop.TypeStroke() ? static_cast<int>(o.strokePoints.size()) : static_cast<int>(o.vertices.size());
+}
+CVector2<double> PointAt(const CDidudVector& o, int i) {
+    if (o.prop.TypeStroke()) return {o.strokePoints[i].x, o.strokePoints[i].y};
+    return o.vertices[i];
+}
+void SetPoint(CDidudVector& o, int i, double x, double y) {
+    if (o.prop.TypeStroke()) {
+        o.strokePoints[i].x = x;
+        o.strokePoints[i].y = y;
+    } else {
+        o.vertices[i] = {x, y};
+    }
+}
+
+double WindowDistance(const CDidudEvent& e, double ax, double ay, double bx, double by) {
+    return std::hypot(ax - bx, ay - by) * e.View()->info->zoom;
+}
+
+// The nearest vertex of a selected vertex object within the hit radius of (x, y).
+bool HitVertex(const CDidudEvent& e, const CDidudLayer* layer, double x, double y, int* index, int* vertex) {
+    double best = kHitRadius;
+    bool found = false;
+    for (int i = layer->VectorNum() - 1; i >= 0; --i) {
+        const CDidudVector* o = Object(layer, i);
+        if (o == nullptr || !o->Visible() || !layer->vectors.selected(i) || !o->prop.TypeVertex()) continue;
+        for (int k = 0; k < PointCount(*o); ++k) {
+            const CVector2<double> p = PointAt(*o, k);
+            const double d = WindowDistance(e, p.x, p.y, x, y);
+            if (d <= best) {
+                best = d;
+                *index = i;
+                *vertex = k;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+// The topmost visible object whose region holds (x, y).
+int HitObject(const CDidudLayer* layer, double x, double y) {
+    for (int i = layer->VectorNum() - 1; i >= 0; --i) {
+        const CDidudVector* o = Object(layer, i);
+        if (o == nullptr || !o->Visible()) continue;
+        const NRECT r = o->RegionRect();
+        if (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) return i;
+    }
+    return -1;
+}
+
+void SelectOnly(CDidudLayer* layer, int index) {
+    auto& v = layer->vectors;
+    for (int i = 0; i < v.flags.count; ++i) *v.flags.items[i] = false;
+    *v.flags.items[index] = true;
+    v.current = v.flags.current = index;
+}
+
+// After an object changed: its layer's caches, the view, the edit stamps.
+void ObjectEdited(CDidudEvent& e, CDidudLayer* layer, int layerIndex, CVectorObject* o) {
+    o->UpdateThumb();
+    ViewServices& services = CurrentViewServices();
+    services.UpdateCanvas(layerIndex);
+    services.AddDirty();
+    layer->Edit();
+    e.Engine()->Edit();
+}
+
+// Shortest distance from p to segment ab, and the parameter of the foot.
+double SegmentDistance(CVector2<double> p, CVector2<double> a, CVector2<double> b, double* t) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    double u = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
+    u = std::fmax(0.0, std::fmin(1.0, u));
+    *t = u;
+    return std::hypot(p.x - (a.x + u * dx), p.y - (a.y + u * dy));
+}
+
+// A vertex inserted on the nearest edge of a selected polygon, line or frame, or deleted; one record.
+int EditVertex(CDidudEvent& e, CDidudLayer* layer, bool add) {
+    const double x = e.mouse.pressImageX, y = e.mouse.pressImageY;
+    const int layerIndex = e.Engine()->ActiveIndex();
+    if (!add) {
+        int index = -1, vertex = -1;
+        if (!HitVertex(e, layer, x, y, &index, &vertex)) return 0;
+        CDidudVector* o = Object(layer, index);
+        if (o->prop.TypeStroke()) return 0;
+        const size_t minimum = o->prop.type == kVectorLine ? 2 : 3;
+        if (o->vertices.size() <= minimum) return 0;
+        e.Undo()->PushUndoVector(o, layerIndex, index, "Vector (Edit)");
+        o->vertices.erase(o->vertices.begin() + vertex);
+        ObjectEdited(e, layer, layerIndex, o);
+        return kEditFlags;
+    }
+    double best = kHitRadius / e.View()->info->zoom;
+    int bestIndex = -1, bestEdge = -1;
+    for (int i = layer->VectorNum() - 1; i >= 0; --i) {
+        const CDidudVector* o = Object(layer, i);
+        if (o == nullptr || !o->Visible() || !layer->vectors.selected(i) || !o->prop.TypePolygon()) continue;
+        const int n = static_cast<int>(o->vertices.size());
+        const bool closed = o->prop.type != kVectorLine;
+        for (int k = 0; k + 1 < n || (closed && k < n && n > 2); ++k) {
+            double t = 0;
+            const double d = SegmentDistance({x, y}, o->vertices[k], o->vertices[(k + 1) % n], &t);
+            if (d <= best) {
+                best = d;
+                bestIndex = i;
+                bestEdge = k;
+            }
+        }
+    }
+    if (bestIndex < 0) return 0;
+    CDidudVector* o = Object(layer, bestIndex);
+    e.Undo()->PushUndoVector(o, layerIndex, bestIndex, "Vector (Edit)");
+    o->vertices.insert(o->vertices.begin() + bestEdge + 1, CVector2<double>{x, y});
+    ObjectEdited(e, layer, layerIndex, o);
+    return kEditFlags;
+}
+
+}  // namespace
+
+int PressPath(CDidudEvent& e, HWND) {
+    // Objects are not edited on a turned view.
+    if (e.View()->info->rot != 0.0) return 0;
+    CDidudLayer* layer = VectorLayer(e);
+    if (layer == nullptr) return 0;
+    const CDidudTool& tool = *e.Tool();
+    const bool shift = e.Keys().Shift(), ctrl = e.Keys().Ctrl();
+    if (tool.IsPathAdd() || (tool.IsPathVertex() && shift && !ctrl)) return EditVertex(e, layer, true);
+    if (tool.IsPathDelete() || (tool.IsPathVertex() && ctrl && !shift)) return EditVertex(e, layer, false);
+    if (!tool.IsPathVertex()) return 0;
+    const double x = e.mouse.pressImageX, y = e.mouse.pressImageY;
+    int index = -1, vertex = -1;
+    if (HitVertex(e, layer, x, y, &index, &vertex)) {
+        std::shared_ptr<CVectorObject> copy = CurrentVectorServices().NewObject();
+        copy->Copy(*layer->Vector(index), nullptr);
+        e.route.vectorCopy = copy;
+        e.route.vectorLayer = e.Engine()->ActiveIndex();
+        e.route.vectorIndex = index;
+        e.route.vertex = vertex;
+        e.View()->editingVector = true;
+        CDidudEngine* doc = e.Engine();
+        const int layerIndex = e.route.vectorLayer;
+        e.anchor.Begin(index, vertex, 0, [doc, layerIndex, index, copy] {
+            CDidudLayer* l = doc->LayerAt(layerIndex);
+            if (l != nullptr && l->Vector(index) != nullptr) l->Vector(index)->Copy(*copy, doc);
+        });
+        e.mouse.drag = TDragKind::Anchor;
+        return 0;
+    }
+    const int hit = HitObject(layer, x, y);
+    if (hit >= 0) {
+        if (!layer->vectors.selected(hit)) SelectOnly(layer, hit);
+        EventLayerMoveReset(e.OperationContext());
+        e.route.moveX = e.route.moveY = 0.0;
+        e.mouse.drag = TDragKind::Move;
+        return RefreshObjectView;
+    }
+    e.mouse.drag = TDragKind::Rubber;
+    return 0;
+}
+
+int MovePath(CDidudEvent& e, HWND window) {
+    if (e.mouse.drag == TDragKind::Anchor) {
+        CDidudLayer* layer = e.Engine()->LayerAt(e.route.vectorLayer);
+        CDidudVector* o = layer != nullptr ? Object(layer, e.route.vectorIndex) : nullptr;
+        if (o == nullptr || e.route.vertex >= PointCount(*o)) return 0;
+        double x = 0, y = 0;
+        SnapPoint(e, e.mouse.lastImageX, e.mouse.lastImageY, &x, &y);
+        SetPoint(*o, e.route.vertex, x, y);
+        CurrentViewServices().UpdateCanvas(e.route.vectorLayer);
+        e.View()->UpdateView(window);
+        return 0;
+    }
+    if (e.mouse.drag == TDragKind::Move) return MoveMove(e, window);
+    e.View()->DisplayView(window);
+    return 0;
+}
+
+int ReleasePath(CDidudEvent& e, HWND window) {
+    if (e.mouse.drag == TDragKind::Move) return ReleaseMove(e, window);
+    if (e.mouse.drag != TDragKind::Anchor) {
+        e.View()->DisplayView(window);
+        return 0;
+    }
+    e.View()->editingVector = false;
+    std::shared_ptr<CVectorObject> copy = std::move(e.route.vectorCopy);
+    e.anchor.Commit();
+    CDidudLayer* layer = e.Engine()->LayerAt(e.route.vectorLayer);
+    CDidudVector* o = layer != nullptr ? Object(layer, e.route.vectorIndex) : nullptr;
+    if (o == nullptr || copy == nullptr || !e.mouse.dragging) return 0;
+    // The record holds the object as it was; the object keeps what the drag made of it.
+    e.Undo()->PushUndoVector(copy.get(), e.route.vectorLayer, e.route.vectorIndex, "Vector (Edit)");
+    ObjectEdited(e, layer, e.route.vectorLayer, o);
+    e.View()->UpdateView(window);
+    return kEditFlags;
+}
+
+void CancelPath(CDidudEvent& e, HWND window) {
+    if (e.mouse.drag == TDragKind::Move) {
+        CancelMove(e, window);
+        return;
+    }
+    e.View()->editingVector = false;
+    e.anchor.EndOperation();
+    e.route.vectorCopy.reset();
+    if (e.route.vectorLayer >= 0) CurrentViewServices().UpdateCanvas(e.route.vectorLayer);
+    e.View()->UpdateView(window);
+}
+
+int PressRotate(CDidudEvent& e, HWND) {
+    CDidudLayer* layer = VectorLayer(e);
+    if (layer == nullptr || !layer->Rotable()) return 0;
+    double l = std::numeric_limits<double>::max(), t = l, r = -l, b = -l;
+    for (int i = 0; i < layer->VectorNum(); ++i) {
+        const CDidudVector* o = Object(layer, i);
+        if (o == nullptr || !layer->vectors.selected(i) || !o->prop.Rotable()) continue;
+        const NRECT rr = o->RegionRect();
+        l = std::fmin(l, rr.x);
+        t = std::fmin(t, rr.y);
+        r = std::fmax(r, rr.x + rr.w);
+        b = std::fmax(b, rr.y + rr.h);
+    }
+    if (l > r) return 0;
+    e.route.rotCX = (l + r) * 0.5;
+    e.route.rotCY = (t + b) * 0.5;
+    e.route.rotSum = 0.0;
+    e.mouse.drag = TDragKind::Rotate;
+    return 0;
+}
+
+int MoveRotate(CDidudEvent& e, HWND window) {
+    CDidudLayer* layer = VectorLayer(e);
+    if (layer == nullptr) return 0;
+    const double cx = e.route.rotCX, cy = e.route.rotCY;
+    double total = std::atan2(e.mouse.lastImageY - cy, e.mouse.lastImageX - cx) -
+                   std::atan2(e.mouse.pressImageY - cy, e.mouse.pressImageX - cx);
+    if (e.Keys().Ctrl()) total = std::round(total / kAngleStep) * kAngleStep;
+    const double delta = total - e.route.rotSum;
+    if (delta == 0.0) return 0;
+    for (int i = 0; i < layer->VectorNum(); ++i) {
+        CDidudVector* o = Object(layer, i);
+        if (o == nullptr || !layer->vectors.selected(i) || !o->prop.Rotable()) continue;
+        o->AddRoting(delta, cx, cy);
+        // The commit records the turn the objects carry.
+        o->SetRotationSum(o->RotationSum() + delta);
+    }
+    e.route.rotSum = total;
+    CurrentViewServices().UpdateCanvas(e.Engine()->ActiveIndex());
+    e.View()->UpdateView(window);
+    return 0;
+}
+
+int ReleaseRotate(CDidudEvent& e, HWND window) {
+    const int flags = EventLayerRotate(e.OperationContext(), e.route.rotCX, e.route.rotCY);
+    e.route.rotSum = 0.0;
+    e.View()->UpdateView(window);
+    return flags;
+}
+
+void CancelRotate(CDidudEvent& e, HWND window) {
+    if (CDidudLayer* layer = VectorLayer(e)) {
+        for (int i = 0; i < layer->VectorNum(); ++i) {
+            CDidudVector* o = Object(layer, i);
+            if (o == nullptr || !layer->vectors.selected(i) || !o->prop.Rotable()) continue;
+            o->AddRoting(-e.route.rotSum, e.route.rotCX, e.route.rotCY);
+            o->SetRotationSum(0.0);
+        }
+    }
+    e.route.rotSum = 0.0;
+    e.View()->UpdateView(window);
+}
+
+}  // namespace route
+}  // namespace vuvo
