@@ -3,6 +3,7 @@
 // queries the document window asks of the dispatcher.
 #include <cmath>
 
+#include "engine/brush_info/brush_info.h"
 #include "engine/document/engine.h"
 #include "engine/settings/system.h"
 #include "engine/tool/didud_control.h"
@@ -100,6 +101,7 @@ int CDidudEvent::RoutePress(HWND window, TButtonType button, double x, double y,
         mouse.drag = TDragKind::Spoit;
         return DoSpoit(mouse.pressImageX, mouse.pressImageY);
     }
+    if (mode == KeyBrushSize && (tool_->IsBrush() || tool_->IsSelectPen())) return route::PressBrushSize(*this, window);
     if (tool_->IsSelectPen()) return PressBrush(window, x, y, pressure);
     switch (tool_->kind) {
         case tkBrush:
@@ -109,7 +111,10 @@ int CDidudEvent::RoutePress(HWND window, TButtonType button, double x, double y,
         case tkFill:
         case tkGrad:
         case tkText: return route::PressShape(*this, window);
-        case tkMove: return route::PressMove(*this, window);
+        case tkMove: {
+            const int picked = control_->moveActive ? route::PickMoveLayer(*this) : 0;
+            return picked | route::PressMove(*this, window);
+        }
         case tkPath: return route::PressPath(*this, window);
         case tkView:
             switch (tool_->viewMode) {
@@ -140,6 +145,7 @@ int CDidudEvent::RouteMove(HWND window, double, double, double) {
                 flags = route::MoveShape(*this, window);
             break;
         case TDragKind::Anchor: flags = route::MovePath(*this, window); break;
+        case TDragKind::BrushSize: flags = route::MoveBrushSize(*this, window); break;
         case TDragKind::Rotate: flags = route::MoveRotate(*this, window); break;
         case TDragKind::Move:
         case TDragKind::MovePart: flags = route::MoveMove(*this, window); break;
@@ -169,6 +175,7 @@ int CDidudEvent::RouteRelease(HWND window, double, double) {
             if (tool_->IsPath()) return route::ReleasePath(*this, window);
             return route::ReleaseShape(*this, window);
         case TDragKind::Anchor: return route::ReleasePath(*this, window);
+        case TDragKind::BrushSize: return route::ReleaseBrushSize(*this, window);
         case TDragKind::Rotate: return route::ReleaseRotate(*this, window);
         case TDragKind::Move:
         case TDragKind::MovePart: return route::ReleaseMove(*this, window);
@@ -187,6 +194,9 @@ void CDidudEvent::CancelDrag(HWND window) {
         case TDragKind::Move:
         case TDragKind::MovePart: route::CancelMove(*this, window); break;
         case TDragKind::Anchor: route::CancelPath(*this, window); break;
+        case TDragKind::BrushSize:
+            if (CBrushInfo* info = brush.BindStroke()) info->size = route.brushSize;
+            break;
         case TDragKind::Rotate: route::CancelRotate(*this, window); break;
         case TDragKind::Transform:
             view_->floating->SetTransformOfs(route.ofsX, route.ofsY);

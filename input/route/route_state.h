@@ -37,6 +37,8 @@ struct TRouteState {
     int vectorLayer = -1, vectorIndex = -1, vertex = -1;
     // A rotation drag of vector objects: its centre and the angle applied so far.
     double rotCX = 0.0, rotCY = 0.0, rotSum = 0.0;
+    // A brush-size drag: the working size at the press.
+    double brushSize = 0.0;
     // The navigator is being dragged.
     bool naviDrag = false;
 };

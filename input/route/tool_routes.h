@@ -65,6 +65,13 @@ int MoveRotate(CDidudEvent& e, HWND window);
 int ReleaseRotate(CDidudEvent& e, HWND window);
 void CancelRotate(CDidudEvent& e, HWND window);
 
+// Ctrl+Alt with a brush: the working size follows a horizontal drag; a click resets it to the stored size.
+int PressBrushSize(CDidudEvent& e, HWND window);
+int MoveBrushSize(CDidudEvent& e, HWND window);
+int ReleaseBrushSize(CDidudEvent& e, HWND window);
+// With the option on, the move tool first makes the topmost visible layer with a pixel under p0 active.
+int PickMoveLayer(CDidudEvent& e);
+
 // View tool and the view-moving key modes: hand, rotation, zoom drags and clicks.
 int PressHand(CDidudEvent& e, HWND window, TDragKind kind);
 int MoveHand(CDidudEvent& e, HWND window);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/brush_info/brush_info.h"
 #include "engine/geometry/layer_geometry.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
@@ -280,6 +281,41 @@ TEST_F(RouteTest, PathVertexEdits) {
     // Undo brings the inserted vertex back.
     ASSERT_TRUE(undo.PopUndo(doc));
     EXPECT_EQ(dynamic_cast<CDidudVector&>(*doc.ActiveLayer()->Vector(0)).vertices.size(), 4u);
+}
+
+TEST_F(RouteTest, BrushSizeDrag) {
+    CBrushInfo& pen = *control.BrushNormal();
+    pen.storedSize = 12.0;
+    MarkHistory();
+    // Ctrl+Alt: a drag 100 window pixels to the right doubles the size; nothing is drawn.
+    Play({Key(kVkControl), Key(kVkMenu)});
+    EXPECT_EQ(Play(Drag(50, 50, 150, 50)), 0x404);
+    EXPECT_DOUBLE_EQ(pen.size, 20.0);
+    // Far to the left it stops at 1; Esc puts the size of the press back.
+    Play({{TAct::Down, 150, 50}, {TAct::Move, -2000, 50}});
+    EXPECT_DOUBLE_EQ(pen.size, 1.0);
+    Play({Key(kVkEscape), {TAct::Up, -2000, 50}, KeyUp(kVkEscape)});
+    EXPECT_DOUBLE_EQ(pen.size, 20.0);
+    // A click resets to the stored size.
+    Play(Click(50, 50));
+    EXPECT_DOUBLE_EQ(pen.size, 12.0);
+    EXPECT_EQ(Growth(), 0);
+    EXPECT_EQ(Pixel(100, 50), 0u);
+}
+
+TEST_F(RouteTest, MoveToolPicksTheLayerUnderThePointer) {
+    Play(Drag(20, 100, 80, 100));
+    int upper = -1;
+    ASSERT_NE(doc.AddLayer32(&upper, false), nullptr);
+    doc.SetActive(upper);
+    DidudTool().SetMove();
+    control.moveActive = true;
+    // Under the pointer only the lower layer has a pixel: it becomes active and is the one that moves.
+    const int flags = Play(Drag(50, 100, 50, 110));
+    EXPECT_EQ(doc.ActiveIndex(), 0);
+    EXPECT_EQ(LastLabel(), "Move Layer");
+    EXPECT_EQ(flags, 0x123);
+    EXPECT_EQ(Pixel(50, 110), MakeBpp32(255, 0, 0, 0).c);
 }
 
 }  // namespace
