@@ -171,6 +171,16 @@ TEST_F(RouteTest, CommandsAndEyedropper) {
     EXPECT_EQ(control.Color().c, MakeBpp32(255, 0, 255, 0).c);
     EXPECT_EQ(event.DoSpoit(50.7, 50.2), 0x1000);
     EXPECT_EQ(control.Color().c, MakeBpp32(255, 0, 0, 0).c);
+    // With the right-button option the right button of any tool takes the colour; without it a brush's
+    // right click draws nothing.
+    event.OnEvent(nullptr, EvSelectClear);
+    DidudTool().SetBrushNormal();
+    control.SetColor(MakeBpp32(255, 0, 255, 0));
+    Play({{TAct::RightDown, 10, 10}, {TAct::RightUp, 10, 10}});
+    EXPECT_EQ(control.Color().c, MakeBpp32(255, 0, 255, 0).c);
+    system.rightSpoit = true;
+    EXPECT_EQ(Play({{TAct::RightDown, 10, 10}, {TAct::RightUp, 10, 10}}), 0x1000);
+    EXPECT_EQ(control.Color().c, MakeBpp32(255, 0, 0, 0).c);
 }
 
 TEST_F(RouteTest, ViewRotateSteps) {
