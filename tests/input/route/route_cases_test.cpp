@@ -220,6 +220,27 @@ TEST_F(RouteTest, ZoomCommands) {
     EXPECT_DOUBLE_EQ(view.info->zoom, 1.5);
 }
 
+TEST_F(RouteTest, ZoomToolDrags) {
+    DidudTool().SetViewZoomIn();
+    // Constant steps: 20 window pixels upwards make one step, and the release of a drag adds no click step.
+    system.dragZoomType = 0;
+    system.dragZoomSense = 0;
+    EXPECT_EQ(Play({{TAct::Down, 100, 100}, {TAct::Move, 100, 98}, {TAct::Move, 100, 75}, {TAct::Up, 100, 75}}),
+              0x200014);
+    EXPECT_DOUBLE_EQ(view.info->zoom, 1.5);
+    // Smooth: the zoom follows the distance, about the press point, which stays under the pointer's start.
+    system.dragZoomType = 1;
+    system.dragZoomSense = 1;
+    double ix = 0, iy = 0;
+    view.ClientToImage(100, 100, &ix, &iy);
+    Play({{TAct::Down, 100, 100}, {TAct::Move, 110, 100}, {TAct::Up, 110, 100}});
+    EXPECT_DOUBLE_EQ(view.info->zoom, 1.5 * 1.1);
+    double x = 0, y = 0;
+    view.ImageToClient(ix, iy, &x, &y);
+    EXPECT_NEAR(x, 100.0, 1e-6);
+    EXPECT_NEAR(y, 100.0, 1e-6);
+}
+
 TEST_F(RouteTest, SpaceZoomOutAndMiddleHand) {
     MarkHistory();
     // Space+Alt: zoom out at the click, whatever the tool.
