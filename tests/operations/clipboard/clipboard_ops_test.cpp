@@ -200,6 +200,15 @@ TEST_F(ClipboardOpsTest, WidePastesGrowTheNewLayerWithinTheCanvasLimit) {
     EXPECT_FALSE(undo.CanUndo());
     EXPECT_TRUE(EventAddImage(context, &image, 32660, 0, "Paste (32bpp)"));
     EXPECT_EQ(doc.ActiveLayer()->image32.width, 32760);
+
+    // Memory that runs out for the grown image leaves the document as it was.
+    Start(300, 200);
+    FailImageTileAllocationForTesting(0);
+    const bool added = EventAddImage(context, &image, 250, 0, "Paste (32bpp)");
+    FailImageTileAllocationForTesting(-1);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(doc.layers.count, 1);
+    EXPECT_FALSE(undo.CanUndo());
 }
 
 TEST_F(ClipboardOpsTest, PastesKeepTheirDepth) {
