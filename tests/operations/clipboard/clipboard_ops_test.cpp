@@ -337,6 +337,28 @@ TEST_F(ClipboardOpsTest, LayerMovedUpAndLeftCopiesFromItsContent) {
     EXPECT_EQ(pasted.PixelGet(3, 3).A(), 0);
 }
 
+TEST_F(ClipboardOpsTest, FolderCopiesItsComposite) {
+    Start(64, 64);
+    int index = 0;
+    CDidudLayer* folder = doc.AddLayerFolder(&index, false);
+    ASSERT_NE(folder, nullptr);
+    const int folderId = folder->id;
+    CDidudLayer* inner = doc.AddLayer32(&index, true);
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->parentId, folderId);
+    Paint(inner->image32, 10, 10, 8, 8, kRed);
+    doc.SetActiveByID(folderId);
+    ASSERT_TRUE(doc.ActiveLayer()->TypeFolder());
+    SelectBox(12, 12, 10, 10);
+    ASSERT_TRUE(EventCopy(context));
+    ASSERT_EQ(EventPaste(context, nullptr), kUpdateAfterPaste);
+    const CImageTile32& pasted = doc.ActiveLayer()->image32;
+    EXPECT_EQ(pasted.PixelGet(12, 12).c, kRed.c);
+    EXPECT_EQ(pasted.PixelGet(17, 17).c, kRed.c);
+    EXPECT_EQ(pasted.PixelGet(18, 18).A(), 0);
+    EXPECT_EQ(pasted.PixelGet(10, 10).A(), 0) << "outside the selection";
+}
+
 TEST_F(ClipboardOpsTest, MergedCopyTakesTheComposite) {
     Start(64, 64);
     Paint(doc.ActiveLayer()->image32, 0, 0, 10, 10, kRed);
