@@ -5,8 +5,10 @@
 // Counters: p50_ms and p99_ms of one Update; stamps/s drawn through Update; disc/s, the bare disc rate of
 // bench_disc's 8-bit stamp at the same radius (FillCircleAA8_Auto, the fill the pen uses, measured in the
 // same process just before the stroke); overhead = stamps/s / disc/s (the share of the stamp rate the
-// pipeline keeps; 1.0 would be free). pen_disc/s and overhead_pen: the same with the pen's own disc
-// request (keep the maximum, the finer sampling of a moving stamp), which costs more than bench_disc's.
+// pipeline keeps; 1.0 would be free). pen_disc/s and overhead_pen: the same against bench_disc's Pen/
+// entry, the stroke's own discs (keep the maximum, the finer sampling of a moving stamp, opacity by
+// pressure) drawn alone in order onto an emptied buffer, measured in the same process after the strokes:
+// the like-for-like anchor.
 //
 // StrokeRoad/B4/r20 and r100: the whole road of a point on the reference page (described at its code).
 //
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "bench/bench_checksum.h"
+#include "bench/bench_pen_discs.h"
 #include "bench/bench_pen_stroke.h"
 #include "brush/didud_brush.h"
 #include "engine/composite/raster.h"
@@ -45,19 +48,14 @@ using Clock = std::chrono::steady_clock;
 
 std::vector<TStrokePoint> SeededStroke() { return SeededPenStroke(kPoints, kSide); }
 
-// Bare stamps per second of an 8-bit request at radius r, over at least 0.3 s: bench_disc's (5 x 5
-// samples, plain mix), or the pen's own (keep the maximum, 25 x 25 samples stepped 5 across the motion).
-double BareDiscRate(double r, bool penRequest) {
+// Bare stamps per second of bench_disc's 8-bit request at radius r (5 x 5 samples, plain mix), over at
+// least 0.3 s.
+double BareDiscRate(double r) {
     const int side = static_cast<int>(2 * r) + 160;
     CImageTile8 image;
     image.Resize(side, side);
     CCircleInfo<TBpp8> ci;
     ci.color = TBpp8{255};
-    if (penRequest) {
-        ci.maximum = true;
-        ci.samples = 2 * r >= 250 ? 16 : 25;
-        ci.sampleStepX = 2 * r >= 250 ? 4 : 5;
-    }
     const double c = side / 2.0 + 0.3;
     FillCircleAA8_Auto(&image, nullptr, 0, 0, c, c, r, &ci);
     int64_t stamps = 0;
@@ -123,8 +121,9 @@ void BM_PenStroke(benchmark::State& state, int depth, double radius) {
     CBrushStroke& stroke = pen.stroke;
     CDidudBrush& engine = pen.engine;
 
-    const double discRate = BareDiscRate(radius, false);
-    const double penDiscRate = BareDiscRate(radius, true);
+    const double discRate = BareDiscRate(radius);
+    std::vector<TPenDisc> discs;
+    uint64_t coverage = 0;
     std::vector<double> times;
     int64_t stamps = 0;
     double total = 0.0;
@@ -136,15 +135,11 @@ void BM_PenStroke(benchmark::State& state, int depth, double radius) {
         stroke.Clear();
         stroke.bezier = true;
         stroke.smooth = true;
-        // Drawn stamps of this stroke, counted in the first pass only (the observer costs a call a stamp).
-        int64_t drawnStamps = 0;
-        if (first) {
-            engine.SetStampObserver([&](const CDidudBrushParam& p, double) {
-                if (engine.FirstStamp() || p.distance / p.radius >= 0.1) ++drawnStamps;
-            });
-        } else {
+        // Drawn stamps of this stroke, recorded in the first pass only (the observer costs a call a stamp).
+        if (first)
+            RecordPenDiscs(engine, &discs);
+        else
             engine.SetStampObserver(nullptr);
-        }
         state.ResumeTiming();
         const auto start = Clock::now();
         for (int i = 0; i < kPoints + 3; ++i) {
@@ -169,7 +164,8 @@ void BM_PenStroke(benchmark::State& state, int depth, double radius) {
         canvas.layer8.Optimize(&whole);
         const uint64_t sum = depth == 32 ? Checksum(canvas.layer32) : Checksum(canvas.layer8);
         if (first) {
-            stamps = drawnStamps;
+            stamps = static_cast<int64_t>(discs.size());
+            coverage = ChecksumAsPlain(canvas.strokeA);
             if (sum != PlainChecksum(canvas, depth, info)) {
                 state.SkipWithError("the layer differs from a plain blit of the stroke's coverage");
                 return;
@@ -182,6 +178,14 @@ void BM_PenStroke(benchmark::State& state, int depth, double radius) {
         }
         state.ResumeTiming();
     }
+    // The stroke's own discs alone, on an emptied coverage buffer; first checked against what the stroke left.
+    canvas.strokeB.Clear();
+    DrawPenDiscs(discs, &canvas.strokeB);
+    if (ChecksumAsPlain(canvas.strokeB) != coverage) {
+        state.SkipWithError("the stroke's discs alone differ from its coverage");
+        return;
+    }
+    const double penDiscRate = PenDiscRate(discs, &canvas.strokeB, 0.3);
     std::sort(times.begin(), times.end());
     auto at = [&](double q) { return times[static_cast<size_t>(q * (times.size() - 1))]; };
     const double stampRate = static_cast<double>(stamps) * state.iterations() / total;

@@ -21,6 +21,12 @@
 //
 // FadeLookup/ entries make a whole disc's fade lookup afresh each time.
 //
+// Pen/8/r:<R> entries draw the discs of bench_brush's seeded 2000-point pen stroke at radius R (recorded
+// from the brush engine: keep the maximum, the 25 x 25 or 16 x 16 grid stepped across the motion, opacity
+// by pressure, centres 0.1 R apart) in order onto an emptied 4096 x 4096 8-bit buffer: the bare cost of the
+// stroke's own stamps, the anchor of the stroke's pipeline overhead. Gate: they leave the buffer the stroke
+// left.
+//
 // Before timing, every entry stamps a fresh image once and checks it: single-threaded stamps against the
 // coverage rule written out per pixel (all rows of small discs, 64 rows spread over big ones), threaded
 // stamps by a checksum of the whole image against the single-threaded one. A wrong fast path stops with an
@@ -41,6 +47,7 @@
 #include <tuple>
 
 #include "bench/bench_checksum.h"
+#include "bench/bench_pen_discs.h"
 #include "bench/bench_smoke.h"
 #include "platform/threads.h"
 #include "tests/tiles/circle_rule.h"
@@ -274,6 +281,32 @@ void FadeLookupMake(benchmark::State& state, double r) {
     }
 }
 
+void PenDiscs(benchmark::State& state, double r) {
+    constexpr int kPenSide = 4096, kPenPoints = 2000;
+    const TPenDiscs pen = SeededPenDiscs(r, kPenPoints, kPenSide);
+    CImageTile8 buffer;
+    if (pen.discs.empty() || !buffer.Resize(kPenSide, kPenSide)) {
+        state.SkipWithError("no stroke");
+        return;
+    }
+    DrawPenDiscs(pen.discs, &buffer);
+    if (ChecksumAsPlain(buffer) != pen.coverage) {
+        state.SkipWithError("the discs alone differ from the stroke's coverage");
+        return;
+    }
+    double drawing = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        buffer.Clear();
+        state.ResumeTiming();
+        drawing += DrawPenDiscs(pen.discs, &buffer);
+    }
+    const double stamps = static_cast<double>(state.iterations()) * static_cast<double>(pen.discs.size());
+    state.SetItemsProcessed(static_cast<int64_t>(stamps));
+    state.counters["stamps"] = static_cast<double>(pen.discs.size());
+    state.counters["stamps/s"] = stamps / drawing;
+}
+
 std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
@@ -293,6 +326,10 @@ void Register() {
                 ->MinTime(kLong)
                 ->UseRealTime();
     }
+    for (double r : {5.0, 20.0, 100.0, 300.0})
+        benchmark::RegisterBenchmark(("Pen/8/r:" + Number(r)).c_str(), [=](benchmark::State& s) { PenDiscs(s, r); })
+            ->MinTime(kLong)
+            ->UseRealTime();
     for (double r : {100.0, 400.0})
         benchmark::RegisterBenchmark(("FadeLookup/r:" + Number(r)).c_str(),
                                      [=](benchmark::State& s) { FadeLookupMake(s, r); })

@@ -24,6 +24,7 @@
 #include "fileformats/save_file.h"
 #include "fileformats/tiff_pixels.h"
 #include "tiles/tile/image_tile_rows.h"
+#include "tiles/tile/tile_recycling.h"
 
 namespace vuvo {
 
@@ -535,6 +536,8 @@ bool ReadTiff(CRowSink<TBpp32>* s32, CRowSink<TBpp8>* s8, CRowSink<TBpp1>* s1, i
 
 bool OpenTiff(CImageTile32* image32, CImageTile8* image8, CImageTile1* image1, int* dpi, int* bitDepth,
               const std::u16string& path, TProgressCallback callback) {
+    // The tiles the targets give up when they take the new size are made again while decoding.
+    CTileRecycling recycling;
     std::optional<CTile32Sink> s32;
     std::optional<CTile8Sink> s8;
     std::optional<CTile1Sink> s1;

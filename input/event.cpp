@@ -9,6 +9,7 @@
 #include "engine/tool/didud_tool.h"
 #include "engine/update_flags.h"
 #include "engine/working/edit_lock.h"
+#include "input/snap/event_ruler.h"
 #include "input/tablet.h"
 #include "tiles/disc/circle_dither.h"
 #include "view/commands/view_event.h"
@@ -22,7 +23,10 @@ constexpr double kBigBrush = 100.0;
 
 }  // namespace
 
-CDidudEvent::CDidudEvent() : brush(this) { DitherTableUpdate(); }
+CDidudEvent::CDidudEvent() : brush(this), ownRuler_(std::make_unique<CEventRuler>(*this)) {
+    ruler_ = ownRuler_.get();
+    DitherTableUpdate();
+}
 
 CDidudEvent::~CDidudEvent() = default;
 
@@ -210,12 +214,7 @@ int CDidudEvent::OnKeyDown(HWND window, uint16_t vk) {
     } else if (vk == kVkReturn && !polygon.empty() && !mouse.pressed) {
         flags |= FinishPolygon(window);
     }
-    const bool mark = keyState.Ctrl();
-    if (view_->brushSnapMark != mark) {
-        view_->brushSnapMark = mark;
-        if (doc->align->marks[0].x >= 0.0) flags |= RefreshChildView;
-    }
-    return flags;
+    return flags | UpdateBrushSnapMark(&view_->brushSnapMark, keyState.Ctrl(), *doc->align);
 }
 
 int CDidudEvent::OnKeyUp(HWND, uint16_t vk) {
@@ -231,13 +230,7 @@ int CDidudEvent::OnKeyUp(HWND, uint16_t vk) {
         doc->strokeDensity2.Clear();
         tool_->keepEdge = false;
     }
-    int flags = 0;
-    const bool mark = keyState.Ctrl();
-    if (view_->brushSnapMark != mark) {
-        view_->brushSnapMark = mark;
-        if (doc->align->marks[0].x >= 0.0) flags |= RefreshChildView;
-    }
-    return flags;
+    return UpdateBrushSnapMark(&view_->brushSnapMark, keyState.Ctrl(), *doc->align);
 }
 
 void CDidudEvent::ClearKeyState(HWND) {
@@ -249,27 +242,7 @@ void CDidudEvent::UpdateKeyMode() { keyMode = keyModeRule ? keyModeRule(*this) :
 
 int CDidudEvent::DefaultKeyMode() const {
     if (tool_ == nullptr || control_ == nullptr) return KeyNone;
-    const bool shift = keyState.Shift(), ctrl = keyState.Ctrl(), alt = keyState.Alt();
-    const bool brushLike = tool_->IsBrush() || tool_->IsSelectPen();
-    if (keyState.Space()) {
-        if (shift) return KeyHandRot;
-        if (ctrl) return KeyZoomIn;
-        if (alt) return KeyZoomOut;
-        return KeyHand;
-    }
-    if (ctrl && alt) return brushLike ? KeyBrushSize : KeyNone;
-    if (alt) {
-        if (tool_->IsBrushStamp() && control_->stampMode == 0) return KeyStampPick;
-        if (brushLike || tool_->IsFill() || tool_->IsGrad() || tool_->IsText()) return KeySpoit;
-        return KeyNone;
-    }
-    if (ctrl && !shift) {
-        const CBrushInfo* info = control_->BrushNormal();
-        if (tool_->IsBrushBrush() && info != nullptr && info->useBase) return KeyBasePoint;
-        return KeyNone;
-    }
-    if (shift && !ctrl && tool_->IsBrush() && control_->lineMode == lmFreehand) return KeyStraight;
-    return KeyNone;
+    return KeyModeFor(*tool_, *control_, keyState.HeldKeys());
 }
 
 // ---- Pen ----

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "input/anchor_info.h"
+#include "input/caption/didud_caption.h"
+#include "input/cursor/tool_cursor.h"
 #include "input/event_brush.h"
 #include "input/event_mouse.h"
 #include "input/event_types.h"
@@ -34,6 +36,7 @@ class CDidudTool;
 class CDidudUndo;
 class CDidudControl;
 class CTablet;
+class CEventRuler;
 
 class CDidudEvent {
 public:
@@ -112,9 +115,18 @@ public:
     // Recomputes keyMode from the keys held (a running drag keeps the mode it started with).
     void UpdateKeyMode();
 
-    // The brush ruler the stroke road asks on every point; null: points stay.
+    // ---- Status texts and cursor ----
+    THintState HintState() const;
+    TCursorState CursorState() const;
+    // The cursor the window shows over the canvas now.
+    TToolCursor Cursor() const;
+    // The current tool's hint and no info, after a drag readout or a tool change.
+    void SetCaptionDefault();
+
+    // The brush ruler the stroke road asks on every point: the document's own by default; null: points stay.
     void SetStrokeRuler(IStrokeRuler* ruler) { ruler_ = ruler; }
     IStrokeRuler* StrokeRuler() const { return ruler_; }
+    CEventRuler& DocumentRuler() { return *ownRuler_; }
     // The rule that turns the held keys into keyMode; empty: the built-in one.
     std::function<int(const CDidudEvent&)> keyModeRule;
 
@@ -125,7 +137,8 @@ public:
     TRouteState route;
     std::vector<CVector2<double>> polygon;
     int keyMode = KeyNone;
-    std::u16string caption, info, hint;
+    // The status texts the document window shows after every event.
+    CDidudCaption caption;
 
 private:
     int DefaultKeyMode() const;
@@ -148,6 +161,7 @@ private:
     CDidudUndo* undo_ = nullptr;
     CDidudControl* control_ = nullptr;
     CTablet* tablet_ = nullptr;
+    std::unique_ptr<CEventRuler> ownRuler_;
     IStrokeRuler* ruler_ = nullptr;
     std::unique_ptr<CDidudViewEvent> viewEvent_;
 };

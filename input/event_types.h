@@ -4,16 +4,14 @@
 
 #include <cstdint>
 
+#include "input/key_mode.h"
+
 namespace vuvo {
 
 enum TButtonType : int { ButtonLeft = 1, ButtonRight = 2, ButtonMiddle = 4 };
 enum TDidudEvent : int {
     EvSelectAll = 0, EvSelectInverse = 1, EvSelectClear = 2, EvClearSelected = 3, EvFillSelected = 4, EvCut = 5,
     EvCopy = 6
-};
-enum TKeyMode : int {
-    KeyNone = 0, KeyHand = 1, KeyHandRot = 2, KeyZoomIn = 3, KeyZoomOut = 4, KeySpoit = 5, KeyBrushSize = 6,
-    KeyBasePoint = 7, KeyStampPick = 8, KeyStraight = 10
 };
 enum class TDragKind {
     None, Stroke, PendingErase, Rubber, Polygon, SelectMove, Move, MovePart, Rotate, Transform, Anchor, Material,
@@ -22,10 +20,6 @@ enum class TDragKind {
 
 inline constexpr uint16_t kVkBack = 0x08;
 inline constexpr uint16_t kVkReturn = 0x0D;
-inline constexpr uint16_t kVkShift = 0x10;
-inline constexpr uint16_t kVkControl = 0x11;
-inline constexpr uint16_t kVkMenu = 0x12;  // Alt
 inline constexpr uint16_t kVkEscape = 0x1B;
-inline constexpr uint16_t kVkSpace = 0x20;
 
 }  // namespace vuvo

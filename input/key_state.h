@@ -7,6 +7,8 @@
 #include <bitset>
 #include <cstdint>
 
+#include "input/key_mode.h"
+
 namespace vuvo {
 
 class CDidudTool;
@@ -36,6 +38,7 @@ public:
     bool Ctrl() const;
     bool Alt() const;
     bool Space() const;
+    THeldKeys HeldKeys() const { return THeldKeys{Space(), Shift(), Ctrl(), Alt()}; }
     // Exactly the listed modifiers among Shift, Ctrl, Alt and Space.
     bool Only(bool shift, bool ctrl, bool alt, bool space) const {
         return Shift() == shift && Ctrl() == ctrl && Alt() == alt && Space() == space;

@@ -1,10 +1,14 @@
-// The worker pool: a queue of operations; pool threads join the first operation they may serve and claim
-// its bands one by one with atomic flags, as the caller does.
+// The worker pool: a fixed set of operation slots; pool threads join an open operation they may serve and
+// claim its bands one by one with atomic flags, as the caller does.
 //
-// An operation's record lives on the caller's stack. A pool thread enters it under the pool lock (counted in
-// `users`) and leaves it under the lock; the caller, once it finds no band left to claim, takes the record
-// off the queue and waits under the lock until no pool thread is inside. Every band was claimed by then and
-// each claimed band is finished before its thread leaves, so all bands are done when the caller returns.
+// Entering and leaving an operation takes no lock: a slot's state word holds its open flag, the workers it
+// admits and the count of pool threads inside. A pool thread enters by raising the count while the slot is
+// open (compare-and-swap) and lowers it when it leaves. The caller, once it finds no band left to claim,
+// clears the open flag and waits until the count is 0; every band was claimed by then and each claimed band
+// is finished before its thread leaves, so all bands are done when the caller returns. The operation's
+// record lives on the caller's stack and is read only by threads inside the slot; the slots themselves are
+// never freed, so a thread may look at one at any time. A lock guarded enter and leave before: with eight
+// workers arriving together they queued on it for most of a radius-100 disc's time.
 //
 // Idle pool threads and a caller waiting for the last bands spin for a few tens of microseconds before they
 // sleep: brush strokes stamp disc after disc, and waking a sleeping thread costs about as much as a band of
@@ -12,10 +16,10 @@
 #include "platform/threads.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -66,8 +70,6 @@ struct TJob {
     int count = 0;
     int maxWorkers = 1;
     std::vector<std::atomic<uint64_t>> claimed;  // bit b: band b taken; bits past count preset
-    std::atomic<int> users{0};                    // pool threads inside; changed under the pool lock
-    bool queued = false;                          // under the pool lock
 
     void Prepare(const std::function<void(int, int)>* w, int n, int workers) {
         work = w;
@@ -92,8 +94,6 @@ struct TJob {
         return -1;
     }
 
-    bool Exhausted() const { return Free() < 0; }
-
     void RunBands(int worker) {
         if (worker == 0) (*work)(0, 0);
         for (int band = worker == 0 ? maxWorkers : worker; band < count; band += maxWorkers)
@@ -103,10 +103,27 @@ struct TJob {
     }
 };
 
+// A place for one running operation. state: kOpen | admitted workers << kWorkerShift | threads inside.
+struct alignas(64) TSlot {
+    static constexpr uint32_t kOpen = 1u << 31;
+    static constexpr int kWorkerShift = 16;
+    static constexpr uint32_t kUsers = (1u << kWorkerShift) - 1;
+
+    std::atomic<uint32_t> state{0};
+    std::atomic<uint32_t> serial{0};  // raised for every operation the slot takes
+    std::atomic<TJob*> job{nullptr};
+    std::atomic<bool> taken{false};  // owned by a caller
+
+    static int Admitted(uint32_t s) { return static_cast<int>((s & ~kOpen) >> kWorkerShift); }
+};
+
+// Operations running at once beyond this run wholly on their callers.
+constexpr int kSlots = 16;
+
 // How a sleeping pool thread is woken: its own bell, so that an operation wakes only the threads it wants.
-struct THelper {
+struct alignas(64) THelper {
     std::atomic<uint32_t> bell{0};
-    bool sleeping = false;  // under the pool lock
+    std::atomic<bool> sleeping{false};
 };
 
 class CWorkerPool {
@@ -124,23 +141,36 @@ public:
     int Threads() const { return threadCount_.load(std::memory_order_relaxed); }
 
     void Run(TJob* job) {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(job);
-            job->queued = true;
-            generation_.fetch_add(1, std::memory_order_release);
-            // Wake only the threads that may serve it: waking the others costs the caller time for nothing.
-            const int last = std::min(job->maxWorkers - 1, static_cast<int>(helpers_.size()));
-            for (int id = 1; id <= last; ++id) Ring(*helpers_[static_cast<size_t>(id - 1)]);
+        TSlot* slot = Take();
+        if (slot == nullptr) {
+            // Every slot is busy with other callers' operations: this one runs here.
+            RunInline(job);
+            return;
         }
+        slot->job.store(job, std::memory_order_relaxed);
+        slot->serial.fetch_add(1, std::memory_order_relaxed);
+        slot->state.store(TSlot::kOpen | static_cast<uint32_t>(job->maxWorkers) << TSlot::kWorkerShift,
+                          std::memory_order_release);
+        generation_.fetch_add(1, std::memory_order_seq_cst);
+        // Wake only the threads that may serve it: waking the others costs the caller time for nothing.
+        const int last = std::min(job->maxWorkers - 1, Threads());
+        for (int id = 1; id <= last; ++id) Ring(helpers_[static_cast<size_t>(id - 1)]);
+
         tInsideBand = true;
         tWorker = 0;
         job->RunBands(0);
         tInsideBand = false;
-        SpinUntil([&] { return job->users.load(std::memory_order_acquire) == 0; });
-        std::unique_lock lock(mutex_);
-        Dequeue(job);
-        done_.wait(lock, [&] { return job->users.load(std::memory_order_relaxed) == 0; });
+
+        // Close the slot, then wait for the threads inside to leave.
+        uint32_t s = slot->state.fetch_and(~TSlot::kOpen, std::memory_order_acq_rel) & ~TSlot::kOpen;
+        if ((s & TSlot::kUsers) != 0) {
+            SpinUntil([&] { return (slot->state.load(std::memory_order_acquire) & TSlot::kUsers) == 0; });
+            while (((s = slot->state.load(std::memory_order_acquire)) & TSlot::kUsers) != 0)
+                slot->state.wait(s, std::memory_order_acquire);
+        }
+        slot->state.store(0, std::memory_order_relaxed);
+        slot->job.store(nullptr, std::memory_order_relaxed);
+        slot->taken.store(false, std::memory_order_release);
     }
 
 private:
@@ -149,38 +179,49 @@ private:
         return *pool;
     }
 
+    static void RunInline(TJob* job) {
+        tInsideBand = true;
+        tWorker = 0;
+        for (int band = 0; band < job->count; ++band) (*job->work)(band, 0);
+        tInsideBand = false;
+    }
+
+    TSlot* Take() {
+        for (TSlot& slot : slots_)
+            if (!slot.taken.load(std::memory_order_relaxed) && !slot.taken.exchange(true, std::memory_order_acquire))
+                return &slot;
+        return nullptr;
+    }
+
     void StopThreads() {
-        std::vector<std::thread> threads;
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            threads.swap(threads_);
-            for (auto& h : helpers_) Ring(*h);
+        std::lock_guard lock(startMutex_);
+        stopping_.store(true, std::memory_order_seq_cst);
+        for (int i = 0; i < Threads(); ++i) {
+            THelper& h = helpers_[static_cast<size_t>(i)];
+            h.bell.fetch_add(1, std::memory_order_seq_cst);
+            h.bell.notify_one();
         }
-        for (auto& t : threads) t.join();
-        std::lock_guard lock(mutex_);
-        helpers_.clear();
-        stopping_ = false;
-        started_ = false;
+        for (auto& t : threads_) t.join();
+        threads_.clear();
+        stopping_.store(false, std::memory_order_relaxed);
         threadCount_.store(0, std::memory_order_relaxed);
+        started_.store(false, std::memory_order_release);
     }
 
     void StartOnce() {
         if (started_.load(std::memory_order_acquire)) return;
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(startMutex_);
         if (started_.load(std::memory_order_relaxed)) return;
         const int limit = gThreadStartLimit.load();
         int wanted = NProcessorNum() - 1;
         if (limit >= 0) wanted = std::min(wanted, limit);
-        helpers_.reserve(static_cast<size_t>(std::max(wanted, 0)));
+        wanted = std::max(wanted, 0);
+        if (helpers_.size() < static_cast<size_t>(wanted)) helpers_ = std::vector<THelper>(static_cast<size_t>(wanted));
         for (int i = 0; i < wanted; ++i) {
-            helpers_.push_back(std::make_unique<THelper>());
-            THelper* helper = helpers_.back().get();
             try {
-                const int id = static_cast<int>(threads_.size()) + 1;
-                threads_.emplace_back([this, id, helper] { Loop(id, *helper); });
+                const int id = i + 1;
+                threads_.emplace_back([this, id] { Loop(id); });
             } catch (const std::system_error&) {
-                helpers_.pop_back();
                 break;  // fewer threads: the callers run the bands nobody takes
             }
         }
@@ -188,67 +229,70 @@ private:
         started_.store(true, std::memory_order_release);
     }
 
-    void Dequeue(TJob* job) {
-        if (!job->queued) return;
-        queue_.erase(std::find(queue_.begin(), queue_.end(), job));
-        job->queued = false;
-    }
-
-    // The first queued operation that pool thread `id` may serve and that has bands left.
-    TJob* Find(int id) {
-        for (TJob* job : queue_)
-            if (id < job->maxWorkers && !job->Exhausted()) return job;
-        return nullptr;
-    }
-
-    // Under the lock.
+    // A sleeping thread's bell is rung; one that is awake sees the new generation by itself.
     static void Ring(THelper& h) {
-        if (!h.sleeping) return;
-        h.bell.fetch_add(1, std::memory_order_release);
+        if (!h.sleeping.load(std::memory_order_seq_cst)) return;
+        h.bell.fetch_add(1, std::memory_order_seq_cst);
         h.bell.notify_one();
     }
 
-    void Loop(int id, THelper& me) {
+    // Serves every open operation that admits worker `id` and that this thread has not served yet (serial
+    // numbers in `served`); answers whether it entered one.
+    bool Serve(int id, std::array<uint32_t, kSlots>& served) {
+        bool entered = false;
+        for (int i = 0; i < kSlots; ++i) {
+            TSlot& slot = slots_[static_cast<size_t>(i)];
+            uint32_t s = slot.state.load(std::memory_order_acquire);
+            if ((s & TSlot::kOpen) == 0 || id >= TSlot::Admitted(s)) continue;
+            if (slot.serial.load(std::memory_order_relaxed) == served[static_cast<size_t>(i)]) continue;
+            bool in = false;
+            while ((s & TSlot::kOpen) != 0 && id < TSlot::Admitted(s))
+                if (slot.state.compare_exchange_weak(s, s + 1, std::memory_order_acquire)) {
+                    in = true;
+                    break;
+                }
+            if (!in) continue;
+            // Inside: the slot holds the same operation until this thread leaves.
+            served[static_cast<size_t>(i)] = slot.serial.load(std::memory_order_relaxed);
+            TJob* job = slot.job.load(std::memory_order_relaxed);
+            job->RunBands(id);
+            const uint32_t before = slot.state.fetch_sub(1, std::memory_order_release);
+            if (before == (static_cast<uint32_t>(TSlot::Admitted(before)) << TSlot::kWorkerShift | 1u))
+                slot.state.notify_all();  // the last one out of a closed slot
+            entered = true;
+        }
+        return entered;
+    }
+
+    void Loop(int id) {
         tInsideBand = true;
         tWorker = id;
-        std::unique_lock lock(mutex_);
+        THelper& me = helpers_[static_cast<size_t>(id - 1)];
+        std::array<uint32_t, kSlots> served{};
+        for (int i = 0; i < kSlots; ++i) served[static_cast<size_t>(i)] = slots_[static_cast<size_t>(i)].serial.load();
         for (;;) {
-            if (stopping_) return;
-            if (TJob* job = Find(id)) {
-                job->users.fetch_add(1, std::memory_order_relaxed);
-                lock.unlock();
-                job->RunBands(id);
-                lock.lock();
-                Dequeue(job);  // nothing left to hand out
-                if (job->users.fetch_sub(1, std::memory_order_release) == 1) done_.notify_all();
-                continue;
-            }
+            if (stopping_.load(std::memory_order_acquire)) return;
+            const uint64_t seen = generation_.load(std::memory_order_acquire);
+            if (Serve(id, served)) continue;
             // Nothing for this thread: wait for the next operation, spinning first.
-            const uint64_t seen = generation_.load(std::memory_order_relaxed);
-            lock.unlock();
-            const bool changed = SpinUntil([&] { return generation_.load(std::memory_order_acquire) != seen; });
-            lock.lock();
-            if (!changed && !stopping_ && generation_.load(std::memory_order_relaxed) == seen) {
-                // Every later operation rings the bell of a sleeping thread it wants, under the lock.
-                me.sleeping = true;
-                const uint32_t bell = me.bell.load(std::memory_order_relaxed);
-                lock.unlock();
-                me.bell.wait(bell, std::memory_order_acquire);
-                lock.lock();
-                me.sleeping = false;
-            }
+            if (SpinUntil([&] { return generation_.load(std::memory_order_acquire) != seen; })) continue;
+            const uint32_t bell = me.bell.load(std::memory_order_seq_cst);
+            me.sleeping.store(true, std::memory_order_seq_cst);
+            // Every later operation that wants this thread sees it asleep and rings its bell.
+            if (generation_.load(std::memory_order_seq_cst) == seen && !stopping_.load(std::memory_order_seq_cst))
+                me.bell.wait(bell, std::memory_order_seq_cst);
+            me.sleeping.store(false, std::memory_order_seq_cst);
         }
     }
 
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<THelper>> helpers_;  // helpers_[id - 1]: pool thread id
-    std::condition_variable done_;  // callers wait here for the last pool thread to leave their operation
-    std::vector<TJob*> queue_;
+    std::array<TSlot, kSlots> slots_;
+    std::vector<THelper> helpers_;  // helpers_[id - 1]: pool thread id
     std::vector<std::thread> threads_;
-    std::atomic<uint64_t> generation_{0};  // operations queued so far; changed under the lock
+    std::mutex startMutex_;                // starting and stopping the threads
+    std::atomic<uint64_t> generation_{0};  // operations opened so far
     std::atomic<int> threadCount_{0};
     std::atomic<bool> started_{false};
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace

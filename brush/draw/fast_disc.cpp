@@ -2,6 +2,7 @@
 #include "brush/draw/fast_disc.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -80,6 +81,28 @@ void WriteBits(CImageTile1* image, int row, int left, int right, bool set) {
     }
 }
 
+// Calls drawRow(y) for every row of the box, the rows shared among the workers the disc's area is worth in
+// bands holding about equal parts of the disc (the middle rows are the widest).
+template <class DrawRow>
+void ShareRows(const TClipFillInfo& box, double cx, double cy, double r, DrawRow&& drawRow) {
+    constexpr int kBandsPerWorker = 4;
+    const int workers = WorkersFor(kCircleMaxWorkers * kBandsPerWorker, CircleWorkers(r, kCircleMaxWorkers));
+    if (workers <= 1) {
+        for (int row = box.y; row < box.y + box.h; ++row) drawRow(row);
+        return;
+    }
+    const int count = workers * kBandsPerWorker;
+    std::array<TCircleBandRows, kCircleMaxWorkers * kBandsPerWorker> bands;
+    CircleBandsByArea(box, cx, cy, r, count, bands.data());
+    RunBands(
+        count,
+        [&](int band, int) {
+            const TCircleBandRows rows = bands[static_cast<size_t>(band)];
+            for (int row = rows.firstRow; row < rows.endRow; ++row) drawRow(row);
+        },
+        workers);
+}
+
 }  // namespace
 
 bool FillCircle1FastAuto(CImageTile1* image, double cx, double cy, double r, const CCircleInfo<TBpp1>* circle) {
@@ -95,18 +118,10 @@ bool FillCircle1FastAuto(CImageTile1* image, double cx, double cy, double r, con
             if (image->Tile(column, row >> 7) == nullptr && (image->FillValue(column, row >> 7).c & 1) != (set ? 1 : 0))
                 image->TileAllocNC(column, row >> 7);
     }
-    constexpr int kBandRows = 16;
-    const int bands = (box.h + kBandRows - 1) / kBandRows;
-    RunBands(
-        bands,
-        [&](int band, int) {
-            const int first = box.y + band * kBandRows, end = std::min(first + kBandRows, box.y + box.h);
-            for (int row = first; row < end; ++row) {
-                int left = 0, right = 0;
-                if (RowSpan(image, cx, cy, r, row, &left, &right)) WriteBits(image, row, left, right, set);
-            }
-        },
-        kCircleMaxWorkers);
+    ShareRows(box, cx, cy, r, [&](int row) {
+        int left = 0, right = 0;
+        if (RowSpan(image, cx, cy, r, row, &left, &right)) WriteBits(image, row, left, right, set);
+    });
     return true;
 }
 
@@ -127,8 +142,8 @@ bool FillCircle8Fast(CImageTile8* image, double cx, double cy, double r, const C
         }
         return true;
     }
-    // Make the tiles of every row's span on this thread, then share the rows out by 16-row bands so that
-    // the workers never allocate.
+    // Make the tiles of every row's span on this thread, then share the rows out (ShareRows) so that the
+    // workers never allocate.
     for (int row = box.y; row < box.y + box.h; ++row) {
         int left = 0, right = 0;
         if (!RowSpan(image, cx, cy, r, row, &left, &right)) continue;
@@ -141,18 +156,10 @@ bool FillCircle8Fast(CImageTile8* image, double cx, double cy, double r, const C
             }
         }
     }
-    constexpr int kBandRows = 16;
-    const int bands = (box.h + kBandRows - 1) / kBandRows;
-    RunBands(
-        bands,
-        [&](int band, int) {
-            const int first = box.y + band * kBandRows, end = std::min(first + kBandRows, box.y + box.h);
-            for (int row = first; row < end; ++row) {
-                int left = 0, right = 0;
-                if (RowSpan(image, cx, cy, r, row, &left, &right)) WriteSpan(image, row, left, right, rule, false);
-            }
-        },
-        kCircleMaxWorkers);
+    ShareRows(box, cx, cy, r, [&](int row) {
+        int left = 0, right = 0;
+        if (RowSpan(image, cx, cy, r, row, &left, &right)) WriteSpan(image, row, left, right, rule, false);
+    });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/document/core.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/ui_services.h"
 
@@ -11,10 +12,16 @@ namespace {
 constexpr uint16_t kKeyShift = 16;
 constexpr uint16_t kKeyControl = 17;
 
+uint64_t NextDocumentSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 }  // namespace
 
 CDidudCore::CDidudCore(CDidudAlign* a, CDidudSystem* s)
-    : align(a), system(s), preview(std::make_unique<CImage32>()), previewSmall(std::make_unique<CImage32>()) {}
+    : align(a), system(s), preview(std::make_unique<CImage32>()), previewSmall(std::make_unique<CImage32>()),
+      serial_(NextDocumentSerial()) {}
 
 CDidudCore::~CDidudCore() = default;
 

@@ -38,6 +38,10 @@ public:
     // paper; not the pointers, previews, buffers or key flags.
     void Copy(const CDidudCore& source);
 
+    // A number no other document of this process had or will have: the copy record names the document a
+    // copy came from by it, since an address may be reused by a document opened after this one closed.
+    uint64_t Serial() const { return serial_; }
+
     int Dpi() const { return dpi; }
     // A value of 0 or less stores 600.
     void SetDpi(int value) { dpi = value > 0 ? value : kDefaultDpi; }
@@ -85,6 +89,9 @@ public:
     std::vector<TDidudGuide> guides;
     bool shiftDown = false;
     bool ctrlDown = false;
+
+private:
+    uint64_t serial_;
 };
 
 }  // namespace vuvo

@@ -59,6 +59,12 @@ void CDidudSystem::GetCopyPos(int* x, int* y, const void* document) const {
     *y = same ? copyY : 0;
 }
 
+void CDidudSystem::GetCopyPosBySerial(int* x, int* y, uint64_t documentSerial) const {
+    const bool same = documentSerial != 0 && documentSerial == copySerial;
+    *x = same ? copyX : 0;
+    *y = same ? copyY : 0;
+}
+
 TBpp32 CDidudSystem::BGColor() const { return Bpp32(0xFFF0F0F0); }
 
 void CDidudSystem::LoadConfig(const CConfigFile& file) {

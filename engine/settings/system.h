@@ -36,6 +36,8 @@ public:
     void SetCopyDpi(int dpi) { copyDpi = dpi == 0 ? 600 : dpi; }
     // The last copy's position when document is the one it came from, else the origin.
     void GetCopyPos(int* x, int* y, const void* document) const;
+    // The same by the document's serial number (CDidudCore::Serial), which no later document reuses.
+    void GetCopyPosBySerial(int* x, int* y, uint64_t documentSerial) const;
 
     int32_t LayerThumb() const { return layerThumb; }
     void SetLayerThumb(int32_t n) { layerThumb = n; }
@@ -52,6 +54,7 @@ public:
     int32_t copyY = 0;
     int32_t copyDpi = 600;
     const void* copySource = nullptr;  // compared only, never used to reach the document
+    uint64_t copySerial = 0;           // serial number of the document copied from; 0 none
     bool multiThread = false;
     bool antsShown = true;
     bool fitZoom = false;

@@ -4,6 +4,7 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include "fileformats/image_auto.h"
 #include "fileformats/row_sink.h"
@@ -346,6 +347,37 @@ TEST_F(TiffPathTest, DirectPathsMatchRowByRowPaths) {
             return SaveTiff1(image, 300, path, nullptr);
         });
     }
+}
+
+TEST_F(TiffPathTest, ReopeningOverAnImagesTilesLeavesOnlyTheNewPicture) {
+    // The tiles an image gives up when a file is opened into it are made again for the new picture: every
+    // byte of them (padding and the rows below the last band's end included) must be the new file's, as in
+    // an image opened fresh. First a full picture, then smaller and larger ones of other cells over it.
+    Noise noise{777};
+    const std::pair<int, int> sizes[] = {{517, 300}, {300, 257}, {129, 130}, {700, 401}};
+    auto check = [&](auto plainTag, auto tiledTag, auto save, auto open) {
+        using Plain = typename decltype(plainTag)::type;
+        using Tiled = typename decltype(tiledTag)::type;
+        Tiled reused;
+        for (auto [w, h] : sizes) {
+            const std::string what = std::to_string(w) + "x" + std::to_string(h);
+            Plain plain;
+            Paint(plain, noise, w, h);
+            ASSERT_TRUE(save(plain, WidePath("p.tif"))) << what;
+            Tiled fresh;
+            ASSERT_TRUE(open(fresh, WidePath("p.tif"))) << what;
+            ASSERT_TRUE(open(reused, WidePath("p.tif"))) << what;
+            ExpectSameCells(reused, fresh, what);
+        }
+    };
+    int dpi = 0, depth = 0;
+    check(std::type_identity<CImage1>{}, std::type_identity<CImageTile1>{}, [](const CImage1& i, const std::u16string& p) { return SaveTiff1(i, 300, p, nullptr); },
+          [&](CImageTile1& t, const std::u16string& p) { return OpenTiff(nullptr, nullptr, &t, &dpi, &depth, p, nullptr); });
+    check(std::type_identity<CImage8>{}, std::type_identity<CImageTile8>{}, [](const CImage8& i, const std::u16string& p) { return SaveTiff8(i, 300, p, nullptr); },
+          [&](CImageTile8& t, const std::u16string& p) { return OpenTiff(nullptr, &t, nullptr, &dpi, &depth, p, nullptr); });
+    check(std::type_identity<CImage32>{}, std::type_identity<CImageTile32>{},
+          [](const CImage32& i, const std::u16string& p) { return SaveTiff24(i, 300, p, nullptr); },
+          [&](CImageTile32& t, const std::u16string& p) { return OpenTiff(&t, nullptr, nullptr, &dpi, &depth, p, nullptr); });
 }
 
 TEST_F(TiffTest, DirectReadAgreesOnDamagedStrips) {

@@ -118,16 +118,31 @@ TEST(Threads, NestedOperationsRunInlineOnTheirBand) {
     for (int i = 0; i < 64; ++i) EXPECT_EQ(runs[i].load(), 1) << "band " << i;
 }
 
-TEST(Threads, ConcurrentCallersBothComplete) {
-    std::vector<std::atomic<int>> runs(2 * 200 * 16);
-    auto caller = [&](int who) {
-        for (int round = 0; round < 200; ++round)
-            RunWorkers(16, [&](int i) { runs[(who * 200 + round) * 16 + i]++; });
-    };
-    std::thread other(caller, 1);
-    caller(0);
-    other.join();
-    for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "band " << i;
+TEST(Threads, ConcurrentCallersAllComplete) {
+    // Two callers sharing the pool, and more callers than the pool keeps operations in flight (the rest run
+    // on their callers): every band once, and within one operation each worker index on one thread.
+    for (const int callers : {2, 24}) {
+        constexpr int kRounds = 200, kBands = 16;
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(callers) * kRounds * kBands);
+        std::atomic<bool> sharedIndex{false};
+        auto caller = [&](int who) {
+            for (int round = 0; round < kRounds; ++round) {
+                std::vector<std::atomic<std::thread::id>> owner(kBands);
+                RunBands(kBands, [&](int band, int worker) {
+                    runs[(static_cast<size_t>(who) * kRounds + round) * kBands + band]++;
+                    std::thread::id none{};
+                    const auto self = std::this_thread::get_id();
+                    if (!owner[worker].compare_exchange_strong(none, self) && none != self) sharedIndex = true;
+                });
+            }
+        };
+        std::vector<std::thread> others;
+        for (int who = 1; who < callers; ++who) others.emplace_back(caller, who);
+        caller(0);
+        for (auto& t : others) t.join();
+        for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << callers << " callers, band " << i;
+        EXPECT_FALSE(sharedIndex.load()) << callers << " callers";
+    }
 }
 
 TEST(Clock, ElapsedNeverNegativeAcrossAWrap) {

@@ -147,6 +147,18 @@ TEST(CircleBands, AreaBandsCoverTheBoxAndShareTheDiscEvenly) {
     }
 }
 
+TEST(CircleBands, WorkersFollowTheDiscsArea) {
+    struct Case {
+        double r;
+        int requested, expected;
+    };
+    // About one worker per 8192 pixels of disc, never more than asked for nor fewer than one.
+    for (const Case c : {Case{2.0, 8, 1}, Case{50.0, 8, 1}, Case{100.0, 8, 4}, Case{100.0, 2, 2}, Case{75.0, 8, 2},
+                         Case{400.0, 8, 8}, Case{2000.0, 3, 3}, Case{400.0, 0, 1}}) {
+        EXPECT_EQ(CircleWorkers(c.r, c.requested), c.expected) << "r " << c.r << ", " << c.requested << " asked";
+    }
+}
+
 TEST(CircleBands, TilesOfTheRoundedBoxAreAllocatedFirst) {
     // A box of rows 118..127 (r = 4): three workers round it to twelve rows, reaching tile row 1.
     CCircleInfo<TBpp8> ci;

@@ -20,6 +20,12 @@ namespace vuvo {
 // At most this many workers fill one disc.
 inline constexpr int kCircleMaxWorkers = 8;
 
+// The workers worth handing a disc of radius r: one per kCirclePixelsPerWorker of its area (rounded), at
+// least 1 and at most `workers`. A worker's share of a smaller disc costs less than handing it over and
+// moving its rows between caches.
+inline constexpr double kCirclePixelsPerWorker = 8192.0;
+int CircleWorkers(double r, int workers);
+
 bool FillCircleAA32(CImageTile32* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
                     double r, const CCircleInfo<TBpp32>* info);
 bool FillCircleAA8(CImageTile8* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
@@ -28,7 +34,7 @@ bool FillCircle1(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX, int
                  double r, const CCircleInfo<TBpp1>* info);
 
 // The same pixels drawn by the worker pool in min(NProcessorNum(), 8) bands, or `workers` (clamped to 1..8)
-// when positive.
+// when positive; the tiles are allocated for that count, the rows shared by at most CircleWorkers of it.
 bool FillCircleAA32_MT(CImageTile32* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x,
                        double y, double r, const CCircleInfo<TBpp32>* info, int workers = 0);
 bool FillCircleAA8_MT(CImageTile8* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "platform/threads.h"
@@ -42,8 +43,8 @@ bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, in
     TClipFillInfo box;
     if (!CircleBox(x, y, r, dst->width, dst->height, &box)) return false;
     const int n = std::clamp(workers > 0 ? workers : NProcessorNum(), 1, kCircleMaxWorkers);
-    const int used = WorkersFor(n * kBandsPerWorker, n);
-    const int count = used == 1 ? 1 : n * kBandsPerWorker;
+    const int used = WorkersFor(n * kBandsPerWorker, CircleWorkers(r, n));
+    const int count = used == 1 ? 1 : used * kBandsPerWorker;
 
     // The working state of each worker, made by the caller, its raster by the worker on its first band.
     struct TWorker {
@@ -84,6 +85,11 @@ bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, in
 }
 
 }  // namespace
+
+int CircleWorkers(double r, int workers) {
+    const double share = std::round(std::numbers::pi * r * r / kCirclePixelsPerWorker);
+    return std::clamp(share < workers ? static_cast<int>(share) : workers, 1, std::max(workers, 1));
+}
 
 int CircleBandHeight(const TClipFillInfo& box, int count) { return (count + box.h - 1) / count * count; }
 

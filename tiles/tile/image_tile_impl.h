@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "core/blit/blit_clip.h"
 #include "core/blit/blt_row.h"
@@ -22,6 +23,7 @@
 #include "tiles/tile/image_tile.h"
 #include "tiles/tile/image_tile64.h"
 #include "tiles/tile/image_tile_rows.h"
+#include "tiles/tile/tile_recycling.h"
 
 namespace vuvo {
 
@@ -151,6 +153,41 @@ namespace image_tile_detail {
 // the buffer.
 inline uint64_t RowBufferBytes(int tilesX, int chunkBytes) { return (uint64_t(tilesX) + 1) * uint64_t(chunkBytes); }
 
+// Tiles of 128 pixels a side go through the thread's CTileRecycling scope when there is one.
+template <class TImage>
+constexpr int RecycleKind() {
+    if constexpr (std::is_same_v<TImage, CImage1>) return 0;
+    if constexpr (std::is_same_v<TImage, CImage8>) return 1;
+    if constexpr (std::is_same_v<TImage, CImage32>) return 2;
+    if constexpr (std::is_same_v<TImage, CImage64>) return 3;
+    return -1;
+}
+
+// A kept tile of side `side` (its pixels as they were left), or null.
+template <class TImage, int Side>
+TImage* RecycledTile() {
+    constexpr int kind = RecycleKind<TImage>();
+    if constexpr (kind >= 0 && Side == 128) {
+        if (CTileRecycling* scope = CTileRecycling::Active()) return static_cast<TImage*>(scope->Take(kind));
+    }
+    return nullptr;
+}
+
+// Frees a tile, or keeps it in the thread's scope.
+template <class TImage, int Side>
+void DropTile(TImage* t) {
+    if (t == nullptr) return;
+    constexpr int kind = RecycleKind<TImage>();
+    if constexpr (kind >= 0 && Side == 128) {
+        CTileRecycling* scope = CTileRecycling::Active();
+        if (scope != nullptr && t->width == Side && t->height == Side) {
+            scope->Keep(kind, t, [](void* p) { delete static_cast<TImage*>(p); });
+            return;
+        }
+    }
+    delete t;
+}
+
 }  // namespace image_tile_detail
 
 // ---- Sizing ------------------------------------------------------------------------------------------------
@@ -243,7 +280,7 @@ bool VUVO_IMAGE_TILE_CLASS::AllocateCacheOmp(int n) {
 VUVO_IMAGE_TILE
 void VUVO_IMAGE_TILE_CLASS::Free() {
     if (tiles_ != nullptr) {
-        for (int i = 0; i < tileCount_; ++i) delete tiles_[i];
+        for (int i = 0; i < tileCount_; ++i) image_tile_detail::DropTile<TImage, TileSize>(tiles_[i]);
         NImageFree(tiles_);
     }
     NImageFree(fills_);
@@ -265,7 +302,7 @@ VUVO_IMAGE_TILE
 void VUVO_IMAGE_TILE_CLASS::Fill(F v) {
     if (tiles_ == nullptr) return;
     for (int i = 0; i < tileCount_; ++i) {
-        delete tiles_[i];
+        image_tile_detail::DropTile<TImage, TileSize>(tiles_[i]);
         tiles_[i] = nullptr;
         fills_[i] = v;
     }
@@ -275,11 +312,14 @@ void VUVO_IMAGE_TILE_CLASS::Fill(F v) {
 
 VUVO_IMAGE_TILE
 TImage* VUVO_IMAGE_TILE_CLASS::MakeTile(int cell, bool fill) {
-    TImage* t = new (std::nothrow) TImage();
-    if (t == nullptr) return nullptr;
-    if (!t->Resize(TileSize, TileSize)) {
-        delete t;
-        return nullptr;
+    TImage* t = image_tile_detail::RecycledTile<TImage, TileSize>();
+    if (t == nullptr) {
+        t = new (std::nothrow) TImage();
+        if (t == nullptr) return nullptr;
+        if (!t->Resize(TileSize, TileSize)) {
+            delete t;
+            return nullptr;
+        }
     }
     if (fill) image_tile_detail::FillTile(t, fills_[cell]);
     tiles_[cell] = t;
@@ -290,7 +330,7 @@ VUVO_IMAGE_TILE
 void VUVO_IMAGE_TILE_CLASS::TileFree(int column, int row) {
     if (!InGrid(column, row)) return;
     TImage*& t = tiles_[Cell(column, row)];
-    delete t;
+    image_tile_detail::DropTile<TImage, TileSize>(t);
     t = nullptr;
 }
 
@@ -601,7 +641,7 @@ void VUVO_IMAGE_TILE_CLASS::Optimize(int column, int row) {
     TImage* t = tiles_[cell];
     F v{};
     if (t == nullptr || !image_tile_detail::FlatValue(t, &v)) return;
-    delete t;
+    image_tile_detail::DropTile<TImage, TileSize>(t);
     tiles_[cell] = nullptr;
     fills_[cell] = v;
 }

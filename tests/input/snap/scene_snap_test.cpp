@@ -1,4 +1,4 @@
-#include "input/snap/perspective_snap.h"
+#include "input/snap/scene_snap.h"
 
 #include <gtest/gtest.h>
 
