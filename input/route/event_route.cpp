@@ -36,8 +36,10 @@ bool HistoryGrew(const CDidudEvent& e, const THistoryMark& before) {
 
 bool ActiveEditable(const CDidudEvent& e) {
     const CDidudEngine* doc = e.Engine();
-    const CDidudLayer* layer = doc != nullptr ? doc->ActiveLayer() : nullptr;
-    return layer != nullptr && layer->visible && !layer->locked;
+    if (doc == nullptr || doc->ActiveLayer() == nullptr) return false;
+    // A folder's lock and visibility hold for what it holds.
+    const int active = doc->ActiveIndex();
+    return doc->LayerVisible(active) && !doc->LayerLocked(active);
 }
 
 bool ActiveIsVector(const CDidudEvent& e) {
@@ -284,7 +286,7 @@ bool CDidudEvent::CanEditTextLayer(int& index) const {
     const CDidudEngine* doc = Engine();
     if (doc == nullptr || tool_ == nullptr || !tool_->IsText()) return false;
     const CDidudLayer* layer = doc->ActiveLayer();
-    if (layer == nullptr || layer->type != kLayerText || !layer->visible || layer->locked) return false;
+    if (layer == nullptr || layer->type != kLayerText || !route::ActiveEditable(*this)) return false;
     const int x = static_cast<int>(std::floor(mouse.lastImageX)), y = static_cast<int>(std::floor(mouse.lastImageY));
     if (!(x >= layer->ofsx && y >= layer->ofsy && x < layer->ofsx + layer->Width() && y < layer->ofsy + layer->Height()))
         return false;
@@ -296,8 +298,7 @@ bool CDidudEvent::CanAddText(double ix, double iy) const {
     const CDidudEngine* doc = Engine();
     if (doc == nullptr || tool_ == nullptr || !tool_->IsText() || route.afterTextPopup || !NoKeydown()) return false;
     if (view_->floating != nullptr && view_->floating->TransformMode()) return false;
-    const CDidudLayer* layer = doc->ActiveLayer();
-    if (layer == nullptr || !layer->visible || layer->locked) return false;
+    if (!route::ActiveEditable(*this)) return false;
     if (!(ix >= 0.0 && iy >= 0.0 && ix < doc->width && iy < doc->height)) return false;
     int index = -1;
     if (CanEditTextLayer(index)) return false;

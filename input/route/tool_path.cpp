@@ -27,7 +27,7 @@ constexpr double kAngleStep = std::numbers::pi / 12.0;
 
 CDidudLayer* VectorLayer(const CDidudEvent& e) {
     CDidudLayer* layer = e.Engine()->ActiveLayer();
-    if (layer == nullptr || !layer->TypeVector() || !layer->visible || layer->locked) return nullptr;
+    if (layer == nullptr || !layer->TypeVector() || !ActiveEditable(e)) return nullptr;
     return layer;
 }
 

@@ -224,6 +224,10 @@ TEST_P(ToolTable, ScriptCommitsThroughItsOperation) {
     const bool layerTool = DidudTool().TypeEdit();
     if (guard == TGuard::EditLock) SetEventLocked(true);
     if (guard == TGuard::LayerLock) doc.ActiveLayer()->locked = true;
+    // The pointer shows that the layer takes no edit.
+    if (guard == TGuard::LayerLock && layerTool) {
+        EXPECT_EQ(event.Cursor(), 21);
+    }
     const std::vector<uint32_t> before = Pixels();
     MarkHistory();
     const int flags = Play(row.script);
