@@ -30,6 +30,7 @@ class CDidudViewFilter;
 class CDidudViewAnts;
 class CDidudViewAux;
 class CDidudViewGPU;
+class CDidudViewEvent;
 
 // The rulers' thickness along the window's top and left edges.
 inline constexpr int kRulerSize = 20;
@@ -129,11 +130,10 @@ public:
         cursorRect.SetNull();
     }
     bool CursorInside() const { return cursorInside; }
-    // The last pointer position in window pixels (the view commands record it on every move).
-    void SetPointer(int x, int y) {
-        pointerX = x;
-        pointerY = y;
-    }
+    // The last pointer position in window pixels, kept by the view commands (CDidudViewEvent::OnMouseMove).
+    void SetPointer(int x, int y);
+    int PointerX() const;
+    int PointerY() const;
     void UpdateBrushCursor(int size);
     static void DrawBrushCursor(CImage32* img, int cx, int cy, double r);
     void DisplayBrushSize(HWND window, bool partial, bool second, int dx, int dy);
@@ -163,6 +163,7 @@ public:
     std::unique_ptr<CDidudViewFilter> filter;
     std::unique_ptr<CDidudViewAnts> ants;
     std::unique_ptr<CDidudViewAux> aux;
+    std::unique_ptr<CDidudViewEvent> event;
     CDidudViewSC scrollCache;
     bool useTileCache = false;
     std::unique_ptr<CDidudViewGPU> tileCache;
@@ -187,8 +188,6 @@ public:
     // The fast-pan and scroll-cache switches (both on at start-up; the developer view modes change them).
     bool fastPanEnabled = true;
     bool scrollCacheEnabled = true;
-    int pointerX = 0;
-    int pointerY = 0;
 
     static constexpr int kNoFastPan = -10000000;
 
