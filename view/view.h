@@ -108,6 +108,8 @@ public:
     void UpdateViewRot(HWND window);
     void UpdateViewCache() { viewCache->Copy(*window); }
     void UpdateViewBeforeCurveOp(HWND window);
+    // The clean picture of the view cache with the curve-ruler guide over it, shown.
+    void UpdateViewSnapCurve(HWND window);
     // Draws both rulers afresh and shows them (when the settings show rulers).
     void DrawRulerAll();
     // Whether the turn into the window is smoothed.
@@ -199,9 +201,14 @@ private:
     void UVDrawShown(const NRECT& s, int level, double scale, bool full, bool partial, const CUpdateViewState& state);
     void UVDrawShownSC(const NRECT& s, int level, double scale);
     void UVShownToTmp(const NRECT& s, double ox, double oy);
-    void UVDrawGrid(const NRECT& s);
+    void UVDrawGrid(const NRECT& s, const CUpdateViewState& state);
     void UVTmpToDest(CImage32* target, int x, int y, int w, int h, bool full, const CUpdateViewState& state);
     void UVPostProcess(HWND window, int x, int y, int w, int h, bool full, CUpdateViewState& state);
+    // What the post-processing paints over the window image: the curve-ruler guide and the guides (with
+    // guides), the anchors and transform handles (not while panning), the materials' handles.
+    void UVDrawOverlays(CImage32* target, const NRECT& clip, const CUpdateViewState& state);
+    // Whether UVDrawOverlays would blend anything (the guides alone are opaque).
+    bool UVBlendedOverlays(const CUpdateViewState& state) const;
 
     CImage32 gridPart;
     NRECT dirty_;
