@@ -47,7 +47,10 @@ void CDidudView::UpdateViewPartGPU3(HWND hwnd, int x, int y, int w, int h, CUpda
     const TViewTileRenderer render = RasterTileRenderer(draw.get(), W, H);
     // The snap marker reads the canvas origin of the tiles here; the vector-layer caches keep theirs.
     const int cacheX = vectorCacheX, cacheY = vectorCacheY;
-    RasterViewTiles(tileCache.get(), render, layout, mip.level, mip.scale);
+    if (MultiThread())
+        RasterViewTilesMT(tileCache.get(), RasterTileSlotRenderer(draw.get(), W, H), layout, mip.level, mip.scale);
+    else
+        RasterViewTiles(tileCache.get(), render, layout, mip.level, mip.scale);
     const NRECT drawn = ComposeViewTiles(tileCache.get(), render, layout, mip.level, mip.scale, magnify, target);
 
     // The grid over the tiles drawn, placed on the canvas origin as the CPU update places it.
