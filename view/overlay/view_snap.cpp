@@ -28,14 +28,36 @@ using TPoint = CVector2<double>;
 
 unsigned char Alpha(int a) { return static_cast<unsigned char>(std::clamp(a, 0, 255)); }
 
+// A one-pixel line whose pixels follow from its end points alone, never from the image it is cut to: the
+// pipeline draws the render-scale guides into pieces of the work image, which must join without seams.
+// One pixel per whole step of the major axis, at the floor of the minor coordinate there.
+void PlotLine(CImage32* img, double x0, double y0, double x1, double y1, TBpp32 c, unsigned char a) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const double m0 = xMajor ? x0 : y0, m1 = xMajor ? x1 : y1, n0 = xMajor ? y0 : x0;
+    const double d = xMajor ? dx : dy, slope = d != 0.0 ? (xMajor ? dy : dx) / d : 0.0;
+    const int limit = (xMajor ? img->width : img->height) - 1;
+    const double from = std::max(std::ceil(std::min(m0, m1)), 0.0);
+    const double to = std::min(std::floor(std::max(m0, m1)), static_cast<double>(limit));
+    if (!(from <= to)) return;
+    for (int m = static_cast<int>(from); m <= static_cast<int>(to); ++m) {
+        const double n = std::floor(n0 + (m - m0) * slope);
+        if (n < -1.0 || n > 1e9) continue;
+        if (xMajor)
+            img->PixelSetDA(m, static_cast<int>(n), c, a);
+        else
+            img->PixelSetDA(static_cast<int>(n), m, c, a);
+    }
+}
+
 // A red line with a white twin one pixel lower (mostly horizontal) or one pixel right.
 void RedLine(CImage32* img, double x0, double y0, double x1, double y1, int alpha) {
     const unsigned char a = Alpha(alpha);
-    DrawLine(img, x0, y0, x1, y1, kRed, a);
+    PlotLine(img, x0, y0, x1, y1, kRed, a);
     if (std::fabs(x1 - x0) > std::fabs(y1 - y0))
-        DrawLine(img, x0, y0 + 1, x1, y1 + 1, kWhite, a);
+        PlotLine(img, x0, y0 + 1, x1, y1 + 1, kWhite, a);
     else
-        DrawLine(img, x0 + 1, y0, x1 + 1, y1, kWhite, a);
+        PlotLine(img, x0 + 1, y0, x1 + 1, y1, kWhite, a);
 }
 
 void RedLine(CImage32* img, TPoint a, TPoint b, int alpha) { RedLine(img, a.x, a.y, b.x, b.y, alpha); }
