@@ -8,6 +8,7 @@
 #include "engine/layer/layer.h"
 #include "engine/material/material.h"
 #include "engine/snap/align.h"
+#include "engine/tool/didud_tool.h"
 #include "engine/settings/system.h"
 #include "platform/threads.h"
 #include "tiles/transform/rot_blit32.h"
@@ -399,8 +400,13 @@ bool CDidudView::UVBlendedOverlays(const CUpdateViewState& state) const {
         return true;
     const CDidudLayer* active = engine->ActiveLayer();
     if (active == nullptr) return false;
-    if (!state.pan && (active->VectorNum() > 0 || (floating != nullptr && floating->TransformMode()))) return true;
-    return active->materials && active->materials->Exists();
+    if (!state.pan) {
+        if (floating != nullptr && floating->TransformMode()) return true;
+        if (aux->anchorDisplay)
+            for (int i = 0; i < active->VectorNum(); ++i)
+                if (active->vectors.selected(i)) return true;
+    }
+    return active->materials && active->materials->Exists() && DidudTool().IsPath();
 }
 
 void CDidudView::UVDrawOverlays(CImage32* target, const NRECT& clip, const CUpdateViewState& state) {
