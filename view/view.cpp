@@ -11,6 +11,7 @@
 #include "tiles/disc/circle_fill_plain.h"
 #include "engine/composite/merged.h"
 #include "view/ants/view_ants.h"
+#include "view/commands/view_event.h"
 #include "view/draw/view_draw.h"
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
@@ -27,6 +28,7 @@ CDidudView::CDidudView()
       filter(std::make_unique<CDidudViewFilter>(this)),
       ants(std::make_unique<CDidudViewAnts>(this)),
       aux(std::make_unique<CDidudViewAux>(this)),
+      event(std::make_unique<CDidudViewEvent>(this)),
       tileCache(std::make_unique<CDidudViewGPU>()),
       window(std::make_unique<CImageViewWin32>()),
       work(std::make_unique<CImage32>()),
@@ -271,6 +273,10 @@ void CDidudView::UpdateVectorCache(int index) {
 
 // ---- Brush cursor ---------------------------------------------------------------------------------------------
 
+void CDidudView::SetPointer(int x, int y) { event->OnMouseMove(x, y); }
+int CDidudView::PointerX() const { return event->mouseX; }
+int CDidudView::PointerY() const { return event->mouseY; }
+
 void CDidudView::UpdateBrushCursor(int size) {
     if (size < 2 || size > 511) {
         cursorOn = false;
@@ -299,7 +305,7 @@ void CDidudView::DrawBrushCursor(CImage32* img, int cx, int cy, double r) {
 }
 
 void CDidudView::DisplayBrushSize(HWND hwnd, bool partial, bool second, int dx, int dy) {
-    NRECT r(pointerX - cursor.width / 2, pointerY - cursor.height / 2, cursor.width, cursor.height);
+    NRECT r(PointerX() - cursor.width / 2, PointerY() - cursor.height / 2, cursor.width, cursor.height);
     NRECT u = cursorRect;
     u.Add(&r);
     u.Extend(2, 2);

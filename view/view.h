@@ -30,6 +30,7 @@ class CDidudViewFilter;
 class CDidudViewAnts;
 class CDidudViewAux;
 class CDidudViewGPU;
+class CDidudViewEvent;
 
 // The rulers' thickness along the window's top and left edges.
 inline constexpr int kRulerSize = 20;
@@ -107,6 +108,8 @@ public:
     void UpdateViewRot(HWND window);
     void UpdateViewCache() { viewCache->Copy(*window); }
     void UpdateViewBeforeCurveOp(HWND window);
+    // The clean picture of the view cache with the curve-ruler guide over it, shown.
+    void UpdateViewSnapCurve(HWND window);
     // Draws both rulers afresh and shows them (when the settings show rulers).
     void DrawRulerAll();
     // Whether the turn into the window is smoothed.
@@ -129,11 +132,10 @@ public:
         cursorRect.SetNull();
     }
     bool CursorInside() const { return cursorInside; }
-    // The last pointer position in window pixels (the view commands record it on every move).
-    void SetPointer(int x, int y) {
-        pointerX = x;
-        pointerY = y;
-    }
+    // The last pointer position in window pixels, kept by the view commands (CDidudViewEvent::OnMouseMove).
+    void SetPointer(int x, int y);
+    int PointerX() const;
+    int PointerY() const;
     void UpdateBrushCursor(int size);
     static void DrawBrushCursor(CImage32* img, int cx, int cy, double r);
     void DisplayBrushSize(HWND window, bool partial, bool second, int dx, int dy);
@@ -163,6 +165,7 @@ public:
     std::unique_ptr<CDidudViewFilter> filter;
     std::unique_ptr<CDidudViewAnts> ants;
     std::unique_ptr<CDidudViewAux> aux;
+    std::unique_ptr<CDidudViewEvent> event;
     CDidudViewSC scrollCache;
     bool useTileCache = false;
     std::unique_ptr<CDidudViewGPU> tileCache;
@@ -187,8 +190,6 @@ public:
     // The fast-pan and scroll-cache switches (both on at start-up; the developer view modes change them).
     bool fastPanEnabled = true;
     bool scrollCacheEnabled = true;
-    int pointerX = 0;
-    int pointerY = 0;
 
     static constexpr int kNoFastPan = -10000000;
 
@@ -200,9 +201,14 @@ private:
     void UVDrawShown(const NRECT& s, int level, double scale, bool full, bool partial, const CUpdateViewState& state);
     void UVDrawShownSC(const NRECT& s, int level, double scale);
     void UVShownToTmp(const NRECT& s, double ox, double oy);
-    void UVDrawGrid(const NRECT& s);
+    void UVDrawGrid(const NRECT& s, const CUpdateViewState& state);
     void UVTmpToDest(CImage32* target, int x, int y, int w, int h, bool full, const CUpdateViewState& state);
     void UVPostProcess(HWND window, int x, int y, int w, int h, bool full, CUpdateViewState& state);
+    // What the post-processing paints over the window image: the curve-ruler guide and the guides (with
+    // guides), the anchors and transform handles (not while panning), the materials' handles.
+    void UVDrawOverlays(CImage32* target, const NRECT& clip, const CUpdateViewState& state);
+    // Whether UVDrawOverlays would blend anything (the guides alone are opaque).
+    bool UVBlendedOverlays(const CUpdateViewState& state) const;
 
     CImage32 gridPart;
     NRECT dirty_;

@@ -16,4 +16,8 @@ void CViewEngineServices::UpdateCanvas(int layerIndex) {
     if (view_ != nullptr && layerIndex >= 0) view_->UpdateCanvas(layerIndex);  // -1 names no layer here
 }
 
+void CViewEngineServices::SetViewCenter() {
+    if (view_ != nullptr) view_->SetViewCenter();
+}
+
 }  // namespace vuvo

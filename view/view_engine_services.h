@@ -14,6 +14,7 @@ public:
     void AddDirty() override;
     void AddDirty(int x, int y, int w, int h) override;
     void UpdateCanvas(int layerIndex) override;
+    void SetViewCenter() override;
 
 private:
     CDidudView* view_;

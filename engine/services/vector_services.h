@@ -62,6 +62,14 @@ struct TVectorShape {
     std::u16string name;
 };
 
+// A value copy of one object's style and identity record (kind, name, colour, line settings ...), opaque to
+// the document: only an object of the services that made it reads it back.
+class CVectorProp {
+public:
+    virtual ~CVectorProp() = default;
+    virtual std::unique_ptr<CVectorProp> Clone() const = 0;
+};
+
 // One object of a vector layer, as the engine sees it.
 class CVectorObject {
 public:
@@ -117,6 +125,11 @@ public:
     }
     // Gives a new object the shape, style and name of a shape fill; objects that cannot hold one ignore it.
     virtual void SetShape(const TVectorShape& /*shape*/) {}
+    // A copy of the object's properties record; null when out of memory.
+    virtual std::unique_ptr<CVectorProp> CopyProp() const = 0;
+    // Takes every field of prop; false (nothing changed) when prop was not made by an object of this kind
+    // of services.
+    virtual bool SetProp(const CVectorProp& prop) = 0;
 };
 
 // The laid-out text of a text layer.
@@ -163,6 +176,9 @@ public:
         kind = shape.type;
         color = shape.colour;
     }
+    // Everything but the document is the plain object's properties.
+    std::unique_ptr<CVectorProp> CopyProp() const override;
+    bool SetProp(const CVectorProp& prop) override;
 };
 
 class CPlainTextContent : public CTextContent {

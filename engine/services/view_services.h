@@ -14,6 +14,8 @@ public:
     virtual void AddDirty(int x, int y, int w, int h) = 0;
     // Re-renders the view's cached image of a vector layer's objects; -1 for none.
     virtual void UpdateCanvas(int layerIndex) = 0;
+    // Centres the canvas in the window (after the canvas changed size); a view-less document ignores it.
+    virtual void SetViewCenter() {}
 };
 
 class HeadlessViewServices : public ViewServices {

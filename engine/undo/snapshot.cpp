@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/document/canvas_size.h"
+
 namespace vuvo {
 
 namespace {
@@ -18,6 +20,23 @@ std::unique_ptr<TPacker> PackAllocated(const TTiles& tiles, int64_t mode, const 
     const NRECT r = tiles.AllocatedRect();
     if (!p->Inflate(tiles, &r)) *ok = false;
     return p;
+}
+
+// Initialize sizes a layer's or a selection's tiled images without telling whether their tables could be
+// made; a failed image is left empty (0 x 0), so the size says it.
+template <class TTiles>
+bool SizedTo(const TTiles& image, int w, int h) {
+    return image.width == ClampCanvasSide(w) && image.height == ClampCanvasSide(h);
+}
+
+bool InitializeLayer(CDidudLayer* layer, int w, int h) {
+    layer->Initialize(w, h);
+    return SizedTo(layer->image32, w, h) && SizedTo(layer->image8, w, h) && SizedTo(layer->image1, w, h);
+}
+
+bool InitializeSelect(CDidudSelect* sel, int w, int h) {
+    sel->Initialize(w, h);
+    return SizedTo(sel->mask, w, h);
 }
 
 template <class TPacker>
@@ -61,7 +80,8 @@ bool CDidudLayerPacked::Inflate(const CDidudLayer* layer, CDidudCore* core) {
 bool CDidudLayerPacked::Deflate(CDidudLayer* layer, CDidudCore* core) const {
     if (!shell) return true;
     layer->CopyProp(shell.get(), core);
-    layer->Initialize(width, height);
+    // Nothing is unpacked into images that could not be made.
+    if (!InitializeLayer(layer, width, height)) return false;
     bool ok = true;
     switch (layer->type) {
         case kLayer1:
@@ -146,9 +166,10 @@ bool CDidudEnginePacked::Deflate(CDidudEngine* doc) const {
     if (!shell || (layers.empty() && count > 0) || !selectionPacked) return true;
     doc->CopyProp(*shell);
     bool ok = true;
-    for (int i = 0; i < count && i < doc->layers.count; ++i) ok = layers[i]->Deflate(doc->LayerAt(i), doc) && ok;
+    for (int i = 0; i < count && i < doc->layers.count; ++i)
+        if (!layers[i]->Deflate(doc->LayerAt(i), doc)) return false;
     if (CDidudSelect* sel = doc->ActiveSelect()) {
-        sel->Initialize(selectionWidth, selectionHeight);
+        if (!InitializeSelect(sel, selectionWidth, selectionHeight)) return false;
         ok = selectionPacked->Deflate(sel->mask) && ok;
         sel->OnUpdate();
         sel->ants.segments.clear();
@@ -181,10 +202,10 @@ bool CDidudEnginePacked::InflateRange(const CDidudEngine* doc, int first, int la
 }
 
 bool CDidudEnginePacked::DeflateRange(CDidudEngine* doc, int first) const {
-    bool ok = true;
     for (int i = 0; i < static_cast<int>(layers.size()); ++i)
-        if (CDidudLayer* layer = doc->LayerAt(first + i)) ok = layers[i]->Deflate(layer, doc) && ok;
-    return ok;
+        if (CDidudLayer* layer = doc->LayerAt(first + i))
+            if (!layers[i]->Deflate(layer, doc)) return false;
+    return true;
 }
 
 void CDidudEnginePacked::Clear() {

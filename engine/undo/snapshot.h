@@ -4,7 +4,8 @@
 // active layer and, for whole documents, the active selection.
 //
 // Inflate packs, Deflate restores; restoring does not consume the snapshot and an empty one changes
-// nothing. Deflate answers false when a tile could not be allocated (what was restored before stays).
+// nothing. Deflate answers false when an image could not be sized or a tile allocated, and stops there
+// (what was restored before stays): callers restore into scratch layers or documents.
 #pragma once
 
 #include <cstdint>

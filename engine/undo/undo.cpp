@@ -111,6 +111,7 @@ void CDidudUndo::Clear(TUndoData* d) {
     d->layerSnapshot.reset();
     d->layerSnapshot2.reset();
     d->vectorCopy.reset();
+    d->vectorProp.reset();
 }
 
 void CDidudUndo::InitUndoData(TUndoData* d) {
@@ -418,6 +419,15 @@ void CDidudUndo::PushUndoVectorAdd(int layer, int object, const std::string& lab
 void CDidudUndo::PushUndoVectorDelete(const CVectorObject* v, int layer, int object, const std::string& label) {
     PushUndoVector(v, layer, object, label);
     undoRecords[Wrap(position - 1)].type = kUndoVectorDelete;
+}
+
+void CDidudUndo::PushUndoVectorProp(const CVectorProp& prop, int layer, int object, const std::string& label) {
+    TUndoData* d = BeforePushed(kUndoVectorProp, label);
+    d->i0 = layer;
+    d->i1 = object;
+    d->vectorProp = prop.Clone();
+    d->incomplete = d->vectorProp == nullptr;
+    AfterPushed();
 }
 
 void CDidudUndo::PushUndoVectorInsert(int layer, int to, int from, const std::string& label) {

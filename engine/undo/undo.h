@@ -86,6 +86,7 @@ struct TUndoData {
     std::unique_ptr<CDidudLayerPacked> layerSnapshot;
     std::unique_ptr<CDidudLayerPacked> layerSnapshot2;
     std::unique_ptr<CVectorObject> vectorCopy;
+    std::unique_ptr<CVectorProp> vectorProp;
     TDidudLayerProp layerProp;
     std::vector<int32_t> list;
     std::vector<int32_t> idList;
@@ -136,6 +137,8 @@ public:
     void PushUndoVector(const CVectorObject* v, int layer, int object, const std::string& label);
     void PushUndoVectorAdd(int layer, int object, const std::string& label);
     void PushUndoVectorDelete(const CVectorObject* v, int layer, int object, const std::string& label);
+    // The properties of object `object` before a property change (a copy of prop is kept).
+    void PushUndoVectorProp(const CVectorProp& prop, int layer, int object, const std::string& label);
     void PushUndoVectorInsert(int layer, int to, int from, const std::string& label);
     void PushUndoVectorMoves(const CDidudLayer* layer, int index, double dx, double dy, const std::string& label);
     void PushUndoVectorRotates(const CDidudLayer* layer, int index, double angle, double cx, double cy,

@@ -508,6 +508,7 @@ bool CUndoApply::Valid(const TUndoData& d, bool redo) const {
         case kUndoVector:
         case kUndoVectorAdd:
         case kUndoVectorDelete:
+        case kUndoVectorProp:
         case kUndoVectorInsert:
         case kUndoVectorMoves:
         case kUndoVectorRotates: {
@@ -516,6 +517,7 @@ bool CUndoApply::Valid(const TUndoData& d, bool redo) const {
             const int n = l->vectors.count;
             switch (d.type) {
                 case kUndoVector: return d.i1 >= 0 && d.i1 < n && d.vectorCopy;
+                case kUndoVectorProp: return d.i1 >= 0 && d.i1 < n && d.vectorProp;
                 case kUndoVectorAdd:
                 case kUndoVectorDelete:
                     if ((d.type == kUndoVectorAdd) != redo) return d.i1 >= 0 && d.i1 < n;
@@ -660,6 +662,12 @@ bool CUndoApply::Capture(const CDidudUndo& u, const TUndoData& from, TUndoData* 
             into->vectorCopy->Copy(*v, nullptr);
             return true;
         }
+        case kUndoVectorProp: {
+            const CVectorObject* v = doc.LayerAt(from.i0)->Vector(from.i1);
+            if (v == nullptr) return false;
+            into->vectorProp = v->CopyProp();
+            return into->vectorProp != nullptr;
+        }
         case kUndoVectorDelete:
         case kUndoVectorInsert:
         case kUndoVectorMoves:
@@ -767,6 +775,7 @@ bool CUndoApply::ApplyMovePart(const TUndoData& d) {
 }
 
 bool CUndoApply::ApplyDocument(const TUndoData& d) {
+    const int width = doc.width, height = doc.height;
     const CDidudEnginePacked* s = d.documentSnapshot.get();
     std::unique_ptr<CDidudEngine> scratch(new (std::nothrow) CDidudEngine(doc.align, doc.system));
     if (!scratch || !s->Deflate(scratch.get()) || !ScratchIntact(*scratch, *s)) return false;
@@ -774,6 +783,8 @@ bool CUndoApply::ApplyDocument(const TUndoData& d) {
     AdoptDocument(doc, *scratch);
     doc.edited = true;
     doc.SetActive(active);
+    // A canvas of another size would otherwise be shown at the old one's offset.
+    if (doc.width != width || doc.height != height) view.SetViewCenter();
     return true;
 }
 
@@ -851,6 +862,14 @@ bool CUndoApply::ApplyVector(const TUndoData& d, bool redo) {
         case kUndoVector: {
             CVectorObject* o = layer->Vector(d.i1);
             o->Copy(*d.vectorCopy, &doc);
+            RefreshObject(o);
+            layer->OnUpdate();
+            return true;
+        }
+        case kUndoVectorProp: {
+            CVectorObject* o = layer->Vector(d.i1);
+            // A record made by other services than the object's is refused before anything changes.
+            if (!o->SetProp(*d.vectorProp)) return false;
             RefreshObject(o);
             layer->OnUpdate();
             return true;
@@ -1073,6 +1092,7 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
         case kUndoVectorDelete:
         case kUndoVectorInsert:
         case kUndoVectorMoves:
+        case kUndoVectorProp:
         case kUndoVectorRotates: return ApplyVector(d, redo);
         case kUndoMatAdd:
         case kUndoMatDelete:

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "core/image/image_alloc.h"
 #include "engine/settings/system.h"
+#include "tiles/tile/image_tile.h"
 #include "stack_builder.h"
 
 namespace vuvo {
@@ -123,6 +128,60 @@ TEST_F(SnapshotTest, DocumentAndRangeRestore) {
     ASSERT_TRUE(empty.Deflate(&doc)) << "an empty snapshot changes nothing";
     EXPECT_EQ(doc.width, 200);
     EXPECT_EQ(empty.Size(), 0u);
+}
+
+// Restoring sizes the layer (and the document's selection) before it unpacks into them. Wherever the tiled
+// images' tables fail to allocate, the restore must answer false; when it answers true the restored
+// picture is the stored one, never an image left empty by a failed sizing.
+TEST_F(SnapshotTest, RestoresWhoseSizingFailsAnswerFalse) {
+    ASSERT_TRUE(doc.Initialize(300, 200, kLayer32));
+    CDidudLayer* source = doc.ActiveLayer();
+    source->image32.TileAlloc(2, 1)->PixelSetNC(5, 6, Bpp32(0xFF123456));
+    CDidudSelect* sel = doc.ActiveSelect();
+    sel->mask.TileAlloc(1, 0)->PixelSetNC(3, 3, Bpp8(255));
+    sel->selectType = kSelectShape;
+    CDidudLayerPacked layerSnap;
+    ASSERT_TRUE(layerSnap.Inflate(source, &doc));
+    CDidudEnginePacked docSnap;
+    ASSERT_TRUE(docSnap.Inflate(&doc));
+
+    struct Case {
+        const char* what;
+        std::function<bool(CDidudEngine*)> restore;
+        std::function<bool(const CDidudEngine&)> whole;
+    };
+    const Case cases[] = {
+        {"layer",
+         [&](CDidudEngine* into) { return layerSnap.Deflate(into->ActiveLayer(), into); },
+         [](const CDidudEngine& d) {
+             const CDidudLayer* l = d.ActiveLayer();
+             return l->Width() == 300 && l->image32.PixelGet(261, 134) == Bpp32(0xFF123456);
+         }},
+        {"document",
+         [&](CDidudEngine* into) { return docSnap.Deflate(into); },
+         [](const CDidudEngine& d) {
+             const CDidudSelect* s = d.ActiveSelect();
+             return d.ActiveLayer()->image32.PixelGet(261, 134) == Bpp32(0xFF123456) && s != nullptr &&
+                    s->mask.width == 300 && s->mask.PixelGet(131, 3) == Bpp8(255);
+         }},
+    };
+    for (const Case& c : cases) {
+        int failures = 0;
+        for (int skip = 0; skip < 400; ++skip) {
+            SCOPED_TRACE(std::string(c.what) + ", allocation " + std::to_string(skip) + " fails");
+            CDidudEngine target{&align, &system};
+            ASSERT_TRUE(target.Initialize(40, 30, kLayer32));
+            FailImageTileAllocationForTesting(skip);
+            const bool ok = c.restore(&target);
+            FailImageTileAllocationForTesting(-1);
+            ResetImageMallocForTesting();
+            if (ok)
+                EXPECT_TRUE(c.whole(target)) << "a restore answered success with its images unmade";
+            else
+                ++failures;
+        }
+        EXPECT_GT(failures, 0) << c.what << ": no injected failure reached the restore";
+    }
 }
 
 }  // namespace

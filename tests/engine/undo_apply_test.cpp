@@ -63,6 +63,12 @@ struct TState {
                               std::to_string(p.mode) + " vis " + std::to_string(p.visible) + " alpha " +
                               std::to_string(p.alpha) + " ht " + std::to_string(p.halftoneType) + " name " +
                               std::string(p.name.begin(), p.name.end());
+            for (int k = 0; k < l->VectorNum(); ++k) {
+                const CVectorObject* o = l->Vector(k);
+                const std::u16string font = o->FontName();
+                rec += " obj " + std::to_string(o->Kind()) + "/" + std::to_string(o->Visible()) + "/" +
+                       std::to_string(o->Color().c) + "/" + std::string(font.begin(), font.end());
+            }
             s.layers.push_back(rec);
             // The pixels as they lie on the canvas: a layer moved away and back may keep a larger image
             // (moving re-fits it), which holds the same pixels.
@@ -245,6 +251,35 @@ TEST_F(UndoApplyTest, CanvasRotationsUndoTheOppositeWayAndRedoTheSameWay) {
     EXPECT_EQ(undo.ModifiedCount(), 0);
 }
 
+// Restoring a whole document re-centres the view only when the canvas comes back at another size.
+TEST_F(UndoApplyTest, DocumentStepsCentreTheViewWhenTheCanvasSizeChanges) {
+    struct CentringView : HeadlessViewServices {
+        void SetViewCenter() override { ++centred; }
+        int centred = 0;
+    } view;
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        int centred;  // per undo and per redo
+    } cases[] = {
+        {"canvas size", [&] { ASSERT_TRUE(doc.Resize(120, 90, 0, nullptr)); }, 1},
+        {"resolution only", [&] { doc.SetDpi(300); }, 0},
+    };
+    for (const auto& c : cases) {
+        view.centred = 0;
+        undo.PushUndoCore(doc, "Canvas");
+        c.edit();
+        const TUndoApplied u = UndoRedoApply(kUndoModeUndo, doc, undo, &view);
+        ASSERT_TRUE(u.applied) << c.what;
+        EXPECT_EQ(u.mask, 0xAA0);
+        EXPECT_EQ(doc.width, 300);
+        EXPECT_EQ(view.centred, c.centred) << c.what;
+        ASSERT_TRUE(UndoRedoApply(kUndoModeRedo, doc, undo, &view).applied) << c.what;
+        EXPECT_EQ(view.centred, 2 * c.centred) << c.what;
+        ASSERT_TRUE(UndoRedoApply(kUndoModeUndo, doc, undo, &view).applied) << c.what;
+    }
+}
+
 TEST_F(UndoApplyTest, LayerMovesBetweenFoldersComeBackWithTheirParents) {
     CDidudLayer* folder = Add(kLayerFolder);
     Add(kLayer8);
@@ -417,7 +452,8 @@ TEST_F(UndoApplyTest, AStepWhoseLayerIsGoneIsRefused) {
 // The objects in order (which are selected afterwards is the step's own choice, not restored).
 std::string Objects(const CDidudLayer* l) {
     std::string out;
-    for (int i = 0; i < l->vectors.count; ++i) out += std::to_string(l->Vector(i)->Color().c & 0xFF) + " ";
+    for (int i = 0; i < l->vectors.count; ++i)
+        out += std::to_string(l->Vector(i)->Color().c & 0xFF) + (l->Vector(i)->Visible() ? " " : "h ");
     return out;
 }
 
@@ -458,6 +494,13 @@ TEST_F(UndoApplyTest, ObjectAndMaterialStepsGoBackAndForth) {
          [&] {
              undo.PushUndoVector(vec->Vector(1), vi, 1, "Object");
              static_cast<CPlainVectorObject*>(vec->Vector(1))->color = Bpp32(0xFF000009);
+         }},
+        {"object properties", 0x80A1,
+         [&] {
+             undo.PushUndoVectorProp(*vec->Vector(2)->CopyProp(), vi, 2, "Object (Property)");
+             auto* o = static_cast<CPlainVectorObject*>(vec->Vector(2));
+             o->color = Bpp32(0xFF000005);
+             o->visible = false;
          }},
         {"object added", 0x8081,
          [&] {
@@ -536,6 +579,7 @@ public:
     static bool Bitmap(const CDidudLayer* l) { return l->TypeBitmap(); }
     static bool Root32(const CDidudLayer* l) { return l->type == kLayer32 && l->parentId == -1; }
     static bool Plain(const CDidudLayer* l) { return !l->TypeFolder(); }
+    static bool WithObjects(const CDidudLayer* l) { return l->TypeVector() && l->VectorNum() > 0; }
 
     // One edit with its step; false when the edit did not fit the document (nothing pushed).
     bool Edit(int what) {
@@ -712,6 +756,18 @@ public:
                 }
                 return true;
             }
+            case 15: {  // object properties
+                const int i = PickLayer(WithObjects);
+                if (i < 0) return false;
+                CDidudLayer* l = doc.LayerAt(i);
+                const int k = Pick(l->VectorNum());
+                auto* o = static_cast<CPlainVectorObject*>(l->Vector(k));
+                undo.PushUndoVectorProp(*o->CopyProp(), i, k, "Object (Property)");
+                o->color = Bpp32(0xFF000000u | (rng() & 0xFFFFFF));
+                o->visible = !o->visible;
+                o->fontName += u"b";
+                return true;
+            }
             default: return false;
         }
     }
@@ -769,6 +825,11 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
         Add(kLayer1);
         CDidudLayer* folder = Add(kLayerFolder);
         for (int i = 0; i < doc.layers.count; ++i) PaintLayer(doc.LayerAt(i), NRECT(i * 30, i * 20, 90, 70), 7 + i);
+        int vectorIndex = 0;
+        CDidudLayer* objects = doc.AddLayerVector(&vectorIndex, false);
+        ASSERT_NE(objects, nullptr);
+        for (uint32_t k = 1; k <= 3; ++k)
+            static_cast<CPlainVectorObject*>(doc.AddVector(objects, objects->VectorNum()))->color = Bpp32(0xFF000000u | k);
         ASSERT_TRUE(doc.MoveLayer(0, doc.FindIndexByID(folder->id), folder->id));
 
         RandomHistory history(doc, undo, seed);
@@ -776,7 +837,7 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
         std::vector<std::string> digests{start.Digest()};  // digests[k]: before step k (after step k - 1)
         std::vector<std::string> labels;
         for (int guard = 0; static_cast<int>(labels.size()) < kRandomSteps && guard < kRandomSteps * 20; ++guard) {
-            const int what = history.Pick(15);
+            const int what = history.Pick(16);
             if (!history.Edit(what)) continue;
             labels.push_back(undo.NextUndo()->label + " (" + std::to_string(what) + ")");
             digests.push_back(TState::Of(doc).Digest());

@@ -5,7 +5,9 @@
 #include "engine/document/engine.h"
 #include "engine/settings/system.h"
 #include "view/commands/view_event.h"
+#include "view/overlay/view_aux.h"
 #include "view/view.h"
+#include "view/view_engine_services.h"
 
 namespace vuvo {
 namespace {
@@ -21,7 +23,7 @@ protected:
     CDidudSystem system;
     CDidudEngine doc{&align, &system};
     CDidudView view;
-    CDidudViewEvent event{&view};
+    CDidudViewEvent& event = *view.event;
 };
 
 TEST_F(ViewCommandsTest, FitBesideTheRulers) {
@@ -108,6 +110,30 @@ TEST_F(ViewCommandsTest, MirrorTwiceRestoresAndClearResetsRotation) {
     event.OnClearRotMirror(nullptr);
     EXPECT_EQ(view.info->rot, 0.0);
     EXPECT_EQ(view.info->mirrorX, 1.0);
+}
+
+// The pointer the view's own commands record is where the rulers mark it and the brush circle is drawn.
+TEST_F(ViewCommandsTest, ThePointerOfTheViewsCommandsMarksTheRulers) {
+    Make(400, 300, 200, 160);
+    view.event->OnMouseMove(57, 33);
+    EXPECT_EQ(view.PointerX(), 57);
+    EXPECT_EQ(view.PointerY(), 33);
+    view.aux->UpdateRuler();
+    const TBpp32 mark = view.rulerH.PixelGet(57, 0), beside = view.rulerH.PixelGet(60, 0);
+    EXPECT_EQ(beside.c, 0xFFFFFFFFu);
+    EXPECT_EQ(mark.R(), 255);
+    EXPECT_LT(mark.G(), 160) << "white blended half-way to red";
+    EXPECT_LT(view.rulerV.PixelGet(0, 33).G(), 160);
+    EXPECT_EQ(view.rulerV.PixelGet(0, 36).c, 0xFFFFFFFFu);
+}
+
+TEST_F(ViewCommandsTest, TheEngineServicesCentreTheView) {
+    Make(400, 300, 200, 160);
+    view.info->SetView(40.0, -25.0);
+    CViewEngineServices services(&view);
+    services.SetViewCenter();
+    EXPECT_EQ(view.info->viewX, 0.0);
+    EXPECT_EQ(view.info->viewY, 0.0);
 }
 
 }  // namespace

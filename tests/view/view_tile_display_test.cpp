@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <vector>
+
 #include "tests/support/small_doc.h"
 #include "view/geometry/view_info.h"
 #include "view/draw/view_draw.h"
@@ -163,6 +166,119 @@ TEST(ViewTileDisplayTest, TileUpdateShowsWhatTheCpuUpdateShows) {
     view.UpdateView(nullptr, state);
     EXPECT_LT(view.tileCache->hitRate, 100);
     EXPECT_EQ(Rgb(view.window->PixelGet(cx, cy)), 0x123456u);
+}
+
+// Tiles rendered in batches on the worker pool are the tiles rendered one by one on the calling thread,
+// new ones and those changed in part, where only the changed piece is rendered again.
+TEST(ViewTileDisplayTest, PooledTileBatchesEqualTilesRenderedOneByOne) {
+    fixture::CSmallDoc small(700, 500);
+    small.doc.checkerBG = false;
+    CDidudLayer* layer = small.Add(kLayer32);
+    for (int y = 0; y < 500; y += 20)
+        for (int x = 0; x < 700; x += 20) {
+            CFillInfo<TBpp32> fill;
+            fill.color = Bpp32(0xFF000000u | (x * 7 % 256) << 16 | (y * 5 % 256) << 8 | ((x + y) % 256));
+            layer->image32.Fill(&fill, x, y, 15, 15);
+        }
+    layer->OnUpdate();
+    CDidudView view;
+    view.Initialize(&small.doc);
+    const struct {
+        int level;
+        double scale;
+        NRECT change, piece;  // a change and the canvas piece the pooled form renders again for it
+    } cases[] = {{0, 1.0, NRECT(10, 10, 20, 20), NRECT(10, 10, 20, 20)},
+                 {1, 0.5, NRECT(11, 10, 20, 21), NRECT(10, 10, 22, 22)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        TViewTileLayout layout;
+        PrepareViewTiles(&layout, 800, 600, 0, 0, 700, 500, 700, 500, 0.0, 0.0, c.scale, 1.0, 1.0);
+        if (c.level == 0) {
+            ASSERT_GT(layout.canvasTiles.size(), size_t{kViewTileBatch}) << "more than one batch";
+        }
+        CDidudViewGPU single, pooled;
+        single.Resize(800, 600);
+        pooled.Resize(800, 600);
+        std::vector<NRECT> rendered;
+        const TViewTileSlotRenderer slots = RasterTileSlotRenderer(view.draw.get(), 700, 500);
+        const TViewTileSlotRenderer counted = [&](CImage32* t, const NRECT& r, int level, double scale, int w) {
+            static std::mutex m;
+            {
+                std::lock_guard<std::mutex> lock(m);
+                rendered.push_back(r);
+            }
+            slots(t, r, level, scale, w);
+        };
+        auto same = [&] {
+            int differ = 0;
+            for (const NRECT& t : layout.canvasTiles) {
+                const CDidudViewGPU::Entry* a = single.Find(t.x, t.y, c.scale);
+                const CDidudViewGPU::Entry* b = pooled.Find(t.x, t.y, c.scale);
+                if (a == nullptr || b == nullptr) return false;
+                for (int y = 0; y < kViewTileSize; ++y)
+                    for (int x = 0; x < kViewTileSize; ++x)
+                        differ += a->image->PixelGet(x, y) != b->image->PixelGet(x, y);
+            }
+            return differ == 0;
+        };
+        EXPECT_EQ(RasterViewTiles(&single, RasterTileRenderer(view.draw.get(), 700, 500), layout, c.level, c.scale), 0);
+        EXPECT_EQ(RasterViewTilesMT(&pooled, counted, layout, c.level, c.scale), 0);
+        EXPECT_TRUE(same());
+        EXPECT_EQ(rendered.size(), layout.canvasTiles.size());
+
+        CFillInfo<TBpp32> fill;
+        fill.color = Bpp32(0xFF123456u);
+        layer->image32.Fill(&fill, c.change.x, c.change.y, c.change.w, c.change.h);
+        layer->OnUpdate();
+        single.DirtCache(c.change, c.scale);
+        pooled.DirtCache(c.change, c.scale);
+        rendered.clear();
+        RasterViewTiles(&single, RasterTileRenderer(view.draw.get(), 700, 500), layout, c.level, c.scale);
+        const int hits = RasterViewTilesMT(&pooled, counted, layout, c.level, c.scale);
+        EXPECT_TRUE(same());
+        ASSERT_EQ(rendered.size(), 1u);
+        EXPECT_EQ(rendered[0], c.piece);
+        EXPECT_EQ(hits, (static_cast<int>(layout.canvasTiles.size()) - 1) * 100 / static_cast<int>(layout.canvasTiles.size()));
+        const int px = static_cast<int>((c.change.x + 2) * c.scale), py = static_cast<int>((c.change.y + 2) * c.scale);
+        EXPECT_EQ(Rgb(pooled.Find(0, 0, c.scale)->image->PixelGet(px, py)), 0x123456u);
+        layer->image32.Clear();
+        for (int y = 0; y < 500; y += 20)
+            for (int x = 0; x < 700; x += 20) {
+                CFillInfo<TBpp32> f;
+                f.color = Bpp32(0xFF000000u | (x * 7 % 256) << 16 | (y * 5 % 256) << 8 | ((x + y) % 256));
+                layer->image32.Fill(&f, x, y, 15, 15);
+            }
+        layer->OnUpdate();
+    }
+}
+
+// With the setting on, the tile update renders on the pool and still shows what the CPU update shows.
+TEST(ViewTileDisplayTest, PooledTileUpdateShowsWhatTheCpuUpdateShows) {
+    fixture::CSmallDoc small(700, 500);
+    small.doc.checkerBG = false;
+    CDidudLayer* layer = small.Add(kLayer32);
+    for (int y = 0; y < 500; y += 25)
+        for (int x = 0; x < 700; x += 25) {
+            CFillInfo<TBpp32> fill;
+            fill.color = Bpp32(0xFF000000u | (x * 3 % 256) << 16 | (y * 9 % 256) << 8 | ((x * y) % 256));
+            layer->image32.Fill(&fill, x, y, 17, 17);
+        }
+    layer->OnUpdate();
+    small.doc.system->multiThread = true;
+    CDidudView cpu, tiles;
+    tiles.useTileCache = true;
+    for (CDidudView* v : {&cpu, &tiles}) {
+        v->Initialize(&small.doc);
+        v->ResizeView(400, 300);
+        v->info->zoom = 0.5;
+        CUpdateViewState state;
+        v->UpdateView(nullptr, state);
+    }
+    int differ = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) differ += cpu.window->PixelGet(x, y) != tiles.window->PixelGet(x, y);
+    EXPECT_EQ(differ, 0);
+    small.doc.system->multiThread = false;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "vector/object/vector_object.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/blit/blt_info.h"
 #include "engine/document/core.h"
@@ -133,6 +134,30 @@ void CDidudVector::Copy(const CVectorObject& source, CDidudCore* parent) {
     prop.visible = source.Visible();
     prop.color = source.Color();
     prop.cutState = source.CutMark();
+}
+
+namespace {
+
+struct CDidudVectorPropCopy : CVectorProp {
+    TDidudVectorProp prop;
+    std::unique_ptr<CVectorProp> Clone() const override {
+        return std::unique_ptr<CVectorProp>(new (std::nothrow) CDidudVectorPropCopy(*this));
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<CVectorProp> CDidudVector::CopyProp() const {
+    std::unique_ptr<CDidudVectorPropCopy> p(new (std::nothrow) CDidudVectorPropCopy());
+    if (p) p->prop = prop;
+    return p;
+}
+
+bool CDidudVector::SetProp(const CVectorProp& source) {
+    const auto* p = dynamic_cast<const CDidudVectorPropCopy*>(&source);
+    if (p == nullptr) return false;
+    prop = p->prop;
+    return true;
 }
 
 void CDidudVector::SetRect(double x, double y, double w, double h) {

@@ -125,6 +125,9 @@ public:
     bool Movable() const override { return prop.Movable(); }
     bool Rotable() const override { return prop.Rotable(); }
     void Copy(const CVectorObject& source, CDidudCore* parent) override;
+    // The style record, copied whole (the undo of a property change).
+    std::unique_ptr<CVectorProp> CopyProp() const override;
+    bool SetProp(const CVectorProp& prop) override;
     int64_t Size() const override;
     void UpdateText() override;
     double RotationSum() const override { return rotAccum; }

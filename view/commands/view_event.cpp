@@ -41,7 +41,6 @@ void EffectScrollBars(CDidudView& view, int hp, int vp) {
 void CDidudViewEvent::OnMouseMove(int x, int y) {
     mouseX = x;
     mouseY = y;
-    view->SetPointer(x, y);
 }
 
 void CDidudViewEvent::OnResize(int w, int h) {

@@ -342,8 +342,8 @@ void CDidudViewAux::UpdateRuler() {
     const int nw = count(e->width), nh = count(e->height);
     DrawRulerH(&h, ox, s, nw, unit(nw), mirror);
     DrawRulerV(&v, oy, s, nh, unit(nh));
-    h.DrawYLine(view->pointerX, 0, 20, mirror ? kWhite : kRed, 128);
-    v.DrawXLine(0, 20, view->pointerY, kRed, 128);
+    h.DrawYLine(view->PointerX(), 0, 20, mirror ? kWhite : kRed, 128);
+    v.DrawXLine(0, 20, view->PointerY(), kRed, 128);
 }
 
 }  // namespace vuvo

@@ -5,13 +5,37 @@
 // in them.
 #pragma once
 
+#include <vector>
+
 #include "core/geometry/rect.h"
 #include "core/image/image32.h"
 #include "core/pixel/pixel.h"
+#include "tiles/geometry/vector2.h"
 
 namespace vuvo {
 
 class CDidudView;
+class CDidudLayer;
+class CDidudVector;
+
+// What the snap-ruler guides need of the ruler being edited beyond the shared ruler record (CDidudAlign):
+// the input side writes it, the painter reads it and stores the curve ruler's control rectangles in it.
+struct TSnapRulerEdit {
+    CVector2<double> pointer{0.0, 0.0};  // the pointer, canvas pixels
+    CVector2<double> base{0.0, 0.0};     // the parallel ruler's base point, canvas pixels
+    // The curve ruler's control bar icons (20 x 20) and the window rectangles of its controls.
+    CImage32 curveIcons[4];
+    NRECT curveBar;
+    NRECT curveIconRects[4];
+    NRECT curveHandles[3];  // right middle, bottom middle, bottom right
+    // The curve ruler's centre mark: shown while centreMark is set, or while both centreShown and
+    // centreSet are; at centre when centreSet, else at the mean of centrePoints.
+    bool centreMark = false;
+    bool centreShown = false;
+    bool centreSet = false;
+    CVector2<double> centre{0.0, 0.0};
+    std::vector<CVector2<double>> centrePoints;
+};
 
 inline constexpr TBpp32 kComicGuideColour = Bpp32(0xFF4DE2E2u);
 inline constexpr unsigned char kComicGuideAlpha = 196;
@@ -47,6 +71,17 @@ public:
     }
     // A 6 x 6 square with a 4 x 4 one inside: black and white, or white and black when inverted.
     void DrawAnchorRect(CImage32* image, double x, double y, bool inverted) const;
+    // A two-tone curve through the points (Catmull-Rom); two points make a line, fewer nothing.
+    void DrawAnchorLineCatA(CImage32* image, const std::vector<CVector2<double>>& points, int alpha) const;
+    void DrawAnchorLineCat(CImage32* image, const std::vector<CVector2<double>>& points) const {
+        DrawAnchorLineCatA(image, points, 128);
+    }
+    // The control lines and handles of one object; handles inverted when several objects are selected.
+    void DrawAnchor(CImage32* image, const CDidudVector* object, bool several) const;
+    // The anchors of every selected object of a vector layer.
+    void DrawAnchor(CImage32* image, const CDidudLayer* layer) const;
+    // The outlines of a layer's materials, the handles of the current one and its icon bar (path tool only).
+    void DrawAnchorMaterial(CImage32* image, const CDidudLayer* layer);
     // The document's guide lines, reaching a canvas size beyond the canvas on both sides.
     void DrawGuide(CImage32* image, bool skip) const;
     // Copies an icon of the material operations (0 rotate, 1 up, 2 down, 3 delete, 4 properties).
@@ -58,12 +93,24 @@ public:
     // Draws both ruler images of the view afresh.
     void UpdateRuler();
 
+    // ---- Snap-ruler guides (view_snap.cpp) ------------------------------------------------------------------
+    // The marker and the guides of ruler kinds 1 to 5 at render scale (canvas placed with cz and the overlay
+    // origin); lines that the kind clips are cut to clip. Nothing when skip is set or the tool does not
+    // follow the rulers.
+    void DrawBrushSnap(CImage32* image, const NRECT* clip, bool skip);
+    // The marker alone in window pixels, for the tile path (canvas origin at vectorCacheX, vectorCacheY).
+    void DrawBrushSnapGPU(CImage32* image, const NRECT* clip);
+    // The curve ruler (kind 6) in window pixels: handles, the curve and, while not editing, its control
+    // frame, whose rectangles are stored in snapEdit; the working polyline goes into the ruler record.
+    void DrawBrushSnapCurve(CImage32* image, const NRECT* clip, bool skip);
+
     CDidudView* view;
     NRECT materialBar;
     bool anchorDisplay = true;
     CImage32 materialIcons[5];
     // While not 0 the rulers are left blank.
     int rulerBlank = 0;
+    TSnapRulerEdit snapEdit;
 
 private:
     void DrawRulerH(CImage32* img, double originX, double s, int n, int u, bool mirror);

@@ -45,7 +45,12 @@ void CDidudView::UpdateViewPartGPU3(HWND hwnd, int x, int y, int w, int h, CUpda
     PrepareViewTiles(&layout, target->width, target->height, x, y, w, h, W, H, info->viewX, info->viewY, mip.scale,
                      magnify, mz);
     const TViewTileRenderer render = RasterTileRenderer(draw.get(), W, H);
-    RasterViewTiles(tileCache.get(), render, layout, mip.level, mip.scale);
+    // The snap marker reads the canvas origin of the tiles here; the vector-layer caches keep theirs.
+    const int cacheX = vectorCacheX, cacheY = vectorCacheY;
+    if (MultiThread())
+        RasterViewTilesMT(tileCache.get(), RasterTileSlotRenderer(draw.get(), W, H), layout, mip.level, mip.scale);
+    else
+        RasterViewTiles(tileCache.get(), render, layout, mip.level, mip.scale);
     const NRECT drawn = ComposeViewTiles(tileCache.get(), render, layout, mip.level, mip.scale, magnify, target);
 
     // The grid over the tiles drawn, placed on the canvas origin as the CPU update places it.
@@ -66,10 +71,16 @@ void CDidudView::UpdateViewPartGPU3(HWND hwnd, int x, int y, int w, int h, CUpda
         overlayOriginY -= grid.y;
         const NRECT clip(0, 0, grid.w, grid.h);
         aux->DrawGrid(&part, &clip);
+        // The snap marker, placed on the canvas origin of the tiles.
+        vectorCacheX = layout.originX - grid.x;
+        vectorCacheY = layout.originY - grid.y;
+        aux->DrawBrushSnapGPU(&part, &clip);
         overlayOriginX += grid.x;
         overlayOriginY += grid.y;
         target->Blt(grid.x, grid.y, &part, 0, 0, grid.w, grid.h);
     }
+    vectorCacheX = cacheX;
+    vectorCacheY = cacheY;
 
     if (useWork) UVTmpToDest(window.get(), x, y, w, h, full, state);
     UVPostProcess(hwnd, x, y, w, h, full, state);

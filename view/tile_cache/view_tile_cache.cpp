@@ -1,5 +1,7 @@
 #include "view/tile_cache/view_tile_cache.h"
 
+#include <algorithm>
+
 namespace vuvo {
 
 namespace {
@@ -76,6 +78,47 @@ CImage32* CDidudViewGPU::GetCache(const TViewTileRenderer& render, int x, int y,
     e->useStamp = ++useCounter;
     render(e->image.get(), key, level, scale);
     return e->image.get();
+}
+
+int CDidudViewGPU::CandidateCache(int x, int y, double scale) {
+    const int side = Side(scale);
+    if (Entry* e = FindEntry(x, y, scale)) {
+        e->useStamp = ++useCounter;
+        return e->dirty.IsNull() ? -1 : static_cast<int>(e - entries.data());
+    }
+    Entry* e = FreeEntry();
+    if (e == nullptr) return -1;
+    e->image = std::make_unique<CImage32>(kViewTileSize, kViewTileSize);
+    e->key = NRECT(x, y, side, side);
+    e->scale = scale;
+    e->dirty.SetNull();
+    e->useStamp = ++useCounter;
+    return static_cast<int>(e - entries.data());
+}
+
+void CDidudViewGPU::RasterCacheMT(const TViewTileSlotRenderer& render, int index, int level, double scale,
+                                  int worker) {
+    if (index < 0 || index >= static_cast<int>(entries.size())) return;
+    Entry& e = entries[static_cast<size_t>(index)];
+    if (e.image == nullptr) return;
+    const int side = Side(scale);
+    if (e.dirty.IsNull() || (e.dirty.w == side && e.dirty.h == side)) {
+        render(e.image.get(), e.key, level, scale, worker);
+        e.dirty.SetNull();
+        return;
+    }
+    NRECT d = e.dirty;
+    const int k = std::max(1, static_cast<int>(1.0 / scale));
+    d.Align(k, k);
+    const NRECT part(e.key.x + d.x, e.key.y + d.y, d.w, d.h);
+    CImage32 piece;
+    if (piece.Resize(std::max(1, static_cast<int>(d.w * scale)), std::max(1, static_cast<int>(d.h * scale)))) {
+        render(&piece, part, level, scale, worker);
+        e.image->Blt(static_cast<int>(d.x * scale), static_cast<int>(d.y * scale), &piece);
+    } else {
+        render(e.image.get(), e.key, level, scale, worker);
+    }
+    e.dirty.SetNull();
 }
 
 void CDidudViewGPU::ClearCell(int cx, int cy, int side) {

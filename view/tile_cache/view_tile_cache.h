@@ -20,8 +20,13 @@
 namespace vuvo {
 
 inline constexpr int kViewTileSize = 128;
+// Tiles rendered at once by the threaded form, one compositor slot each.
+inline constexpr int kViewTileBatch = 12;
 
 using TViewTileRenderer = std::function<void(CImage32* tile, const NRECT& rect, int level, double scale)>;
+// The same on a worker's slot of the compositor (0 to 11; -1 the calling thread's).
+using TViewTileSlotRenderer =
+    std::function<void(CImage32* tile, const NRECT& rect, int level, double scale, int worker)>;
 
 class CDidudViewGPU {
 public:
@@ -44,6 +49,14 @@ public:
     // Records a changed canvas rectangle for the tiles of scale: tiles whose square it covers are deleted,
     // the others of that scale grow their dirty part; tiles of other scales overlapping it are deleted.
     void DirtCache(const NRECT& r, double scale);
+
+    // The threaded form of a lookup, in two steps. CandidateCache runs on the calling thread: it answers the
+    // entry that must be rendered for tile (x, y) at scale (a missing tile gets an entry and its image here)
+    // or -1 when the tile is cached clean or no entry can be had. RasterCacheMT then renders that entry on a
+    // worker: whole when it is new or wholly changed, else only its changed part, aligned to whole tile
+    // pixels. It touches nothing but the entry's image and changed part.
+    int CandidateCache(int x, int y, double scale);
+    void RasterCacheMT(const TViewTileSlotRenderer& render, int index, int level, double scale, int worker);
 
     static int Side(double scale) { return static_cast<int>(kViewTileSize / scale); }
     const Entry* Find(int x, int y, double scale) const;

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/threads.h"
 #include "view/draw/view_draw.h"
 
 namespace vuvo {
 
 TViewTileRenderer RasterTileRenderer(CDidudViewDraw* draw, int canvasW, int canvasH) {
-    return [draw, canvasW, canvasH](CImage32* tile, const NRECT& rect, int level, double scale) {
-        draw->DrawCanvas(tile, rect, level, scale, true, -1, 0);
+    const TViewTileSlotRenderer slot = RasterTileSlotRenderer(draw, canvasW, canvasH);
+    return [slot](CImage32* tile, const NRECT& rect, int level, double scale) { slot(tile, rect, level, scale, -1); };
+}
+
+TViewTileSlotRenderer RasterTileSlotRenderer(CDidudViewDraw* draw, int canvasW, int canvasH) {
+    return [draw, canvasW, canvasH](CImage32* tile, const NRECT& rect, int level, double scale, int worker) {
+        draw->DrawCanvas(tile, rect, level, scale, true, worker, 0);
         // Tile pixels past the canvas edges.
         const int right = std::max(0, static_cast<int>(std::ceil((canvasW - rect.x) * scale)));
         const int bottom = std::max(0, static_cast<int>(std::ceil((canvasH - rect.y) * scale)));
@@ -53,6 +59,39 @@ int RasterViewTiles(CDidudViewGPU* cache, const TViewTileRenderer& render, const
         bool clean = false;
         cache->GetCache(render, t.x, t.y, level, scale, &clean);
         hits += clean;
+    }
+    cache->hitRate = hits * 100 / static_cast<int>(layout.canvasTiles.size());
+    return cache->hitRate;
+}
+
+int RasterViewTilesMT(CDidudViewGPU* cache, const TViewTileSlotRenderer& render, const TViewTileLayout& layout,
+                      int level, double scale) {
+    if (layout.canvasTiles.empty()) return 0;
+    int hits = 0;
+    // Entries to render, chosen here before any worker starts. A tile can lose its entry to a later tile of
+    // the same update when the cache is smaller than the update; it is then left to the composition.
+    std::vector<int> jobs;
+    std::vector<int> jobOf(cache->entries.size(), -1);
+    for (const NRECT& t : layout.canvasTiles) {
+        const int index = cache->CandidateCache(t.x, t.y, scale);
+        if (index < 0) {
+            hits += cache->Find(t.x, t.y, scale) != nullptr;
+            continue;
+        }
+        int& slot = jobOf[static_cast<size_t>(index)];
+        if (slot >= 0) jobs[static_cast<size_t>(slot)] = -1;
+        slot = static_cast<int>(jobs.size());
+        jobs.push_back(index);
+    }
+    std::erase(jobs, -1);
+    for (size_t b = 0; b < jobs.size(); b += kViewTileBatch) {
+        const int n = static_cast<int>(std::min<size_t>(kViewTileBatch, jobs.size() - b));
+        RunBands(
+            n,
+            [&](int band, int worker) {
+                cache->RasterCacheMT(render, jobs[b + static_cast<size_t>(band)], level, scale, worker);
+            },
+            kViewTileBatch);
     }
     cache->hitRate = hits * 100 / static_cast<int>(layout.canvasTiles.size());
     return cache->hitRate;

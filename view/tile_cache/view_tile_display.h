@@ -19,6 +19,8 @@ class CDidudViewDraw;
 // Renders the canvas square through the compositor with vector layers left out, and paints grey the part
 // of the tile beyond the canvas's right and bottom edges (canvasW x canvasH image pixels).
 TViewTileRenderer RasterTileRenderer(CDidudViewDraw* draw, int canvasW, int canvasH);
+// The same on the compositor's slot of a worker.
+TViewTileSlotRenderer RasterTileSlotRenderer(CDidudViewDraw* draw, int canvasW, int canvasH);
 
 struct TViewTileLayout {
     std::vector<NRECT> canvasTiles;  // canvas squares of the tiles, (j * side, i * side, side, side)
@@ -36,6 +38,10 @@ void PrepareViewTiles(TViewTileLayout* layout, int targetW, int targetH, int x, 
 // Brings every listed tile into the cache; returns the percentage found clean (0 for no tiles).
 int RasterViewTiles(CDidudViewGPU* cache, const TViewTileRenderer& render, const TViewTileLayout& layout,
                     int level, double scale);
+// The same with the missing and changed tiles rendered on the worker pool, in batches of up to twelve (one
+// compositor slot each); only the changed part of a changed tile is rendered again.
+int RasterViewTilesMT(CDidudViewGPU* cache, const TViewTileSlotRenderer& render, const TViewTileLayout& layout,
+                      int level, double scale);
 
 // Copies the cached tiles into the target (1:1, or enlarged pixel by pixel when magnify > 1) and returns
 // the union of the screen rectangles drawn, clipped to the target.

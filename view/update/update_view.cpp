@@ -5,6 +5,10 @@
 #include <numbers>
 
 #include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "engine/material/material.h"
+#include "engine/snap/align.h"
+#include "engine/tool/didud_tool.h"
 #include "engine/settings/system.h"
 #include "platform/threads.h"
 #include "tiles/transform/rot_blit32.h"
@@ -68,6 +72,13 @@ void CDidudView::UpdateViewRot(HWND hwnd) {
     state.pan = true;
     state.rotateOnly = true;
     UpdateView(hwnd, state);
+}
+
+void CDidudView::UpdateViewSnapCurve(HWND hwnd) {
+    window->Copy(*viewCache);
+    const NRECT whole(0, 0, window->width, window->height);
+    aux->DrawBrushSnapCurve(window.get(), &whole, false);
+    Display(hwnd);
 }
 
 void CDidudView::UpdateViewBeforeCurveOp(HWND hwnd) {
@@ -148,7 +159,7 @@ void CDidudView::UpdateViewPartCPU(HWND hwnd, int x, int y, int w, int h, CUpdat
     UVDrawShown(s, mip.level, mip.scale, full, partial, state);
     draw->DrawOverlay(&canvas, s, mip.level, mip.scale);
     UVShownToTmp(s, info->viewX / mz, info->viewY / mz);
-    UVDrawGrid(s);
+    UVDrawGrid(s, state);
     UVTmpToDest(target, x, y, w, h, full, state);
     UVPostProcess(hwnd, x, y, w, h, full, state);
 }
@@ -286,7 +297,7 @@ void CDidudView::UVShownToTmp(const NRECT& s, double ox, double oy) {
 
 // The grid over the part of the work image this update refreshed only, through a copy of that part, so
 // that lines outside it are not blended twice.
-void CDidudView::UVDrawGrid(const NRECT& s) {
+void CDidudView::UVDrawGrid(const NRECT& s, const CUpdateViewState& state) {
     const int px = static_cast<int>(std::floor(s.x * cz + overlayOriginX));
     const int py = static_cast<int>(std::floor(s.y * cz + overlayOriginY));
     const double k = info->zoom <= 1.0 ? 1.0 : cz;
@@ -298,10 +309,15 @@ void CDidudView::UVDrawGrid(const NRECT& s) {
     const double ox = overlayOriginX, oy = overlayOriginY;
     overlayOriginX -= r.x;
     overlayOriginY -= r.y;
+    // The cross ruler's lattice keeps its phase in the work image.
+    overlayTargetX = r.x;
+    overlayTargetY = r.y;
     const NRECT clip(0, 0, r.w, r.h);
     aux->DrawGrid(&gridPart, &clip);
+    aux->DrawBrushSnap(&gridPart, &clip, state.pan);
     overlayOriginX = ox;
     overlayOriginY = oy;
+    overlayTargetX = overlayTargetY = 0;
     work->Blt(r.x, r.y, &gridPart, 0, 0, r.w, r.h);
 }
 
@@ -339,9 +355,8 @@ void CDidudView::UVTmpToDest(CImage32* target, int x, int y, int w, int h, bool 
 
 void CDidudView::UVPostProcess(HWND hwnd, int x, int y, int w, int h, bool full, CUpdateViewState& state) {
     const bool comic = engine != nullptr && engine->comicGuideVisible;
-    // Guide lines are opaque, so drawing them whole again over a partial refresh changes nothing else.
-    if (state.guides) aux->DrawGuide(window.get(), false);
     if (full) {
+        UVDrawOverlays(window.get(), NRECT(0, 0, window->width, window->height), state);
         if (comic) aux->DrawComicTemplate(window.get());
         DrawRulerAll();
         if (state.display) Display(hwnd);
@@ -351,14 +366,18 @@ void CDidudView::UVPostProcess(HWND hwnd, int x, int y, int w, int h, bool full,
     }
     NRECT r;
     ImageToViewRect(x, y, w, h, info->UseRM(), cz, &r);
-    if (comic) {
-        // The guide is drawn whole into a copy and only the refreshed rectangle taken back, so that the
-        // guide outside it is not blended twice.
+    if (comic || UVBlendedOverlays(state)) {
+        // Blended overlays are drawn whole into a copy and only the refreshed rectangle taken back, so that
+        // nothing outside it is blended twice.
         CImage32 over;
         if (over.Copy(*window)) {
-            aux->DrawComicTemplate(&over);
+            UVDrawOverlays(&over, r, state);
+            if (comic) aux->DrawComicTemplate(&over);
             window->Blt(r.x, r.y, &over, r.x, r.y, r.w, r.h);
         }
+    } else {
+        // Guide lines are opaque, so drawing them whole again over a partial refresh changes nothing else.
+        UVDrawOverlays(window.get(), r, state);
     }
     // A partial refresh that reaches the rulers' bands gets their last picture back over it.
     if (engine != nullptr && engine->system->rulerShow) {
@@ -373,6 +392,74 @@ void CDidudView::UVPostProcess(HWND hwnd, int x, int y, int w, int h, bool full,
     if (state.display) Display(hwnd, r);
     state.rect = r;
     viewCache->Blt(r.x, r.y, window.get(), r.x, r.y, r.w, r.h);
+}
+
+bool CDidudView::UVBlendedOverlays(const CUpdateViewState& state) const {
+    if (engine == nullptr) return false;
+    if (state.guides && engine->align != nullptr && engine->align->Brush() == kAlignBrushCurve && !state.pan)
+        return true;
+    const CDidudLayer* active = engine->ActiveLayer();
+    if (active == nullptr) return false;
+    if (!state.pan) {
+        if (floating != nullptr && floating->TransformMode()) return true;
+        if (aux->anchorDisplay)
+            for (int i = 0; i < active->VectorNum(); ++i)
+                if (active->vectors.selected(i)) return true;
+    }
+    return active->materials && active->materials->Exists() && DidudTool().IsPath();
+}
+
+void CDidudView::UVDrawOverlays(CImage32* target, const NRECT& clip, const CUpdateViewState& state) {
+    if (engine == nullptr) return;
+    if (state.guides) {
+        aux->DrawBrushSnapCurve(target, &clip, state.pan);
+        aux->DrawGuide(target, false);
+    }
+    CDidudLayer* active = engine->ActiveLayer();
+    if (!state.pan) {
+        if (active != nullptr && aux->anchorDisplay && engine->LayerVisible(engine->ActiveIndex()))
+            aux->DrawAnchor(target, active);
+        if (floating != nullptr && floating->TransformMode()) {
+            if (floating->TypeRotZoom()) {
+                std::vector<CVector2<double>> p;
+                floating->GetTransformAnchor8(p);
+                for (size_t k = 0; k < p.size(); ++k) {
+                    const CVector2<double>& q = p[(k + 1) % p.size()];
+                    aux->DrawAnchorLine(target, p[k].x, p[k].y, q.x, q.y);
+                }
+                for (const CVector2<double>& q : p) aux->DrawAnchorRect(target, q.x, q.y, false);
+            } else if (floating->TypeFree()) {
+                for (int k = 0; k < 4; ++k) {
+                    const CVector2<double>& a = floating->FreeV(k);
+                    const CVector2<double>& b = floating->FreeV(k + 1);
+                    aux->DrawAnchorLine(target, a.x, a.y, b.x, b.y);
+                }
+                for (int k = 0; k < 4; ++k) aux->DrawAnchorRect(target, floating->FreeV(k).x, floating->FreeV(k).y, false);
+                for (int k = 0; k < 4; ++k) {
+                    const CVector2<double>& a = floating->FreeV(k);
+                    const CVector2<double>& b = floating->FreeV(k + 1);
+                    aux->DrawAnchorRect(target, (a.x + b.x) * 0.5, (a.y + b.y) * 0.5, false);
+                }
+            } else if (floating->TypeMesh()) {
+                const int mw = floating->MeshWidth(), mh = floating->MeshHeight();
+                std::vector<CVector2<double>> run;
+                for (int j = 0; j < mh; ++j) {
+                    run.clear();
+                    for (int i = 0; i < mw; ++i) run.push_back(floating->Mesh(i, j));
+                    aux->DrawAnchorLineCat(target, run);
+                }
+                for (int i = 0; i < mw; ++i) {
+                    run.clear();
+                    for (int j = 0; j < mh; ++j) run.push_back(floating->Mesh(i, j));
+                    aux->DrawAnchorLineCat(target, run);
+                }
+                for (int j = 0; j < mh; ++j)
+                    for (int i = 0; i < mw; ++i)
+                        aux->DrawAnchorRect(target, floating->Mesh(i, j).x, floating->Mesh(i, j).y, false);
+            }
+        }
+    }
+    aux->DrawAnchorMaterial(target, active);
 }
 
 }  // namespace vuvo
