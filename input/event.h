@@ -57,7 +57,8 @@ public:
     CDidudEventBrush& BrushPart() { return brush; }
     CDidudKeyState& Keys() { return keyState; }
     const CDidudKeyState& Keys() const { return keyState; }
-    CDidudViewEvent* ViewEvent() const { return viewEvent_.get(); }
+    // The view's commands (zoom, rotation, pointer): the view's own when it has them.
+    CDidudViewEvent* ViewEvent() const;
 
     // ---- Mouse ----
     int OnMouseDown(HWND window, TButtonType button, double x, double y, double pressure);

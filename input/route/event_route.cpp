@@ -50,6 +50,11 @@ bool ActiveIsVector(const CDidudEvent& e) {
 
 }  // namespace route
 
+CDidudViewEvent* CDidudEvent::ViewEvent() const {
+    if (view_ != nullptr && view_->event != nullptr) return view_->event.get();
+    return viewEvent_.get();
+}
+
 COperationContext CDidudEvent::OperationContext() const {
     COperationContext c;
     c.engine = Engine();
@@ -211,7 +216,7 @@ void CDidudEvent::CancelDrag(HWND window) {
             view_->UpdateView(window);
             break;
         case TDragKind::HandRot:
-            if (viewEvent_) viewEvent_->OnSetRot(window, route.rot, true);
+            if (ViewEvent() != nullptr) ViewEvent()->OnSetRot(window, route.rot, true);
             break;
         case TDragKind::Rubber:
         case TDragKind::Polygon:
@@ -239,8 +244,8 @@ int CDidudEvent::OnMouseDouble(HWND window) {
         if (route::HistoryGrew(*this, before)) flags = RefreshNaviResize | RefreshChildResize;
         view_->UpdateView(window);
         finished = true;
-    } else if (tool_->IsViewRot() && viewEvent_) {
-        viewEvent_->OnSetRot(window, 0.0, true);
+    } else if (tool_->IsViewRot() && ViewEvent() != nullptr) {
+        ViewEvent()->OnSetRot(window, 0.0, true);
         flags = RefreshScrollBars | RefreshNaviView;
         finished = true;
     }

@@ -127,37 +127,37 @@ int ReleaseZoom(CDidudEvent& e, HWND window, bool in) {
 }  // namespace route
 
 int CDidudEvent::OnWheelDown(HWND window) {
-    if (!viewEvent_) return 0;
-    viewEvent_->OnZoomIn(window, static_cast<int>(mouse.lastClientX), static_cast<int>(mouse.lastClientY));
+    if (ViewEvent() == nullptr) return 0;
+    ViewEvent()->OnZoomIn(window, static_cast<int>(mouse.lastClientX), static_cast<int>(mouse.lastClientY));
     return kZoomFlags;
 }
 
 int CDidudEvent::OnWheelUp(HWND window) {
-    if (!viewEvent_) return 0;
-    viewEvent_->OnZoomOut(window, static_cast<int>(mouse.lastClientX), static_cast<int>(mouse.lastClientY));
+    if (ViewEvent() == nullptr) return 0;
+    ViewEvent()->OnZoomOut(window, static_cast<int>(mouse.lastClientX), static_cast<int>(mouse.lastClientY));
     return kZoomFlags;
 }
 
 int CDidudEvent::OnWheelDownCenter(HWND window) {
-    if (!viewEvent_) return 0;
-    viewEvent_->OnZoomIn(window);
+    if (ViewEvent() == nullptr) return 0;
+    ViewEvent()->OnZoomIn(window);
     return kZoomFlags;
 }
 
 int CDidudEvent::OnWheelUpCenter(HWND window) {
-    if (!viewEvent_) return 0;
-    viewEvent_->OnZoomOut(window);
+    if (ViewEvent() == nullptr) return 0;
+    ViewEvent()->OnZoomOut(window);
     return kZoomFlags;
 }
 
 int CDidudEvent::OnSetZoom(HWND window, double factor) {
-    if (!viewEvent_ || !std::isfinite(factor) || factor <= 0.0) return 0;
-    viewEvent_->OnZoom(window, factor);
+    if (ViewEvent() == nullptr || !std::isfinite(factor) || factor <= 0.0) return 0;
+    ViewEvent()->OnZoom(window, factor);
     return kZoomFlags;
 }
 
 int CDidudEvent::OnViewRotate(HWND window, bool right, int stepDeg) {
-    if (!viewEvent_ || stepDeg <= 0) return 0;
+    if (ViewEvent() == nullptr || stepDeg <= 0) return 0;
     const double step = stepDeg;
     const double d = view_->info->rot * 180.0 / std::numbers::pi;
     if (view_->info->UseMirror()) right = !right;
@@ -165,7 +165,7 @@ int CDidudEvent::OnViewRotate(HWND window, bool right, int stepDeg) {
     double next = right ? (std::floor(d / step + kEps) + 1.0) * step : (std::ceil(d / step - kEps) - 1.0) * step;
     next = std::fmod(next, 360.0);
     if (next < 0.0) next += 360.0;
-    viewEvent_->OnSetRot(window, next * std::numbers::pi / 180.0, false);
+    ViewEvent()->OnSetRot(window, next * std::numbers::pi / 180.0, false);
     return kViewFlags;
 }
 
