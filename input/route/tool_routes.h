@@ -29,6 +29,11 @@ struct TBox {
     double x = 0, y = 0, w = 0, h = 0, vw = 0, vh = 0;
 };
 TBox DragBox(const CDidudEvent& e, double x1, double y1, bool aspect, bool centre);
+// The outline of a dragged box on the canvas, turned with the view: its four corners and the first again,
+// or with ellipse the inscribed ellipse.
+CPointList BoxOutline(const CDidudEvent& e, const TBox& b, bool ellipse);
+// The box the current tool's drag would commit, with its options.
+TBox ToolBox(const CDidudEvent& e);
 
 // Selection tool (rectangle, ellipse, polygon, lasso, wand, dragging the selection).
 int PressSelect(CDidudEvent& e, HWND window);

@@ -108,9 +108,7 @@ int ReleaseSelect(CDidudEvent& e, HWND window) {
     }
     const int op = SelectOp(e);
     if (tool.IsSelectRect() || tool.IsSelectEllipse()) {
-        double x = 0, y = 0;
-        SnapPoint(e, e.mouse.lastImageX, e.mouse.lastImageY, &x, &y);
-        const TBox b = DragBox(e, x, y, e.Control()->selectAspect, e.Control()->selectCenter);
+        const TBox b = ToolBox(e);
         if (tool.IsSelectRect())
             EventSelectRect(c, b.x, b.y, b.w, b.h, b.vw, b.vh, op);
         else

@@ -54,28 +54,6 @@ size_t MinimumPoints(const CDidudEvent& e) {
     return 3;
 }
 
-// The shape mode's outline turned about the box centre by the view rotation.
-CPointList BoxOutline(const CDidudEvent& e, const TBox& b, bool ellipse) {
-    const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
-    const double hw = b.vw / 2, hh = b.vh / 2;
-    const double r = e.View()->info->rot, c = std::cos(r), s = std::sin(r);
-    CPointList pts;
-    auto add = [&](double lx, double ly) { pts.push_back({cx + lx * c - ly * s, cy + lx * s + ly * c}); };
-    if (ellipse) {
-        for (int i = 0; i <= kEllipseSteps; ++i) {
-            const double a = 2.0 * std::numbers::pi * i / kEllipseSteps;
-            add(hw * std::cos(a), hh * std::sin(a));
-        }
-    } else {
-        add(-hw, -hh);
-        add(hw, -hh);
-        add(hw, hh);
-        add(-hw, hh);
-        add(-hw, -hh);
-    }
-    return pts;
-}
-
 int BrushShape(CDidudEvent& e, HWND window, const CPointList& points, bool curve) {
     if (points.size() < 2) return 0;
     CDidudEventBrush& brush = e.BrushPart();
@@ -100,7 +78,7 @@ int ReleaseBox(CDidudEvent& e, HWND window) {
     const bool vector = ActiveIsVector(e);
     const THistoryMark before = MarkHistory(e);
     if (tool.IsFillRect() || tool.IsFillEllipse() || tool.IsFillFrameRect()) {
-        const TBox b = DragBox(e, x1, y1, e.Keys().Shift(), e.Control()->fillCenter);
+        const TBox b = ToolBox(e);
         if (tool.IsFillRect())
             EventFillRect(c, b.x, b.y, b.w, b.h, b.vw, b.vh, FillColour(e), FillAlpha(e));
         else if (tool.IsFillEllipse())
@@ -190,6 +168,36 @@ TBox DragBox(const CDidudEvent& e, double x1, double y1, bool aspect, bool centr
         b.h = b.vh;
     }
     return b;
+}
+
+CPointList BoxOutline(const CDidudEvent& e, const TBox& b, bool ellipse) {
+    const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+    const double hw = b.vw / 2, hh = b.vh / 2;
+    const double r = e.View()->info->rot, c = std::cos(r), s = std::sin(r);
+    CPointList pts;
+    auto add = [&](double lx, double ly) { pts.push_back({cx + lx * c - ly * s, cy + lx * s + ly * c}); };
+    if (ellipse) {
+        for (int i = 0; i <= kEllipseSteps; ++i) {
+            const double a = 2.0 * std::numbers::pi * i / kEllipseSteps;
+            add(hw * std::cos(a), hh * std::sin(a));
+        }
+    } else {
+        add(-hw, -hh);
+        add(hw, -hh);
+        add(hw, hh);
+        add(-hw, hh);
+        add(-hw, -hh);
+    }
+    return pts;
+}
+
+TBox ToolBox(const CDidudEvent& e) {
+    const CDidudTool& tool = *e.Tool();
+    double x = e.mouse.lastImageX, y = e.mouse.lastImageY;
+    if (!tool.IsBrush()) SnapPoint(e, x, y, &x, &y);
+    if (tool.IsSelect()) return DragBox(e, x, y, e.Control()->selectAspect, e.Control()->selectCenter);
+    if (tool.IsFill()) return DragBox(e, x, y, e.Keys().Shift(), e.Control()->fillCenter);
+    return DragBox(e, x, y, false, false);
 }
 
 bool PolygonTool(const CDidudEvent& e) {

@@ -8,6 +8,7 @@
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
 #include "operations/shape/shape_fill.h"
+#include "input/route/rubber_band.h"
 #include "route_fixture.h"
 #include "vector/object/vector_object.h"
 #include "view/floating/floating.h"
@@ -181,6 +182,41 @@ TEST_F(RouteTest, CommandsAndEyedropper) {
     system.rightSpoit = true;
     EXPECT_EQ(Play({{TAct::RightDown, 10, 10}, {TAct::RightUp, 10, 10}}), 0x1000);
     EXPECT_EQ(control.Color().c, MakeBpp32(255, 0, 0, 0).c);
+}
+
+TEST_F(RouteTest, RubberBands) {
+    using K = TRubberBand::Kind;
+    // A selection box in window pixels, while the button is held; none after the release.
+    DidudTool().SetSelectRect();
+    view.info->SetZoom(2.0);
+    view.info->SetView(0.0, 0.0);
+    double ix = 0, iy = 0;
+    view.ClientToImage(20, 20, &ix, &iy);
+    Play({{TAct::Down, 20, 20}, {TAct::Move, 80, 60}});
+    TRubberBand band = RubberBandOf(event);
+    ASSERT_EQ(band.kind, K::Polygon);
+    ASSERT_EQ(band.points.size(), 4u);
+    EXPECT_NEAR(band.points[0].x, 20, 1e-9);
+    EXPECT_NEAR(band.points[0].y, 20, 1e-9);
+    EXPECT_NEAR(band.points[2].x, 80, 1e-9);
+    EXPECT_NEAR(band.points[2].y, 60, 1e-9);
+    Play({{TAct::Up, 80, 60}});
+    EXPECT_EQ(RubberBandOf(event).kind, K::None);
+    // Point entry: from the points so far on to the pointer, also between clicks.
+    view.info->SetZoom(1.0);
+    DidudTool().SetFillPolygon();
+    Play(Click(10, 10) + Click(50, 10));
+    event.OnMouseMove(nullptr, ButtonLeft, 70, 90, 1.0);
+    band = RubberBandOf(event);
+    EXPECT_EQ(band.kind, K::Polyline);
+    EXPECT_EQ(band.points, (std::vector<P>{{10, 10}, {50, 10}, {70, 90}}));
+    // The gradation's line.
+    Play({Key(kVkEscape), KeyUp(kVkEscape)});
+    DidudTool().SetGrad();
+    Play({{TAct::Down, 10, 100}, {TAct::Move, 150, 100}});
+    band = RubberBandOf(event);
+    EXPECT_EQ(band.kind, K::Line);
+    EXPECT_EQ(band.points, (std::vector<P>{{10, 100}, {150, 100}}));
 }
 
 TEST_F(RouteTest, ViewRotateSteps) {
