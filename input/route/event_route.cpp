@@ -13,6 +13,7 @@
 #include "engine/working/edit_lock.h"
 #include "input/event.h"
 #include "input/route/tool_routes.h"
+#include "operations/clipboard/clipboard_ops.h"
 #include "operations/fill/select_fill.h"
 #include "operations/selection/select_commands.h"
 #include "view/commands/view_event.h"
@@ -116,6 +117,7 @@ int CDidudEvent::RoutePress(HWND window, TButtonType button, double x, double y,
             return PressBrush(window, x, y, pressure);
         case tkSelect: return route::PressSelect(*this, window);
         case tkFill:
+        case tkDiv:
         case tkGrad:
         case tkText: return route::PressShape(*this, window);
         case tkMove: {
@@ -265,6 +267,8 @@ int CDidudEvent::OnEvent(HWND window, TDidudEvent code) {
         case EvSelectClear: EventSelectClear(c); return 0;
         case EvClearSelected: return EventClearSelect(c);
         case EvFillSelected: return EventFillSelect(c);
+        case EvCut: return EventCut(c);
+        case EvCopy: EventCopy(c); return 0;
         default: break;
     }
     (void)window;

@@ -35,7 +35,7 @@ TRubberBand RubberBandOf(const CDidudEvent& e) {
         return band;
     }
     const CVector2<double> start{e.route.startX, e.route.startY};
-    const bool line = tool.IsGrad() || (tool.IsBrush() && e.Control()->lineMode == lmLine);
+    const bool line = tool.IsGrad() || tool.IsDiv() || (tool.IsBrush() && e.Control()->lineMode == lmLine);
     if (line) {
         band.kind = TRubberBand::Kind::Line;
         band.points = {ToClient(e, start), ToClient(e, pointer)};

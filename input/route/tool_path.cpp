@@ -13,6 +13,7 @@
 #include "engine/update_flags.h"
 #include "input/route/tool_routes.h"
 #include "operations/move/layer_move.h"
+#include "operations/pick/path_rect.h"
 #include "vector/object/vector_object.h"
 #include "view/view.h"
 
@@ -196,6 +197,17 @@ int PressPath(CDidudEvent& e, HWND) {
     return 0;
 }
 
+// The view's own maps between window and canvas pixels.
+class CViewMapping : public PathRectMapping {
+public:
+    explicit CViewMapping(const CDidudView* view) : view_(view) {}
+    void ImageToClient(double ix, double iy, double* x, double* y) const override { view_->ImageToClient(ix, iy, x, y); }
+    void ClientToImage(double x, double y, double* ix, double* iy) const override { view_->ClientToImage(x, y, ix, iy); }
+
+private:
+    const CDidudView* view_;
+};
+
 int MovePath(CDidudEvent& e, HWND window) {
     if (e.mouse.drag == TDragKind::Anchor) {
         CDidudLayer* layer = e.Engine()->LayerAt(e.route.vectorLayer);
@@ -215,10 +227,24 @@ int MovePath(CDidudEvent& e, HWND window) {
 
 int ReleasePath(CDidudEvent& e, HWND window) {
     if (e.mouse.drag == TDragKind::Move) return ReleaseMove(e, window);
-    if (e.mouse.drag != TDragKind::Anchor) {
-        e.View()->DisplayView(window);
-        return 0;
+    if (e.mouse.drag == TDragKind::Rubber) {
+        // The objects with an anchor in the box become selected: from the press as whole canvas pixels, in
+        // window pixels.
+        const CDidudView& view = *e.View();
+        double px = 0, py = 0;
+        view.ImageToClient(std::floor(e.mouse.pressImageX), std::floor(e.mouse.pressImageY), &px, &py);
+        const double zoom = view.info->zoom;
+        const int w = static_cast<int>(std::lround((e.mouse.lastImageX - e.mouse.pressImageX) * zoom));
+        const int h = static_cast<int>(std::lround((e.mouse.lastImageY - e.mouse.pressImageY) * zoom));
+        const int mode = e.Keys().OnSelectSub(*e.Tool()) ? kPathRectToggle
+                         : e.Keys().OnSelectAdd(*e.Tool()) ? kPathRectAdd
+                                                           : kPathRectNew;
+        EventPathRect(e.OperationContext(), CViewMapping(&view), static_cast<int>(std::lround(px)),
+                      static_cast<int>(std::lround(py)), w, h, mode);
+        e.View()->UpdateView(window);
+        return RefreshObjectResize | MarkVectorStep;
     }
+    if (e.mouse.drag != TDragKind::Anchor) return 0;
     e.View()->editingVector = false;
     std::shared_ptr<CVectorObject> copy = std::move(e.route.vectorCopy);
     e.anchor.Commit();

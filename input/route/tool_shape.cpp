@@ -14,6 +14,7 @@
 #include "input/route/tool_routes.h"
 #include "input/snap/shape_ruler.h"
 #include "operations/bucket/bucket_fill.h"
+#include "operations/panel/panel_divide.h"
 #include "operations/selection/shape_select.h"
 #include "operations/shape/shape_fill.h"
 #include "operations/shape_brush/gradient_fill.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int kRasterFlags = RefreshLayerView | RefreshNaviView;
 constexpr int kVectorFlags = RefreshObjectResize | MarkVectorStep;
 constexpr int kSelectFlags = RefreshNaviResize | RefreshChildResize;
+constexpr int kDivFlags = RefreshLayerView | RefreshNaviResize | RefreshObjectResize | MarkVectorStep;
 // Points of an ellipse outline drawn with the brush.
 constexpr int kEllipseSteps = 72;
 
@@ -101,6 +103,19 @@ int ReleaseBox(CDidudEvent& e, HWND window) {
         if (e.Keys().Shift()) ShiftSnapHeld(true, ax, ay, bx, by);
         EventFillGrad(c, ax, ay, bx, by, nullptr);
         return Committed(e, window, before, false);
+    }
+    if (tool.IsDiv()) {
+        // The cut changes the layer's frames: not on a hidden or locked layer.
+        if (!ActiveEditable(e)) return 0;
+        // The cut keeps to the horizontal or vertical through the press unless Shift frees it.
+        const int ax = static_cast<int>(std::floor(e.route.startX)), ay = static_cast<int>(std::floor(e.route.startY));
+        int bx = static_cast<int>(std::floor(x1)), by = static_cast<int>(std::floor(y1));
+        ShiftSnapHeld(!e.Keys().Shift(), ax, ay, bx, by);
+        if (ax == bx && ay == by) return 0;
+        EventDivFrame(c, ax, ay, bx, by, e.Keys().Ctrl());
+        if (!HistoryGrew(e, before)) return 0;
+        e.View()->UpdateView(window);
+        return kDivFlags;
     }
     if (tool.IsBrush()) {
         const double x0 = e.route.startX, y0 = e.route.startY;
@@ -216,7 +231,12 @@ int PressShape(CDidudEvent& e, HWND) {
         e.mouse.drag = TDragKind::Polygon;
         return 0;
     }
-    if (!tool.IsBrush()) SnapPoint(e, e.mouse.pressImageX, e.mouse.pressImageY, &e.route.startX, &e.route.startY);
+    if (tool.IsDiv()) {
+        e.route.startX = e.mouse.divX;
+        e.route.startY = e.mouse.divY;
+    } else if (!tool.IsBrush()) {
+        SnapPoint(e, e.mouse.pressImageX, e.mouse.pressImageY, &e.route.startX, &e.route.startY);
+    }
     e.mouse.drag = TDragKind::Rubber;
     return 0;
 }

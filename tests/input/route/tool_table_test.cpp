@@ -181,6 +181,21 @@ std::vector<TToolRow> Rows() {
          }},
         {"PathMoveObject", kLayerVector, triangleObject, Drag(70, 40, 80, 45), 1, "Move Vector", 0x123,
          [](RouteTest& t) { EXPECT_EQ(Vertices(t).front(), (CVector2<double>{30, 25})); }},
+        {"PathRubberBand", kLayerVector,
+         [triangleObject](RouteTest& t) {
+             triangleObject(t);
+             *t.doc.ActiveLayer()->vectors.flags.items[0] = false;
+         },
+         Drag(150, 130, 10, 10), 0, nullptr, 0x8080,
+         [](RouteTest& t) { EXPECT_TRUE(t.doc.ActiveLayer()->vectors.selected(0)); }},
+        {"DivideFrame", kLayerVector,
+         [](RouteTest& t) {
+             EventFillFrameRect(t.event.OperationContext(), 20, 20, 160, 160, 160, 160, kBlack, 255);
+             ASSERT_EQ(t.doc.ActiveLayer()->VectorNum(), 1);
+             DidudTool().SetDiv();
+         },
+         Drag(100, 5, 103, 195), 1, "Div Frame", 0x80A1,
+         [](RouteTest& t) { EXPECT_EQ(t.doc.ActiveLayer()->VectorNum(), 2); }},
         {"RotateObjects", kLayerVector,
          [triangleObject](RouteTest& t) {
              triangleObject(t);
@@ -231,7 +246,9 @@ TEST_P(ToolTable, ScriptCommitsThroughItsOperation) {
     const std::vector<uint32_t> before = Pixels();
     MarkHistory();
     const int flags = Play(row.script);
-    const bool blocked = guard == TGuard::EditLock || (guard == TGuard::LayerLock && layerTool);
+    // The division tool edits the layer's frames too, though it is not counted among the editing tools.
+    const bool editsLayer = layerTool || DidudTool().IsDiv();
+    const bool blocked = guard == TGuard::EditLock || (guard == TGuard::LayerLock && editsLayer);
     if (blocked) {
         EXPECT_EQ(Growth(), 0);
         EXPECT_TRUE(Pixels() == before);
