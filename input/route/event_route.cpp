@@ -154,6 +154,7 @@ int CDidudEvent::RouteMove(HWND window, double, double, double) {
                 flags = route::MoveShape(*this, window);
             break;
         case TDragKind::Anchor: flags = route::MovePath(*this, window); break;
+        case TDragKind::Material: flags = route::MoveMaterial(*this, window); break;
         case TDragKind::BrushSize: flags = route::MoveBrushSize(*this, window); break;
         case TDragKind::Rotate: flags = route::MoveRotate(*this, window); break;
         case TDragKind::Move:
@@ -184,6 +185,7 @@ int CDidudEvent::RouteRelease(HWND window, double, double) {
             if (tool_->IsPath()) return route::ReleasePath(*this, window);
             return route::ReleaseShape(*this, window);
         case TDragKind::Anchor: return route::ReleasePath(*this, window);
+        case TDragKind::Material: return route::ReleaseMaterial(*this, window, false);
         case TDragKind::BrushSize: return route::ReleaseBrushSize(*this, window);
         case TDragKind::Rotate: return route::ReleaseRotate(*this, window);
         case TDragKind::Move:
@@ -203,6 +205,7 @@ void CDidudEvent::CancelDrag(HWND window) {
         case TDragKind::Move:
         case TDragKind::MovePart: route::CancelMove(*this, window); break;
         case TDragKind::Anchor: route::CancelPath(*this, window); break;
+        case TDragKind::Material: route::ReleaseMaterial(*this, window, true); break;
         case TDragKind::BrushSize:
             if (CBrushInfo* info = brush.BindStroke()) info->size = route.brushSize;
             break;

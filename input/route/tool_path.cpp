@@ -6,12 +6,14 @@
 
 #include "engine/document/engine.h"
 #include "engine/geometry/layer_geometry.h"
+#include "engine/material/material.h"
 #include "engine/services/vector_services.h"
 #include "engine/services/view_services.h"
 #include "engine/tool/didud_tool.h"
 #include "engine/undo/undo.h"
 #include "engine/update_flags.h"
 #include "input/route/tool_routes.h"
+#include "operations/material/material_ops.h"
 #include "operations/move/layer_move.h"
 #include "operations/pick/path_rect.h"
 #include "vector/object/vector_object.h"
@@ -154,11 +156,88 @@ int EditVertex(CDidudEvent& e, CDidudLayer* layer, bool add) {
     return kEditFlags;
 }
 
+// The materials of the active raster layer when it has any and takes edits.
+CDidudLayerOverlay* Materials(const CDidudEvent& e) {
+    CDidudLayer* layer = e.Engine()->ActiveLayer();
+    if (layer == nullptr || !layer->TypeBitmap() || !layer->materials || !layer->materials->Exists()) return nullptr;
+    return ActiveEditable(e) ? layer->materials.get() : nullptr;
+}
+
+// The icon under window point (x, y) of the current material's bar (rotate, up, down, delete, properties:
+// 30 window pixels each below the material), or -1.
+int MaterialIcon(const CDidudEvent& e, const CDidudLayerOverlayData& m, double x, double y) {
+    double xa = 0.0, ya = 0.0;
+    e.View()->ImageToClient(m.GetCenterCoordinate().x, m.GetBottomCoordinate().y, &xa, &ya);
+    const int bx = static_cast<int>(xa - 60), by = static_cast<int>(ya + 5);
+    if (x < bx || y < by || x >= bx + 150 || y >= by + 30) return -1;
+    return static_cast<int>((x - bx) / 30);
+}
+
+int PressMaterial(CDidudEvent& e, CDidudLayerOverlay& overlay) {
+    auto& list = overlay.materials;
+    const COperationContext c = e.OperationContext();
+    if (const CDidudLayerOverlayData* m = list.get(list.current)) {
+        const int icon = MaterialIcon(e, *m, e.mouse.pressClientX, e.mouse.pressClientY);
+        if (icon >= 0) {
+            const THistoryMark before = MarkHistory(e);
+            switch (icon) {
+                case 1: EventUpperMaterial(c, "Upper"); break;
+                case 2: EventLowerMaterial(c, "Lower"); break;
+                case 3: EventDeleteMaterial(c); break;
+                default: return 0;
+            }
+            e.mouse.pressed = false;
+            return HistoryGrew(e, before) ? RefreshLayerView | RefreshNaviResize | RefreshChildResize : 0;
+        }
+    }
+    int index = -1;
+    if (!overlay.IsInside(static_cast<int>(std::floor(e.mouse.pressImageX)),
+                          static_cast<int>(std::floor(e.mouse.pressImageY)), &index))
+        return 0;
+    list.current = list.flags.current = index;
+    e.route.moveX = e.route.moveY = 0.0;
+    e.route.vectorIndex = index;
+    e.mouse.drag = TDragKind::Material;
+    return RefreshLayerView;
+}
+
 }  // namespace
+
+int MoveMaterial(CDidudEvent& e, HWND window) {
+    CDidudLayerOverlay* overlay = Materials(e);
+    CDidudLayerOverlayData* m = overlay != nullptr ? overlay->materials.get(e.route.vectorIndex) : nullptr;
+    if (m == nullptr) return 0;
+    const double dx = e.mouse.lastImageX - e.route.prevX, dy = e.mouse.lastImageY - e.route.prevY;
+    m->Move(dx, dy);
+    e.route.moveX += dx;
+    e.route.moveY += dy;
+    overlay->UpdateMoving(e.View()->info->zoom);
+    e.View()->UpdateView(window);
+    return 0;
+}
+
+int ReleaseMaterial(CDidudEvent& e, HWND window, bool cancel) {
+    CDidudLayerOverlay* overlay = Materials(e);
+    CDidudLayerOverlayData* m = overlay != nullptr ? overlay->materials.get(e.route.vectorIndex) : nullptr;
+    if (m == nullptr || (e.route.moveX == 0.0 && e.route.moveY == 0.0)) return 0;
+    // The record holds the material where it was at the press.
+    m->Move(-e.route.moveX, -e.route.moveY);
+    if (!cancel) {
+        e.Undo()->PushUndoMatMove(e.Engine()->ActiveLayer(), e.route.vectorIndex, "Material (Move)");
+        m->Move(e.route.moveX, e.route.moveY);
+        e.Engine()->ActiveLayer()->Edit();
+        e.Engine()->Edit();
+    }
+    e.route.moveX = e.route.moveY = 0.0;
+    overlay->Update();
+    e.View()->UpdateView(window);
+    return cancel ? 0 : RefreshLayerView | RefreshNaviResize;
+}
 
 int PressPath(CDidudEvent& e, HWND) {
     // Objects are not edited on a turned view.
     if (e.View()->info->rot != 0.0) return 0;
+    if (CDidudLayerOverlay* overlay = Materials(e)) return PressMaterial(e, *overlay);
     CDidudLayer* layer = VectorLayer(e);
     if (layer == nullptr) return 0;
     const CDidudTool& tool = *e.Tool();

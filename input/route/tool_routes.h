@@ -64,6 +64,9 @@ int PressPath(CDidudEvent& e, HWND window);
 int MovePath(CDidudEvent& e, HWND window);
 int ReleasePath(CDidudEvent& e, HWND window);
 void CancelPath(CDidudEvent& e, HWND window);
+// A material of a raster layer dragged with the path tool; cancel puts it back.
+int MoveMaterial(CDidudEvent& e, HWND window);
+int ReleaseMaterial(CDidudEvent& e, HWND window, bool cancel);
 // Move tool, rotation mode: the selected objects of a vector layer turn about their common centre.
 int PressRotate(CDidudEvent& e, HWND window);
 int MoveRotate(CDidudEvent& e, HWND window);

@@ -5,6 +5,8 @@
 
 #include "engine/brush_info/brush_info.h"
 #include "engine/geometry/layer_geometry.h"
+#include "engine/material/material.h"
+#include "operations/material/material_ops.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
 #include "operations/shape/shape_fill.h"
@@ -348,6 +350,29 @@ TEST_F(RouteTest, PathVertexEdits) {
     // Undo brings the inserted vertex back.
     ASSERT_TRUE(undo.PopUndo(doc));
     EXPECT_EQ(dynamic_cast<CDidudVector&>(*doc.ActiveLayer()->Vector(0)).vertices.size(), 4u);
+}
+
+TEST_F(RouteTest, MaterialDrag) {
+    CImage32 picture;
+    ASSERT_TRUE(picture.Resize(20, 20));
+    picture.Fill(MakeBpp32(255, 255, 0, 0));
+    ASSERT_TRUE(EventAddMaterial(event.OperationContext(), picture, 50, 50));
+    const CDidudLayerOverlayData& m = *doc.ActiveLayer()->materials->materials.get(0);
+    DidudTool().SetPath();
+    MarkHistory();
+    // Esc puts the material back without a record.
+    Play({{TAct::Down, 55, 55}, {TAct::Move, 65, 60}, {TAct::Move, 75, 65}, Key(kVkEscape), {TAct::Up, 75, 65},
+          KeyUp(kVkEscape)});
+    EXPECT_EQ(m.x, 50.0);
+    EXPECT_EQ(Growth(), 0);
+    // A drag moves it as one step that undo takes back.
+    EXPECT_EQ(Play(Drag(55, 55, 75, 65)), 0x21);
+    EXPECT_EQ(m.x, 70.0);
+    EXPECT_EQ(m.y, 60.0);
+    EXPECT_EQ(Growth(), 1);
+    EXPECT_EQ(LastLabel(), "Material (Move)");
+    ASSERT_TRUE(undo.PopUndo(doc));
+    EXPECT_EQ(doc.ActiveLayer()->materials->materials.get(0)->x, 50.0);
 }
 
 TEST_F(RouteTest, BrushSizeDrag) {

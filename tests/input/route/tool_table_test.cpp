@@ -7,6 +7,8 @@
 
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
+#include "engine/material/material.h"
+#include "operations/material/material_ops.h"
 #include "operations/shape/shape_fill.h"
 #include "route_fixture.h"
 #include "vector/object/vector_object.h"
@@ -42,6 +44,18 @@ std::vector<TToolRow> Rows() {
     const std::vector<CVector2<double>> triangle = {{20, 20}, {120, 20}, {70, 100}};
     auto tool = [](auto set) { return [set](RouteTest& t) { set(DidudTool()); (void)t; }; };
     auto stroke = [](RouteTest& t) { t.Play(Drag(20, 100, 80, 100)); };
+    // Two 20-pixel pictures pinned on the layer at (50, 50) and (100, 50), the first current; the path
+    // tool. The first one's icon bar lies below it: "up" at window (30..60, 75..105).
+    auto twoMaterials = [](RouteTest& t) {
+        CImage32 picture;
+        ASSERT_TRUE(picture.Resize(20, 20));
+        picture.Fill(kRed);
+        ASSERT_TRUE(EventAddMaterial(t.event.OperationContext(), picture, 50, 50));
+        ASSERT_TRUE(EventAddMaterial(t.event.OperationContext(), picture, 100, 50));
+        auto& list = t.doc.ActiveLayer()->materials->materials;
+        list.current = list.flags.current = 0;
+        DidudTool().SetPath();
+    };
     // A selected polygon object on the vector layer, and the path tool.
     auto triangleObject = [triangle](RouteTest& t) {
         CPointList points = triangle;
@@ -203,6 +217,8 @@ std::vector<TToolRow> Rows() {
          },
          Drag(150, 60, 70, 140), 1, "Rotate Layer", 0x123,
          [](RouteTest& t) { EXPECT_NE(Vertices(t).front(), (CVector2<double>{20, 20})); }},
+        {"MaterialUpper", kLayer32, twoMaterials, Click(45, 90), 1, "Upper", 0x221,
+         [](RouteTest& t) { EXPECT_EQ(t.doc.ActiveLayer()->materials->materials.get(1)->x, 50.0); }},
         {"Eyedropper", kLayer32,
          [stroke](RouteTest& t) {
              stroke(t);
