@@ -114,7 +114,14 @@ int PressMove(CDidudEvent& e, HWND window) {
 int MoveMove(CDidudEvent& e, HWND window) {
     const double dx = e.mouse.lastImageX - e.route.prevX, dy = e.mouse.lastImageY - e.route.prevY;
     if (e.mouse.drag == TDragKind::MovePart) {
-        e.View()->floating->AddMovePartOfs(dx, dy);
+        CDidudViewFloating& f = *e.View()->floating;
+        f.AddMovePartOfs(dx, dy);
+        // The ants follow lifted pixels that leave their place.
+        if (f.Cut()) {
+            const bool shift = e.Keys().Shift();
+            e.mouse.selMoveX = f.MovePartOfsX(shift);
+            e.mouse.selMoveY = f.MovePartOfsY(shift);
+        }
     } else {
         CDidudEngine& doc = *e.Engine();
         e.route.moveX += dx;

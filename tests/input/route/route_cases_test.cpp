@@ -101,7 +101,15 @@ TEST_F(RouteTest, EscDuringMoveDragsRestoresAndRecordsNothing) {
     DidudTool().SetMove();
     SelectBox(0, 90, 50, 20);
     MarkHistory();
-    Play({{TAct::Down, 30, 100}, {TAct::Move, 30, 120}, {TAct::Move, 30, 130}, Key(kVkEscape), {TAct::Up, 30, 130}});
+    Play({{TAct::Down, 30, 100}, {TAct::Move, 30, 120}, {TAct::Move, 31, 130}});
+    // The ants follow the lifted pixels; with Shift along the larger axis only.
+    EXPECT_EQ(event.SelectMoveX(), 1.0);
+    EXPECT_EQ(event.SelectMoveY(), 30.0);
+    Play({Key(kVkShift), {TAct::Move, 31, 130}});
+    EXPECT_EQ(event.SelectMoveX(), 0.0);
+    EXPECT_EQ(event.SelectMoveY(), 30.0);
+    Play({KeyUp(kVkShift), Key(kVkEscape), {TAct::Up, 31, 130}});
+    EXPECT_EQ(event.SelectMoveY(), 0.0);
     EXPECT_EQ(Growth(), 0);
     EXPECT_TRUE(Pixels() == before);
     EXPECT_FALSE(view.floating->MoveMode());
