@@ -1,5 +1,6 @@
 // The path tool's routes on a vector layer: a vertex of a selected object dragged, an object moved, a vertex
 // inserted on an edge or deleted; and the move tool's turn of the selected objects.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -76,6 +77,29 @@ bool HitVertex(const CDidudEvent& e, const CDidudLayer* layer, double x, double 
         }
     }
     return found;
+}
+
+// Handle numbers of the eight box handles of rectangle-like objects, after the vertex numbers.
+constexpr int kBoxHandle = 1 << 20;
+// Local signs of the box handles, clockwise from the top left corner.
+constexpr int kBoxSign[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+
+// A box handle of a selected rectangle, ellipse or frame rectangle within the hit radius of (x, y).
+bool HitBoxHandle(const CDidudEvent& e, const CDidudLayer* layer, double x, double y, int* index, int* handle) {
+    for (int i = layer->VectorNum() - 1; i >= 0; --i) {
+        const CDidudVector* o = Object(layer, i);
+        if (o == nullptr || !o->Visible() || !layer->vectors.selected(i) || !o->prop.MovableVertexRect()) continue;
+        if (o->prop.type == kVectorImageObject) continue;
+        for (int k = 0; k < CDidudVector::RectVertexMax(); ++k) {
+            const CVector2<double> p = o->RectVertex(k);
+            if (WindowDistance(e, p.x, p.y, x, y) <= kHitRadius) {
+                *index = i;
+                *handle = kBoxHandle + k;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // The topmost visible object whose region holds (x, y).
@@ -247,7 +271,7 @@ int PressPath(CDidudEvent& e, HWND) {
     if (!tool.IsPathVertex()) return 0;
     const double x = e.mouse.pressImageX, y = e.mouse.pressImageY;
     int index = -1, vertex = -1;
-    if (HitVertex(e, layer, x, y, &index, &vertex)) {
+    if (HitVertex(e, layer, x, y, &index, &vertex) || HitBoxHandle(e, layer, x, y, &index, &vertex)) {
         std::shared_ptr<CVectorObject> copy = CurrentVectorServices().NewObject();
         copy->Copy(*layer->Vector(index), nullptr);
         e.route.vectorCopy = copy;
@@ -291,10 +315,28 @@ int MovePath(CDidudEvent& e, HWND window) {
     if (e.mouse.drag == TDragKind::Anchor) {
         CDidudLayer* layer = e.Engine()->LayerAt(e.route.vectorLayer);
         CDidudVector* o = layer != nullptr ? Object(layer, e.route.vectorIndex) : nullptr;
-        if (o == nullptr || e.route.vertex >= PointCount(*o)) return 0;
+        if (o == nullptr) return 0;
         double x = 0, y = 0;
         SnapPoint(e, e.mouse.lastImageX, e.mouse.lastImageY, &x, &y);
-        SetPoint(*o, e.route.vertex, x, y);
+        if (e.route.vertex >= kBoxHandle) {
+            // The handle follows the pointer; the opposite side stays.
+            const auto* before = dynamic_cast<const CDidudVector*>(e.route.vectorCopy.get());
+            if (before == nullptr) return 0;
+            const int k = e.route.vertex - kBoxHandle;
+            const NRECT& r = before->rect;
+            double l = r.x, t = r.y, rr = r.x + r.w, b = r.y + r.h;
+            if (kBoxSign[k][0] < 0) l = x;
+            if (kBoxSign[k][0] > 0) rr = x;
+            if (kBoxSign[k][1] < 0) t = y;
+            if (kBoxSign[k][1] > 0) b = y;
+            const int nl = static_cast<int>(std::floor(std::fmin(l, rr))), nt = static_cast<int>(std::floor(std::fmin(t, b)));
+            const int nw = std::max(1, static_cast<int>(std::floor(std::fabs(rr - l)))),
+                      nh = std::max(1, static_cast<int>(std::floor(std::fabs(b - t))));
+            o->rect.Set(nl, nt, nw, nh);
+        } else {
+            if (e.route.vertex >= PointCount(*o)) return 0;
+            SetPoint(*o, e.route.vertex, x, y);
+        }
         CurrentViewServices().UpdateCanvas(e.route.vectorLayer);
         e.View()->UpdateView(window);
         return 0;

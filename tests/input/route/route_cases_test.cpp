@@ -360,6 +360,23 @@ TEST_F(RouteTest, PathVertexEdits) {
     EXPECT_EQ(dynamic_cast<CDidudVector&>(*doc.ActiveLayer()->Vector(0)).vertices.size(), 4u);
 }
 
+TEST_F(RouteTest, PathBoxHandleResizes) {
+    Start(kLayerVector);
+    EventFillRect(event.OperationContext(), 40, 40, 60, 40, 60, 40, MakeBpp32(255, 0, 0, 0), 255);
+    const auto& object = dynamic_cast<CDidudVector&>(*doc.ActiveLayer()->Vector(0));
+    DidudTool().SetPath();
+    DidudTool().pathMode = pmVertex;
+    MarkHistory();
+    // The bottom right corner to (120, 90): the top left stays.
+    EXPECT_EQ(Play(Drag(100, 80, 120, 90)), 0x80A1);
+    EXPECT_EQ(object.rect, NRECT(40, 40, 80, 50));
+    // The left edge's middle past the right edge: the box turns over, the right edge stays.
+    Play(Drag(40, 65, 130, 65));
+    EXPECT_EQ(object.rect, NRECT(120, 40, 10, 50));
+    EXPECT_EQ(Growth(), 2);
+    EXPECT_EQ(LastLabel(), "Vector (Edit)");
+}
+
 TEST_F(RouteTest, MaterialDrag) {
     CImage32 picture;
     ASSERT_TRUE(picture.Resize(20, 20));
