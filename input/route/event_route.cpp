@@ -153,7 +153,8 @@ int CDidudEvent::RouteMove(HWND window, double, double, double) {
             else
                 flags = route::MoveShape(*this, window);
             break;
-        case TDragKind::Anchor: flags = route::MovePath(*this, window); break;
+        case TDragKind::Anchor:
+        case TDragKind::CurveEdit: flags = route::MovePath(*this, window); break;
         case TDragKind::Material: flags = route::MoveMaterial(*this, window); break;
         case TDragKind::BrushSize: flags = route::MoveBrushSize(*this, window); break;
         case TDragKind::Rotate: flags = route::MoveRotate(*this, window); break;
@@ -184,7 +185,8 @@ int CDidudEvent::RouteRelease(HWND window, double, double) {
             if (tool_->IsSelect()) return route::ReleaseSelect(*this, window);
             if (tool_->IsPath()) return route::ReleasePath(*this, window);
             return route::ReleaseShape(*this, window);
-        case TDragKind::Anchor: return route::ReleasePath(*this, window);
+        case TDragKind::Anchor:
+        case TDragKind::CurveEdit: return route::ReleasePath(*this, window);
         case TDragKind::Material: return route::ReleaseMaterial(*this, window, false);
         case TDragKind::BrushSize: return route::ReleaseBrushSize(*this, window);
         case TDragKind::Rotate: return route::ReleaseRotate(*this, window);
@@ -204,7 +206,8 @@ void CDidudEvent::CancelDrag(HWND window) {
     switch (mouse.drag) {
         case TDragKind::Move:
         case TDragKind::MovePart: route::CancelMove(*this, window); break;
-        case TDragKind::Anchor: route::CancelPath(*this, window); break;
+        case TDragKind::Anchor:
+        case TDragKind::CurveEdit: route::CancelPath(*this, window); break;
         case TDragKind::Material: route::ReleaseMaterial(*this, window, true); break;
         case TDragKind::BrushSize:
             if (CBrushInfo* info = brush.BindStroke()) info->size = route.brushSize;

@@ -35,6 +35,8 @@ struct TRouteState {
     // A vector object's handle drag: the object as it was at the press, its layer and index.
     std::shared_ptr<CVectorObject> vectorCopy;
     int vectorLayer = -1, vectorIndex = -1, vertex = -1;
+    // The handle drag bends the whole line about the point pressed.
+    bool lineTransform = false;
     // A rotation drag of vector objects: its centre and the angle applied so far.
     double rotCX = 0.0, rotCY = 0.0, rotSum = 0.0;
     // A brush-size drag: the working size at the press.

@@ -28,6 +28,8 @@ namespace {
 constexpr double kHitRadius = 5.0;
 constexpr int kEditFlags = RefreshLayerView | RefreshNaviResize | RefreshObjectResize | MarkVectorStep;
 constexpr double kAngleStep = std::numbers::pi / 12.0;
+// A line transform reaches this many window pixels along the line from the point pressed.
+constexpr double kLineReach = 50.0;
 
 CDidudLayer* VectorLayer(const CDidudEvent& e) {
     CDidudLayer* layer = e.Engine()->ActiveLayer();
@@ -258,6 +260,49 @@ int ReleaseMaterial(CDidudEvent& e, HWND window, bool cancel) {
     return cancel ? 0 : RefreshLayerView | RefreshNaviResize;
 }
 
+namespace {
+
+// Line width drags and line transforms keep the object as it was at the press for the record and a cancel.
+void BeginObjectDrag(CDidudEvent& e, int index, int vertex, TDragKind kind) {
+    CDidudLayer* layer = e.Engine()->ActiveLayer();
+    const int layerIndex = e.Engine()->ActiveIndex();
+    std::shared_ptr<CVectorObject> copy = CurrentVectorServices().NewObject();
+    copy->Copy(*layer->Vector(index), nullptr);
+    e.route.vectorCopy = copy;
+    e.route.vectorLayer = layerIndex;
+    e.route.vectorIndex = index;
+    e.route.vertex = vertex;
+    CDidudEngine* doc = e.Engine();
+    e.anchor.Begin(index, vertex, 0, [doc, layerIndex, index, copy] {
+        CDidudLayer* l = doc->LayerAt(layerIndex);
+        if (l != nullptr && l->Vector(index) != nullptr) l->Vector(index)->Copy(*copy, doc);
+    });
+    e.mouse.drag = kind;
+}
+
+// The nearest point of a line object (polygon, frame, stroke, line) to (x, y) within the hit radius.
+bool HitLinePoint(const CDidudEvent& e, const CDidudLayer* layer, double x, double y, int* index, int* point) {
+    double best = kHitRadius;
+    bool found = false;
+    for (int i = layer->VectorNum() - 1; i >= 0; --i) {
+        const CDidudVector* o = Object(layer, i);
+        if (o == nullptr || !o->Visible() || !o->prop.TypeVertex()) continue;
+        for (int k = 0; k < PointCount(*o); ++k) {
+            const CVector2<double> p = PointAt(*o, k);
+            const double d = WindowDistance(e, p.x, p.y, x, y);
+            if (d <= best) {
+                best = d;
+                *index = i;
+                *point = k;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
 int PressPath(CDidudEvent& e, HWND) {
     // Objects are not edited on a turned view.
     if (e.View()->info->rot != 0.0) return 0;
@@ -266,6 +311,25 @@ int PressPath(CDidudEvent& e, HWND) {
     if (layer == nullptr) return 0;
     const CDidudTool& tool = *e.Tool();
     const bool shift = e.Keys().Shift(), ctrl = e.Keys().Ctrl();
+    const double px = e.mouse.pressImageX, py = e.mouse.pressImageY;
+    if (ctrl && e.Keys().Alt()) {
+        // The line width of the object under the pointer follows a horizontal drag.
+        const int hit = HitObject(layer, px, py);
+        const CDidudVector* o = hit >= 0 ? Object(layer, hit) : nullptr;
+        if (o == nullptr) return 0;
+        const int32_t type = o->prop.type;
+        if (type != kVectorFrame && type != kVectorFrameRect && type != kVectorStroke && type != kVectorLine) return 0;
+        BeginObjectDrag(e, hit, 0, TDragKind::CurveEdit);
+        e.route.brushSize = o->prop.lineWidth;
+        return 0;
+    }
+    if (tool.IsPathPick()) {
+        int index = -1, point = -1;
+        if (!HitLinePoint(e, layer, px, py, &index, &point)) return 0;
+        BeginObjectDrag(e, index, point, TDragKind::Anchor);
+        e.route.lineTransform = true;
+        return 0;
+    }
     if (tool.IsPathAdd() || (tool.IsPathVertex() && shift && !ctrl)) return EditVertex(e, layer, true);
     if (tool.IsPathDelete() || (tool.IsPathVertex() && ctrl && !shift)) return EditVertex(e, layer, false);
     if (!tool.IsPathVertex()) return 0;
@@ -312,6 +376,41 @@ private:
 };
 
 int MovePath(CDidudEvent& e, HWND window) {
+    if (e.mouse.drag == TDragKind::CurveEdit || (e.mouse.drag == TDragKind::Anchor && e.route.lineTransform)) {
+        CDidudLayer* layer = e.Engine()->LayerAt(e.route.vectorLayer);
+        CDidudVector* o = layer != nullptr ? Object(layer, e.route.vectorIndex) : nullptr;
+        const auto* before = dynamic_cast<const CDidudVector*>(e.route.vectorCopy.get());
+        if (o == nullptr || before == nullptr) return 0;
+        const double zoom = e.View()->info->zoom;
+        if (e.mouse.drag == TDragKind::CurveEdit) {
+            const double dx = (e.mouse.lastClientX - e.mouse.pressClientX) / zoom;
+            o->prop.lineWidth = static_cast<int32_t>(std::clamp(std::floor(e.route.brushSize + dx), 1.0, 2000.0));
+        } else {
+            // Transform the line: each point moves with the pointer, less the farther along the line it lies
+            // from the one pressed.
+            const double dx = e.mouse.lastImageX - e.mouse.pressImageX, dy = e.mouse.lastImageY - e.mouse.pressImageY;
+            const double reach = kLineReach / zoom;
+            const int n = PointCount(*before), i = e.route.vertex;
+            std::vector<double> along(n, 0.0);
+            for (int j = i + 1; j < n; ++j) {
+                const CVector2<double> a = PointAt(*before, j - 1), b = PointAt(*before, j);
+                along[j] = along[j - 1] + std::hypot(b.x - a.x, b.y - a.y);
+            }
+            for (int j = i - 1; j >= 0; --j) {
+                const CVector2<double> a = PointAt(*before, j + 1), b = PointAt(*before, j);
+                along[j] = along[j + 1] + std::hypot(b.x - a.x, b.y - a.y);
+            }
+            for (int j = 0; j < n && j < PointCount(*o); ++j) {
+                const double q = along[j] / reach;
+                const double w = std::fmax(0.0, 1.0 - q * q);
+                const CVector2<double> p = PointAt(*before, j);
+                SetPoint(*o, j, p.x + dx * w, p.y + dy * w);
+            }
+        }
+        CurrentViewServices().UpdateCanvas(e.route.vectorLayer);
+        e.View()->UpdateView(window);
+        return 0;
+    }
     if (e.mouse.drag == TDragKind::Anchor) {
         CDidudLayer* layer = e.Engine()->LayerAt(e.route.vectorLayer);
         CDidudVector* o = layer != nullptr ? Object(layer, e.route.vectorIndex) : nullptr;
@@ -347,6 +446,7 @@ int MovePath(CDidudEvent& e, HWND window) {
 }
 
 int ReleasePath(CDidudEvent& e, HWND window) {
+    e.route.lineTransform = false;
     if (e.mouse.drag == TDragKind::Move) return ReleaseMove(e, window);
     if (e.mouse.drag == TDragKind::Rubber) {
         // The objects with an anchor in the box become selected: from the press as whole canvas pixels, in
@@ -365,7 +465,7 @@ int ReleasePath(CDidudEvent& e, HWND window) {
         e.View()->UpdateView(window);
         return RefreshObjectResize | MarkVectorStep;
     }
-    if (e.mouse.drag != TDragKind::Anchor) return 0;
+    if (e.mouse.drag != TDragKind::Anchor && e.mouse.drag != TDragKind::CurveEdit) return 0;
     e.View()->editingVector = false;
     std::shared_ptr<CVectorObject> copy = std::move(e.route.vectorCopy);
     e.anchor.Commit();
@@ -380,6 +480,7 @@ int ReleasePath(CDidudEvent& e, HWND window) {
 }
 
 void CancelPath(CDidudEvent& e, HWND window) {
+    e.route.lineTransform = false;
     if (e.mouse.drag == TDragKind::Move) {
         CancelMove(e, window);
         return;

@@ -377,6 +377,33 @@ TEST_F(RouteTest, PathBoxHandleResizes) {
     EXPECT_EQ(LastLabel(), "Vector (Edit)");
 }
 
+TEST_F(RouteTest, PathLineWidthAndLineTransform) {
+    Start(kLayerVector);
+    DidudTool().SetFillLine();
+    Play(Clicks({{20, 100}, {60, 100}, {100, 100}, {140, 100}, {180, 100}}));
+    auto& object = dynamic_cast<CDidudVector&>(*doc.ActiveLayer()->Vector(0));
+    const int width = object.prop.lineWidth;
+    DidudTool().SetPath();
+    MarkHistory();
+    // Ctrl+Alt: the width follows the drag to the right, one step of history.
+    Play({Key(kVkControl), Key(kVkMenu)});
+    EXPECT_EQ(Play(Drag(60, 100, 70, 100)), 0x80A1);
+    EXPECT_EQ(object.prop.lineWidth, width + 10);
+    Play({KeyUp(kVkControl), KeyUp(kVkMenu)});
+    // Transform the line: the point pressed moves all the way, one 40 pixels along the line by
+    // 1 - (40 / 50)^2, those beyond 50 pixels not at all.
+    DidudTool().pathMode = pmPick;
+    EXPECT_EQ(Play(Drag(100, 100, 100, 120)), 0x80A1);
+    EXPECT_NEAR(object.vertices[2].y, 120.0, 1e-9);
+    EXPECT_NEAR(object.vertices[1].y, 100.0 + 20.0 * (1.0 - 0.64), 1e-9);
+    EXPECT_NEAR(object.vertices[0].y, 100.0, 1e-9);
+    EXPECT_EQ(Growth(), 2);
+    // Esc during it puts the line back and records nothing.
+    Play({{TAct::Down, 100, 120}, {TAct::Move, 100, 150}, Key(kVkEscape), {TAct::Up, 100, 150}, KeyUp(kVkEscape)});
+    EXPECT_NEAR(object.vertices[2].y, 120.0, 1e-9);
+    EXPECT_EQ(Growth(), 2);
+}
+
 TEST_F(RouteTest, MaterialDrag) {
     CImage32 picture;
     ASSERT_TRUE(picture.Resize(20, 20));
