@@ -249,6 +249,22 @@ TEST_F(RouteTest, ViewRotateSteps) {
     }
 }
 
+TEST_F(RouteTest, ViewRotationDragAndReset) {
+    DidudTool().SetViewRot();
+    MarkHistory();
+    // A quarter turn about the window centre; Esc in a second drag turns back to where it began.
+    EXPECT_EQ(Play({{TAct::Down, 180, 100}, {TAct::Move, 170, 140}, {TAct::Move, 100, 180}, {TAct::Up, 100, 180}}),
+              0x200010);
+    EXPECT_NEAR(view.info->rot, std::numbers::pi / 2, 1e-9);
+    Play({{TAct::Down, 180, 100}, {TAct::Move, 100, 20}, Key(kVkEscape), {TAct::Up, 100, 20}, KeyUp(kVkEscape)});
+    EXPECT_NEAR(view.info->rot, std::numbers::pi / 2, 1e-9);
+    // A double click turns the view upright and its trailing click turns nothing.
+    EXPECT_EQ(Play({{TAct::Double, 180, 100}, {TAct::Down, 180, 100}, {TAct::Move, 100, 180}, {TAct::Up, 100, 180}}),
+              0x200010);
+    EXPECT_EQ(view.info->rot, 0.0);
+    EXPECT_EQ(Growth(), 0);
+}
+
 TEST_F(RouteTest, ZoomCommands) {
     event.OnNaviZoom(nullptr, 100, 100, 10);
     EXPECT_DOUBLE_EQ(view.info->zoom, 0.9);
