@@ -100,6 +100,8 @@ bool StartBlockFile(CPackerEncode* packer, const std::u16string& path, std::arra
 // ---- Tests only -------------------------------------------------------------------------------------------
 // Seconds since 1970 for the save stamps; null restores the system clock.
 void SetPmpClockForTesting(int64_t (*clock)());
+// The bytes of tiles one opened document may take; 0 restores three quarters of physical memory.
+void SetPmpMemoryBudgetForTesting(uint64_t bytes);
 // The size at which a layer's tile stream starts a new chunk; 0 restores the default.
 void SetPmpChunkLimitForTesting(size_t bytes);
 

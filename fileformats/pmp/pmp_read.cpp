@@ -3,7 +3,11 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <unistd.h>
+
+#include <atomic>
 #include <climits>
+#include <type_traits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -31,6 +35,47 @@ namespace vuvo {
 namespace {
 
 constexpr uint64_t kChunkReadLimit = kTileStreamChunkReadLimit;
+
+std::atomic<uint64_t> gBudgetForTesting{0};
+
+// What the tiles of one document may take: three quarters of the machine's memory.
+uint64_t MemoryBudget() {
+    if (const uint64_t b = gBudgetForTesting.load()) return b;
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || size <= 0) return UINT64_MAX;
+    return static_cast<uint64_t>(pages) / 4 * 3 * static_cast<uint64_t>(size);
+}
+
+// The cells of one tile stream chunk that hold a whole tile; -1 when the chunk cannot be walked (the
+// stream reader then says why).
+int64_t StoredTiles(const std::vector<uint8_t>& s) {
+    auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(s[at]) | static_cast<uint32_t>(s[at + 1]) << 8 |
+               static_cast<uint32_t>(s[at + 2]) << 16 | static_cast<uint32_t>(s[at + 3]) << 24;
+    };
+    if (s.size() < 20) return -1;
+    const uint32_t bits = u32(4), n = u32(16);
+    size_t pos = 20;
+    int64_t tiles = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (s.size() - pos < 12) return -1;
+        const uint32_t code = u32(pos + 8);
+        pos += 12;
+        if (code == 255) {
+            pos += bits == 32 ? 4 : 1;
+        } else {
+            if (s.size() - pos < 4) return -1;
+            const uint32_t length = u32(pos);
+            pos += 4;
+            if (length > s.size() - pos) return -1;
+            pos += length;
+            ++tiles;
+        }
+        pos = (pos + 3) & ~size_t{3};
+        if (pos > s.size()) return -1;
+    }
+    return tiles;
+}
 
 bool Fail(CPMIOpenInfo* info, int status, const std::string& why) {
     info->status = status;
@@ -263,7 +308,7 @@ bool ReadPlan(const TiXmlElement* root, TDocPlan* d, int* status, std::string* w
 
 template <class TTiled>
 bool ReadPixels(const CPackerIndex& blocks, const std::string& name, int width, int height, TTiled* image,
-                int* status, std::string* why) {
+                uint64_t* budget, int* status, std::string* why) {
     std::vector<std::vector<uint8_t>> chunks;
     *status = kPmpBadBlocks;
     for (int k = 0;; ++k) {
@@ -276,6 +321,17 @@ bool ReadPixels(const CPackerIndex& blocks, const std::string& name, int width, 
         }
         chunks.push_back(std::move(bytes));
     }
+    // A small file can name many tiles that compress well: refuse before they pass the memory budget.
+    constexpr uint64_t kTileBytes = sizeof(typename TTiled::FillType) == 4 ? 65536
+                                    : std::is_same_v<TTiled, CImageTile1> ? 2048 : 16384;
+    uint64_t need = 0;
+    for (const auto& chunk : chunks)
+        if (const int64_t tiles = StoredTiles(chunk); tiles > 0) need += static_cast<uint64_t>(tiles) * kTileBytes;
+    if (need > *budget) {
+        *status = kPmpNoMemory;
+        return *why = "the document's pixels would not fit in memory", false;
+    }
+    *budget -= need;
     std::vector<std::span<const uint8_t>> spans(chunks.begin(), chunks.end());
     if (!ReadTileStream(spans, image, why)) return false;
     if (width >= 0 && (image->width != width || image->height != height)) {
@@ -286,7 +342,7 @@ bool ReadPixels(const CPackerIndex& blocks, const std::string& name, int width, 
 }
 
 bool ReadMaterials(CDidudLayer* layer, const TiXmlElement* e, int slot, const CPackerIndex& blocks, int canvasW,
-                   int canvasH, int* status, std::string* why) {
+                   int canvasH, uint64_t* budget, int* status, std::string* why) {
     int k = 0;
     for (const TiXmlElement* m = e->FirstChildElement("Material"); m; m = m->NextSiblingElement("Material"), ++k) {
         if (k >= kMaxMaterials) return *why = "more than 1024 materials", false;
@@ -325,7 +381,7 @@ bool ReadMaterials(CDidudLayer* layer, const TiXmlElement* e, int slot, const CP
             const std::string name = PmpMaterialBlock(slot, k);
             if (!blocks.Find(name)) continue;  // a picture without its block is left out
             CImageTile32 picture;
-            if (!ReadPixels(blocks, name, -1, -1, &picture, status, why)) return false;
+            if (!ReadPixels(blocks, name, -1, -1, &picture, budget, status, why)) return false;
             if (picture.width < 1 || picture.height < 1 || picture.width > 32760 || picture.height > 32760)
                 return *status = kPmpBadContent, *why = "a material picture has a bad size", false;
             if (!layer->materials->AddImg(picture, prop, false)) return *status = kPmpNoMemory, *why = "out of memory", false;
@@ -338,7 +394,7 @@ bool ReadMaterials(CDidudLayer* layer, const TiXmlElement* e, int slot, const CP
 }
 
 bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPackerIndex& blocks, const CFontList& fonts,
-                TProgressCallback callback, int* status, std::string* why) {
+                TProgressCallback callback, uint64_t* budget, int* status, std::string* why) {
     CDidudLayer* layer = engine->layers.add();
     if (!layer) return *status = kPmpNoMemory, *why = "out of memory", false;
     layer->engine = engine;
@@ -375,9 +431,9 @@ bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPack
     const std::string img = PmpLayerBlock(slot);
     bool ok = true;
     switch (p.type) {
-        case kLayer1: ok = ReadPixels(blocks, img, p.width, p.height, &layer->image1, status, why); break;
-        case kLayer8: ok = ReadPixels(blocks, img, p.width, p.height, &layer->image8, status, why); break;
-        case kLayer32: ok = ReadPixels(blocks, img, p.width, p.height, &layer->image32, status, why); break;
+        case kLayer1: ok = ReadPixels(blocks, img, p.width, p.height, &layer->image1, budget, status, why); break;
+        case kLayer8: ok = ReadPixels(blocks, img, p.width, p.height, &layer->image8, budget, status, why); break;
+        case kLayer32: ok = ReadPixels(blocks, img, p.width, p.height, &layer->image32, budget, status, why); break;
         case kLayerText: {
             auto* content = dynamic_cast<CTextLayerContent*>(layer->text.get());
             if (const TiXmlElement* t = p.element->FirstChildElement("Text"); t && content) {
@@ -388,7 +444,7 @@ bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPack
                 if (!r.Ok()) return *status = kPmpBadContent, *why = "text: " + r.Why(), false;
             }
             if (blocks.Find(img)) {
-                ok = ReadPixels(blocks, img, p.width, p.height, &layer->image32, status, why);
+                ok = ReadPixels(blocks, img, p.width, p.height, &layer->image32, budget, status, why);
             } else if (content) {
                 content->text.Render(engine->dpi);
                 ok = UpdateText(layer, content->text.image);
@@ -411,7 +467,7 @@ bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPack
         default: break;
     }
     if (!ok) return false;
-    if (!ReadMaterials(layer, p.element, slot, blocks, engine->width, engine->height, status, why)) return false;
+    if (!ReadMaterials(layer, p.element, slot, blocks, engine->width, engine->height, budget, status, why)) return false;
     if (layer->TypeBitmap() || layer->type == kLayerText)
         LayerAfterResize(layer, layer->Width(), layer->Height());
     else
@@ -461,10 +517,11 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
     engine->createTime = d.createTime;
     engine->revision = d.revision;
     const int n = static_cast<int>(d.layers.size());
+    uint64_t budget = MemoryBudget();
     for (int i = 0; i < n; ++i) {
         int status = kPmpBadContent;
         std::string why;
-        if (!BuildLayer(engine, d.layers[static_cast<size_t>(i)], i, blocks, fonts, callback, &status, &why))
+        if (!BuildLayer(engine, d.layers[static_cast<size_t>(i)], i, blocks, fonts, callback, &budget, &status, &why))
             return Fail(info, status, why);
         CallbackStep(callback, i + 1, n);
     }
@@ -491,6 +548,7 @@ void MoveLayers(CDidudEngine* target, CDidudEngine* source) {
             if (layer->vectors.items[k]->object) layer->vectors.items[k]->object->SetParent(target);
         target->layers.items[target->layers.count++] = layer;
         LayerAdjustSize(layer, target->width, target->height);
+        if (layer->materials) layer->materials->Trim(0, 0, target->width, target->height);
     }
     source->layers.count = 0;
     target->SetActive(target->layers.count - 1);
@@ -547,6 +605,8 @@ int OpenHeader(CPmpFile& file, TPmpHeader* header, std::string* why) {
 }
 
 }  // namespace
+
+void SetPmpMemoryBudgetForTesting(uint64_t bytes) { gBudgetForTesting.store(bytes); }
 
 bool OpenPMPProject(CDidudEngine* engine, const std::u16string& path, const CFontList* fonts, CPMIOpenInfo* info,
                     TProgressCallback callback) {

@@ -242,3 +242,30 @@ TEST_F(PmpFilesTest, DocumentInfoCountsComicTemplates) {
 
 }  // namespace
 }  // namespace vuvo::pmptest
+
+namespace vuvo::pmptest {
+namespace {
+
+TEST_F(PmpFilesTest, TilesBeyondTheMemoryBudgetAreRefusedBeforeDecoding) {
+    auto doc = NewDoc();
+    doc->Initialize(512, 128);
+    CDidudLayer* l = Add(*doc, kLayer32);
+    for (int x = 0; x < 512; x += 128) FillRect(l->image32, Bpp32(0xFF0000FF), x + 1, 1, 3, 3);  // 4 tiles
+    CPMISaveInfo options;
+    ASSERT_TRUE(SavePMPProject(doc.get(), Path("b.pmp"), options));
+    struct TCase {
+        uint64_t tiles;
+        bool opens;
+    };
+    for (TCase c : {TCase{3, false}, TCase{4, true}}) {
+        SetPmpMemoryBudgetForTesting(c.tiles * 65536);
+        auto back = NewDoc();
+        CPMIOpenInfo info;
+        EXPECT_EQ(OpenPMPProject(back.get(), Path("b.pmp"), nullptr, &info, nullptr), c.opens) << c.tiles;
+        EXPECT_EQ(info.status, c.opens ? kPmpOk : kPmpNoMemory);
+    }
+    SetPmpMemoryBudgetForTesting(0);
+}
+
+}  // namespace
+}  // namespace vuvo::pmptest
