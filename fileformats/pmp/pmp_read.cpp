@@ -26,6 +26,7 @@
 #include "fileformats/pmp/pmp_internal.h"
 #include "fileformats/pmp/pmp_values.h"
 #include "fileformats/xml/xml_file.h"
+#include "platform/threads.h"
 #include "vector/serialize/vector_layer_io.h"
 #include "vector/service/vector_object_services.h"
 #include "vector/text/font_list.h"
@@ -468,15 +469,17 @@ bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPack
     }
     if (!ok) return false;
     if (!ReadMaterials(layer, p.element, slot, blocks, engine->width, engine->height, budget, status, why)) return false;
+    return true;
+}
+
+// The derived images of a loaded layer: levels, screen, watercolour edge, thumbnail, histograms.
+void FinishLayer(CDidudEngine* engine, CDidudLayer* layer) {
     if (layer->TypeBitmap() || layer->type == kLayerText)
         LayerAfterResize(layer, layer->Width(), layer->Height());
     else
         LayerAfterResize(layer, engine->width, engine->height);
-    if (layer->type == kLayerVector) layer->UpdateNavi();
-    else layer->UpdateThumb();
     layer->UpdateHistogram();
     layer->edited = false;
-    return true;
 }
 
 bool CheckPair(const TDocPlan& d, const CPackerIndex& blocks, uint64_t blockLength, CPMIOpenInfo* info) {
@@ -525,6 +528,15 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
             return Fail(info, status, why);
         CallbackStep(callback, i + 1, n);
     }
+    // Layers are independent: their derived images are built side by side on the pool. Vector layers draw
+    // their objects, which only the calling thread may do for 3D scenes, so they stay here.
+    std::vector<CDidudLayer*> raster;
+    for (int i = 0; i < n; ++i) {
+        CDidudLayer* layer = engine->LayerAt(i);
+        if (layer->type == kLayerVector) FinishLayer(engine, layer);
+        else raster.push_back(layer);
+    }
+    RunWorkers(static_cast<int>(raster.size()), [&](int k) { FinishLayer(engine, raster[static_cast<size_t>(k)]); });
     engine->SetActive(std::clamp(d.activeLayer, 0, n - 1));
     engine->edited = false;
     return true;
