@@ -65,13 +65,12 @@ bool WriteWholeFile(const std::u16string& path, const std::string& bytes) {
 }
 
 template <class TTiled>
-bool WriteStream(const TTiled& image, TTileCompression compression, CPackerEncode* packer, int index,
+bool WriteStream(const TTiled& image, TTileCompression compression, CPackerEncode* packer,
                  const std::string& firstName) {
     TileStreamChunks chunks;
     if (!WriteTileStream(image, compression, &chunks, ChunkLimit())) return false;
     for (size_t k = 0; k < chunks.size(); ++k) {
         const std::string name = k == 0 ? firstName : firstName + "." + std::to_string(k);
-        (void)index;
         if (!packer->AddData(chunks[k].data(), static_cast<int>(chunks[k].size()), name, kPackerRaw)) return false;
     }
     return true;
@@ -379,10 +378,10 @@ bool WriteLayerBlocks(CDidudEngine* engine, int i, CPackerEncode* packer, TTileC
         const std::string name = PmpLayerBlock(i);
         bool ok = true;
         switch (layer->type) {
-            case kLayer1: ok = WriteStream(layer->image1, compression, packer, i, name); break;
-            case kLayer8: ok = WriteStream(layer->image8, compression, packer, i, name); break;
+            case kLayer1: ok = WriteStream(layer->image1, compression, packer, name); break;
+            case kLayer8: ok = WriteStream(layer->image8, compression, packer, name); break;
             case kLayer32:
-            case kLayerText: ok = WriteStream(layer->image32, compression, packer, i, name); break;
+            case kLayerText: ok = WriteStream(layer->image32, compression, packer, name); break;
             case kLayerVector: {
                 TiXmlElement scratch("Layer");
                 SaveVectorLayer(layer, &scratch, false, packer, PmpVectorPrefix(i));
@@ -394,7 +393,7 @@ bool WriteLayerBlocks(CDidudEngine* engine, int i, CPackerEncode* packer, TTileC
             const auto& list = layer->materials->materials;
             for (int k = 0; ok && k < list.count; ++k)
                 if (list.items[k]->kind == kMaterialImage)
-                    ok = WriteStream(list.items[k]->image, compression, packer, i, PmpMaterialBlock(i, k));
+                    ok = WriteStream(list.items[k]->image, compression, packer, PmpMaterialBlock(i, k));
         }
         return ok;
     } catch (...) {

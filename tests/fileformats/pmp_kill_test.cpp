@@ -2,7 +2,8 @@
 // loop, one small change per save, and is killed with SIGKILL at seeded random moments. After each kill the
 // file must open and equal the document of the last finished save or of the one in progress.
 //
-// The test command runs a small page and a few kills; PIMOLA_PMP_KILL_FULL=1 runs the full page with 200.
+// The test command runs a small page and a few kills; PIMOLA_PMP_KILL_FULL=1 runs the full page with 200
+// (PIMOLA_PMP_KILL_FULL=0.25: 200 kills on a page of that scale).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -154,8 +155,11 @@ protected:
 TEST_F(PmpKillTest, KilledSavesLeaveAWholeFile) { Run(0.08, 6, 0x4B111u); }
 
 TEST_F(PmpKillTest, FullPageTwoHundredKills) {
-    if (!std::getenv("PIMOLA_PMP_KILL_FULL")) GTEST_SKIP() << "set PIMOLA_PMP_KILL_FULL=1 for the full run";
-    Run(1.0, 200, 0xB4600u);
+    const char* full = std::getenv("PIMOLA_PMP_KILL_FULL");
+    if (!full) GTEST_SKIP() << "set PIMOLA_PMP_KILL_FULL=1 for the full run (or a page scale below 1)";
+    double scale = std::atof(full);
+    if (scale <= 0.0 || scale > 1.0) scale = 1.0;
+    Run(scale, 200, 0xB4600u);
 }
 
 }  // namespace
