@@ -1,7 +1,10 @@
 // Arbitrary bytes as a packed native document: the full reader, the thumbnail reader and the summary
-// reader. None may crash, hang or allocate without bound; a document the reader accepts has a sound layer
+// reader; bytes of the form "<description>#BLOCKS#<block file>" also as a description and block file pair,
+// which carry no checksums, so the description's checks are reached directly. None may crash, hang or allocate without bound; a document the reader accepts has a sound layer
 // stack, and an import that is refused leaves the target document exactly as it was.
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/document/engine.h"
 #include "engine/settings/system.h"
@@ -28,11 +31,34 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
+std::u16string ScratchFile(const char* name, std::string_view bytes) {
+    const std::string path = std::string("/tmp/pimola-fuzz-pmp-") + std::to_string(getpid()) + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    std::fclose(f);
+    return WidePath(path);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Env env;
     const std::u16string path = FuzzInputFile(data, size);
+
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (const size_t split = bytes.find("#BLOCKS#"); split != std::string_view::npos) {
+        const std::u16string pmi = ScratchFile(".pmi", bytes.substr(0, split));
+        const std::string_view blocks = bytes.substr(split + 8);
+        const std::u16string bin = ScratchFile(".pmibin", blocks);
+        CDidudEngine pair(&env.align, &env.system);
+        CPMIOpenInfo info;
+        if (OpenPMIProject(&pair, pmi, bin, 0, static_cast<int64_t>(blocks.size()), nullptr, &info, nullptr))
+            Check(pair.layers.count >= 1 && pair.CheckLayerStack(false));
+        else
+            Check(info.status != kPmpOk && !info.message.empty());
+        return 0;
+    }
 
     CDidudEngine doc(&env.align, &env.system);
     CPMIOpenInfo info;
