@@ -76,10 +76,8 @@ protected:
     // Starts the child on generation start; answers its pid once it is ready to save.
     pid_t StartChild(int start, double scale) {
         std::filesystem::remove(dir_ / "ready");
-        char self[4096];
-        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        EXPECT_GT(n, 0);
-        self[n > 0 ? n : 0] = 0;
+        // The running binary itself, even if a build has replaced the file since.
+        char self[] = "/proc/self/exe";
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         env.push_back(std::string(kChildDir) + "=" + dir_.string());
@@ -146,6 +144,7 @@ protected:
             back->SetActive(expected.Doc().ActiveIndex());
             ExpectSameDocument(expected.Doc(), *back);
             if (HasFatalFailure()) return;
+            if ((k + 1) % 20 == 0) std::printf("%d kills, generation %d\n", k + 1, generation);
         }
         std::printf("%d kills: %d left the previous file, %d a newer one; last generation %d, save %d ms\n", kills,
                     outcomes[0], outcomes[1], generation, saveMs);
