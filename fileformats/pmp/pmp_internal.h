@@ -16,7 +16,8 @@ inline constexpr int kPmpMaxGuides = 4096;
 inline constexpr int kPmpMaxSnaps = 10;
 inline constexpr size_t kPmpMaxListPoints = 65536;
 inline constexpr int kPmpMaxLayerId = 16777215;
-inline constexpr int kPmpMaxLayerSide = 32760;
+// Layer images may reach past the canvas on every side.
+inline constexpr int kPmpMaxLayerSide = 65536;
 inline constexpr int kPmpMaxOffset = 65536;
 inline constexpr int kPmpMaxDpi = 65535;
 
