@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_checksum.h"
+#include "bench/bench_files.h"
 #include "bench/bench_smoke.h"
 #include "core/files/native_path.h"
 #include "engine/composite/raster.h"
@@ -44,23 +45,7 @@ fixture::CB4Page& Page() {
     return *page;
 }
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pimola-bench-pmp-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(Folder(), ignored);
-        });
-        return pattern + "/";
-    }();
-    return folder;
-}
 
-std::vector<char> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), {});
-}
 
 // Resident memory in MB: the current figure, and the peak since the last reset.
 double StatusMB(const char* key) {
@@ -86,7 +71,7 @@ bool WhiteThumbnail(CDidudEngine*, CImage32* dst) {
 bool Save(CDidudEngine& doc, const std::string& name) {
     CPMISaveInfo info;
     info.stamp = false;
-    return SavePMPProject(&doc, WidePath(Folder() + name), info);
+    return SavePMPProject(&doc, WidePath(BenchFolder() + name), info);
 }
 
 uint64_t Composite(CDidudEngine& doc) {
@@ -109,7 +94,7 @@ const std::string& Gate() {
         SetWorkerLimit(0);
         const bool all = Save(doc, "page.pmp");
         if (!one || !all) return std::string("save failed");
-        const std::vector<char> a = FileBytes(Folder() + "one.pmp"), b = FileBytes(Folder() + "page.pmp");
+        const std::vector<uint8_t> a = ReadBenchFile(BenchFolder() + "one.pmp"), b = ReadBenchFile(BenchFolder() + "page.pmp");
         size_t differ = 0;
         for (size_t i = 0; i < a.size() && i < b.size(); ++i) differ += a[i] != b[i];
         // The pair identifier (16 bytes and its 32 hex digits) and the two checksums of the header.
@@ -119,7 +104,7 @@ const std::string& Gate() {
         if (!Save(small, "small.pmp")) return std::string("save failed");
         CDidudEngine back(doc.align, doc.system);
         CPMIOpenInfo info;
-        if (!OpenPMPProject(&back, WidePath(Folder() + "page.pmp"), nullptr, &info, nullptr))
+        if (!OpenPMPProject(&back, WidePath(BenchFolder() + "page.pmp"), nullptr, &info, nullptr))
             return "open failed: " + info.message;
         if (Composite(back) != Composite(doc)) return std::string("the opened page composes differently");
         return std::string();
@@ -128,7 +113,7 @@ const std::string& Gate() {
 }
 
 double FileMB(const std::string& name) {
-    return static_cast<double>(std::filesystem::file_size(Folder() + name)) / 1e6;
+    return static_cast<double>(std::filesystem::file_size(BenchFolder() + name)) / 1e6;
 }
 
 void BM_SavePmp(benchmark::State& state) {
@@ -171,7 +156,7 @@ void BM_OpenPmp(benchmark::State& state) {
         auto doc = std::make_unique<CDidudEngine>(Page().Doc().align, Page().Doc().system);
         const auto t0 = Clock::now();
         CPMIOpenInfo info;
-        const bool ok = OpenPMPProject(doc.get(), WidePath(Folder() + "page.pmp"), nullptr, &info, nullptr);
+        const bool ok = OpenPMPProject(doc.get(), WidePath(BenchFolder() + "page.pmp"), nullptr, &info, nullptr);
         const double run = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(run);
         seconds += run;
@@ -200,7 +185,7 @@ void BM_OpenPmpThumb(benchmark::State& state) {
     for (auto _ : state) {
         CImage32 thumb;
         int h = 0;
-        if (!OpenPMPThumb(&thumb, WidePath(Folder() + name), &w, &h)) state.SkipWithError("no thumbnail");
+        if (!OpenPMPThumb(&thumb, WidePath(BenchFolder() + name), &w, &h)) state.SkipWithError("no thumbnail");
         benchmark::DoNotOptimize(thumb.width);
     }
     state.counters["file_MB"] = FileMB(name);
