@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_checksum.h"
+#include "bench/bench_files.h"
 #include "core/files/native_path.h"
 #include "engine/composite/raster.h"
 #include "fileformats/psd/psd_reader.h"
@@ -36,29 +37,16 @@ fixture::CB4Page& Page() {
     return *page;
 }
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pimola-bench-psd-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(Folder(), ignored);
-        });
-        return pattern + "/";
-    }();
-    return folder;
-}
 
 uint64_t FileChecksum(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<uint8_t> bytes = ReadBenchFile(path);
     return Checksum(bytes.data(), bytes.size());
 }
 
 bool Save(CDidudEngine& doc, const std::string& name) {
     CSavePSDInfo info;
     info.compress = true;
-    return SavePSD(WidePath(Folder() + name), &doc, info, nullptr, nullptr, nullptr);
+    return SavePSD(WidePath(BenchFolder() + name), &doc, info, nullptr, nullptr, nullptr);
 }
 
 uint64_t Composite(CDidudEngine& doc) {
@@ -79,19 +67,19 @@ const std::string& Gate() {
         SetWorkerLimit(0);
         const bool all = Save(doc, "page.psd");
         if (!one || !all) return std::string("save failed");
-        if (FileChecksum(Folder() + "one.psd") != FileChecksum(Folder() + "page.psd"))
+        if (FileChecksum(BenchFolder() + "one.psd") != FileChecksum(BenchFolder() + "page.psd"))
             return std::string("the file depends on the number of workers");
         CDidudAlign align;
         CDidudSystem system;
         CDidudEngine back(&align, &system);
-        if (!OpenPSD(WidePath(Folder() + "page.psd"), &back, true, false, nullptr)) return std::string("open failed");
+        if (!OpenPSD(WidePath(BenchFolder() + "page.psd"), &back, true, false, nullptr)) return std::string("open failed");
         if (Composite(back) != Composite(doc)) return std::string("the opened page composes differently");
         return std::string();
     }();
     return error;
 }
 
-double FileMB() { return static_cast<double>(std::filesystem::file_size(Folder() + "page.psd")) / 1e6; }
+double FileMB() { return static_cast<double>(std::filesystem::file_size(BenchFolder() + "page.psd")) / 1e6; }
 
 void BM_SavePsd(benchmark::State& state) {
     if (!Gate().empty()) {
@@ -109,7 +97,7 @@ void BM_SavePsd(benchmark::State& state) {
         if (!ok) state.SkipWithError("save failed");
     }
     SetWorkerLimit(0);
-    if (FileChecksum(Folder() + "timed.psd") != FileChecksum(Folder() + "page.psd"))
+    if (FileChecksum(BenchFolder() + "timed.psd") != FileChecksum(BenchFolder() + "page.psd"))
         state.SkipWithError("timed file differs");
     const double perRun = seconds / static_cast<double>(state.iterations());
     state.counters["file_MB"] = FileMB();
@@ -129,7 +117,7 @@ void BM_OpenPsd(benchmark::State& state) {
         CDidudSystem system;
         auto doc = std::make_unique<CDidudEngine>(&align, &system);
         const auto t0 = Clock::now();
-        const bool ok = OpenPSD(WidePath(Folder() + "page.psd"), doc.get(), true, false, nullptr);
+        const bool ok = OpenPSD(WidePath(BenchFolder() + "page.psd"), doc.get(), true, false, nullptr);
         const double run = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(run);
         seconds += run;

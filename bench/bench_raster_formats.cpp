@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "bench/bench_checksum.h"
+#include "bench/bench_files.h"
 #include "bench/bench_smoke.h"
 #include "core/bridge/dib.h"
 #include "core/files/native_path.h"
@@ -68,21 +69,9 @@ const int kTiffIter = [] {
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pimola-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern + "/";
-    }();
-    return folder;
-}
-std::string Path(const std::string& name) { return Folder() + name; }
+std::string Path(const std::string& name) { return BenchFolder() + name; }
 std::u16string Wide(const std::string& name) { return WidePath(Path(name)); }
 
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 // The page: white paper, panel borders, hatching and a screen tone, and in colour a few flat fills and a
 // gradient sky. About a third of the cells are blank, as on a real page.
@@ -295,7 +284,7 @@ void PngEncode(benchmark::State& state, Depth depth) {
     auto lib = [&] { LibPngWrite(Path("lib.png"), samples, type, bits, rowBytes); };
     ours();
     lib();
-    Require(state, ReadFile(Path("ours.png")) == ReadFile(Path("lib.png")), "PNG files differ");
+    Require(state, ReadBenchFile(Path("ours.png")) == ReadBenchFile(Path("lib.png")), "PNG files differ");
     RunPair(state, double(rowBytes) * kH, ours, lib);
 }
 
@@ -380,7 +369,7 @@ void JpegEncode(benchmark::State& state) {
     };
     ours();
     lib();
-    Require(state, ReadFile(Path("ours.jpg")) == ReadFile(Path("lib.jpg")), "JPEG files differ");
+    Require(state, ReadBenchFile(Path("ours.jpg")) == ReadBenchFile(Path("lib.jpg")), "JPEG files differ");
     RunPair(state, 4.0 * kW * kH, ours, lib);
 }
 
@@ -464,7 +453,7 @@ void TiffEncode(benchmark::State& state, Depth depth) {
     };
     ours();
     lib();
-    Require(state, ReadFile(Path("ours.tif")) == ReadFile(Path("lib.tif")), "TIFF files differ");
+    Require(state, ReadBenchFile(Path("ours.tif")) == ReadBenchFile(Path("lib.tif")), "TIFF files differ");
     const double bytes = depth == Depth::k32 ? 4.0 * kW * kH : depth == Depth::k8 ? double(kW) * kH : kH * ((kW + 7) / 8.0);
     RunPair(state, bytes, ours, lib);
 }
@@ -620,7 +609,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(vuvo::Folder(), ignored);
     return 0;
 }

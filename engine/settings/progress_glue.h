@@ -23,4 +23,12 @@ void DisableCancelProgress();
 // Hides the window and puts the cursor back.
 void AfterProgress();
 
+// The progress window for the life of a scope: every way out of an operation closes it.
+struct CProgressBracket {
+    explicit CProgressBracket(bool cancellable) { BeforeProgress(cancellable); }
+    ~CProgressBracket() { AfterProgress(); }
+    CProgressBracket(const CProgressBracket&) = delete;
+    CProgressBracket& operator=(const CProgressBracket&) = delete;
+};
+
 }  // namespace vuvo

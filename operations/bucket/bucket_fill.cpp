@@ -43,13 +43,6 @@ TBucketOptions Options(const COperationContext& c) {
 // Black line art, whatever its alpha.
 bool IsBlack(TBpp32 c) { return c.R() == 0 && c.G() == 0 && c.B() == 0; }
 
-struct CProgressBracket {
-    explicit CProgressBracket(bool cancellable) { BeforeProgress(cancellable); }
-    ~CProgressBracket() { AfterProgress(); }
-    CProgressBracket(const CProgressBracket&) = delete;
-    CProgressBracket& operator=(const CProgressBracket&) = delete;
-};
-
 // The layer's pixels laid into a canvas-sized image at its offset (transparent, empty or unset elsewhere).
 template <class TTiles>
 bool CanvasCopy(const TTiles& layerImage, const CDidudLayer& layer, int width, int height, TTiles* out) {

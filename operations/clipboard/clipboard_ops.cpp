@@ -15,6 +15,7 @@
 #include "platform/clipboard_own.h"
 #include "platform/wait_cursor.h"
 #include "tiles/tile/clipboard_image.h"
+#include "tiles/tile/selected_pixels.h"
 #include "tiles/tile/tile_blit.h"
 #include "vector/object/vector_limits.h"
 #include "vector/object/vector_object.h"
@@ -26,30 +27,6 @@ namespace {
 constexpr TDidudString kTextKeepOpacity = 0;
 constexpr TDidudString kTextPaste = 24;
 
-// The blends that keep the selected share of a copy, and take it out of a layer, by pixel kind: alpha
-// (32-bit), density (8-bit), bits at the 128 threshold (1-bit).
-template <class TTile>
-struct TFade;
-template <>
-struct TFade<CImageTile32> {
-    static constexpr TBltType keep = kBltEraseInverse, remove = kBltErase;
-};
-template <>
-struct TFade<CImageTile8> {
-    static constexpr TBltType keep = kBltSubInverse, remove = kBltSub;
-};
-template <>
-struct TFade<CImageTile1> {
-    static constexpr TBltType keep = kBltSubInverse, remove = kBltSub;
-};
-
-// The mask laid into a tiled image, its pixel (0, 0) at (dx, dy).
-template <class TTile>
-void BltMask(TTile* image, CImageTile8& mask, int dx, int dy, TBltType op) {
-    CBltInfo<typename TTile::PixelType> info;
-    info.operation = op;
-    BltTT(&info, image, dx, dy, &mask, 0, 0, mask.width, mask.height);
-}
 
 // The canvas rectangle r of an image whose pixel (0, 0) lies at (ofsx, ofsy), as a new image of r's size
 // keeping only the selected share when a mask is given. False when the piece cannot be made.
@@ -59,7 +36,7 @@ bool Piece(TTile* piece, TTile* image, const NRECT& r, int ofsx, int ofsy, CImag
     CBltInfo<typename TTile::PixelType> info;
     info.operation = kBltCopy;
     piece->Blt(&info, ofsx - r.x, ofsy - r.y, image, 0, 0, image->width, image->height);
-    if (mask != nullptr) BltMask(piece, *mask, -r.x, -r.y, TFade<TTile>::keep);
+    if (mask != nullptr) BltMaskInto(piece, *mask, -r.x, -r.y, TSelectedPixelOps<TTile>::keep);
     return true;
 }
 
@@ -111,7 +88,7 @@ bool CutSelected(const TOperationTarget& t, TTile* image, const NRECT& r, const 
     TTile piece;
     if (!Piece(&piece, image, r, layer->ofsx, layer->ofsy, mask) || !SetClipboard(&piece)) return false;
     t.undo->PushUndoRect(*image, &l, t.layerIndex, "Cut");
-    BltMask(image, *mask, -layer->ofsx, -layer->ofsy, TFade<TTile>::remove);
+    BltMaskInto(image, *mask, -layer->ofsx, -layer->ofsy, TSelectedPixelOps<TTile>::remove);
     layer->Edit();
     return true;
 }

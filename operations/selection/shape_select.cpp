@@ -25,14 +25,6 @@ namespace vuvo {
 
 namespace {
 
-// The progress window for the life of a scope: every way out of an operation closes it.
-struct CProgressBracket {
-    explicit CProgressBracket(bool cancellable) { BeforeProgress(cancellable); }
-    ~CProgressBracket() { AfterProgress(); }
-    CProgressBracket(const CProgressBracket&) = delete;
-    CProgressBracket& operator=(const CProgressBracket&) = delete;
-};
-
 std::string Label(const char* shape, int op) {
     const char* prefix = op == kSelectAdd ? "+" : op == kSelectSubtract ? "-" : "";
     return std::string("Select (") + prefix + shape + ")";

@@ -13,13 +13,6 @@ namespace vuvo {
 
 namespace {
 
-struct CProgressBracket {
-    explicit CProgressBracket(bool cancellable) { BeforeProgress(cancellable); }
-    ~CProgressBracket() { AfterProgress(); }
-    CProgressBracket(const CProgressBracket&) = delete;
-    CProgressBracket& operator=(const CProgressBracket&) = delete;
-};
-
 NRECT Shifted(const NRECT& r, const CDidudLayer* layer) {
     return NRECT(r.x - layer->ofsx, r.y - layer->ofsy, r.w, r.h);
 }

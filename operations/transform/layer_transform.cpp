@@ -13,6 +13,7 @@
 #include "operations/fill/select_fill.h"
 #include "operations/frame/operation_frame.h"
 #include "tiles/mipmap/mipmap_tile.h"
+#include "tiles/tile/selected_pixels.h"
 #include "tiles/tile/tile_blit.h"
 #include "view/floating/floating.h"
 
@@ -24,29 +25,6 @@ constexpr int kTransformFlags = 0x123;
 constexpr int kPerspectiveDepth = 6;
 constexpr int kMeshCells = 40;
 
-// The operations that take the selected pixels out of a layer image and keep only them in a source.
-template <class TTile>
-struct TEmptyOps;
-template <>
-struct TEmptyOps<CImageTile32> {
-    static constexpr TBltType remove = kBltErase, keep = kBltEraseInverse;
-};
-template <>
-struct TEmptyOps<CImageTile8> {
-    static constexpr TBltType remove = kBltSub, keep = kBltSubInverse;
-};
-template <>
-struct TEmptyOps<CImageTile1> {
-    static constexpr TBltType remove = kBltSub, keep = kBltSubInverse;
-};
-
-template <class TTile>
-void BltMask(TTile* image, CImageTile8& mask, int x, int y, TBltType op) {
-    CBltInfo<typename TTile::PixelType> info;
-    info.operation = op;
-    info.opacity = 255;
-    BltTT(&info, image, x, y, &mask, 0, 0, mask.width, mask.height);
-}
 
 template <class TTile>
 void FillEmpty(TTile* image, int x, int y, int w, int h) {
@@ -129,7 +107,7 @@ template <class TTile, class TChain>
 void CommitImage(TTile* image, const TTile* floatingImage, TChain chain, CImageTile8* mask, const NRECT& r,
                  int lx, int ly, const TMapping& m) {
     if (mask != nullptr)
-        BltMask(image, *mask, -lx, -ly, TEmptyOps<TTile>::remove);
+        BltMaskInto(image, *mask, -lx, -ly, TSelectedPixelOps<TTile>::remove);
     else
         FillEmpty(image, r.x - lx, r.y - ly, r.w, r.h);
     Map(image, floatingImage, chain, m);
@@ -147,8 +125,8 @@ void CommitChild(TTile* image, TTile& backup, CImageTile8* mask, const NRECT& r,
     info.opacity = 255;
     source.Blt(&info, lx - r.x, ly - r.y, &backup, 0, 0, backup.width, backup.height);
     if (mask != nullptr) {
-        BltMask(image, *mask, -lx, -ly, TEmptyOps<TTile>::remove);
-        BltMask(&source, *mask, -r.x, -r.y, TEmptyOps<TTile>::keep);
+        BltMaskInto(image, *mask, -lx, -ly, TSelectedPixelOps<TTile>::remove);
+        BltMaskInto(&source, *mask, -r.x, -r.y, TSelectedPixelOps<TTile>::keep);
     } else {
         image->Clear();
     }

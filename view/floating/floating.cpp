@@ -8,6 +8,7 @@
 #include "engine/layer/layer.h"
 #include "engine/selection/select.h"
 #include "tiles/tile/tile_blit.h"
+#include "tiles/tile/selected_pixels.h"
 #include "view/floating/folder_raster.h"
 #include "view/view.h"
 
@@ -23,14 +24,6 @@ void FillEmpty(TTile* image, int x, int y, int w, int h) {
     image->Fill(&fill, x, y, w, h);
 }
 
-// The mask laid into a tiled image at (dx, dy) with a blit operation at full opacity.
-template <class TTile>
-void BltMaskInto(TTile* image, CImageTile8& mask, int dx, int dy, TBltType op) {
-    CBltInfo<typename TTile::PixelType> info;
-    info.operation = op;
-    BltTT(&info, image, dx, dy, &mask, 0, 0, mask.width, mask.height);
-}
-
 template <class TTile>
 void BltSame(TTile* dst, int dx, int dy, TTile* src, TBltType op) {
     CBltInfo<typename TTile::PixelType> info;
@@ -38,36 +31,20 @@ void BltSame(TTile* dst, int dx, int dy, TTile* src, TBltType op) {
     dst->Blt(&info, dx, dy, src, 0, 0, src->width, src->height);
 }
 
-// The operations that keep only the selected pixels, remove them, and stamp a piece, by pixel kind.
-template <class TTile>
-struct TKindOps;
-template <>
-struct TKindOps<CImageTile32> {
-    static constexpr TBltType keep = kBltEraseInverse, remove = kBltErase, stamp = kBltNormalDA;
-};
-template <>
-struct TKindOps<CImageTile8> {
-    static constexpr TBltType keep = kBltSubInverse, remove = kBltSub, stamp = kBltOr;
-};
-template <>
-struct TKindOps<CImageTile1> {
-    static constexpr TBltType keep = kBltSubInverse, remove = kBltSub, stamp = kBltOr;
-};
-
 // Lifts the rectangle r (canvas) of a layer image whose pixel (0, 0) lies at (ofsx, ofsy) into piece,
 // keeping only the selected pixels when a mask is given.
 template <class TTile>
 void LiftPiece(TTile* piece, TTile* image, const NRECT& r, int ofsx, int ofsy, CImageTile8* mask) {
     piece->Resize(r.w, r.h);
     BltSame(piece, -(r.x - ofsx), -(r.y - ofsy), image, kBltOr);
-    if (mask != nullptr) BltMaskInto(piece, *mask, -r.x, -r.y, TKindOps<TTile>::keep);
+    if (mask != nullptr) BltMaskInto(piece, *mask, -r.x, -r.y, TSelectedPixelOps<TTile>::keep);
 }
 
 // Takes the lifted pixels out of a layer image: the selected ones, or the whole rectangle without a mask.
 template <class TTile>
 void RemovePiece(TTile* image, const NRECT& r, int ofsx, int ofsy, CImageTile8* mask) {
     if (mask != nullptr)
-        BltMaskInto(image, *mask, -ofsx, -ofsy, TKindOps<TTile>::remove);
+        BltMaskInto(image, *mask, -ofsx, -ofsy, TSelectedPixelOps<TTile>::remove);
     else
         FillEmpty(image, r.x - ofsx, r.y - ofsy, r.w, r.h);
 }
@@ -152,21 +129,21 @@ void CDidudViewFloating::CreateFloating(CDidudLayer* layer, CDidudSelect* select
         case kLayer32:
             LiftPiece(&floating32, &layer->image32, r, layer->ofsx, layer->ofsy, nullptr);
             saved32.Copy(floating32);
-            if (mask != nullptr) BltMaskInto(&floating32, *mask, -r.x, -r.y, TKindOps<CImageTile32>::keep);
+            if (mask != nullptr) BltMaskInto(&floating32, *mask, -r.x, -r.y, TSelectedPixelOps<CImageTile32>::keep);
             RebuildMipmaps(kLayer32);
             if (cut) RemovePiece(&layer->image32, r, layer->ofsx, layer->ofsy, mask);
             break;
         case kLayer8:
             LiftPiece(&floating8, &layer->image8, r, layer->ofsx, layer->ofsy, nullptr);
             saved8.Copy(floating8);
-            if (mask != nullptr) BltMaskInto(&floating8, *mask, -r.x, -r.y, TKindOps<CImageTile8>::keep);
+            if (mask != nullptr) BltMaskInto(&floating8, *mask, -r.x, -r.y, TSelectedPixelOps<CImageTile8>::keep);
             RebuildMipmaps(kLayer8);
             if (cut) RemovePiece(&layer->image8, r, layer->ofsx, layer->ofsy, mask);
             break;
         case kLayer1:
             LiftPiece(&floating1, &layer->image1, r, layer->ofsx, layer->ofsy, nullptr);
             saved1.Copy(floating1);
-            if (mask != nullptr) BltMaskInto(&floating1, *mask, -r.x, -r.y, TKindOps<CImageTile1>::keep);
+            if (mask != nullptr) BltMaskInto(&floating1, *mask, -r.x, -r.y, TSelectedPixelOps<CImageTile1>::keep);
             RebuildMipmaps(kLayer1);
             if (cut) RemovePiece(&layer->image1, r, layer->ofsx, layer->ofsy, mask);
             break;
@@ -322,15 +299,15 @@ void CDidudViewFloating::EndMovePart() {
         switch (layer->type) {
             case kLayer32:
                 if (cutFlag) RemovePiece(&layer->image32, rect, layer->ofsx, layer->ofsy, mask);
-                BltSame(&layer->image32, tx, ty, &floating32, TKindOps<CImageTile32>::stamp);
+                BltSame(&layer->image32, tx, ty, &floating32, TSelectedPixelOps<CImageTile32>::stamp);
                 break;
             case kLayer8:
                 if (cutFlag) RemovePiece(&layer->image8, rect, layer->ofsx, layer->ofsy, mask);
-                BltSame(&layer->image8, tx, ty, &floating8, TKindOps<CImageTile8>::stamp);
+                BltSame(&layer->image8, tx, ty, &floating8, TSelectedPixelOps<CImageTile8>::stamp);
                 break;
             case kLayer1:
                 if (cutFlag) RemovePiece(&layer->image1, rect, layer->ofsx, layer->ofsy, mask);
-                BltSame(&layer->image1, tx, ty, &floating1, TKindOps<CImageTile1>::stamp);
+                BltSame(&layer->image1, tx, ty, &floating1, TSelectedPixelOps<CImageTile1>::stamp);
                 break;
             case kLayerFolder:
                 if (liftedType == kLayerFolder) StampFolder(dx, dy);
@@ -358,21 +335,21 @@ void CDidudViewFloating::StampFolder(int dx, int dy) {
                 CImageTile32 piece;
                 LiftPiece(&piece, &l->image32, rect, l->ofsx, l->ofsy, mask);
                 if (cutFlag) RemovePiece(&l->image32, rect, l->ofsx, l->ofsy, mask);
-                BltSame(&l->image32, tx, ty, &piece, TKindOps<CImageTile32>::stamp);
+                BltSame(&l->image32, tx, ty, &piece, TSelectedPixelOps<CImageTile32>::stamp);
                 break;
             }
             case kLayer8: {
                 CImageTile8 piece;
                 LiftPiece(&piece, &l->image8, rect, l->ofsx, l->ofsy, mask);
                 if (cutFlag) RemovePiece(&l->image8, rect, l->ofsx, l->ofsy, mask);
-                BltSame(&l->image8, tx, ty, &piece, TKindOps<CImageTile8>::stamp);
+                BltSame(&l->image8, tx, ty, &piece, TSelectedPixelOps<CImageTile8>::stamp);
                 break;
             }
             default: {
                 CImageTile1 piece;
                 LiftPiece(&piece, &l->image1, rect, l->ofsx, l->ofsy, mask);
                 if (cutFlag) RemovePiece(&l->image1, rect, l->ofsx, l->ofsy, mask);
-                BltSame(&l->image1, tx, ty, &piece, TKindOps<CImageTile1>::stamp);
+                BltSame(&l->image1, tx, ty, &piece, TSelectedPixelOps<CImageTile1>::stamp);
                 break;
             }
         }
