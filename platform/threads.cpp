@@ -268,8 +268,9 @@ private:
         tInsideBand = true;
         tWorker = id;
         THelper& me = helpers_[static_cast<size_t>(id - 1)];
+        // Nothing served yet: an operation opened while this thread was still starting (serials begin at 1)
+        // is served too, not taken for one served before.
         std::array<uint32_t, kSlots> served{};
-        for (int i = 0; i < kSlots; ++i) served[static_cast<size_t>(i)] = slots_[static_cast<size_t>(i)].serial.load();
         for (;;) {
             if (stopping_.load(std::memory_order_acquire)) return;
             const uint64_t seen = generation_.load(std::memory_order_acquire);
