@@ -106,13 +106,7 @@ int CDidudEvent::OnMouseDown(HWND window, TButtonType button, double x, double y
     mouse.latchedMode = keyMode;
     // A pen packet opened the stroke already: the press only records the mouse part.
     if (brush.Drawing()) return 0;
-    if (button == ButtonRight) {
-        if (tool_->IsBrush() && FreehandBrushTool() && !doc->system->rightSpoit && keyMode == KeyNone)
-            mouse.drag = TDragKind::PendingErase;
-        return 0;
-    }
-    if (button != ButtonLeft) return 0;
-    return PressBrush(window, x, y, pressure);
+    return RoutePress(window, button, x, y, pressure);
 }
 
 int CDidudEvent::PressBrush(HWND window, double x, double y, double pressure) {
@@ -180,7 +174,7 @@ int CDidudEvent::OnMouseMove(HWND window, TButtonType, double x, double y, doubl
         case TDragKind::Stroke:
             if (brush.Source() == TStrokeSource::Mouse) brush.AddSample(window, MouseSample(x, y, pressure));
             break;
-        default: break;
+        default: return RouteMove(window, x, y, pressure);
     }
     return 0;
 }
@@ -191,7 +185,10 @@ int CDidudEvent::OnMouseUp(HWND window, TButtonType, double x, double y, double)
     RecordPointer(x, y);
     int flags = 0;
     // The release ends a stroke of any source: the pen's own end may have been lost.
-    if (mouse.pressed && brush.Drawing()) flags = brush.CloseStroke(window);
+    if (mouse.pressed && brush.Drawing())
+        flags = brush.CloseStroke(window);
+    else
+        flags = RouteRelease(window, x, y);
     mouse.Reset();
     UpdateKeyMode();
     return flags;
@@ -209,10 +206,13 @@ int CDidudEvent::OnKeyDown(HWND window, uint16_t vk) {
     int flags = 0;
     if (vk == kVkEscape) {
         if (brush.Drawing()) brush.CancelStroke(window);
+        CancelDrag(window);
         if (mouse.pressed) mouse.Reset();
         polygon.clear();
     } else if (vk == kVkBack && !polygon.empty()) {
         polygon.pop_back();
+    } else if (vk == kVkReturn && !polygon.empty() && !mouse.pressed) {
+        flags |= FinishPolygon(window);
     }
     return flags | UpdateBrushSnapMark(&view_->brushSnapMark, keyState.Ctrl(), *doc->align);
 }
@@ -325,6 +325,7 @@ int CDidudEvent::OnTabletPcMove(HWND window, double x, double y, double pressure
 void CDidudEvent::InitStates(bool all) {
     // An open stroke is closed with its record, so layer and working copy never drift apart.
     if (brush.Drawing()) brush.CloseStroke(nullptr);
+    CancelDrag(nullptr);
     mouse.Reset();
     polygon.clear();
     if (all) {

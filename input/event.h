@@ -13,14 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "input/anchor_info.h"
 #include "input/caption/didud_caption.h"
 #include "input/cursor/tool_cursor.h"
 #include "input/event_brush.h"
 #include "input/event_mouse.h"
 #include "input/event_types.h"
 #include "input/key_state.h"
+#include "input/route/route_state.h"
 #include "input/stroke_ruler.h"
 #include "platform/pen.h"
+#include "operations/frame/operation_context.h"
 #include "platform/window_handle.h"
 #include "tiles/geometry/vector2.h"
 
@@ -54,11 +57,40 @@ public:
     CDidudEventBrush& BrushPart() { return brush; }
     CDidudKeyState& Keys() { return keyState; }
     const CDidudKeyState& Keys() const { return keyState; }
+    // The view's commands (zoom, rotation, pointer): the view's own when it has them.
+    CDidudViewEvent* ViewEvent() const;
 
     // ---- Mouse ----
     int OnMouseDown(HWND window, TButtonType button, double x, double y, double pressure);
     int OnMouseMove(HWND window, TButtonType button, double x, double y, double pressure);
     int OnMouseUp(HWND window, TButtonType button, double x, double y, double pressure);
+    // Finishes a polygon, clears the lasso's selection, turns the view back upright; then the press and
+    // release that follow the double click do nothing.
+    int OnMouseDouble(HWND window);
+
+    // ---- Commands, eyedropper, polygons, text ----
+    int OnEvent(HWND window, TDidudEvent code);
+    // Takes the colour under the image point as the foreground colour.
+    int DoSpoit(double ix, double iy);
+    // Hands the polygon being entered to the current tool's operation and empties it.
+    int FinishPolygon(HWND window);
+    bool CanAddText(double ix, double iy) const;
+    bool CanEditTextVector(int& index, bool toolCheck) const;
+    bool CanEditTextLayer(int& index) const;
+    void SetAfterTextPopup();
+    // What the operations are handed.
+    COperationContext OperationContext() const;
+
+    // ---- View commands ----
+    int OnWheelDown(HWND window);
+    int OnWheelUp(HWND window);
+    int OnWheelDownCenter(HWND window);
+    int OnWheelUpCenter(HWND window);
+    int OnSetZoom(HWND window, double factor);
+    int OnViewRotate(HWND window, bool right, int stepDeg);
+    void OnNaviMouseMove(HWND doc, int x, int y);
+    void OnNaviZoom(HWND doc, int cx, int cy, int d);
+    void OnNaviMouseUp(HWND doc);
 
     // ---- Keys ----
     int OnKeyDown(HWND window, uint16_t vk);
@@ -102,6 +134,8 @@ public:
     CDidudKeyState keyState;
     CDidudEventMouse mouse;
     CDidudEventBrush brush;
+    CAnchorInfo anchor;
+    TRouteState route;
     std::vector<CVector2<double>> polygon;
     int keyMode = KeyNone;
     // The status texts the document window shows after every event.
@@ -116,6 +150,12 @@ private:
     // The stroke of the current source closes; isClose receives whether one did.
     int CloseSourceStroke(HWND window, TStrokeSource source);
     TStrokeSample MouseSample(double x, double y, double pressure) const;
+    // The tool routes (input/route/): a press after the key mode was latched, the running drag's move and
+    // its release, and the cancel of whatever drag runs.
+    int RoutePress(HWND window, TButtonType button, double x, double y, double pressure);
+    int RouteMove(HWND window, double x, double y, double pressure);
+    int RouteRelease(HWND window, double x, double y);
+    void CancelDrag(HWND window);
 
     CDidudView* view_ = nullptr;
     CDidudTool* tool_ = nullptr;
