@@ -204,7 +204,9 @@ int CDidudEvent::OnKeyDown(HWND window, uint16_t vk) {
     doc->UpdateKeyState();
     if (mouse.drag == TDragKind::None && !brush.Drawing()) UpdateKeyMode();
     int flags = 0;
-    if (vk == kVkEscape) {
+    if (CRulerSetup::Running(*doc->align) && !mouse.pressed && (vk == kVkEscape || vk == kVkReturn)) {
+        flags |= vk == kVkEscape ? rulerSetup.Escape(*doc->align) : rulerSetup.Enter(*doc->align);
+    } else if (vk == kVkEscape) {
         if (brush.Drawing()) brush.CancelStroke(window);
         CancelDrag(window);
         if (mouse.pressed) mouse.Reset();

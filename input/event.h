@@ -21,6 +21,7 @@
 #include "input/event_types.h"
 #include "input/key_state.h"
 #include "input/route/route_state.h"
+#include "input/snap/ruler_setup.h"
 #include "input/stroke_ruler.h"
 #include "platform/pen.h"
 #include "operations/frame/operation_context.h"
@@ -135,6 +136,8 @@ public:
     CDidudEventMouse mouse;
     CDidudEventBrush brush;
     CAnchorInfo anchor;
+    // Placing a brush ruler on the canvas while the align's set-up flag is set.
+    CRulerSetup rulerSetup;
     TRouteState route;
     std::vector<CVector2<double>> polygon;
     int keyMode = KeyNone;

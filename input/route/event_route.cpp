@@ -105,6 +105,17 @@ int CDidudEvent::RoutePress(HWND window, TButtonType button, double x, double y,
         return 0;
     }
     if (button != ButtonLeft) return 0;
+    if (CRulerSetup::Running(*doc.align) && tool_->BrushSnappable() && (mode == KeyNone || mode == KeyBasePoint)) {
+        // Presses place the ruler's points; a kind that needs none ends the set-up and the tool takes the press.
+        bool consumed = false;
+        const int setupFlags = rulerSetup.Press(*doc.align, TAlignPoint{mouse.pressImageX, mouse.pressImageY},
+                                                keyState.Ctrl(), view_->info->zoom, &consumed);
+        if (consumed) {
+            mouse.drag = TDragKind::RulerSetup;
+            return setupFlags;
+        }
+        if (!CRulerSetup::Running(*doc.align)) return setupFlags | RoutePress(window, button, x, y, pressure);
+    }
     if (mode == KeySpoit) {
         mouse.drag = TDragKind::Spoit;
         return DoSpoit(mouse.pressImageX, mouse.pressImageY);
@@ -165,6 +176,9 @@ int CDidudEvent::RouteMove(HWND window, double, double, double) {
         case TDragKind::HandRot: flags = route::MoveHand(*this, window); break;
         case TDragKind::Zoom: flags = route::MoveZoom(*this, window); break;
         case TDragKind::Spoit: flags = DoSpoit(mouse.lastImageX, mouse.lastImageY); break;
+        case TDragKind::RulerSetup:
+            flags = rulerSetup.Move(*Engine()->align, TAlignPoint{mouse.lastImageX, mouse.lastImageY});
+            break;
         default: break;
     }
     route.prevX = mouse.lastImageX;
@@ -195,6 +209,11 @@ int CDidudEvent::RouteRelease(HWND window, double, double) {
         case TDragKind::Transform: return route::ReleaseTransform(*this, window);
         case TDragKind::Hand:
         case TDragKind::HandRot: return route::ReleaseHand(*this, window);
+        case TDragKind::RulerSetup: {
+            mouse.drag = TDragKind::None;
+            mouse.pressed = false;
+            return rulerSetup.Release(*Engine()->align, TAlignPoint{mouse.lastImageX, mouse.lastImageY});
+        }
         case TDragKind::Zoom:
             return route::ReleaseZoom(*this, window, mouse.latchedMode == KeyZoomIn ||
                                                          (mouse.latchedMode != KeyZoomOut && tool_->IsViewZoomIn()));
@@ -243,7 +262,10 @@ int CDidudEvent::OnMouseDouble(HWND window) {
     if (doc == nullptr || doc->busy || EventLocked() || tool_ == nullptr) return 0;
     int flags = 0;
     bool finished = false;
-    if (!polygon.empty()) {
+    if (CRulerSetup::Running(*doc->align) && tool_->BrushSnappable()) {
+        flags = rulerSetup.DoubleClick(*doc->align);
+        finished = true;
+    } else if (!polygon.empty()) {
         flags = FinishPolygon(window);
         finished = true;
     } else if (tool_->IsSelectRope() && !(view_->floating != nullptr && view_->floating->TransformMode())) {

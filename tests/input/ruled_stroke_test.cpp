@@ -39,17 +39,18 @@ TEST_F(RuledStrokeTest, CircleRulerKeepsTheStrokeOnItsRadius) {
     EXPECT_EQ(Pixel(110, 160), 0u);
 }
 
-TEST_F(RuledStrokeTest, ARulerBeingPlacedOrADetachedRulerLetsStrokesFree) {
+TEST_F(RuledStrokeTest, ARulerBeingPlacedTakesThePressAndADetachedRulerLetsStrokesFree) {
     align.SetBrush(kAlignBrushParallel);
     align.editing = true;
     Run({{TStep::Down, 50, 50}, {TStep::Move, 50, 80}, {TStep::Move, 50, 110}, {TStep::Up, 50, 110}});
-    EXPECT_EQ(Pixel(50, 100), 0xFF000000u);
+    EXPECT_EQ(Pixel(50, 100), 0u);
+    EXPECT_EQ(undo.Count(), 0);
 
     align.editing = false;
     event.SetStrokeRuler(nullptr);
     Run({{TStep::Down, 150, 50}, {TStep::Move, 150, 80}, {TStep::Move, 150, 110}, {TStep::Up, 150, 110}});
     EXPECT_EQ(Pixel(150, 100), 0xFF000000u);
-    EXPECT_EQ(undo.Count(), 2);
+    EXPECT_EQ(undo.Count(), 1);
 }
 
 }  // namespace
