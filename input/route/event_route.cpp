@@ -145,6 +145,10 @@ int CDidudEvent::RoutePress(HWND window, TButtonType button, double x, double y,
                     return DoSpoit(mouse.pressImageX, mouse.pressImageY);
                 case vmZoomIn: return route::PressZoom(*this, window, true);
                 case vmZoomOut: return route::PressZoom(*this, window, false);
+                case vmRuler:
+                    // A drag sets the parallel ruler's angle at the release.
+                    mouse.drag = TDragKind::Ruler;
+                    return 0;
                 default: return 0;
             }
         default: return 0;
@@ -209,6 +213,11 @@ int CDidudEvent::RouteRelease(HWND window, double, double) {
         case TDragKind::Transform: return route::ReleaseTransform(*this, window);
         case TDragKind::Hand:
         case TDragKind::HandRot: return route::ReleaseHand(*this, window);
+        case TDragKind::Ruler:
+            mouse.drag = TDragKind::None;
+            mouse.pressed = false;
+            return DefineParallelRuler(*Engine()->align, TAlignPoint{route.startX, route.startY},
+                                       TAlignPoint{mouse.lastImageX, mouse.lastImageY});
         case TDragKind::RulerSetup: {
             mouse.drag = TDragKind::None;
             mouse.pressed = false;

@@ -1,5 +1,7 @@
 // Placing a brush ruler on the canvas through the dispatcher: while the set-up flag is set, presses place the
 // ruler's points instead of drawing, and the first press after it draws along the new ruler.
+#include <cmath>
+
 #include "engine/update_flags.h"
 #include "input_fixture.h"
 
@@ -65,6 +67,23 @@ TEST_F(RulerSetupRouteTest, CtrlDragDrawsACircleRuler) {
     ASSERT_EQ(align.curve.size(), 33u);
     for (const TAlignPoint& p : align.curve) EXPECT_NEAR(Length(p - TAlignPoint{100, 100}), 40.0, 1e-9);
     EXPECT_EQ(undo.Count(), 0);
+}
+
+TEST_F(RulerSetupRouteTest, TheViewToolsRulerDragSetsTheParallelAngleAndAClickChangesNothing) {
+    DidudTool().SetViewRuler();
+    EXPECT_EQ(Click(60, 60), 0);
+    EXPECT_EQ(align.Brush(), kAlignBrushOff);
+    const int flags = Run({{TStep::Down, 20, 20}, {TStep::Move, 60, 60}, {TStep::Up, 100, 100}});
+    EXPECT_EQ(flags, RefreshSnapControl);
+    EXPECT_EQ(align.Brush(), kAlignBrushParallel);
+    EXPECT_NEAR(align.angle, std::atan2(1.0, 1.0), 1e-12);
+
+    // Strokes now follow that diagonal.
+    DidudTool().SetBrushNormal();
+    Run({{TStep::Down, 40, 40}, {TStep::Move, 80, 60}, {TStep::Move, 120, 120}, {TStep::Up, 120, 120}});
+    EXPECT_EQ(Pixel(100, 100), 0xFF000000u);
+    EXPECT_EQ(Pixel(80, 60), 0u);
+    EXPECT_EQ(undo.Count(), 1);
 }
 
 }  // namespace
