@@ -159,7 +159,14 @@ int CDidudEvent::OnMouseMove(HWND window, TButtonType, double x, double y, doubl
     RecordPointer(x, y);
     CDidudEngine* doc = Engine();
     if (doc == nullptr || doc->busy) return 0;
-    if (!mouse.pressed) return 0;
+    if (!mouse.pressed) {
+        // While a ruler is placed, the guide runs from the last placed point to the pointer.
+        if (CRulerSetup::Running(*doc->align)) {
+            rulerSetup.Move(*doc->align, TAlignPoint{mouse.lastImageX, mouse.lastImageY});
+            return ShowRulerSetup();
+        }
+        return 0;
+    }
     mouse.dragging = true;
     switch (mouse.drag) {
         case TDragKind::PendingErase:

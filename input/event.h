@@ -117,6 +117,9 @@ public:
     // Recomputes keyMode from the keys held (a running drag keeps the mode it started with).
     void UpdateKeyMode();
 
+    // Hands the ruler set-up's pointer and parallel base to the view's snap guide; answers the repaint.
+    int ShowRulerSetup();
+
     // ---- Status texts and cursor ----
     THintState HintState() const;
     TCursorState CursorState() const;

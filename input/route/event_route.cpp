@@ -18,6 +18,7 @@
 #include "operations/selection/select_commands.h"
 #include "view/commands/view_event.h"
 #include "view/floating/floating.h"
+#include "view/overlay/view_aux.h"
 #include "vector/object/vector_object.h"
 #include "view/view.h"
 
@@ -112,7 +113,7 @@ int CDidudEvent::RoutePress(HWND window, TButtonType button, double x, double y,
                                                 keyState.Ctrl(), view_->info->zoom, &consumed);
         if (consumed) {
             mouse.drag = TDragKind::RulerSetup;
-            return setupFlags;
+            return setupFlags | ShowRulerSetup();
         }
         if (!CRulerSetup::Running(*doc.align)) return setupFlags | RoutePress(window, button, x, y, pressure);
     }
@@ -181,7 +182,8 @@ int CDidudEvent::RouteMove(HWND window, double, double, double) {
         case TDragKind::Zoom: flags = route::MoveZoom(*this, window); break;
         case TDragKind::Spoit: flags = DoSpoit(mouse.lastImageX, mouse.lastImageY); break;
         case TDragKind::RulerSetup:
-            flags = rulerSetup.Move(*Engine()->align, TAlignPoint{mouse.lastImageX, mouse.lastImageY});
+            flags = rulerSetup.Move(*Engine()->align, TAlignPoint{mouse.lastImageX, mouse.lastImageY}) |
+                    ShowRulerSetup();
             break;
         default: break;
     }
@@ -374,6 +376,13 @@ bool CDidudEvent::CanEditTextVector(int& index, bool toolCheck) const {
         }
     }
     return false;
+}
+
+int CDidudEvent::ShowRulerSetup() {
+    if (view_ == nullptr || view_->aux == nullptr) return 0;
+    view_->aux->snapEdit.pointer = rulerSetup.Pointer();
+    view_->aux->snapEdit.base = rulerSetup.DirectionStart();
+    return RefreshChildView;
 }
 
 }  // namespace vuvo

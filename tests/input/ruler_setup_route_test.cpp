@@ -4,6 +4,7 @@
 
 #include "engine/update_flags.h"
 #include "input_fixture.h"
+#include "view/overlay/view_aux.h"
 
 namespace vuvo::input_test {
 namespace {
@@ -51,6 +52,9 @@ TEST_F(RulerSetupRouteTest, CurveEndsOnADoubleClickAndEscapeKeepsWhatWasPlaced) 
     Begin(kAlignBrushCurve);
     Click(30, 30);
     Click(60, 90);
+    // Hovering moves the view's guide end with the pointer.
+    EXPECT_EQ(event.OnMouseMove(nullptr, ButtonLeft, 75, 45, 1.0), RefreshChildView);
+    EXPECT_EQ(view.aux->snapEdit.pointer, (TAlignPoint{75, 45}));
     Run({{TStep::KeyDown, 0, 0, 1.0, kVkEscape}});
     EXPECT_FALSE(align.editing);
     EXPECT_EQ(undo.Count(), 0);
