@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_checksum.h"
+#include "bench/bench_page.h"
 #include "engine/composite/raster.h"
 #include "engine/document/engine.h"
 #include "platform/threads.h"
@@ -28,11 +29,6 @@ namespace vuvo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-fixture::CB4Page& Page() {
-    static std::unique_ptr<fixture::CB4Page> page = std::make_unique<fixture::CB4Page>();
-    return *page;
-}
 
 CRasterizeOption PageOption() {
     CRasterizeOption opt;
@@ -94,7 +90,7 @@ double ProcessCpuSeconds() {
 }
 
 void BM_RasterizeFastPage(benchmark::State& state) {
-    fixture::CB4Page& page = Page();
+    fixture::CB4Page& page = ReferencePage();
     CDidudEngine& doc = page.Doc();
     const int workers = static_cast<int>(state.range(0));
     const CRasterizeOption opt = PageOption();
@@ -136,7 +132,7 @@ BENCHMARK(BM_RasterizeFastPage)
 // The bands alone, composed in strips as RasterizeFast does but not stored: how the compositor itself
 // scales, apart from writing a 200 MB output.
 void BM_ComposeBandsOnly(benchmark::State& state) {
-    fixture::CB4Page& page = Page();
+    fixture::CB4Page& page = ReferencePage();
     CDidudEngine& doc = page.Doc();
     const int workers = static_cast<int>(state.range(0));
     const CRasterizeOption opt = PageOption();
@@ -173,7 +169,7 @@ BENCHMARK(BM_ComposeBandsOnly)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_DirtyRect256(benchmark::State& state) {
-    fixture::CB4Page& page = Page();
+    fixture::CB4Page& page = ReferencePage();
     CDidudEngine& doc = page.Doc();
     const CRasterizeOption opt = PageOption();
     CImage32 rect(256, 256);

@@ -23,7 +23,7 @@
 
 #include "bench/bench_checksum.h"
 #include "bench/bench_files.h"
-#include "bench/bench_smoke.h"
+#include "bench/bench_page.h"
 #include "core/files/native_path.h"
 #include "engine/composite/raster.h"
 #include "fileformats/pmp/pmp_document.h"
@@ -35,15 +35,6 @@ namespace vuvo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-fixture::CB4Page& Page() {
-    static std::unique_ptr<fixture::CB4Page> page = [] {
-        fixture::TB4PageOptions options;
-        options.scale = BenchSmoke() ? 0.25 : 1.0;
-        return std::make_unique<fixture::CB4Page>(options);
-    }();
-    return *page;
-}
 
 
 
@@ -74,21 +65,12 @@ bool Save(CDidudEngine& doc, const std::string& name) {
     return SavePMPProject(&doc, WidePath(BenchFolder() + name), info);
 }
 
-uint64_t Composite(CDidudEngine& doc) {
-    CImageTile32 out;
-    out.Resize(doc.width, doc.height);
-    CRasterizeOption opt;
-    opt.bgColor = Bpp32(0xFFFFFFFFu);
-    RasterizeFast(&out, nullptr, &doc, &opt, nullptr);
-    return ChecksumAsPlain(out);
-}
-
 const std::string& Gate() {
     static const std::string error = [] {
         InstallVectorObjectServices();
         SetPmpClockForTesting(&FixedClock);
         SetThumbnailRenderer(&WhiteThumbnail);
-        CDidudEngine& doc = Page().Doc();
+        CDidudEngine& doc = ReferencePage().Doc();
         SetWorkerLimit(1);
         const bool one = Save(doc, "one.pmp");
         SetWorkerLimit(0);
@@ -106,7 +88,8 @@ const std::string& Gate() {
         CPMIOpenInfo info;
         if (!OpenPMPProject(&back, WidePath(BenchFolder() + "page.pmp"), nullptr, &info, nullptr))
             return "open failed: " + info.message;
-        if (Composite(back) != Composite(doc)) return std::string("the opened page composes differently");
+        if (CompositeChecksum(back) != CompositeChecksum(doc))
+            return std::string("the opened page composes differently");
         return std::string();
     }();
     return error;
@@ -127,7 +110,7 @@ void BM_SavePmp(benchmark::State& state) {
     const double base = StatusMB("VmRSS:");
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const bool ok = Save(Page().Doc(), "timed.pmp");
+        const bool ok = Save(ReferencePage().Doc(), "timed.pmp");
         const double run = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(run);
         seconds += run;
@@ -153,7 +136,7 @@ void BM_OpenPmp(benchmark::State& state) {
     ResetPeak();
     const double base = StatusMB("VmRSS:");
     for (auto _ : state) {
-        auto doc = std::make_unique<CDidudEngine>(Page().Doc().align, Page().Doc().system);
+        auto doc = std::make_unique<CDidudEngine>(ReferencePage().Doc().align, ReferencePage().Doc().system);
         const auto t0 = Clock::now();
         CPMIOpenInfo info;
         const bool ok = OpenPMPProject(doc.get(), WidePath(BenchFolder() + "page.pmp"), nullptr, &info, nullptr);

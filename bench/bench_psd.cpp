@@ -20,6 +20,7 @@
 
 #include "bench/bench_checksum.h"
 #include "bench/bench_files.h"
+#include "bench/bench_page.h"
 #include "core/files/native_path.h"
 #include "engine/composite/raster.h"
 #include "fileformats/psd/psd_reader.h"
@@ -31,11 +32,6 @@ namespace vuvo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-fixture::CB4Page& Page() {
-    static std::unique_ptr<fixture::CB4Page> page = std::make_unique<fixture::CB4Page>();
-    return *page;
-}
 
 
 uint64_t FileChecksum(const std::string& path) {
@@ -49,19 +45,10 @@ bool Save(CDidudEngine& doc, const std::string& name) {
     return SavePSD(WidePath(BenchFolder() + name), &doc, info, nullptr, nullptr, nullptr);
 }
 
-uint64_t Composite(CDidudEngine& doc) {
-    CImageTile32 out;
-    out.Resize(doc.width, doc.height);
-    CRasterizeOption opt;
-    opt.bgColor = Bpp32(0xFFFFFFFFu);
-    RasterizeFast(&out, nullptr, &doc, &opt, nullptr);
-    return ChecksumAsPlain(out);
-}
-
 // The page saved at 1 and at all workers: the same bytes, or an empty string.
 const std::string& Gate() {
     static const std::string error = [] {
-        CDidudEngine& doc = Page().Doc();
+        CDidudEngine& doc = ReferencePage().Doc();
         SetWorkerLimit(1);
         const bool one = Save(doc, "one.psd");
         SetWorkerLimit(0);
@@ -73,7 +60,8 @@ const std::string& Gate() {
         CDidudSystem system;
         CDidudEngine back(&align, &system);
         if (!OpenPSD(WidePath(BenchFolder() + "page.psd"), &back, true, false, nullptr)) return std::string("open failed");
-        if (Composite(back) != Composite(doc)) return std::string("the opened page composes differently");
+        if (CompositeChecksum(back) != CompositeChecksum(doc))
+            return std::string("the opened page composes differently");
         return std::string();
     }();
     return error;
@@ -90,7 +78,7 @@ void BM_SavePsd(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const bool ok = Save(Page().Doc(), "timed.psd");
+        const bool ok = Save(ReferencePage().Doc(), "timed.psd");
         const double run = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(run);
         seconds += run;
