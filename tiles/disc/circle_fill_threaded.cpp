@@ -46,16 +46,20 @@ bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, in
     const int used = WorkersFor(n * kBandsPerWorker, CircleWorkers(r, n));
     const int count = used == 1 ? 1 : used * kBandsPerWorker;
 
-    // The working state of each worker, made by the caller, its raster by the worker on its first band.
-    struct TWorker {
+    // The working state of each worker, made by the caller, its raster by the worker on its first band. A
+    // worker's part shares no cache line with the next one's.
+    struct alignas(128) TWorker {
         TFillCircleBand<P> band;
         std::optional<CDiscRaster<P>> raster;
     };
     std::array<TWorker, kCircleMaxWorkers> state;
     for (int i = 0; i < used; ++i) {
         TFillCircleBand<P>& band = state[static_cast<size_t>(i)].band;
-        const bool ready = i == 0 ? band.info.Init(info, &box, x, y, r) : band.info.CopyFrom(state[0].band.info);
-        if (!ready) return false;
+        if (i == 0) {
+            if (!band.info.Init(info, &box, x, y, r)) return false;
+        } else {
+            band.info.ShareFrom(state[0].band.info);
+        }
         band.threadIndex = i;
         band.threadCount = used;
         band.dst = dst;
@@ -101,24 +105,44 @@ TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count) {
 
 void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands) {
     // A row costs its pixels inside the disc plus a fixed share (tile look-ups, the rim's sub-samples).
+    // Weighed once per row: the caller splits the disc before any worker starts, so this is serial time.
     constexpr double kRowCost = 32.0;
+    constexpr int kChunk = 512;
     const double left = box.x, right = static_cast<double>(box.x) + box.w;
-    auto weight = [&](int row) {
-        const double dy = row + 0.5 - y;
-        const double s = std::sqrt(std::max(0.0, r * r - dy * dy));
-        return std::max(0.0, std::min(x + s, right) - std::max(x - s, left)) + kRowCost;
+    const double r2 = r * r;
+    float weights[kChunk];
+    auto weigh = [&](int first, int end) {
+        for (int row = first; row < end; ++row) {
+            const double dy = row + 0.5 - y;
+            const double s = std::sqrt(std::max(0.0, r2 - dy * dy));
+            weights[row - first] = static_cast<float>(std::max(0.0, std::min(x + s, right) - std::max(x - s, left)));
+        }
     };
+    const int boxEnd = box.y + box.h;
     double total = 0;
-    for (int row = box.y; row < box.y + box.h; ++row) total += weight(row);
+    // Boxes of up to kChunk rows (radius 255) are weighed once; taller ones a second time, in chunks.
+    for (int first = box.y; first < boxEnd; first += kChunk) {
+        const int end = std::min(first + kChunk, boxEnd);
+        weigh(first, end);
+        for (int row = first; row < end; ++row) total += weights[row - first] + kRowCost;
+    }
+    int chunk = box.h > kChunk ? box.y - kChunk : box.y;  // the chunk in weights
+    auto weight = [&](int row) {
+        if (row >= chunk + kChunk) {
+            chunk = row;
+            weigh(chunk, std::min(chunk + kChunk, boxEnd));
+        }
+        return weights[row - chunk] + kRowCost;
+    };
     int row = box.y;
     double sum = 0;
     for (int i = 0; i < count; ++i) {
         bands[i].firstRow = row;
         const double goal = total * (i + 1) / count;
         if (i == count - 1) {
-            row = box.y + box.h;
+            row = boxEnd;
         } else {
-            while (row < box.y + box.h && sum + weight(row) / 2 < goal) sum += weight(row++);
+            for (double w; row < boxEnd && sum + (w = weight(row)) / 2 < goal; ++row) sum += w;
         }
         bands[i].endRow = row;
     }
