@@ -276,8 +276,12 @@ void LimitThreadStartsForTesting(int starts) {
 void SetWorkerLimit(int workers) { gWorkerLimit = workers; }
 
 int NProcessorNum() {
-    unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : static_cast<int>(n);
+    // Asked once: the C library asks the system on every call, and the automatic disc fills ask per stamp.
+    static const int count = [] {
+        const unsigned n = std::thread::hardware_concurrency();
+        return n == 0 ? 1 : static_cast<int>(n);
+    }();
+    return count;
 }
 
 int WorkersFor(int count, int maxWorkers) {

@@ -90,7 +90,9 @@ TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count);
 // The rows whose tiles the threaded fill allocates before the workers start: the rounded box height.
 int CircleBandHeight(const TClipFillInfo& box, int count);
 // The rows of the threaded fill's bands: `count` consecutive bands from the box top to its end holding
-// about equal parts of the disc (x, y, r) within the box; some may be empty.
+// about equal parts of the disc (x, y, r) within the box; some may be empty. Boxes taller than
+// kCircleMaxBoxRows (no disc fill makes one) are split into equal row bands.
+inline constexpr int kCircleMaxBoxRows = 4096;
 void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands);
 
 }  // namespace vuvo
