@@ -210,7 +210,7 @@ void Balance(benchmark::State& state, double r, bool fade) {
         return;
     }
     TCircleBandRows split[kCount];
-    CircleBandsByArea(box, c, c, r, kCount, split);
+    CircleBandsByArea(box, c, c, r, kCount, split, fade ? 0 : kCircleHardRimCost);
     // One working state and rasteriser for the whole box, as each worker of the threaded fill has.
     CFillLineInfo<TBpp32> info;
     if (!info.Init(&ci, &box, c, c, r)) {

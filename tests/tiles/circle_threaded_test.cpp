@@ -190,6 +190,22 @@ TEST(CircleBands, AreaBandsCoverTheBoxAndShareTheDiscEvenly) {
     }
 }
 
+TEST(CircleBands, ARimCostShortensTheBandsAtThePoles) {
+    // Rows near the poles cross the rim over many pixels: weighed by their rim, the first and last bands
+    // take fewer rows and the middle ones more, still covering the box in order.
+    TClipFillInfo box;
+    ASSERT_TRUE(CircleBox(300.4, 300.7, 200.0, 600, 600, &box));
+    TCircleBandRows plain[8], rim[8];
+    CircleBandsByArea(box, 300.4, 300.7, 200.0, 8, plain);
+    CircleBandsByArea(box, 300.4, 300.7, 200.0, 8, rim, kCircleHardRimCost);
+    auto rows = [](const TCircleBandRows& b) { return b.endRow - b.firstRow; };
+    EXPECT_LT(rows(rim[0]), rows(plain[0]));
+    EXPECT_LT(rows(rim[7]), rows(plain[7]));
+    EXPECT_GT(rows(rim[3]), rows(plain[3]));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(rim[i].firstRow, i == 0 ? box.y : rim[i - 1].endRow) << i;
+    EXPECT_EQ(rim[7].endRow, box.y + box.h);
+}
+
 TEST(CircleBands, BoxesTallerThanAnyDiscGetEqualBands) {
     const TClipFillInfo box{0, 3, 10, kCircleMaxBoxRows + 5};
     TCircleBandRows bands[6];

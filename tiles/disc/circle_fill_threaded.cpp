@@ -75,7 +75,7 @@ bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, in
     CFillLineInfo<P> shared;
     if (!shared.Init(info, &box, x, y, r)) return false;
     std::array<TCircleBandRows, kCircleMaxWorkers * kBandsPerWorker> split;
-    CircleBandsByArea(box, x, y, r, count, split.data());
+    CircleBandsByArea(box, x, y, r, count, split.data(), info->fade ? 0 : kCircleHardRimCost);
     dst->TileAllocPosRect(box.x, box.y, box.w, CircleBandHeight(box, n));
     const uint64_t operation = gOperations.fetch_add(1, std::memory_order_relaxed) + 1;
     RunBands(
@@ -114,7 +114,8 @@ TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count) {
     return {first, std::min(first + share, box.y + box.h)};
 }
 
-void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands) {
+void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands,
+                       int rimCost) {
     if (count <= 0) return;
     if (count == 1 || box.h > kCircleMaxBoxRows) {
         const int share = (box.h + count - 1) / count;
@@ -122,25 +123,33 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
             bands[b] = {box.y + std::min(box.h, b * share), box.y + std::min(box.h, (b + 1) * share)};
         return;
     }
-    // A row costs its pixels inside the disc (its chord within the box, whole pixels) plus a fixed share
-    // (tile look-ups, the rim's sub-samples). The caller splits the disc before any worker starts, so this
-    // is serial time: one float square root per row, four rows at a time, and integer sums.
+    // A row costs its pixels inside the disc (its chord within the box, whole pixels), its rim pixels at
+    // rimCost each, and a fixed share (tile look-ups, splitting the row). A row at distance d from the centre
+    // with half-chord s crosses the rim over about d / s pixels a side (the slope of the rim), at most s,
+    // plus the pixel the rim leaves by. The caller splits the disc before any worker starts, so this is
+    // serial time: one float square root and division per row, four rows at a time, and integer sums.
     constexpr int32_t kRowCost = 32;
     const float r2 = static_cast<float>(r * r);
     const float dy0 = static_cast<float>(box.y + 0.5 - y);
     const float toLeft = static_cast<float>(x - box.x), toRight = static_cast<float>(box.x + box.w - x);
+    const float rimSides = 2.0f * static_cast<float>(std::max(rimCost, 0));
     int32_t sums[kCircleMaxBoxRows + 4];  // sums[i]: the weight of the box's first i rows
     sums[0] = 0;
     int i = 0;
 #if defined(__SSE2__)
     const __m128 vr2 = _mm_set1_ps(r2), vLeft = _mm_set1_ps(toLeft), vRight = _mm_set1_ps(toRight);
-    const __m128 zero = _mm_setzero_ps();
+    const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1.0f);
+    const __m128 vRimSides = _mm_set1_ps(rimSides);
     __m128 dy = _mm_add_ps(_mm_set1_ps(dy0), _mm_setr_ps(0, 1, 2, 3));
     for (; i + 4 <= box.h; i += 4) {
         const __m128 s = _mm_sqrt_ps(_mm_max_ps(zero, _mm_sub_ps(vr2, _mm_mul_ps(dy, dy))));
         const __m128 chord = _mm_max_ps(zero, _mm_add_ps(_mm_min_ps(s, vLeft), _mm_min_ps(s, vRight)));
+        const __m128 distance = _mm_max_ps(dy, _mm_sub_ps(zero, dy));
+        const __m128 rim = _mm_add_ps(_mm_min_ps(_mm_div_ps(distance, _mm_max_ps(s, half)), s), one);
+        const __m128 weight =
+            _mm_add_ps(chord, _mm_and_ps(_mm_cmpgt_ps(s, zero), _mm_mul_ps(rim, vRimSides)));
         alignas(16) int32_t w[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(w), _mm_cvttps_epi32(chord));
+        _mm_store_si128(reinterpret_cast<__m128i*>(w), _mm_cvttps_epi32(weight));
         for (int k = 0; k < 4; ++k) sums[i + k + 1] = sums[i + k] + w[k] + kRowCost;
         dy = _mm_add_ps(dy, _mm_set1_ps(4));
     }
@@ -149,7 +158,9 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
         const float d = dy0 + static_cast<float>(i);
         const float s = std::sqrt(std::max(0.0f, r2 - d * d));
         const float chord = std::max(0.0f, std::min(s, toLeft) + std::min(s, toRight));
-        sums[i + 1] = sums[i] + static_cast<int32_t>(chord) + kRowCost;
+        const float rim = std::min(std::fabs(d) / std::max(s, 0.5f), s) + 1.0f;
+        const float weight = chord + (s > 0.0f ? rim * rimSides : 0.0f);
+        sums[i + 1] = sums[i] + static_cast<int32_t>(weight) + kRowCost;
     }
     // Band b ends before the first row whose middle lies past b + 1 parts of the total.
     const int64_t total = sums[box.h];
