@@ -222,9 +222,9 @@ TEST(CircleBands, WorkersFollowTheDiscsArea) {
         double r;
         int requested, expected;
     };
-    // About one worker per 8192 pixels of disc, never more than asked for nor fewer than one.
-    for (const Case c : {Case{2.0, 8, 1}, Case{50.0, 8, 1}, Case{100.0, 8, 4}, Case{100.0, 2, 2}, Case{75.0, 8, 2},
-                         Case{400.0, 8, 8}, Case{2000.0, 3, 3}, Case{400.0, 0, 1}}) {
+    // About one worker per 4096 pixels of disc, never more than asked for nor fewer than one.
+    for (const Case c : {Case{2.0, 8, 1}, Case{30.0, 8, 1}, Case{50.0, 8, 2}, Case{75.0, 8, 4}, Case{100.0, 8, 8},
+                         Case{100.0, 2, 2}, Case{400.0, 8, 8}, Case{2000.0, 3, 3}, Case{400.0, 0, 1}}) {
         EXPECT_EQ(CircleWorkers(c.r, c.requested), c.expected) << "r " << c.r << ", " << c.requested << " asked";
     }
 }

@@ -22,8 +22,8 @@ inline constexpr int kCircleMaxWorkers = 8;
 
 // The workers worth handing a disc of radius r: one per kCirclePixelsPerWorker of its area (rounded), at
 // least 1 and at most `workers`. A worker's share of a smaller disc costs less than handing it over and
-// moving its rows between caches.
-inline constexpr double kCirclePixelsPerWorker = 8192.0;
+// moving its rows between caches; from radius 100 on, all eight.
+inline constexpr double kCirclePixelsPerWorker = 4096.0;
 int CircleWorkers(double r, int workers);
 
 bool FillCircleAA32(CImageTile32* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
