@@ -8,7 +8,7 @@
 // holds the posted operation and the thread's progress in one word on a cache line of its own, and each
 // worker's list of bands has its counter on a line of its own in the operation's record.
 //
-// A mailbox word is kIdle, kAsleep or kStop, or the address of an operation record (aligned to 64 bytes)
+// A mailbox word is kIdle, kAsleep or kStop, or the address of an operation record (line-aligned)
 // with two flags: kTaken once the pool thread has picked it up, kCallerWaits once the caller sleeps until
 // it is done. A caller posts only into an idle or sleeping mailbox: a thread busy with another caller's
 // operation is left out, and its bands are taken by the others. When the caller has no band left to take,

@@ -35,10 +35,10 @@ int RunBand(TFillCircleBand<P>* band) {
     return 0;
 }
 
-// The working state and rasteriser of a thread's bands, kept by the thread itself: made by the thread for
-// its first band of an operation, in memory no other thread writes (made by the caller on its stack, each
-// worker's part moved between the caller's cache and the worker's twice a stamp). Operation numbers tell
-// the state of an earlier disc from the current one.
+// The working state and rasteriser of a thread's bands, made by the thread for its first band of an
+// operation in memory no other thread writes (made by the caller in an array on its stack, each worker's
+// part moved between the caller's cache and the worker's twice a stamp). Operation numbers tell the state
+// of an earlier disc from the current one; that state is never used again, only replaced.
 template <class P>
 struct TBandWorker {
     uint64_t operation = 0;
