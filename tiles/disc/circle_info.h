@@ -87,9 +87,9 @@ struct CFillLineInfo {
     // with Init and copy it for every further worker instead of computing the table again. False when the
     // copy of the table could not be made.
     bool CopyFrom(const CFillLineInfo& other);
-    // The same state as other, reading other's fade table, which must outlive this state: the workers of
-    // a threaded fill only read the table, and one copy per worker cost a stamp an allocation and a copy
-    // of up to 8000 entries each.
+    // The same state as other, reading other's fade table, which must live while this state draws: the
+    // workers of a threaded fill only read the table, and one copy per worker cost a stamp an allocation
+    // and a copy of up to 8000 entries each.
     void ShareFrom(const CFillLineInfo& other);
     void FreeFadeTable();
     // Sets rowDx8, rowDy8, maskX and maskY for a row of the clipped box.
