@@ -1,25 +1,27 @@
-// The worker pool: the caller posts an operation into the mailbox of each pool thread it wants, every
-// worker draws bands from its own list first and then from the others', and each pool thread reports back
-// in its own mailbox.
+// The worker pool: a caller opens its operation in a slot of a small board that the idle pool threads
+// watch, every worker draws bands from its own list first and then from the others', and each pool thread
+// reports in a mailbox of its own.
 //
 // Nothing that every worker writes is shared: with eight workers, one state word that each thread changed
 // to enter and leave an operation, and one word of band flags that each claim changed, moved between the
-// cores twenty times and more per operation, a good part of a radius-100 disc. Now a pool thread's mailbox
-// holds the posted operation and the thread's progress in one word on a cache line of its own, and each
-// worker's list of bands has its counter on a line of its own in the operation's record.
+// cores twenty times and more per operation, a good part of a radius-100 disc. Now the caller writes one
+// slot word (the operation's address and the count of pool threads it admits), which every idle thread
+// reads; a thread that takes part marks its mailbox (a word on a cache line of its own) and sets it back to
+// idle when done, and each worker's list of bands has its counter on a line of its own in the operation's
+// record. Posting into each thread's mailbox instead cost the caller a locked exchange per thread, 2 us of
+// a radius-100 stamp at eight workers before it could start its own bands.
 //
-// A mailbox word is kIdle, kAsleep or kStop, or the address of an operation record (line-aligned)
-// with two flags: kTaken once the pool thread has picked it up, kCallerWaits once the caller sleeps until
-// it is done. A caller posts only into an idle or sleeping mailbox: a thread busy with another caller's
-// operation is left out, and its bands are taken by the others. When the caller has no band left to take,
-// it withdraws every post not yet picked up (a thread that is not running, on a busy machine, would hold the
-// operation up only to find nothing to do) and waits for the others to set their mailbox back to kIdle;
-// each of them finishes every band it claimed first. The record lives on the caller's stack and is read
-// only by a thread that picked it up.
+// A thread takes an operation by marking its mailbox and then finding the slot still open; the caller,
+// once it has no band left to claim, closes the slot and then waits for every mailbox that shows its
+// operation (sequentially consistent on both sides, so that no thread enters after the caller looked). A
+// thread that comes too late never touches the record, which lives on the caller's stack; the slots are
+// never freed, so a thread may read one at any time. A slot's serial number tells a thread an operation it
+// has served from a new one at the same address.
 //
 // Idle pool threads and a caller waiting for the last bands spin for a few tens of microseconds before they
 // sleep: brush strokes stamp disc after disc, and waking a sleeping thread costs about as much as a band of
-// a radius-100 disc.
+// a radius-100 disc. A sleeping thread marks its mailbox asleep before it looks at the board a last time;
+// a caller that opens a slot wakes the admitted threads whose mailbox says so.
 #include "platform/threads.h"
 
 #include <algorithm>
@@ -74,8 +76,7 @@ constexpr size_t kLine = 128;
 // raising `next`; its owner takes them from the front, and so does a worker that has run out of its own.
 struct alignas(kLine) TLane {
     std::atomic<int> next{0};
-    int end = 0;          // bands in the list
-    bool posted = false;  // the caller's: pool thread `lane` took the post
+    int end = 0;  // bands in the list
 };
 
 // One operation. Pool thread k always serves as worker k, so a brush stamping disc after disc hands each
@@ -119,6 +120,17 @@ struct alignas(kLine) TJob {
     }
 };
 
+// A slot of the board: 0 when free, else the operation's address (line-aligned) with the count of pool
+// threads it admits (1 .. kMaxAdmitted, threads 1 .. that count) in the low bits.
+constexpr uintptr_t kAdmittedMask = 127;
+constexpr int kMaxAdmitted = 127;
+static_assert(alignof(TJob) > kAdmittedMask);
+// Operations running at once beyond this run wholly on their callers.
+constexpr int kSlots = 8;
+
+TJob* JobOf(uintptr_t word) { return reinterpret_cast<TJob*>(word & ~kAdmittedMask); }
+int AdmittedBy(uintptr_t word) { return static_cast<int>(word & kAdmittedMask); }
+
 // Mailbox words without an operation, and the flags beside one.
 constexpr uintptr_t kIdle = 0, kAsleep = 1, kStop = 2;
 constexpr uintptr_t kTaken = 1, kCallerWaits = 2, kFlags = kTaken | kCallerWaits;
@@ -126,7 +138,14 @@ static_assert(alignof(TJob) > kFlags + 1 && kStop <= kFlags);
 
 uintptr_t Address(const TJob* job) { return reinterpret_cast<uintptr_t>(job); }
 TJob* JobIn(uintptr_t mail) { return reinterpret_cast<TJob*>(mail & ~kFlags); }
-bool HoldsJob(uintptr_t mail) { return (mail & ~kFlags) != 0; }
+
+// A slot being opened: no operation yet.
+constexpr uintptr_t kOpening = 1;
+
+struct alignas(kLine) TSlot {
+    std::atomic<uintptr_t> word{0};
+    std::atomic<uint32_t> serial{0};  // raised for every operation the slot takes, before its word is set
+};
 
 // A pool thread's mailbox, on a line of its own.
 struct alignas(kLine) THelper {
@@ -148,20 +167,31 @@ public:
     int Threads() const { return threadCount_.load(std::memory_order_relaxed); }
 
     void Run(TJob* job) {
-        const int last = std::min(job->workers - 1, Threads());
-        for (int id = 1; id <= last; ++id) {
-            // Marked before the post, while the lane's line is still the caller's alone.
-            job->lanes[id].posted = true;
-            if (!Post(helpers_[static_cast<size_t>(id - 1)], job)) job->lanes[id].posted = false;
+        const int admitted = std::min({job->workers - 1, Threads(), kMaxAdmitted});
+        const uintptr_t word = Address(job) | static_cast<uintptr_t>(admitted);
+        TSlot* slot = admitted > 0 ? Open(word) : nullptr;
+        if (slot != nullptr) {
+            // One store tells every spinning thread; only sleeping ones need their bell rung.
+            for (int id = 1; id <= admitted; ++id) {
+                THelper& h = helpers_[static_cast<size_t>(id - 1)];
+                uintptr_t asleep = kAsleep;
+                if (h.mail.load(std::memory_order_seq_cst) == kAsleep &&
+                    h.mail.compare_exchange_strong(asleep, kIdle, std::memory_order_seq_cst))
+                    h.mail.notify_all();
+            }
         }
 
         tInsideBand = true;
         tWorker = 0;
         job->Run(0);
         tInsideBand = false;
+        if (slot == nullptr) return;
 
-        for (int id = 1; id <= last; ++id)
-            if (job->lanes[id].posted) Collect(helpers_[static_cast<size_t>(id - 1)], job);
+        // Close the slot, then wait for the threads that took the operation: a thread takes it by marking
+        // its mailbox and then finding the slot still open, so after the close every thread that will run
+        // a band shows it in its mailbox.
+        slot->word.store(0, std::memory_order_seq_cst);
+        for (int id = 1; id <= admitted; ++id) Collect(helpers_[static_cast<size_t>(id - 1)], job);
     }
 
 private:
@@ -170,34 +200,36 @@ private:
         return *pool;
     }
 
-    // Puts the operation into an idle or sleeping mailbox; false when the thread is busy elsewhere.
-    static bool Post(THelper& h, TJob* job) {
-        uintptr_t m = h.mail.load(std::memory_order_relaxed);
-        while (m == kIdle || m == kAsleep) {
-            if (h.mail.compare_exchange_weak(m, Address(job), std::memory_order_release,
-                                             std::memory_order_relaxed)) {
-                if (m == kAsleep) h.mail.notify_all();
-                return true;
+    TSlot* Open(uintptr_t word) {
+        for (TSlot& slot : slots_) {
+            uintptr_t free = 0;
+            if (slot.word.load(std::memory_order_relaxed) == 0 &&
+                slot.word.compare_exchange_strong(free, kOpening, std::memory_order_acquire)) {
+                slot.serial.fetch_add(1, std::memory_order_relaxed);
+                slot.word.store(word, std::memory_order_seq_cst);
+                return &slot;
             }
         }
-        return false;
+        return nullptr;  // every slot busy with other callers' operations: this one runs here
     }
 
-    // Withdraws the post if it was not picked up, else waits until the thread is done with the operation.
+    // Waits until the thread has no band of the operation left to finish.
     static void Collect(THelper& h, TJob* job) {
-        uintptr_t m = Address(job);
-        if (h.mail.compare_exchange_strong(m, kIdle, std::memory_order_acquire))
-            return;
-        auto done = [&] { return JobIn(h.mail.load(std::memory_order_acquire)) != job; };
-        if (SpinUntil(done)) return;
+        auto done = [&] { return JobIn(h.mail.load(std::memory_order_seq_cst)) != job; };
+        if (done() || SpinUntil(done)) return;
         for (;;) {
-            m = h.mail.load(std::memory_order_acquire);
+            uintptr_t m = h.mail.load(std::memory_order_acquire);
             if (JobIn(m) != job) return;
             if ((m & kCallerWaits) == 0 &&
                 !h.mail.compare_exchange_strong(m, m | kCallerWaits, std::memory_order_acquire))
                 continue;
             h.mail.wait(m | kCallerWaits, std::memory_order_acquire);
         }
+    }
+
+    // Leaves the operation: its record may be gone once the caller sees the mailbox idle.
+    static void Leave(std::atomic<uintptr_t>& mail) {
+        if ((mail.exchange(kIdle, std::memory_order_acq_rel) & kCallerWaits) != 0) mail.notify_all();
     }
 
     void StopThreads() {
@@ -235,30 +267,61 @@ private:
         started_.store(true, std::memory_order_release);
     }
 
+    // An open slot admitting thread `id` with an operation it has not served (by the slot's serial
+    // number), or -1; its word in *word.
+    int Find(int id, const uint32_t* served, std::memory_order order, uintptr_t* word) const {
+        for (int i = 0; i < kSlots; ++i) {
+            const TSlot& slot = slots_[static_cast<size_t>(i)];
+            const uintptr_t w = slot.word.load(order);
+            if (JobOf(w) == nullptr || id > AdmittedBy(w)) continue;
+            if (slot.serial.load(std::memory_order_acquire) == served[i]) continue;
+            *word = w;
+            return i;
+        }
+        return -1;
+    }
+
     void Loop(int id) {
         tInsideBand = true;
         tWorker = id;
         std::atomic<uintptr_t>& mail = helpers_[static_cast<size_t>(id - 1)].mail;
+        // The word of the operation this thread last served in each slot: the slot shows it until its
+        // caller closes it.
+        std::array<uint32_t, kSlots> served{};  // serial numbers begin at 1
+        uintptr_t w = 0;
         for (;;) {
-            uintptr_t m = mail.load(std::memory_order_acquire);
-            if (m == kStop) return;
-            if (HoldsJob(m)) {
-                // Picking it up fails only when the caller has withdrawn it (it then holds kIdle).
-                if (mail.compare_exchange_strong(m, m | kTaken, std::memory_order_acquire)) {
-                    JobIn(m)->Run(id);
-                    // The record may be gone once the caller sees this.
-                    if ((mail.exchange(kIdle, std::memory_order_acq_rel) & kCallerWaits) != 0) mail.notify_all();
-                }
+            if (mail.load(std::memory_order_acquire) == kStop) return;
+            const int i = Find(id, served.data(), std::memory_order_acquire, &w);
+            if (i >= 0) {
+                TSlot& slot = slots_[static_cast<size_t>(i)];
+                const uint32_t serial = slot.serial.load(std::memory_order_acquire);
+                // Mark the mailbox first, then make sure the slot is still open: its caller closes it
+                // before it looks at the mailboxes.
+                uintptr_t idle = kIdle;
+                if (!mail.compare_exchange_strong(idle, Address(JobOf(w)) | kTaken, std::memory_order_seq_cst))
+                    continue;  // kStop
+                served[static_cast<size_t>(i)] = serial;
+                if (slot.word.load(std::memory_order_seq_cst) == w) JobOf(w)->Run(id);
+                Leave(mail);
                 continue;
             }
-            // Nothing for this thread: wait for the next post, spinning first.
-            if (SpinUntil([&] { return mail.load(std::memory_order_relaxed) != kIdle; })) continue;
+            // Nothing for this thread: wait for the next operation, spinning first.
+            if (SpinUntil([&] {
+                    return Find(id, served.data(), std::memory_order_relaxed, &w) >= 0 ||
+                           mail.load(std::memory_order_relaxed) != kIdle;
+                }))
+                continue;
             uintptr_t idle = kIdle;
-            if (mail.compare_exchange_strong(idle, kAsleep, std::memory_order_relaxed))
+            if (!mail.compare_exchange_strong(idle, kAsleep, std::memory_order_seq_cst)) continue;
+            // A caller that opens a slot admitting this thread after this point sees it asleep and wakes it.
+            if (Find(id, served.data(), std::memory_order_seq_cst, &w) < 0)
                 mail.wait(kAsleep, std::memory_order_acquire);
+            uintptr_t asleep = kAsleep;
+            mail.compare_exchange_strong(asleep, kIdle, std::memory_order_relaxed);
         }
     }
 
+    std::array<TSlot, kSlots> slots_;
     std::vector<THelper> helpers_;  // helpers_[id - 1]: pool thread id
     std::vector<std::thread> threads_;
     std::mutex startMutex_;  // starting and stopping the threads
