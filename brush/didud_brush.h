@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "brush/composite/stroke_composite.h"
 #include "core/geometry/dirty_rect.h"
 #include "core/geometry/rect.h"
 #include "core/pixel/pixel.h"
@@ -287,6 +288,9 @@ private:
     // call rebuilds only where the coverage changed; emptied when a stroke starts.
     CImageTile8 shown_;
     CImageTile8* Shown(const CImageTile8* source);
+    // The rebuilt pixel of each coverage value over a uniform copy, kept from call to call.
+    TCoverageTable<TBpp32> table32_;
+    TCoverageTable<TBpp8> table8_;
     std::function<void(const CDidudBrushParam&, double)> observer_;
     std::vector<NRECT> pieces_;  // scratch of the blur's new parts
     // Scratch of the tip brushes and the finger; kept per engine so two engines never share them.

@@ -2,6 +2,7 @@
 #include "brush/composite/stroke_composite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -31,10 +32,12 @@ bool SourceHolds(const Source* source, int x, int y, int w, int h) {
     return false;
 }
 
+template <class P>
 struct TCell {
     int column;
     int x0;  // layer columns of the rectangle inside the cell
     int x1;
+    const P* look;  // the coverage table of the cell's uniform copy, or null
 };
 
 template <class P>
@@ -66,9 +69,91 @@ void BlendPass(const TStrokePass<P>& pass, int worker, int x0, int n, int y, int
     }
 }
 
+// The first and the last index where a and b differ; false when the n bytes are equal.
+bool ChangedSpan(const uint8_t* a, const uint8_t* b, int n, int* first, int* last) {
+    int i = 0;
+    while (i + 8 <= n) {
+        uint64_t u, v;
+        std::memcpy(&u, a + i, 8);
+        std::memcpy(&v, b + i, 8);
+        if (u != v) break;
+        i += 8;
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    if (i == n) return false;
+    int j = n;
+    while (j - 8 >= i) {
+        uint64_t u, v;
+        std::memcpy(&u, a + j - 8, 8);
+        std::memcpy(&v, b + j - 8, 8);
+        if (u != v) break;
+        j -= 8;
+    }
+    while (a[j - 1] == b[j - 1]) --j;
+    *first = i;
+    *last = j - 1;
+    return true;
+}
+
+// Row y of one cell with the coverage last shown: only the pixels between the first and the last whose
+// coverage changed are rebuilt (the rest show their coverage already, and rebuilding a pixel from the
+// copy is the same whatever it showed), and their coverage is recorded. When the cell's rows of the
+// buffer and of the record each lie in one tile, they are read and written in place; otherwise through
+// the worker's row caches.
+template <class P, class Tiled, class Tile>
+void RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, const TCell<P>& cell, int y,
+                    int offsetX, int offsetY, CImageTile8* source, CImageTile8* shown, int worker) {
+    const int x0 = cell.x0, x1 = cell.x1;
+    const int sy = y + offsetY;
+    if (sy < 0 || sy >= source->height) return;
+    const int sx0 = std::max(x0 + offsetX, 0), sx1 = std::min(x1 + offsetX, source->width);
+    if (sx0 >= sx1) return;
+    const int n = sx1 - sx0;
+    const uint8_t* coverage = nullptr;
+    uint8_t* seen = nullptr;
+    TBpp8* seenRow = nullptr;
+    if ((sx0 >> 7) == ((sx1 - 1) >> 7)) {
+        const CImage8* from = source->Tile(sx0 >> 7, sy >> 7);
+        CImage8* to = shown->Tile(sx0 >> 7, sy >> 7);
+        if (from != nullptr && to != nullptr) {
+            coverage = &from->PixelAddressNC(sx0 & 127, sy & 127)->c;
+            seen = &to->PixelAddressNC(sx0 & 127, sy & 127)->c;
+        }
+    }
+    if (seen == nullptr) {
+        const TBpp8* row = source->CachePush(source->CacheRow(worker), sx0, sy, n);
+        seenRow = shown->CachePush(shown->CacheRow(worker), sx0, sy, n);
+        if (row == nullptr || seenRow == nullptr) return;
+        coverage = &row[sx0].c;
+        seen = &seenRow[sx0].c;
+    }
+    int first = 0, last = 0;
+    if (!ChangedSpan(coverage, seen, n, &first, &last)) return;
+    const int count = last - first + 1;
+    const int lx = sx0 - offsetX + first;  // the first layer column rebuilt
+    P* dst = tile->PixelAddressNC(lx & 127, y & 127);
+    if (cell.look != nullptr) {
+        for (int i = 0; i < count; ++i) dst[i] = cell.look[coverage[first + i]];
+        std::memcpy(seen + first, coverage + first, static_cast<size_t>(count));
+        if (seenRow != nullptr) shown->CachePop(seenRow, sx0, sy, n);
+        return;
+    }
+    typename Tiled::FillType fill{};
+    const P* copy = before.PixelAddress(lx, y, &fill);
+    if (copy != nullptr) {
+        std::memcpy(dst, copy, static_cast<size_t>(count) * sizeof(P));
+    } else {
+        for (int i = 0; i < count; ++i) dst[i] = fill;
+    }
+    Blt(&blt, reinterpret_cast<const TBpp8*>(coverage) + first, 0, dst, 0, count);
+    std::memcpy(seen + first, coverage + first, static_cast<size_t>(count));
+    if (seenRow != nullptr) shown->CachePop(seenRow, sx0, sy, n);
+}
+
 template <class P>
 void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Tiled* before, const NRECT& area,
-               int offsetX, int offsetY, const TStrokePass<P>* passes, int count, CImageTile8* shown) {
+               int offsetX, int offsetY, const TStrokePass<P>* passes, int count, CImageTile8* shown,
+               TCoverageTable<P>* table) {
     if (layer == nullptr || before == nullptr || passes == nullptr || count <= 0) return;
     CImageTile8* const source = passes[0].source8;
     if (count != 1 || source == nullptr || shown == nullptr || shown->width != source->width ||
@@ -82,8 +167,10 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
     const int c0 = rect.x >> 7, c1 = (right - 1) >> 7;
 
     // The cells to rebuild, by cell row, with their layer tiles made.
-    std::vector<std::vector<TCell>> cells(static_cast<size_t>(r1 - r0 + 1));
+    std::vector<std::vector<TCell<P>>> cells(static_cast<size_t>(r1 - r0 + 1));
     int64_t pixels = 0;
+    if (shown == nullptr) table = nullptr;
+    bool tableTaken = false;  // some cell reads the table: it stays as it is for this call
     for (int row = r0; row <= r1; ++row) {
         const int y0 = std::max(rect.y, row << 7), y1 = std::min(bottom, (row << 7) + 128);
         for (int column = c0; column <= c1; ++column) {
@@ -101,7 +188,16 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                 seen.Clip(shown->width, shown->height);
                 if (seen.w > 0 && seen.h > 0) shown->TileAllocPosRect(seen.x, seen.y, seen.w, seen.h);
             }
-            cells[static_cast<size_t>(row - r0)].push_back({column, x0, x1});
+            const P* look = nullptr;
+            if (table != nullptr && before->Tile(column, row) == nullptr) {
+                const P value = before->FillValue(column, row);
+                if (!tableTaken && !table->Matches(passes[0].blt, value)) table->Make(passes[0].blt, value);
+                if (table->Matches(passes[0].blt, value)) {
+                    look = table->pixel;
+                    tableTaken = true;
+                }
+            }
+            cells[static_cast<size_t>(row - r0)].push_back({column, x0, x1, look});
             pixels += int64_t{x1 - x0} * (y1 - y0);
         }
     }
@@ -111,26 +207,14 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
     auto work = [&](int band, int worker) {
         const int first = rect.y + band * kBandRows, end = std::min(first + kBandRows, bottom);
         for (int y = first; y < end; ++y) {
-            for (const TCell& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
+            for (const TCell<P>& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
                 auto* tile = layer->Tile(cell.column, y >> 7);
                 if (tile == nullptr) continue;
-                const int n = cell.x1 - cell.x0;
-                // With the coverage last shown: a run whose coverage did not change shows right already.
-                const TBpp8* coverage = nullptr;
-                TBpp8* seen = nullptr;
-                int sx0 = 0, sx1 = 0;
-                const int sy = y + offsetY;
                 if (shown != nullptr) {
-                    if (sy < 0 || sy >= source->height) continue;
-                    sx0 = std::max(cell.x0 + offsetX, 0);
-                    sx1 = std::min(cell.x1 + offsetX, source->width);
-                    if (sx0 >= sx1) continue;
-                    coverage = source->CachePush(source->CacheRow(worker), sx0, sy, sx1 - sx0);
-                    seen = shown->CachePush(shown->CacheRow(worker), sx0, sy, sx1 - sx0);
-                    if (coverage != nullptr && seen != nullptr &&
-                        std::memcmp(coverage + sx0, seen + sx0, static_cast<size_t>(sx1 - sx0)) == 0)
-                        continue;
+                    RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, shown, worker);
+                    continue;
                 }
+                const int n = cell.x1 - cell.x0;
                 P* dst = tile->PixelAddressNC(cell.x0 & 127, y & 127);
                 typename TLayerKind<P>::Tiled::FillType fill{};
                 const P* from = before->PixelAddress(cell.x0, y, &fill);
@@ -138,12 +222,6 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                     std::memcpy(dst, from, static_cast<size_t>(n) * sizeof(P));
                 } else {
                     for (int i = 0; i < n; ++i) dst[i] = fill;
-                }
-                if (coverage != nullptr && seen != nullptr) {
-                    Blt(&passes[0].blt, coverage, sx0, dst, sx0 - offsetX - cell.x0, sx1 - sx0);
-                    std::memcpy(seen + sx0, coverage + sx0, static_cast<size_t>(sx1 - sx0));
-                    shown->CachePop(seen, sx0, sy, sx1 - sx0);
-                    continue;
                 }
                 for (int i = 0; i < count; ++i) BlendPass(passes[i], worker, cell.x0, n, y, offsetX, offsetY, dst);
             }
@@ -154,14 +232,37 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
 
 }  // namespace
 
+template <class P>
+bool TCoverageTable<P>::Matches(const CBltInfo<P>& request, P value) const {
+    return made && before == value && blt.operation == request.operation && blt.opacity == request.opacity &&
+           blt.reference == request.reference && blt.colorKey == request.colorKey && blt.color == request.color &&
+           blt.palette == request.palette;
+}
+
+template <class P>
+void TCoverageTable<P>::Make(const CBltInfo<P>& request, P value) {
+    TBpp8 ramp[256];
+    for (int i = 0; i < 256; ++i) {
+        ramp[i].c = static_cast<uint8_t>(i);
+        pixel[i] = value;
+    }
+    blt = request;
+    before = value;
+    Blt(&blt, ramp, 0, pixel, 0, 256);
+    made = true;
+}
+
+template struct TCoverageTable<TBpp32>;
+template struct TCoverageTable<TBpp8>;
+
 void CompositeStroke(CImageTile32* layer, CImageTile32* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp32>* passes, int count, CImageTile8* shown) {
-    Composite<TBpp32>(layer, before, rect, offsetX, offsetY, passes, count, shown);
+                     const TStrokePass<TBpp32>* passes, int count, CImageTile8* shown, TCoverageTable<TBpp32>* table) {
+    Composite<TBpp32>(layer, before, rect, offsetX, offsetY, passes, count, shown, table);
 }
 
 void CompositeStroke(CImageTile8* layer, CImageTile8* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp8>* passes, int count, CImageTile8* shown) {
-    Composite<TBpp8>(layer, before, rect, offsetX, offsetY, passes, count, shown);
+                     const TStrokePass<TBpp8>* passes, int count, CImageTile8* shown, TCoverageTable<TBpp8>* table) {
+    Composite<TBpp8>(layer, before, rect, offsetX, offsetY, passes, count, shown, table);
 }
 
 const TBpp8* CoverageRow(CImageTile8* coverage, int x, int y, int w, int offsetX, int offsetY,

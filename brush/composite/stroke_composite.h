@@ -26,6 +26,20 @@ struct TStrokePass {
     CBltInfo<P> blt;
 };
 
+// What each coverage value makes of one uniform before-pixel under a pass's request, so that cells whose
+// copy holds no tile are rebuilt by looking their pixels up instead of blending them. Kept by the caller
+// from call to call; made again when the request or the before-pixel changes.
+template <class P>
+struct TCoverageTable {
+    bool made = false;
+    CBltInfo<P> blt;  // the request it was made for (the fields the row functions read)
+    P before{};
+    P pixel[256];
+
+    bool Matches(const CBltInfo<P>& request, P value) const;
+    void Make(const CBltInfo<P>& request, P value);
+};
+
 // Restores the cells of rect (layer coordinates, clipped to both images) that the passes reach, from
 // before, and blends the passes over them in order.
 //
@@ -33,10 +47,13 @@ struct TStrokePass {
 // it was last rebuilt during this stroke, empty at the stroke's start. A run of pixels whose coverage
 // still equals it already shows the right pixels and is passed over; the others are rebuilt and recorded.
 // The layer must not have changed since the previous call of the stroke but through these calls.
+// table (optional, used with shown only): the caller's lookup for cells whose copy holds no tile.
 void CompositeStroke(CImageTile32* layer, CImageTile32* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp32>* passes, int count, CImageTile8* shown = nullptr);
+                     const TStrokePass<TBpp32>* passes, int count, CImageTile8* shown = nullptr,
+                     TCoverageTable<TBpp32>* table = nullptr);
 void CompositeStroke(CImageTile8* layer, CImageTile8* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp8>* passes, int count, CImageTile8* shown = nullptr);
+                     const TStrokePass<TBpp8>* passes, int count, CImageTile8* shown = nullptr,
+                     TCoverageTable<TBpp8>* table = nullptr);
 
 // The coverage of layer columns x .. x + w - 1 at layer row y from a buffer read at the offset, 0 where
 // the buffer does not reach (or is null); indexed by layer column - x. Reads through the buffer's line

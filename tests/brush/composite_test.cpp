@@ -43,16 +43,22 @@ TEST(BrushComposite, ASelfCrossingStrokeKeepsTheSinglePassValue) {
 
 // After every call the layer is its copy with the whole coverage blended once, as a plain blit of the
 // whole buffers gives it: for single-buffer brushes whose coverage rises and falls (pressure-driven
-// opacity, the faded eraser's mix), on a layer with content and at an offset.
+// opacity, the faded eraser's mix), on a layer whose copy holds a uniform cell of colour, a cell partly
+// painted and empty cells, at an offset that splits the buffer's tiles and at offsets along them.
 TEST(BrushComposite, AfterEveryCallTheLayerIsTheCopyPlusTheCoverageOnce) {
     struct Case {
         TBrushType type;
         bool softEdge;
         int depth;
-    } cases[] = {{btPen, false, 32}, {btPen, false, 8},   {btErase, true, 32}, {btErase, false, 8},
-                 {btAir, false, 8},  {btDot, false, 32}, {btDotErase, false, 8}};
+        int offsetX = 7;
+        int offsetY = -3;
+    } cases[] = {{btPen, false, 32},         {btPen, false, 8},          {btErase, true, 32},
+                 {btErase, false, 8},        {btAir, false, 8},          {btDot, false, 32},
+                 {btDotErase, false, 8},     {btPen, false, 32, 0, 0},   {btPen, false, 8, 0, 0},
+                 {btErase, true, 32, 0, 0},  {btPen, false, 32, -128, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " depth " << c.depth);
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " depth " << c.depth << " offset " << c.offsetX
+                                        << "," << c.offsetY);
         BrushDoc doc(300, 200, c.depth);
         CFillInfo<TBpp32> f32;
         f32.color = MakeBpp32(160, 20, 200, 90);
@@ -60,8 +66,12 @@ TEST(BrushComposite, AfterEveryCallTheLayerIsTheCopyPlusTheCoverageOnce) {
         CFillInfo<TBpp8> f8;
         f8.color = TBpp8{90};
         doc.layer8.Fill(&f8, 0, 0, 150, 200);
+        const NRECT whole(0, 0, 300, 200);
+        doc.layer32.Optimize(&whole);
+        doc.layer8.Optimize(&whole);
         doc.Sync();
-        doc.engine.SetMaskOffset(7, -3);
+        const int ox = c.offsetX, oy = c.offsetY;
+        doc.engine.SetMaskOffset(ox, oy);
         doc.Begin(c.type, 40.0);
         doc.brush.softEdge = c.softEdge;
         doc.brush.pressTrans = true;
@@ -88,13 +98,13 @@ TEST(BrushComposite, AfterEveryCallTheLayerIsTheCopyPlusTheCoverageOnce) {
                 CBltInfo<TBpp32> blt;
                 blt.operation = c.type == btPen || c.type == btDot ? kBltNormalDA : kBltErase;
                 blt.color = doc.info.color;
-                BltTT(&blt, &plain32, 0, 0, &doc.strokeA, 7, -3, 300, 200);
+                BltTT(&blt, &plain32, 0, 0, &doc.strokeA, ox, oy, 300, 200);
             } else {
                 plain8.Copy(doc.before8);
                 CBltInfo<TBpp8> blt;
                 blt.operation = c.type == btPen || c.type == btAir || c.type == btDot ? kBltPaint : kBltSub;
                 blt.color = CBrushInfo::Color8(doc.info.color);
-                BltTT(&blt, &plain8, 0, 0, &doc.strokeA, 7, -3, 300, 200);
+                BltTT(&blt, &plain8, 0, 0, &doc.strokeA, ox, oy, 300, 200);
             }
             for (int y = 0; y < 200; ++y) {
                 for (int x = 0; x < 300; ++x) {
