@@ -2,9 +2,14 @@
 #include "brush/composite/stroke_composite.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/blit/blt_row.h"
 #include "platform/threads.h"
@@ -72,23 +77,46 @@ void BlendPass(const TStrokePass<P>& pass, int worker, int x0, int n, int y, int
 // The first and the last index where a and b differ; false when the n bytes are equal.
 bool ChangedSpan(const uint8_t* a, const uint8_t* b, int n, int* first, int* last) {
     int i = 0;
-    while (i + 8 <= n) {
-        uint64_t u, v;
-        std::memcpy(&u, a + i, 8);
-        std::memcpy(&v, b + i, 8);
-        if (u != v) break;
-        i += 8;
+#if defined(__SSE2__)
+    // 64 bytes a step while they are equal, then 16 to find the step that differs.
+    while (i + 64 <= n) {
+        const __m128i d0 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+        const __m128i d1 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 16)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16)));
+        const __m128i d2 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 32)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 32)));
+        const __m128i d3 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 48)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 48)));
+        const __m128i any = _mm_or_si128(_mm_or_si128(d0, d1), _mm_or_si128(d2, d3));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF) break;
+        i += 64;
     }
+    while (i + 16 <= n) {
+        const int equal = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+        if (equal != 0xFFFF) {
+            i += std::countr_zero(static_cast<unsigned>(~equal));
+            break;
+        }
+        i += 16;
+    }
+#endif
     while (i < n && a[i] == b[i]) ++i;
     if (i == n) return false;
     int j = n;
-    while (j - 8 >= i) {
-        uint64_t u, v;
-        std::memcpy(&u, a + j - 8, 8);
-        std::memcpy(&v, b + j - 8, 8);
-        if (u != v) break;
-        j -= 8;
+#if defined(__SSE2__)
+    while (j - 16 >= i) {
+        const int equal = _mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j - 16)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j - 16))));
+        if (equal != 0xFFFF) {
+            j -= std::countl_zero(static_cast<unsigned>(~equal) << 16);
+            break;
+        }
+        j -= 16;
     }
+#endif
     while (a[j - 1] == b[j - 1]) --j;
     *first = i;
     *last = j - 1;
