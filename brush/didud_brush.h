@@ -286,8 +286,11 @@ private:
     CDirtyRect scriptDirty_;
     // The coverage each layer pixel was last rebuilt with during this stroke (single-buffer brushes), so a
     // call rebuilds only where the coverage changed; emptied when a stroke starts.
-    CImageTile8 shown_;
-    CImageTile8* Shown(const CImageTile8* source);
+    CShownCoverage shown_;
+    CShownCoverage* Shown(const CImageTile8* source);
+    // The largest value the stamps of this call can have raised the coverage to, for the compositing
+    // (256: not known, as outside a call of Update).
+    int rise_ = 256;
     // The rebuilt pixel of each coverage value over a uniform copy, kept from call to call.
     TCoverageTable<TBpp32> table32_;
     TCoverageTable<TBpp8> table8_;

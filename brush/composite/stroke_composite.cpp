@@ -130,7 +130,8 @@ bool ChangedSpan(const uint8_t* a, const uint8_t* b, int n, int* first, int* las
 // the worker's row caches.
 template <class P, class Tiled, class Tile>
 void RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, const TCell<P>& cell, int y,
-                    int offsetX, int offsetY, CImageTile8* source, CImageTile8* shown, int worker) {
+                    int offsetX, int offsetY, CImageTile8* source, CShownCoverage& record, int rise, int worker) {
+    CImageTile8* const shown = &record.image;
     const int x0 = cell.x0, x1 = cell.x1;
     const int sy = y + offsetY;
     if (sy < 0 || sy >= source->height) return;
@@ -140,7 +141,11 @@ void RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, con
     const uint8_t* coverage = nullptr;
     uint8_t* seen = nullptr;
     TBpp8* seenRow = nullptr;
+    uint8_t* floor = nullptr;  // the floor of the tile row holding the whole span
     if ((sx0 >> 7) == ((sx1 - 1) >> 7)) {
+        floor = &record.floors[static_cast<size_t>(sy) * shown->TilesX() + (sx0 >> 7)];
+        // Every value here is at least rise, which no stamp since the last call went beyond.
+        if (*floor >= rise) return;
         const CImage8* from = source->Tile(sx0 >> 7, sy >> 7);
         CImage8* to = shown->Tile(sx0 >> 7, sy >> 7);
         if (from != nullptr && to != nullptr) {
@@ -162,31 +167,42 @@ void RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, con
     P* dst = tile->PixelAddressNC(lx & 127, y & 127);
     if (cell.look != nullptr) {
         for (int i = 0; i < count; ++i) dst[i] = cell.look[coverage[first + i]];
-        std::memcpy(seen + first, coverage + first, static_cast<size_t>(count));
-        if (seenRow != nullptr) shown->CachePop(seenRow, sx0, sy, n);
-        return;
-    }
-    typename Tiled::FillType fill{};
-    const P* copy = before.PixelAddress(lx, y, &fill);
-    if (copy != nullptr) {
-        std::memcpy(dst, copy, static_cast<size_t>(count) * sizeof(P));
     } else {
-        for (int i = 0; i < count; ++i) dst[i] = fill;
+        typename Tiled::FillType fill{};
+        const P* copy = before.PixelAddress(lx, y, &fill);
+        if (copy != nullptr) {
+            std::memcpy(dst, copy, static_cast<size_t>(count) * sizeof(P));
+        } else {
+            for (int i = 0; i < count; ++i) dst[i] = fill;
+        }
+        Blt(&blt, reinterpret_cast<const TBpp8*>(coverage) + first, 0, dst, 0, count);
     }
-    Blt(&blt, reinterpret_cast<const TBpp8*>(coverage) + first, 0, dst, 0, count);
     std::memcpy(seen + first, coverage + first, static_cast<size_t>(count));
-    if (seenRow != nullptr) shown->CachePop(seenRow, sx0, sy, n);
+    if (seenRow != nullptr) {
+        shown->CachePop(seenRow, sx0, sy, n);
+        // Through the caches the row's tiles are not at hand: their floors fall to 0, which is always true.
+        const size_t base = static_cast<size_t>(sy) * shown->TilesX();
+        for (int t = sx0 >> 7; t <= (sx1 - 1) >> 7; ++t) record.floors[base + static_cast<size_t>(t)] = 0;
+    } else if (floor != nullptr) {
+        const uint8_t* row = seen - (sx0 & 127);
+        const int width = std::min(128, shown->width - (sx0 & ~127));
+        uint8_t low = 255;
+        for (int i = 0; i < width; ++i) low = std::min(low, row[i]);
+        *floor = low;
+    }
 }
 
 template <class P>
 void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Tiled* before, const NRECT& area,
-               int offsetX, int offsetY, const TStrokePass<P>* passes, int count, CImageTile8* shown,
-               TCoverageTable<P>* table) {
+               int offsetX, int offsetY, const TStrokePass<P>* passes, int count, CShownCoverage* record,
+               TCoverageTable<P>* table, int rise) {
     if (layer == nullptr || before == nullptr || passes == nullptr || count <= 0) return;
     CImageTile8* const source = passes[0].source8;
-    if (count != 1 || source == nullptr || shown == nullptr || shown->width != source->width ||
-        shown->height != source->height)
-        shown = nullptr;
+    if (count != 1 || source == nullptr || record == nullptr || record->image.width != source->width ||
+        record->image.height != source->height ||
+        record->floors.size() != static_cast<size_t>(record->image.height) * record->image.TilesX())
+        record = nullptr;
+    CImageTile8* const shown = record != nullptr ? &record->image : nullptr;
     NRECT rect = area;
     rect.Clip(std::min(layer->width, before->width), std::min(layer->height, before->height));
     if (rect.w <= 0 || rect.h <= 0) return;
@@ -239,7 +255,8 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                 auto* tile = layer->Tile(cell.column, y >> 7);
                 if (tile == nullptr) continue;
                 if (shown != nullptr) {
-                    RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, shown, worker);
+                    RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
+                                   worker);
                     continue;
                 }
                 const int n = cell.x1 - cell.x0;
@@ -284,13 +301,30 @@ template struct TCoverageTable<TBpp32>;
 template struct TCoverageTable<TBpp8>;
 
 void CompositeStroke(CImageTile32* layer, CImageTile32* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp32>* passes, int count, CImageTile8* shown, TCoverageTable<TBpp32>* table) {
-    Composite<TBpp32>(layer, before, rect, offsetX, offsetY, passes, count, shown, table);
+                     const TStrokePass<TBpp32>* passes, int count, CShownCoverage* shown, TCoverageTable<TBpp32>* table,
+                     int rise) {
+    Composite<TBpp32>(layer, before, rect, offsetX, offsetY, passes, count, shown, table, rise);
 }
 
 void CompositeStroke(CImageTile8* layer, CImageTile8* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp8>* passes, int count, CImageTile8* shown, TCoverageTable<TBpp8>* table) {
-    Composite<TBpp8>(layer, before, rect, offsetX, offsetY, passes, count, shown, table);
+                     const TStrokePass<TBpp8>* passes, int count, CShownCoverage* shown, TCoverageTable<TBpp8>* table,
+                     int rise) {
+    Composite<TBpp8>(layer, before, rect, offsetX, offsetY, passes, count, shown, table, rise);
+}
+
+bool CShownCoverage::Fit(int width, int height) {
+    if (image.width == width && image.height == height &&
+        floors.size() == static_cast<size_t>(height) * image.TilesX())
+        return true;
+    floors.clear();
+    if (!image.Resize(width, height)) return false;
+    floors.assign(static_cast<size_t>(height) * image.TilesX(), 0);
+    return true;
+}
+
+void CShownCoverage::Clear() {
+    image.Clear();
+    std::fill(floors.begin(), floors.end(), uint8_t{0});
 }
 
 const TBpp8* CoverageRow(CImageTile8* coverage, int x, int y, int w, int offsetX, int offsetY,
