@@ -20,9 +20,13 @@ namespace vuvo {
 namespace {
 
 // Below this many pixels the calling thread rebuilds alone: handing rows over costs more than it saves.
-constexpr int64_t kThreadPixels = 96 * 1024;
+// Above, one worker per kWorkerPixels: a stamp of radius 100 (the smallest the disc fills share) has its
+// rectangle rebuilt by about as many workers as filled its disc a moment before, while they still wait
+// for work instead of sleeping.
+constexpr int64_t kThreadPixels = 24 * 1024;
+constexpr int64_t kWorkerPixels = 10 * 1024;
 // Rows of one band of work.
-constexpr int kBandRows = 32;
+constexpr int kBandRows = 16;
 constexpr int kMaxWorkers = 8;
 
 template <class Source>
@@ -272,7 +276,9 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
             }
         }
     };
-    RunBands(bands, work, pixels >= kThreadPixels ? kMaxWorkers : 1);
+    const int workers =
+        pixels < kThreadPixels ? 1 : static_cast<int>(std::clamp<int64_t>(pixels / kWorkerPixels, 2, kMaxWorkers));
+    RunBands(bands, work, workers);
 }
 
 }  // namespace
