@@ -42,14 +42,6 @@ bool SourceHolds(const Source* source, int x, int y, int w, int h) {
 }
 
 template <class P>
-struct TCell {
-    int column;
-    int x0;  // layer columns of the rectangle inside the cell
-    int x1;
-    const P* look;  // the coverage table of the cell's uniform copy, or null
-};
-
-template <class P>
 struct TLayerKind;
 template <>
 struct TLayerKind<TBpp32> {
@@ -59,6 +51,17 @@ template <>
 struct TLayerKind<TBpp8> {
     using Tiled = CImageTile8;
 };
+
+template <class P>
+struct TCell {
+    int column;
+    int x0;  // layer columns of the rectangle inside the cell
+    int x1;
+    const P* look;  // the coverage table of the cell's uniform copy, or null
+    bool fresh;     // its layer tile was made by this call: each row is filled by the worker that takes it
+    typename TLayerKind<P>::Tiled::FillType fill;  // the value the made tile holds
+};
+
 
 template <class P>
 void BlendPass(const TStrokePass<P>& pass, int worker, int x0, int n, int y, int offsetX, int offsetY, P* dst) {
@@ -230,7 +233,20 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                     reached = reached ||
                               SourceHolds(passes[i].source32, x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0);
             }
-            if (!reached || layer->TileAlloc(column, row) == nullptr) continue;
+            if (!reached) continue;
+            // A new layer tile is made unfilled: the rows the rectangle covers are filled by the workers,
+            // the others here.
+            const bool fresh = layer->Tile(column, row) == nullptr;
+            const auto fill = layer->FillValue(column, row);
+            auto* made = layer->TileAllocUnfilled(column, row);
+            if (made == nullptr) continue;
+            if (fresh) {
+                for (int y = row << 7; y < (row << 7) + 128; ++y) {
+                    if (y == y0) y = y1;
+                    if (y >= (row << 7) + 128) break;
+                    std::fill_n(made->PixelAddressNC(0, y & 127), 128, fill);
+                }
+            }
             if (shown != nullptr) {
                 NRECT seen(x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0);
                 seen.Clip(shown->width, shown->height);
@@ -245,7 +261,7 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                     tableTaken = true;
                 }
             }
-            cells[static_cast<size_t>(row - r0)].push_back({column, x0, x1, look});
+            cells[static_cast<size_t>(row - r0)].push_back({column, x0, x1, look, fresh, fill});
             pixels += int64_t{x1 - x0} * (y1 - y0);
         }
     }
@@ -258,6 +274,7 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
             for (const TCell<P>& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
                 auto* tile = layer->Tile(cell.column, y >> 7);
                 if (tile == nullptr) continue;
+                if (cell.fresh) std::fill_n(tile->PixelAddressNC(0, y & 127), 128, cell.fill);
                 if (shown != nullptr) {
                     RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
                                    worker);

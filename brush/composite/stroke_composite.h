@@ -3,9 +3,10 @@
 //
 // Only the 128-pixel cells of the layer whose stroke area some pass buffer has drawn into are touched: the
 // layer differs from its copy nowhere else, since every change of a stroke goes through its buffers, whose
-// coverage never returns to 0. Those cells get their layer tile first, on the calling thread; then rows are
-// shared with the worker pool when the work is large, each worker reading the buffers and the copy through
-// its own row caches.
+// coverage never returns to 0. Those cells get their layer tile first, on the calling thread (a new tile's
+// rows inside the rectangle are filled by the worker that rebuilds them); then rows are shared with the
+// worker pool when the work is large, each worker reading the buffers and the copy in place or through its
+// own row caches.
 #pragma once
 
 #include <cstdint>
