@@ -1,6 +1,7 @@
 // Stroke-buffer compositing: a stroke is its before-copy plus its coverage once, so crossings keep the
-// single-pass value; the eraser, protect-alpha and erase mode on every depth; the edge brush's two discs;
-// the layer offset and the selection.
+// single-pass value, after every call and for stamps wide enough to span whole tiles; the eraser,
+// protect-alpha and erase mode on every depth; the edge brush's two discs; the layer offset and the
+// selection.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,6 +115,55 @@ TEST(BrushComposite, AfterEveryCallTheLayerIsTheCopyPlusTheCoverageOnce) {
                         ASSERT_EQ(doc.layer8.PixelGet(x, y).c, plain8.PixelGet(x, y).c) << i << ": " << x << "," << y;
                 }
             }
+        }
+    }
+}
+
+// Stamps wide enough to cover whole tile rows, whose rebuild is passed over when no stamp of the call can
+// have raised them: pressure that dips and climbs back just above its earlier peak, and calls whose first
+// stamp is the strongest, still show every raised pixel after every call.
+TEST(BrushComposite, AWidePenShowsEveryRiseOfItsCoverage) {
+    const double pressures[] = {0.5,  0.7, 0.4,  0.71, 0.3, 0.72, 0.72, 0.2,
+                                0.73, 0.5, 0.74, 0.1,  0.75, 0.76, 0.4, 0.77};
+    // Points 40 pixels apart give a call several stamps, the first the strongest on a falling segment.
+    const double falling[] = {0.4, 0.8, 0.3, 0.82, 0.35, 0.84, 0.3, 0.86, 0.3, 0.88, 0.3};
+    struct Case {
+        int depth;
+        const double* pressure;
+        int count;
+        double step;
+    } cases[] = {{32, pressures, 16, 20.0}, {8, pressures, 16, 20.0}, {32, falling, 11, 40.0}, {8, falling, 11, 40.0}};
+    for (const Case& c : cases) {
+        const int depth = c.depth;
+        SCOPED_TRACE(testing::Message() << depth << " bits, points " << c.step << " apart");
+        BrushDoc doc(512, 320, depth);
+        doc.Begin(btPen, 300.0);
+        doc.brush.pressTrans = true;
+        doc.info.color = MakeBpp32(255, 20, 90, 200);
+        for (int call = 0; call < c.count;) {
+            const double p = c.pressure[call];
+            doc.Add({60.0 + c.step * call++, 160.0, p});
+            CImageTile32 plain32;
+            CImageTile8 plain8;
+            if (depth == 32) {
+                plain32.Resize(512, 320);
+                CBltInfo<TBpp32> blt;
+                blt.operation = kBltNormalDA;
+                blt.color = doc.info.color;
+                BltTT(&blt, &plain32, 0, 0, &doc.strokeA, 0, 0, 512, 320);
+            } else {
+                plain8.Resize(512, 320);
+                CBltInfo<TBpp8> blt;
+                blt.operation = kBltPaint;
+                blt.color = CBrushInfo::Color8(doc.info.color);
+                BltTT(&blt, &plain8, 0, 0, &doc.strokeA, 0, 0, 512, 320);
+            }
+            for (int y = 0; y < 320; ++y)
+                for (int x = 0; x < 512; ++x) {
+                    const uint32_t got = depth == 32 ? doc.layer32.PixelGet(x, y).c : doc.layer8.PixelGet(x, y).c;
+                    const uint32_t want = depth == 32 ? plain32.PixelGet(x, y).c : plain8.PixelGet(x, y).c;
+                    ASSERT_EQ(got, want) << call << ": " << x << "," << y;
+                }
         }
     }
 }
