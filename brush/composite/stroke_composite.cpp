@@ -60,6 +60,8 @@ struct TCell {
     const P* look;  // the coverage table of the cell's uniform copy, or null
     bool fresh;     // its layer tile was made by this call: each row is filled by the worker that takes it
     typename TLayerKind<P>::Tiled::FillType fill;  // the value the made tile holds
+    CImage8* freshSeen;  // the same for the record's tile (offsets along the tiles only), or null
+    TBpp8 seenFill;
 };
 
 
@@ -222,6 +224,7 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
     int64_t pixels = 0;
     if (shown == nullptr) table = nullptr;
     bool tableTaken = false;  // some cell reads the table: it stays as it is for this call
+    const bool aligned = (offsetX & 127) == 0 && (offsetY & 127) == 0;
     for (int row = r0; row <= r1; ++row) {
         const int y0 = std::max(rect.y, row << 7), y1 = std::min(bottom, (row << 7) + 128);
         for (int column = c0; column <= c1; ++column) {
@@ -247,7 +250,23 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                     std::fill_n(made->PixelAddressNC(0, y & 127), 128, fill);
                 }
             }
-            if (shown != nullptr) {
+            CImage8* freshSeen = nullptr;
+            TBpp8 seenFill{};
+            if (shown != nullptr && aligned) {
+                // The cell lies in one tile of the record, made unfilled like the layer's.
+                const int sc = column + offsetX / 128, sr = row + offsetY / 128;
+                if (shown->InGrid(sc, sr) && shown->Tile(sc, sr) == nullptr) {
+                    seenFill = shown->FillValue(sc, sr);
+                    freshSeen = shown->TileAllocUnfilled(sc, sr);
+                    if (freshSeen != nullptr) {
+                        for (int y = 0; y < 128; ++y) {
+                            if (y == y0 - (row << 7)) y = y1 - (row << 7);
+                            if (y >= 128) break;
+                            std::fill_n(freshSeen->PixelAddressNC(0, y), 128, seenFill);
+                        }
+                    }
+                }
+            } else if (shown != nullptr) {
                 NRECT seen(x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0);
                 seen.Clip(shown->width, shown->height);
                 if (seen.w > 0 && seen.h > 0) shown->TileAllocPosRect(seen.x, seen.y, seen.w, seen.h);
@@ -261,7 +280,7 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                     tableTaken = true;
                 }
             }
-            cells[static_cast<size_t>(row - r0)].push_back({column, x0, x1, look, fresh, fill});
+            cells[static_cast<size_t>(row - r0)].push_back({column, x0, x1, look, fresh, fill, freshSeen, seenFill});
             pixels += int64_t{x1 - x0} * (y1 - y0);
         }
     }
@@ -275,6 +294,8 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                 auto* tile = layer->Tile(cell.column, y >> 7);
                 if (tile == nullptr) continue;
                 if (cell.fresh) std::fill_n(tile->PixelAddressNC(0, y & 127), 128, cell.fill);
+                if (cell.freshSeen != nullptr)
+                    std::fill_n(cell.freshSeen->PixelAddressNC(0, (y + offsetY) & 127), 128, cell.seenFill);
                 if (shown != nullptr) {
                     RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
                                    worker);
