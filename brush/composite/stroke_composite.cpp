@@ -64,7 +64,6 @@ struct TCell {
     TBpp8 seenFill;
 };
 
-
 template <class P>
 void BlendPass(const TStrokePass<P>& pass, int worker, int x0, int n, int y, int offsetX, int offsetY, P* dst) {
     const int sy = y + offsetY;
