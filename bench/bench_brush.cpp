@@ -12,9 +12,9 @@
 //
 // StrokeRoad/B4/r20 and r100: the whole road of a point on the reference page (described at its code).
 //
-// Gate: after the first stroke the layer must equal a plain whole-canvas blit of the final coverage over
-// the empty before-copy (so the cell-skipping, threaded compositor cannot be fast and wrong), and every
-// later stroke must leave the same checksum.
+// Gate: after the untimed first stroke the layer must equal a plain whole-canvas blit of the final coverage
+// over the empty before-copy (so the cell-skipping, threaded compositor cannot be fast and wrong), and
+// every timed stroke must leave the same checksum.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -122,25 +122,13 @@ void BM_PenStroke(benchmark::State& state, int depth, double radius) {
     CDidudBrush& engine = pen.engine;
 
     const double discRate = BareDiscRate(radius);
-    std::vector<TPenDisc> discs;
-    uint64_t coverage = 0;
-    std::vector<double> times;
-    int64_t stamps = 0;
-    double total = 0.0;
-    uint64_t expected = 0;
-    bool first = true;
-    for (auto _ : state) {
-        state.PauseTiming();
+    // One stroke from empty buffers, one Update per point, every call rebinding as the input handler does;
+    // adds the seconds of the Update loop and answers the layer's checksum.
+    auto draw = [&](std::vector<double>* times, double* seconds) {
         canvas.Clear();
         stroke.Clear();
         stroke.bezier = true;
         stroke.smooth = true;
-        // Drawn stamps of this stroke, recorded in the first pass only (the observer costs a call a stamp).
-        if (first)
-            RecordPenDiscs(engine, &discs);
-        else
-            engine.SetStampObserver(nullptr);
-        state.ResumeTiming();
         const auto start = Clock::now();
         for (int i = 0; i < kPoints + 3; ++i) {
             stroke.points.push_back(points[std::min(i, kPoints - 1)]);
@@ -153,30 +141,37 @@ void BM_PenStroke(benchmark::State& state, int depth, double radius) {
             NRECT rect;
             const auto t0 = Clock::now();
             engine.Update(&stroke, rect, info, true);
-            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            if (times != nullptr)
+                times->push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         }
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-        state.PauseTiming();
+        *seconds += std::chrono::duration<double>(Clock::now() - start).count();
         // Uniform cells folded into fill values on both sides: the compositor may leave a cell's tile where
         // a plain blit leaves the cell absent, with the same pixels.
         const NRECT whole(0, 0, kSide, kSide);
         canvas.layer32.Optimize(&whole);
         canvas.layer8.Optimize(&whole);
-        const uint64_t sum = depth == 32 ? Checksum(canvas.layer32) : Checksum(canvas.layer8);
-        if (first) {
-            stamps = static_cast<int64_t>(discs.size());
-            coverage = ChecksumAsPlain(canvas.strokeA);
-            if (sum != PlainChecksum(canvas, depth, info)) {
-                state.SkipWithError("the layer differs from a plain blit of the stroke's coverage");
-                return;
-            }
-            expected = sum;
-            first = false;
-        } else if (sum != expected) {
+        return depth == 32 ? Checksum(canvas.layer32) : Checksum(canvas.layer8);
+    };
+    // An untimed first stroke records the drawn stamps (the observer costs a call a stamp, which the timed
+    // strokes do not pay) and is checked against a plain blit of its coverage.
+    std::vector<TPenDisc> discs;
+    RecordPenDiscs(engine, &discs);
+    double untimed = 0.0;
+    const uint64_t expected = draw(nullptr, &untimed);
+    engine.SetStampObserver(nullptr);
+    const uint64_t coverage = ChecksumAsPlain(canvas.strokeA);
+    if (expected != PlainChecksum(canvas, depth, info)) {
+        state.SkipWithError("the layer differs from a plain blit of the stroke's coverage");
+        return;
+    }
+    const int64_t stamps = static_cast<int64_t>(discs.size());
+    std::vector<double> times;
+    double total = 0.0;
+    for (auto _ : state) {
+        if (draw(&times, &total) != expected) {
             state.SkipWithError("the stroke drew differently from one run to the next");
             return;
         }
-        state.ResumeTiming();
     }
     // The stroke's own discs alone, on an emptied coverage buffer; first checked against what the stroke left.
     canvas.strokeB.Clear();

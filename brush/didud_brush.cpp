@@ -144,6 +144,11 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
     const bool extend = brush->ExtendType();
     const bool coarseWide = type_ == btWC || type_ == btAir;
     bool drew = false;
+    // The pen's and the hard eraser's discs keep the larger of old and new and write at most their
+    // opacity (a dithered disc writes 255), so no coverage rises above the largest opacity drawn.
+    const bool keepsMaximum =
+        (type_ == btPen || (type_ == btErase && !brush->softEdge)) && bpp_ != 1 && !info.dither;
+    int rise = 0;
 
     double o = from;
     int seg = from;
@@ -220,6 +225,7 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
         if (drawn) {
             firstStamp_ = false;
             drew = true;
+            rise = std::max(rise, std::clamp(param.opacity, 0, 255));
         }
 
         double step;
@@ -249,12 +255,14 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
     if (result.IsNull()) return false;
 
     DidudBench().Begin(kBenchComposite);
+    rise_ = keepsMaximum ? rise : 256;
     if (bpp_ == 32)
         UpdateBlt32(brush, info, result);
     else if (bpp_ == 8)
         UpdateBlt8(brush, info, result);
     else if (bpp_ == 1)
         UpdateBlt1(brush, info, result);
+    rise_ = 256;
     DidudBench().End(kBenchComposite);
 
     stroke->rect.Add(&result);
@@ -264,11 +272,8 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
     return drew;
 }
 
-CImageTile8* CDidudBrush::Shown(const CImageTile8* source) {
-    if (source == nullptr) return nullptr;
-    if ((shown_.width != source->width || shown_.height != source->height) &&
-        !shown_.Resize(source->width, source->height))
-        return nullptr;
+CShownCoverage* CDidudBrush::Shown(const CImageTile8* source) {
+    if (source == nullptr || !shown_.Fit(source->width, source->height)) return nullptr;
     return &shown_;
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "brush/composite/stroke_composite.h"
 #include "core/geometry/dirty_rect.h"
 #include "core/geometry/rect.h"
 #include "core/pixel/pixel.h"
@@ -285,8 +286,14 @@ private:
     CDirtyRect scriptDirty_;
     // The coverage each layer pixel was last rebuilt with during this stroke (single-buffer brushes), so a
     // call rebuilds only where the coverage changed; emptied when a stroke starts.
-    CImageTile8 shown_;
-    CImageTile8* Shown(const CImageTile8* source);
+    CShownCoverage shown_;
+    CShownCoverage* Shown(const CImageTile8* source);
+    // The largest value the stamps of this call can have raised the coverage to, for the compositing
+    // (256: not known, as outside a call of Update).
+    int rise_ = 256;
+    // The rebuilt pixel of each coverage value over a uniform copy, kept from call to call.
+    TCoverageTable<TBpp32> table32_;
+    TCoverageTable<TBpp8> table8_;
     std::function<void(const CDidudBrushParam&, double)> observer_;
     std::vector<NRECT> pieces_;  // scratch of the blur's new parts
     // Scratch of the tip brushes and the finger; kept per engine so two engines never share them.

@@ -2,8 +2,14 @@
 #include "brush/composite/stroke_composite.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/blit/blt_row.h"
 #include "platform/threads.h"
@@ -14,9 +20,13 @@ namespace vuvo {
 namespace {
 
 // Below this many pixels the calling thread rebuilds alone: handing rows over costs more than it saves.
-constexpr int64_t kThreadPixels = 96 * 1024;
+// Above, one worker per kWorkerPixels: a stamp of radius 100 (the smallest the disc fills share) has its
+// rectangle rebuilt by about as many workers as filled its disc a moment before, while they still wait
+// for work instead of sleeping.
+constexpr int64_t kThreadPixels = 24 * 1024;
+constexpr int64_t kWorkerPixels = 10 * 1024;
 // Rows of one band of work.
-constexpr int kBandRows = 32;
+constexpr int kBandRows = 16;
 constexpr int kMaxWorkers = 8;
 
 template <class Source>
@@ -31,12 +41,6 @@ bool SourceHolds(const Source* source, int x, int y, int w, int h) {
     return false;
 }
 
-struct TCell {
-    int column;
-    int x0;  // layer columns of the rectangle inside the cell
-    int x1;
-};
-
 template <class P>
 struct TLayerKind;
 template <>
@@ -46,6 +50,18 @@ struct TLayerKind<TBpp32> {
 template <>
 struct TLayerKind<TBpp8> {
     using Tiled = CImageTile8;
+};
+
+template <class P>
+struct TCell {
+    int column;
+    int x0;  // layer columns of the rectangle inside the cell
+    int x1;
+    const P* look;  // the coverage table of the cell's uniform copy, or null
+    bool fresh;     // its layer tile was made by this call: each row is filled by the worker that takes it
+    typename TLayerKind<P>::Tiled::FillType fill;  // the value the made tile holds
+    CImage8* freshSeen;  // the same for the record's tile (offsets along the tiles only), or null
+    TBpp8 seenFill;
 };
 
 template <class P>
@@ -66,14 +82,135 @@ void BlendPass(const TStrokePass<P>& pass, int worker, int x0, int n, int y, int
     }
 }
 
+// The first and the last index where a and b differ; false when the n bytes are equal.
+bool ChangedSpan(const uint8_t* a, const uint8_t* b, int n, int* first, int* last) {
+    int i = 0;
+#if defined(__SSE2__)
+    // 64 bytes a step while they are equal, then 16 to find the step that differs.
+    while (i + 64 <= n) {
+        const __m128i d0 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+        const __m128i d1 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 16)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16)));
+        const __m128i d2 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 32)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 32)));
+        const __m128i d3 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 48)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 48)));
+        const __m128i any = _mm_or_si128(_mm_or_si128(d0, d1), _mm_or_si128(d2, d3));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF) break;
+        i += 64;
+    }
+    while (i + 16 <= n) {
+        const int equal = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+        if (equal != 0xFFFF) {
+            i += std::countr_zero(static_cast<unsigned>(~equal));
+            break;
+        }
+        i += 16;
+    }
+#endif
+    while (i < n && a[i] == b[i]) ++i;
+    if (i == n) return false;
+    int j = n;
+#if defined(__SSE2__)
+    while (j - 16 >= i) {
+        const int equal = _mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j - 16)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j - 16))));
+        if (equal != 0xFFFF) {
+            j -= std::countl_zero(static_cast<unsigned>(~equal) << 16);
+            break;
+        }
+        j -= 16;
+    }
+#endif
+    while (a[j - 1] == b[j - 1]) --j;
+    *first = i;
+    *last = j - 1;
+    return true;
+}
+
+// Row y of one cell with the coverage last shown: only the pixels between the first and the last whose
+// coverage changed are rebuilt (the rest show their coverage already, and rebuilding a pixel from the
+// copy is the same whatever it showed), and their coverage is recorded. When the cell's rows of the
+// buffer and of the record each lie in one tile, they are read and written in place; otherwise through
+// the worker's row caches.
+template <class P, class Tiled, class Tile>
+void RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, const TCell<P>& cell, int y,
+                    int offsetX, int offsetY, CImageTile8* source, CShownCoverage& record, int rise, int worker) {
+    CImageTile8* const shown = &record.image;
+    const int x0 = cell.x0, x1 = cell.x1;
+    const int sy = y + offsetY;
+    if (sy < 0 || sy >= source->height) return;
+    const int sx0 = std::max(x0 + offsetX, 0), sx1 = std::min(x1 + offsetX, source->width);
+    if (sx0 >= sx1) return;
+    const int n = sx1 - sx0;
+    const uint8_t* coverage = nullptr;
+    uint8_t* seen = nullptr;
+    TBpp8* seenRow = nullptr;
+    uint8_t* floor = nullptr;  // the floor of the tile row holding the whole span
+    if ((sx0 >> 7) == ((sx1 - 1) >> 7)) {
+        floor = &record.floors[static_cast<size_t>(sy) * shown->TilesX() + (sx0 >> 7)];
+        // Every value here is at least rise, which no stamp since the last call went beyond.
+        if (*floor >= rise) return;
+        const CImage8* from = source->Tile(sx0 >> 7, sy >> 7);
+        CImage8* to = shown->Tile(sx0 >> 7, sy >> 7);
+        if (from != nullptr && to != nullptr) {
+            coverage = &from->PixelAddressNC(sx0 & 127, sy & 127)->c;
+            seen = &to->PixelAddressNC(sx0 & 127, sy & 127)->c;
+        }
+    }
+    if (seen == nullptr) {
+        const TBpp8* row = source->CachePush(source->CacheRow(worker), sx0, sy, n);
+        seenRow = shown->CachePush(shown->CacheRow(worker), sx0, sy, n);
+        if (row == nullptr || seenRow == nullptr) return;
+        coverage = &row[sx0].c;
+        seen = &seenRow[sx0].c;
+    }
+    int first = 0, last = 0;
+    if (!ChangedSpan(coverage, seen, n, &first, &last)) return;
+    const int count = last - first + 1;
+    const int lx = sx0 - offsetX + first;  // the first layer column rebuilt
+    P* dst = tile->PixelAddressNC(lx & 127, y & 127);
+    if (cell.look != nullptr) {
+        for (int i = 0; i < count; ++i) dst[i] = cell.look[coverage[first + i]];
+    } else {
+        typename Tiled::FillType fill{};
+        const P* copy = before.PixelAddress(lx, y, &fill);
+        if (copy != nullptr) {
+            std::memcpy(dst, copy, static_cast<size_t>(count) * sizeof(P));
+        } else {
+            for (int i = 0; i < count; ++i) dst[i] = fill;
+        }
+        Blt(&blt, reinterpret_cast<const TBpp8*>(coverage) + first, 0, dst, 0, count);
+    }
+    std::memcpy(seen + first, coverage + first, static_cast<size_t>(count));
+    if (seenRow != nullptr) {
+        shown->CachePop(seenRow, sx0, sy, n);
+        // Through the caches the row's tiles are not at hand: their floors fall to 0, which is always true.
+        const size_t base = static_cast<size_t>(sy) * shown->TilesX();
+        for (int t = sx0 >> 7; t <= (sx1 - 1) >> 7; ++t) record.floors[base + static_cast<size_t>(t)] = 0;
+    } else if (floor != nullptr) {
+        const uint8_t* row = seen - (sx0 & 127);
+        const int width = std::min(128, shown->width - (sx0 & ~127));
+        uint8_t low = 255;
+        for (int i = 0; i < width; ++i) low = std::min(low, row[i]);
+        *floor = low;
+    }
+}
+
 template <class P>
 void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Tiled* before, const NRECT& area,
-               int offsetX, int offsetY, const TStrokePass<P>* passes, int count, CImageTile8* shown) {
+               int offsetX, int offsetY, const TStrokePass<P>* passes, int count, CShownCoverage* record,
+               TCoverageTable<P>* table, int rise) {
     if (layer == nullptr || before == nullptr || passes == nullptr || count <= 0) return;
     CImageTile8* const source = passes[0].source8;
-    if (count != 1 || source == nullptr || shown == nullptr || shown->width != source->width ||
-        shown->height != source->height)
-        shown = nullptr;
+    if (count != 1 || source == nullptr || record == nullptr || record->image.width != source->width ||
+        record->image.height != source->height ||
+        record->floors.size() != static_cast<size_t>(record->image.height) * record->image.TilesX())
+        record = nullptr;
+    CImageTile8* const shown = record != nullptr ? &record->image : nullptr;
     NRECT rect = area;
     rect.Clip(std::min(layer->width, before->width), std::min(layer->height, before->height));
     if (rect.w <= 0 || rect.h <= 0) return;
@@ -82,8 +219,11 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
     const int c0 = rect.x >> 7, c1 = (right - 1) >> 7;
 
     // The cells to rebuild, by cell row, with their layer tiles made.
-    std::vector<std::vector<TCell>> cells(static_cast<size_t>(r1 - r0 + 1));
+    std::vector<std::vector<TCell<P>>> cells(static_cast<size_t>(r1 - r0 + 1));
     int64_t pixels = 0;
+    if (shown == nullptr) table = nullptr;
+    bool tableTaken = false;  // some cell reads the table: it stays as it is for this call
+    const bool aligned = (offsetX & 127) == 0 && (offsetY & 127) == 0;
     for (int row = r0; row <= r1; ++row) {
         const int y0 = std::max(rect.y, row << 7), y1 = std::min(bottom, (row << 7) + 128);
         for (int column = c0; column <= c1; ++column) {
@@ -95,13 +235,51 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                     reached = reached ||
                               SourceHolds(passes[i].source32, x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0);
             }
-            if (!reached || layer->TileAlloc(column, row) == nullptr) continue;
-            if (shown != nullptr) {
+            if (!reached) continue;
+            // A new layer tile is made unfilled: the rows the rectangle covers are filled by the workers,
+            // the others here.
+            const bool fresh = layer->Tile(column, row) == nullptr;
+            const auto fill = layer->FillValue(column, row);
+            auto* made = layer->TileAllocUnfilled(column, row);
+            if (made == nullptr) continue;
+            if (fresh) {
+                for (int y = row << 7; y < (row << 7) + 128; ++y) {
+                    if (y == y0) y = y1;
+                    if (y >= (row << 7) + 128) break;
+                    std::fill_n(made->PixelAddressNC(0, y & 127), 128, fill);
+                }
+            }
+            CImage8* freshSeen = nullptr;
+            TBpp8 seenFill{};
+            if (shown != nullptr && aligned) {
+                // The cell lies in one tile of the record, made unfilled like the layer's.
+                const int sc = column + offsetX / 128, sr = row + offsetY / 128;
+                if (shown->InGrid(sc, sr) && shown->Tile(sc, sr) == nullptr) {
+                    seenFill = shown->FillValue(sc, sr);
+                    freshSeen = shown->TileAllocUnfilled(sc, sr);
+                    if (freshSeen != nullptr) {
+                        for (int y = 0; y < 128; ++y) {
+                            if (y == y0 - (row << 7)) y = y1 - (row << 7);
+                            if (y >= 128) break;
+                            std::fill_n(freshSeen->PixelAddressNC(0, y), 128, seenFill);
+                        }
+                    }
+                }
+            } else if (shown != nullptr) {
                 NRECT seen(x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0);
                 seen.Clip(shown->width, shown->height);
                 if (seen.w > 0 && seen.h > 0) shown->TileAllocPosRect(seen.x, seen.y, seen.w, seen.h);
             }
-            cells[static_cast<size_t>(row - r0)].push_back({column, x0, x1});
+            const P* look = nullptr;
+            if (table != nullptr && before->Tile(column, row) == nullptr) {
+                const P value = before->FillValue(column, row);
+                if (!tableTaken && !table->Matches(passes[0].blt, value)) table->Make(passes[0].blt, value);
+                if (table->Matches(passes[0].blt, value)) {
+                    look = table->pixel;
+                    tableTaken = true;
+                }
+            }
+            cells[static_cast<size_t>(row - r0)].push_back({column, x0, x1, look, fresh, fill, freshSeen, seenFill});
             pixels += int64_t{x1 - x0} * (y1 - y0);
         }
     }
@@ -111,26 +289,18 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
     auto work = [&](int band, int worker) {
         const int first = rect.y + band * kBandRows, end = std::min(first + kBandRows, bottom);
         for (int y = first; y < end; ++y) {
-            for (const TCell& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
+            for (const TCell<P>& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
                 auto* tile = layer->Tile(cell.column, y >> 7);
                 if (tile == nullptr) continue;
-                const int n = cell.x1 - cell.x0;
-                // With the coverage last shown: a run whose coverage did not change shows right already.
-                const TBpp8* coverage = nullptr;
-                TBpp8* seen = nullptr;
-                int sx0 = 0, sx1 = 0;
-                const int sy = y + offsetY;
+                if (cell.fresh) std::fill_n(tile->PixelAddressNC(0, y & 127), 128, cell.fill);
+                if (cell.freshSeen != nullptr)
+                    std::fill_n(cell.freshSeen->PixelAddressNC(0, (y + offsetY) & 127), 128, cell.seenFill);
                 if (shown != nullptr) {
-                    if (sy < 0 || sy >= source->height) continue;
-                    sx0 = std::max(cell.x0 + offsetX, 0);
-                    sx1 = std::min(cell.x1 + offsetX, source->width);
-                    if (sx0 >= sx1) continue;
-                    coverage = source->CachePush(source->CacheRow(worker), sx0, sy, sx1 - sx0);
-                    seen = shown->CachePush(shown->CacheRow(worker), sx0, sy, sx1 - sx0);
-                    if (coverage != nullptr && seen != nullptr &&
-                        std::memcmp(coverage + sx0, seen + sx0, static_cast<size_t>(sx1 - sx0)) == 0)
-                        continue;
+                    RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
+                                   worker);
+                    continue;
                 }
+                const int n = cell.x1 - cell.x0;
                 P* dst = tile->PixelAddressNC(cell.x0 & 127, y & 127);
                 typename TLayerKind<P>::Tiled::FillType fill{};
                 const P* from = before->PixelAddress(cell.x0, y, &fill);
@@ -139,29 +309,65 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                 } else {
                     for (int i = 0; i < n; ++i) dst[i] = fill;
                 }
-                if (coverage != nullptr && seen != nullptr) {
-                    Blt(&passes[0].blt, coverage, sx0, dst, sx0 - offsetX - cell.x0, sx1 - sx0);
-                    std::memcpy(seen + sx0, coverage + sx0, static_cast<size_t>(sx1 - sx0));
-                    shown->CachePop(seen, sx0, sy, sx1 - sx0);
-                    continue;
-                }
                 for (int i = 0; i < count; ++i) BlendPass(passes[i], worker, cell.x0, n, y, offsetX, offsetY, dst);
             }
         }
     };
-    RunBands(bands, work, pixels >= kThreadPixels ? kMaxWorkers : 1);
+    const int workers =
+        pixels < kThreadPixels ? 1 : static_cast<int>(std::clamp<int64_t>(pixels / kWorkerPixels, 2, kMaxWorkers));
+    RunBands(bands, work, workers);
 }
 
 }  // namespace
 
+template <class P>
+bool TCoverageTable<P>::Matches(const CBltInfo<P>& request, P value) const {
+    return made && before == value && blt.operation == request.operation && blt.opacity == request.opacity &&
+           blt.reference == request.reference && blt.colorKey == request.colorKey && blt.color == request.color &&
+           blt.palette == request.palette;
+}
+
+template <class P>
+void TCoverageTable<P>::Make(const CBltInfo<P>& request, P value) {
+    TBpp8 ramp[256];
+    for (int i = 0; i < 256; ++i) {
+        ramp[i].c = static_cast<uint8_t>(i);
+        pixel[i] = value;
+    }
+    blt = request;
+    before = value;
+    Blt(&blt, ramp, 0, pixel, 0, 256);
+    made = true;
+}
+
+template struct TCoverageTable<TBpp32>;
+template struct TCoverageTable<TBpp8>;
+
 void CompositeStroke(CImageTile32* layer, CImageTile32* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp32>* passes, int count, CImageTile8* shown) {
-    Composite<TBpp32>(layer, before, rect, offsetX, offsetY, passes, count, shown);
+                     const TStrokePass<TBpp32>* passes, int count, CShownCoverage* shown, TCoverageTable<TBpp32>* table,
+                     int rise) {
+    Composite<TBpp32>(layer, before, rect, offsetX, offsetY, passes, count, shown, table, rise);
 }
 
 void CompositeStroke(CImageTile8* layer, CImageTile8* before, const NRECT& rect, int offsetX, int offsetY,
-                     const TStrokePass<TBpp8>* passes, int count, CImageTile8* shown) {
-    Composite<TBpp8>(layer, before, rect, offsetX, offsetY, passes, count, shown);
+                     const TStrokePass<TBpp8>* passes, int count, CShownCoverage* shown, TCoverageTable<TBpp8>* table,
+                     int rise) {
+    Composite<TBpp8>(layer, before, rect, offsetX, offsetY, passes, count, shown, table, rise);
+}
+
+bool CShownCoverage::Fit(int width, int height) {
+    if (image.width == width && image.height == height &&
+        floors.size() == static_cast<size_t>(height) * image.TilesX())
+        return true;
+    floors.clear();
+    if (!image.Resize(width, height)) return false;
+    floors.assign(static_cast<size_t>(height) * image.TilesX(), 0);
+    return true;
+}
+
+void CShownCoverage::Clear() {
+    image.Clear();
+    std::fill(floors.begin(), floors.end(), uint8_t{0});
 }
 
 const TBpp8* CoverageRow(CImageTile8* coverage, int x, int y, int w, int offsetX, int offsetY,

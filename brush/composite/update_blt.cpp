@@ -64,14 +64,14 @@ void CDidudBrush::UpdateBlt32(const CBrushInfo* info, const CDidudBrushUpdateInf
             std::vector<NRECT> cells;
             scriptDirty_.GetRects(cells);
             for (const NRECT& cell : cells)
-                CompositeStroke(layer32_, before32_, cell, ox, oy, &pass, 1, Shown(strokeA32_));
+                CompositeStroke(layer32_, before32_, cell, ox, oy, &pass, 1, Shown(strokeA32_), &table32_, rise_);
         } else {
-            CompositeStroke(layer32_, before32_, rect, ox, oy, &pass, 1, Shown(strokeA32_));
+            CompositeStroke(layer32_, before32_, rect, ox, oy, &pass, 1, Shown(strokeA32_), &table32_, rise_);
         }
     }
     if (type_ == btErase || type_ == btDotErase || erase) {
         const TStrokePass<TBpp32> pass = Pass(strokeA32_, kBltErase, updateInfo.color);
-        CompositeStroke(layer32_, before32_, rect, ox, oy, &pass, 1, Shown(strokeA32_));
+        CompositeStroke(layer32_, before32_, rect, ox, oy, &pass, 1, Shown(strokeA32_), &table32_, rise_);
     }
     if (type_ == btEdge) {
         const TStrokePass<TBpp32> passes[2] = {Pass(strokeA32_, op, updateInfo.color),
@@ -111,14 +111,15 @@ void CDidudBrush::UpdateBlt8(const CBrushInfo* info, const CDidudBrushUpdateInfo
         if (UseDirty(paint, erase)) {
             std::vector<NRECT> cells;
             scriptDirty_.GetRects(cells);
-            for (const NRECT& cell : cells) CompositeStroke(layer8_, before8_, cell, ox, oy, &pass, 1, Shown(strokeA8_));
+            for (const NRECT& cell : cells)
+                CompositeStroke(layer8_, before8_, cell, ox, oy, &pass, 1, Shown(strokeA8_), &table8_, rise_);
         } else {
-            CompositeStroke(layer8_, before8_, rect, ox, oy, &pass, 1, Shown(strokeA8_));
+            CompositeStroke(layer8_, before8_, rect, ox, oy, &pass, 1, Shown(strokeA8_), &table8_, rise_);
         }
     }
     if (type_ == btErase || type_ == btDotErase || erase) {
         const TStrokePass<TBpp8> pass = Pass(strokeA8_, kBltSub, value);
-        CompositeStroke(layer8_, before8_, rect, ox, oy, &pass, 1, Shown(strokeA8_));
+        CompositeStroke(layer8_, before8_, rect, ox, oy, &pass, 1, Shown(strokeA8_), &table8_, rise_);
     }
     if (type_ == btEdge) {
         const TStrokePass<TBpp8> passes[2] = {Pass(strokeA8_, op, value),

@@ -1,6 +1,7 @@
 // Stroke-buffer compositing: a stroke is its before-copy plus its coverage once, so crossings keep the
-// single-pass value; the eraser, protect-alpha and erase mode on every depth; the edge brush's two discs;
-// the layer offset and the selection.
+// single-pass value, after every call and for stamps wide enough to span whole tiles; the eraser,
+// protect-alpha and erase mode on every depth; the edge brush's two discs; the layer offset and the
+// selection.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,16 +44,22 @@ TEST(BrushComposite, ASelfCrossingStrokeKeepsTheSinglePassValue) {
 
 // After every call the layer is its copy with the whole coverage blended once, as a plain blit of the
 // whole buffers gives it: for single-buffer brushes whose coverage rises and falls (pressure-driven
-// opacity, the faded eraser's mix), on a layer with content and at an offset.
+// opacity, the faded eraser's mix), on a layer whose copy holds a uniform cell of colour, a cell partly
+// painted and empty cells, at an offset that splits the buffer's tiles and at offsets along them.
 TEST(BrushComposite, AfterEveryCallTheLayerIsTheCopyPlusTheCoverageOnce) {
     struct Case {
         TBrushType type;
         bool softEdge;
         int depth;
-    } cases[] = {{btPen, false, 32}, {btPen, false, 8},   {btErase, true, 32}, {btErase, false, 8},
-                 {btAir, false, 8},  {btDot, false, 32}, {btDotErase, false, 8}};
+        int offsetX = 7;
+        int offsetY = -3;
+    } cases[] = {{btPen, false, 32},         {btPen, false, 8},          {btErase, true, 32},
+                 {btErase, false, 8},        {btAir, false, 8},          {btDot, false, 32},
+                 {btDotErase, false, 8},     {btPen, false, 32, 0, 0},   {btPen, false, 8, 0, 0},
+                 {btErase, true, 32, 0, 0},  {btPen, false, 32, -128, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " depth " << c.depth);
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " depth " << c.depth << " offset " << c.offsetX
+                                        << "," << c.offsetY);
         BrushDoc doc(300, 200, c.depth);
         CFillInfo<TBpp32> f32;
         f32.color = MakeBpp32(160, 20, 200, 90);
@@ -60,8 +67,12 @@ TEST(BrushComposite, AfterEveryCallTheLayerIsTheCopyPlusTheCoverageOnce) {
         CFillInfo<TBpp8> f8;
         f8.color = TBpp8{90};
         doc.layer8.Fill(&f8, 0, 0, 150, 200);
+        const NRECT whole(0, 0, 300, 200);
+        doc.layer32.Optimize(&whole);
+        doc.layer8.Optimize(&whole);
         doc.Sync();
-        doc.engine.SetMaskOffset(7, -3);
+        const int ox = c.offsetX, oy = c.offsetY;
+        doc.engine.SetMaskOffset(ox, oy);
         doc.Begin(c.type, 40.0);
         doc.brush.softEdge = c.softEdge;
         doc.brush.pressTrans = true;
@@ -88,13 +99,13 @@ TEST(BrushComposite, AfterEveryCallTheLayerIsTheCopyPlusTheCoverageOnce) {
                 CBltInfo<TBpp32> blt;
                 blt.operation = c.type == btPen || c.type == btDot ? kBltNormalDA : kBltErase;
                 blt.color = doc.info.color;
-                BltTT(&blt, &plain32, 0, 0, &doc.strokeA, 7, -3, 300, 200);
+                BltTT(&blt, &plain32, 0, 0, &doc.strokeA, ox, oy, 300, 200);
             } else {
                 plain8.Copy(doc.before8);
                 CBltInfo<TBpp8> blt;
                 blt.operation = c.type == btPen || c.type == btAir || c.type == btDot ? kBltPaint : kBltSub;
                 blt.color = CBrushInfo::Color8(doc.info.color);
-                BltTT(&blt, &plain8, 0, 0, &doc.strokeA, 7, -3, 300, 200);
+                BltTT(&blt, &plain8, 0, 0, &doc.strokeA, ox, oy, 300, 200);
             }
             for (int y = 0; y < 200; ++y) {
                 for (int x = 0; x < 300; ++x) {
@@ -104,6 +115,55 @@ TEST(BrushComposite, AfterEveryCallTheLayerIsTheCopyPlusTheCoverageOnce) {
                         ASSERT_EQ(doc.layer8.PixelGet(x, y).c, plain8.PixelGet(x, y).c) << i << ": " << x << "," << y;
                 }
             }
+        }
+    }
+}
+
+// Stamps wide enough to cover whole tile rows, whose rebuild is passed over when no stamp of the call can
+// have raised them: pressure that dips and climbs back just above its earlier peak, and calls whose first
+// stamp is the strongest, still show every raised pixel after every call.
+TEST(BrushComposite, AWidePenShowsEveryRiseOfItsCoverage) {
+    const double pressures[] = {0.5,  0.7, 0.4,  0.71, 0.3, 0.72, 0.72, 0.2,
+                                0.73, 0.5, 0.74, 0.1,  0.75, 0.76, 0.4, 0.77};
+    // Points 40 pixels apart give a call several stamps, the first the strongest on a falling segment.
+    const double falling[] = {0.4, 0.8, 0.3, 0.82, 0.35, 0.84, 0.3, 0.86, 0.3, 0.88, 0.3};
+    struct Case {
+        int depth;
+        const double* pressure;
+        int count;
+        double step;
+    } cases[] = {{32, pressures, 16, 20.0}, {8, pressures, 16, 20.0}, {32, falling, 11, 40.0}, {8, falling, 11, 40.0}};
+    for (const Case& c : cases) {
+        const int depth = c.depth;
+        SCOPED_TRACE(testing::Message() << depth << " bits, points " << c.step << " apart");
+        BrushDoc doc(512, 320, depth);
+        doc.Begin(btPen, 300.0);
+        doc.brush.pressTrans = true;
+        doc.info.color = MakeBpp32(255, 20, 90, 200);
+        for (int call = 0; call < c.count;) {
+            const double p = c.pressure[call];
+            doc.Add({60.0 + c.step * call++, 160.0, p});
+            CImageTile32 plain32;
+            CImageTile8 plain8;
+            if (depth == 32) {
+                plain32.Resize(512, 320);
+                CBltInfo<TBpp32> blt;
+                blt.operation = kBltNormalDA;
+                blt.color = doc.info.color;
+                BltTT(&blt, &plain32, 0, 0, &doc.strokeA, 0, 0, 512, 320);
+            } else {
+                plain8.Resize(512, 320);
+                CBltInfo<TBpp8> blt;
+                blt.operation = kBltPaint;
+                blt.color = CBrushInfo::Color8(doc.info.color);
+                BltTT(&blt, &plain8, 0, 0, &doc.strokeA, 0, 0, 512, 320);
+            }
+            for (int y = 0; y < 320; ++y)
+                for (int x = 0; x < 512; ++x) {
+                    const uint32_t got = depth == 32 ? doc.layer32.PixelGet(x, y).c : doc.layer8.PixelGet(x, y).c;
+                    const uint32_t want = depth == 32 ? plain32.PixelGet(x, y).c : plain8.PixelGet(x, y).c;
+                    ASSERT_EQ(got, want) << call << ": " << x << "," << y;
+                }
         }
     }
 }
