@@ -16,8 +16,9 @@
 //
 // Balance/ entries time each band of a threaded 32-bit disc (8 workers, four bands each, split by
 // CircleBandsByArea) on the calling thread with one rasteriser for the whole box, as a worker has it, and report the speed-up the split allows with a perfect pool
-// ("balance": the whole disc's time over the largest sum of one worker's own bands w, w + 8, ...) and the
-// costliest band's share ("worst_band", ideally 1/32).
+// ("balance": the whole disc's time over the largest sum of one worker's own bands w, w + 8, ...), the
+// costliest band's share ("worst_band", ideally 1/32) and the time of the split itself, which the caller
+// spends before any worker starts ("split_us", best of 200).
 //
 // FadeLookup/ entries make a whole disc's fade lookup afresh each time.
 //
@@ -210,7 +211,7 @@ void Balance(benchmark::State& state, double r, bool fade) {
         return;
     }
     TCircleBandRows split[kCount];
-    CircleBandsByArea(box, c, c, r, kCount, split);
+    CircleBandsByArea(box, c, c, r, kCount, split, fade ? 0 : kCircleHardRimCost);
     // One working state and rasteriser for the whole box, as each worker of the threaded fill has.
     CFillLineInfo<TBpp32> info;
     if (!info.Init(&ci, &box, c, c, r)) {
@@ -260,6 +261,14 @@ void Balance(benchmark::State& state, double r, bool fade) {
     }
     state.counters["balance"] = total / *std::max_element(worker, worker + kWorkers);
     state.counters["worst_band"] = worst / total;
+    double splitTime = 1e9;
+    for (int k = 0; k < 200; ++k) {
+        const auto t0 = std::chrono::steady_clock::now();
+        CircleBandsByArea(box, c, c, r, kCount, split, fade ? 0 : kCircleHardRimCost);
+        benchmark::DoNotOptimize(split);
+        splitTime = std::min(splitTime, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["split_us"] = splitTime * 1e6;
 }
 
 // The fade lookup of a whole disc made afresh (two fade tables in turn, so that the per-thread lookup never

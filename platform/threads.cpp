@@ -1,24 +1,32 @@
-// The worker pool: a fixed set of operation slots; pool threads join an open operation they may serve and
-// claim its bands one by one with atomic flags, as the caller does.
+// The worker pool: a caller opens its operation in a slot of a small board that the idle pool threads
+// watch, every worker draws bands from its own list first and then from the others', and each pool thread
+// reports in a mailbox of its own.
 //
-// Entering and leaving an operation takes no lock: a slot's state word holds its open flag, the workers it
-// admits and the count of pool threads inside. A pool thread enters by raising the count while the slot is
-// open (compare-and-swap) and lowers it when it leaves. The caller, once it finds no band left to claim,
-// clears the open flag and waits until the count is 0; every band was claimed by then and each claimed band
-// is finished before its thread leaves, so all bands are done when the caller returns. The operation's
-// record lives on the caller's stack and is read only by threads inside the slot; the slots themselves are
-// never freed, so a thread may look at one at any time. A lock guarded enter and leave before: with eight
-// workers arriving together they queued on it for most of a radius-100 disc's time.
+// Nothing that every worker writes is shared: with eight workers, one state word that each thread changed
+// to enter and leave an operation, and one word of band flags that each claim changed, moved between the
+// cores twenty times and more per operation, a good part of a radius-100 disc. Now the caller writes one
+// slot word (the operation's address and the count of pool threads it admits), which every idle thread
+// reads; a thread that takes part marks its mailbox (a word on a cache line of its own) and sets it back to
+// idle when done, and each worker's list of bands has its counter on a line of its own in the operation's
+// record. Posting into each thread's mailbox instead cost the caller a locked exchange per thread, 2 us of
+// a radius-100 stamp at eight workers before it could start its own bands.
+//
+// A thread takes an operation by marking its mailbox and then finding the slot still open; the caller,
+// once it has no band left to claim, closes the slot and then waits for every mailbox that shows its
+// operation (sequentially consistent on both sides, so that no thread enters after the caller looked). A
+// thread that comes too late never touches the record, which lives on the caller's stack; the slots are
+// never freed, so a thread may read one at any time. A slot's serial number tells a thread an operation it
+// has served from a new one at the same address.
 //
 // Idle pool threads and a caller waiting for the last bands spin for a few tens of microseconds before they
 // sleep: brush strokes stamp disc after disc, and waking a sleeping thread costs about as much as a band of
-// a radius-100 disc.
+// a radius-100 disc. A sleeping thread marks its mailbox asleep before it looks at the board a last time;
+// a caller that opens a slot wakes the admitted threads whose mailbox says so.
 #include "platform/threads.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -61,69 +69,87 @@ bool SpinUntil(Ready ready) {
     }
 }
 
-// One operation. Bands are claimed by setting their bit; worker w first takes its own bands w, w + M, ...
-// (M the operation's worker count), then any left. Pool thread k always serves as worker k, so a brush
-// stamping disc after disc hands each band to the same thread every time, whose cache still holds the
-// band's tiles: moving them between cores cost more than drawing a radius-100 disc.
-struct TJob {
+// Far enough apart that two lines never share a cache line or an adjacent-line prefetch pair.
+constexpr size_t kLine = 128;
+
+// The bands of one worker: w, w + W, w + 2W ... (W the operation's worker count), claimed in order by
+// raising `next`; its owner takes them from the front, and so does a worker that has run out of its own.
+struct alignas(kLine) TLane {
+    std::atomic<int> next{0};
+    int end = 0;  // bands in the list
+};
+
+// One operation. Pool thread k always serves as worker k, so a brush stamping disc after disc hands each
+// band to the same thread every time, whose cache still holds the band's tiles: moving them between cores
+// cost more than drawing a radius-100 disc.
+struct alignas(kLine) TJob {
+    static constexpr int kInlineLanes = 16;
+
     const std::function<void(int, int)>* work = nullptr;
     int count = 0;
-    int maxWorkers = 1;
-    std::vector<std::atomic<uint64_t>> claimed;  // bit b: band b taken; bits past count preset
+    int workers = 1;
+    TLane* lanes = nullptr;
+    std::unique_ptr<TLane[]> moreLanes;  // more workers than fit inline
+    std::array<TLane, kInlineLanes> inlineLanes;
 
-    void Prepare(const std::function<void(int, int)>* w, int n, int workers) {
+    void Prepare(const std::function<void(int, int)>* w, int n, int m) {
         work = w;
         count = n;
-        maxWorkers = workers;
-        claimed = std::vector<std::atomic<uint64_t>>(static_cast<size_t>((n + 63) / 64));
-        if (n % 64 != 0) claimed.back().store(~uint64_t{0} << (n % 64), std::memory_order_relaxed);
-        claimed[0].fetch_or(1, std::memory_order_relaxed);  // band 0: the caller's own, never handed out
+        workers = m;
+        if (m > kInlineLanes) moreLanes.reset(new TLane[static_cast<size_t>(m)]);
+        lanes = m > kInlineLanes ? moreLanes.get() : inlineLanes.data();
+        for (int i = 0; i < m; ++i) lanes[i].end = (n - i + m - 1) / m;
+        lanes[0].next.store(1, std::memory_order_relaxed);  // band 0: the caller's own, never handed out
     }
 
-    bool Claim(int band) {
-        const uint64_t bit = uint64_t{1} << (band & 63);
-        return (claimed[static_cast<size_t>(band >> 6)].fetch_or(bit, std::memory_order_relaxed) & bit) == 0;
+    // Claims the next band of worker `lane`'s list; -1 when none is left.
+    int Claim(int lane) {
+        TLane& l = lanes[lane];
+        if (l.next.load(std::memory_order_relaxed) >= l.end) return -1;
+        const int i = l.next.fetch_add(1, std::memory_order_relaxed);
+        return i < l.end ? lane + i * workers : -1;
     }
 
-    // An unclaimed band, or -1.
-    int Free() const {
-        for (size_t i = 0; i < claimed.size(); ++i) {
-            const uint64_t open = ~claimed[i].load(std::memory_order_relaxed);
-            if (open != 0) return static_cast<int>(i * 64) + std::countr_zero(open);
-        }
-        return -1;
-    }
-
-    void RunBands(int worker) {
+    void Run(int worker) {
         if (worker == 0) (*work)(0, 0);
-        for (int band = worker == 0 ? maxWorkers : worker; band < count; band += maxWorkers)
-            if (Claim(band)) (*work)(band, worker);
-        for (int band; (band = Free()) >= 0;)
-            if (Claim(band)) (*work)(band, worker);
+        for (int band; (band = Claim(worker)) >= 0;) (*work)(band, worker);
+        for (int k = 1; k < workers; ++k) {
+            const int lane = (worker + k) % workers;
+            for (int band; (band = Claim(lane)) >= 0;) (*work)(band, worker);
+        }
     }
 };
 
-// A place for one running operation. state: kOpen | admitted workers << kWorkerShift | threads inside.
-struct alignas(64) TSlot {
-    static constexpr uint32_t kOpen = 1u << 31;
-    static constexpr int kWorkerShift = 16;
-    static constexpr uint32_t kUsers = (1u << kWorkerShift) - 1;
+// A slot of the board: 0 when free, else the operation's address (line-aligned) with the count of pool
+// threads it admits (1 .. kMaxAdmitted, threads 1 .. that count) in the low bits.
+constexpr uintptr_t kAdmittedMask = 127;
+constexpr int kMaxAdmitted = 127;
+static_assert(alignof(TJob) > kAdmittedMask);
+// Operations running at once beyond this run wholly on their callers.
+constexpr int kSlots = 8;
 
-    std::atomic<uint32_t> state{0};
-    std::atomic<uint32_t> serial{0};  // raised for every operation the slot takes
-    std::atomic<TJob*> job{nullptr};
-    std::atomic<bool> taken{false};  // owned by a caller
+TJob* JobOf(uintptr_t word) { return reinterpret_cast<TJob*>(word & ~kAdmittedMask); }
+int AdmittedBy(uintptr_t word) { return static_cast<int>(word & kAdmittedMask); }
 
-    static int Admitted(uint32_t s) { return static_cast<int>((s & ~kOpen) >> kWorkerShift); }
+// Mailbox words without an operation, and the flags beside one.
+constexpr uintptr_t kIdle = 0, kAsleep = 1, kStop = 2;
+constexpr uintptr_t kTaken = 1, kCallerWaits = 2, kFlags = kTaken | kCallerWaits;
+static_assert(alignof(TJob) > kFlags + 1 && kStop <= kFlags);
+
+uintptr_t Address(const TJob* job) { return reinterpret_cast<uintptr_t>(job); }
+TJob* JobIn(uintptr_t mail) { return reinterpret_cast<TJob*>(mail & ~kFlags); }
+
+// A slot being opened: no operation yet.
+constexpr uintptr_t kOpening = 1;
+
+struct alignas(kLine) TSlot {
+    std::atomic<uintptr_t> word{0};
+    std::atomic<uint32_t> serial{0};  // raised for every operation the slot takes, before its word is set
 };
 
-// Operations running at once beyond this run wholly on their callers.
-constexpr int kSlots = 16;
-
-// How a sleeping pool thread is woken: its own bell, so that an operation wakes only the threads it wants.
-struct alignas(64) THelper {
-    std::atomic<uint32_t> bell{0};
-    std::atomic<bool> sleeping{false};
+// A pool thread's mailbox, on a line of its own.
+struct alignas(kLine) THelper {
+    std::atomic<uintptr_t> mail{kIdle};
 };
 
 class CWorkerPool {
@@ -141,36 +167,31 @@ public:
     int Threads() const { return threadCount_.load(std::memory_order_relaxed); }
 
     void Run(TJob* job) {
-        TSlot* slot = Take();
-        if (slot == nullptr) {
-            // Every slot is busy with other callers' operations: this one runs here.
-            RunInline(job);
-            return;
+        const int admitted = std::min({job->workers - 1, Threads(), kMaxAdmitted});
+        const uintptr_t word = Address(job) | static_cast<uintptr_t>(admitted);
+        TSlot* slot = admitted > 0 ? Open(word) : nullptr;
+        if (slot != nullptr) {
+            // One store tells every spinning thread; only sleeping ones need their bell rung.
+            for (int id = 1; id <= admitted; ++id) {
+                THelper& h = helpers_[static_cast<size_t>(id - 1)];
+                uintptr_t asleep = kAsleep;
+                if (h.mail.load(std::memory_order_seq_cst) == kAsleep &&
+                    h.mail.compare_exchange_strong(asleep, kIdle, std::memory_order_seq_cst))
+                    h.mail.notify_all();
+            }
         }
-        slot->job.store(job, std::memory_order_relaxed);
-        slot->serial.fetch_add(1, std::memory_order_relaxed);
-        slot->state.store(TSlot::kOpen | static_cast<uint32_t>(job->maxWorkers) << TSlot::kWorkerShift,
-                          std::memory_order_release);
-        generation_.fetch_add(1, std::memory_order_seq_cst);
-        // Wake only the threads that may serve it: waking the others costs the caller time for nothing.
-        const int last = std::min(job->maxWorkers - 1, Threads());
-        for (int id = 1; id <= last; ++id) Ring(helpers_[static_cast<size_t>(id - 1)]);
 
         tInsideBand = true;
         tWorker = 0;
-        job->RunBands(0);
+        job->Run(0);
         tInsideBand = false;
+        if (slot == nullptr) return;
 
-        // Close the slot, then wait for the threads inside to leave.
-        uint32_t s = slot->state.fetch_and(~TSlot::kOpen, std::memory_order_acq_rel) & ~TSlot::kOpen;
-        if ((s & TSlot::kUsers) != 0) {
-            SpinUntil([&] { return (slot->state.load(std::memory_order_acquire) & TSlot::kUsers) == 0; });
-            while (((s = slot->state.load(std::memory_order_acquire)) & TSlot::kUsers) != 0)
-                slot->state.wait(s, std::memory_order_acquire);
-        }
-        slot->state.store(0, std::memory_order_relaxed);
-        slot->job.store(nullptr, std::memory_order_relaxed);
-        slot->taken.store(false, std::memory_order_release);
+        // Close the slot, then wait for the threads that took the operation: a thread takes it by marking
+        // its mailbox and then finding the slot still open, so after the close every thread that will run
+        // a band shows it in its mailbox.
+        slot->word.store(0, std::memory_order_seq_cst);
+        for (int id = 1; id <= admitted; ++id) Collect(helpers_[static_cast<size_t>(id - 1)], job);
     }
 
 private:
@@ -179,31 +200,48 @@ private:
         return *pool;
     }
 
-    static void RunInline(TJob* job) {
-        tInsideBand = true;
-        tWorker = 0;
-        for (int band = 0; band < job->count; ++band) (*job->work)(band, 0);
-        tInsideBand = false;
+    TSlot* Open(uintptr_t word) {
+        for (TSlot& slot : slots_) {
+            uintptr_t free = 0;
+            if (slot.word.load(std::memory_order_relaxed) == 0 &&
+                slot.word.compare_exchange_strong(free, kOpening, std::memory_order_acquire)) {
+                slot.serial.fetch_add(1, std::memory_order_relaxed);
+                slot.word.store(word, std::memory_order_seq_cst);
+                return &slot;
+            }
+        }
+        return nullptr;  // every slot busy with other callers' operations: this one runs here
     }
 
-    TSlot* Take() {
-        for (TSlot& slot : slots_)
-            if (!slot.taken.load(std::memory_order_relaxed) && !slot.taken.exchange(true, std::memory_order_acquire))
-                return &slot;
-        return nullptr;
+    // Waits until the thread has no band of the operation left to finish.
+    static void Collect(THelper& h, TJob* job) {
+        auto done = [&] { return JobIn(h.mail.load(std::memory_order_seq_cst)) != job; };
+        if (done() || SpinUntil(done)) return;
+        for (;;) {
+            uintptr_t m = h.mail.load(std::memory_order_acquire);
+            if (JobIn(m) != job) return;
+            if ((m & kCallerWaits) == 0 &&
+                !h.mail.compare_exchange_strong(m, m | kCallerWaits, std::memory_order_acquire))
+                continue;
+            h.mail.wait(m | kCallerWaits, std::memory_order_acquire);
+        }
+    }
+
+    // Leaves the operation: its record may be gone once the caller sees the mailbox idle.
+    static void Leave(std::atomic<uintptr_t>& mail) {
+        if ((mail.exchange(kIdle, std::memory_order_acq_rel) & kCallerWaits) != 0) mail.notify_all();
     }
 
     void StopThreads() {
         std::lock_guard lock(startMutex_);
-        stopping_.store(true, std::memory_order_seq_cst);
         for (int i = 0; i < Threads(); ++i) {
             THelper& h = helpers_[static_cast<size_t>(i)];
-            h.bell.fetch_add(1, std::memory_order_seq_cst);
-            h.bell.notify_one();
+            h.mail.store(kStop, std::memory_order_seq_cst);
+            h.mail.notify_all();
         }
         for (auto& t : threads_) t.join();
         threads_.clear();
-        stopping_.store(false, std::memory_order_relaxed);
+        for (THelper& h : helpers_) h.mail.store(kIdle, std::memory_order_relaxed);
         threadCount_.store(0, std::memory_order_relaxed);
         started_.store(false, std::memory_order_release);
     }
@@ -229,71 +267,66 @@ private:
         started_.store(true, std::memory_order_release);
     }
 
-    // A sleeping thread's bell is rung; one that is awake sees the new generation by itself.
-    static void Ring(THelper& h) {
-        if (!h.sleeping.load(std::memory_order_seq_cst)) return;
-        h.bell.fetch_add(1, std::memory_order_seq_cst);
-        h.bell.notify_one();
-    }
-
-    // Serves every open operation that admits worker `id` and that this thread has not served yet (serial
-    // numbers in `served`); answers whether it entered one.
-    bool Serve(int id, std::array<uint32_t, kSlots>& served) {
-        bool entered = false;
+    // An open slot admitting thread `id` with an operation it has not served (by the slot's serial
+    // number), or -1; its word in *word.
+    int Find(int id, const uint32_t* served, std::memory_order order, uintptr_t* word) const {
         for (int i = 0; i < kSlots; ++i) {
-            TSlot& slot = slots_[static_cast<size_t>(i)];
-            uint32_t s = slot.state.load(std::memory_order_acquire);
-            if ((s & TSlot::kOpen) == 0 || id >= TSlot::Admitted(s)) continue;
-            if (slot.serial.load(std::memory_order_relaxed) == served[static_cast<size_t>(i)]) continue;
-            bool in = false;
-            while ((s & TSlot::kOpen) != 0 && id < TSlot::Admitted(s))
-                if (slot.state.compare_exchange_weak(s, s + 1, std::memory_order_acquire)) {
-                    in = true;
-                    break;
-                }
-            if (!in) continue;
-            // Inside: the slot holds the same operation until this thread leaves.
-            served[static_cast<size_t>(i)] = slot.serial.load(std::memory_order_relaxed);
-            TJob* job = slot.job.load(std::memory_order_relaxed);
-            job->RunBands(id);
-            const uint32_t before = slot.state.fetch_sub(1, std::memory_order_release);
-            if (before == (static_cast<uint32_t>(TSlot::Admitted(before)) << TSlot::kWorkerShift | 1u))
-                slot.state.notify_all();  // the last one out of a closed slot
-            entered = true;
+            const TSlot& slot = slots_[static_cast<size_t>(i)];
+            const uintptr_t w = slot.word.load(order);
+            if (JobOf(w) == nullptr || id > AdmittedBy(w)) continue;
+            if (slot.serial.load(std::memory_order_acquire) == served[i]) continue;
+            *word = w;
+            return i;
         }
-        return entered;
+        return -1;
     }
 
     void Loop(int id) {
         tInsideBand = true;
         tWorker = id;
-        THelper& me = helpers_[static_cast<size_t>(id - 1)];
-        // Nothing served yet: an operation opened while this thread was still starting (serials begin at 1)
-        // is served too, not taken for one served before.
-        std::array<uint32_t, kSlots> served{};
+        std::atomic<uintptr_t>& mail = helpers_[static_cast<size_t>(id - 1)].mail;
+        // The word of the operation this thread last served in each slot: the slot shows it until its
+        // caller closes it.
+        std::array<uint32_t, kSlots> served{};  // serial numbers begin at 1
+        uintptr_t w = 0;
         for (;;) {
-            if (stopping_.load(std::memory_order_acquire)) return;
-            const uint64_t seen = generation_.load(std::memory_order_acquire);
-            if (Serve(id, served)) continue;
+            if (mail.load(std::memory_order_acquire) == kStop) return;
+            const int i = Find(id, served.data(), std::memory_order_acquire, &w);
+            if (i >= 0) {
+                TSlot& slot = slots_[static_cast<size_t>(i)];
+                const uint32_t serial = slot.serial.load(std::memory_order_acquire);
+                // Mark the mailbox first, then make sure the slot is still open: its caller closes it
+                // before it looks at the mailboxes.
+                uintptr_t idle = kIdle;
+                if (!mail.compare_exchange_strong(idle, Address(JobOf(w)) | kTaken, std::memory_order_seq_cst))
+                    continue;  // kStop
+                served[static_cast<size_t>(i)] = serial;
+                if (slot.word.load(std::memory_order_seq_cst) == w) JobOf(w)->Run(id);
+                Leave(mail);
+                continue;
+            }
             // Nothing for this thread: wait for the next operation, spinning first.
-            if (SpinUntil([&] { return generation_.load(std::memory_order_acquire) != seen; })) continue;
-            const uint32_t bell = me.bell.load(std::memory_order_seq_cst);
-            me.sleeping.store(true, std::memory_order_seq_cst);
-            // Every later operation that wants this thread sees it asleep and rings its bell.
-            if (generation_.load(std::memory_order_seq_cst) == seen && !stopping_.load(std::memory_order_seq_cst))
-                me.bell.wait(bell, std::memory_order_seq_cst);
-            me.sleeping.store(false, std::memory_order_seq_cst);
+            if (SpinUntil([&] {
+                    return Find(id, served.data(), std::memory_order_relaxed, &w) >= 0 ||
+                           mail.load(std::memory_order_relaxed) != kIdle;
+                }))
+                continue;
+            uintptr_t idle = kIdle;
+            if (!mail.compare_exchange_strong(idle, kAsleep, std::memory_order_seq_cst)) continue;
+            // A caller that opens a slot admitting this thread after this point sees it asleep and wakes it.
+            if (Find(id, served.data(), std::memory_order_seq_cst, &w) < 0)
+                mail.wait(kAsleep, std::memory_order_acquire);
+            uintptr_t asleep = kAsleep;
+            mail.compare_exchange_strong(asleep, kIdle, std::memory_order_relaxed);
         }
     }
 
     std::array<TSlot, kSlots> slots_;
     std::vector<THelper> helpers_;  // helpers_[id - 1]: pool thread id
     std::vector<std::thread> threads_;
-    std::mutex startMutex_;                // starting and stopping the threads
-    std::atomic<uint64_t> generation_{0};  // operations opened so far
+    std::mutex startMutex_;  // starting and stopping the threads
     std::atomic<int> threadCount_{0};
     std::atomic<bool> started_{false};
-    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace
@@ -306,8 +339,12 @@ void LimitThreadStartsForTesting(int starts) {
 void SetWorkerLimit(int workers) { gWorkerLimit = workers; }
 
 int NProcessorNum() {
-    unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : static_cast<int>(n);
+    // Asked once: the C library asks the system on every call, and the automatic disc fills ask per stamp.
+    static const int count = [] {
+        const unsigned n = std::thread::hardware_concurrency();
+        return n == 0 ? 1 : static_cast<int>(n);
+    }();
+    return count;
 }
 
 int WorkersFor(int count, int maxWorkers) {

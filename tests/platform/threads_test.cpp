@@ -145,6 +145,101 @@ TEST(Threads, ConcurrentCallersAllComplete) {
     }
 }
 
+TEST(Threads, AHeldUpWorkersBandsAreTakenByTheOthers) {
+    // Band 1 (the first of worker 1's own list) holds its thread until every other band is done: the
+    // rest of that list must be taken by the other workers. Bounded, so a pool that waits for the owner
+    // fails instead of hanging.
+    if (NProcessorNum() < 2) GTEST_SKIP() << "one processor: no pool threads";
+    for (int round = 0; round < 20; ++round) {
+        const int workers = WorkersFor(64);
+        const int count = 4 * workers + 3;
+        std::vector<std::atomic<int>> runs(count);
+        std::atomic<int> done{0};
+        std::atomic<bool> othersFinished{false};
+        RunBands(count, [&](int band, int) {
+            if (band == 1) {
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (done.load() < count - 1 && std::chrono::steady_clock::now() < end)
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                othersFinished = done.load() == count - 1;
+            }
+            runs[band]++;
+            ++done;
+        });
+        ASSERT_TRUE(othersFinished.load()) << "round " << round;
+        for (int i = 0; i < count; ++i) ASSERT_EQ(runs[i].load(), 1) << "round " << round << ", band " << i;
+    }
+}
+
+TEST(Threads, CallersOnSeveralThreadsWithNestedOperations) {
+    // Four callers at once, each with operations of other sizes and worker caps (fewer bands than
+    // workers, lists of unequal length, more bands than fit one word), some bands starting operations of
+    // their own: every band once, every worker index below the operation's count and held by one thread,
+    // nested bands inline on the outer band's thread and index.
+    struct Case {
+        int count, maxWorkers;
+    };
+    const Case cases[] = {{2, 0}, {3, 2}, {7, 0}, {9, 4}, {33, 0}, {130, 0}, {64, 3}};
+    constexpr int kCallers = 4, kRounds = 60;
+    std::atomic<int> faults{0};
+    auto caller = [&](int who) {
+        for (int round = 0; round < kRounds; ++round) {
+            const Case c = cases[(round + who) % std::size(cases)];
+            const int workers = WorkersFor(c.count, c.maxWorkers);
+            std::vector<std::atomic<int>> runs(c.count);
+            std::vector<std::atomic<std::thread::id>> owner(static_cast<size_t>(workers));
+            RunBands(
+                c.count,
+                [&](int band, int worker) {
+                    const auto self = std::this_thread::get_id();
+                    if (worker < 0 || worker >= workers) {
+                        ++faults;
+                        return;
+                    }
+                    std::thread::id none{};
+                    if (!owner[static_cast<size_t>(worker)].compare_exchange_strong(none, self) && none != self)
+                        ++faults;
+                    if (band % 5 == 0) {
+                        std::atomic<int> inner{0};
+                        RunBands(4, [&](int, int innerWorker) {
+                            if (std::this_thread::get_id() != self || innerWorker != worker) ++faults;
+                            ++inner;
+                        });
+                        if (inner.load() != 4) ++faults;
+                    }
+                    runs[band]++;
+                },
+                c.maxWorkers);
+            for (int i = 0; i < c.count; ++i)
+                if (runs[i].load() != 1) ++faults;
+        }
+    };
+    std::vector<std::thread> others;
+    for (int who = 1; who < kCallers; ++who) others.emplace_back(caller, who);
+    caller(0);
+    for (auto& t : others) t.join();
+    EXPECT_EQ(faults.load(), 0);
+}
+
+TEST(Threads, OperationsFromSeveralThreadsRightAfterThePoolStarts) {
+    // The pool is stopped and then started by whichever of three callers comes first, the others
+    // posting to threads that may still be starting.
+    for (int round = 0; round < 30; ++round) {
+        LimitThreadStartsForTesting(-1);
+        std::atomic<bool> go{false};
+        std::atomic<int> bands{0};
+        auto caller = [&] {
+            while (!go.load()) std::this_thread::yield();
+            for (int k = 0; k < 5; ++k) RunBands(24, [&](int, int) { ++bands; });
+        };
+        std::vector<std::thread> callers;
+        for (int i = 0; i < 3; ++i) callers.emplace_back(caller);
+        go = true;
+        for (auto& t : callers) t.join();
+        ASSERT_EQ(bands.load(), 3 * 5 * 24) << "round " << round;
+    }
+}
+
 TEST(Clock, ElapsedNeverNegativeAcrossAWrap) {
     EXPECT_EQ(TickElapsed(0xFFFFFFFFFFFFFFF0ull, 0x10ull), 0x20u);
     uint64_t a = NTick();

@@ -89,6 +89,21 @@ TEST(CircleFade, InitDerivesTheWorkingState) {
     ASSERT_EQ(copy.fadeCount, CDistanceTable::FadeTableCount(2000.0));
     ASSERT_NE(copy.fadeTable, li.fadeTable);
     for (int i = 0; i < copy.fadeCount; ++i) ASSERT_EQ(copy.fadeTable[i], li.fadeTable[i]) << i;
+    // A sharing state reads the same table and never frees it (the sanitizer build catches a double free),
+    // also when it is made again or shares again.
+    {
+        CFillLineInfo<TBpp8> sharer;
+        ASSERT_TRUE(sharer.CopyFrom(li));  // a table of its own first, freed by the next line
+        sharer.ShareFrom(li);
+        EXPECT_EQ(sharer.fadeTable, li.fadeTable);
+        EXPECT_EQ(sharer.fadeCount, li.fadeCount);
+        EXPECT_EQ(sharer.radius8Sq, li.radius8Sq);
+        sharer.ShareFrom(copy);
+        EXPECT_EQ(sharer.fadeTable, copy.fadeTable);
+        ASSERT_TRUE(sharer.Init(&ci, &box, 1.0, 1.0, 30.0));
+        EXPECT_NE(sharer.fadeTable, copy.fadeTable);
+    }
+    EXPECT_EQ(li.fadeTable[0], 128);
     ci.fade = false;
     ASSERT_TRUE(li.Init(&ci, &box, 1.0, 1.0, 3.0));
     EXPECT_TRUE(li.small);

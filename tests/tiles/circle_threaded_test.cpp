@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "core/image/image_alloc.h"
 #include "platform/threads.h"
@@ -93,6 +96,44 @@ TEST_F(CircleThreaded, SamePixelsAsTheCallersThreadForAnyWorkerCount) {
     }
 }
 
+TEST_F(CircleThreaded, CallersOnSeveralThreadsStampAtOnce) {
+    // Each pool thread keeps the working state of its last band: discs of other radii, fades and masks
+    // stamped by three callers at once, interleaved on the same pool threads, must each come out as drawn
+    // alone.
+    struct Stamp {
+        double x, y, r;
+        bool fade, masked;
+    };
+    const Stamp stamps[] = {{210.3, 200.7, 100.0, false, false}, {150.5, 180.2, 140.0, true, false},
+                            {260.9, 210.4, 120.5, true, true}, {200.0, 199.5, 180.0, false, true}};
+    auto draw = [&](CImageTile32* image, int who, int round, bool threaded) {
+        const Stamp& s = stamps[static_cast<size_t>(who + round) % std::size(stamps)];
+        CCircleInfo<TBpp32> c;
+        c.color = MakeBpp32(200, static_cast<uint8_t>(40 * who), 90, static_cast<uint8_t>(30 + round));
+        c.fade = s.fade;
+        const CImageTile8* mask = s.masked ? &mask_ : nullptr;
+        return threaded ? FillCircleAA32_MT(image, mask, 7, 2, s.x, s.y, s.r, &c, 8)
+                        : FillCircleAA32(image, mask, 7, 2, s.x, s.y, s.r, &c);
+    };
+    constexpr int kCallers = 3, kRounds = 12;
+    CImageTile32 threaded[kCallers], alone[kCallers];
+    for (int who = 0; who < kCallers; ++who) {
+        ASSERT_TRUE(threaded[who].Resize(420, 400) && alone[who].Resize(420, 400));
+        for (int round = 0; round < kRounds; ++round) ASSERT_TRUE(draw(&alone[who], who, round, false));
+    }
+    std::atomic<int> failed{0};
+    auto caller = [&](int who) {
+        for (int round = 0; round < kRounds; ++round)
+            if (!draw(&threaded[who], who, round, true)) ++failed;
+    };
+    std::vector<std::thread> others;
+    for (int who = 1; who < kCallers; ++who) others.emplace_back(caller, who);
+    caller(0);
+    for (auto& t : others) t.join();
+    EXPECT_EQ(failed.load(), 0);
+    for (int who = 0; who < kCallers; ++who) EXPECT_TRUE(SameTiled(alone[who], threaded[who])) << "caller " << who;
+}
+
 TEST(CircleBands, HeightRoundedUpAndTheLastBandsCut) {
     const TClipFillInfo box{5, 118, 30, 10};
     EXPECT_EQ(CircleBandHeight(box, 3), 12);
@@ -119,6 +160,8 @@ TEST(CircleBands, AreaBandsCoverTheBoxAndShareTheDiscEvenly) {
         {300.0, 20.0, 150.0, 600, 600, 3},     // cut at the top
         {300.0, 300.0, 2000.0, 600, 600, 8},   // the box is all inside the disc
         {50.5, 50.5, 3.0, 100, 100, 8},        // fewer rows than bands
+        {1001.7, 1000.2, 999.0, 2100, 2050, 8},  // 2000 rows: weighed in blocks of four and a tail
+        {20.0, 90.0, 60.0, 100, 120, 1},       // one band
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "r " << c.r << " count " << c.count);
@@ -147,14 +190,41 @@ TEST(CircleBands, AreaBandsCoverTheBoxAndShareTheDiscEvenly) {
     }
 }
 
+TEST(CircleBands, ARimCostShortensTheBandsAtThePoles) {
+    // Rows near the poles cross the rim over many pixels: weighed by their rim, the first and last bands
+    // take fewer rows and the middle ones more, still covering the box in order.
+    TClipFillInfo box;
+    ASSERT_TRUE(CircleBox(300.4, 300.7, 200.0, 600, 600, &box));
+    TCircleBandRows plain[8], rim[8];
+    CircleBandsByArea(box, 300.4, 300.7, 200.0, 8, plain);
+    CircleBandsByArea(box, 300.4, 300.7, 200.0, 8, rim, kCircleHardRimCost);
+    auto rows = [](const TCircleBandRows& b) { return b.endRow - b.firstRow; };
+    EXPECT_LT(rows(rim[0]), rows(plain[0]));
+    EXPECT_LT(rows(rim[7]), rows(plain[7]));
+    EXPECT_GT(rows(rim[3]), rows(plain[3]));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(rim[i].firstRow, i == 0 ? box.y : rim[i - 1].endRow) << i;
+    EXPECT_EQ(rim[7].endRow, box.y + box.h);
+}
+
+TEST(CircleBands, BoxesTallerThanAnyDiscGetEqualBands) {
+    const TClipFillInfo box{0, 3, 10, kCircleMaxBoxRows + 5};
+    TCircleBandRows bands[6];
+    CircleBandsByArea(box, 5.0, 2000.0, 2000.0, 6, bands);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(bands[i].firstRow, i == 0 ? box.y : bands[i - 1].endRow) << i;
+        EXPECT_LE(bands[i].endRow - bands[i].firstRow, (box.h + 5) / 6) << i;
+    }
+    EXPECT_EQ(bands[5].endRow, box.y + box.h);
+}
+
 TEST(CircleBands, WorkersFollowTheDiscsArea) {
     struct Case {
         double r;
         int requested, expected;
     };
-    // About one worker per 8192 pixels of disc, never more than asked for nor fewer than one.
-    for (const Case c : {Case{2.0, 8, 1}, Case{50.0, 8, 1}, Case{100.0, 8, 4}, Case{100.0, 2, 2}, Case{75.0, 8, 2},
-                         Case{400.0, 8, 8}, Case{2000.0, 3, 3}, Case{400.0, 0, 1}}) {
+    // About one worker per 4096 pixels of disc, never more than asked for nor fewer than one.
+    for (const Case c : {Case{2.0, 8, 1}, Case{30.0, 8, 1}, Case{50.0, 8, 2}, Case{75.0, 8, 4}, Case{100.0, 8, 8},
+                         Case{100.0, 2, 2}, Case{400.0, 8, 8}, Case{2000.0, 3, 3}, Case{400.0, 0, 1}}) {
         EXPECT_EQ(CircleWorkers(c.r, c.requested), c.expected) << "r " << c.r << ", " << c.requested << " asked";
     }
 }

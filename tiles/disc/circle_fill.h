@@ -22,8 +22,8 @@ inline constexpr int kCircleMaxWorkers = 8;
 
 // The workers worth handing a disc of radius r: one per kCirclePixelsPerWorker of its area (rounded), at
 // least 1 and at most `workers`. A worker's share of a smaller disc costs less than handing it over and
-// moving its rows between caches.
-inline constexpr double kCirclePixelsPerWorker = 8192.0;
+// moving its rows between caches; from radius 100 on, all eight.
+inline constexpr double kCirclePixelsPerWorker = 4096.0;
 int CircleWorkers(double r, int workers);
 
 bool FillCircleAA32(CImageTile32* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
@@ -90,7 +90,13 @@ TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count);
 // The rows whose tiles the threaded fill allocates before the workers start: the rounded box height.
 int CircleBandHeight(const TClipFillInfo& box, int count);
 // The rows of the threaded fill's bands: `count` consecutive bands from the box top to its end holding
-// about equal parts of the disc (x, y, r) within the box; some may be empty.
-void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands);
+// about equal parts of the disc (x, y, r) within the box; some may be empty. rimCost weighs each pixel the
+// rim crosses as that many pixels of the middle (a sub-sampled rim costs far more than a filled middle).
+// Boxes taller than kCircleMaxBoxRows (no disc fill makes one) are split into equal row bands.
+inline constexpr int kCircleMaxBoxRows = 4096;
+// The rim cost of hard anti-aliased discs, which sub-sample their rim pixels and fill the middle.
+inline constexpr int kCircleHardRimCost = 32;
+void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands,
+                       int rimCost = 0);
 
 }  // namespace vuvo

@@ -2,13 +2,19 @@
 // area in them.
 //
 // The caller allocates every tile the bands can reach before any worker starts, so the workers only read
-// the tile table and write their own rows: no lock is needed. Each worker (by the pool's worker index) has
-// its own working state and fade table; all of them read the same description, mask and dither noise.
+// the tile table and write their own rows: no lock is needed. Each thread has its own working state; all
+// of them read the same description, fade table, mask and dither noise.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/threads.h"
 #include "tiles/disc/circle_fill.h"
@@ -29,6 +35,25 @@ int RunBand(TFillCircleBand<P>* band) {
     return 0;
 }
 
+// The working state and rasteriser of a thread's bands, made by the thread for its first band of an
+// operation in memory no other thread writes (made by the caller in an array on its stack, each worker's
+// part moved between the caller's cache and the worker's twice a stamp). Operation numbers tell the state
+// of an earlier disc from the current one; that state is never used again, only replaced.
+template <class P>
+struct TBandWorker {
+    uint64_t operation = 0;
+    CFillLineInfo<P> info;
+    std::optional<CDiscRaster<P>> raster;
+};
+
+template <class P>
+TBandWorker<P>& BandWorker() {
+    thread_local TBandWorker<P> worker;
+    return worker;
+}
+
+std::atomic<uint64_t> gOperations{0};
+
 // Bands per worker: finer bands keep the workers busy to the end when one of them is held up, and worker w
 // taking bands w, w + n, ... spreads its share over the disc.
 constexpr int kBandsPerWorker = 4;
@@ -46,37 +71,27 @@ bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, in
     const int used = WorkersFor(n * kBandsPerWorker, CircleWorkers(r, n));
     const int count = used == 1 ? 1 : used * kBandsPerWorker;
 
-    // The working state of each worker, made by the caller, its raster by the worker on its first band.
-    struct TWorker {
-        TFillCircleBand<P> band;
-        std::optional<CDiscRaster<P>> raster;
-    };
-    std::array<TWorker, kCircleMaxWorkers> state;
-    for (int i = 0; i < used; ++i) {
-        TFillCircleBand<P>& band = state[static_cast<size_t>(i)].band;
-        const bool ready = i == 0 ? band.info.Init(info, &box, x, y, r) : band.info.CopyFrom(state[0].band.info);
-        if (!ready) return false;
-        band.threadIndex = i;
-        band.threadCount = used;
-        band.dst = dst;
-        band.mask = mask;
-        band.clip = &box;
-        band.maskOffsetX = maskOffsetX;
-        band.maskOffsetY = maskOffsetY;
-        band.firstRow = box.y;
-        band.endRow = box.y + box.h;
-    }
+    // The working state every worker copies, reading its fade table.
+    CFillLineInfo<P> shared;
+    if (!shared.Init(info, &box, x, y, r)) return false;
     std::array<TCircleBandRows, kCircleMaxWorkers * kBandsPerWorker> split;
-    CircleBandsByArea(box, x, y, r, count, split.data());
+    CircleBandsByArea(box, x, y, r, count, split.data(), info->fade ? 0 : kCircleHardRimCost);
     dst->TileAllocPosRect(box.x, box.y, box.w, CircleBandHeight(box, n));
+    const uint64_t operation = gOperations.fetch_add(1, std::memory_order_relaxed) + 1;
     RunBands(
         count,
-        [&](int index, int worker) {
-            TWorker& w = state[static_cast<size_t>(worker)];
-            if (!w.raster) w.raster.emplace(w.band.dst, w.band.mask, w.band.info, false, box.y, box.y + box.h);
+        [&](int index, int) {
+            TBandWorker<P>& w = BandWorker<P>();
+            if (w.operation != operation) {
+                // This thread's first band of the operation.
+                w.raster.reset();
+                w.info.ShareFrom(shared);
+                w.raster.emplace(dst, mask, w.info, false, box.y, box.y + box.h);
+                w.operation = operation;
+            }
             const TCircleBandRows rows = split[static_cast<size_t>(index)];
             for (int row = rows.firstRow; row < rows.endRow; ++row) {
-                w.band.info.SetRow(row, maskOffsetX, maskOffsetY);
+                w.info.SetRow(row, maskOffsetX, maskOffsetY);
                 w.raster->Row(row);
             }
         },
@@ -99,28 +114,66 @@ TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count) {
     return {first, std::min(first + share, box.y + box.h)};
 }
 
-void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands) {
-    // A row costs its pixels inside the disc plus a fixed share (tile look-ups, the rim's sub-samples).
-    constexpr double kRowCost = 32.0;
-    const double left = box.x, right = static_cast<double>(box.x) + box.w;
-    auto weight = [&](int row) {
-        const double dy = row + 0.5 - y;
-        const double s = std::sqrt(std::max(0.0, r * r - dy * dy));
-        return std::max(0.0, std::min(x + s, right) - std::max(x - s, left)) + kRowCost;
-    };
-    double total = 0;
-    for (int row = box.y; row < box.y + box.h; ++row) total += weight(row);
-    int row = box.y;
-    double sum = 0;
-    for (int i = 0; i < count; ++i) {
-        bands[i].firstRow = row;
-        const double goal = total * (i + 1) / count;
-        if (i == count - 1) {
-            row = box.y + box.h;
+void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands,
+                       int rimCost) {
+    if (count <= 0) return;
+    if (count == 1 || box.h > kCircleMaxBoxRows) {
+        const int share = (box.h + count - 1) / count;
+        for (int b = 0; b < count; ++b)
+            bands[b] = {box.y + std::min(box.h, b * share), box.y + std::min(box.h, (b + 1) * share)};
+        return;
+    }
+    // A row costs its pixels inside the disc (its chord within the box, whole pixels), its rim pixels at
+    // rimCost each, and a fixed share (tile look-ups, splitting the row). A row at distance d from the centre
+    // with half-chord s crosses the rim over about d / s pixels a side (the slope of the rim), at most s,
+    // plus the pixel the rim leaves by. The caller splits the disc before any worker starts, so this is
+    // serial time: one float square root and division per row, four rows at a time, and integer sums.
+    constexpr int32_t kRowCost = 32;
+    const float r2 = static_cast<float>(r * r);
+    const float dy0 = static_cast<float>(box.y + 0.5 - y);
+    const float toLeft = static_cast<float>(x - box.x), toRight = static_cast<float>(box.x + box.w - x);
+    const float rimSides = 2.0f * static_cast<float>(std::max(rimCost, 0));
+    int32_t sums[kCircleMaxBoxRows + 4];  // sums[i]: the weight of the box's first i rows
+    sums[0] = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 vr2 = _mm_set1_ps(r2), vLeft = _mm_set1_ps(toLeft), vRight = _mm_set1_ps(toRight);
+    const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1.0f);
+    const __m128 vRimSides = _mm_set1_ps(rimSides);
+    __m128 dy = _mm_add_ps(_mm_set1_ps(dy0), _mm_setr_ps(0, 1, 2, 3));
+    for (; i + 4 <= box.h; i += 4) {
+        const __m128 s = _mm_sqrt_ps(_mm_max_ps(zero, _mm_sub_ps(vr2, _mm_mul_ps(dy, dy))));
+        const __m128 chord = _mm_max_ps(zero, _mm_add_ps(_mm_min_ps(s, vLeft), _mm_min_ps(s, vRight)));
+        const __m128 distance = _mm_max_ps(dy, _mm_sub_ps(zero, dy));
+        const __m128 rim = _mm_add_ps(_mm_min_ps(_mm_div_ps(distance, _mm_max_ps(s, half)), s), one);
+        const __m128 weight =
+            _mm_add_ps(chord, _mm_and_ps(_mm_cmpgt_ps(s, zero), _mm_mul_ps(rim, vRimSides)));
+        alignas(16) int32_t w[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(w), _mm_cvttps_epi32(weight));
+        for (int k = 0; k < 4; ++k) sums[i + k + 1] = sums[i + k] + w[k] + kRowCost;
+        dy = _mm_add_ps(dy, _mm_set1_ps(4));
+    }
+#endif
+    for (; i < box.h; ++i) {
+        const float d = dy0 + static_cast<float>(i);
+        const float s = std::sqrt(std::max(0.0f, r2 - d * d));
+        const float chord = std::max(0.0f, std::min(s, toLeft) + std::min(s, toRight));
+        const float rim = std::min(std::fabs(d) / std::max(s, 0.5f), s) + 1.0f;
+        const float weight = chord + (s > 0.0f ? rim * rimSides : 0.0f);
+        sums[i + 1] = sums[i] + static_cast<int32_t>(weight) + kRowCost;
+    }
+    // Band b ends before the first row whose middle lies past b + 1 parts of the total.
+    const int64_t total = sums[box.h];
+    int k = 0;
+    for (int b = 0; b < count; ++b) {
+        bands[b].firstRow = box.y + k;
+        if (b == count - 1) {
+            k = box.h;
         } else {
-            while (row < box.y + box.h && sum + weight(row) / 2 < goal) sum += weight(row++);
+            const int64_t goal = 2 * total * (b + 1);
+            while (k < box.h && (int64_t{sums[k]} + sums[k + 1]) * count < goal) ++k;
         }
-        bands[i].endRow = row;
+        bands[b].endRow = box.y + k;
     }
 }
 

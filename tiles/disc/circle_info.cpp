@@ -79,7 +79,8 @@ double CDistanceTable::Gauss(double d, double power) {
 
 template <class P>
 void CFillLineInfo<P>::FreeFadeTable() {
-    delete[] fadeTable;
+    if (!sharedFadeTable) delete[] fadeTable;
+    sharedFadeTable = false;
     fadeTable = nullptr;
     fadeCount = 0;
 }
@@ -127,6 +128,21 @@ bool CFillLineInfo<P>::CopyFrom(const CFillLineInfo& o) {
         std::copy(o.fadeTable, o.fadeTable + o.fadeCount, fadeTable);
     }
     fadeCount = o.fadeCount;
+    CopyFields(o);
+    return true;
+}
+
+template <class P>
+void CFillLineInfo<P>::ShareFrom(const CFillLineInfo& o) {
+    FreeFadeTable();
+    fadeTable = o.fadeTable;
+    sharedFadeTable = o.fadeTable != nullptr;
+    fadeCount = o.fadeCount;
+    CopyFields(o);
+}
+
+template <class P>
+void CFillLineInfo<P>::CopyFields(const CFillLineInfo& o) {
     cx8 = o.cx8;
     cy8 = o.cy8;
     rowDx8 = o.rowDx8;
@@ -149,7 +165,6 @@ bool CFillLineInfo<P>::CopyFrom(const CFillLineInfo& o) {
     fadeScale = o.fadeScale;
     circle = o.circle;
     clip = o.clip;
-    return true;
 }
 
 template struct CFillLineInfo<TBpp32>;

@@ -69,11 +69,12 @@ struct CFillLineInfo {
     int maximumValue = 0;            // color * opacity / 255 (8-bit)
     bool small = false;              // r <= 3: every pixel is sub-sampled
     P color{};
-    int* fadeTable = nullptr;        // owned; null without fade
+    int* fadeTable = nullptr;        // owned unless shared (ShareFrom); null without fade
     int fadeScale = 0;               // trunc(4r): the fade index of the rim
     int fadeCount = 0;               // entries of the fade table
     const CCircleInfo<P>* circle = nullptr;
     const TClipFillInfo* clip = nullptr;
+    bool sharedFadeTable = false;    // fadeTable belongs to another state
 
     CFillLineInfo() = default;
     CFillLineInfo(const CFillLineInfo&) = delete;
@@ -86,6 +87,10 @@ struct CFillLineInfo {
     // with Init and copy it for every further worker instead of computing the table again. False when the
     // copy of the table could not be made.
     bool CopyFrom(const CFillLineInfo& other);
+    // The same state as other, reading other's fade table, which must live while this state draws: the
+    // workers of a threaded fill only read the table, and one copy per worker cost a stamp an allocation
+    // and a copy of up to 8000 entries each.
+    void ShareFrom(const CFillLineInfo& other);
     void FreeFadeTable();
     // Sets rowDx8, rowDy8, maskX and maskY for a row of the clipped box.
     void SetRow(int row, int maskOffsetX, int maskOffsetY) {
@@ -94,6 +99,9 @@ struct CFillLineInfo {
         maskX = clip->x + maskOffsetX;
         maskY = row + maskOffsetY;
     }
+
+private:
+    void CopyFields(const CFillLineInfo& other);
 };
 
 extern template struct CFillLineInfo<TBpp32>;
