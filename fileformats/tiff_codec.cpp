@@ -724,6 +724,11 @@ public:
             if (band != band_) SetBand(band);
             for (int c = 0; c < image_.TilesX(); ++c) {
                 const T* tile = image_.Tile(c, band);
+                // The next cell's rows are fetched while this one is converted: a strip takes only a
+                // kilobyte or two of each bit tile, too short a run for the processor to fetch ahead.
+                if constexpr (std::is_same_v<T, CImage1>)
+                    if (const T* next = image_.Tile(c + 1, band))
+                        for (int i = 0; i < (y1 - y0) * C; i += 64) __builtin_prefetch(TileRow(next, y0 % S) + i);
                 const uint8_t* src = tile ? TileRow(tile, y0 % S) : fills_.data() + int64_t{c} * C;
                 const int64_t stride = tile ? TileRow(tile, 1) - TileRow(tile, 0) : 0;
                 chunk_(src, stride, std::min(S, image_.width - c * S),

@@ -81,14 +81,23 @@ __attribute__((target("avx2"))) void ReverseBitsVector(const uint8_t* src, int64
                                               0x7, 0xF);
     const __m128i nibble = _mm_set1_epi8(0x0F);
     const __m128i flip = invert ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+    const auto reverse = [&](__m128i v) __attribute__((target("avx2"))) {
+        const __m128i low = _mm_and_si128(v, nibble);
+        const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
+        return _mm_xor_si128(_mm_or_si128(_mm_shuffle_epi8(reversedHigh, low), _mm_shuffle_epi8(reversedLow, high)),
+                             flip);
+    };
+    if (bytes == 16) {  // the rows of a bit tile's cell: one vector a row
+        for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                             reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src))));
+        return;
+    }
     for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride) {
         int64_t i = 0;
         for (; i + 16 <= bytes; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            const __m128i low = _mm_and_si128(v, nibble);
-            const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
-            const __m128i out = _mm_or_si128(_mm_shuffle_epi8(reversedHigh, low), _mm_shuffle_epi8(reversedLow, high));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_xor_si128(out, flip));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
         }
         TiffReverseBits(src + i, dst + i, bytes - i, invert);
     }
