@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -319,6 +320,7 @@ void CStripRows::Load(uint32_t y) {
         uint64_t done = 0;
         while (done < bytes) {
             const ssize_t got = ::pread(fd_, dst + done, static_cast<size_t>(bytes - done), static_cast<off_t>(at + done));
+            if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
             done += static_cast<uint64_t>(got);
         }
