@@ -93,8 +93,21 @@ __attribute__((target("avx2"))) void ReverseBitsVector(const uint8_t* src, int64
                              reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src))));
         return;
     }
+    // Long rows 32 bytes a step, both halves with the same tables.
+    const __m256i reversedHigh2 = _mm256_broadcastsi128_si256(reversedHigh);
+    const __m256i reversedLow2 = _mm256_broadcastsi128_si256(reversedLow);
+    const __m256i nibble2 = _mm256_set1_epi8(0x0F);
+    const __m256i flip2 = _mm256_broadcastsi128_si256(flip);
     for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride) {
         int64_t i = 0;
+        for (; i + 32 <= bytes; i += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            const __m256i low = _mm256_and_si256(v, nibble2);
+            const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble2);
+            const __m256i out = _mm256_or_si256(_mm256_shuffle_epi8(reversedHigh2, low),
+                                                _mm256_shuffle_epi8(reversedLow2, high));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_xor_si256(out, flip2));
+        }
         for (; i + 16 <= bytes; i += 16) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
                              reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
