@@ -55,6 +55,18 @@ __attribute__((target("avx2"))) void RgbFromBgraVector(const TBpp32* src, uint8_
             p = _mm_packus_epi16(OverWhite2(_mm_unpacklo_epi8(p, zero)), OverWhite2(_mm_unpackhi_epi8(p, zero)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(p, order));
     }
+    // The last four (the end of every 128-pixel tile row): exactly 12 bytes stored.
+    if (x + 4 <= n) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, alpha), alpha)) != 0xFFFF)
+            p = _mm_packus_epi16(OverWhite2(_mm_unpacklo_epi8(p, zero)), OverWhite2(_mm_unpackhi_epi8(p, zero)));
+        const __m128i out = _mm_shuffle_epi8(p, order);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), out);
+        const uint32_t last = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+        std::memcpy(dst + 8, &last, 4);
+        x += 4;
+        dst += 12;
+    }
     RgbFromBgraPlain(src + x, dst, n - x);
 }
 
