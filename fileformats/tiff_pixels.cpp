@@ -49,6 +49,22 @@ __attribute__((target("avx2"))) void RgbFromBgraVector(const TBpp32* src, uint8_
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i zero = _mm_setzero_si128();
     int x = 0;
+    // Eight pixels a step: each half shuffled to its 12 bytes, the halves joined into 24; the step stores
+    // 32 bytes, so it stops while three more pixels follow.
+    const __m256i order2 = _mm256_broadcastsi128_si256(order);
+    const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    const __m256i alpha2 = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 11 <= n; x += 8, dst += 24) {
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(p, alpha2), alpha2)) != -1) {
+            const __m128i lo = _mm256_castsi256_si128(p), hi = _mm256_extracti128_si256(p, 1);
+            p = _mm256_setr_m128i(
+                _mm_packus_epi16(OverWhite2(_mm_unpacklo_epi8(lo, zero)), OverWhite2(_mm_unpackhi_epi8(lo, zero))),
+                _mm_packus_epi16(OverWhite2(_mm_unpacklo_epi8(hi, zero)), OverWhite2(_mm_unpackhi_epi8(hi, zero))));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p, order2), join));
+    }
     for (; x + 6 <= n; x += 4, dst += 12) {
         __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, alpha), alpha)) != 0xFFFF)
