@@ -8,6 +8,7 @@
 //   vs_lib     our time / the library's time (the target: at most 1.20);
 //   cpu_vs_lib the same in this thread's CPU time (steadier on a busy machine);
 //   vs_raw     (TIFF decode 32) our time / libtiff copying out the file's samples unconverted.
+//   vs_unmapped (TIFF decode 8 and 1) our time / libtiff reading the file without mapping it.
 // Our encoders go through the tiled image and the temporary file with its rename; the library writes
 // from a plain buffer already in the file's sample layout. Our decoders write into tiled images; the
 // library decodes into a plain buffer (see LibOutput).
@@ -162,7 +163,8 @@ double ThreadSeconds() {
 // function, when given, is timed in the same loop and reported as vs_raw (see TiffDecode). cpu_vs_lib is
 // vs_lib in this thread's CPU time (kernel time in its system calls included), steadier on a busy machine.
 void RunPair(benchmark::State& state, double bytes, const std::function<void()>& ours,
-             const std::function<void()>& library, const std::function<void()>& raw = {}) {
+             const std::function<void()>& library, const std::function<void()>& raw = {},
+             const char* rawName = "vs_raw") {
     double oursTotal = 0, libTotal = 0, rawTotal = 0, oursCpu = 0, libCpu = 0;
     // Each side goes first every other time: whichever runs second finds the input file (a TIFF of a few
     // megabytes) still in the processor's cache, and the disk's write-back of the other side's file busy.
@@ -190,7 +192,7 @@ void RunPair(benchmark::State& state, double bytes, const std::function<void()>&
     state.counters["lib_MB_s"] = bytes * n / libTotal / 1e6;
     state.counters["vs_lib"] = oursTotal / libTotal;
     state.counters["cpu_vs_lib"] = oursCpu / libCpu;
-    if (raw) state.counters["vs_raw"] = oursTotal / rawTotal;
+    if (raw) state.counters[rawName] = oursTotal / rawTotal;
 }
 
 void Require(benchmark::State& state, bool ok, const char* what) {
@@ -531,10 +533,18 @@ void TiffDecode(benchmark::State& state, Depth depth) {
         for (int y = 0; y < kH; ++y) TIFFReadScanline(tif, dst + size_t(y) * kW * 3, y, 0);
         TIFFClose(tif);
     };
+    // For grey and bits, vs_unmapped compares with libtiff told not to map the file ("m"): it then reads
+    // each strip into its own buffer, as our reader reads its rows, and copies the rows out from there.
+    auto unmapped = [&] {
+        uint8_t* dst = rawOut.Fresh(lineBytes * kH);
+        TIFF* tif = TIFFOpen(Path("in.tif").c_str(), "rm");
+        for (int y = 0; y < kH; ++y) TIFFReadScanline(tif, dst + size_t(y) * lineBytes, y, 0);
+        TIFFClose(tif);
+    };
     if (depth == Depth::k32)
         RunPair(state, bytes, ours, lib, raw);
     else
-        RunPair(state, bytes, ours, lib);
+        RunPair(state, bytes, ours, lib, unmapped, "vs_unmapped");
 }
 
 // ---- BMP (our own code: no library to compare with) ----

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "tiles/tile/bit_tile_band.h"
 #include "tiles/tile/image_tile_rows.h"
 
 namespace vuvo {
@@ -217,44 +218,20 @@ void CTileRowSink<Tiled>::PutRows(int first, int count, const CRowConvert& conve
     }
     const int band = first / S, cells = image_.TilesX();
     if constexpr (unit == 0) {
-        // Bit rows: a cell's row is 16 bytes, too little to copy on its own. The band is converted into the
-        // band buffer (a few dozen kilobytes), then each cell is tested there and copied into a tile only
-        // when it is not uniform.
-        const int64_t used = RowBytesOf<P>(this->width_);
-        const uint8_t restMask = static_cast<uint8_t>((1u << (this->width_ % 8)) - 1);
+        // Bit rows: a cell's row is 16 bytes, too little to copy on its own. Each row is converted into the
+        // first row of the band buffer, still in the cache, and its cell rows go from there straight into
+        // the tiles; a cell gets a tile only once a row breaks its uniform value.
+        CBitTileBand packer(image_);
+        if (!packer.Start(band, count)) {
+            CRowSink<P>::PutRows(first, count, convert);
+            return;
+        }
+        uint8_t* row = band_.get();
         for (int r = 0; r < count; ++r) {
-            uint8_t* row = band_.get() + r * bandRowBytes_;
             convert(first + r, 0, this->width_, row);
-            if (this->width_ % 8) row[used - 1] &= restMask;
-            std::memset(row + used, 0, static_cast<size_t>(bandRowBytes_ - used));
+            packer.Put(r, row);
         }
-        const int fullCells = this->width_ / S;
-        for (int c = 0; c < cells; ++c) {
-            const uint8_t* chunk = band_.get() + c * C;
-            F value{};
-            bool uniform;
-            if (c < fullCells) {
-                uint64_t word = 0;
-                uniform = true;
-                for (int r = 0; r < count && uniform; ++r) uniform = SameWords<0>(chunk + r * bandRowBytes_, C, r, &word);
-                value = TBpp8{static_cast<uint8_t>(word & 1)};
-            } else {
-                uniform = UniformCell(chunk, bandRowBytes_, count, this->width_ - c * S, &value,
-                                      static_cast<const T*>(nullptr));
-            }
-            if (uniform) {
-                image_.TileFree(c, band);
-                image_.SetFillValue(c, band, value);
-                continue;
-            }
-            image_.SetFillValue(c, band, F{});
-            T* tile = image_.TileAllocUnfilled(c, band);
-            if (tile == nullptr) continue;  // out of memory: the cell stays empty
-            uint8_t* rows = TileRowBytes(tile, 0);
-            const int64_t stride = TileRowBytes(tile, 1) - rows;
-            for (int r = 0; r < count; ++r) std::memcpy(rows + r * stride, chunk + r * bandRowBytes_, C);
-            for (int r = count; r < S; ++r) std::memset(rows + r * stride, 0, static_cast<size_t>(C));
-        }
+        packer.Finish();
         for (int y = first; y < first + count; ++y) this->Progress(y);
         return;
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -48,9 +49,6 @@ int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct FdHandle {
     int fd = -1;
-    // The file as libtiff mapped it (null when it is not mapped).
-    const uint8_t* mapBase = nullptr;
-    uint64_t mapSize = 0;
     ~FdHandle() {
         if (fd >= 0) ::close(fd);
     }
@@ -93,17 +91,9 @@ int OnMap(thandle_t h, void** base, toff_t* size) {
     if (p == MAP_FAILED) return 0;
     *base = p;
     *size = bytes;
-    auto* handle = static_cast<FdHandle*>(h);
-    handle->mapBase = static_cast<const uint8_t*>(p);
-    handle->mapSize = bytes;
     return 1;
 }
-void OnUnmap(thandle_t h, void* base, toff_t size) {
-    auto* handle = static_cast<FdHandle*>(h);
-    if (handle->mapBase == base) {
-        handle->mapBase = nullptr;
-        handle->mapSize = 0;
-    }
+void OnUnmap(thandle_t, void* base, toff_t size) {
     ::munmap(base, static_cast<size_t>(size));
 }
 
@@ -240,29 +230,38 @@ const uint8_t* CPlainRows::Row(uint32_t y) {
     return band_.data() + uint64_t(y - first) * lineBytes_;
 }
 
-// The rows of an uncompressed stripped file in place in the mapped file, so that the reader converts them
-// straight into its target without libtiff's copy. Only for strips that libtiff would read from the map
-// as they stand: no compression, bits in their first order, every strip whole inside the file and long
-// enough for its rows. Any other file goes through libtiff's reads, which give the same pixels or the
-// same failure as before.
-class CMappedRows {
+// The rows of an uncompressed stripped file read straight from the file, a window of rows at a time into
+// a buffer that stays in the cache, so that the reader converts them into its target without libtiff's
+// copy. Plain reads, not libtiff's map of the file: every page of a fresh map costs a fault on first
+// touch, where a read copies from the page cache into memory already ours. Only for strips that libtiff
+// would read as they stand: no compression, bits in their first order, every strip whole inside the file
+// and long enough for its rows. Any other file goes through libtiff's reads, which give the same pixels or
+// the same failure as before.
+class CStripRows {
 public:
     bool Start(const TiffFile& f, uint32_t height);
-    const uint8_t* Row(uint32_t y) const {
-        return base_ + offsets_[y / rowsPerStrip_] + uint64_t{y % rowsPerStrip_} * lineBytes_;
+    // Row y, asked for in order (each row any number of times): valid until a later row is asked for.
+    // A failed read gives a row of zeros and sets Failed().
+    const uint8_t* Row(uint32_t y) {
+        if (y < first_ || y >= end_) Load(y);
+        return window_.data() + uint64_t{y - first_} * lineBytes_;
     }
+    bool Failed() const { return failed_; }
 
 private:
-    const uint8_t* base_ = nullptr;
-    uint32_t rowsPerStrip_ = 0;
+    void Load(uint32_t y);
+    int fd_ = -1;
+    uint32_t height_ = 0, rowsPerStrip_ = 0, windowRows_ = 0;
+    uint32_t first_ = 0, end_ = 0;  // the rows in the window
     uint64_t lineBytes_ = 0;
+    bool failed_ = false;
     std::vector<uint64_t> offsets_;
+    std::vector<uint8_t> window_;
 };
 
-bool CMappedRows::Start(const TiffFile& f, uint32_t height) {
+bool CStripRows::Start(const TiffFile& f, uint32_t height) {
     TIFF* tif = f.tif;
-    if (!gFastPaths.load(std::memory_order_relaxed) || f.handle.mapBase == nullptr || TIFFIsTiled(tif))
-        return false;
+    if (!gFastPaths.load(std::memory_order_relaxed) || TIFFIsTiled(tif)) return false;
     uint16_t compression = COMPRESSION_NONE, fillOrder = FILLORDER_MSB2LSB, planar = PLANARCONFIG_CONTIG;
     uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
@@ -270,14 +269,20 @@ bool CMappedRows::Start(const TiffFile& f, uint32_t height) {
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     const int64_t lineBytes = TIFFScanlineSize64(tif);
+    struct stat st;
+    const uint64_t fileSize = ::fstat(f.handle.fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
     if (compression != COMPRESSION_NONE || fillOrder != FILLORDER_MSB2LSB || planar != PLANARCONFIG_CONTIG ||
-        rowsPerStrip == 0 || lineBytes <= 0)
+        rowsPerStrip == 0 || lineBytes <= 0 || fileSize == 0)
         return false;
     rowsPerStrip = std::min(rowsPerStrip, height);
     const uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
     if (TIFFNumberOfStrips(tif) != strips) return false;
+    // About 128 KiB of rows, at least one (a row is at most 32760 * 4 * 2 bytes).
+    constexpr uint64_t kWindowBytes = 128 << 10;
+    const uint64_t windowRows = std::clamp<uint64_t>(kWindowBytes / uint64_t(lineBytes), 1, height);
     try {
         offsets_.resize(strips);
+        window_.resize(static_cast<size_t>(windowRows * uint64_t(lineBytes)));
     } catch (...) {
         return false;
     }
@@ -288,26 +293,57 @@ bool CMappedRows::Start(const TiffFile& f, uint32_t height) {
         const uint64_t bytes = TIFFGetStrileByteCountWithErr(tif, s, &error);
         if (error) return false;
         const uint64_t need = uint64_t(std::min(rowsPerStrip, height - s * rowsPerStrip)) * uint64_t(lineBytes);
-        if (bytes < need || bytes > f.handle.mapSize || offset > f.handle.mapSize - bytes) return false;
+        if (bytes < need || bytes > fileSize || offset > fileSize - bytes) return false;
         offsets_[s] = offset;
     }
-    base_ = f.handle.mapBase;
+    fd_ = f.handle.fd;
+    height_ = height;
     rowsPerStrip_ = rowsPerStrip;
+    windowRows_ = static_cast<uint32_t>(windowRows);
     lineBytes_ = uint64_t(lineBytes);
+    first_ = end_ = 0;
     return true;
 }
 
-// Every row of the mapped file into the sink, a band at a time; convert(row, x0, n, dst) converts pixels
-// x0 .. x0 + n - 1 of a file row.
+void CStripRows::Load(uint32_t y) {
+    first_ = y;
+    end_ = std::min(height_, y + windowRows_);
+    // One read for each run of rows that lie one after another in the file (strips stored in order join).
+    uint32_t row = first_;
+    while (row < end_) {
+        const uint64_t at = offsets_[row / rowsPerStrip_] + uint64_t{row % rowsPerStrip_} * lineBytes_;
+        uint32_t last = std::min(end_, (row / rowsPerStrip_ + 1) * rowsPerStrip_);
+        while (last < end_ && offsets_[last / rowsPerStrip_] == at + uint64_t{last - row} * lineBytes_)
+            last = std::min(end_, last + rowsPerStrip_);
+        uint8_t* dst = window_.data() + uint64_t{row - first_} * lineBytes_;
+        const uint64_t bytes = uint64_t{last - row} * lineBytes_;
+        uint64_t done = 0;
+        while (done < bytes) {
+            const ssize_t got = ::pread(fd_, dst + done, static_cast<size_t>(bytes - done), static_cast<off_t>(at + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<uint64_t>(got);
+        }
+        if (done < bytes) {
+            std::memset(dst + done, 0, static_cast<size_t>(bytes - done));
+            failed_ = true;
+        }
+        row = last;
+    }
+}
+
+// Every row of the file into the sink, a band at a time; convert(row, x0, n, dst) converts pixels
+// x0 .. x0 + n - 1 of a file row. False when a read failed.
 template <class P, class Convert>
-void PutMapped(const CMappedRows& mapped, CRowSink<P>* sink, const Convert& convert) {
+bool PutStrips(CStripRows& strips, CRowSink<P>* sink, const Convert& convert) {
     const auto each = [&](int y, int x0, int n, uint8_t* dst) {
-        convert(mapped.Row(static_cast<uint32_t>(y)), x0, n, dst);
+        convert(strips.Row(static_cast<uint32_t>(y)), x0, n, dst);
     };
     const CRowConvert rows(each);
     constexpr int kBand = 128;
-    for (int first = 0; first < sink->Height(); first += kBand)
+    for (int first = 0; first < sink->Height() && !strips.Failed(); first += kBand)
         sink->PutRows(first, std::min(kBand, sink->Height() - first), rows);
+    return !strips.Failed();
 }
 
 // Straight alpha from libtiff's premultiplied ABGR raster words, into B, G, R, A pixels.
@@ -486,7 +522,7 @@ bool ReadTiff(CRowSink<TBpp32>* s32, CRowSink<TBpp8>* s8, CRowSink<TBpp1>* s1, i
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
     const bool plainRgb = hasPhotometric && photometric == PHOTOMETRIC_RGB && spp == 3 && bps == 8 &&
                           format == SAMPLEFORMAT_UINT && extraCount == 0 && topLeft;
-    CMappedRows mapped;
+    CStripRows strips;
     bool ok;
     int depth;
     if (grey && bps == 1) {
@@ -495,8 +531,8 @@ bool ReadTiff(CRowSink<TBpp32>* s32, CRowSink<TBpp8>* s8, CRowSink<TBpp1>* s1, i
         if (!s1->SetSize(w, h)) return fail("Out of memory.");
         const bool minIsBlack = photometric == PHOTOMETRIC_MINISBLACK;
         ok = true;
-        if (topLeft && mapped.Start(f, height))
-            PutMapped(mapped, s1, [minIsBlack](const uint8_t* row, int x0, int n, uint8_t* dst) {
+        if (topLeft && strips.Start(f, height))
+            ok = PutStrips(strips, s1, [minIsBlack](const uint8_t* row, int x0, int n, uint8_t* dst) {
                 // Black is ink: MinIsWhite stores black as 1, MinIsBlack as 0.
                 TiffReverseBitsRows(row + x0 / 8, 0, dst, 0, (int64_t{n} + 7) / 8, 1, minIsBlack);
             });
@@ -509,8 +545,8 @@ bool ReadTiff(CRowSink<TBpp32>* s32, CRowSink<TBpp8>* s8, CRowSink<TBpp1>* s1, i
         if (!s8->SetSize(w, h)) return fail("Out of memory.");
         const bool minIsWhite = photometric == PHOTOMETRIC_MINISWHITE;
         ok = true;
-        if (topLeft && bps == 8 && mapped.Start(f, height))
-            PutMapped(mapped, s8, [minIsWhite](const uint8_t* row, int x0, int n, uint8_t* dst) {
+        if (topLeft && bps == 8 && strips.Start(f, height))
+            ok = PutStrips(strips, s8, [minIsWhite](const uint8_t* row, int x0, int n, uint8_t* dst) {
                 TiffInvertBytes(row + x0, dst, n, !minIsWhite);
             });
         else
@@ -521,8 +557,8 @@ bool ReadTiff(CRowSink<TBpp32>* s32, CRowSink<TBpp8>* s8, CRowSink<TBpp1>* s1, i
         if (!s32) return fail("The file is in colour.");
         if (!s32->SetSize(w, h)) return fail("Out of memory.");
         ok = true;
-        if (plainRgb && mapped.Start(f, height))
-            PutMapped(mapped, s32, [](const uint8_t* row, int x0, int n, uint8_t* dst) {
+        if (plainRgb && strips.Start(f, height))
+            ok = PutStrips(strips, s32, [](const uint8_t* row, int x0, int n, uint8_t* dst) {
                 TiffBgraFromRgb(row + int64_t{x0} * 3, reinterpret_cast<TBpp32*>(dst), n);
             });
         else
@@ -690,6 +726,11 @@ public:
             if (band != band_) SetBand(band);
             for (int c = 0; c < image_.TilesX(); ++c) {
                 const T* tile = image_.Tile(c, band);
+                // The next cell's rows are fetched while this one is converted: a strip takes only a
+                // kilobyte or two of each bit tile, too short a run for the processor to fetch ahead.
+                if constexpr (std::is_same_v<T, CImage1>)
+                    if (const T* next = image_.Tile(c + 1, band))
+                        for (int i = 0; i < (y1 - y0) * C; i += 64) __builtin_prefetch(TileRow(next, y0 % S) + i);
                 const uint8_t* src = tile ? TileRow(tile, y0 % S) : fills_.data() + int64_t{c} * C;
                 const int64_t stride = tile ? TileRow(tile, 1) - TileRow(tile, 0) : 0;
                 chunk_(src, stride, std::min(S, image_.width - c * S),

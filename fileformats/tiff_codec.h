@@ -36,7 +36,7 @@ bool SaveTiff1(const CImageTile1& image, int dpi, const std::u16string& path, TP
 bool SaveTiff1(const CImage1& image, int dpi, const std::u16string& path, TProgressCallback callback);
 
 // Whether the reader and the writers take their direct paths for uncompressed files (on unless turned off:
-// straight between the mapped file or the strip buffer and the tiles). Both paths give the same pixels and
+// straight between the file's strips or the strip buffer and the tiles). Both paths give the same pixels and
 // the same files; the tests compare them.
 void SetTiffFastPaths(bool on);
 

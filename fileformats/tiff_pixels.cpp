@@ -49,11 +49,39 @@ __attribute__((target("avx2"))) void RgbFromBgraVector(const TBpp32* src, uint8_
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i zero = _mm_setzero_si128();
     int x = 0;
+    // Eight pixels a step: each half shuffled to its 12 bytes, the halves joined into 24; the step stores
+    // 32 bytes, so it stops while three more pixels follow.
+    const __m256i order2 = _mm256_broadcastsi128_si256(order);
+    const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    const __m256i alpha2 = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 11 <= n; x += 8, dst += 24) {
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(p, alpha2), alpha2)) != -1) {
+            const __m128i lo = _mm256_castsi256_si128(p), hi = _mm256_extracti128_si256(p, 1);
+            p = _mm256_setr_m128i(
+                _mm_packus_epi16(OverWhite2(_mm_unpacklo_epi8(lo, zero)), OverWhite2(_mm_unpackhi_epi8(lo, zero))),
+                _mm_packus_epi16(OverWhite2(_mm_unpacklo_epi8(hi, zero)), OverWhite2(_mm_unpackhi_epi8(hi, zero))));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p, order2), join));
+    }
     for (; x + 6 <= n; x += 4, dst += 12) {
         __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, alpha), alpha)) != 0xFFFF)
             p = _mm_packus_epi16(OverWhite2(_mm_unpacklo_epi8(p, zero)), OverWhite2(_mm_unpackhi_epi8(p, zero)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(p, order));
+    }
+    // The last four (the end of every 128-pixel tile row): exactly 12 bytes stored.
+    if (x + 4 <= n) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, alpha), alpha)) != 0xFFFF)
+            p = _mm_packus_epi16(OverWhite2(_mm_unpacklo_epi8(p, zero)), OverWhite2(_mm_unpackhi_epi8(p, zero)));
+        const __m128i out = _mm_shuffle_epi8(p, order);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), out);
+        const uint32_t last = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+        std::memcpy(dst + 8, &last, 4);
+        x += 4;
+        dst += 12;
     }
     RgbFromBgraPlain(src + x, dst, n - x);
 }
@@ -81,14 +109,36 @@ __attribute__((target("avx2"))) void ReverseBitsVector(const uint8_t* src, int64
                                               0x7, 0xF);
     const __m128i nibble = _mm_set1_epi8(0x0F);
     const __m128i flip = invert ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+    const auto reverse = [&](__m128i v) __attribute__((target("avx2"))) {
+        const __m128i low = _mm_and_si128(v, nibble);
+        const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
+        return _mm_xor_si128(_mm_or_si128(_mm_shuffle_epi8(reversedHigh, low), _mm_shuffle_epi8(reversedLow, high)),
+                             flip);
+    };
+    if (bytes == 16) {  // the rows of a bit tile's cell: one vector a row
+        for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                             reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src))));
+        return;
+    }
+    // Long rows 32 bytes a step, both halves with the same tables.
+    const __m256i reversedHigh2 = _mm256_broadcastsi128_si256(reversedHigh);
+    const __m256i reversedLow2 = _mm256_broadcastsi128_si256(reversedLow);
+    const __m256i nibble2 = _mm256_set1_epi8(0x0F);
+    const __m256i flip2 = _mm256_broadcastsi128_si256(flip);
     for (int r = 0; r < rows; ++r, src += srcStride, dst += dstStride) {
         int64_t i = 0;
+        for (; i + 32 <= bytes; i += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            const __m256i low = _mm256_and_si256(v, nibble2);
+            const __m256i high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble2);
+            const __m256i out = _mm256_or_si256(_mm256_shuffle_epi8(reversedHigh2, low),
+                                                _mm256_shuffle_epi8(reversedLow2, high));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_xor_si256(out, flip2));
+        }
         for (; i + 16 <= bytes; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            const __m128i low = _mm_and_si128(v, nibble);
-            const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
-            const __m128i out = _mm_or_si128(_mm_shuffle_epi8(reversedHigh, low), _mm_shuffle_epi8(reversedLow, high));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_xor_si128(out, flip));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             reverse(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
         }
         TiffReverseBits(src + i, dst + i, bytes - i, invert);
     }

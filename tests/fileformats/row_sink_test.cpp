@@ -55,8 +55,8 @@ template <class Tiled>
 void Check(int bitsPerPixel, int width, int height, int rowFailures, int failures) {
     const std::string what = std::to_string(bitsPerPixel) + " bits " + std::to_string(width) + "x" +
                              std::to_string(height) + " failures " + std::to_string(failures);
-    // Bit bands make tiles only for the cells that differ, in the order the row path does: the same
-    // failure loses the same cell.
+    // Bit bands make tiles only for the cells that differ, at the first row that differs; in this picture
+    // that order is the row path's column order, so the same failure loses the same cell.
     if (bitsPerPixel == 1) rowFailures = failures;
     Tiled byRow, byBand;
     CTileRowSink<Tiled> rowSink(byRow, nullptr), bandSink(byBand, nullptr);

@@ -380,6 +380,50 @@ TEST_F(TiffPathTest, ReopeningOverAnImagesTilesLeavesOnlyTheNewPicture) {
           [&](CImageTile32& t, const std::u16string& p) { return OpenTiff(&t, nullptr, nullptr, &dpi, &depth, p, nullptr); });
 }
 
+TEST_F(TiffTest, DirectReadTakesStripsInAnyFileOrder) {
+    // The direct read fetches windows of rows, joining strips that follow one another in the file: strips
+    // of one row, strips stored last to first and windows that end inside a strip give the same pixels.
+    // 3000 bytes a row: a window of 128 KiB holds 43 rows.
+    const uint32_t w = 3000, h = 100;
+    Bytes grey(size_t{w} * h);
+    Noise noise{99};
+    for (auto& v : grey) v = static_cast<uint8_t>(noise.Next());
+    const struct {
+        uint32_t rowsPerStrip;
+        bool reversed;
+    } cases[] = {{1, false}, {1, true}, {5, true}, {7, false}, {100, false}};
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.rowsPerStrip) + (c.reversed ? " reversed" : "");
+        TIFF* tif = TIFFOpen(Native("s.tif").c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, c.rowsPerStrip);
+        const uint32_t strips = (h + c.rowsPerStrip - 1) / c.rowsPerStrip;
+        for (uint32_t k = 0; k < strips; ++k) {
+            const uint32_t s = c.reversed ? strips - 1 - k : k;
+            const uint32_t rows = std::min(c.rowsPerStrip, h - s * c.rowsPerStrip);
+            ASSERT_GE(TIFFWriteRawStrip(tif, s, grey.data() + size_t{s} * c.rowsPerStrip * w, tmsize_t{rows} * w), 0);
+        }
+        TIFFClose(tif);
+        CImageTile8 image[2];
+        for (int fast = 0; fast < 2; ++fast) {
+            SetTiffFastPaths(fast == 1);
+            int dpi = 0, depth = 0;
+            ASSERT_TRUE(OpenTiff(nullptr, &image[fast], nullptr, &dpi, &depth, Wide("s.tif"), nullptr)) << what;
+        }
+        SetTiffFastPaths(true);
+        ExpectSameCells(image[1], image[0], what);
+        for (uint32_t y = 0; y < h; y += 3)
+            for (uint32_t x = 0; x < w; x += 7)
+                ASSERT_EQ(image[1].PixelGet(int(x), int(y)).c, 255 - grey[size_t{y} * w + x]) << what;
+    }
+}
+
 TEST_F(TiffTest, DirectReadAgreesOnDamagedStrips) {
     // Strips that are short, run past the end or overlap: the direct read takes only strips libtiff would
     // read as they stand, so both paths accept the same files with the same pixels.
