@@ -48,6 +48,15 @@ struct Source<CImageTile1> {
     }
 };
 
+// Whether a 64 x 64 quadrant of a level tile holds a pixel other than 0.
+template <class P>
+bool AnyNonZero(const P* quadrant) {
+    decltype(P{}.c) bits = 0;
+    for (int j = 0; j < kQ; ++j)
+        for (int i = 0; i < kQ; ++i) bits |= quadrant[j * kT + i].c;
+    return bits != 0;
+}
+
 template <class TDst>
 typename TDst::PixelType* TilePixels(typename TDst::TileType* t) {
     return t->PixelAddressNC(0, 0);
@@ -148,19 +157,22 @@ void MipmapCreateLevel(TDst* dst, const TSrc* src, bool useFills) {
                 P* out = d + (q >> 1) * kQ * kT + (q & 1) * kQ;
                 if (tiles[q] != nullptr && nx[q] == kQ && ny[q] == kQ) {
                     Quadrant(S::Pixels(tiles[q]), out, P{});
-                    for (int j = 0; j < kQ && !any; ++j)
-                        for (int i = 0; i < kQ; ++i) any = any || out[j * kT + i].c != 0;
+                    if (!any) any = AnyNonZero(out);
                     continue;
                 }
                 // Pixels past the level's edge stay 0, as in a cleared level.
-                for (int j = 0; j < kQ; ++j)
-                    for (int i = 0; i < kQ; ++i) {
-                        P a{};
-                        if (i < nx[q] && j < ny[q])
-                            a = tiles[q] != nullptr ? S::Block(S::Pixels(tiles[q]), 2 * i, 2 * j) : values[q];
-                        out[j * kT + i] = a;
-                        any = any || a.c != 0;
+                for (int j = 0; j < kQ; ++j) {
+                    P* row = out + j * kT;
+                    const int n = j < ny[q] ? nx[q] : 0;
+                    if (tiles[q] != nullptr) {
+                        for (int i = 0; i < n; ++i) row[i] = S::Block(S::Pixels(tiles[q]), 2 * i, 2 * j);
+                        if (!any) any = std::any_of(row, row + n, [](P a) { return a.c != 0; });
+                    } else {
+                        std::fill(row, row + n, values[q]);
+                        any = any || (n > 0 && values[q].c != 0);
                     }
+                    std::fill(row + n, row + kQ, P{});
+                }
             }
             // Only zeros: the cell stays absent, as the cleared level had it.
             if (!any) dst->TileFree(dc, dr);
