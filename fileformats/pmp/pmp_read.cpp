@@ -409,6 +409,9 @@ bool ReadMaterials(CDidudLayer* layer, const TiXmlElement* e, int slot, const CP
     return true;
 }
 
+// Raster layers and folders have their images sized on the pool (SizedLater), beside their pixels.
+bool SizedLater(int type) { return type == kLayer1 || type == kLayer8 || type == kLayer32 || type == kLayerFolder; }
+
 // A layer with everything but its stored pixels, which *pixelsLater asks ReadLayerPixels for.
 bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPackerIndex& blocks, const CFontList& fonts,
                 TProgressCallback callback, CTileBudget& budget, bool* pixelsLater, int* status, std::string* why) {
@@ -416,7 +419,7 @@ bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPack
     if (!layer) return *status = kPmpNoMemory, *why = "out of memory", false;
     layer->engine = engine;
     layer->type = p.type;
-    layer->Initialize(engine->width, engine->height);
+    if (!SizedLater(p.type)) layer->Initialize(engine->width, engine->height);
     layer->name = p.name;
     layer->id = p.id;
     layer->parentId = p.parentId;
@@ -600,6 +603,7 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
         CDidudLayer* layer = engine->LayerAt(i);
         if (!failed.load(std::memory_order_relaxed)) {
             try {
+                if (SizedLater(layer->type)) layer->Initialize(engine->width, engine->height);
                 if (pixelsLater[static_cast<size_t>(i)] &&
                     !ReadLayerPixels(layer, d.layers[static_cast<size_t>(i)], i, blocks, budget, &r.status, &r.why))
                     r.failed = true;
