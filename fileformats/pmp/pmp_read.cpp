@@ -576,16 +576,19 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
             pooled.push_back(i);
         }
     }
+    // Rank by kind (a screen or a watercolour edge adds a pass over the layer), then by stored bytes.
     auto cost = [&](int i) {
         if (!pixelsLater[static_cast<size_t>(i)]) return std::pair<int, uint64_t>{0, 0};
-        const int type = d.layers[static_cast<size_t>(i)].type;
+        const TLayerPlan& p = d.layers[static_cast<size_t>(i)];
+        const int rank = p.type == kLayer1 ? 1 : p.type == kLayer8 ? (p.halftoneType != kHalftoneNone ? 3 : 2)
+                                                                   : (p.effect != 0 ? 5 : 4);
         uint64_t bytes = 0;
         for (int k = 0;; ++k) {
             const CPackerIndex::Entry* e = blocks.Find(PmpChunkBlock(i, k));
             if (!e) break;
             bytes += e->header.rawSize;
         }
-        return std::pair<int, uint64_t>{type == kLayer1 ? 1 : type == kLayer8 ? 2 : 3, bytes};
+        return std::pair<int, uint64_t>{rank, bytes};
     };
     std::vector<std::pair<std::pair<int, uint64_t>, int>> order;
     for (int i : pooled) order.push_back({cost(i), i});
