@@ -593,6 +593,23 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
     std::vector<std::pair<std::pair<int, uint64_t>, int>> order;
     for (int i : pooled) order.push_back({cost(i), i});
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<uint8_t> sizeLater(static_cast<size_t>(n), 0);
+    for (int i : pooled) sizeLater[static_cast<size_t>(i)] = SizedLater(engine->LayerAt(i)->type);
+    // A layer holding more than one worker's share of the stored pixels would keep the others waiting at
+    // the end: it is read first, here, its tiles decoded on every worker, and only finished on the pool.
+    uint64_t total = 0;
+    for (const auto& o : order) total += o.first.second;
+    const uint64_t workers = static_cast<uint64_t>(WorkersFor(NProcessorNum()));
+    for (const auto& o : order) {
+        const size_t i = static_cast<size_t>(o.second);
+        if (!pixelsLater[i] || workers <= 1 || o.first.second * workers <= total) continue;
+        CDidudLayer* layer = engine->LayerAt(o.second);
+        if (sizeLater[i]) layer->Initialize(engine->width, engine->height);
+        sizeLater[i] = pixelsLater[i] = 0;
+        int status = kPmpBadContent;
+        std::string why;
+        if (!ReadLayerPixels(layer, d.layers[i], o.second, blocks, budget, &status, &why)) return Fail(info, status, why);
+    }
     struct TResult {
         bool failed = false;
         int status = kPmpOk;
@@ -606,7 +623,7 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
         CDidudLayer* layer = engine->LayerAt(i);
         if (!failed.load(std::memory_order_relaxed)) {
             try {
-                if (SizedLater(layer->type)) layer->Initialize(engine->width, engine->height);
+                if (sizeLater[static_cast<size_t>(i)]) layer->Initialize(engine->width, engine->height);
                 if (pixelsLater[static_cast<size_t>(i)] &&
                     !ReadLayerPixels(layer, d.layers[static_cast<size_t>(i)], i, blocks, budget, &r.status, &r.why))
                     r.failed = true;
