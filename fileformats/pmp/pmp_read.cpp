@@ -571,7 +571,7 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
         CDidudLayer* layer = engine->LayerAt(i);
         if (layer->type == kLayerVector) {
             FinishLayer(engine, layer);
-            ++done;
+            CallbackStep(callback, ++done, n);
         } else {
             pooled.push_back(i);
         }
