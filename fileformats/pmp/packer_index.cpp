@@ -1,6 +1,10 @@
 #include "fileformats/pmp/packer_index.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "core/files/native_path.h"
@@ -25,13 +29,9 @@ bool CPmpFile::Open(const std::u16string& path) {
     Close();
     std::string native;
     if (!NativePath(path, native)) return false;
-    file_ = std::fopen(native.c_str(), "rb");
-    if (!file_) return false;
-    if (fseeko(file_, 0, SEEK_END) != 0) {
-        Close();
-        return false;
-    }
-    const off_t end = ftello(file_);
+    fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
     if (end < 0) {
         Close();
         return false;
@@ -41,16 +41,23 @@ bool CPmpFile::Open(const std::u16string& path) {
 }
 
 void CPmpFile::Close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     size_ = 0;
 }
 
-bool CPmpFile::ReadAt(uint64_t offset, void* buffer, size_t n) {
-    if (!file_ || offset > size_ || n > size_ - offset) return false;
-    if (n == 0) return true;
-    if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
-    return std::fread(buffer, 1, n, file_) == n;
+bool CPmpFile::ReadAt(uint64_t offset, void* buffer, size_t n) const {
+    if (fd_ < 0 || offset > size_ || n > size_ - offset) return false;
+    auto* at = static_cast<uint8_t*>(buffer);
+    while (n > 0) {
+        const ssize_t got = ::pread(fd_, at, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+        offset += static_cast<uint64_t>(got);
+        n -= static_cast<size_t>(got);
+    }
+    return true;
 }
 
 bool CPackerIndex::Build(CPmpFile* file, uint64_t offset, uint64_t length, std::string* why) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@
 
 namespace vuvo {
 
-// Read-only file with 64-bit positioned reads.
+// Read-only file with 64-bit positioned reads; several threads may read at once.
 class CPmpFile {
 public:
     CPmpFile() = default;
@@ -24,13 +23,13 @@ public:
     CPmpFile& operator=(const CPmpFile&) = delete;
     bool Open(const std::u16string& path);
     void Close();
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return fd_ >= 0; }
     uint64_t Size() const { return size_; }
     // Exactly n bytes at offset, false otherwise (also past the end).
-    bool ReadAt(uint64_t offset, void* buffer, size_t n);
+    bool ReadAt(uint64_t offset, void* buffer, size_t n) const;
 
 private:
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     uint64_t size_ = 0;
 };
 

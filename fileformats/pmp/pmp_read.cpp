@@ -78,6 +78,22 @@ int64_t StoredTiles(const std::vector<uint8_t>& s) {
     return tiles;
 }
 
+// The bytes of tiles the document may still take, shared by the workers that read layers at once.
+class CTileBudget {
+public:
+    explicit CTileBudget(uint64_t bytes) : left_(bytes) {}
+    bool Take(uint64_t bytes) {
+        uint64_t left = left_.load(std::memory_order_relaxed);
+        do {
+            if (bytes > left) return false;
+        } while (!left_.compare_exchange_weak(left, left - bytes, std::memory_order_relaxed));
+        return true;
+    }
+
+private:
+    std::atomic<uint64_t> left_;
+};
+
 bool Fail(CPMIOpenInfo* info, int status, const std::string& why) {
     info->status = status;
     info->message = why;
@@ -309,7 +325,7 @@ bool ReadPlan(const TiXmlElement* root, TDocPlan* d, int* status, std::string* w
 
 template <class TTiled>
 bool ReadPixels(const CPackerIndex& blocks, const std::string& name, int width, int height, TTiled* image,
-                uint64_t* budget, int* status, std::string* why) {
+                CTileBudget& budget, int* status, std::string* why) {
     std::vector<std::vector<uint8_t>> chunks;
     *status = kPmpBadBlocks;
     for (int k = 0;; ++k) {
@@ -328,11 +344,10 @@ bool ReadPixels(const CPackerIndex& blocks, const std::string& name, int width, 
     uint64_t need = 0;
     for (const auto& chunk : chunks)
         if (const int64_t tiles = StoredTiles(chunk); tiles > 0) need += static_cast<uint64_t>(tiles) * kTileBytes;
-    if (need > *budget) {
+    if (!budget.Take(need)) {
         *status = kPmpNoMemory;
         return *why = "the document's pixels would not fit in memory", false;
     }
-    *budget -= need;
     std::vector<std::span<const uint8_t>> spans(chunks.begin(), chunks.end());
     if (!ReadTileStream(spans, image, why)) return false;
     if (width >= 0 && (image->width != width || image->height != height)) {
@@ -343,7 +358,7 @@ bool ReadPixels(const CPackerIndex& blocks, const std::string& name, int width, 
 }
 
 bool ReadMaterials(CDidudLayer* layer, const TiXmlElement* e, int slot, const CPackerIndex& blocks, int canvasW,
-                   int canvasH, uint64_t* budget, int* status, std::string* why) {
+                   int canvasH, CTileBudget& budget, int* status, std::string* why) {
     int k = 0;
     for (const TiXmlElement* m = e->FirstChildElement("Material"); m; m = m->NextSiblingElement("Material"), ++k) {
         if (k >= kMaxMaterials) return *why = "more than 1024 materials", false;
@@ -394,13 +409,17 @@ bool ReadMaterials(CDidudLayer* layer, const TiXmlElement* e, int slot, const CP
     return true;
 }
 
+// Raster layers and folders have their images sized on the pool (SizedLater), beside their pixels.
+bool SizedLater(int type) { return type == kLayer1 || type == kLayer8 || type == kLayer32 || type == kLayerFolder; }
+
+// A layer with everything but its stored pixels, which *pixelsLater asks ReadLayerPixels for.
 bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPackerIndex& blocks, const CFontList& fonts,
-                TProgressCallback callback, uint64_t* budget, int* status, std::string* why) {
+                TProgressCallback callback, CTileBudget& budget, bool* pixelsLater, int* status, std::string* why) {
     CDidudLayer* layer = engine->layers.add();
     if (!layer) return *status = kPmpNoMemory, *why = "out of memory", false;
     layer->engine = engine;
     layer->type = p.type;
-    layer->Initialize(engine->width, engine->height);
+    if (!SizedLater(p.type)) layer->Initialize(engine->width, engine->height);
     layer->name = p.name;
     layer->id = p.id;
     layer->parentId = p.parentId;
@@ -431,10 +450,11 @@ bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPack
 
     const std::string img = PmpLayerBlock(slot);
     bool ok = true;
+    *pixelsLater = false;
     switch (p.type) {
-        case kLayer1: ok = ReadPixels(blocks, img, p.width, p.height, &layer->image1, budget, status, why); break;
-        case kLayer8: ok = ReadPixels(blocks, img, p.width, p.height, &layer->image8, budget, status, why); break;
-        case kLayer32: ok = ReadPixels(blocks, img, p.width, p.height, &layer->image32, budget, status, why); break;
+        case kLayer1:
+        case kLayer8:
+        case kLayer32: *pixelsLater = true; break;
         case kLayerText: {
             auto* content = dynamic_cast<CTextLayerContent*>(layer->text.get());
             if (const TiXmlElement* t = p.element->FirstChildElement("Text"); t && content) {
@@ -445,7 +465,7 @@ bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPack
                 if (!r.Ok()) return *status = kPmpBadContent, *why = "text: " + r.Why(), false;
             }
             if (blocks.Find(img)) {
-                ok = ReadPixels(blocks, img, p.width, p.height, &layer->image32, budget, status, why);
+                *pixelsLater = true;
             } else if (content) {
                 content->text.Render(engine->dpi);
                 ok = UpdateText(layer, content->text.image);
@@ -470,6 +490,17 @@ bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPack
     if (!ok) return false;
     if (!ReadMaterials(layer, p.element, slot, blocks, engine->width, engine->height, budget, status, why)) return false;
     return true;
+}
+
+// The stored pixels of a raster or text layer.
+bool ReadLayerPixels(CDidudLayer* layer, const TLayerPlan& p, int slot, const CPackerIndex& blocks, CTileBudget& budget,
+                     int* status, std::string* why) {
+    const std::string img = PmpLayerBlock(slot);
+    switch (p.type) {
+        case kLayer1: return ReadPixels(blocks, img, p.width, p.height, &layer->image1, budget, status, why);
+        case kLayer8: return ReadPixels(blocks, img, p.width, p.height, &layer->image8, budget, status, why);
+        default: return ReadPixels(blocks, img, p.width, p.height, &layer->image32, budget, status, why);
+    }
 }
 
 // The derived images of a loaded layer: levels, screen, watercolour edge, thumbnail, histograms.
@@ -520,23 +551,98 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
     engine->createTime = d.createTime;
     engine->revision = d.revision;
     const int n = static_cast<int>(d.layers.size());
-    uint64_t budget = MemoryBudget();
+    CTileBudget budget(MemoryBudget());
+    std::vector<uint8_t> pixelsLater(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         int status = kPmpBadContent;
         std::string why;
-        if (!BuildLayer(engine, d.layers[static_cast<size_t>(i)], i, blocks, fonts, callback, &budget, &status, &why))
+        bool later = false;
+        if (!BuildLayer(engine, d.layers[static_cast<size_t>(i)], i, blocks, fonts, callback, budget, &later, &status, &why))
             return Fail(info, status, why);
-        CallbackStep(callback, i + 1, n);
+        pixelsLater[static_cast<size_t>(i)] = later;
     }
-    // Layers are independent: their derived images are built side by side on the pool. Vector layers draw
-    // their objects, which only the calling thread may do for 3D scenes, so they stay here.
-    std::vector<CDidudLayer*> raster;
+    // Vector layers draw their objects, which only the calling thread may do for 3D scenes, so they are
+    // finished here. Every other layer is read and finished by one worker, start to end: its tiles are made
+    // on that worker, and no layer waits for another. The costliest go first so that the last to finish
+    // are small.
+    std::vector<int> pooled;
+    std::atomic<int> done{0};
     for (int i = 0; i < n; ++i) {
         CDidudLayer* layer = engine->LayerAt(i);
-        if (layer->type == kLayerVector) FinishLayer(engine, layer);
-        else raster.push_back(layer);
+        if (layer->type == kLayerVector) {
+            FinishLayer(engine, layer);
+            CallbackStep(callback, ++done, n);
+        } else {
+            pooled.push_back(i);
+        }
     }
-    RunWorkers(static_cast<int>(raster.size()), [&](int k) { FinishLayer(engine, raster[static_cast<size_t>(k)]); });
+    // Rank by kind (a screen or a watercolour edge adds a pass over the layer), then by stored bytes.
+    auto cost = [&](int i) {
+        if (!pixelsLater[static_cast<size_t>(i)]) return std::pair<int, uint64_t>{0, 0};
+        const TLayerPlan& p = d.layers[static_cast<size_t>(i)];
+        const int rank = p.type == kLayer1 ? 1 : p.type == kLayer8 ? (p.halftoneType != kHalftoneNone ? 3 : 2)
+                                                                   : (p.effect != 0 ? 5 : 4);
+        uint64_t bytes = 0;
+        for (int k = 0;; ++k) {
+            const CPackerIndex::Entry* e = blocks.Find(PmpChunkBlock(i, k));
+            if (!e) break;
+            bytes += e->header.rawSize;
+        }
+        return std::pair<int, uint64_t>{rank, bytes};
+    };
+    std::vector<std::pair<std::pair<int, uint64_t>, int>> order;
+    for (int i : pooled) order.push_back({cost(i), i});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<uint8_t> sizeLater(static_cast<size_t>(n), 0);
+    for (int i : pooled) sizeLater[static_cast<size_t>(i)] = SizedLater(engine->LayerAt(i)->type);
+    // A layer holding more than one worker's share of the stored pixels would keep the others waiting at
+    // the end: it is read first, here, its tiles decoded on every worker, and only finished on the pool.
+    uint64_t total = 0;
+    for (const auto& o : order) total += o.first.second;
+    const uint64_t workers = static_cast<uint64_t>(WorkersFor(NProcessorNum()));
+    for (const auto& o : order) {
+        const size_t i = static_cast<size_t>(o.second);
+        if (!pixelsLater[i] || workers <= 1 || o.first.second * workers <= total) continue;
+        CDidudLayer* layer = engine->LayerAt(o.second);
+        if (sizeLater[i]) layer->Initialize(engine->width, engine->height);
+        sizeLater[i] = pixelsLater[i] = 0;
+        int status = kPmpBadContent;
+        std::string why;
+        if (!ReadLayerPixels(layer, d.layers[i], o.second, blocks, budget, &status, &why)) return Fail(info, status, why);
+    }
+    struct TResult {
+        bool failed = false;
+        int status = kPmpOk;
+        std::string why;
+    };
+    std::vector<TResult> results(static_cast<size_t>(n));
+    std::atomic<bool> failed{false};
+    RunBands(static_cast<int>(order.size()), [&](int band, int worker) {
+        const int i = order[static_cast<size_t>(band)].second;
+        TResult& r = results[static_cast<size_t>(i)];
+        CDidudLayer* layer = engine->LayerAt(i);
+        if (!failed.load(std::memory_order_relaxed)) {
+            try {
+                if (sizeLater[static_cast<size_t>(i)]) layer->Initialize(engine->width, engine->height);
+                if (pixelsLater[static_cast<size_t>(i)] &&
+                    !ReadLayerPixels(layer, d.layers[static_cast<size_t>(i)], i, blocks, budget, &r.status, &r.why))
+                    r.failed = true;
+                else
+                    FinishLayer(engine, layer);
+            } catch (const std::bad_alloc&) {
+                r = {true, kPmpNoMemory, "out of memory"};
+            } catch (...) {
+                r = {true, kPmpBadContent, "the document cannot be read"};
+            }
+            if (r.failed) failed = true;
+        }
+        const int finished = ++done;
+        // Progress is reported from the calling thread only, which is worker 0.
+        if (worker == 0) CallbackStep(callback, finished, n);
+    });
+    for (const TResult& r : results)
+        if (r.failed) return Fail(info, r.status, r.why);
+    CallbackStep(callback, n, n);
     engine->SetActive(std::clamp(d.activeLayer, 0, n - 1));
     engine->edited = false;
     return true;

@@ -94,6 +94,15 @@ TEST_F(PmpHostileTest, CraftedDescriptionsAndBlocks) {
     std::string deep;
     for (int i = 0; i < 100; ++i) deep += "<a>";
     for (int i = 0; i < 100; ++i) deep += "</a>";
+    // Ten layers of one colour, read side by side on the workers; `bad` names a cell outside the grid.
+    std::string ten;
+    for (int i = 1; i <= 10; ++i) ten += Colour(i);
+    auto tenRecords = [](int bad) {
+        std::vector<Bytes> records;
+        for (int i = 0; i < 10; ++i)
+            records.push_back(Record("layer" + std::to_string(i) + "img", UniformStream(300, 200, i == bad ? 3 : 2, 1)));
+        return records;
+    };
     struct TCase {
         const char* what;
         std::string attributes;
@@ -104,6 +113,8 @@ TEST_F(PmpHostileTest, CraftedDescriptionsAndBlocks) {
     const TCase cases[] = {
         {"sound: a folder holding a layer of one colour", size, Colour(2, 1) + Folder(1),
          {Record("layer0img", UniformStream(300, 200, 2, 1))}, kPmpOk},
+        {"sound: ten layers of one colour", size, ten, tenRecords(-1), kPmpOk},
+        {"one of ten layers names a cell outside the grid", size, ten, tenRecords(6), kPmpBadBlocks},
         {"1025 layers", size, many, {}, kPmpBadContent},
         {"width 0", "width=\"0\" height=\"200\"", Folder(1), {}, kPmpBadContent},
         {"width 40000", "width=\"40000\" height=\"200\"", Folder(1), {}, kPmpBadContent},

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "core/files/packer.h"
+#include "engine/geometry/layer_geometry.h"
 #include "platform/threads.h"
 #include "pmp_fixture.h"
 
@@ -281,6 +284,107 @@ TEST_F(PmpTest, HugeSparseCanvasSavesSmallAndOpens) {
     EXPECT_EQ(back->LayerAt(0)->image8.PixelGet(15001, 15050), Bpp8(200));
     EXPECT_EQ(back->LayerAt(0)->image8.PixelGet(29999, 29999), Bpp8(1));
     EXPECT_EQ(back->LayerAt(0)->image8.PixelGet(100, 100), Bpp8(0));
+}
+
+// ---- What an open builds beside the stored pixels ----------------------------------------------------------
+
+template <class TChain>
+void ExpectSameLevels(const TChain& a, const TChain& b, const std::string& what) {
+    for (int k = 1; k <= TChain::kLevelCount; ++k)
+        ExpectSamePixels(*a.Level(k), *b.Level(k), what + " level " + std::to_string(k));
+}
+
+template <class TPlain>
+void ExpectSamePlain(const TPlain& a, const TPlain& b, const std::string& what) {
+    ASSERT_EQ(a.width, b.width) << what;
+    ASSERT_EQ(a.height, b.height) << what;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) ASSERT_TRUE(a.PixelGet(x, y) == b.PixelGet(x, y)) << what << " " << x << "," << y;
+}
+
+// Levels, screen dots, watercolour edge, thumbnail and histograms of one layer.
+void ExpectSameDerived(CDidudLayer* a, CDidudLayer* b, const std::string& what) {
+    switch (a->type) {
+        case kLayer32:
+        case kLayerText:
+            ExpectSameLevels(a->mipmap32, b->mipmap32, what);
+            ExpectSamePlain(a->thumb32, b->thumb32, what + " thumbnail");
+            break;
+        case kLayer8:
+            ExpectSameLevels(a->mipmap8, b->mipmap8, what);
+            ExpectSamePixels(a->image1, b->image1, what + " screen dots");
+            ExpectSameLevels(a->mipmap1, b->mipmap1, what + " screen dots");
+            ExpectSamePlain(a->thumb8, b->thumb8, what + " thumbnail");
+            break;
+        case kLayer1:
+            ExpectSameLevels(a->mipmap1, b->mipmap1, what);
+            ExpectSamePlain(a->thumb8, b->thumb8, what + " thumbnail");
+            break;
+        default: break;
+    }
+    if (a->effect != 0) {
+        ExpectSamePixels(a->wcImage, b->wcImage, what + " watercolour");
+        ExpectSameLevels(a->wcMipmap, b->wcMipmap, what + " watercolour");
+    }
+    EXPECT_TRUE(a->histAll == b->histAll && a->histR == b->histR && a->histG == b->histG && a->histB == b->histB) << what;
+}
+
+TEST_F(PmpTest, OpenBuildsTheDerivedImagesOfTheDocumentWhateverTheWorkerCount) {
+    auto doc = RichDocument();
+    ASSERT_TRUE(doc);
+    CPMISaveInfo options;
+    ASSERT_TRUE(SavePMPProject(doc.get(), Path("derived.pmp"), options));
+    // What the document in memory derives from its own pixels, held as the file holds them: uniform tiles
+    // as fill values (the watercolour edge tells the two apart along the image's border).
+    for (int i = 0; i < doc->layers.count; ++i) {
+        CDidudLayer* layer = doc->LayerAt(i);
+        if (layer->type == kLayerVector) continue;
+        const NRECT all(0, 0, layer->image32.width, layer->image32.height);
+        layer->image32.Optimize(&all);
+        const bool own = layer->TypeBitmap() || layer->type == kLayerText;
+        LayerAfterResize(layer, own ? layer->Width() : doc->width, own ? layer->Height() : doc->height);
+        layer->UpdateHistogram();
+    }
+    for (int workers : {1, 0}) {
+        SetWorkerLimit(workers);
+        auto back = NewDoc();
+        CPMIOpenInfo info;
+        const bool opened = OpenPMPProject(back.get(), Path("derived.pmp"), nullptr, &info, nullptr);
+        SetWorkerLimit(0);
+        ASSERT_TRUE(opened) << info.message;
+        ASSERT_EQ(back->layers.count, doc->layers.count);
+        for (int i = 0; i < doc->layers.count; ++i)
+            ExpectSameDerived(doc->LayerAt(i), back->LayerAt(i), std::to_string(workers) + " workers, layer " + std::to_string(i));
+    }
+}
+
+std::thread::id gProgressThread;
+int gProgressCalls = 0, gProgressOtherThread = 0, gProgressLast = -1, gProgressTotal = -1;
+
+bool SlowProgress(CProgressCallbackInfo report) {
+    ++gProgressCalls;
+    if (std::this_thread::get_id() != gProgressThread) ++gProgressOtherThread;
+    gProgressLast = report.step;
+    gProgressTotal = report.total;
+    // Longer than the reports' spacing, so that the next report gets through as well.
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));
+    return true;
+}
+
+TEST_F(PmpTest, OpenReportsProgressOnTheCallingThreadUpToTheLastLayer) {
+    auto doc = RichDocument();
+    ASSERT_TRUE(doc);
+    CPMISaveInfo options;
+    ASSERT_TRUE(SavePMPProject(doc.get(), Path("progress.pmp"), options));
+    gProgressThread = std::this_thread::get_id();
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));
+    auto back = NewDoc();
+    CPMIOpenInfo info;
+    ASSERT_TRUE(OpenPMPProject(back.get(), Path("progress.pmp"), nullptr, &info, &SlowProgress)) << info.message;
+    EXPECT_GE(gProgressCalls, 1);
+    EXPECT_EQ(gProgressOtherThread, 0) << "reports reach the interface from the thread that opens";
+    EXPECT_EQ(gProgressLast, doc->layers.count);
+    EXPECT_EQ(gProgressTotal, doc->layers.count);
 }
 
 }  // namespace

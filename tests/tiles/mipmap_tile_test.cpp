@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "platform/random.h"
 #include "tests/tiles/mipmap_test_util.h"
 #include "tiles/tile/image_tile64.h"
@@ -319,6 +321,83 @@ TEST(MipmapTileLoop, OnlyTilesCount) {
     EXPECT_EQ(chain.Level(1)->PixelGet(0, 0).c, 10);
     EXPECT_EQ(chain.Level(1)->PixelGet(70, 10).c, 0) << "the fill value of an absent cell is ignored";
     EXPECT_EQ(chain.Level(1)->PixelGet(70, 70).c, 90);
+}
+
+// ---- The whole-level rebuild against the cell-by-cell one ------------------------------------------------
+
+// A source of every kind of cell: absent with fill 0 or another fill, flat tiles (at 32 bits one of
+// transparent colour, which a flat cell keeps while a reduction would clear it), tiles of a few pixels,
+// tiles of noise and all-zero tiles.
+template <class TSrc>
+void MixedCells(TSrc& src, CRandom& rng) {
+    using P = typename TSrc::PixelType;
+    using F = typename TSrc::FillType;
+    auto value = [&]() -> P {
+        const uint32_t v = (static_cast<uint32_t>(rng.Next()) << 17) ^ static_cast<uint32_t>(rng.Next());
+        if constexpr (std::is_same_v<P, TBpp32>) return rng.Next() % 3 == 0 ? P{0x00123456u} : P{v};
+        else if constexpr (std::is_same_v<P, TBpp8>) return P{static_cast<uint8_t>(v)};
+        else return P{static_cast<uint8_t>(v & 1)};
+    };
+    for (int r = 0; r < src.TilesY(); ++r)
+        for (int c = 0; c < src.TilesX(); ++c) {
+            const int kind = rng.Next() % 6;
+            if (kind <= 1) {
+                if constexpr (std::is_same_v<P, TBpp32>) src.SetFillValue(c, r, kind == 0 ? F{0} : F{0xFF336699u});
+                else src.SetFillValue(c, r, F{static_cast<uint8_t>(kind == 0 ? 0 : 201)});
+                continue;
+            }
+            auto* tile = src.TileAlloc(c, r);
+            ASSERT_NE(tile, nullptr);
+            const P flat = value();
+            for (int y = 0; y < 128; ++y)
+                for (int x = 0; x < 128; ++x)
+                    tile->PixelSetNC(x, y, kind == 2 ? flat : kind == 5 ? P{} : kind == 3 && rng.Next() % 97 ? P{} : value());
+        }
+}
+
+template <class TDst>
+void ExpectSameLevel(const TDst& a, const TDst& b, const char* what) {
+    ASSERT_EQ(a.TilesX(), b.TilesX());
+    ASSERT_EQ(a.TilesY(), b.TilesY());
+    for (int r = 0; r < a.TilesY(); ++r)
+        for (int c = 0; c < a.TilesX(); ++c) {
+            const auto *ta = a.Tile(c, r), *tb = b.Tile(c, r);
+            ASSERT_EQ(ta != nullptr, tb != nullptr) << what << " cell " << c << "," << r;
+            ASSERT_EQ(a.FillValue(c, r).c, b.FillValue(c, r).c) << what << " cell " << c << "," << r;
+            if (ta == nullptr) continue;
+            // Every pixel of the tile, those past the level's edge included.
+            for (int y = 0; y < 128; ++y)
+                for (int x = 0; x < 128; ++x)
+                    ASSERT_EQ(ta->PixelAddressNC(x, y)->c, tb->PixelAddressNC(x, y)->c)
+                        << what << " cell " << c << "," << r << " at " << x << "," << y;
+        }
+}
+
+template <class TDst, class TSrc>
+void ExpectWholeLevelMatchesCells(uint32_t seed) {
+    CRandom rng(seed);
+    // Odd sides, and levels wider or narrower than half the source, as the rounded chains make them.
+    const int sizes[][4] = {{640, 384, 320, 192}, {517, 301, 259, 151}, {517, 301, 262, 154}, {517, 301, 250, 146}};
+    for (const auto& s : sizes) {
+        TSrc src;
+        ASSERT_TRUE(src.Resize(s[0], s[1]));
+        MixedCells(src, rng);
+        TDst whole, cells;
+        ASSERT_TRUE(whole.Resize(s[2], s[3]));
+        ASSERT_TRUE(cells.Resize(s[2], s[3]));
+        // A level holding something before: the rebuild replaces it all.
+        whole.SetFillValue(0, 0, typename TDst::FillType{7});
+        ASSERT_NE(whole.TileAlloc(1, 1), nullptr);
+        MipmapCreateLevel(&whole, &src, true);
+        MipmapCreateRect(&cells, &src, 0, 0, src.width, src.height);
+        ExpectSameLevel(whole, cells, "whole level");
+    }
+}
+
+TEST(MipmapTileLevel, WholeLevelMatchesTheCellByCellRebuild) {
+    ExpectWholeLevelMatchesCells<CImageTile32, CImageTile32>(11);
+    ExpectWholeLevelMatchesCells<CImageTile8, CImageTile8>(12);
+    ExpectWholeLevelMatchesCells<CImageTile8, CImageTile1>(13);
 }
 
 }  // namespace

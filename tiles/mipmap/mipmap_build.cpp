@@ -48,6 +48,15 @@ struct Source<CImageTile1> {
     }
 };
 
+// Whether a 64 x 64 quadrant of a level tile holds a pixel other than 0.
+template <class P>
+bool AnyNonZero(const P* quadrant) {
+    decltype(P{}.c) bits = 0;
+    for (int j = 0; j < kQ; ++j)
+        for (int i = 0; i < kQ; ++i) bits |= quadrant[j * kT + i].c;
+    return bits != 0;
+}
+
 template <class TDst>
 typename TDst::PixelType* TilePixels(typename TDst::TileType* t) {
     return t->PixelAddressNC(0, 0);
@@ -111,20 +120,62 @@ void StoreTile(TDst* dst, const typename TSrc::PixelType* pixels, int c, int r, 
 template <class TDst, class TSrc>
 void MipmapCreateLevel(TDst* dst, const TSrc* src, bool useFills) {
     using S = Source<TSrc>;
+    using P = typename TDst::PixelType;
     if (dst == nullptr || src == nullptr) return;
     dst->Clear();
-    for (int r = 0; r < src->TilesY(); ++r)
-        for (int c = 0; c < src->TilesX(); ++c) {
-            const auto* tile = src->Tile(c, r);
-            typename TDst::PixelType v{};
-            if (tile == nullptr) {
-                if (!useFills) continue;
-                v = S::Fill(src->FillValue(c, r));
-            } else if (!S::Flat(tile, &v)) {
-                StoreTile<TDst, TSrc>(dst, S::Pixels(tile), c, r, true);
-                continue;
+    // One level tile at a time from its four source cells, each pixel written once: a tile made for a
+    // quadrant and filled first would be written twice, which costs as much as the reduction itself.
+    for (int dr = 0; dr < dst->TilesY(); ++dr)
+        for (int dc = 0; dc < dst->TilesX(); ++dc) {
+            // Per quadrant: the source tile to reduce, or else the block value; its size inside dst.
+            const typename TSrc::TileType* tiles[4] = {};
+            P values[4] = {};
+            int nx[4] = {}, ny[4] = {};
+            bool needed = false;
+            for (int q = 0; q < 4; ++q) {
+                const int c = 2 * dc + (q & 1), r = 2 * dr + (q >> 1);
+                nx[q] = std::min(kQ, dst->width - kQ * c);
+                ny[q] = std::min(kQ, dst->height - kQ * r);
+                if (c >= src->TilesX() || r >= src->TilesY() || nx[q] <= 0 || ny[q] <= 0) {
+                    nx[q] = ny[q] = 0;
+                    continue;
+                }
+                const auto* tile = src->Tile(c, r);
+                if (tile == nullptr) {
+                    if (useFills) values[q] = S::Fill(src->FillValue(c, r));
+                } else if (!S::Flat(tile, &values[q])) {
+                    tiles[q] = tile;
+                }
+                needed = needed || tiles[q] != nullptr || values[q].c != 0;
             }
-            if (v.c != 0) FillBlock(dst, c, r, v);
+            if (!needed) continue;
+            auto* tile = dst->TileAllocUnfilled(dc, dr);
+            if (tile == nullptr) continue;
+            P* d = TilePixels<TDst>(tile);
+            bool any = false;
+            for (int q = 0; q < 4; ++q) {
+                P* out = d + (q >> 1) * kQ * kT + (q & 1) * kQ;
+                if (tiles[q] != nullptr && nx[q] == kQ && ny[q] == kQ) {
+                    Quadrant(S::Pixels(tiles[q]), out, P{});
+                    if (!any) any = AnyNonZero(out);
+                    continue;
+                }
+                // Pixels past the level's edge stay 0, as in a cleared level.
+                for (int j = 0; j < kQ; ++j) {
+                    P* row = out + j * kT;
+                    const int n = j < ny[q] ? nx[q] : 0;
+                    if (tiles[q] != nullptr) {
+                        for (int i = 0; i < n; ++i) row[i] = S::Block(S::Pixels(tiles[q]), 2 * i, 2 * j);
+                        if (!any) any = std::any_of(row, row + n, [](P a) { return a.c != 0; });
+                    } else {
+                        std::fill(row, row + n, values[q]);
+                        any = any || (n > 0 && values[q].c != 0);
+                    }
+                    std::fill(row + n, row + kQ, P{});
+                }
+            }
+            // Only zeros: the cell stays absent, as the cleared level had it.
+            if (!any) dst->TileFree(dc, dr);
         }
 }
 
@@ -193,7 +244,8 @@ void MipmapBuildLevel(TDst* dst, const TSrc* src, bool useFills) {
                 dst->SetFillValue(c, r, dst->DefaultFill());
                 continue;
             }
-            auto* tile = dst->TileAlloc(c, r);
+            // The four quadrants cover the tile: a new one needs no fill first.
+            auto* tile = dst->TileAllocUnfilled(c, r);
             if (tile == nullptr) continue;
             P* d = TilePixels<TDst>(tile);
             for (int q = 0; q < 4; ++q)
