@@ -103,10 +103,24 @@ void GetWcEdge(const CImageTile32* src, CImageTile8* edge, const NRECT* area, in
     for (int r = cells.r0; r <= cells.r1; ++r) {
         for (int c = cells.c0; c <= cells.c1; ++c) {
             const CImage32* tile = src->Tile(c, r);
-            if (!tile) continue;
             const int ox = c * kSide, oy = r * kSide;
             const int y0 = std::max(a.y, oy), y1 = std::min(a.y + a.h, oy + kSide);
             const int x0 = std::max(a.x, ox), x1 = std::min(a.x + a.w, ox + kSide);
+            if (!tile) {
+                // A uniform cell kept as its fill value: its inner pixels see their own alpha all round, so
+                // only its ring can be an edge, exactly as if the cell were stored as a tile.
+                if (src->FillValue(c, r).A() == 0) continue;
+                for (int y = y0; y < y1; ++y) {
+                    const bool rowOnRing = y == oy || y == oy + kSide - 1;
+                    const int step = rowOnRing ? 1 : kSide - 1;
+                    for (int x = rowOnRing ? x0 : ox; x < x1; x += step) {
+                        if (x < x0) continue;
+                        const int s = DetectWcEdge(src, x, y, curve);
+                        if (s > threshold) RaiseTo(edge, x, y, static_cast<uint8_t>(std::min(s, 255)));
+                    }
+                }
+                continue;
+            }
             for (int y = y0; y < y1; ++y) {
                 const int ty = y - oy;
                 for (int x = x0; x < x1; ++x) {

@@ -43,6 +43,38 @@ TEST(WcEdge, OnlyTheBorderOfAUniformAreaIsAnEdge) {
     EXPECT_EQ(DetectWcEdge(&dot, 5, 5, curve), 0);
 }
 
+TEST(WcEdge, AUniformCellGivesTheSameEdgeAsATileOrAFillValue) {
+    // Opaque from the image's corner: cell (0, 0) and (0, 1) wholly opaque, the cells right of and below
+    // them partly. Saved documents keep uniform cells as fill values, so both forms must edge alike.
+    CImageTile32 tiled;
+    OpaqueSquare(tiled, 300, 300, 0, 0, 200);
+    for (int y = 200; y < 256; ++y)
+        for (int x = 0; x < 128; ++x) *tiled.TileAlloc(0, 1)->PixelAddress(x, y - 128) = MakeBpp32(255, 200, 50, 50);
+    CImageTile32 filled;
+    OpaqueSquare(filled, 300, 300, 0, 0, 200);
+    for (int y = 200; y < 256; ++y)
+        for (int x = 0; x < 128; ++x) *filled.TileAlloc(0, 1)->PixelAddress(x, y - 128) = MakeBpp32(255, 200, 50, 50);
+    const NRECT all(0, 0, 300, 300);
+    filled.Optimize(&all);
+    ASSERT_EQ(filled.Tile(0, 0), nullptr);
+    ASSERT_EQ(filled.Tile(0, 1), nullptr);
+    for (const NRECT& area : {all, NRECT(60, 100, 100, 60)}) {
+        CImageTile8 a, b;
+        a.Resize(300, 300);
+        b.Resize(300, 300);
+        GetWcEdge(&tiled, &a, &area, 16);
+        GetWcEdge(&filled, &b, &area, 16);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x) ASSERT_EQ(a.PixelGet(x, y).c, b.PixelGet(x, y).c) << x << "," << y;
+    }
+    CImageTile8 edge;
+    edge.Resize(300, 300);
+    GetWcEdge(&filled, &edge, nullptr, 16);
+    EXPECT_EQ(edge.PixelGet(0, 50).c, 255);    // the image's border
+    EXPECT_EQ(edge.PixelGet(127, 230).c, 255); // the uniform cell's ring, next to transparency
+    EXPECT_EQ(edge.PixelGet(50, 50).c, 0);     // inside
+}
+
 TEST(WcEdge, AreaLimitsAndClipping) {
     CImageTile32 layer;
     OpaqueSquare(layer, 300, 300, 120, 120, 20);
