@@ -147,9 +147,18 @@ struct alignas(kLine) TSlot {
     std::atomic<uint32_t> serial{0};  // raised for every operation the slot takes, before its word is set
 };
 
-// A pool thread's mailbox, on a line of its own.
+// A pool thread's mailbox, on a line of its own. A sleeping thread waits on its bell, a 32-bit word the
+// system's wait queue takes directly: waits and wakes on the 64-bit mailbox went through the C++ library's
+// shared waiter table, and the first radius-100 stamp after a pause of the pool took 150-200 us instead of
+// 115-150 (the rest is the system's wakes themselves, about 20 us each on a virtual machine).
 struct alignas(kLine) THelper {
     std::atomic<uintptr_t> mail{kIdle};
+    std::atomic<uint32_t> bell{0};
+
+    void Ring() {
+        bell.fetch_add(1, std::memory_order_seq_cst);
+        bell.notify_one();
+    }
 };
 
 class CWorkerPool {
@@ -172,13 +181,7 @@ public:
         TSlot* slot = admitted > 0 ? Open(word) : nullptr;
         if (slot != nullptr) {
             // One store tells every spinning thread; only sleeping ones need their bell rung.
-            for (int id = 1; id <= admitted; ++id) {
-                THelper& h = helpers_[static_cast<size_t>(id - 1)];
-                uintptr_t asleep = kAsleep;
-                if (h.mail.load(std::memory_order_seq_cst) == kAsleep &&
-                    h.mail.compare_exchange_strong(asleep, kIdle, std::memory_order_seq_cst))
-                    h.mail.notify_all();
-            }
+            Wake(1, admitted);
         }
 
         tInsideBand = true;
@@ -213,6 +216,18 @@ private:
         return nullptr;  // every slot busy with other callers' operations: this one runs here
     }
 
+    // Wakes those of the pool threads first .. last that sleep.
+    void Wake(int first, int last) {
+        last = std::min(last, Threads());
+        for (int id = first; id <= last; ++id) {
+            THelper& h = helpers_[static_cast<size_t>(id - 1)];
+            uintptr_t asleep = kAsleep;
+            if (h.mail.load(std::memory_order_seq_cst) == kAsleep &&
+                h.mail.compare_exchange_strong(asleep, kIdle, std::memory_order_seq_cst))
+                h.Ring();
+        }
+    }
+
     // Waits until the thread has no band of the operation left to finish.
     static void Collect(THelper& h, TJob* job) {
         auto done = [&] { return JobIn(h.mail.load(std::memory_order_seq_cst)) != job; };
@@ -237,7 +252,7 @@ private:
         for (int i = 0; i < Threads(); ++i) {
             THelper& h = helpers_[static_cast<size_t>(i)];
             h.mail.store(kStop, std::memory_order_seq_cst);
-            h.mail.notify_all();
+            h.Ring();
         }
         for (auto& t : threads_) t.join();
         threads_.clear();
@@ -284,7 +299,8 @@ private:
     void Loop(int id) {
         tInsideBand = true;
         tWorker = id;
-        std::atomic<uintptr_t>& mail = helpers_[static_cast<size_t>(id - 1)].mail;
+        THelper& me = helpers_[static_cast<size_t>(id - 1)];
+        std::atomic<uintptr_t>& mail = me.mail;
         // The word of the operation this thread last served in each slot: the slot shows it until its
         // caller closes it.
         std::array<uint32_t, kSlots> served{};  // serial numbers begin at 1
@@ -312,10 +328,11 @@ private:
                 }))
                 continue;
             uintptr_t idle = kIdle;
+            const uint32_t rung = me.bell.load(std::memory_order_seq_cst);
             if (!mail.compare_exchange_strong(idle, kAsleep, std::memory_order_seq_cst)) continue;
-            // A caller that opens a slot admitting this thread after this point sees it asleep and wakes it.
+            // A caller that opens a slot admitting this thread after this point sees it asleep and rings.
             if (Find(id, served.data(), std::memory_order_seq_cst, &w) < 0)
-                mail.wait(kAsleep, std::memory_order_acquire);
+                me.bell.wait(rung, std::memory_order_acquire);
             uintptr_t asleep = kAsleep;
             mail.compare_exchange_strong(asleep, kIdle, std::memory_order_relaxed);
         }
