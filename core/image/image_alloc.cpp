@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "core/image/image_slabs.h"
+
 namespace vuvo {
 
 namespace {
@@ -24,14 +26,18 @@ bool TakeForcedFailure() {
 void* NImageMalloc(uint64_t size) {
     void* p = nullptr;
     // Rounded up to whole alignment units, as aligned_alloc wants; kImageMaxBytes leaves room for that.
-    if (size != 0 && size <= kImageMaxBytes && !TakeForcedFailure())
-        p = std::aligned_alloc(kImageAlignment, static_cast<size_t>((size + kImageAlignment - 1) / kImageAlignment *
-                                                                    kImageAlignment));
+    if (size != 0 && size <= kImageMaxBytes && !TakeForcedFailure()) {
+        const uint64_t rounded = (size + kImageAlignment - 1) / kImageAlignment * kImageAlignment;
+        p = ImageSlabAlloc(rounded);
+        if (p == nullptr) p = std::aligned_alloc(kImageAlignment, static_cast<size_t>(rounded));
+    }
     if (p == nullptr) gFailed.store(true, std::memory_order_relaxed);
     return p;
 }
 
-void NImageFree(void* p) { std::free(p); }
+void NImageFree(void* p) {
+    if (!ImageSlabFree(p)) std::free(p);
+}
 
 bool NImageMallocFailed() { return gFailed.load(std::memory_order_relaxed); }
 
