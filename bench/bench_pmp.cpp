@@ -34,7 +34,6 @@
 namespace vuvo {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 
 
@@ -109,11 +108,7 @@ void BM_SavePmp(benchmark::State& state) {
     ResetPeak();
     const double base = StatusMB("VmRSS:");
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const bool ok = Save(ReferencePage().Doc(), "timed.pmp");
-        const double run = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(run);
-        seconds += run;
+        const bool ok = TimedRun(state, &seconds, [] { return Save(ReferencePage().Doc(), "timed.pmp"); });
         if (!ok) state.SkipWithError("save failed");
     }
     state.counters["peak_MB"] = StatusMB("VmHWM:");
@@ -137,12 +132,10 @@ void BM_OpenPmp(benchmark::State& state) {
     const double base = StatusMB("VmRSS:");
     for (auto _ : state) {
         auto doc = std::make_unique<CDidudEngine>(ReferencePage().Doc().align, ReferencePage().Doc().system);
-        const auto t0 = Clock::now();
         CPMIOpenInfo info;
-        const bool ok = OpenPMPProject(doc.get(), WidePath(BenchFolder() + "page.pmp"), nullptr, &info, nullptr);
-        const double run = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(run);
-        seconds += run;
+        const bool ok = TimedRun(state, &seconds, [&] {
+            return OpenPMPProject(doc.get(), WidePath(BenchFolder() + "page.pmp"), nullptr, &info, nullptr);
+        });
         layers = doc->layers.count;
         docMB = static_cast<double>(doc->Size()) / 1e6;
         if (!ok) state.SkipWithError("open failed");

@@ -31,7 +31,6 @@
 namespace vuvo {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 
 uint64_t FileChecksum(const std::string& path) {
@@ -77,11 +76,7 @@ void BM_SavePsd(benchmark::State& state) {
     SetWorkerLimit(static_cast<int>(state.range(0)));
     double seconds = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const bool ok = Save(ReferencePage().Doc(), "timed.psd");
-        const double run = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(run);
-        seconds += run;
+        const bool ok = TimedRun(state, &seconds, [] { return Save(ReferencePage().Doc(), "timed.psd"); });
         if (!ok) state.SkipWithError("save failed");
     }
     SetWorkerLimit(0);
@@ -104,11 +99,9 @@ void BM_OpenPsd(benchmark::State& state) {
         CDidudAlign align;
         CDidudSystem system;
         auto doc = std::make_unique<CDidudEngine>(&align, &system);
-        const auto t0 = Clock::now();
-        const bool ok = OpenPSD(WidePath(BenchFolder() + "page.psd"), doc.get(), true, false, nullptr);
-        const double run = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(run);
-        seconds += run;
+        const bool ok = TimedRun(state, &seconds, [&] {
+            return OpenPSD(WidePath(BenchFolder() + "page.psd"), doc.get(), true, false, nullptr);
+        });
         layers = doc->layers.count;
         if (!ok) state.SkipWithError("open failed");
     }

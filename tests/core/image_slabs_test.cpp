@@ -14,22 +14,14 @@
 namespace vuvo {
 namespace {
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SLABS_OFF 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SLABS_OFF 1
-#endif
-
 class ImageSlabs : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef SLABS_OFF
-        GTEST_SKIP() << "the address sanitizer build gives every block to the general allocator";
-#endif
-        if (ImageSlabAlloc(2048) == nullptr) GTEST_SKIP() << "no slab range on this system";
+        // The address-sanitizer build, or a system refusing the range, gives every block to the general
+        // allocator.
+        void* probe = ImageSlabAlloc(2048);
+        if (probe == nullptr) GTEST_SKIP() << "no slabs in this build or on this system";
+        ImageSlabFree(probe);
     }
 };
 
