@@ -181,7 +181,7 @@ public:
         TSlot* slot = admitted > 0 ? Open(word) : nullptr;
         if (slot != nullptr) {
             // One store tells every spinning thread; only sleeping ones need their bell rung.
-            Wake(1, admitted);
+            Wake(admitted);
         }
 
         tInsideBand = true;
@@ -216,10 +216,10 @@ private:
         return nullptr;  // every slot busy with other callers' operations: this one runs here
     }
 
-    // Wakes those of the pool threads first .. last that sleep.
-    void Wake(int first, int last) {
+    // Wakes those of the pool threads 1 .. last that sleep.
+    void Wake(int last) {
         last = std::min(last, Threads());
-        for (int id = first; id <= last; ++id) {
+        for (int id = 1; id <= last; ++id) {
             THelper& h = helpers_[static_cast<size_t>(id - 1)];
             uintptr_t asleep = kAsleep;
             if (h.mail.load(std::memory_order_seq_cst) == kAsleep &&
