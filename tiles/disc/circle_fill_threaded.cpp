@@ -55,8 +55,11 @@ TBandWorker<P>& BandWorker() {
 std::atomic<uint64_t> gOperations{0};
 
 // Bands per worker: finer bands keep the workers busy to the end when one of them is held up, and worker w
-// taking bands w, w + n, ... spreads its share over the disc.
-constexpr int kBandsPerWorker = 4;
+// taking bands w, w + n, ... spreads its share over the disc. Each worker's list shrinks from a large
+// first band to a small last one (CircleBandsByArea with lanes): the pool hands the ends of late workers'
+// lists to the others, so the bands that change processor, and with them their rows' cache lines, are
+// small, and the operation ends on small bands instead of waiting for a large one started late.
+constexpr int kBandsPerWorker = kCircleBandsPerWorker;
 
 template <class P, class Image>
 bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
@@ -75,7 +78,7 @@ bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, in
     CFillLineInfo<P> shared;
     if (!shared.Init(info, &box, x, y, r)) return false;
     std::array<TCircleBandRows, kCircleMaxWorkers * kBandsPerWorker> split;
-    CircleBandsByArea(box, x, y, r, count, split.data(), info->fade ? 0 : kCircleHardRimCost);
+    CircleBandsByArea(box, x, y, r, count, split.data(), info->fade ? 0 : kCircleHardRimCost, used);
     dst->TileAllocPosRect(box.x, box.y, box.w, CircleBandHeight(box, n));
     const uint64_t operation = gOperations.fetch_add(1, std::memory_order_relaxed) + 1;
     RunBands(
@@ -115,7 +118,7 @@ TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count) {
 }
 
 void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands,
-                       int rimCost) {
+                       int rimCost, int lanes) {
     if (count <= 0) return;
     if (count == 1 || box.h > kCircleMaxBoxRows) {
         const int share = (box.h + count - 1) / count;
@@ -162,7 +165,17 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
         const float weight = chord + (s > 0.0f ? rim * rimSides : 0.0f);
         sums[i + 1] = sums[i] + static_cast<int32_t>(weight) + kRowCost;
     }
-    // Band b ends before the first row whose middle lies past b + 1 parts of the total.
+    // Band b ends before the first row whose middle lies past its goal: b + 1 equal parts of the total, or
+    // with lanes, the weights of bands 0 .. b over the weights of all (band b weighs count / lanes - b / lanes).
+    const int perLane = lanes > 1 && count % lanes == 0 ? count / lanes : 0;
+    auto weightUpTo = [&](int b) -> int64_t {  // the weights of bands 0 .. b - 1
+        if (perLane == 0) return b;
+        const int whole = b / lanes, part = b % lanes;
+        // Lists j < whole complete: lanes * (perLane - j) each; then `part` bands of list `whole`.
+        const int64_t done = int64_t{lanes} * (int64_t{whole} * perLane - int64_t{whole} * (whole - 1) / 2);
+        return done + int64_t{part} * (perLane - whole);
+    };
+    const int64_t parts = weightUpTo(count);
     const int64_t total = sums[box.h];
     int k = 0;
     for (int b = 0; b < count; ++b) {
@@ -170,8 +183,8 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
         if (b == count - 1) {
             k = box.h;
         } else {
-            const int64_t goal = 2 * total * (b + 1);
-            while (k < box.h && (int64_t{sums[k]} + sums[k + 1]) * count < goal) ++k;
+            const int64_t goal = 2 * total * weightUpTo(b + 1);
+            while (k < box.h && (int64_t{sums[k]} + sums[k + 1]) * parts < goal) ++k;
         }
         bands[b].endRow = box.y + k;
     }
