@@ -230,14 +230,23 @@ TEST(CircleBands, EachWorkersListGetsAnEqualPartEndingInSmallBands) {
         const int count = c.lanes * c.perLane;
         TCircleBandRows bands[kCircleMaxWorkers * kCircleBandsPerWorker];
         CircleBandsByArea(box, c.x, c.y, c.r, count, bands, c.rimCost, c.lanes);
-        EXPECT_EQ(bands[0].firstRow, box.y);
-        EXPECT_EQ(bands[count - 1].endRow, box.y + box.h);
+        // In order of rows the bands cover the box without a gap, and the bands at both poles are among the
+        // smaller half of their lists (the rows the weights fit worst go to small bands).
+        std::vector<int> byRow(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) byRow[static_cast<size_t>(i)] = i;
+        std::stable_sort(byRow.begin(), byRow.end(),
+                         [&](int a, int b) { return bands[a].firstRow < bands[b].firstRow; });
+        EXPECT_EQ(bands[byRow.front()].firstRow, box.y);
+        EXPECT_EQ(bands[byRow.back()].endRow, box.y + box.h);
+        for (size_t i = 1; i < byRow.size(); ++i) {
+            EXPECT_EQ(bands[byRow[i]].firstRow, bands[byRow[i - 1]].endRow) << "band " << byRow[i];
+        }
+        EXPECT_GE(byRow.front() / c.lanes, c.perLane / 2);
+        EXPECT_GE(byRow.back() / c.lanes, c.perLane / 2);
         std::vector<double> area(static_cast<size_t>(count));
         double total = 0;
         for (int i = 0; i < count; ++i) {
-            if (i > 0) {
-                EXPECT_EQ(bands[i].firstRow, bands[i - 1].endRow) << i;
-            }
+            EXPECT_LE(bands[i].firstRow, bands[i].endRow) << i;
             for (int row = bands[i].firstRow; row < bands[i].endRow; ++row)
                 for (int col = box.x; col < box.x + box.w; ++col)
                     area[static_cast<size_t>(i)] += std::hypot(col + 0.5 - c.x, row + 0.5 - c.y) < c.r;

@@ -95,7 +95,10 @@ int CircleBandHeight(const TClipFillInfo& box, int count);
 // rim crosses as that many pixels of the middle (a sub-sampled rim costs far more than a filled middle).
 // With lanes (the workers, dividing count), the parts shrink instead: band b = w + j lanes, the j-th of
 // worker w's list, holds a part in proportion to count / lanes - j, so each worker's list ends in small
-// bands, the ones that other workers take when it runs late and that finish the operation together.
+// bands, the ones that other workers take when it runs late and that finish the operation together. The
+// bands then no longer follow their indices down the box: the blocks of each list's j-th bands lie with
+// the smallest at the top pole and the next smallest at the bottom one (rows there are weighed least
+// exactly), the largest in the middle; together they still cover the box without a gap.
 // Boxes taller than kCircleMaxBoxRows (no disc fill makes one) are split into equal row bands.
 inline constexpr int kCircleMaxBoxRows = 4096;
 // The rim cost of hard anti-aliased discs, which sub-sample their rim pixels and fill the middle.

@@ -165,28 +165,34 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
         const float weight = chord + (s > 0.0f ? rim * rimSides : 0.0f);
         sums[i + 1] = sums[i] + static_cast<int32_t>(weight) + kRowCost;
     }
-    // Band b ends before the first row whose middle lies past its goal: b + 1 equal parts of the total, or
-    // with lanes, the weights of bands 0 .. b over the weights of all (band b weighs count / lanes - b / lanes).
+    // Without lanes, band b ends before the first row whose middle lies past b + 1 equal parts of the total.
+    // With lanes, the bands lie in blocks of `lanes` (one band of each list, its j-th), the blocks ordered
+    // so that the small ones take the poles, whose rows the weights fit worst, and the large ones the
+    // middle: for four bands a list, j = 3, 1, 0, 2 from the top. Position p ends where the weights of
+    // positions 0 .. p reach their part of the whole.
     const int perLane = lanes > 1 && count % lanes == 0 ? count / lanes : 0;
-    auto weightUpTo = [&](int b) -> int64_t {  // the weights of bands 0 .. b - 1
-        if (perLane == 0) return b;
-        const int whole = b / lanes, part = b % lanes;
-        // Lists j < whole complete: lanes * (perLane - j) each; then `part` bands of list `whole`.
-        const int64_t done = int64_t{lanes} * (int64_t{whole} * perLane - int64_t{whole} * (whole - 1) / 2);
-        return done + int64_t{part} * (perLane - whole);
+    // The list index j of block q: first those with the parity of perLane - 1 going down, then the others up.
+    auto listOfBlock = [&](int q) {
+        const int down = (perLane + 1) / 2;  // perLane - 1, perLane - 3, ... down to 0 or 1
+        return q < down ? perLane - 1 - 2 * q : perLane % 2 + 2 * (q - down);
     };
-    const int64_t parts = weightUpTo(count);
+    auto bandAt = [&](int p) { return perLane == 0 ? p : p % lanes + listOfBlock(p / lanes) * lanes; };
+    auto weightAt = [&](int p) -> int64_t { return perLane == 0 ? 1 : perLane - listOfBlock(p / lanes); };
+    const int64_t parts = perLane == 0 ? count : int64_t{lanes} * perLane * (perLane + 1) / 2;
     const int64_t total = sums[box.h];
+    int64_t reached = 0;  // the weights of positions 0 .. p
     int k = 0;
-    for (int b = 0; b < count; ++b) {
-        bands[b].firstRow = box.y + k;
-        if (b == count - 1) {
+    for (int p = 0; p < count; ++p) {
+        TCircleBandRows& band = bands[bandAt(p)];
+        band.firstRow = box.y + k;
+        reached += weightAt(p);
+        if (p == count - 1) {
             k = box.h;
         } else {
-            const int64_t goal = 2 * total * weightUpTo(b + 1);
+            const int64_t goal = 2 * total * reached;
             while (k < box.h && (int64_t{sums[k]} + sums[k + 1]) * parts < goal) ++k;
         }
-        bands[b].endRow = box.y + k;
+        band.endRow = box.y + k;
     }
 }
 
