@@ -14,8 +14,8 @@
 // band of the buffer going to the same worker every time, as the disc's rows do: the memory side of the
 // scaling without the disc's arithmetic.
 //
-// Balance/ entries time each band of a threaded 32-bit disc (8 workers, four bands each, split by
-// CircleBandsByArea) on the calling thread with one rasteriser for the whole box, as a worker has it, and report the speed-up the split allows with a perfect pool
+// Balance/ entries time each band of a threaded 32-bit disc (8 workers, kCircleBandsPerWorker bands each,
+// split by CircleBandsByArea as the threaded fill splits it) on the calling thread with one rasteriser for the whole box, as a worker has it, and report the speed-up the split allows with a perfect pool
 // ("balance": the whole disc's time over the largest sum of one worker's own bands w, w + 8, ...), the
 // costliest band's share ("worst_band", ideally 1/32) and the time of the split itself, which the caller
 // spends before any worker starts ("split_us", best of 200).
@@ -199,7 +199,7 @@ void PoolWrite(benchmark::State& state, int side, int workers) {
 }
 
 void Balance(benchmark::State& state, double r, bool fade) {
-    constexpr int kWorkers = 8, kCount = 4 * kWorkers;
+    constexpr int kWorkers = 8, kCount = kCircleBandsPerWorker * kWorkers;
     const int side = Side(r);
     const double c = side / 2.0 + 0.3;
     const CCircleInfo<TBpp32> ci = Kind<TBpp32>::Info(fade);
@@ -211,7 +211,7 @@ void Balance(benchmark::State& state, double r, bool fade) {
         return;
     }
     TCircleBandRows split[kCount];
-    CircleBandsByArea(box, c, c, r, kCount, split, fade ? 0 : kCircleHardRimCost);
+    CircleBandsByArea(box, c, c, r, kCount, split, fade ? 0 : kCircleHardRimCost, kWorkers);
     // One working state and rasteriser for the whole box, as each worker of the threaded fill has.
     CFillLineInfo<TBpp32> info;
     if (!info.Init(&ci, &box, c, c, r)) {
@@ -264,7 +264,7 @@ void Balance(benchmark::State& state, double r, bool fade) {
     double splitTime = 1e9;
     for (int k = 0; k < 200; ++k) {
         const auto t0 = std::chrono::steady_clock::now();
-        CircleBandsByArea(box, c, c, r, kCount, split, fade ? 0 : kCircleHardRimCost);
+        CircleBandsByArea(box, c, c, r, kCount, split, fade ? 0 : kCircleHardRimCost, kWorkers);
         benchmark::DoNotOptimize(split);
         splitTime = std::min(splitTime, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }

@@ -72,11 +72,30 @@ bool SpinUntil(Ready ready) {
 // Far enough apart that two lines never share a cache line or an adjacent-line prefetch pair.
 constexpr size_t kLine = 128;
 
-// The bands of one worker: w, w + W, w + 2W ... (W the operation's worker count), claimed in order by
-// raising `next`; its owner takes them from the front, and so does a worker that has run out of its own.
+// The bands of one worker: w, w + W, w + 2W ... (W the operation's worker count). Its owner claims them
+// from the front, a worker that has run out of its own from the back: a band that moves to another worker
+// costs its rows' trip between caches (and back on the next operation), so the bands taken are the last
+// ones of a list, which callers make the smallest, and the same ones whenever the same owner runs late.
+// The front and back counts share one word, so a claim from either end is one compare-and-swap.
 struct alignas(kLine) TLane {
-    std::atomic<int> next{0};
-    int end = 0;  // bands in the list
+    std::atomic<uint64_t> range{0};  // front in the low half, back (one past the last) in the high half
+
+    static uint64_t Range(uint32_t front, uint32_t back) { return uint64_t{back} << 32 | front; }
+    void Set(int front, int back) {
+        range.store(Range(static_cast<uint32_t>(front), static_cast<uint32_t>(back)), std::memory_order_relaxed);
+    }
+    // The index in the list of the band claimed from the front (or the back), or -1 when none is left.
+    template <bool kBack>
+    int Claim() {
+        uint64_t v = range.load(std::memory_order_relaxed);
+        for (;;) {
+            const auto front = static_cast<uint32_t>(v), back = static_cast<uint32_t>(v >> 32);
+            if (front >= back) return -1;
+            const uint64_t next = kBack ? Range(front, back - 1) : Range(front + 1, back);
+            if (range.compare_exchange_weak(v, next, std::memory_order_relaxed))
+                return static_cast<int>(kBack ? back - 1 : front);
+        }
+    }
 };
 
 // One operation. Pool thread k always serves as worker k, so a brush stamping disc after disc hands each
@@ -98,24 +117,23 @@ struct alignas(kLine) TJob {
         workers = m;
         if (m > kInlineLanes) moreLanes.reset(new TLane[static_cast<size_t>(m)]);
         lanes = m > kInlineLanes ? moreLanes.get() : inlineLanes.data();
-        for (int i = 0; i < m; ++i) lanes[i].end = (n - i + m - 1) / m;
-        lanes[0].next.store(1, std::memory_order_relaxed);  // band 0: the caller's own, never handed out
+        // Band 0 is the caller's own, never handed out.
+        for (int i = 0; i < m; ++i) lanes[i].Set(i == 0 ? 1 : 0, (n - i + m - 1) / m);
     }
 
-    // Claims the next band of worker `lane`'s list; -1 when none is left.
+    // Claims the next band of worker `lane`'s list, from the front or the back; -1 when none is left.
+    template <bool kBack>
     int Claim(int lane) {
-        TLane& l = lanes[lane];
-        if (l.next.load(std::memory_order_relaxed) >= l.end) return -1;
-        const int i = l.next.fetch_add(1, std::memory_order_relaxed);
-        return i < l.end ? lane + i * workers : -1;
+        const int i = lanes[lane].Claim<kBack>();
+        return i < 0 ? -1 : lane + i * workers;
     }
 
     void Run(int worker) {
         if (worker == 0) (*work)(0, 0);
-        for (int band; (band = Claim(worker)) >= 0;) (*work)(band, worker);
+        for (int band; (band = Claim<false>(worker)) >= 0;) (*work)(band, worker);
         for (int k = 1; k < workers; ++k) {
             const int lane = (worker + k) % workers;
-            for (int band; (band = Claim(lane)) >= 0;) (*work)(band, worker);
+            for (int band; (band = Claim<true>(lane)) >= 0;) (*work)(band, worker);
         }
     }
 };

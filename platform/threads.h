@@ -23,9 +23,11 @@ int NProcessorNum();
 void RunWorkers(int count, const std::function<void(int index)>& work);
 
 // The same with the worker index: work(band, worker), worker < WorkersFor(count, maxWorkers). Worker w
-// takes bands w, w + W, w + 2W ... (W the operation's worker count) first, then any left over; a pool
-// thread serves as the same worker in every operation, so a band of the same rows lands on the same
-// processor call after call while the pool is otherwise idle.
+// takes bands w, w + W, w + 2W ... (W the operation's worker count) first, in that order, then any left
+// over from the end of the other workers' lists (so a caller that makes each list end in its smallest
+// bands keeps the big ones with their owners); a pool thread serves as the same worker in every
+// operation, so a band of the same rows lands on the same processor call after call while the pool is
+// otherwise idle.
 void RunBands(int count, const std::function<void(int band, int worker)>& work, int maxWorkers = 0);
 
 // The number of workers (the caller included) that may share an operation of `count` bands: at most

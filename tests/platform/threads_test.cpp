@@ -171,6 +171,35 @@ TEST(Threads, AHeldUpWorkersBandsAreTakenByTheOthers) {
     }
 }
 
+TEST(Threads, OthersTakeALateOwnersListFromItsEnd) {
+    // Worker 1 is held in its first band (band 1) until another worker has taken a band of its list (or a
+    // time has passed): the bands the others take must be the last ones of the list, and the owner, once
+    // free, goes on from the front, so that its own bands form the start of the list.
+    if (NProcessorNum() < 2) GTEST_SKIP() << "one processor: no pool threads";
+    for (int round = 0; round < 20; ++round) {
+        const int workers = WorkersFor(64);
+        const int count = 6 * workers;
+        std::vector<std::atomic<int>> by(count);
+        std::atomic<bool> taken{false};
+        RunBands(count, [&](int band, int worker) {
+            by[band] = worker;
+            if (band % workers == 1 && worker != 1) taken = true;
+            if (band == 1) {
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                while (!taken.load() && std::chrono::steady_clock::now() < end)
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        });
+        bool others = false;
+        for (int band = 1; band < count; band += workers) {
+            if (by[band].load() != 1) others = true;
+            else
+                ASSERT_FALSE(others) << "round " << round << ": band " << band << " ran on its owner after a later one "
+                                     << "was taken";
+        }
+    }
+}
+
 TEST(Threads, CallersOnSeveralThreadsWithNestedOperations) {
     // Four callers at once, each with operations of other sizes and worker caps (fewer bands than
     // workers, lists of unequal length, more bands than fit one word), some bands starting operations of

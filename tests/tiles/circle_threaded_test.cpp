@@ -51,7 +51,10 @@ protected:
 struct Disc {
     double x, y, r;
 };
-constexpr Disc kDiscs[] = {{210.3, 200.7, 100.0}, {-40.5, 390.1, 150.25}};
+// Radii from where the automatic forms start threading to wide discs cut by the image, centres at several
+// sub-pixel offsets: the rows move between bands and the last, smallest bands of each worker's list.
+constexpr Disc kDiscs[] = {{210.3, 200.7, 100.0}, {-40.5, 390.1, 150.25}, {200.55, 180.15, 120.7},
+                           {209.9, 199.35, 175.5}};
 
 TEST_F(CircleThreaded, SamePixelsAsTheCallersThreadForAnyWorkerCount) {
     for (const Disc& d : kDiscs) {
@@ -78,7 +81,7 @@ TEST_F(CircleThreaded, SamePixelsAsTheCallersThreadForAnyWorkerCount) {
             ASSERT_TRUE(FillCircleAA32(&one32, mask, 11, -3, d.x, d.y, d.r, &c32));
             ASSERT_TRUE(FillCircleAA8(&one8, mask, 11, -3, d.x, d.y, d.r, &c8));
             ASSERT_TRUE(FillCircle1(&one1, mask, 11, -3, d.x, d.y, d.r, &c1));
-            for (int workers : {1, 3, 8}) {
+            for (int workers : {1, 2, 3, 8}) {
                 SCOPED_TRACE(::testing::Message() << workers << " workers");
                 CImageTile32 many32;
                 CImageTile8 many8;
@@ -204,6 +207,73 @@ TEST(CircleBands, ARimCostShortensTheBandsAtThePoles) {
     EXPECT_GT(rows(rim[3]), rows(plain[3]));
     for (int i = 0; i < 8; ++i) EXPECT_EQ(rim[i].firstRow, i == 0 ? box.y : rim[i - 1].endRow) << i;
     EXPECT_EQ(rim[7].endRow, box.y + box.h);
+}
+
+TEST(CircleBands, EachWorkersListGetsAnEqualPartEndingInSmallBands) {
+    // With lanes, band w + j lanes is the j-th of worker w's list: every list holds about an equal part of
+    // the disc, and its bands shrink from the first to the last (the ones other workers take from a late
+    // owner). Checked by the pixel centres inside the disc, as the plain split above.
+    struct Case {
+        double x, y, r;
+        int lanes, perLane, rimCost;
+    };
+    const Case cases[] = {
+        {500.3, 500.6, 400.0, 8, 4, 0},
+        {500.3, 500.6, 400.0, 8, 4, kCircleHardRimCost},
+        {210.7, 180.2, 100.0, 3, 4, 0},
+        {210.7, 180.2, 150.0, 2, 3, kCircleHardRimCost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "r " << c.r << ", " << c.lanes << " lists of " << c.perLane);
+        TClipFillInfo box;
+        ASSERT_TRUE(CircleBox(c.x, c.y, c.r, 1000, 1000, &box));
+        const int count = c.lanes * c.perLane;
+        TCircleBandRows bands[kCircleMaxWorkers * kCircleBandsPerWorker];
+        CircleBandsByArea(box, c.x, c.y, c.r, count, bands, c.rimCost, c.lanes);
+        // In order of rows the bands cover the box without a gap, and the bands at both poles are among the
+        // smaller half of their lists (the rows the weights fit worst go to small bands).
+        std::vector<int> byRow(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) byRow[static_cast<size_t>(i)] = i;
+        std::stable_sort(byRow.begin(), byRow.end(),
+                         [&](int a, int b) { return bands[a].firstRow < bands[b].firstRow; });
+        EXPECT_EQ(bands[byRow.front()].firstRow, box.y);
+        EXPECT_EQ(bands[byRow.back()].endRow, box.y + box.h);
+        for (size_t i = 1; i < byRow.size(); ++i) {
+            EXPECT_EQ(bands[byRow[i]].firstRow, bands[byRow[i - 1]].endRow) << "band " << byRow[i];
+        }
+        EXPECT_GE(byRow.front() / c.lanes, c.perLane / 2);
+        EXPECT_GE(byRow.back() / c.lanes, c.perLane / 2);
+        std::vector<double> area(static_cast<size_t>(count));
+        double total = 0;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_LE(bands[i].firstRow, bands[i].endRow) << i;
+            for (int row = bands[i].firstRow; row < bands[i].endRow; ++row)
+                for (int col = box.x; col < box.x + box.w; ++col)
+                    area[static_cast<size_t>(i)] += std::hypot(col + 0.5 - c.x, row + 0.5 - c.y) < c.r;
+            total += area[static_cast<size_t>(i)];
+        }
+        // Without a rim cost a band's pixels follow its weight, perLane - j of `parts` shares of a list (within
+        // a tenth, the fixed cost of each row shifting a little towards the poles, and a row); with one, the
+        // lists still end in their smallest bands.
+        const double row = 2 * c.r;
+        const int parts = c.perLane * (c.perLane + 1) / 2;
+        for (int w = 0; w < c.lanes; ++w) {
+            SCOPED_TRACE(::testing::Message() << "worker " << w);
+            double list = 0;
+            for (int j = 0; j < c.perLane; ++j) {
+                const double a = area[static_cast<size_t>(w + j * c.lanes)];
+                list += a;
+                const double share = total * (c.perLane - j) / (parts * c.lanes);
+                if (c.rimCost == 0) {
+                    EXPECT_NEAR(a, share, 0.1 * share + row) << "band " << j;
+                }
+            }
+            if (c.rimCost == 0) {
+                EXPECT_NEAR(list, total / c.lanes, 0.05 * total / c.lanes);
+            }
+            EXPECT_LT(area[static_cast<size_t>(w + (c.perLane - 1) * c.lanes)], 0.6 * area[static_cast<size_t>(w)]);
+        }
+    }
 }
 
 TEST(CircleBands, BoxesTallerThanAnyDiscGetEqualBands) {

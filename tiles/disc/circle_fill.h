@@ -17,8 +17,9 @@
 
 namespace vuvo {
 
-// At most this many workers fill one disc.
+// At most this many workers fill one disc, each taking this many bands.
 inline constexpr int kCircleMaxWorkers = 8;
+inline constexpr int kCircleBandsPerWorker = 4;
 
 // The workers worth handing a disc of radius r: one per kCirclePixelsPerWorker of its area (rounded), at
 // least 1 and at most `workers`. A worker's share of a smaller disc costs less than handing it over and
@@ -92,11 +93,17 @@ int CircleBandHeight(const TClipFillInfo& box, int count);
 // The rows of the threaded fill's bands: `count` consecutive bands from the box top to its end holding
 // about equal parts of the disc (x, y, r) within the box; some may be empty. rimCost weighs each pixel the
 // rim crosses as that many pixels of the middle (a sub-sampled rim costs far more than a filled middle).
+// With lanes (the workers, dividing count), the parts shrink instead: band b = w + j lanes, the j-th of
+// worker w's list, holds a part in proportion to count / lanes - j, so each worker's list ends in small
+// bands, the ones that other workers take when it runs late and that finish the operation together. The
+// bands then no longer follow their indices down the box: the blocks of each list's j-th bands lie with
+// the smallest at the top pole and the next smallest at the bottom one (rows there are weighed least
+// exactly), the largest in the middle; together they still cover the box without a gap.
 // Boxes taller than kCircleMaxBoxRows (no disc fill makes one) are split into equal row bands.
 inline constexpr int kCircleMaxBoxRows = 4096;
 // The rim cost of hard anti-aliased discs, which sub-sample their rim pixels and fill the middle.
 inline constexpr int kCircleHardRimCost = 32;
 void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands,
-                       int rimCost = 0);
+                       int rimCost = 0, int lanes = 0);
 
 }  // namespace vuvo

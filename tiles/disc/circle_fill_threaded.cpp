@@ -55,8 +55,11 @@ TBandWorker<P>& BandWorker() {
 std::atomic<uint64_t> gOperations{0};
 
 // Bands per worker: finer bands keep the workers busy to the end when one of them is held up, and worker w
-// taking bands w, w + n, ... spreads its share over the disc.
-constexpr int kBandsPerWorker = 4;
+// taking bands w, w + n, ... spreads its share over the disc. Each worker's list shrinks from a large
+// first band to a small last one (CircleBandsByArea with lanes): the pool hands the ends of late workers'
+// lists to the others, so the bands that change processor, and with them their rows' cache lines, are
+// small, and the operation ends on small bands instead of waiting for a large one started late.
+constexpr int kBandsPerWorker = kCircleBandsPerWorker;
 
 template <class P, class Image>
 bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
@@ -75,7 +78,7 @@ bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, in
     CFillLineInfo<P> shared;
     if (!shared.Init(info, &box, x, y, r)) return false;
     std::array<TCircleBandRows, kCircleMaxWorkers * kBandsPerWorker> split;
-    CircleBandsByArea(box, x, y, r, count, split.data(), info->fade ? 0 : kCircleHardRimCost);
+    CircleBandsByArea(box, x, y, r, count, split.data(), info->fade ? 0 : kCircleHardRimCost, used);
     dst->TileAllocPosRect(box.x, box.y, box.w, CircleBandHeight(box, n));
     const uint64_t operation = gOperations.fetch_add(1, std::memory_order_relaxed) + 1;
     RunBands(
@@ -115,7 +118,7 @@ TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count) {
 }
 
 void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands,
-                       int rimCost) {
+                       int rimCost, int lanes) {
     if (count <= 0) return;
     if (count == 1 || box.h > kCircleMaxBoxRows) {
         const int share = (box.h + count - 1) / count;
@@ -162,18 +165,34 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
         const float weight = chord + (s > 0.0f ? rim * rimSides : 0.0f);
         sums[i + 1] = sums[i] + static_cast<int32_t>(weight) + kRowCost;
     }
-    // Band b ends before the first row whose middle lies past b + 1 parts of the total.
+    // Without lanes, band b ends before the first row whose middle lies past b + 1 equal parts of the total.
+    // With lanes, the bands lie in blocks of `lanes` (one band of each list, its j-th), the blocks ordered
+    // so that the small ones take the poles, whose rows the weights fit worst, and the large ones the
+    // middle: for four bands a list, j = 3, 1, 0, 2 from the top. Position p ends where the weights of
+    // positions 0 .. p reach their part of the whole.
+    const int perLane = lanes > 1 && count % lanes == 0 ? count / lanes : 0;
+    // The list index j of block q: first those with the parity of perLane - 1 going down, then the others up.
+    auto listOfBlock = [&](int q) {
+        const int down = (perLane + 1) / 2;  // perLane - 1, perLane - 3, ... down to 0 or 1
+        return q < down ? perLane - 1 - 2 * q : perLane % 2 + 2 * (q - down);
+    };
+    auto bandAt = [&](int p) { return perLane == 0 ? p : p % lanes + listOfBlock(p / lanes) * lanes; };
+    auto weightAt = [&](int p) -> int64_t { return perLane == 0 ? 1 : perLane - listOfBlock(p / lanes); };
+    const int64_t parts = perLane == 0 ? count : int64_t{lanes} * perLane * (perLane + 1) / 2;
     const int64_t total = sums[box.h];
+    int64_t reached = 0;  // the weights of positions 0 .. p
     int k = 0;
-    for (int b = 0; b < count; ++b) {
-        bands[b].firstRow = box.y + k;
-        if (b == count - 1) {
+    for (int p = 0; p < count; ++p) {
+        TCircleBandRows& band = bands[bandAt(p)];
+        band.firstRow = box.y + k;
+        reached += weightAt(p);
+        if (p == count - 1) {
             k = box.h;
         } else {
-            const int64_t goal = 2 * total * (b + 1);
-            while (k < box.h && (int64_t{sums[k]} + sums[k + 1]) * count < goal) ++k;
+            const int64_t goal = 2 * total * reached;
+            while (k < box.h && (int64_t{sums[k]} + sums[k + 1]) * parts < goal) ++k;
         }
-        bands[b].endRow = box.y + k;
+        band.endRow = box.y + k;
     }
 }
 
