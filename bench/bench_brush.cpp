@@ -8,7 +8,8 @@
 // pipeline keeps; 1.0 would be free). pen_disc/s and overhead_pen: the same against bench_disc's Pen/
 // entry, the stroke's own discs (keep the maximum, the finer sampling of a moving stamp, opacity by
 // pressure) drawn alone in order onto an emptied buffer, measured in the same process after the strokes:
-// the like-for-like anchor.
+// the like-for-like anchor. overhead_pair: the median over five pairs, each a stroke and right after it its
+// discs alone, of the discs' seconds over the stroke's (the figure the load moves least).
 //
 // StrokeRoad/B4/r20 and r100: the whole road of a point on the reference page (described at its code).
 //
@@ -43,6 +44,8 @@ namespace {
 
 constexpr int kSide = 4096;
 constexpr int kPoints = 2000;
+// Stroke and disc replay pairs of the paired overhead.
+constexpr int kPairs = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -181,6 +184,19 @@ void BM_PenStroke(benchmark::State& state, int depth, double radius) {
         return;
     }
     const double penDiscRate = PenDiscRate(discs, &canvas.strokeB, 0.3);
+    // The same comparison in pairs a moment apart, a stroke and then its discs alone: on a shared machine
+    // the load moves the two sides of the ratio above by 2x between them, much less within one pair.
+    std::vector<double> pairs;
+    for (int i = 0; i < kPairs; ++i) {
+        double stroke = 0.0;
+        if (draw(nullptr, &stroke) != expected) {
+            state.SkipWithError("the stroke drew differently from one run to the next");
+            return;
+        }
+        canvas.strokeB.Clear();
+        pairs.push_back(DrawPenDiscs(discs, &canvas.strokeB) / stroke);
+    }
+    std::sort(pairs.begin(), pairs.end());
     std::sort(times.begin(), times.end());
     auto at = [&](double q) { return times[static_cast<size_t>(q * (times.size() - 1))]; };
     const double stampRate = static_cast<double>(stamps) * state.iterations() / total;
@@ -193,6 +209,7 @@ void BM_PenStroke(benchmark::State& state, int depth, double radius) {
     state.counters["overhead"] = stampRate / discRate;
     state.counters["pen_disc/s"] = penDiscRate;
     state.counters["overhead_pen"] = stampRate / penDiscRate;
+    state.counters["overhead_pair"] = pairs[pairs.size() / 2];
 }
 
 // ---- The stroke road on the reference page ----------------------------------------------------------------

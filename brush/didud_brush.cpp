@@ -149,6 +149,7 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
     const bool keepsMaximum =
         (type_ == btPen || (type_ == btErase && !brush->softEdge)) && bpp_ != 1 && !info.dither;
     int rise = 0;
+    deferDisc_ = (type_ == btPen || (type_ == btErase && !brush->softEdge)) && (bpp_ == 32 || bpp_ == 8);
 
     double o = from;
     int seg = from;
@@ -165,6 +166,8 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
             base = t;
         }
         if (!stroke->GetInterpolate(t, f, &x, &y, &p, &length) || !std::isfinite(length)) {
+            deferDisc_ = false;
+            FlushDisc();
             DidudBench().End(kBenchStamps);
             return false;
         }
@@ -246,13 +249,17 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
         }
     }
     DidudBench().End(kBenchStamps);
+    deferDisc_ = false;
 
     NRECT result = param.rect;
     if (param.scriptRectSet) {
         result = param.scriptRect;
         result.Extend(2, 2);
     }
-    if (result.IsNull()) return false;
+    if (result.IsNull()) {
+        FlushDisc();
+        return false;
+    }
 
     DidudBench().Begin(kBenchComposite);
     rise_ = keepsMaximum ? rise : 256;
@@ -263,6 +270,7 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
     else if (bpp_ == 1)
         UpdateBlt1(brush, info, result);
     rise_ = 256;
+    FlushDisc();
     DidudBench().End(kBenchComposite);
 
     stroke->rect.Add(&result);

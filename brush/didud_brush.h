@@ -172,6 +172,8 @@ public:
     double LastY() const { return lastY_; }
     const NRECT& LastRect() const { return lastRect_; }
     bool FirstStamp() const { return firstStamp_; }
+    // The coverage the compositing last showed in this stroke, and its row floors; for tests.
+    const CShownCoverage& ShownForTesting() const { return shown_; }
 
 private:
     void UpdateInit(CBrushStroke* stroke, const CDidudBrushUpdateInfo& info);
@@ -219,7 +221,7 @@ private:
     // The coverage disc of the pen, eraser, edge and pattern drawers into an 8-bit stroke buffer (canvas
     // coordinates), fast or anti-aliased as the request allows.
     void FillCoverage(CImageTile8* buffer, const CImageTile8* mask, const CDidudBrushParam& param, double r,
-                      bool fade, bool maximum, bool allowFast) const;
+                      bool fade, bool maximum, bool allowFast);
 
     // Compositing of the touched rectangle.
     void UpdateBlt32(const CBrushInfo* info, const CDidudBrushUpdateInfo& updateInfo, const NRECT& rect);
@@ -291,6 +293,16 @@ private:
     // The largest value the stamps of this call can have raised the coverage to, for the compositing
     // (256: not known, as outside a call of Update).
     int rise_ = 256;
+    // The last large disc of the pen or the hard eraser in this call, drawn by the compositing together
+    // with its rebuild (deferDisc_: this call's discs may wait for it).
+    bool deferDisc_ = false;
+    bool discPending_ = false;
+    CImageTile8* discBuffer_ = nullptr;
+    TStrokeDisc disc_;
+    // Draws the waiting disc, if any, into its buffer.
+    void FlushDisc();
+    // Takes the waiting disc for a rebuild from buffer: true when there is one for it.
+    bool TakeDisc(const CImageTile8* buffer);
     // The rebuilt pixel of each coverage value over a uniform copy, kept from call to call.
     TCoverageTable<TBpp32> table32_;
     TCoverageTable<TBpp8> table8_;

@@ -2,9 +2,11 @@
 #include "brush/composite/stroke_composite.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -13,6 +15,8 @@
 
 #include "core/blit/blt_row.h"
 #include "platform/threads.h"
+#include "tiles/disc/circle_fill.h"
+#include "tiles/disc/circle_raster.h"
 #include "tiles/tile/tile_blit.h"
 
 namespace vuvo {
@@ -28,6 +32,8 @@ constexpr int64_t kWorkerPixels = 10 * 1024;
 // Rows of one band of work.
 constexpr int kBandRows = 16;
 constexpr int kMaxWorkers = 8;
+// Bands per worker of a disc drawn with its rebuild, as the threaded disc fill splits its discs.
+constexpr int kDiscBandsPerWorker = 4;
 
 template <class Source>
 bool SourceHolds(const Source* source, int x, int y, int w, int h) {
@@ -200,27 +206,61 @@ void RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, con
     }
 }
 
+// One call's rebuild: the cells found and their tiles made by Prepare on the calling thread, then Row for
+// every layer row of the rectangle, each row by one worker.
 template <class P>
-void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Tiled* before, const NRECT& area,
-               int offsetX, int offsetY, const TStrokePass<P>* passes, int count, CShownCoverage* record,
-               TCoverageTable<P>* table, int rise) {
-    if (layer == nullptr || before == nullptr || passes == nullptr || count <= 0) return;
-    CImageTile8* const source = passes[0].source8;
+struct TComposer {
+    using Tiled = typename TLayerKind<P>::Tiled;
+    Tiled* layer = nullptr;
+    Tiled* before = nullptr;
+    const TStrokePass<P>* passes = nullptr;
+    int count = 0;
+    CShownCoverage* record = nullptr;
+    CImageTile8* shown = nullptr;
+    CImageTile8* source = nullptr;
+    int offsetX = 0, offsetY = 0, rise = 256;
+    NRECT rect;
+    int r0 = 0;
+    std::vector<std::vector<TCell<P>>> cells;  // by cell row
+    int64_t pixels = 0;
+
+    // False when no cell needs a rebuild.
+    bool Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, int offsetXIn, int offsetYIn,
+                 const TStrokePass<P>* passesIn, int countIn, CShownCoverage* recordIn, TCoverageTable<P>* table,
+                 int riseIn);
+    void Row(int y, int worker);
+};
+
+template <class P>
+bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, int offsetXIn, int offsetYIn,
+                           const TStrokePass<P>* passesIn, int countIn, CShownCoverage* recordIn,
+                           TCoverageTable<P>* table, int riseIn) {
+    layer = layerIn;
+    before = beforeIn;
+    passes = passesIn;
+    count = countIn;
+    record = recordIn;
+    offsetX = offsetXIn;
+    offsetY = offsetYIn;
+    rise = riseIn;
+    if (layer == nullptr || before == nullptr || passes == nullptr || count <= 0) return false;
+    source = passes[0].source8;
     if (count != 1 || source == nullptr || record == nullptr || record->image.width != source->width ||
         record->image.height != source->height ||
         record->floors.size() != static_cast<size_t>(record->image.height) * record->image.TilesX())
         record = nullptr;
-    CImageTile8* const shown = record != nullptr ? &record->image : nullptr;
-    NRECT rect = area;
+    shown = record != nullptr ? &record->image : nullptr;
+    rect = area;
     rect.Clip(std::min(layer->width, before->width), std::min(layer->height, before->height));
-    if (rect.w <= 0 || rect.h <= 0) return;
+    if (rect.w <= 0 || rect.h <= 0) return false;
     const int right = rect.x + rect.w, bottom = rect.y + rect.h;
-    const int r0 = rect.y >> 7, r1 = (bottom - 1) >> 7;
+    r0 = rect.y >> 7;
+    const int r1 = (bottom - 1) >> 7;
     const int c0 = rect.x >> 7, c1 = (right - 1) >> 7;
 
     // The cells to rebuild, by cell row, with their layer tiles made.
-    std::vector<std::vector<TCell<P>>> cells(static_cast<size_t>(r1 - r0 + 1));
-    int64_t pixels = 0;
+    cells.assign(static_cast<size_t>(r1 - r0 + 1), {});
+    pixels = 0;
     if (shown == nullptr) table = nullptr;
     bool tableTaken = false;  // some cell reads the table: it stays as it is for this call
     const bool aligned = (offsetX & 127) == 0 && (offsetY & 127) == 0;
@@ -283,39 +323,109 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
             pixels += int64_t{x1 - x0} * (y1 - y0);
         }
     }
-    if (pixels == 0) return;
+    return pixels != 0;
+}
 
+template <class P>
+void TComposer<P>::Row(int y, int worker) {
+    for (const TCell<P>& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
+        auto* tile = layer->Tile(cell.column, y >> 7);
+        if (tile == nullptr) continue;
+        if (cell.fresh) std::fill_n(tile->PixelAddressNC(0, y & 127), 128, cell.fill);
+        if (cell.freshSeen != nullptr)
+            std::fill_n(cell.freshSeen->PixelAddressNC(0, (y + offsetY) & 127), 128, cell.seenFill);
+        if (shown != nullptr) {
+            RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise, worker);
+            continue;
+        }
+        const int n = cell.x1 - cell.x0;
+        P* dst = tile->PixelAddressNC(cell.x0 & 127, y & 127);
+        typename Tiled::FillType fill{};
+        const P* from = before->PixelAddress(cell.x0, y, &fill);
+        if (from != nullptr) {
+            std::memcpy(dst, from, static_cast<size_t>(n) * sizeof(P));
+        } else {
+            for (int i = 0; i < n; ++i) dst[i] = fill;
+        }
+        for (int i = 0; i < count; ++i) BlendPass(passes[i], worker, cell.x0, n, y, offsetX, offsetY, dst);
+    }
+}
+
+template <class P>
+void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Tiled* before, const NRECT& area,
+               int offsetX, int offsetY, const TStrokePass<P>* passes, int count, CShownCoverage* record,
+               TCoverageTable<P>* table, int rise) {
+    TComposer<P> composer;
+    if (!composer.Prepare(layer, before, area, offsetX, offsetY, passes, count, record, table, rise)) return;
+    const NRECT& rect = composer.rect;
     const int bands = (rect.h + kBandRows - 1) / kBandRows;
     auto work = [&](int band, int worker) {
-        const int first = rect.y + band * kBandRows, end = std::min(first + kBandRows, bottom);
-        for (int y = first; y < end; ++y) {
-            for (const TCell<P>& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
-                auto* tile = layer->Tile(cell.column, y >> 7);
-                if (tile == nullptr) continue;
-                if (cell.fresh) std::fill_n(tile->PixelAddressNC(0, y & 127), 128, cell.fill);
-                if (cell.freshSeen != nullptr)
-                    std::fill_n(cell.freshSeen->PixelAddressNC(0, (y + offsetY) & 127), 128, cell.seenFill);
-                if (shown != nullptr) {
-                    RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
-                                   worker);
-                    continue;
-                }
-                const int n = cell.x1 - cell.x0;
-                P* dst = tile->PixelAddressNC(cell.x0 & 127, y & 127);
-                typename TLayerKind<P>::Tiled::FillType fill{};
-                const P* from = before->PixelAddress(cell.x0, y, &fill);
-                if (from != nullptr) {
-                    std::memcpy(dst, from, static_cast<size_t>(n) * sizeof(P));
-                } else {
-                    for (int i = 0; i < n; ++i) dst[i] = fill;
-                }
-                for (int i = 0; i < count; ++i) BlendPass(passes[i], worker, cell.x0, n, y, offsetX, offsetY, dst);
-            }
-        }
+        const int first = rect.y + band * kBandRows, end = std::min(first + kBandRows, rect.y + rect.h);
+        for (int y = first; y < end; ++y) composer.Row(y, worker);
     };
+    const int64_t pixels = composer.pixels;
     const int workers =
         pixels < kThreadPixels ? 1 : static_cast<int>(std::clamp<int64_t>(pixels / kWorkerPixels, 2, kMaxWorkers));
     RunBands(bands, work, workers);
+}
+
+// A worker's disc rasteriser for one fused call, on a line of its own.
+struct alignas(64) TDiscWorker {
+    CFillLineInfo<TBpp8> info;
+    std::optional<CDiscRaster<TBpp8>> raster;
+};
+
+// The disc drawn into the pass's buffer and the rectangle rebuilt over it in one pass of the pool: each band
+// of the disc's rows is filled and then rebuilt by the same worker while its rows are still in its cache.
+// Rows of the rectangle outside the disc's box cannot have changed; they are rebuilt first, here.
+template <class P>
+void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Tiled* before, const NRECT& area,
+                   int offsetX, int offsetY, const TStrokePass<P>& pass, CShownCoverage* record,
+                   TCoverageTable<P>* table, int rise, const TStrokeDisc& disc) {
+    CImageTile8* const buffer = pass.source8;
+    TClipFillInfo box;
+    if (buffer == nullptr || !CircleBox(disc.x, disc.y, disc.r, buffer->width, buffer->height, &box)) {
+        Composite<P>(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
+        return;
+    }
+    // The split and the tiles of the threaded disc fill.
+    const int n = std::clamp(NProcessorNum(), 1, kCircleMaxWorkers);
+    const int used = WorkersFor(n * kDiscBandsPerWorker, CircleWorkers(disc.r, n));
+    const int bands = used == 1 ? 1 : used * kDiscBandsPerWorker;
+    CFillLineInfo<TBpp8> shared;
+    if (!shared.Init(&disc.info, &box, disc.x, disc.y, disc.r)) {
+        Composite<P>(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
+        return;
+    }
+    std::array<TCircleBandRows, kCircleMaxWorkers * kDiscBandsPerWorker> split;
+    CircleBandsByArea(box, disc.x, disc.y, disc.r, bands, split.data(), disc.info.fade ? 0 : kCircleHardRimCost,
+                      used);
+    buffer->TileAllocPosRect(box.x, box.y, box.w, CircleBandHeight(box, n));
+
+    TComposer<P> composer;
+    const bool rebuild = composer.Prepare(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
+    // Layer rows of the rectangle outside the disc's rows.
+    const int top = rebuild ? composer.rect.y : 0, bottom = rebuild ? composer.rect.y + composer.rect.h : 0;
+    for (int y = top; y < bottom; ++y)
+        if (y + offsetY < box.y || y + offsetY >= box.y + box.h) composer.Row(y, 0);
+    std::array<TDiscWorker, kCircleMaxWorkers> workers;
+    RunBands(
+        bands,
+        [&](int index, int worker) {
+            TDiscWorker& w = workers[static_cast<size_t>(worker)];
+            if (!w.raster) {
+                w.info.ShareFrom(shared);
+                w.raster.emplace(buffer, disc.mask, w.info, false, box.y, box.y + box.h);
+            }
+            const TCircleBandRows rows = split[static_cast<size_t>(index)];
+            for (int row = rows.firstRow; row < rows.endRow; ++row) {
+                w.info.SetRow(row, 0, 0);
+                w.raster->Row(row);
+                const int y = row - offsetY;
+                if (y >= top && y < bottom) composer.Row(y, worker);
+            }
+        },
+        used);
 }
 
 }  // namespace
@@ -353,6 +463,18 @@ void CompositeStroke(CImageTile8* layer, CImageTile8* before, const NRECT& rect,
                      const TStrokePass<TBpp8>* passes, int count, CShownCoverage* shown, TCoverageTable<TBpp8>* table,
                      int rise) {
     Composite<TBpp8>(layer, before, rect, offsetX, offsetY, passes, count, shown, table, rise);
+}
+
+void CompositeStrokeDisc(CImageTile32* layer, CImageTile32* before, const NRECT& rect, int offsetX, int offsetY,
+                         const TStrokePass<TBpp32>& pass, CShownCoverage* shown, TCoverageTable<TBpp32>* table,
+                         int rise, const TStrokeDisc& disc) {
+    CompositeDisc<TBpp32>(layer, before, rect, offsetX, offsetY, pass, shown, table, rise, disc);
+}
+
+void CompositeStrokeDisc(CImageTile8* layer, CImageTile8* before, const NRECT& rect, int offsetX, int offsetY,
+                         const TStrokePass<TBpp8>& pass, CShownCoverage* shown, TCoverageTable<TBpp8>* table, int rise,
+                         const TStrokeDisc& disc) {
+    CompositeDisc<TBpp8>(layer, before, rect, offsetX, offsetY, pass, shown, table, rise, disc);
 }
 
 bool CShownCoverage::Fit(int width, int height) {

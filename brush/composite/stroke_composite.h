@@ -14,6 +14,7 @@
 
 #include "core/blit/blt_info.h"
 #include "core/geometry/rect.h"
+#include "tiles/disc/circle_info.h"
 #include "tiles/tile/image_tile.h"
 
 namespace vuvo {
@@ -71,6 +72,26 @@ void CompositeStroke(CImageTile32* layer, CImageTile32* before, const NRECT& rec
 void CompositeStroke(CImageTile8* layer, CImageTile8* before, const NRECT& rect, int offsetX, int offsetY,
                      const TStrokePass<TBpp8>* passes, int count, CShownCoverage* shown = nullptr,
                      TCoverageTable<TBpp8>* table = nullptr, int rise = 256);
+
+// A disc of the pen or the eraser not yet drawn into its buffer (buffer coordinates, the mask read at
+// offset 0), as the threaded disc fill takes it.
+struct TStrokeDisc {
+    CCircleInfo<TBpp8> info;
+    const CImageTile8* mask = nullptr;
+    double x = 0.0;
+    double y = 0.0;
+    double r = 0.0;
+};
+
+// The same as CompositeStroke with one 8-bit pass, after the disc is drawn into the pass's buffer; the
+// disc's rows are drawn and rebuilt together on the worker pool, each band by one worker while the band's
+// rows are still in its cache. The pixels are those of the threaded disc fill followed by CompositeStroke.
+void CompositeStrokeDisc(CImageTile32* layer, CImageTile32* before, const NRECT& rect, int offsetX, int offsetY,
+                         const TStrokePass<TBpp32>& pass, CShownCoverage* shown, TCoverageTable<TBpp32>* table,
+                         int rise, const TStrokeDisc& disc);
+void CompositeStrokeDisc(CImageTile8* layer, CImageTile8* before, const NRECT& rect, int offsetX, int offsetY,
+                         const TStrokePass<TBpp8>& pass, CShownCoverage* shown, TCoverageTable<TBpp8>* table, int rise,
+                         const TStrokeDisc& disc);
 
 // The coverage of layer columns x .. x + w - 1 at layer row y from a buffer read at the offset, 0 where
 // the buffer does not reach (or is null); indexed by layer column - x. Reads through the buffer's line

@@ -50,6 +50,8 @@ bool CDidudBrush::UseDirty(bool paint, bool erase) const {
 
 void CDidudBrush::UpdateBlt32(const CBrushInfo* info, const CDidudBrushUpdateInfo& updateInfo, const NRECT& rect) {
     if (layer32_ == nullptr || before32_ == nullptr) return;
+    // A waiting disc is drawn with its rebuild only by the single-buffer passes below.
+    if (type_ != btPen && type_ != btErase) FlushDisc();
     const double radius = std::min(std::max(info->Size(updateInfo.width, 1.0), 0.0), 2.0 * kMaxRadius) * 0.5;
     double blur = 0.0;
     int margin = 0;
@@ -65,13 +67,18 @@ void CDidudBrush::UpdateBlt32(const CBrushInfo* info, const CDidudBrushUpdateInf
             scriptDirty_.GetRects(cells);
             for (const NRECT& cell : cells)
                 CompositeStroke(layer32_, before32_, cell, ox, oy, &pass, 1, Shown(strokeA32_), &table32_, rise_);
+        } else if (TakeDisc(strokeA32_)) {
+            CompositeStrokeDisc(layer32_, before32_, rect, ox, oy, pass, Shown(strokeA32_), &table32_, rise_, disc_);
         } else {
             CompositeStroke(layer32_, before32_, rect, ox, oy, &pass, 1, Shown(strokeA32_), &table32_, rise_);
         }
     }
     if (type_ == btErase || type_ == btDotErase || erase) {
         const TStrokePass<TBpp32> pass = Pass(strokeA32_, kBltErase, updateInfo.color);
-        CompositeStroke(layer32_, before32_, rect, ox, oy, &pass, 1, Shown(strokeA32_), &table32_, rise_);
+        if (TakeDisc(strokeA32_))
+            CompositeStrokeDisc(layer32_, before32_, rect, ox, oy, pass, Shown(strokeA32_), &table32_, rise_, disc_);
+        else
+            CompositeStroke(layer32_, before32_, rect, ox, oy, &pass, 1, Shown(strokeA32_), &table32_, rise_);
     }
     if (type_ == btEdge) {
         const TStrokePass<TBpp32> passes[2] = {Pass(strokeA32_, op, updateInfo.color),
@@ -97,6 +104,8 @@ void CDidudBrush::UpdateBlt32(const CBrushInfo* info, const CDidudBrushUpdateInf
 
 void CDidudBrush::UpdateBlt8(const CBrushInfo* info, const CDidudBrushUpdateInfo& updateInfo, const NRECT& rect) {
     if (layer8_ == nullptr || before8_ == nullptr) return;
+    // A waiting disc is drawn with its rebuild only by the single-buffer passes below.
+    if (type_ != btPen && type_ != btErase) FlushDisc();
     const double radius = std::min(std::max(info->Size(updateInfo.width, 1.0), 0.0), 2.0 * kMaxRadius) * 0.5;
     double blur = 0.0;
     int margin = 0;
@@ -113,13 +122,18 @@ void CDidudBrush::UpdateBlt8(const CBrushInfo* info, const CDidudBrushUpdateInfo
             scriptDirty_.GetRects(cells);
             for (const NRECT& cell : cells)
                 CompositeStroke(layer8_, before8_, cell, ox, oy, &pass, 1, Shown(strokeA8_), &table8_, rise_);
+        } else if (TakeDisc(strokeA8_)) {
+            CompositeStrokeDisc(layer8_, before8_, rect, ox, oy, pass, Shown(strokeA8_), &table8_, rise_, disc_);
         } else {
             CompositeStroke(layer8_, before8_, rect, ox, oy, &pass, 1, Shown(strokeA8_), &table8_, rise_);
         }
     }
     if (type_ == btErase || type_ == btDotErase || erase) {
         const TStrokePass<TBpp8> pass = Pass(strokeA8_, kBltSub, value);
-        CompositeStroke(layer8_, before8_, rect, ox, oy, &pass, 1, Shown(strokeA8_), &table8_, rise_);
+        if (TakeDisc(strokeA8_))
+            CompositeStrokeDisc(layer8_, before8_, rect, ox, oy, pass, Shown(strokeA8_), &table8_, rise_, disc_);
+        else
+            CompositeStroke(layer8_, before8_, rect, ox, oy, &pass, 1, Shown(strokeA8_), &table8_, rise_);
     }
     if (type_ == btEdge) {
         const TStrokePass<TBpp8> passes[2] = {Pass(strokeA8_, op, value),

@@ -36,7 +36,7 @@ CCircleInfo<TBpp1> BitRequest(const CDidudBrushParam& param, TBpp1 bit) {
 }  // namespace
 
 void CDidudBrush::FillCoverage(CImageTile8* buffer, const CImageTile8* mask, const CDidudBrushParam& param, double r,
-                               bool fade, bool maximum, bool allowFast) const {
+                               bool fade, bool maximum, bool allowFast) {
     if (buffer == nullptr) return;
     const CDidudBrushUpdateInfo& info = *param.info;
     CCircleInfo<TBpp8> ci;
@@ -52,10 +52,34 @@ void CDidudBrush::FillCoverage(CImageTile8* buffer, const CImageTile8* mask, con
     ci.fadePower = 1.0;
     ci.dither = info.dither;
     const double cx = param.x + maskOffsetX_, cy = param.y + maskOffsetY_;
-    if (allowFast && r > param.fastRadius && !info.dither && mask == nullptr && !info.antialias)
+    // Discs are drawn in order: a waiting one goes first.
+    FlushDisc();
+    if (allowFast && r > param.fastRadius && !info.dither && mask == nullptr && !info.antialias) {
         FillCircle8Fast(buffer, cx, cy, r, &ci);
-    else
+    } else if (deferDisc_ && r >= kCircleThreadRadius && !fade && !info.dither) {
+        // Drawn by the compositing with its rebuild, or by the next disc or the end of the call.
+        disc_.info = ci;
+        disc_.mask = mask;
+        disc_.x = cx;
+        disc_.y = cy;
+        disc_.r = r;
+        discBuffer_ = buffer;
+        discPending_ = true;
+    } else {
         FillCircleAA8_Auto(buffer, mask, 0, 0, cx, cy, r, &ci);
+    }
+}
+
+void CDidudBrush::FlushDisc() {
+    if (!discPending_) return;
+    discPending_ = false;
+    FillCircleAA8_Auto(discBuffer_, disc_.mask, 0, 0, disc_.x, disc_.y, disc_.r, &disc_.info);
+}
+
+bool CDidudBrush::TakeDisc(const CImageTile8* buffer) {
+    if (!discPending_ || buffer != discBuffer_) return false;
+    discPending_ = false;
+    return true;
 }
 
 void CDidudBrush::DrawPen(CDidudBrushParam& param, double dist, bool& drawn) {
