@@ -14,6 +14,60 @@ if(PIMOLA_SANITIZE)
   target_link_options(pimola_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_link_libraries(pimola_options INTERFACE Threads::Threads)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Without the timestamp a rebuilt precompiled header is byte for byte the same, so ccache hits stay hits.
+  target_compile_options(pimola_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
+# Build speed: the libraries and the test binaries compile in unity batches (several .cpp files per compiler
+# run) and every test and benchmark file starts from a precompiled header. Either can be turned off to check
+# that each file includes what it uses: -DPIMOLA_UNITY=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON.
+option(PIMOLA_UNITY "Compile the libraries and the test binaries in unity batches" ON)
+set(PIMOLA_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+
+# pimola_unity(<target>)
+# Batches the target's sources. A file whose text would reach into the files after it in a batch (a using-
+# directive or a macro at file level, a pragma), that is marked "// no unity" or whose path matches the
+# regular expression PIMOLA_UNITY_SKIP compiles on its own.
+# Unity never changes what a file means: two file-local names that clash fail to compile, and a file must
+# not rely on another's helpers (scripts/check-unity lists same-named file-local helpers per batch).
+function(pimola_unity target)
+  if(NOT PIMOLA_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(src ${sources})
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(PIMOLA_UNITY_SKIP AND src MATCHES "${PIMOLA_UNITY_SKIP}")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    file(STRINGS ${src} leaks REGEX "^[ \t]*(using[ \t]+namespace[ \t]|#[ \t]*(define|pragma)[ \t]|.*// no unity)")
+    if(leaks)
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                        UNITY_BUILD_BATCH_SIZE ${PIMOLA_UNITY_BATCH})
+endfunction()
+
+# pimola_shared_pch(<name> HEADERS <headers>... [LINK <targets>...] [OPTIONS ...] [DEFINITIONS ...])
+# An object target that only builds a precompiled header. Targets compiled with the same flags take it with
+# target_precompile_headers(<target> REUSE_FROM <name>) instead of each building a copy of their own.
+function(pimola_shared_pch name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LINK;OPTIONS;DEFINITIONS" ${ARGN})
+  set(stub ${PROJECT_BINARY_DIR}/generated/pch/${name}.cpp)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "// Compiles the precompiled header only.\n")
+  endif()
+  add_library(${name} OBJECT ${stub})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
 
 # pimola_library(<folder> [DEPS <targets and libraries>...])
 # One static library per source folder, built from every .cpp in it (sub-folders included). Links to project
@@ -30,6 +84,7 @@ function(pimola_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC pimola_options ${ARG_DEPS})
+  pimola_unity(${name})
   if(PIMOLA_FUZZ)
     # Coverage for the fuzzers: without it libFuzzer sees only the edges of its target's own file. The
     # libraries' other users (the tests) get the no-op callbacks of the sanitizer runtime.
@@ -57,6 +112,14 @@ function(pimola_tests name)
   target_compile_options(${target} PRIVATE -O1)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE PIMOLA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  # The shared header fits the flags of the engine's tests; Qt's tests (their own defines, -fPIC) build
+  # their own.
+  if(ARG_DEPS MATCHES "toolkit|Qt")
+    target_precompile_headers(${target} PRIVATE ${PIMOLA_TEST_PCH_HEADERS})
+  else()
+    target_precompile_headers(${target} REUSE_FROM pimola_test_pch)
+  endif()
+  pimola_unity(${target})
   if(NOT ARG_LABEL)
     set(ARG_LABEL engine)
   endif()

@@ -18,7 +18,7 @@ namespace {
 
 thread_local std::string gBitmapError;
 
-bool Fail(const char* message) {
+bool BmpFail(const char* message) {
     gBitmapError = message;
     return false;
 }
@@ -40,23 +40,23 @@ TBpp32 PaletteColour(const TBmpHeader& h, int index) {
 // Opens and checks a simple bitmap of the given depth.
 bool OpenSimple(CFileSeek& file, const std::u16string& path, int bits, TBmpHeader* h) {
     gBitmapError.clear();
-    if (!file.OpenRead(path)) return Fail("The file cannot be opened.");
+    if (!file.OpenRead(path)) return BmpFail("The file cannot be opened.");
     TBmpStage stage;
     if (!ReadBmpHeader(file, h, &stage, &gBitmapError)) return false;
     if (h->fileSize < 54 || h->info.biSize < kDibInfoHeaderBytes || h->info.biCompression != kBiRgb)
-        return Fail("Only uncompressed bitmaps with an information header are read here.");
-    if (h->info.biBitCount != bits) return Fail("The bitmap has another bit count.");
+        return BmpFail("Only uncompressed bitmaps with an information header are read here.");
+    if (h->info.biBitCount != bits) return BmpFail("The bitmap has another bit count.");
     return true;
 }
 
 // Reads every row through convert(fileRow, sinkRow).
 template <class P, class Convert>
 bool ReadRows(CFileSeek& file, const TBmpHeader& h, CRowSink<P>& sink, int* dpi, Convert convert) {
-    if (!sink.SetSize(h.width, h.height)) return Fail("Out of memory.");
+    if (!sink.SetSize(h.width, h.height)) return BmpFail("Out of memory.");
     CBmpRowReader rows(file, h);
     for (int y = 0; y < h.height; ++y) {
         const uint8_t* src = rows.Row(y);
-        if (src == nullptr) return Fail("The bitmap's rows cannot be read.");
+        if (src == nullptr) return BmpFail("The bitmap's rows cannot be read.");
         convert(src, sink.Row(y));
         sink.PutRow(y);
     }
@@ -198,7 +198,7 @@ bool CheckBitmapHeader(const std::u16string& path, int* bitCount, bool* compress
     CFileSeek file;
     TBmpHeader h;
     TBmpStage stage = TBmpStage::Nothing;
-    if (!file.OpenRead(path)) return Fail("The file cannot be opened.");
+    if (!file.OpenRead(path)) return BmpFail("The file cannot be opened.");
     const bool read = ReadBmpHeader(file, &h, &stage, &gBitmapError);
     if (stage == TBmpStage::Nothing) return false;
     if (bitCount) *bitCount = h.info.biBitCount;

@@ -31,19 +31,19 @@ namespace vuvo {
 
 namespace {
 
-constexpr uint32_t kMaxSide = 32760;
+constexpr uint32_t kTiffMaxSide = 32760;
 constexpr tmsize_t kMaxSingleAlloc = tmsize_t{256} << 20;
 
 thread_local std::string gTiffError;
 std::atomic<bool> gFastPaths{true};
 
-int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
+int TiffOnError(TIFF*, void* user, const char*, const char* format, va_list args) {
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
     if (user) *static_cast<std::string*>(user) = text;
     return 1;
 }
-int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int TiffOnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 // ---- The file handle ----
 
@@ -56,7 +56,7 @@ struct FdHandle {
 
 int Fd(thandle_t h) { return static_cast<FdHandle*>(h)->fd; }
 
-tmsize_t OnRead(thandle_t h, void* buffer, tmsize_t n) {
+tmsize_t TiffOnRead(thandle_t h, void* buffer, tmsize_t n) {
     tmsize_t done = 0;
     while (done < n) {
         const ssize_t got = ::read(Fd(h), static_cast<char*>(buffer) + done, static_cast<size_t>(n - done));
@@ -65,7 +65,7 @@ tmsize_t OnRead(thandle_t h, void* buffer, tmsize_t n) {
     }
     return done;
 }
-tmsize_t OnWrite(thandle_t h, void* buffer, tmsize_t n) {
+tmsize_t TiffOnWrite(thandle_t h, void* buffer, tmsize_t n) {
     tmsize_t done = 0;
     while (done < n) {
         const ssize_t put = ::write(Fd(h), static_cast<const char*>(buffer) + done, static_cast<size_t>(n - done));
@@ -133,9 +133,9 @@ bool OpenFile(TiffFile& f, const std::u16string& path, bool write) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) return false;
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAlloc);
-    TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &f.error);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, nullptr);
-    f.tif = TIFFClientOpenExt("pimola", write ? "wl" : "r", &f.handle, OnRead, OnWrite, OnSeek, OnClose, OnSize,
+    TIFFOpenOptionsSetErrorHandlerExtR(options, TiffOnError, &f.error);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, TiffOnWarning, nullptr);
+    f.tif = TIFFClientOpenExt("pimola", write ? "wl" : "r", &f.handle, TiffOnRead, TiffOnWrite, OnSeek, OnClose, OnSize,
                               OnMap, OnUnmap, options);
     TIFFOpenOptionsFree(options);
     if (!f.tif && f.error.empty()) f.error = "This is not a readable TIFF file.";
@@ -504,7 +504,7 @@ bool ReadTiff(CRowSink<TBpp32>* s32, CRowSink<TBpp8>* s8, CRowSink<TBpp1>* s1, i
     TIFF* tif = f.tif;
     uint32_t width = 0, height = 0;
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) ||
-        width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        width < 1 || height < 1 || width > kTiffMaxSide || height > kTiffMaxSide)
         return fail("The TIFF size is outside 1 to 32760 pixels.");
     uint16_t spp = 1, bps = 1, photometric = 0, orientation = ORIENTATION_TOPLEFT, format = SAMPLEFORMAT_UINT;
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
@@ -604,7 +604,7 @@ enum class TiffKind { Rgb, Grey, Bilevel };
 template <class Fill>
 bool WriteTiff(int width, int height, int dpi, const std::u16string& path, TiffKind kind,
                TProgressCallback callback, const Fill& fill) {
-    if (width < 1 || height < 1 || width > static_cast<int>(kMaxSide) || height > static_cast<int>(kMaxSide))
+    if (width < 1 || height < 1 || width > static_cast<int>(kTiffMaxSide) || height > static_cast<int>(kTiffMaxSide))
         return false;
     CSaveFile save(path);
     bool ok = false;
@@ -786,7 +786,7 @@ void Convert1(const TBpp1* s, uint8_t* d, int w) {
 }
 
 template <class Tiled, class Image, class P>
-bool Save(const Tiled* tiled, const Image* plain, int dpi, const std::u16string& path, TiffKind kind,
+bool TiffSave(const Tiled* tiled, const Image* plain, int dpi, const std::u16string& path, TiffKind kind,
           TProgressCallback callback, int outBits, ChunkFn chunk,
           void (*convert)(const P*, uint8_t*, int)) {
     const int width = tiled ? tiled->width : plain->width, height = tiled ? tiled->height : plain->height;
@@ -813,27 +813,27 @@ bool Save(const Tiled* tiled, const Image* plain, int dpi, const std::u16string&
 }  // namespace
 
 bool SaveTiff24(const CImageTile32& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    return Save<CImageTile32, CImage32, TBpp32>(&image, nullptr, dpi, path, TiffKind::Rgb, callback, 24, Chunk24,
+    return TiffSave<CImageTile32, CImage32, TBpp32>(&image, nullptr, dpi, path, TiffKind::Rgb, callback, 24, Chunk24,
                                                 Convert24);
 }
 bool SaveTiff24(const CImage32& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    return Save<CImageTile32, CImage32, TBpp32>(nullptr, &image, dpi, path, TiffKind::Rgb, callback, 24, Chunk24,
+    return TiffSave<CImageTile32, CImage32, TBpp32>(nullptr, &image, dpi, path, TiffKind::Rgb, callback, 24, Chunk24,
                                                 Convert24);
 }
 bool SaveTiff8(const CImageTile8& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    return Save<CImageTile8, CImage8, TBpp8>(&image, nullptr, dpi, path, TiffKind::Grey, callback, 8, Chunk8,
+    return TiffSave<CImageTile8, CImage8, TBpp8>(&image, nullptr, dpi, path, TiffKind::Grey, callback, 8, Chunk8,
                                              Convert8);
 }
 bool SaveTiff8(const CImage8& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    return Save<CImageTile8, CImage8, TBpp8>(nullptr, &image, dpi, path, TiffKind::Grey, callback, 8, Chunk8,
+    return TiffSave<CImageTile8, CImage8, TBpp8>(nullptr, &image, dpi, path, TiffKind::Grey, callback, 8, Chunk8,
                                              Convert8);
 }
 bool SaveTiff1(const CImageTile1& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    return Save<CImageTile1, CImage1, TBpp1>(&image, nullptr, dpi, path, TiffKind::Bilevel, callback, 1, Chunk1,
+    return TiffSave<CImageTile1, CImage1, TBpp1>(&image, nullptr, dpi, path, TiffKind::Bilevel, callback, 1, Chunk1,
                                              Convert1);
 }
 bool SaveTiff1(const CImage1& image, int dpi, const std::u16string& path, TProgressCallback callback) {
-    return Save<CImageTile1, CImage1, TBpp1>(nullptr, &image, dpi, path, TiffKind::Bilevel, callback, 1, Chunk1,
+    return TiffSave<CImageTile1, CImage1, TBpp1>(nullptr, &image, dpi, path, TiffKind::Bilevel, callback, 1, Chunk1,
                                              Convert1);
 }
 

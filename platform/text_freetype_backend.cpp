@@ -1,3 +1,4 @@
+// no unity: Impl holds a type of this file's anonymous namespace, which GCC warns about in an included file.
 #include "platform/text_freetype_backend.h"
 
 #include <ft2build.h>

@@ -8,7 +8,7 @@ namespace vuvo::textcodec {
 
 namespace {
 
-inline uint32_t ByteAt(const narrow_string& s, size_t i) { return static_cast<uint8_t>(s[i]); }
+inline uint32_t SjisByteAt(const narrow_string& s, size_t i) { return static_cast<uint8_t>(s[i]); }
 
 }  // namespace
 
@@ -19,7 +19,7 @@ void sjis_to_euc_engine::translate() {
     tc_chunk<narrow_string> out(output_buffer);
     while (i < n) {
         out.step();
-        const uint32_t b = ByteAt(in, i);
+        const uint32_t b = SjisByteAt(in, i);
         if (!is_sjis_lead(b)) {
             if (is_sjis_halfwidth_katakana(b))
                 out.put(0x8E, b);
@@ -29,7 +29,7 @@ void sjis_to_euc_engine::translate() {
             continue;
         }
         if (i + 1 == n) break;
-        const uint32_t t = ByteAt(in, i + 1);
+        const uint32_t t = SjisByteAt(in, i + 1);
         if (!is_sjis_trail(t)) {
             out.put_unknown();
             ++i;
@@ -61,7 +61,7 @@ void euc_to_sjis_engine::translate() {
     tc_chunk<narrow_string> out(output_buffer);
     while (i < n) {
         out.step();
-        const uint32_t b = ByteAt(in, i);
+        const uint32_t b = SjisByteAt(in, i);
         if (b == kEucSs3) {
             if (n - i < 3) break;
             out.put_unknown();  // JIS X 0212 has no Shift_JIS form
@@ -74,7 +74,7 @@ void euc_to_sjis_engine::translate() {
             continue;
         }
         if (i + 1 == n) break;
-        const uint32_t t = ByteAt(in, i + 1);
+        const uint32_t t = SjisByteAt(in, i + 1);
         const uint32_t key = b << 8 | t;
         if (b == 0x8E && is_sjis_halfwidth_katakana(t)) {
             out.put(t);
@@ -114,14 +114,14 @@ void sjis_cp932_to_unicode_engine::translate() {
     tc_chunk<wide_string> out(output_buffer);
     while (i < n) {
         out.step();
-        const uint32_t b = ByteAt(in, i);
+        const uint32_t b = SjisByteAt(in, i);
         if (!is_sjis_lead(b)) {
             out.put(is_sjis_halfwidth_katakana(b) ? static_cast<uint32_t>(tc_transmap::cp932_unicode_table[b]) : b);
             ++i;
             continue;
         }
         if (i + 1 == n) break;
-        const uint32_t t = ByteAt(in, i + 1);
+        const uint32_t t = SjisByteAt(in, i + 1);
         if (!is_sjis_trail(t)) {
             out.put_unknown();
             ++i;
@@ -164,10 +164,10 @@ void euc_to_unicode_engine::translate() {
     tc_chunk<wide_string> out(output_buffer);
     while (i < n) {
         out.step();
-        const uint32_t b = ByteAt(in, i);
+        const uint32_t b = SjisByteAt(in, i);
         if (b == kEucSs3) {
             if (n - i < 3) break;
-            const int32_t u = tc_transmap::euc3_unicode_table[ByteAt(in, i + 1) << 8 | ByteAt(in, i + 2)];
+            const int32_t u = tc_transmap::euc3_unicode_table[SjisByteAt(in, i + 1) << 8 | SjisByteAt(in, i + 2)];
             if (u)
                 out.put(static_cast<uint32_t>(u));
             else
@@ -181,7 +181,7 @@ void euc_to_unicode_engine::translate() {
             continue;
         }
         if (i + 1 == n) break;
-        const uint32_t t = ByteAt(in, i + 1);
+        const uint32_t t = SjisByteAt(in, i + 1);
         if (t < 0x40 || t == 0x7F || t == 0xFF) {
             out.put_unknown();
             ++i;

@@ -15,7 +15,7 @@ namespace vuvo {
 
 namespace {
 
-constexpr double kFar = 999999999.9;
+constexpr double kRenderFar = 999999999.9;
 constexpr TBpp32 kBlack{0xFF000000u};
 constexpr TBpp32 kWhite{0xFFFFFFFFu};
 
@@ -79,7 +79,7 @@ void CScene3D::Rasterlize(CImage32* image, CImage32* shadow, const NRECT* rect) 
         Object2CameraMatrix(o, &w2c, &o2c[i]);
         CVector3 pos = o->Pos(), t;
         o2c[i].Transform(&pos, &t);
-        depth[i] = o->IsStage() ? kFar : t.z;
+        depth[i] = o->IsStage() ? kRenderFar : t.z;
     }
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
@@ -122,7 +122,7 @@ void CScene3D::DrawModelBounds(CImage32* image, const CObject3D* o, const C44Mat
 }
 
 void CScene3D::DrawHorizon(CImage32* image, const C44Matrix* w2c) {
-    CVector3 far(kFar, 0.0, kFar), h;
+    CVector3 far(kRenderFar, 0.0, kRenderFar), h;
     w2c->Transform(&far, &h);
     double sy = 0.0;
     if (focal != 0.0 && h.z != 0.0) sy = h.y * (1.0 / (h.z / focal));
@@ -243,7 +243,7 @@ int CScene3D::ObjectIndex(const NRECT* rect, int x, int y) {
     World2CameraMatrix(&w2c);
     const CVector3 p(x, y, 0.0);
     int best = -1;
-    double bestDepth = kFar;
+    double bestDepth = kRenderFar;
     CameraFace f;
     for (int i = 0; i < objects->count; ++i) {
         const CObject3D* o = objects->items[i];

@@ -18,8 +18,8 @@ constexpr uint16_t kVkPageUp = 0x21, kVkPageDown = 0x22;
 constexpr uint16_t kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
 constexpr uint16_t kVkAdd = 0x6B, kVkSubtract = 0x6D, kVkPlus = 0xBB, kVkMinus = 0xBD;
 
-constexpr TBpp32 kBlack{0xFF000000u};
-constexpr TBpp32 kWhite{0xFFFFFFFFu};
+constexpr TBpp32 kViewBlack{0xFF000000u};
+constexpr TBpp32 kViewWhite{0xFFFFFFFFu};
 constexpr TBpp32 kRed{0xFFFF0000u};
 constexpr int kTrackLength = 180;
 
@@ -72,7 +72,7 @@ void CScene3DView::UpdateView(HWND wnd) {
     CObject3D* o = CurrentObject();
     if (!o) return;
     viewImage.FillChecker(TBpp32{0xFFD0D0D0u}, TBpp32{0xFFE8E8E8u}, 8);
-    sceneImage.Fill(kWhite);
+    sceneImage.Fill(kViewWhite);
     if (background) {
         CBltInfo<TBpp32> info;
         info.operation = kBltNormalDA;
@@ -90,23 +90,23 @@ void CScene3DView::UpdateView(HWND wnd) {
     shade.colorKey = kRed;
     shade.opacity = 16;
     viewImage.Blt(&shade, ox, oy, &shadowImage);
-    Outline(&viewImage, NRECT(ox, oy, sceneImage.width, sceneImage.height), kBlack, 128);
+    Outline(&viewImage, NRECT(ox, oy, sceneImage.width, sceneImage.height), kViewBlack, 128);
     if (mode == 2 && o->kind != kPrimitiveCamera && !o->IsStage()) DrawTracks(o);
     Display(wnd);
 }
 
 void CScene3DView::DrawTracks(const CObject3D* o) {
     const NRECT tracks[3] = {RotateTrackX(), RotateTrackY(), RotateTrackZ()};
-    for (const NRECT& t : tracks) viewImage.Fill(t.x, t.y, t.w, t.h, kWhite);
+    for (const NRECT& t : tracks) viewImage.Fill(t.x, t.y, t.w, t.h, kViewWhite);
     for (int i = 0; i < 4; ++i) {
         const int len = i == 2 ? 6 : 4;
         for (const NRECT* t : {&tracks[0], &tracks[2]}) {
             const int x = t->x + i * (t->w / 4);
-            DrawLine(&viewImage, x, t->y, x, t->y + len, kBlack, 128);
+            DrawLine(&viewImage, x, t->y, x, t->y + len, kViewBlack, 128);
         }
         const NRECT& t = tracks[1];
         const int y = t.y + i * (t.h / 4);
-        DrawLine(&viewImage, t.x, y, t.x + len, y, kBlack, 128);
+        DrawLine(&viewImage, t.x, y, t.x + len, y, kViewBlack, 128);
     }
     const NRECT &tx = tracks[0], &ty = tracks[1], &tz = tracks[2];
     if (!o->billboard) {
@@ -117,8 +117,8 @@ void CScene3DView::DrawTracks(const CObject3D* o) {
     DrawLine(&viewImage, ty.x, y, ty.x + ty.w, y, kRed, 255);
     const int z = tz.x + tz.w / 2 + TruncInt(tz.w * (Deg(o->rz) / 360));
     DrawLine(&viewImage, z, tz.y, z, tz.y + tz.h, kRed, 255);
-    for (const NRECT& t : tracks) Outline(&viewImage, t, kBlack, 255);
-    if (o->billboard) viewImage.Fill(tx.x, tx.y, tx.w, tx.h, kBlack, 64);
+    for (const NRECT& t : tracks) Outline(&viewImage, t, kViewBlack, 255);
+    if (o->billboard) viewImage.Fill(tx.x, tx.y, tx.w, tx.h, kViewBlack, 64);
 }
 
 void CScene3DView::Display(HWND wnd) const {

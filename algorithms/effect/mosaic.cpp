@@ -29,11 +29,11 @@ TBpp32 Value(const CBlockSums& s, TBpp32) {
 }
 TBpp8 Value(const CBlockSums& s, TBpp8) { return TBpp8{static_cast<uint8_t>(s.n == 0 ? 0 : s.a / s.n)}; }
 
-TBpp32 Mix(TBpp32 v, TBpp32 s, int m) {
+TBpp32 MosaicMix(TBpp32 v, TBpp32 s, int m) {
     return MakeBpp32(BlendMix(v.A(), s.A(), m), BlendMix(v.R(), s.R(), m), BlendMix(v.G(), s.G(), m),
                      BlendMix(v.B(), s.B(), m));
 }
-TBpp8 Mix(TBpp8 v, TBpp8 s, int m) { return TBpp8{static_cast<uint8_t>(BlendMix(v.c, s.c, m))}; }
+TBpp8 MosaicMix(TBpp8 v, TBpp8 s, int m) { return TBpp8{static_cast<uint8_t>(BlendMix(v.c, s.c, m))}; }
 
 template <class Tiled>
 bool MosaicT(const CFilterInfo* info, const Tiled& src, Tiled& dst, int bw, int bh, int option) {
@@ -117,7 +117,7 @@ bool MosaicT(const CFilterInfo* info, const Tiled& src, Tiled& dst, int bw, int 
                     } else {
                         filter_detail::LoadMaskSpan(info, y, bx0, x1, m.data());
                         for (int i = 0; i < n; ++i)
-                            if (m[i] != 255) out[i] = Mix(out[i], orig[i], m[i]);
+                            if (m[i] != 255) out[i] = MosaicMix(out[i], orig[i], m[i]);
                     }
                 }
                 if (bx0 < dst.width) filter_detail::StoreSpan(dst, y, bx0, std::min(x1, dst.width), out.data());

@@ -83,13 +83,13 @@ void NoiseRows(const CFilterInfo* info, const Tiled& src, Tiled& dst, Count draw
     });
 }
 
-TBpp32 Mix(TBpp32 v, TBpp32 s, int m) {
+TBpp32 NoiseMix(TBpp32 v, TBpp32 s, int m) {
     return MakeBpp32(BlendMix(v.A(), s.A(), m), BlendMix(v.R(), s.R(), m), BlendMix(v.G(), s.G(), m),
                      BlendMix(v.B(), s.B(), m));
 }
 
 template <class Tiled>
-bool InPlace(Tiled& image, const std::function<void(const Tiled&)>& run) {
+bool NoiseInPlace(Tiled& image, const std::function<void(const Tiled&)>& run) {
     Tiled copy;
     if (!copy.Copy(image)) return false;
     run(copy);
@@ -142,7 +142,7 @@ bool Noise(const CFilterInfo* info, const CImageTile32& src, CImageTile32& dst, 
                     }
                     v = MakeBpp32(p.A(), Clamp255(p.R() + dr), Clamp255(p.G() + dg), Clamp255(p.B() + db));
                 }
-                out[i] = m[i] == 255 ? v : Mix(v, p, m[i]);
+                out[i] = m[i] == 255 ? v : NoiseMix(v, p, m[i]);
             }
         });
     return true;
@@ -184,13 +184,13 @@ bool Noise(const CFilterInfo* info, const CImageTile1& src, CImageTile1& dst, do
 }
 
 bool Noise(const CFilterInfo* info, CImageTile32& image, double amount, int mode) {
-    return InPlace<CImageTile32>(image, [&](const CImageTile32& copy) { Noise(info, copy, image, amount, mode); });
+    return NoiseInPlace<CImageTile32>(image, [&](const CImageTile32& copy) { Noise(info, copy, image, amount, mode); });
 }
 bool Noise(const CFilterInfo* info, CImageTile8& image, double amount) {
-    return InPlace<CImageTile8>(image, [&](const CImageTile8& copy) { Noise(info, copy, image, amount); });
+    return NoiseInPlace<CImageTile8>(image, [&](const CImageTile8& copy) { Noise(info, copy, image, amount); });
 }
 bool Noise(const CFilterInfo* info, CImageTile1& image, double amount) {
-    return InPlace<CImageTile1>(image, [&](const CImageTile1& copy) { Noise(info, copy, image, amount); });
+    return NoiseInPlace<CImageTile1>(image, [&](const CImageTile1& copy) { Noise(info, copy, image, amount); });
 }
 
 }  // namespace vuvo

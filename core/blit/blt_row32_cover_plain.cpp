@@ -44,7 +44,7 @@ void EachCoveredDA(TBpp32 c, const TBpp8* src, TBpp32* dst, int n, int o) {
     }
 }
 
-void NormalDA(TBpp32 c, const TBpp8* src, TBpp32* dst, int n, int o) {
+void CoverNormalDA(TBpp32 c, const TBpp8* src, TBpp32* dst, int n, int o) {
     for (int i = 0; i < n; ++i) {
         const int v = src[i].c;
         if (v == 0) continue;
@@ -66,7 +66,7 @@ void NormalDA(TBpp32 c, const TBpp8* src, TBpp32* dst, int n, int o) {
     }
 }
 
-void Inverse(TBpp32 c, const TBpp8* src, TBpp32* dst, int n, int o) {
+void CoverInverse(TBpp32 c, const TBpp8* src, TBpp32* dst, int n, int o) {
     const int kr = (255 - c.R()) * o / 255, kg = (255 - c.G()) * o / 255, kb = (255 - c.B()) * o / 255;
     for (int i = 0; i < n; ++i) {
         const int v = src[i].c;
@@ -117,7 +117,7 @@ void Blt32From8(const CBltInfo<TBpp32>& info, const TBpp8* src, TBpp32* dst, int
         case kBltMultiply: EachCovered<PixelSetMul>(c, src, dst, n, o); break;
         case kBltOverlay: EachCovered<PixelSetOverlay>(c, src, dst, n, o); break;
         case kBltScreen: EachCovered<PixelSetScreen>(c, src, dst, n, o); break;
-        case kBltInverse: Inverse(c, src, dst, n, o); break;
+        case kBltInverse: CoverInverse(c, src, dst, n, o); break;
         case kBltLighten: EachCovered<PixelSetLight>(c, src, dst, n, o); break;
         case kBltDarken: EachCovered<PixelSetDark>(c, src, dst, n, o); break;
         case kBltDifference: EachCovered<PixelSetDiff>(c, src, dst, n, o); break;
@@ -129,7 +129,7 @@ void Blt32From8(const CBltInfo<TBpp32>& info, const TBpp8* src, TBpp32* dst, int
         case kBltSaturation: EachCovered<PixelSetHslSaturation>(c, src, dst, n, o); break;
         case kBltColor: EachCovered<PixelSetHslColor>(c, src, dst, n, o); break;
         case kBltLuminosity: EachCovered<PixelSetHslLuminosity>(c, src, dst, n, o); break;
-        case kBltNormalDA: NormalDA(c, src, dst, n, o); break;
+        case kBltNormalDA: CoverNormalDA(c, src, dst, n, o); break;
         case kBltMultiplyDA: EachCoveredDA<PixelSetMulDA>(c, src, dst, n, o); break;
         case kBltAddDA: EachCoveredDA<PixelSetAddDA>(c, src, dst, n, o); break;
         case kBltOverlayDA: EachCoveredDA<PixelSetOverlayDA>(c, src, dst, n, o); break;

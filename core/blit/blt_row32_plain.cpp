@@ -79,7 +79,7 @@ void ModeDA(const TBpp32* src, TBpp32* dst, int n, uint8_t o) {
 }
 
 // Erase: lowers the destination alpha by e; e = 255 clears it. Colour bytes are kept.
-inline void LowerAlpha(TBpp32* d, int e) {
+inline void PlainLowerAlpha(TBpp32* d, int e) {
     const int a = e == 255 ? 0 : std::max(0, d->A() - e);
     d->c = (d->c & 0x00FFFFFFu) | (static_cast<uint32_t>(a) << 24);
 }
@@ -140,7 +140,7 @@ void Blt32From32(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32* dst, i
         case kBltErase:
             for (int i = 0; i < n; ++i) {
                 const int sA = src[i].A();
-                if (sA != 0) LowerAlpha(dst + i, o == 255 ? sA : Div255(o * sA));
+                if (sA != 0) PlainLowerAlpha(dst + i, o == 255 ? sA : Div255(o * sA));
             }
             break;
         case kBltEraseInverse:
@@ -149,7 +149,7 @@ void Blt32From32(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32* dst, i
                 if (sA == 255) continue;
                 int e = 255 - sA;
                 if (o < 255) e = Div255(o * e);
-                LowerAlpha(dst + i, e);
+                PlainLowerAlpha(dst + i, e);
             }
             break;
         case kBltPaintAlpha:

@@ -15,7 +15,7 @@ namespace vuvo {
 
 namespace {
 
-uint32_t Get32(const uint8_t* p) {
+uint32_t DibGet32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
@@ -85,7 +85,7 @@ bool CMemoryImage::SetPackedDib(const uint8_t* dib, size_t size, size_t bitsOffs
     if (!dib || size < 4) return fail("The bitmap is too short to hold a header.");
     TBitmapInfoHeader h;
     if (!ReadBitmapInfoHeader(dib, size, &h)) {
-        const uint32_t headerSize = Get32(dib);
+        const uint32_t headerSize = DibGet32(dib);
         if (size >= headerSize) return fail("The bitmap header size " + std::to_string(headerSize) + " is unknown.");
         return fail("The bitmap header is cut short.");
     }
@@ -218,14 +218,14 @@ void CMemoryImage::Blt(CImage32* img) const {
                 break;
             case RowKind::Bgra32:
                 for (int x = 0; x < w; ++x, src += 4) {
-                    dst[x] = TBpp32{Get32(src)};
+                    dst[x] = TBpp32{DibGet32(src)};
                     alphaSeen |= src[3];
                 }
                 break;
             case RowKind::Masked:
                 for (int x = 0; x < w; ++x, src += bytesPerPixel) {
                     const uint32_t v =
-                        bytesPerPixel == 4 ? Get32(src) : static_cast<uint32_t>(src[0] | (src[1] << 8));
+                        bytesPerPixel == 4 ? DibGet32(src) : static_cast<uint32_t>(src[0] | (src[1] << 8));
                     const int a = hasAlpha ? alpha.Get(v) : 255;
                     dst[x] = MakeBpp32(a, red.Get(v), green.Get(v), blue.Get(v));
                     alphaSeen |= static_cast<uint32_t>(a);
@@ -269,7 +269,7 @@ void CHBitmap::Load() {
     }
     // The file header's offset of the rows, counted from the file's start; 0 means right after the
     // palette, and an offset before the DIB is refused by SetPackedDib.
-    const uint32_t offBits = Get32(data + 10);
+    const uint32_t offBits = DibGet32(data + 10);
     const size_t bitsOffset = offBits == 0 ? 0 : offBits < kFileHeaderBytes ? 1 : offBits - kFileHeaderBytes;
     SetPackedDib(data + kFileHeaderBytes, size - kFileHeaderBytes, bitsOffset);
 }

@@ -14,7 +14,7 @@ namespace vuvo {
 namespace {
 
 template <class P>
-CFillInfo<P> FillRecord(int32_t operation, unsigned char opacity, P color) {
+CFillInfo<P> SpanFillRecord(int32_t operation, unsigned char opacity, P color) {
     CFillInfo<P> info;
     info.operation = operation;
     info.opacity = opacity;
@@ -35,7 +35,7 @@ bool ClipRun(int a, int b, int width, int& first, int& count) {
 
 template <class P, class Row>
 void FillSpanAA(Row* row, int width, double x1, double x2, P color, unsigned char a) {
-    const CFillInfo<P> info = FillRecord<P>(0, a, color);
+    const CFillInfo<P> info = SpanFillRecord<P>(0, a, color);
     FillAA(&info, row, width, x1, x2);
 }
 
@@ -49,7 +49,7 @@ double Frac(double v) { return v - std::trunc(v); }
 bool CImage32::DrawXLine(int x1, int x2, int y, TBpp32 c, unsigned char a) {
     int first = 0, count = 0;
     if (!Inside(0, y) || !ClipRun(x1, x2, width, first, count)) return false;
-    const CFillInfo<TBpp32> info = FillRecord<TBpp32>(2, a, c);
+    const CFillInfo<TBpp32> info = SpanFillRecord<TBpp32>(2, a, c);
     vuvo::Fill(&info, PixelAddress(0, y), first, count);
     return true;
 }
@@ -57,7 +57,7 @@ bool CImage32::DrawXLine(int x1, int x2, int y, TBpp32 c, unsigned char a) {
 bool CImage8::DrawXLine(int x1, int x2, int y, TBpp8 v, unsigned char a) {
     int first = 0, count = 0;
     if (!Inside(0, y) || !ClipRun(x1, x2, width, first, count)) return false;
-    const CFillInfo<TBpp8> info = FillRecord<TBpp8>(1, a, v);
+    const CFillInfo<TBpp8> info = SpanFillRecord<TBpp8>(1, a, v);
     vuvo::Fill(&info, PixelAddressNC(0, y), first, count);
     return true;
 }
@@ -120,7 +120,7 @@ bool CImage32::FillCircle(double cx, double cy, double r, TBpp32 c, unsigned cha
     if (r <= 0.0 || cx + r < 0.0 || cy + r < 0.0 || cx - r > width || cy - r > height) return false;
     const int first = static_cast<int>(std::max(std::trunc(cy - r), 0.0));
     const int last = static_cast<int>(std::min(std::trunc(cy + r), height - 1.0));
-    const CFillInfo<TBpp32> solid = FillRecord<TBpp32>(2, a, c);
+    const CFillInfo<TBpp32> solid = SpanFillRecord<TBpp32>(2, a, c);
     for (int i = first; i <= last; ++i) {
         const double d = r * r - (i - cy) * (i - cy);
         if (d <= 0.0) continue;

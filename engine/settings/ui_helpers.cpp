@@ -16,7 +16,7 @@ namespace vuvo {
 
 namespace {
 
-constexpr uint16_t kKeyShift = 16;
+constexpr uint16_t kUiKeyShift = 16;
 double gUIMag = 1.0;
 
 void SnapToAxis(int ax, int ay, int& x, int& y) {
@@ -50,10 +50,10 @@ void ShiftSnapHeld(bool shiftHeld, int ax, int ay, int& x, int& y) {
     if (shiftHeld) SnapToAxis(ax, ay, x, y);
 }
 
-void ShiftSnap(int ax, int ay, int& x, int& y) { ShiftSnapHeld(CurrentUiServices().IsKeyDown(kKeyShift), ax, ay, x, y); }
+void ShiftSnap(int ax, int ay, int& x, int& y) { ShiftSnapHeld(CurrentUiServices().IsKeyDown(kUiKeyShift), ax, ay, x, y); }
 
 void NoShiftSnap(int ax, int ay, int& x, int& y) {
-    ShiftSnapHeld(!CurrentUiServices().IsKeyDown(kKeyShift), ax, ay, x, y);
+    ShiftSnapHeld(!CurrentUiServices().IsKeyDown(kUiKeyShift), ax, ay, x, y);
 }
 
 bool ClipboardIsXML() {

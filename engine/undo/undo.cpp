@@ -25,7 +25,7 @@ uint64_t TileBytes(const std::unique_ptr<TTiles>& img, uint64_t perTile) {
 }
 
 template <class TPacker>
-uint64_t Reserved(const std::unique_ptr<TPacker>& p) {
+uint64_t UndoReserved(const std::unique_ptr<TPacker>& p) {
     return p ? p->Size() : 0;
 }
 
@@ -132,7 +132,7 @@ void CDidudUndo::Clear() {
 uint64_t CDidudUndo::Size(const TUndoData* d) {
     uint64_t bytes = TileBytes(d->image32, 65536) + TileBytes(d->image8, 16384) + TileBytes(d->selectionCopy, 16384) +
                      TileBytes(d->image1, 2048);
-    bytes += Reserved(d->packed32) + Reserved(d->packed8) + Reserved(d->packed1);
+    bytes += UndoReserved(d->packed32) + UndoReserved(d->packed8) + UndoReserved(d->packed1);
     if (d->documentSnapshot) bytes += d->documentSnapshot->Size();
     if (d->layerSnapshot) bytes += d->layerSnapshot->Size();
     if (d->layerSnapshot2) bytes += d->layerSnapshot2->Size();

@@ -16,18 +16,18 @@ namespace vuvo {
 
 namespace {
 
-constexpr int kSide = 128;
+constexpr int kUpdateSide = 128;
 constexpr int kWcThreshold = 16;
 
 // Cells [c0, c1) x [r0, r1) that a rectangle touches, limited to the grid.
 template <class TTile>
 void CellsOf(const TTile& image, const NRECT& rect, int* c0, int* r0, int* c1, int* r1) {
     NRECT r = rect;
-    r.Align(kSide);
-    *c0 = std::max(r.x / kSide, 0);
-    *r0 = std::max(r.y / kSide, 0);
-    *c1 = std::min((r.x + r.w) / kSide, image.TilesX());
-    *r1 = std::min((r.y + r.h) / kSide, image.TilesY());
+    r.Align(kUpdateSide);
+    *c0 = std::max(r.x / kUpdateSide, 0);
+    *r0 = std::max(r.y / kUpdateSide, 0);
+    *c1 = std::min((r.x + r.w) / kUpdateSide, image.TilesX());
+    *r1 = std::min((r.y + r.h) / kUpdateSide, image.TilesY());
 }
 
 // Empties the cells a rectangle touches (tiles released, fills back to the default).
@@ -157,7 +157,7 @@ bool CDidudLayer::UpdateHalftone(int x, int y, int w, int h) {
     NRECT r(x, y, w, h);
     if (!ClipToImage(&r, image1.width, image1.height)) return true;
     const bool sound = RenderHalftone(halftone, &image1, &image8, r.x, r.y, r.w, r.h, ofsx, ofsy);
-    r.Align(kSide);
+    r.Align(kUpdateSide);
     mipmap1.Update(r.x, r.y, r.w, r.h, 7);
     return sound;
 }
@@ -167,7 +167,7 @@ bool CDidudLayer::UpdateHalftone(int x, int y, int w, int h) {
 bool CDidudLayer::OnUpdate(int x, int y, int w, int h) {
     if (type == kLayerVector) UpdateNavi();
     NRECT r(x, y, w, h);
-    r.Align(kSide);
+    r.Align(kUpdateSide);
     if (r.IsNull() || r.w <= 0 || r.h <= 0) return true;
     switch (type) {
         case kLayer32:

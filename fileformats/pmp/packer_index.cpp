@@ -18,7 +18,7 @@ constexpr uint64_t kRecordMax = uint64_t{1} << 30;
 // deflate cannot shrink data by more than about 1032 to 1; a larger claim is a lie.
 constexpr uint64_t kZlibMaxRatio = 1032;
 
-bool Fail(std::string* why, const std::string& text) {
+bool IndexFail(std::string* why, const std::string& text) {
     if (why) *why = text;
     return false;
 }
@@ -64,22 +64,22 @@ bool CPackerIndex::Build(CPmpFile* file, uint64_t offset, uint64_t length, std::
     file_ = file;
     entries_.clear();
     if (!file || offset > file->Size() || length > file->Size() - offset)
-        return Fail(why, "the block part lies outside the file");
+        return IndexFail(why, "the block part lies outside the file");
     const uint64_t end = offset + length;
     uint64_t pos = offset;
     uint8_t raw[kPackerHeaderSize];
     while (pos < end) {
-        if (end - pos < kPackerHeaderSize) return Fail(why, "a block header is cut off");
-        if (!file->ReadAt(pos, raw, kPackerHeaderSize)) return Fail(why, "the block file cannot be read");
+        if (end - pos < kPackerHeaderSize) return IndexFail(why, "a block header is cut off");
+        if (!file->ReadAt(pos, raw, kPackerHeaderSize)) return IndexFail(why, "the block file cannot be read");
         const TPackerHeader h = ReadPackerHeader(raw);
-        if (std::memcmp(h.magic, "PAC ", 4) != 0) return Fail(why, "a block has no record mark");
-        if (h.recordSize < kPackerHeaderSize || h.recordSize > end - pos) return Fail(why, "a block has a bad size");
-        if (h.storedSize != h.recordSize - kPackerHeaderSize) return Fail(why, "a block's sizes disagree");
-        if (std::memchr(h.name, 0, sizeof h.name) == nullptr) return Fail(why, "a block name is not terminated");
-        if (h.rawSize > kRecordMax) return Fail(why, "a block is too large");
-        if (h.method == kPackerRaw && h.rawSize != h.storedSize) return Fail(why, "a raw block's sizes disagree");
+        if (std::memcmp(h.magic, "PAC ", 4) != 0) return IndexFail(why, "a block has no record mark");
+        if (h.recordSize < kPackerHeaderSize || h.recordSize > end - pos) return IndexFail(why, "a block has a bad size");
+        if (h.storedSize != h.recordSize - kPackerHeaderSize) return IndexFail(why, "a block's sizes disagree");
+        if (std::memchr(h.name, 0, sizeof h.name) == nullptr) return IndexFail(why, "a block name is not terminated");
+        if (h.rawSize > kRecordMax) return IndexFail(why, "a block is too large");
+        if (h.method == kPackerRaw && h.rawSize != h.storedSize) return IndexFail(why, "a raw block's sizes disagree");
         if (h.method == kPackerZlib && h.rawSize > (uint64_t{h.storedSize} + 64) * kZlibMaxRatio)
-            return Fail(why, "a compressed block claims more than it can hold");
+            return IndexFail(why, "a compressed block claims more than it can hold");
         const std::string name(h.name);
         entries_.try_emplace(name, Entry{pos, h});
         pos += h.recordSize;
@@ -97,20 +97,20 @@ bool CPackerIndex::Read(const std::string& name, uint64_t cap, int required, std
     out->clear();
     const Entry* e = Find(name);
     if (missing) *missing = e == nullptr;
-    if (!e) return Fail(why, "block \"" + name + "\" is missing");
+    if (!e) return IndexFail(why, "block \"" + name + "\" is missing");
     const TPackerHeader& h = e->header;
-    if (h.method != kPackerRaw && h.method != kPackerZlib) return Fail(why, "block \"" + name + "\" has an unknown method");
+    if (h.method != kPackerRaw && h.method != kPackerZlib) return IndexFail(why, "block \"" + name + "\" has an unknown method");
     if (required >= 0 && h.method != static_cast<uint32_t>(required))
-        return Fail(why, "block \"" + name + "\" has the wrong method");
-    if (h.rawSize > cap) return Fail(why, "block \"" + name + "\" is larger than its kind allows");
+        return IndexFail(why, "block \"" + name + "\" has the wrong method");
+    if (h.rawSize > cap) return IndexFail(why, "block \"" + name + "\" is larger than its kind allows");
     const uint64_t payload = e->offset + kPackerHeaderSize;
     if (h.method == kPackerRaw) {
         out->resize(h.rawSize);
-        if (!file_->ReadAt(payload, out->data(), out->size())) return Fail(why, "block \"" + name + "\" cannot be read");
+        if (!file_->ReadAt(payload, out->data(), out->size())) return IndexFail(why, "block \"" + name + "\" cannot be read");
         return true;
     }
     std::vector<uint8_t> stored(h.storedSize);
-    if (!file_->ReadAt(payload, stored.data(), stored.size())) return Fail(why, "block \"" + name + "\" cannot be read");
+    if (!file_->ReadAt(payload, stored.data(), stored.size())) return IndexFail(why, "block \"" + name + "\" cannot be read");
     out->resize(h.rawSize);
     int got = 0;
     if (h.rawSize == 0) {
@@ -120,7 +120,7 @@ bool CPackerIndex::Read(const std::string& name, uint64_t cap, int required, std
     if (!ZlibDecode(stored.data(), static_cast<int>(stored.size()), out->data(), &got, static_cast<int>(out->size())) ||
         static_cast<uint64_t>(got) != h.rawSize) {
         out->clear();
-        return Fail(why, "block \"" + name + "\" is damaged");
+        return IndexFail(why, "block \"" + name + "\" is damaged");
     }
     return true;
 }

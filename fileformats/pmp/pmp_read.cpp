@@ -94,7 +94,7 @@ private:
     std::atomic<uint64_t> left_;
 };
 
-bool Fail(CPMIOpenInfo* info, int status, const std::string& why) {
+bool ReadFail(CPMIOpenInfo* info, int status, const std::string& why) {
     info->status = status;
     info->message = why;
     return false;
@@ -515,18 +515,18 @@ void FinishLayer(CDidudEngine* engine, CDidudLayer* layer) {
 
 bool CheckPair(const TDocPlan& d, const CPackerIndex& blocks, uint64_t blockLength, CPMIOpenInfo* info) {
     if (d.binLength < 0 || static_cast<uint64_t>(d.binLength) != blockLength)
-        return Fail(info, kPmpBadBlocks, "the block part has the wrong length");
+        return ReadFail(info, kPmpBadBlocks, "the block part has the wrong length");
     std::vector<uint8_t> pair;
     std::string why;
     if (!blocks.Read("pair", 16, kPackerRaw, &pair, nullptr, &why) || pair.size() != 16)
-        return Fail(info, kPmpBadBlocks, "the block part has no pair identifier");
+        return ReadFail(info, kPmpBadBlocks, "the block part has no pair identifier");
     static const char kHex[] = "0123456789abcdef";
     std::string hex;
     for (uint8_t b : pair) {
         hex += kHex[b >> 4];
         hex += kHex[b & 15];
     }
-    if (hex != d.pairId) return Fail(info, kPmpBadBlocks, "the block part belongs to another description");
+    if (hex != d.pairId) return ReadFail(info, kPmpBadBlocks, "the block part belongs to another description");
     return true;
 }
 
@@ -558,7 +558,7 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
         std::string why;
         bool later = false;
         if (!BuildLayer(engine, d.layers[static_cast<size_t>(i)], i, blocks, fonts, callback, budget, &later, &status, &why))
-            return Fail(info, status, why);
+            return ReadFail(info, status, why);
         pixelsLater[static_cast<size_t>(i)] = later;
     }
     // Vector layers draw their objects, which only the calling thread may do for 3D scenes, so they are
@@ -608,7 +608,7 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
         sizeLater[i] = pixelsLater[i] = 0;
         int status = kPmpBadContent;
         std::string why;
-        if (!ReadLayerPixels(layer, d.layers[i], o.second, blocks, budget, &status, &why)) return Fail(info, status, why);
+        if (!ReadLayerPixels(layer, d.layers[i], o.second, blocks, budget, &status, &why)) return ReadFail(info, status, why);
     }
     struct TResult {
         bool failed = false;
@@ -641,7 +641,7 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
         if (worker == 0) CallbackStep(callback, finished, n);
     });
     for (const TResult& r : results)
-        if (r.failed) return Fail(info, r.status, r.why);
+        if (r.failed) return ReadFail(info, r.status, r.why);
     CallbackStep(callback, n, n);
     engine->SetActive(std::clamp(d.activeLayer, 0, n - 1));
     engine->edited = false;
@@ -676,12 +676,12 @@ bool ReadDocument(CDidudEngine* engine, std::string_view xml, const CPackerIndex
                   const CFontList* fonts, CPMIOpenInfo* info, TProgressCallback callback) {
     TiXmlDocument doc;
     std::string why;
-    if (!ParseGuardedXml(xml, kPmpMaxXmlBytes, doc, &why)) return Fail(info, kPmpBadXml, "description: " + why);
+    if (!ParseGuardedXml(xml, kPmpMaxXmlBytes, doc, &why)) return ReadFail(info, kPmpBadXml, "description: " + why);
     const TiXmlElement* root = doc.RootElement();
-    if (!root || root->ValueStr() != kPmpRoot) return Fail(info, kPmpBadXml, "not a native document description");
+    if (!root || root->ValueStr() != kPmpRoot) return ReadFail(info, kPmpBadXml, "not a native document description");
     TDocPlan plan;
     int status = kPmpBadContent;
-    if (!ReadPlan(root, &plan, &status, &why)) return Fail(info, status, why);
+    if (!ReadPlan(root, &plan, &status, &why)) return ReadFail(info, status, why);
     if (!CheckPair(plan, blocks, blockLength, info)) return false;
     CFontList noFonts;
     const CFontList& fontList = fonts ? *fonts : noFonts;
@@ -696,7 +696,7 @@ bool ReadDocument(CDidudEngine* engine, std::string_view xml, const CPackerIndex
         return true;
     }
     if (engine->layers.count + plan.layerCount > kMaxLayers)
-        return Fail(info, kPmpTooManyLayers, "the layers would not fit in the document");
+        return ReadFail(info, kPmpTooManyLayers, "the layers would not fit in the document");
     auto temp = std::make_unique<CDidudEngine>(engine->align, engine->system);
     if (!BuildDocument(temp.get(), plan, blocks, fontList, callback, info)) return false;
     MoveLayers(engine, temp.get());
@@ -731,24 +731,24 @@ bool OpenPMPProject(CDidudEngine* engine, const std::u16string& path, const CFon
     CPMIOpenInfo local;
     if (!info) info = &local;
     try {
-        if (!engine) return Fail(info, kPmpUnreadable, "no document");
+        if (!engine) return ReadFail(info, kPmpUnreadable, "no document");
         CPmpFile file;
-        if (!file.Open(path)) return Fail(info, kPmpUnreadable, "the file cannot be opened");
+        if (!file.Open(path)) return ReadFail(info, kPmpUnreadable, "the file cannot be opened");
         TPmpHeader header;
         std::string why;
-        if (const int status = OpenHeader(file, &header, &why); status != 0) return Fail(info, status, why);
+        if (const int status = OpenHeader(file, &header, &why); status != 0) return ReadFail(info, status, why);
         std::string xml;
         if (!ReadXmlPart(file, header.xmlOffset, header.xmlLength, &xml))
-            return Fail(info, kPmpUnreadable, "the description cannot be read");
+            return ReadFail(info, kPmpUnreadable, "the description cannot be read");
         if (PmpCrc32(0, xml.data(), xml.size()) != header.xmlCrc32)
-            return Fail(info, kPmpBadXml, "the description is damaged (checksum)");
+            return ReadFail(info, kPmpBadXml, "the description is damaged (checksum)");
         CPackerIndex blocks;
-        if (!blocks.Build(&file, header.blocksOffset, header.blocksLength, &why)) return Fail(info, kPmpBadBlocks, why);
+        if (!blocks.Build(&file, header.blocksOffset, header.blocksLength, &why)) return ReadFail(info, kPmpBadBlocks, why);
         return ReadDocument(engine, xml, blocks, header.blocksLength, fonts, info, callback);
     } catch (const std::bad_alloc&) {
-        return Fail(info, kPmpNoMemory, "out of memory");
+        return ReadFail(info, kPmpNoMemory, "out of memory");
     } catch (...) {
-        return Fail(info, kPmpBadContent, "the document cannot be read");
+        return ReadFail(info, kPmpBadContent, "the document cannot be read");
     }
 }
 
@@ -758,27 +758,27 @@ bool OpenPMIProject(CDidudEngine* engine, const std::u16string& descriptionPath,
     CPMIOpenInfo local;
     if (!info) info = &local;
     try {
-        if (!engine) return Fail(info, kPmpUnreadable, "no document");
+        if (!engine) return ReadFail(info, kPmpUnreadable, "no document");
         CPmpFile description;
-        if (!description.Open(descriptionPath)) return Fail(info, kPmpUnreadable, "the description cannot be opened");
+        if (!description.Open(descriptionPath)) return ReadFail(info, kPmpUnreadable, "the description cannot be opened");
         if (description.Size() < 1 || description.Size() > kPmpMaxXmlBytes)
-            return Fail(info, kPmpBadXml, "the description is empty or too large");
+            return ReadFail(info, kPmpBadXml, "the description is empty or too large");
         std::string xml;
         if (!ReadXmlPart(description, 0, description.Size(), &xml))
-            return Fail(info, kPmpUnreadable, "the description cannot be read");
+            return ReadFail(info, kPmpUnreadable, "the description cannot be read");
         description.Close();
         CPmpFile file;
-        if (!file.Open(blockPath)) return Fail(info, kPmpBadBlocks, "the block file cannot be opened");
-        if (blockOffset < 0 || blockLength < 0) return Fail(info, kPmpBadBlocks, "bad block range");
+        if (!file.Open(blockPath)) return ReadFail(info, kPmpBadBlocks, "the block file cannot be opened");
+        if (blockOffset < 0 || blockLength < 0) return ReadFail(info, kPmpBadBlocks, "bad block range");
         std::string why;
         CPackerIndex blocks;
         if (!blocks.Build(&file, static_cast<uint64_t>(blockOffset), static_cast<uint64_t>(blockLength), &why))
-            return Fail(info, kPmpBadBlocks, why);
+            return ReadFail(info, kPmpBadBlocks, why);
         return ReadDocument(engine, xml, blocks, static_cast<uint64_t>(blockLength), fonts, info, callback);
     } catch (const std::bad_alloc&) {
-        return Fail(info, kPmpNoMemory, "out of memory");
+        return ReadFail(info, kPmpNoMemory, "out of memory");
     } catch (...) {
-        return Fail(info, kPmpBadContent, "the document cannot be read");
+        return ReadFail(info, kPmpBadContent, "the document cannot be read");
     }
 }
 

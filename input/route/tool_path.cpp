@@ -27,7 +27,7 @@ namespace {
 // Handles and edges are hit within this many window pixels.
 constexpr double kHitRadius = 5.0;
 constexpr int kEditFlags = RefreshLayerView | RefreshNaviResize | RefreshObjectResize | MarkVectorStep;
-constexpr double kAngleStep = std::numbers::pi / 12.0;
+constexpr double kPathAngleStep = std::numbers::pi / 12.0;
 // A line transform reaches this many window pixels along the line from the point pressed.
 constexpr double kLineReach = 50.0;
 
@@ -519,7 +519,7 @@ int MoveRotate(CDidudEvent& e, HWND window) {
     const double cx = e.route.rotCX, cy = e.route.rotCY;
     double total = std::atan2(e.mouse.lastImageY - cy, e.mouse.lastImageX - cx) -
                    std::atan2(e.mouse.pressImageY - cy, e.mouse.pressImageX - cx);
-    if (e.Keys().Ctrl()) total = std::round(total / kAngleStep) * kAngleStep;
+    if (e.Keys().Ctrl()) total = std::round(total / kPathAngleStep) * kPathAngleStep;
     const double delta = total - e.route.rotSum;
     if (delta == 0.0) return 0;
     for (int i = 0; i < layer->VectorNum(); ++i) {

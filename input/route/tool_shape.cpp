@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kRasterFlags = RefreshLayerView | RefreshNaviView;
 constexpr int kVectorFlags = RefreshObjectResize | MarkVectorStep;
-constexpr int kSelectFlags = RefreshNaviResize | RefreshChildResize;
+constexpr int kShapeSelectFlags = RefreshNaviResize | RefreshChildResize;
 constexpr int kDivFlags = RefreshLayerView | RefreshNaviResize | RefreshObjectResize | MarkVectorStep;
 // Points of an ellipse outline drawn with the brush.
 constexpr int kEllipseSteps = 72;
@@ -37,7 +37,7 @@ TBpp32 FillColour(const CDidudEvent& e) {
 }
 uint8_t FillAlpha(const CDidudEvent& e) { return static_cast<uint8_t>(std::clamp(e.Control()->fillAlpha, 0, 255)); }
 
-int Committed(CDidudEvent& e, HWND window, const THistoryMark& before, bool vector) {
+int ShapeCommitted(CDidudEvent& e, HWND window, const THistoryMark& before, bool vector) {
     if (!HistoryGrew(e, before)) return 0;
     e.View()->UpdateView(window);
     return vector ? kVectorFlags : kRasterFlags;
@@ -69,7 +69,7 @@ int BrushShape(CDidudEvent& e, HWND window, const CPointList& points, bool curve
     (void)info;
     const THistoryMark before = MarkHistory(e);
     EventFillBrush(e.OperationContext(), input, points, false, curve);
-    return Committed(e, window, before, false);
+    return ShapeCommitted(e, window, before, false);
 }
 
 int ReleaseBox(CDidudEvent& e, HWND window) {
@@ -87,7 +87,7 @@ int ReleaseBox(CDidudEvent& e, HWND window) {
             EventFillEllipse(c, b.x, b.y, b.w, b.h, b.vw, b.vh, FillColour(e), FillAlpha(e));
         else
             EventFillFrameRect(c, b.x, b.y, b.w, b.h, b.vw, b.vh, FillColour(e), FillAlpha(e));
-        return Committed(e, window, before, vector);
+        return ShapeCommitted(e, window, before, vector);
     }
     if (tool.IsFillBucket()) {
         const double x = e.mouse.lastImageX, y = e.mouse.lastImageY;
@@ -95,14 +95,14 @@ int ReleaseBox(CDidudEvent& e, HWND window) {
         if (!(x >= 0.0 && y >= 0.0 && x < doc->width && y < doc->height)) return 0;
         EventFillBucket(c, static_cast<int>(x), static_cast<int>(y), FillColour(e), 255, e.Control()->bucketExtend,
                         nullptr);
-        return Committed(e, window, before, false);
+        return ShapeCommitted(e, window, before, false);
     }
     if (tool.IsGrad()) {
         int ax = static_cast<int>(std::floor(e.route.startX)), ay = static_cast<int>(std::floor(e.route.startY));
         int bx = static_cast<int>(std::floor(x1)), by = static_cast<int>(std::floor(y1));
         if (e.Keys().Shift()) ShiftSnapHeld(true, ax, ay, bx, by);
         EventFillGrad(c, ax, ay, bx, by, nullptr);
-        return Committed(e, window, before, false);
+        return ShapeCommitted(e, window, before, false);
     }
     if (tool.IsDiv()) {
         // The cut changes the layer's frames: not on a hidden or locked layer.
@@ -275,7 +275,7 @@ int CommitPolygon(CDidudEvent& e, HWND window) {
         EventSelectPolygon(c, points, SelectOp(e));
         if (!HistoryGrew(e, before)) return 0;
         e.View()->UpdateView(window);
-        return kSelectFlags;
+        return kShapeSelectFlags;
     }
     if (tool.IsFillPolygon()) {
         EventFillPolygon(c, points, FillColour(e), FillAlpha(e));
@@ -290,7 +290,7 @@ int CommitPolygon(CDidudEvent& e, HWND window) {
     } else {
         return 0;
     }
-    return Committed(e, window, before, vector);
+    return ShapeCommitted(e, window, before, vector);
 }
 
 }  // namespace route

@@ -21,7 +21,7 @@ struct TMaterialTarget {
     int index = -1;  // -1 when the document has no layers
 };
 
-bool Target(const COperationContext& context, TMaterialTarget* t) {
+bool MaterialTarget(const COperationContext& context, TMaterialTarget* t) {
     if (context.engine == nullptr || context.undo == nullptr) return false;
     t->engine = context.engine;
     t->undo = context.undo;
@@ -63,7 +63,7 @@ void MoveCurrent(const TMaterialTarget& t, CDidudLayerOverlay* list, int a, int 
 
 bool EventAddMaterial(const COperationContext& context, const CImage32& picture, int x, int y) {
     TMaterialTarget t;
-    if (!Target(context, &t)) return false;
+    if (!MaterialTarget(context, &t)) return false;
     CDidudLayerOverlay* list = ListFor(t);
     if (list == nullptr || !list->CanAddMaterial()) return false;
     // A grey copy for a layer without colour; the picture itself belongs to the caller.
@@ -88,7 +88,7 @@ bool EventAddMaterial(const COperationContext& context, const CImage32& picture,
 
 bool EventAddMaterialKoma(const COperationContext& context, int x, int y, int w, int h, int fw, bool useForeground) {
     TMaterialTarget t;
-    if (!Target(context, &t)) return false;
+    if (!MaterialTarget(context, &t)) return false;
     CDidudLayerOverlay* list = ListFor(t);
     if (list == nullptr || !list->CanAddMaterial()) return false;
     const TBpp32 foreground = context.control != nullptr ? context.control->color : Bpp32(0xFF000000);
@@ -114,7 +114,7 @@ bool EventAddMaterialKoma(const COperationContext& context, int x, int y, int w,
 
 void EventDeleteMaterial(const COperationContext& context) {
     TMaterialTarget t;
-    if (!Target(context, &t)) return;
+    if (!MaterialTarget(context, &t)) return;
     CDidudLayerOverlay* list = ExistingList(t);
     if (list == nullptr || Current(list) == nullptr) return;
     t.undo->PushUndoMatDelete(t.layer, t.index, "Delete Material");
@@ -129,7 +129,7 @@ void EventDeleteMaterial(const COperationContext& context) {
 void EventResetMaterial(const COperationContext& context, bool resetScale, bool resetRotation,
                         const std::string& label) {
     TMaterialTarget t;
-    if (!Target(context, &t)) return;
+    if (!MaterialTarget(context, &t)) return;
     CDidudLayerOverlay* list = ExistingList(t);
     CDidudLayerOverlayData* m = list != nullptr ? Current(list) : nullptr;
     if (m == nullptr) return;
@@ -142,7 +142,7 @@ void EventResetMaterial(const COperationContext& context, bool resetScale, bool 
 
 void EventUpperMaterial(const COperationContext& context, const std::string& label) {
     TMaterialTarget t;
-    if (!Target(context, &t)) return;
+    if (!MaterialTarget(context, &t)) return;
     CDidudLayerOverlay* list = ExistingList(t);
     if (list == nullptr) return;
     const int a = list->materials.current;
@@ -152,7 +152,7 @@ void EventUpperMaterial(const COperationContext& context, const std::string& lab
 
 void EventLowerMaterial(const COperationContext& context, const std::string& label) {
     TMaterialTarget t;
-    if (!Target(context, &t)) return;
+    if (!MaterialTarget(context, &t)) return;
     CDidudLayerOverlay* list = ExistingList(t);
     if (list == nullptr) return;
     const int a = list->materials.current;
@@ -162,7 +162,7 @@ void EventLowerMaterial(const COperationContext& context, const std::string& lab
 
 void EventMergeMaterial(const COperationContext& context, const std::string& label) {
     TMaterialTarget t;
-    if (!Target(context, &t) || !t.layer->TypeBitmap()) return;
+    if (!MaterialTarget(context, &t) || !t.layer->TypeBitmap()) return;
     CDidudLayerOverlay* list = ExistingList(t);
     if (list == nullptr) return;
     CDidudLayer* layer = t.layer;

@@ -24,11 +24,11 @@ Pt ToImage(const PathRectMapping& map, const Pt& p) {
     return out;
 }
 
-const CDidudVector* ObjectAt(const TObjects& list, int i) {
+const CDidudVector* PathObjectAt(const TObjects& list, int i) {
     return dynamic_cast<const CDidudVector*>(list.items[i]->object.get());
 }
 
-bool AnySelected(const TObjects& list) {
+bool PathAnySelected(const TObjects& list) {
     for (int i = 0; i < list.count; ++i)
         if (list.selected(i)) return true;
     return false;
@@ -91,7 +91,7 @@ void EventPathRect(const COperationContext& context, const PathRectMapping& map,
     double best = 999999.0;
     int nearest = 0;
     for (int i = list.count - 1; i >= 0; --i) {
-        const CDidudVector* v = ObjectAt(list, i);
+        const CDidudVector* v = PathObjectAt(list, i);
         if (v == nullptr) continue;
         for (const Pt& anchor : v->Anchor2()) {
             const Pt c = ToClient(map, anchor);
@@ -108,19 +108,19 @@ void EventPathRect(const COperationContext& context, const PathRectMapping& map,
             break;
         }
     }
-    if (AnySelected(list) && mode != kPathRectAdd) return;
+    if (PathAnySelected(list) && mode != kPathRectAdd) return;
 
     // Point pass: the object under the rectangle's corner.
     const Pt corner = ToImage(map, Pt(x, y));
     for (int i = list.count - 1; i >= 0; --i) {
-        const CDidudVector* v = ObjectAt(list, i);
+        const CDidudVector* v = PathObjectAt(list, i);
         if (v == nullptr || !Hit(v, corner)) continue;
         *list.flags.items[i] = true;
         MakeCurrent(list, i);
         list.select_adjust();
         break;
     }
-    if (AnySelected(list)) return;
+    if (PathAnySelected(list)) return;
 
     // Nothing selected: the object whose anchor lies nearest the centre.
     ClearFlags(list);

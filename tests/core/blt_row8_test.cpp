@@ -11,10 +11,8 @@
 namespace vuvo {
 namespace {
 
-using ref::D;
-
 const int kValues[] = {0, 1, 2, 127, 128, 129, 200, 254, 255};
-const int kOpacities[] = {0, 1, 128, 254, 255};
+const int kOpacities8[] = {0, 1, 128, 254, 255};
 
 int Mix8(int s, int d, int o) { return o == 0 ? d : o == 255 ? s : (s * o + d * (255 - o)) / 255; }
 
@@ -30,7 +28,7 @@ int Expected8(int code, int o, int c, int key, int s, int d) {
         case 23:
             if (s == 0) return d;
             if (s == 255 && o == 255) return c;
-            return D(c * D(o * s) + d * (255 - D(o * s)));
+            return ref::D(c * ref::D(o * s) + d * (255 - ref::D(o * s)));
         case 32: return s == key ? d : Mix8(s, d, o);
         case 34: return std::max(d, Mix8(s, d, o));
         case 35: return std::min(d, Mix8(s, d, o));
@@ -54,7 +52,7 @@ TEST(BltRow8, EightBitSourcesMatchTheRules) {
     }
     const int n = static_cast<int>(longSrc.size());
     for (int code = -1; code <= kBltTypeCount; ++code)
-        for (int o : kOpacities)
+        for (int o : kOpacities8)
             for (int c : {0, 100, 255}) {
                 CBltInfo<TBpp8> info;
                 info.operation = code;
@@ -100,7 +98,7 @@ TEST(BltRow8, ColourSourcesMatchTheRules) {
             }
     const int n = static_cast<int>(src.size());
     for (int code = -1; code <= kBltTypeCount; ++code)
-        for (int o : kOpacities)
+        for (int o : kOpacities8)
             for (int reference : {0, 100, 300, -7}) {
                 CBltInfo<TBpp8> info;
                 info.operation = code;
@@ -111,7 +109,7 @@ TEST(BltRow8, ColourSourcesMatchTheRules) {
                 for (int i = 0; i < n; ++i) {
                     const uint32_t p = src[i].c;
                     const int d = before[i].c, sA = ref::Alpha(p), ink = 255 - ARGB2Y(TBpp32{p});
-                    const int w = o == 255 ? sA : D(o * sA);
+                    const int w = o == 255 ? sA : ref::D(o * sA);
                     int want = d;
                     if (code == 0 || code == 26) want = Density(p);
                     if (code == 27) want = std::abs(reference - Density(p)) & 0xFF;
@@ -152,7 +150,7 @@ TEST(BltRow8, BitSourcesWriteFullOrNone) {
 TEST(BltRow8, MaskedRowPaintsTheColour) {
     const int levels[] = {0, 1, 128, 254, 255};
     for (int code : {6, 23, 0, 37})
-        for (int o : kOpacities) {
+        for (int o : kOpacities8) {
             CBltInfo<TBpp8> info;
             info.operation = code;
             info.opacity = static_cast<uint8_t>(o);
@@ -175,7 +173,7 @@ TEST(BltRow8, MaskedRowPaintsTheColour) {
 
 TEST(BltRow8, FillMatchesTheRules) {
     for (int op : {0, 1, 2, 6, 3})
-        for (int o : kOpacities)
+        for (int o : kOpacities8)
             for (int c : {0, 90, 255}) {
                 CFillInfo<TBpp8> info;
                 info.operation = op;
@@ -189,8 +187,8 @@ TEST(BltRow8, FillMatchesTheRules) {
                     const int d = kValues[i];
                     int want = d;
                     if (op == 0) want = c;
-                    if (op == 1 || op == 2) want = o == 255 ? c : D(d * (255 - o) + o * c);
-                    if (op == 6) want = std::max(d, o == 255 ? c : D(o * c));
+                    if (op == 1 || op == 2) want = o == 255 ? c : ref::D(d * (255 - o) + o * c);
+                    if (op == 6) want = std::max(d, o == 255 ? c : ref::D(o * c));
                     EXPECT_EQ(row[i].c, want) << "op " << op << " opacity " << o << " colour " << c << " d " << d;
                 }
                 EXPECT_EQ(row.back().c, 33);

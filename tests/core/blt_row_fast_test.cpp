@@ -45,7 +45,7 @@ uint32_t RandomPixel(Rng& rng) {
 
 // A row of pixels, either scattered or in runs of one alpha class (transparent, opaque, partial, mixed),
 // so that whole vector blocks of one class occur as they do in images.
-std::vector<uint32_t> RandomRow(Rng& rng, int n) {
+std::vector<uint32_t> RandomRow32(Rng& rng, int n) {
     std::vector<uint32_t> row;
     const bool runs = rng.Below(2) == 0;
     while (static_cast<int>(row.size()) < n) {
@@ -65,14 +65,14 @@ std::vector<uint32_t> RandomRow(Rng& rng, int n) {
 template <class P>
 std::vector<P> Pixels32(Rng& rng, int n) {
     std::vector<P> v(n);
-    const std::vector<uint32_t> row = RandomRow(rng, n);
+    const std::vector<uint32_t> row = RandomRow32(rng, n);
     for (int i = 0; i < n; ++i) v[i].c = row[i];
     return v;
 }
 template <class P>
 std::vector<P> Values8(Rng& rng, int n) {
     std::vector<P> v(n);
-    const std::vector<uint32_t> row = RandomRow(rng, n);
+    const std::vector<uint32_t> row = RandomRow32(rng, n);
     for (int i = 0; i < n; ++i) v[i].c = static_cast<uint8_t>(row[i] >> 24);
     return v;
 }
@@ -82,7 +82,7 @@ const char* const kNoFastLoops = "no AVX2 here: the fast loops fall back to the 
 
 // Row lengths around the block sizes, and a long one.
 const int kLengths[] = {1, 7, 8, 15, 16, 17, 31, 33, 64, 100, 517, 1200};
-const int kOpacities[] = {0, 255, 1, 128, 254, -1};  // -1: a random opacity per row
+const int kFastOpacities[] = {0, 255, 1, 128, 254, -1};  // -1: a random opacity per row
 
 struct Case {
     int code;
@@ -112,7 +112,7 @@ template <class F>
 void ForEachCase(F f) {
     uint32_t seed = 1;
     for (int code = -1; code <= kBltTypeCount; ++code)
-        for (int o : kOpacities)
+        for (int o : kFastOpacities)
             for (int length : kLengths) {
                 Rng rng(seed);
                 f(Case{code, o < 0 ? rng.Below(256) : o, length, seed}, rng);

@@ -8,7 +8,7 @@
 namespace vuvo {
 namespace {
 
-class Dialog : public testing::Test {
+class Dialog : public ::testing::Test {
 protected:
     void TearDown() override { SetDialogTitle(u""); }
 

@@ -13,9 +13,9 @@ namespace vuvo {
 namespace {
 
 template <class Image>
-struct Kind;
+struct ContainerKind;
 template <>
-struct Kind<CImage32> {
+struct ContainerKind<CImage32> {
     using Pixel = TBpp32;
     static constexpr Pixel kZero{0};
     static constexpr Pixel kA{0xFF112233u};
@@ -23,7 +23,7 @@ struct Kind<CImage32> {
     static int Stride(int w) { return w * 4; }
 };
 template <>
-struct Kind<CImage8> {
+struct ContainerKind<CImage8> {
     using Pixel = TBpp8;
     static constexpr Pixel kZero{0};
     static constexpr Pixel kA{200};
@@ -31,7 +31,7 @@ struct Kind<CImage8> {
     static int Stride(int w) { return w; }
 };
 template <>
-struct Kind<CImage1> {
+struct ContainerKind<CImage1> {
     using Pixel = TBpp1;
     static constexpr Pixel kZero{0};
     static constexpr Pixel kA{1};
@@ -42,7 +42,7 @@ struct Kind<CImage1> {
 template <class Image>
 class ImageContainer : public ::testing::Test {
 protected:
-    using K = Kind<Image>;
+    using K = ContainerKind<Image>;
     void TearDown() override { ResetImageMallocForTesting(); }
 
     // A w x h image holding kA at odd x + y and kZero elsewhere.

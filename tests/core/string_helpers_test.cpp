@@ -64,7 +64,7 @@ TEST(StringHelpers, Hexadecimal) {
     EXPECT_EQ(NumToHexStr(31, 1), "1F");
     EXPECT_EQ(NumToHexStr(10, 2), "0A");
     EXPECT_EQ(NumToHexStr(0x12345678, 4), "12345678");
-    EXPECT_EQ(NumToHexStr(1, 40), std::string(31, '0') + "1") << "width capped at 32";
+    EXPECT_EQ(NumToHexStr(1, 40), std::string(31, '0').append("1")) << "width capped at 32";
     EXPECT_TRUE(IsHexStr(""));
     EXPECT_TRUE(IsHexStr("09afAF"));
     EXPECT_FALSE(IsHexStr("12G4"));

@@ -15,17 +15,17 @@ namespace {
 
 using fixture::CSmallDoc;
 
-constexpr TBpp32 kWhite = Bpp32(0xFFFFFFFFu);
+constexpr TBpp32 kQueryWhite = Bpp32(0xFFFFFFFFu);
 constexpr TBpp32 kRed = Bpp32(0xFFFF0000u);
 constexpr TBpp32 kBlue = Bpp32(0xFF0000FFu);
-constexpr TBpp32 kBlack = Bpp32(0xFF000000u);
+constexpr TBpp32 kQueryBlack = Bpp32(0xFF000000u);
 
 // ---- Clipping-group questions ---------------------------------------------------------------------------
 
 TEST(CompositeGroups, ClipBaseMergeClippingAndIgnoredColor) {
     CSmallDoc d;
     d.Colour(kBlue);                      // 0 base of nothing
-    d.Colour(kWhite);                     // 1 base of 2, 3
+    d.Colour(kQueryWhite);                     // 1 base of 2, 3
     d.Colour(kRed)->clipping = true;      // 2
     d.Colour(kRed)->masking = true;       // 3 ends the group
     d.Colour(kRed);                       // 4
@@ -44,13 +44,13 @@ TEST(CompositeGroups, ClipBaseMergeClippingAndIgnoredColor) {
     EXPECT_EQ(e.BaseLayer(4, &found), -1);
     EXPECT_TRUE(found);
 
-    EXPECT_EQ(CDidudEngine::IgnoredColor(Bpp32(0xFF7F7F7Fu)).c, kBlack.c);
-    EXPECT_EQ(CDidudEngine::IgnoredColor(Bpp32(0x00808080u)).c, kWhite.c);
+    EXPECT_EQ(CDidudEngine::IgnoredColor(Bpp32(0xFF7F7F7Fu)).c, kQueryBlack.c);
+    EXPECT_EQ(CDidudEngine::IgnoredColor(Bpp32(0x00808080u)).c, kQueryWhite.c);
 }
 
 TEST(CompositeGroups, GroupAtTheTopOfAFolderEndsAtItsLastLayer) {
     CSmallDoc d;
-    d.Colour(kWhite, 4);                  // 0 base inside folder id 4
+    d.Colour(kQueryWhite, 4);                  // 0 base inside folder id 4
     d.Colour(kRed, 4)->clipping = true;   // 1
     d.Colour(kRed, 4)->clipping = true;   // 2
     d.Folder(-1, kModeNormal);            // 3, id 4
@@ -71,14 +71,14 @@ TEST(CompositeQueries, EyedropperComposesOverWhiteOrThePaper) {
     const TBpp32 transparent = d.doc.PixelGetDetail(1, 1, false, false);
     EXPECT_EQ(transparent.A(), 255);
     EXPECT_NEAR(transparent.R(), 127, 1);
-    EXPECT_EQ(d.doc.PixelGetDetail(9, 9, false, false).c, kWhite.c);
+    EXPECT_EQ(d.doc.PixelGetDetail(9, 9, false, false).c, kQueryWhite.c);
     d.doc.checkerBG = false;
     d.doc.bgColor = kBlue;
     EXPECT_EQ(d.doc.PixelGetDetail(9, 9, false, false).c, kBlue.c);
     d.InkRect(255, Bpp32(0xFFC0C0C0u), 6, 6, 2, 2);  // forced colours replace the colour of ink layers
-    EXPECT_EQ(d.doc.PixelGetDetail(6, 6, true, false).c, kBlack.c);
-    EXPECT_EQ(d.doc.PixelGetBucketProtect(6, 6).c, kWhite.c);
-    EXPECT_EQ(d.doc.PixelGetBucketProtect(12, 12).c, kWhite.c);
+    EXPECT_EQ(d.doc.PixelGetDetail(6, 6, true, false).c, kQueryBlack.c);
+    EXPECT_EQ(d.doc.PixelGetBucketProtect(6, 6).c, kQueryWhite.c);
+    EXPECT_EQ(d.doc.PixelGetBucketProtect(12, 12).c, kQueryWhite.c);
 }
 
 TEST(CompositeQueries, PixelGetReadsTheTileCacheUntilCleared) {
@@ -98,14 +98,14 @@ TEST(CompositeQueries, LayerPixelApproximateCompositeAndLayersUnderAPoint) {
     d.ColourRect(kBlue, 0, 0, 8, 8);
     d.ColourRect(kRed, 0, 0, 8, 8)->mode = kModeSoftLight;   // ignored by the approximate composite
     bool is32 = false;
-    EXPECT_EQ(d.doc.PixelGetFromLayer(12, 12, is32).c, kWhite.c);
+    EXPECT_EQ(d.doc.PixelGetFromLayer(12, 12, is32).c, kQueryWhite.c);
     EXPECT_TRUE(is32);
     EXPECT_EQ(d.doc.PixelGetFromLayer(1, 1, is32).c, kRed.c);
     EXPECT_EQ(d.doc.PixelGetB(1, 1).c, kBlue.c);
-    EXPECT_EQ(d.doc.PixelGetB(12, 12).c, kWhite.c);
+    EXPECT_EQ(d.doc.PixelGetB(12, 12).c, kQueryWhite.c);
 
     // A clipped layer whose base is empty at the point is not under it.
-    CDidudLayer* clipped = d.Colour(kBlack);
+    CDidudLayer* clipped = d.Colour(kQueryBlack);
     clipped->clipping = true;
     std::vector<int> out;
     EXPECT_FALSE(d.doc.PixelGetExist(12, 12, false, out));
@@ -127,7 +127,7 @@ TEST(CompositeQueries, PreviewScaleAndGetOverlay3D) {
     CImage32 backdrop;
     small.doc.GetOverlay3D(NRECT(0, 0, 16, 16), NRECT(0, 0, 4, 4), backdrop);
     EXPECT_EQ(backdrop.PixelGet(1, 0).c, kRed.c);
-    EXPECT_EQ(backdrop.PixelGet(2, 0).c, kWhite.c);
+    EXPECT_EQ(backdrop.PixelGet(2, 0).c, kQueryWhite.c);
 }
 
 // ---- Line cache -----------------------------------------------------------------------------------------
@@ -210,7 +210,7 @@ TEST(CompositeOnion, FramesInksAndTheCurrentFrameOnly) {
     CSmallDoc d;
     d.InkRect(255, kRed, 0, 0, 2, 2);        // frame 0
     d.ColourRect(kBlue, 4, 4, 2, 2, 4);      // frame 1: the folder id 4 and its content
-    d.ColourRect(kBlack, 6, 6, 2, 2, 4);
+    d.ColourRect(kQueryBlack, 6, 6, 2, 2, 4);
     d.Folder(-1, kModeThrough);
     d.InkRect(255, kBlue, 10, 10, 2, 2);     // frame 2
     CDidudEngineAnimation& anim = *d.doc.animation;

@@ -17,11 +17,11 @@ namespace {
 
 using fixture::CSmallDoc;
 
-constexpr TBpp32 kWhite = Bpp32(0xFFFFFFFFu);
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000u);
-constexpr TBpp32 kBlue = Bpp32(0xFF0000FFu);
-constexpr TBpp32 kBlack = Bpp32(0xFF000000u);
-constexpr TBpp32 kClear = Bpp32(0);
+constexpr TBpp32 kCompWhite = Bpp32(0xFFFFFFFFu);
+constexpr TBpp32 kCompRed = Bpp32(0xFFFF0000u);
+constexpr TBpp32 kCompBlue = Bpp32(0xFF0000FFu);
+constexpr TBpp32 kCompBlack = Bpp32(0xFF000000u);
+constexpr TBpp32 kCompClear = Bpp32(0);
 
 uint32_t Px(CSmallDoc& d, int x, int y, const CRasterizeOption& opt = {}) { return d.At(x, y, opt).c; }
 
@@ -30,18 +30,18 @@ uint32_t Px(CSmallDoc& d, int x, int y, const CRasterizeOption& opt = {}) { retu
 TEST(CompositeFolders, PassThroughFoldsOpacityAndVisibilityIntoItsContents) {
     // A layer of opacity 255 in two pass-through folders of opacity 128 is composed at 64. Ids are slot + 1.
     CSmallDoc d;
-    d.Colour(kWhite);
-    d.Colour(kRed, 3);
+    d.Colour(kCompWhite);
+    d.Colour(kCompRed, 3);
     d.Folder(4)->alpha = 128;
     d.Folder(-1)->alpha = 128;
     CSmallDoc flat;
-    flat.Colour(kWhite);
-    flat.Colour(kRed)->alpha = 64;
+    flat.Colour(kCompWhite);
+    flat.Colour(kCompRed)->alpha = 64;
     EXPECT_EQ(Px(d, 5, 5), Px(flat, 5, 5));
 
     // A hidden pass-through folder hides what it holds.
     d.doc.layers.items[2]->visible = false;
-    EXPECT_EQ(Px(d, 5, 5), kWhite.c);
+    EXPECT_EQ(Px(d, 5, 5), kCompWhite.c);
 }
 
 TEST(CompositeFolders, NormalFolderComposesItsContentsAlone) {
@@ -49,55 +49,55 @@ TEST(CompositeFolders, NormalFolderComposesItsContentsAlone) {
     // whose buffer starts transparent.
     for (int32_t folderMode : {kModeThrough, kModeNormal}) {
         CSmallDoc d;
-        d.Colour(kBlue);
-        d.Colour(kRed, 3, kModeMultiply);
+        d.Colour(kCompBlue);
+        d.Colour(kCompRed, 3, kModeMultiply);
         d.Folder(-1, folderMode);
-        EXPECT_EQ(Px(d, 1, 1), folderMode == kModeThrough ? kBlack.c : kRed.c) << folderMode;
+        EXPECT_EQ(Px(d, 1, 1), folderMode == kModeThrough ? kCompBlack.c : kCompRed.c) << folderMode;
     }
 }
 
 TEST(CompositeFolders, HiddenNormalFolderAndEmptyFolderDrawNothing) {
     CSmallDoc d;
-    d.Colour(kBlue);
-    d.Colour(kRed, 3);
+    d.Colour(kCompBlue);
+    d.Colour(kCompRed, 3);
     CDidudLayer* folder = d.Folder(-1, kModeNormal);
     folder->visible = false;
-    EXPECT_EQ(Px(d, 1, 1), kBlue.c);
+    EXPECT_EQ(Px(d, 1, 1), kCompBlue.c);
 
     CSmallDoc empty;
-    empty.Colour(kBlue);
+    empty.Colour(kCompBlue);
     empty.Folder(-1, kModeDifference);
-    EXPECT_EQ(Px(empty, 1, 1), kBlue.c);
+    EXPECT_EQ(Px(empty, 1, 1), kCompBlue.c);
 }
 
 TEST(CompositeFolders, FolderOnlyRenderingShowsOneFoldersContentsWithItsMode) {
     CSmallDoc d;
-    d.Colour(kBlue);                         // outside the folder
-    d.Colour(kRed, 3);
+    d.Colour(kCompBlue);                         // outside the folder
+    d.Colour(kCompRed, 3);
     CDidudLayer* folder = d.Folder(-1, kModeNormal);
     folder->alpha = 255;
     CImageTile32 out;
     d.doc.raster->RasterizeFolder(&out, folder);
-    EXPECT_EQ(out.PixelGet(2, 2).c, kRed.c);
+    EXPECT_EQ(out.PixelGet(2, 2).c, kCompRed.c);
     folder->visible = false;
     d.doc.raster->RasterizeFolder(&out, folder);
-    EXPECT_EQ(out.PixelGet(2, 2).c, kClear.c);
+    EXPECT_EQ(out.PixelGet(2, 2).c, kCompClear.c);
 
     // A single 8-bit layer alone is drawn in black whatever its colour.
-    CDidudLayer* ink = d.InkRect(255, kRed, 0, 0, 4, 4);
+    CDidudLayer* ink = d.InkRect(255, kCompRed, 0, 0, 4, 4);
     d.doc.raster->RasterizeFolder(&out, ink);
-    EXPECT_EQ(out.PixelGet(1, 1).c, kBlack.c);
-    EXPECT_EQ(out.PixelGet(8, 8).c, kClear.c);
+    EXPECT_EQ(out.PixelGet(1, 1).c, kCompBlack.c);
+    EXPECT_EQ(out.PixelGet(8, 8).c, kCompClear.c);
 }
 
 // ---- Clipping groups and masks --------------------------------------------------------------------------
 
 TEST(CompositeClipping, ClippedLayerShowsOnlyWhereItsBaseHasPixels) {
     CSmallDoc d;
-    d.ColourRect(kBlue, 0, 0, 8, 16);  // base: left half
-    d.Colour(kRed)->clipping = true;
-    EXPECT_EQ(Px(d, 2, 2), kRed.c);
-    EXPECT_EQ(Px(d, 12, 2), kClear.c);
+    d.ColourRect(kCompBlue, 0, 0, 8, 16);  // base: left half
+    d.Colour(kCompRed)->clipping = true;
+    EXPECT_EQ(Px(d, 2, 2), kCompRed.c);
+    EXPECT_EQ(Px(d, 12, 2), kCompClear.c);
 }
 
 TEST(CompositeClipping, GroupsThatDrawNothing) {
@@ -108,57 +108,57 @@ TEST(CompositeClipping, GroupsThatDrawNothing) {
     const TCase cases[] = {
         {"clipped layer with no base below it in its folder",
          [](CSmallDoc& d) {
-             d.Colour(kBlue);
-             CDidudLayer* clipped = d.Colour(kRed, 3);
+             d.Colour(kCompBlue);
+             CDidudLayer* clipped = d.Colour(kCompRed, 3);
              clipped->clipping = true;
              d.Folder(-1, kModeNormal);
          }},
         {"hidden base",
          [](CSmallDoc& d) {
-             d.Colour(kBlue);
-             d.Colour(kWhite)->visible = false;
-             d.Colour(kRed)->clipping = true;
+             d.Colour(kCompBlue);
+             d.Colour(kCompWhite)->visible = false;
+             d.Colour(kCompRed)->clipping = true;
          }},
         {"clipped onto a pass-through folder",
          [](CSmallDoc& d) {
-             d.Colour(kBlue);
+             d.Colour(kCompBlue);
              d.Folder(-1, kModeThrough);  // empty pass-through folder as the base
-             d.Colour(kRed)->clipping = true;
+             d.Colour(kCompRed)->clipping = true;
          }},
     };
     for (const TCase& c : cases) {
         CSmallDoc d;
         c.build(d);
-        EXPECT_EQ(Px(d, 3, 3), kBlue.c) << c.name;
+        EXPECT_EQ(Px(d, 3, 3), kCompBlue.c) << c.name;
     }
 }
 
 TEST(CompositeClipping, PassThroughFolderAsBaseStillShowsItsContents) {
     CSmallDoc d;
-    d.Colour(kBlue);
-    d.ColourRect(kWhite, 0, 0, 4, 4, 3);
+    d.Colour(kCompBlue);
+    d.ColourRect(kCompWhite, 0, 0, 4, 4, 3);
     d.Folder(-1, kModeThrough);
-    d.Colour(kRed)->clipping = true;
-    EXPECT_EQ(Px(d, 1, 1), kWhite.c);
-    EXPECT_EQ(Px(d, 9, 9), kBlue.c);
+    d.Colour(kCompRed)->clipping = true;
+    EXPECT_EQ(Px(d, 1, 1), kCompWhite.c);
+    EXPECT_EQ(Px(d, 9, 9), kCompBlue.c);
 }
 
 TEST(CompositeClipping, MaskingTypesEraseOrKeepTheBase) {
     for (int type : {0, 1}) {
         // The mask covers the left half of a red base.
         CSmallDoc e;
-        e.Colour(kBlue);
-        e.Colour(kRed);
-        CDidudLayer* m = e.InkRect(255, kBlack, 0, 0, 8, 16);
+        e.Colour(kCompBlue);
+        e.Colour(kCompRed);
+        CDidudLayer* m = e.InkRect(255, kCompBlack, 0, 0, 8, 16);
         m->masking = true;
         m->maskingType = type;
         const uint32_t left = Px(e, 2, 2), right = Px(e, 12, 2);
         if (type == 0) {
-            EXPECT_EQ(left, kBlue.c);   // erased where the mask has coverage
-            EXPECT_EQ(right, kRed.c);
+            EXPECT_EQ(left, kCompBlue.c);   // erased where the mask has coverage
+            EXPECT_EQ(right, kCompRed.c);
         } else {
-            EXPECT_EQ(left, kRed.c);    // kept only there
-            EXPECT_EQ(right, kBlue.c);
+            EXPECT_EQ(left, kCompRed.c);    // kept only there
+            EXPECT_EQ(right, kCompBlue.c);
         }
     }
 }
@@ -166,10 +166,10 @@ TEST(CompositeClipping, MaskingTypesEraseOrKeepTheBase) {
 TEST(CompositeClipping, GroupBlendsWithTheBasesMode) {
     // Base in multiply mode with a clipped layer: the group (red clipped onto white) multiplies blue.
     CSmallDoc d;
-    d.Colour(kBlue);
-    d.Colour(kWhite, -1, kModeMultiply);
-    d.Colour(kRed)->clipping = true;
-    EXPECT_EQ(Px(d, 1, 1), kBlack.c);
+    d.Colour(kCompBlue);
+    d.Colour(kCompWhite, -1, kModeMultiply);
+    d.Colour(kCompRed)->clipping = true;
+    EXPECT_EQ(Px(d, 1, 1), kCompBlack.c);
 }
 
 // ---- Drafts, overlays, options --------------------------------------------------------------------------
@@ -177,29 +177,29 @@ TEST(CompositeClipping, GroupBlendsWithTheBasesMode) {
 TEST(CompositeOptions, DraftsBlackAndWhiteAndBackground) {
     CSmallDoc d;
     d.Colour(Bpp32(0xFF202020u));
-    d.Colour(kRed)->draft = true;
+    d.Colour(kCompRed)->draft = true;
     CRasterizeOption opt;
     EXPECT_EQ(Px(d, 1, 1, opt), 0xFF202020u);
     opt.includeDraft = true;
-    EXPECT_EQ(Px(d, 1, 1, opt), kRed.c);
+    EXPECT_EQ(Px(d, 1, 1, opt), kCompRed.c);
 
     CSmallDoc ink;
     ink.InkRect(255, Bpp32(0xFFC0C0C0u), 0, 0, 4, 4);
     CRasterizeOption bw;
     bw.forceBlackWhite = true;
-    EXPECT_EQ(Px(ink, 1, 1, bw), kWhite.c);
+    EXPECT_EQ(Px(ink, 1, 1, bw), kCompWhite.c);
     bw.forceBlack = true;
-    EXPECT_EQ(Px(ink, 1, 1, bw), kBlack.c);
+    EXPECT_EQ(Px(ink, 1, 1, bw), kCompBlack.c);
 
     CRasterizeOption bg;
-    bg.bgColor = kBlue;
-    EXPECT_EQ(Px(ink, 10, 10, bg), kBlue.c);
+    bg.bgColor = kCompBlue;
+    EXPECT_EQ(Px(ink, 10, 10, bg), kCompBlue.c);
 }
 
 TEST(CompositeOptions, HalftoneLayerShowsDotsUnlessIgnored) {
     CSmallDoc d(128, 128);
     d.doc.SetDpi(600);
-    CDidudLayer* ink = d.InkRect(128, kBlack, 0, 0, 128, 128);
+    CDidudLayer* ink = d.InkRect(128, kCompBlack, 0, 0, 128, 128);
     ink->SetHalftone(1, 60, true);
     ink->UpdateHalftone();
     CRasterizeOption opt;
@@ -220,21 +220,21 @@ TEST(CompositeOptions, HalftoneLayerShowsDotsUnlessIgnored) {
 TEST(CompositeOptions, OverlaysAreDrawnAboveEverythingEvenWithoutLayers) {
     CSmallDoc d;
     CImage32 picture(2, 2);
-    picture.Fill(kRed);
+    picture.Fill(kCompRed);
     COverlayImage* o = d.doc.overlay->AddOverlay(&picture);
     ASSERT_NE(o, nullptr);
     o->SetOfs(4, 5);
     CRasterizeOption opt;
-    opt.bgColor = kBlue;
-    EXPECT_EQ(Px(d, 4, 5, opt), kRed.c);
-    EXPECT_EQ(Px(d, 3, 5, opt), kBlue.c);
+    opt.bgColor = kCompBlue;
+    EXPECT_EQ(Px(d, 4, 5, opt), kCompRed.c);
+    EXPECT_EQ(Px(d, 3, 5, opt), kCompBlue.c);
 }
 
 // A vector object that paints the canvas rectangle it holds, moved by the request's offset.
 class CRectObject : public CPlainVectorObject {
 public:
     void Render(CImage32* target, const TVectorRenderRequest& r) const override {
-        target->Fill(static_cast<int>(2 + r.offsetX), static_cast<int>(3 + r.offsetY), 4, 4, kRed);
+        target->Fill(static_cast<int>(2 + r.offsetX), static_cast<int>(3 + r.offsetY), 4, 4, kCompRed);
     }
 };
 class CRectServices : public HeadlessVectorServices {
@@ -246,13 +246,13 @@ TEST(CompositeOptions, VectorLayersAreDrawnThroughTheVectorServices) {
     CRectServices services;
     ScopedVectorServices scope(&services);
     CSmallDoc d(16, 300);
-    d.Colour(kBlue);
+    d.Colour(kCompBlue);
     CDidudLayer* vector = d.Add(kLayerVector);
     vector->vectors.add();
-    EXPECT_EQ(Px(d, 3, 4), kRed.c);
-    EXPECT_EQ(Px(d, 8, 4), kBlue.c);
+    EXPECT_EQ(Px(d, 3, 4), kCompRed.c);
+    EXPECT_EQ(Px(d, 8, 4), kCompBlue.c);
     // The second band sees the object at its canvas place too (nothing there).
-    EXPECT_EQ(Px(d, 3, 131), kBlue.c);
+    EXPECT_EQ(Px(d, 3, 131), kCompBlue.c);
 }
 
 // ---- Blend modes ----------------------------------------------------------------------------------------
@@ -281,14 +281,14 @@ TEST(CompositeModes, KnownResults) {
         TBpp32 below, above, result;
     };
     const TCase cases[] = {
-        {kModeNormal, kBlue, kRed, kRed},
-        {kModeMultiply, kWhite, Bpp32(0xFF808080u), Bpp32(0xFF808080u)},
-        {kModeMultiply, kBlue, kRed, kBlack},
-        {kModeScreen, kBlack, Bpp32(0xFF336699u), Bpp32(0xFF336699u)},
-        {kModeAdd, kBlue, kRed, Bpp32(0xFFFF00FFu)},
-        {kModeLighten, kBlue, kRed, Bpp32(0xFFFF00FFu)},
-        {kModeDarken, kBlue, kRed, kBlack},
-        {kModeDifference, kWhite, kRed, Bpp32(0xFF00FFFFu)},
+        {kModeNormal, kCompBlue, kCompRed, kCompRed},
+        {kModeMultiply, kCompWhite, Bpp32(0xFF808080u), Bpp32(0xFF808080u)},
+        {kModeMultiply, kCompBlue, kCompRed, kCompBlack},
+        {kModeScreen, kCompBlack, Bpp32(0xFF336699u), Bpp32(0xFF336699u)},
+        {kModeAdd, kCompBlue, kCompRed, Bpp32(0xFFFF00FFu)},
+        {kModeLighten, kCompBlue, kCompRed, Bpp32(0xFFFF00FFu)},
+        {kModeDarken, kCompBlue, kCompRed, kCompBlack},
+        {kModeDifference, kCompWhite, kCompRed, Bpp32(0xFF00FFFFu)},
     };
     for (const TCase& c : cases) {
         CSmallDoc d;
@@ -305,7 +305,7 @@ void ExpectBandedEqualsSingleThreaded(double scale) {
     CDidudEngine& doc = page.Doc();
     ASSERT_NE(doc.width % 128, 0);
     CRasterizeOption opt;
-    opt.bgColor = kWhite;
+    opt.bgColor = kCompWhite;
     CImageTile32 single;
     single.Resize(doc.width, doc.height);
     doc.raster->Rasterize(&single, &opt);
@@ -337,7 +337,7 @@ void ExpectBandedEqualsSingleThreaded(double scale) {
     // The page is not blank: the strokes and the background show.
     int coloured = 0;
     for (int y = 0; y < doc.height; y += 3)
-        for (int x = 0; x < doc.width; x += 3) coloured += single.PixelGet(x, y) != kWhite;
+        for (int x = 0; x < doc.width; x += 3) coloured += single.PixelGet(x, y) != kCompWhite;
     EXPECT_GT(coloured, 100);
 }
 
@@ -405,20 +405,20 @@ TEST(CompositeBands, ReferencePageHasTheDescribedStack) {
 
 TEST(CompositeBands, RasterizeTileAndPrintBands) {
     CSmallDoc d(300, 200);
-    d.ColourRect(kRed, 130, 130, 10, 10);
+    d.ColourRect(kCompRed, 130, 130, 10, 10);
     CImage32 tile(128, 128);
     const CRasterizeOption opt;
     d.doc.raster->RasterizeTile(&tile, &opt, 1, 1);
-    EXPECT_EQ(tile.PixelGet(2, 2).c, kRed.c);
-    EXPECT_EQ(tile.PixelGet(20, 20).c, kClear.c);
+    EXPECT_EQ(tile.PixelGet(2, 2).c, kCompRed.c);
+    EXPECT_EQ(tile.PixelGet(20, 20).c, kCompClear.c);
     CImage32 odd(64, 64);
-    odd.Fill(kBlue);
+    odd.Fill(kCompBlue);
     d.doc.raster->RasterizeTile(&odd, &opt, 1, 1);
-    EXPECT_EQ(odd.PixelGet(0, 0).c, kBlue.c);
+    EXPECT_EQ(odd.PixelGet(0, 0).c, kCompBlue.c);
 
     CImageTile32 print;
     EXPECT_TRUE(d.doc.raster->RasterizePrint(&print, 1, &opt));
-    EXPECT_EQ(print.PixelGet(132, 2).c, kRed.c);
+    EXPECT_EQ(print.PixelGet(132, 2).c, kCompRed.c);
     EXPECT_FALSE(d.doc.raster->RasterizePrint(&print, 2, &opt));
 }
 
@@ -426,7 +426,7 @@ TEST(CompositeBands, RasterizeTileAndPrintBands) {
 
 TEST(CompositeFaults, AFolderCycleCannotHangAComposite) {
     CSmallDoc d;
-    d.Colour(kRed, 3);
+    d.Colour(kCompRed, 3);
     CDidudLayer* a = d.Folder(3, kModeNormal);  // id 2 inside id 3
     CDidudLayer* b = d.Folder(2, kModeThrough); // id 3 inside id 2: a cycle
     ASSERT_EQ(a->id, 2);

@@ -8,7 +8,7 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kConvertRed = Bpp32(0xFFFF0000);
 
 class ConvertTest : public ::testing::Test {
 protected:
@@ -90,33 +90,33 @@ TEST_F(ConvertTest, OneBitToDensityAppliesTheLayerColourWhenAsked) {
     for (const bool apply : {true, false}) {
         SCOPED_TRACE(apply);
         CDidudLayer* layer = Start(kLayer1);
-        layer->color = kRed;
+        layer->color = kConvertRed;
         Put(layer->image1, 3, 4, Bpp1(1));
         doc.ConvertLayerTo8bpp(layer, apply, nullptr);
         EXPECT_EQ(layer->image8.PixelGet(3, 4).c, apply ? 179 : 255);
         EXPECT_EQ(layer->image8.PixelGet(4, 4).c, 0);
-        EXPECT_EQ(layer->color.c, apply ? 0xFF000000u : kRed.c);
+        EXPECT_EQ(layer->color.c, apply ? 0xFF000000u : kConvertRed.c);
         EXPECT_TRUE(layer->image1.AllocatedRect().IsNull());
     }
 }
 
 TEST_F(ConvertTest, InkToColourPaintsTheLayerColour) {
     CDidudLayer* layer = Start(kLayer8);
-    layer->color = kRed;
+    layer->color = kConvertRed;
     Put(layer->image8, 0, 0, Bpp8(255));
     Put(layer->image8, 1, 0, Bpp8(128));
     doc.ConvertLayerTo32bpp(layer, nullptr);
     EXPECT_EQ(layer->type, kLayer32);
-    EXPECT_EQ(layer->image32.PixelGet(0, 0).c, kRed.c);
+    EXPECT_EQ(layer->image32.PixelGet(0, 0).c, kConvertRed.c);
     EXPECT_EQ(layer->image32.PixelGet(1, 0).A(), 128);
     EXPECT_EQ(layer->image32.PixelGet(1, 0).R(), 255);
     EXPECT_EQ(layer->image32.PixelGet(2, 0).c, 0u);
 
     layer = Start(kLayer1);
-    layer->color = kRed;
+    layer->color = kConvertRed;
     Put(layer->image1, 5, 5, Bpp1(1));
     doc.ConvertLayerTo32bpp(layer, nullptr);
-    EXPECT_EQ(layer->image32.PixelGet(5, 5).c, kRed.c);
+    EXPECT_EQ(layer->image32.PixelGet(5, 5).c, kConvertRed.c);
     EXPECT_EQ(layer->image32.PixelGet(6, 5).c, 0u);
 }
 
@@ -124,9 +124,9 @@ TEST_F(ConvertTest, OpaqueAndLineArtRewriteTheActiveColourLayer) {
     CDidudLayer* layer = Start(kLayer32);
     Put(layer->image32, 0, 0, Bpp32(0xFFFFFFFF));
     Put(layer->image32, 1, 0, Bpp32(0xFF000000));
-    doc.ConvertLayerBright(kRed, nullptr);
+    doc.ConvertLayerBright(kConvertRed, nullptr);
     EXPECT_EQ(layer->image32.PixelGet(0, 0).A(), 0);
-    EXPECT_EQ(layer->image32.PixelGet(1, 0).c, kRed.c);
+    EXPECT_EQ(layer->image32.PixelGet(1, 0).c, kConvertRed.c);
     EXPECT_EQ(layer->image32.PixelGet(2, 0).A(), 0);
 
     layer = Start(kLayer32);
@@ -141,7 +141,7 @@ TEST_F(ConvertTest, OpaqueAndLineArtRewriteTheActiveColourLayer) {
     layer = Start(kLayer8);
     Put(layer->image8, 0, 0, Bpp8(200));
     doc.ConvertLayerDisableAlpha(nullptr);
-    doc.ConvertLayerBright(kRed, nullptr);
+    doc.ConvertLayerBright(kConvertRed, nullptr);
     EXPECT_EQ(layer->image8.PixelGet(0, 0).c, 200);
 }
 
@@ -169,7 +169,7 @@ TEST_F(ConvertTest, TypeOptimizeFindsTheSmallestKind) {
         int secondInk;  // the second pixel's bit or density after
     };
     const Case cases[] = {
-        {kRed, true, kLayer1, 1},
+        {kConvertRed, true, kLayer1, 1},
         {Bpp32(0x80FF0000), true, kLayer8, 128},
         {Bpp32(0xFF00FF00), false, kLayer32, 0},
         {Bpp32(0), true, kLayer1, 0},
@@ -177,12 +177,12 @@ TEST_F(ConvertTest, TypeOptimizeFindsTheSmallestKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.second.c);
         CDidudLayer* layer = Start(kLayer32);
-        Put(layer->image32, 0, 0, kRed);
+        Put(layer->image32, 0, 0, kConvertRed);
         Put(layer->image32, 1, 0, c.second);
         EXPECT_EQ(LayerTypeOptimize(layer), c.changed);
         EXPECT_EQ(layer->type, c.type);
         if (!c.changed) continue;
-        EXPECT_EQ(layer->color.c, kRed.c);
+        EXPECT_EQ(layer->color.c, kConvertRed.c);
         const int ink = c.type == kLayer1 ? layer->image1.PixelGet(1, 0).c : layer->image8.PixelGet(1, 0).c;
         EXPECT_EQ(ink, c.secondInk);
         EXPECT_TRUE(layer->image32.AllocatedRect().IsNull());

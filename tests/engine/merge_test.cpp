@@ -7,7 +7,7 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kMergeRed = Bpp32(0xFFFF0000);
 constexpr TBpp32 kBlue = Bpp32(0xFF0000FF);
 
 class MergeTest : public ::testing::Test {
@@ -135,10 +135,10 @@ TEST_F(MergeTest, EachPairOfKindsDrawsItsWay) {
     {
         SCOPED_TRACE("8-bit onto 32-bit: drawn in the upper colour");
         Start(kLayer32, kLayer8);
-        upper->color = kRed;
+        upper->color = kMergeRed;
         Put(upper->image8, 0, 0, 1, 1, Bpp8(255));
         ASSERT_TRUE(doc.CombineLower(1));
-        EXPECT_EQ(lower->image32.PixelGet(0, 0).c, kRed.c);
+        EXPECT_EQ(lower->image32.PixelGet(0, 0).c, kMergeRed.c);
         EXPECT_EQ(lower->image32.PixelGet(1, 0).c, 0u);
     }
     {
@@ -155,10 +155,10 @@ TEST_F(MergeTest, EachPairOfKindsDrawsItsWay) {
         Start(kLayer32, kLayer1);
         upper->color = kBlue;
         Put(upper->image1, 0, 0, 1, 1, Bpp1(1));
-        Put(lower->image32, 0, 0, 2, 1, kRed);
+        Put(lower->image32, 0, 0, 2, 1, kMergeRed);
         ASSERT_TRUE(doc.CombineLower(1));
         EXPECT_EQ(lower->image32.PixelGet(0, 0).c, kBlue.c);
-        EXPECT_EQ(lower->image32.PixelGet(1, 0).c, kRed.c);
+        EXPECT_EQ(lower->image32.PixelGet(1, 0).c, kMergeRed.c);
     }
     {
         SCOPED_TRACE("32-bit onto 32-bit through the blend mode");
@@ -183,7 +183,7 @@ TEST_F(MergeTest, MaskingDecidesOverClippingAndItsTypeInverts) {
         upper->masking = true;
         upper->clipping = true;
         upper->maskingType = maskingType;
-        Put(lower->image32, 0, 0, 2, 1, kRed);
+        Put(lower->image32, 0, 0, 2, 1, kMergeRed);
         Put(upper->image32, 0, 0, 1, 1, Bpp32(0xFF000000));
         ASSERT_TRUE(doc.CombineLower(1));
         // Type 0 erases where the mask has ink; type 1 where it has none.
@@ -196,7 +196,7 @@ TEST_F(MergeTest, OffsetsMergeAtTheirDifferenceAndOverhangIsLost) {
     Start(kLayer32, kLayer32);
     upper->InitializeOnMove(384, 256);
     upper->ofsx = -128;
-    Put(upper->image32, 0, 0, 1, 1, kRed);      // canvas -128: outside the lower image
+    Put(upper->image32, 0, 0, 1, 1, kMergeRed);      // canvas -128: outside the lower image
     Put(upper->image32, 130, 5, 1, 1, kBlue);   // canvas 2
     ASSERT_TRUE(doc.CombineLower(1));
     EXPECT_EQ(lower->image32.PixelGet(2, 5).c, kBlue.c);
@@ -210,20 +210,20 @@ TEST_F(MergeTest, TheWatercolourEdgeIsBakedInOnlyWhenTheLowerLayerLacksIt) {
         Start(kLayer32, kLayer32);
         upper->effect = 1;
         lower->effect = lowerHasEdge ? 1 : 0;
-        Put(upper->image32, 0, 0, 1, 1, kRed);
+        Put(upper->image32, 0, 0, 1, 1, kMergeRed);
         Put(upper->wcImage, 0, 0, 1, 1, kBlue);
         ASSERT_TRUE(doc.CombineLower(1));
-        EXPECT_EQ(lower->image32.PixelGet(0, 0).c, lowerHasEdge ? kRed.c : kBlue.c);
+        EXPECT_EQ(lower->image32.PixelGet(0, 0).c, lowerHasEdge ? kMergeRed.c : kBlue.c);
     }
 }
 
 TEST_F(MergeTest, AClippedLayerMergesOntoItsBaseWithinTheBaseAlpha) {
     Start(kLayer32, kLayer32);
     upper->clipping = true;
-    Put(upper->image32, 0, 0, 2, 1, kRed);
+    Put(upper->image32, 0, 0, 2, 1, kMergeRed);
     Put(lower->image32, 0, 0, 1, 1, kBlue);
     ASSERT_TRUE(doc.CombineLower(1));
-    EXPECT_EQ(lower->image32.PixelGet(0, 0).c, kRed.c);
+    EXPECT_EQ(lower->image32.PixelGet(0, 0).c, kMergeRed.c);
     EXPECT_EQ(lower->image32.PixelGet(1, 0).A(), 0);
 }
 
@@ -238,7 +238,7 @@ protected:
         folder->name = u"Inks";
         folder->mode = folderMode;
         CDidudLayer* a = doc.AddLayer32(&index, true);
-        Put(a->image32, 0, 0, 2, 1, kRed);
+        Put(a->image32, 0, 0, 2, 1, kMergeRed);
         doc.SetActive(doc.FindIndexByID(folder->id));
         CDidudLayer* b = doc.AddLayer32(&index, true);
         Put(b->image32, 1, 0, 1, 1, kBlue);
@@ -262,7 +262,7 @@ TEST_F(FolderMergeTest, AFolderBecomesOneNormalLayerInItsPlace) {
         EXPECT_EQ(flat->name, u"Inks");
         EXPECT_EQ(flat->mode, mode == kModeThrough ? kModeNormal : mode);
         EXPECT_EQ(flat->parentId, -1);
-        EXPECT_EQ(flat->image32.PixelGet(0, 0).c, kRed.c);
+        EXPECT_EQ(flat->image32.PixelGet(0, 0).c, kMergeRed.c);
         EXPECT_EQ(flat->image32.PixelGet(1, 0).c, kBlue.c);
         EXPECT_EQ(flat->image32.PixelGet(2, 0).c, 0u);
         EXPECT_EQ(doc.LayerAt(0)->id, 1);

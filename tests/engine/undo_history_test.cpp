@@ -14,10 +14,10 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
-constexpr TBpp32 kBlue = Bpp32(0xFF0000FF);
+constexpr TBpp32 kUndoRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kUndoBlue = Bpp32(0xFF0000FF);
 
-void Paint(CImageTile32& img, int x, int y, int w, int h, TBpp32 c) {
+void PaintHistory(CImageTile32& img, int x, int y, int w, int h, TBpp32 c) {
     CFillInfo<TBpp32> info;
     info.color = c;
     img.Fill(&info, x, y, w, h);
@@ -30,7 +30,7 @@ protected:
     // One brush-like step: record the rectangle, then paint it.
     void Edit(const NRECT& r, TBpp32 c, const std::string& label) {
         undo.PushUndoRect(Pixels(), &r, doc.ActiveIndex(), label);
-        Paint(Pixels(), r.x, r.y, r.w, r.h, c);
+        PaintHistory(Pixels(), r.x, r.y, r.w, r.h, c);
     }
     CDidudAlign align;
     CDidudSystem system;
@@ -51,15 +51,15 @@ TEST_F(UndoHistoryTest, RingKeeps128StepsAndDropsTheOldest) {
 }
 
 TEST_F(UndoHistoryTest, UndoRedoRestoresPixelsAndAPushAfterUndosDropsRedo) {
-    Edit(NRECT(10, 10, 20, 20), kRed, "Brush");
-    Edit(NRECT(200, 100, 50, 50), kBlue, "Fill");
-    Edit(NRECT(0, 0, 5, 5), kBlue, "Brush");
+    Edit(NRECT(10, 10, 20, 20), kUndoRed, "Brush");
+    Edit(NRECT(200, 100, 50, 50), kUndoBlue, "Fill");
+    Edit(NRECT(0, 0, 5, 5), kUndoBlue, "Brush");
     const uint64_t before = undo.Serial();
 
     ASSERT_TRUE(undo.PopUndo(doc));
     ASSERT_TRUE(undo.PopUndo(doc));
     EXPECT_EQ(Pixels().PixelGet(220, 120), Bpp32(0)) << "the fill is undone";
-    EXPECT_EQ(Pixels().PixelGet(15, 15), kRed) << "the first step stays";
+    EXPECT_EQ(Pixels().PixelGet(15, 15), kUndoRed) << "the first step stays";
     EXPECT_EQ(undo.Undone(), -2);
     EXPECT_EQ(undo.ModifiedCount(), 1);
     EXPECT_EQ(undo.Serial(), before + 2);
@@ -67,10 +67,10 @@ TEST_F(UndoHistoryTest, UndoRedoRestoresPixelsAndAPushAfterUndosDropsRedo) {
     EXPECT_EQ(undo.NextRedo()->label, "Fill");
 
     ASSERT_TRUE(undo.PopRedo(doc));
-    EXPECT_EQ(Pixels().PixelGet(220, 120), kBlue) << "redo puts the fill back";
+    EXPECT_EQ(Pixels().PixelGet(220, 120), kUndoBlue) << "redo puts the fill back";
     EXPECT_EQ(undo.Undone(), -1);
 
-    Edit(NRECT(50, 50, 4, 4), kRed, "Line");
+    Edit(NRECT(50, 50, 4, 4), kUndoRed, "Line");
     EXPECT_EQ(undo.Count(), 3) << "the undone step is discarded before the new one is added";
     EXPECT_FALSE(undo.CanRedo());
     EXPECT_EQ(undo.NextRedo(), nullptr);
@@ -80,8 +80,8 @@ TEST_F(UndoHistoryTest, UndoRedoRestoresPixelsAndAPushAfterUndosDropsRedo) {
 TEST_F(UndoHistoryTest, CanUndoAndNextRecordsAgreeAtTheEnds) {
     EXPECT_FALSE(undo.CanUndo());
     EXPECT_EQ(undo.NextUndo(), nullptr);
-    Edit(NRECT(1, 1, 2, 2), kRed, "a");
-    Edit(NRECT(1, 1, 2, 2), kBlue, "b");
+    Edit(NRECT(1, 1, 2, 2), kUndoRed, "a");
+    Edit(NRECT(1, 1, 2, 2), kUndoBlue, "b");
     ASSERT_TRUE(undo.PopUndo(doc));
     ASSERT_TRUE(undo.PopUndo(doc));
     EXPECT_EQ(undo.Count(), 2);
@@ -92,14 +92,14 @@ TEST_F(UndoHistoryTest, CanUndoAndNextRecordsAgreeAtTheEnds) {
     EXPECT_EQ(Pixels().PixelGet(1, 1), Bpp32(0));
     ASSERT_TRUE(undo.PopRedo(doc));
     ASSERT_TRUE(undo.PopRedo(doc));
-    EXPECT_EQ(Pixels().PixelGet(1, 1), kBlue);
+    EXPECT_EQ(Pixels().PixelGet(1, 1), kUndoBlue);
     EXPECT_FALSE(undo.CanRedo());
     EXPECT_EQ(undo.NextRedo(), nullptr);
     EXPECT_EQ(undo.ModifiedCount(), 2);
 }
 
 TEST_F(UndoHistoryTest, EmptyRectangleLeavesTheHistoryUntouched) {
-    Edit(NRECT(1, 1, 2, 2), kRed, "a");
+    Edit(NRECT(1, 1, 2, 2), kUndoRed, "a");
     ASSERT_TRUE(undo.PopUndo(doc));
     const uint64_t serial = undo.Serial();
     const NRECT empty;
@@ -158,7 +158,7 @@ TEST(UndoHistoryMemory, DroppedStepsLendTheirBlocksWithinTheBudget) {
         return undo.Pool()->Held() <= (budget > held ? budget - held : 0) + last;
     };
     for (int i = 0; i < 4; ++i) {
-        Paint(pixels, 0, i, 1024, 1, kRed);  // each step differs from the one before
+        PaintHistory(pixels, 0, i, 1024, 1, kUndoRed);  // each step differs from the one before
         undo.PushUndoRect(pixels, &whole, 0, "Layer");
         EXPECT_EQ(undo.Count(), 1);
         EXPECT_TRUE(withinBudget()) << i;
@@ -174,10 +174,10 @@ TEST(UndoHistoryMemory, DroppedStepsLendTheirBlocksWithinTheBudget) {
     EXPECT_EQ(std::memcmp(fresh.Buffer(), reused.Buffer(), static_cast<size_t>(fresh.Length())), 0);
 
     const TBpp32 before = pixels.PixelGet(500, 300);
-    Paint(pixels, 0, 0, 1024, 1024, kBlue);
+    PaintHistory(pixels, 0, 0, 1024, 1024, kUndoBlue);
     ASSERT_TRUE(undo.PopUndo(big));
     EXPECT_EQ(pixels.PixelGet(500, 300), before);
-    EXPECT_EQ(pixels.PixelGet(7, 3), kRed);
+    EXPECT_EQ(pixels.PixelGet(7, 3), kUndoRed);
     EXPECT_TRUE(withinBudget()) << "the redo record counts too";
 
     undo.Clear();
@@ -186,8 +186,8 @@ TEST(UndoHistoryMemory, DroppedStepsLendTheirBlocksWithinTheBudget) {
 }
 
 TEST_F(UndoHistoryTest, FailedRestoreIsNotCountedAsUndone) {
-    Paint(Pixels(), 0, 0, 128, 128, kRed);
-    Pixels().TileAlloc(0, 0)->PixelSetNC(5, 5, kBlue);  // a varied tile: restoring needs a tile
+    PaintHistory(Pixels(), 0, 0, 128, 128, kUndoRed);
+    Pixels().TileAlloc(0, 0)->PixelSetNC(5, 5, kUndoBlue);  // a varied tile: restoring needs a tile
     const NRECT cell(0, 0, 128, 128);
     undo.PushUndoRect(Pixels(), &cell, 0, "Erase");
     Pixels().Clear();
@@ -201,7 +201,7 @@ TEST_F(UndoHistoryTest, FailedRestoreIsNotCountedAsUndone) {
     EXPECT_EQ(undo.ModifiedCount(), 1);
 
     ASSERT_TRUE(undo.PopUndo(doc)) << "with memory back the same step undoes";
-    EXPECT_EQ(Pixels().PixelGet(5, 5), kBlue);
+    EXPECT_EQ(Pixels().PixelGet(5, 5), kUndoBlue);
 }
 
 TEST_F(UndoHistoryTest, SelectionAndDocumentStepsRoundTrip) {
@@ -226,7 +226,7 @@ TEST_F(UndoHistoryTest, SelectionAndDocumentStepsRoundTrip) {
 }
 
 TEST_F(UndoHistoryTest, ClearEmptiesAndAdvancesTheSerial) {
-    Edit(NRECT(1, 1, 2, 2), kRed, "a");
+    Edit(NRECT(1, 1, 2, 2), kUndoRed, "a");
     const uint64_t serial = undo.Serial();
     undo.Clear();
     EXPECT_EQ(undo.Count(), 0);

@@ -26,18 +26,18 @@ protected:
     test::ScopedLanguage english{kLanguageEnglish};
 };
 
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kCopyRed = Bpp32(0xFFFF0000);
 
 TEST_F(WorkingCopyTest, RectangleRefreshCopiesOnlyTheTouchedCells) {
     ASSERT_TRUE(doc.Initialize(300, 300, kLayer32));
     CDidudLayer* layer = doc.ActiveLayer();
-    FillRect(layer->image32, 20, 20, 2, 2, kRed);
-    FillRect(layer->image32, 200, 200, 2, 2, kRed);
-    FillRect(doc.strokeLayer32, 0, 0, 5, 5, kRed);
+    FillRect(layer->image32, 20, 20, 2, 2, kCopyRed);
+    FillRect(layer->image32, 200, 200, 2, 2, kCopyRed);
+    FillRect(doc.strokeLayer32, 0, 0, 5, 5, kCopyRed);
     FillRect(doc.strokeLayer8, 0, 0, 5, 5, Bpp8(9));
 
     doc.UpdateCopy(10, 10, 5, 5);
-    EXPECT_EQ(doc.copy32.PixelGet(20, 20), kRed);
+    EXPECT_EQ(doc.copy32.PixelGet(20, 20), kCopyRed);
     EXPECT_EQ(doc.copy32.Tile(1, 1), nullptr) << "an untouched cell must keep the copy's old state";
     EXPECT_EQ(doc.copy32.PixelGet(200, 200), Bpp32(0));
     EXPECT_EQ(doc.strokeLayer32.Tile(0, 0), nullptr);
@@ -46,7 +46,7 @@ TEST_F(WorkingCopyTest, RectangleRefreshCopiesOnlyTheTouchedCells) {
 
     // One pixel short of the whole layer still touches every cell: the same result as a whole rebuild.
     doc.UpdateCopy(0, 0, 299, 300);
-    EXPECT_EQ(doc.copy32.PixelGet(200, 200), kRed);
+    EXPECT_EQ(doc.copy32.PixelGet(200, 200), kCopyRed);
     CImageTile32 whole;
     whole.Copy(doc.copy32);
     doc.UpdateCopy(0, 0, 300, 300);
@@ -84,17 +84,17 @@ TEST_F(WorkingCopyTest, EightAndOneBitLayersAndVectorLayers) {
 TEST_F(WorkingCopyTest, UnsyncRestoresTheRectangleAndItsLevels) {
     ASSERT_TRUE(doc.Initialize(256, 256, kLayer32));
     CDidudLayer* layer = doc.ActiveLayer();
-    FillRect(layer->image32, 0, 0, 64, 64, kRed);
+    FillRect(layer->image32, 0, 0, 64, 64, kCopyRed);
     layer->OnUpdate();
     doc.UpdateCopy();
     // A stroke paints over the red and erases part of it, and also paints outside the restored area.
     FillRect(layer->image32, 10, 10, 20, 20, Bpp32(0));
-    FillRect(layer->image32, 200, 200, 4, 4, kRed);
+    FillRect(layer->image32, 200, 200, 4, 4, kCopyRed);
     NRECT rect(0, 0, 100, 100);
     doc.UnsyncCopy(&rect);
-    EXPECT_EQ(layer->image32.PixelGet(15, 15), kRed);
-    EXPECT_EQ(layer->image32.PixelGet(201, 201), kRed);
-    EXPECT_EQ(layer->mipmap32.Level(1)->PixelGet(7, 7), kRed);
+    EXPECT_EQ(layer->image32.PixelGet(15, 15), kCopyRed);
+    EXPECT_EQ(layer->image32.PixelGet(201, 201), kCopyRed);
+    EXPECT_EQ(layer->mipmap32.Level(1)->PixelGet(7, 7), kCopyRed);
 
     CDidudSelect* select = doc.ActiveSelect();
     FillRect(select->mask, 0, 0, 40, 40, Bpp8(255));

@@ -256,7 +256,7 @@ const uint8_t* CellRow(const Tiled& image, int c, int band, int r) {
 
 // Same cells: a tile in both (same bytes, padding included) or a fill value in both.
 template <class Tiled>
-void ExpectSameCells(const Tiled& a, const Tiled& b, const std::string& what) {
+void ExpectSameTiffCells(const Tiled& a, const Tiled& b, const std::string& what) {
     ASSERT_EQ(a.TilesX(), b.TilesX()) << what;
     ASSERT_EQ(a.TilesY(), b.TilesY()) << what;
     for (int band = 0; band < a.TilesY(); ++band)
@@ -317,7 +317,7 @@ void CheckPaths(TiffPathTest& test, const std::string& name, Noise& noise, int w
     open(slowTiled, slowPlain);
     SetTiffFastPaths(true);
     open(fastTiled, fastPlain);
-    ExpectSameCells(fastTiled, slowTiled, what);
+    ExpectSameTiffCells(fastTiled, slowTiled, what);
     EXPECT_TRUE(SamePixels(fastPlain, slowPlain)) << what;
     // And the picture itself comes back (colour over white).
     for (int y = 0; y < h; ++y)
@@ -367,7 +367,7 @@ TEST_F(TiffPathTest, ReopeningOverAnImagesTilesLeavesOnlyTheNewPicture) {
             Tiled fresh;
             ASSERT_TRUE(open(fresh, WidePath("p.tif"))) << what;
             ASSERT_TRUE(open(reused, WidePath("p.tif"))) << what;
-            ExpectSameCells(reused, fresh, what);
+            ExpectSameTiffCells(reused, fresh, what);
         }
     };
     int dpi = 0, depth = 0;
@@ -417,7 +417,7 @@ TEST_F(TiffTest, DirectReadTakesStripsInAnyFileOrder) {
             ASSERT_TRUE(OpenTiff(nullptr, &image[fast], nullptr, &dpi, &depth, Wide("s.tif"), nullptr)) << what;
         }
         SetTiffFastPaths(true);
-        ExpectSameCells(image[1], image[0], what);
+        ExpectSameTiffCells(image[1], image[0], what);
         for (uint32_t y = 0; y < h; y += 3)
             for (uint32_t x = 0; x < w; x += 7)
                 ASSERT_EQ(image[1].PixelGet(int(x), int(y)).c, 255 - grey[size_t{y} * w + x]) << what;
@@ -480,7 +480,7 @@ TEST_F(TiffTest, DirectReadAgreesOnDamagedStrips) {
         }
         SetTiffFastPaths(true);
         ASSERT_EQ(ok[0], ok[1]) << "strip " << c.k << " value " << c.value;
-        if (ok[0]) ExpectSameCells(image[1], image[0], "damaged");
+        if (ok[0]) ExpectSameTiffCells(image[1], image[0], "damaged");
     }
 }
 

@@ -8,7 +8,7 @@ namespace vuvo::input_test {
 namespace {
 
 using S = TStep;
-constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kRoadBlack = 0xFF000000u;
 
 class StrokeRoadTest : public InputTest {};
 
@@ -18,7 +18,7 @@ TEST_F(StrokeRoadTest, StrokeClosesWithOneBrushRecordThatUndoesAndRedoes) {
     ASSERT_EQ(undo.Count(), 1);
     EXPECT_EQ(LastLabel(), "Brush");
     EXPECT_EQ(LastKind(), 0);
-    EXPECT_EQ(Pixel(50, 100), kBlack);
+    EXPECT_EQ(Pixel(50, 100), kRoadBlack);
     EXPECT_EQ(Pixel(50, 108), 0u);
     EXPECT_EQ(Pixel(12, 100), 0u);
     EXPECT_FALSE(event.brush.StrokeOpen());
@@ -29,13 +29,13 @@ TEST_F(StrokeRoadTest, StrokeClosesWithOneBrushRecordThatUndoesAndRedoes) {
     ASSERT_TRUE(undo.PopUndo(doc));
     EXPECT_EQ(Pixels(), std::vector<uint32_t>(200 * 200, 0u));
     ASSERT_TRUE(undo.PopRedo(doc));
-    EXPECT_EQ(Pixel(50, 100), kBlack);
+    EXPECT_EQ(Pixel(50, 100), kRoadBlack);
 }
 
 TEST_F(StrokeRoadTest, TapDrawsOneStampAndOneRecord) {
     EXPECT_EQ(Run({{S::Down, 100, 100}, {S::Up, 100, 100}}), 0x11);
     EXPECT_EQ(undo.Count(), 1);
-    EXPECT_EQ(Pixel(100, 100), kBlack);
+    EXPECT_EQ(Pixel(100, 100), kRoadBlack);
     EXPECT_EQ(Pixel(100, 92), 0u);
     EXPECT_EQ(Pixel(108, 100), 0u);
     EXPECT_TRUE(CopyMatchesLayer());
@@ -93,7 +93,7 @@ TEST_F(StrokeRoadTest, SamplesWithoutAPlaceAreDroppedAndFarOnesAreSafe) {
     EXPECT_EQ(Pixel(40, 100), 0u);
     EXPECT_EQ(Run({{S::Down, 20, 100}, {S::Move, 40, nan}, {S::Move, 80, 100}, {S::Up, 80, 100}}), 0x11);
     EXPECT_EQ(undo.Count(), 1);
-    EXPECT_EQ(Pixel(50, 100), kBlack);
+    EXPECT_EQ(Pixel(50, 100), kRoadBlack);
     // A point far outside the canvas ends within the stroke's bounds, and the copy follows the layer.
     Run({{S::Down, 20, 150}, {S::Move, 1e300, -1e300}, {S::Move, -1e12, 150}, {S::Up, -1e12, 150}});
     EXPECT_FALSE(event.brush.Drawing());
@@ -118,7 +118,7 @@ TEST_F(StrokeRoadTest, OffsetLayerTakesTheStrokeInItsOwnCoordinates) {
     doc.ActiveLayer()->ofsy = -5;
     Run(LineStroke());
     // Canvas (50, 100) is layer (40, 105).
-    EXPECT_EQ(Pixel(40, 105), kBlack);
+    EXPECT_EQ(Pixel(40, 105), kRoadBlack);
     EXPECT_EQ(Pixel(40, 95), 0u);
     EXPECT_EQ(doc.align->marks[1].x, 80.0);
     EXPECT_EQ(doc.align->marks[1].y, 100.0);
@@ -126,7 +126,7 @@ TEST_F(StrokeRoadTest, OffsetLayerTakesTheStrokeInItsOwnCoordinates) {
 
 TEST_F(StrokeRoadTest, RightButtonDragErasesAndAClickDrawsNothing) {
     Run({{S::Down, 10, 100}, {S::Move, 120, 100}, {S::Up, 120, 100}});
-    ASSERT_EQ(Pixel(60, 100), kBlack);
+    ASSERT_EQ(Pixel(60, 100), kRoadBlack);
     EXPECT_EQ(event.OnMouseDown(nullptr, ButtonRight, 60, 60, 1.0), 0);
     EXPECT_EQ(event.OnMouseUp(nullptr, ButtonRight, 60, 60, 1.0), 0);
     EXPECT_EQ(undo.Count(), 1);
@@ -136,7 +136,7 @@ TEST_F(StrokeRoadTest, RightButtonDragErasesAndAClickDrawsNothing) {
     EXPECT_EQ(event.OnMouseUp(nullptr, ButtonRight, 80, 100, 1.0), 0x11);
     EXPECT_EQ(undo.Count(), 2);
     EXPECT_EQ(Pixel(60, 100), 0u);
-    EXPECT_EQ(Pixel(110, 100), kBlack);
+    EXPECT_EQ(Pixel(110, 100), kRoadBlack);
 }
 
 }  // namespace
@@ -160,9 +160,9 @@ TEST_F(StrokeRoadTest, TaperRedrawsTheClosedStrokeThinAtItsEnds) {
         script.push_back({TStep::Up, 180, 100});
         EXPECT_EQ(Run(script), 0x11);
         EXPECT_EQ(undo.Count(), 1);
-        EXPECT_EQ(Pixel(100, 100), kBlack);
-        EXPECT_EQ(Pixel(100, 103), kBlack);
-        EXPECT_EQ(Pixel(22, 103) == kBlack, !c.thinEnds);
+        EXPECT_EQ(Pixel(100, 100), kRoadBlack);
+        EXPECT_EQ(Pixel(100, 103), kRoadBlack);
+        EXPECT_EQ(Pixel(22, 103) == kRoadBlack, !c.thinEnds);
         EXPECT_TRUE(CopyMatchesLayer());
         ASSERT_TRUE(undo.PopUndo(doc));
         EXPECT_EQ(Pixels(), std::vector<uint32_t>(200 * 200, 0u));

@@ -11,13 +11,13 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kWhite{0xFFFFFFFFu};
-constexpr TBpp32 kRed{0xFFFF0000u};
-const NRECT kRect(0, 0, 640, 480);
+constexpr TBpp32 kSceneWhite{0xFFFFFFFFu};
+constexpr TBpp32 kSceneRed{0xFFFF0000u};
+const NRECT kSceneRect(0, 0, 640, 480);
 
 TEST(Projection, ScaleFocalAndKnownPoints) {
     CScene3D s;
-    s.SetShowRect(&kRect);
+    s.SetShowRect(&kSceneRect);
     EXPECT_DOUBLE_EQ(s.screenScale, 800);
     EXPECT_NEAR(s.focal, 1, 1e-12);
     CVector2<double> out;
@@ -39,7 +39,7 @@ TEST(Projection, ScaleFocalAndKnownPoints) {
     EXPECT_NEAR(out.x, 100 + 32 + 80, 1e-9);
 
     s.rz = std::numbers::pi / 2;  // the roll turns the picture about the rectangle's centre
-    s.SetShowRect(&kRect);
+    s.SetShowRect(&kSceneRect);
     s.ToScreen(&right, &out);
     EXPECT_NEAR(out.x, 320, 1e-9);
     EXPECT_NEAR(out.y, 240 - 800, 1e-9);
@@ -49,11 +49,11 @@ TEST(Projection, FieldOfView) {
     CScene3D s;
     for (double angle : {0.0, 180.0, 200.0, -10.0}) {
         s.angle = angle;
-        s.SetShowRect(&kRect);
+        s.SetShowRect(&kSceneRect);
         EXPECT_EQ(s.focal, 1.0) << angle;
     }
     s.angle = 60;
-    s.SetShowRect(&kRect);
+    s.SetShowRect(&kSceneRect);
     EXPECT_NEAR(s.focal, std::sqrt(3.0), 1e-12);
     const NRECT empty(0, 0, 0, 0);
     s.SetShowRect(&empty);
@@ -114,11 +114,11 @@ TEST(Projection, AxisHelpers) {
 // so the square spans x 240 .. 400 and row 240 crosses every line.
 std::vector<TBpp32> GuideRow(int count) {
     CScene3D s;
-    s.SetShowRect(&kRect);
+    s.SetShowRect(&kSceneRect);
     CImage32 img(640, 480);
-    img.Fill(kWhite);
+    img.Fill(kSceneWhite);
     const CVector3 a0(-0.5, -0.5, 5), a1(0.5, -0.5, 5), b0(-0.5, 0.5, 5), b1(0.5, 0.5, 5);
-    s.DrawLineDiv(&img, 0, &a0, &a1, &b0, &b1, kRed, count);
+    s.DrawLineDiv(&img, 0, &a0, &a1, &b0, &b1, kSceneRed, count);
     std::vector<TBpp32> row;
     for (int x = 0; x < 640; ++x) row.push_back(img.PixelGet(x, 240));
     return row;
@@ -128,75 +128,75 @@ TEST(GuideLines, CountMinusOneLinesAndEveryTenthDarker) {
     std::vector<TBpp32> row = GuideRow(10);
     for (int x = 0; x < 640; ++x) {
         const bool line = x > 240 && x < 400 && (x - 240) % 16 == 0;
-        EXPECT_EQ(row[x], line ? kRed : kWhite) << "x " << x;
+        EXPECT_EQ(row[x], line ? kSceneRed : kSceneWhite) << "x " << x;
     }
     row = GuideRow(20);
-    TBpp32 darker = kRed;
+    TBpp32 darker = kSceneRed;
     const TBpp32 black{0xFF000000u};
     PixelSet(&darker, &black, 32);
     int lines = 0;
     for (int x = 0; x < 640; ++x) {
-        if (row[x] == kWhite) continue;
+        if (row[x] == kSceneWhite) continue;
         ++lines;
-        EXPECT_EQ(row[x], x == 320 ? darker : kRed) << "x " << x;
+        EXPECT_EQ(row[x], x == 320 ? darker : kSceneRed) << "x " << x;
     }
     EXPECT_EQ(lines, 19);
     for (int count : {0, 1, -3}) {
         row = GuideRow(count);
-        for (const TBpp32& p : row) EXPECT_EQ(p, kWhite);
+        for (const TBpp32& p : row) EXPECT_EQ(p, kSceneWhite);
     }
 }
 
 TEST(Primitives, LinesAreClippedAtTheNearPlane) {
     CScene3D s;
-    s.SetShowRect(&kRect);
+    s.SetShowRect(&kSceneRect);
     CImage32 img(640, 480);
-    img.Fill(kWhite);
+    img.Fill(kSceneWhite);
     const CVector3 a(-1, 0, 1), b(1, 0, 1.5);  // wholly nearer than nearZ
-    s.DrawLine3D(&img, 0, &a, &b, kRed, 2);
+    s.DrawLine3D(&img, 0, &a, &b, kSceneRed, 2);
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) ASSERT_EQ(img.PixelGet(x, y), kWhite);
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(img.PixelGet(x, y), kSceneWhite);
     const CVector3 c(0, 0, 4);
-    s.DrawLine3D(&img, 0, &c, &b, kRed, 2);  // cut at z = 2, where x = 0.8: the image edge
-    EXPECT_EQ(img.PixelGet(320, 240), kRed);
-    EXPECT_EQ(img.PixelGet(320, 241), kRed);  // width 2: a second row below a flat line
+    s.DrawLine3D(&img, 0, &c, &b, kSceneRed, 2);  // cut at z = 2, where x = 0.8: the image edge
+    EXPECT_EQ(img.PixelGet(320, 240), kSceneRed);
+    EXPECT_EQ(img.PixelGet(320, 241), kSceneRed);  // width 2: a second row below a flat line
     const CVector2<double> p0(10, 10), p1(20, 10);
-    s.DrawLine2D(&img, 0, &p0, &p1, kRed, 3);  // widths other than 1 and 2 draw nothing
-    EXPECT_EQ(img.PixelGet(15, 10), kWhite);
+    s.DrawLine2D(&img, 0, &p0, &p1, kSceneRed, 3);  // widths other than 1 and 2 draw nothing
+    EXPECT_EQ(img.PixelGet(15, 10), kSceneWhite);
 }
 
 TEST(Primitives, ShadowPolygonWithAPointBehindIsDropped) {
     CScene3D s;
-    s.SetShowRect(&kRect);
+    s.SetShowRect(&kSceneRect);
     CImage32 img(640, 480);
-    img.Fill(kRed);
+    img.Fill(kSceneRed);
     const TBpp32 black{0xFF000000u};
     CVector3 quad[4] = {{-1, -1, 5}, {1, -1, 5}, {1, 1, 5}, {-1, 1, 5}};
     s.FillShadow(&img, quad, 4, black);
     EXPECT_EQ(img.PixelGet(320, 240), black);
-    img.Fill(kRed);
+    img.Fill(kSceneRed);
     quad[2].z = 1;
     s.FillShadow(&img, quad, 4, black);
-    EXPECT_EQ(img.PixelGet(320, 240), kRed);
+    EXPECT_EQ(img.PixelGet(320, 240), kSceneRed);
 }
 
 TEST(Primitives, AxisLabelKeyedOnBlueAndNotAtTheNearPlane) {
     CScene3D s;
-    s.SetShowRect(&kRect);
+    s.SetShowRect(&kSceneRect);
     CImage32 label(2, 1);
     label.PixelSet(0, 0, TBpp32{0xFF00FF00u});
     label.PixelSet(1, 0, TBpp32{0xFF0000FFu});
     s.axisLabel[1] = &label;
     CImage32 img(640, 480);
-    img.Fill(kWhite);
+    img.Fill(kSceneWhite);
     const CVector3 a(0, 0, 4), b(0, 0, 6), nearA(0, 0, 1), nearB(0, 0, 3);
     s.DrawXYZ(&img, &a, &b, 0);  // no picture for x
-    EXPECT_EQ(img.PixelGet(320, 240), kWhite);
+    EXPECT_EQ(img.PixelGet(320, 240), kSceneWhite);
     s.DrawXYZ(&img, &nearA, &nearB, 1);  // midpoint exactly at nearZ
-    EXPECT_EQ(img.PixelGet(320, 240), kWhite);
+    EXPECT_EQ(img.PixelGet(320, 240), kSceneWhite);
     s.DrawXYZ(&img, &a, &b, 1);
     EXPECT_EQ(img.PixelGet(320, 240), TBpp32{0xFF00FF00u});
-    EXPECT_EQ(img.PixelGet(321, 240), kWhite);
+    EXPECT_EQ(img.PixelGet(321, 240), kSceneWhite);
 }
 
 TEST(Scene, CopyTakesTheCameraAndTwoSwitchesOnly) {

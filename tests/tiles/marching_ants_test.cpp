@@ -20,8 +20,8 @@ namespace {
 using Ants = CAnts<CImageTile8>;
 using Segments = std::vector<TAntsData>;
 
-TAntsData V(int x, int y) { return {x, y, true}; }
-TAntsData H(int x, int y) { return {x, y, false}; }
+TAntsData Vert(int x, int y) { return {x, y, true}; }
+TAntsData Horz(int x, int y) { return {x, y, false}; }
 
 void Select(CImageTile8& mask, int x, int y, unsigned char v = 255) {
     CImage8* tile = mask.TileAlloc(x / 128, y / 128);
@@ -48,7 +48,7 @@ Segments Sorted(Segments s) {
 
 TEST(AntsRegion, EmptyMasksGiveNoSegments) {
     Ants ants;
-    ants.segments = {V(1, 1)};
+    ants.segments = {Vert(1, 1)};
     ants.GetRegion(nullptr);
     EXPECT_TRUE(ants.segments.empty());
 
@@ -70,17 +70,17 @@ TEST(AntsRegion, LiteralMasks) {
         std::vector<std::string> rows;
         Segments expected;
     } cases[] = {
-        {"one pixel", {"......", ".#....", "......"}, {V(1, 1), H(1, 1), V(2, 1), H(1, 2)}},
+        {"one pixel", {"......", ".#....", "......"}, {Vert(1, 1), Horz(1, 1), Vert(2, 1), Horz(1, 2)}},
         {"L shape",
          {"......", ".##...", ".#....", "......"},
-         {V(1, 1), H(1, 1), H(2, 1), V(3, 1), V(1, 2), V(2, 2), H(2, 2), H(1, 3)}},
+         {Vert(1, 1), Horz(1, 1), Horz(2, 1), Vert(3, 1), Vert(1, 2), Vert(2, 2), Horz(2, 2), Horz(1, 3)}},
         // The left border comes from the cell's left column and again from the border pass; the right
         // border only from the border pass.
         {"row across the image",
          {"......", "######", "......"},
-         {H(1, 1), H(2, 1), H(3, 1), H(4, 1), H(5, 1), H(1, 2), H(2, 2), H(3, 2), H(4, 2), H(5, 2), V(0, 1), H(0, 1),
-          H(0, 2), V(0, 1), V(6, 1)}},
-        {"corner pixel", {"#.", ".."}, {V(0, 0), H(0, 0), H(0, 1), V(1, 0), H(0, 0), V(0, 0)}},
+         {Horz(1, 1), Horz(2, 1), Horz(3, 1), Horz(4, 1), Horz(5, 1), Horz(1, 2), Horz(2, 2), Horz(3, 2), Horz(4, 2), Horz(5, 2), Vert(0, 1), Horz(0, 1),
+          Horz(0, 2), Vert(0, 1), Vert(6, 1)}},
+        {"corner pixel", {"#.", ".."}, {Vert(0, 0), Horz(0, 0), Horz(0, 1), Vert(1, 0), Horz(0, 0), Vert(0, 0)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,13 +98,13 @@ TEST(AntsRegion, SinglePixelFarFromTheOrigin) {
     Select(mask, 5, 7);
     Ants ants;
     ants.GetRegion(&mask);
-    EXPECT_EQ(ants.segments, (Segments{V(5, 7), H(5, 7), V(6, 7), H(5, 8)}));
+    EXPECT_EQ(ants.segments, (Segments{Vert(5, 7), Horz(5, 7), Vert(6, 7), Horz(5, 8)}));
     // A selected value of any size counts, and the pixel in the next cell is found across the cell edge.
     Select(mask, 5, 7, 0);
     Select(mask, 128, 7, 1);
     ants.GetRegion(&mask);
     // The interior of the cell first, then its left column.
-    EXPECT_EQ(ants.segments, (Segments{V(129, 7), V(128, 7), H(128, 7), H(128, 8)}));
+    EXPECT_EQ(ants.segments, (Segments{Vert(129, 7), Vert(128, 7), Horz(128, 7), Horz(128, 8)}));
 }
 
 TEST(AntsRegion, RectangularMasksMatchTheRectangleOutline) {
@@ -140,8 +140,8 @@ Segments PixelBoundary(const CImageTile8& mask) {
     Segments s;
     for (int y = 0; y <= mask.height; ++y) {
         for (int x = 0; x <= mask.width; ++x) {
-            if (y < mask.height && at(x, y) != at(x - 1, y)) s.push_back(V(x, y));
-            if (x < mask.width && at(x, y) != at(x, y - 1)) s.push_back(H(x, y));
+            if (y < mask.height && at(x, y) != at(x - 1, y)) s.push_back(Vert(x, y));
+            if (x < mask.width && at(x, y) != at(x, y - 1)) s.push_back(Horz(x, y));
         }
     }
     return Sorted(s);
@@ -216,11 +216,11 @@ TEST(AntsRegion, UniformCellEdgesComeInPixelScanOrder) {
     CImageTile8 mask;
     ASSERT_TRUE(mask.Resize(300, 200));
     FillCells(mask, 1, 1, 1, 1, 255);
-    Segments expected = {V(128, 128), H(128, 128)};
-    for (int y = 129; y < 200; ++y) expected.push_back(V(128, y));
-    for (int x = 129; x < 256; ++x) expected.push_back(H(x, 128));
-    for (int y = 128; y < 200; ++y) expected.push_back(V(256, y));
-    for (int x = 128; x < 256; ++x) expected.push_back(H(x, 200));
+    Segments expected = {Vert(128, 128), Horz(128, 128)};
+    for (int y = 129; y < 200; ++y) expected.push_back(Vert(128, y));
+    for (int x = 129; x < 256; ++x) expected.push_back(Horz(x, 128));
+    for (int y = 128; y < 200; ++y) expected.push_back(Vert(256, y));
+    for (int x = 128; x < 256; ++x) expected.push_back(Horz(x, 200));
     Ants ants;
     ants.GetRegion(&mask);
     EXPECT_EQ(ants.segments, expected);
@@ -233,13 +233,13 @@ TEST(AntsRegion, CellsWithAVariedTileAreScannedAsBefore) {
     ASSERT_TRUE(mask.Resize(256, 128));
     mask.SetFillValue(0, 0, TBpp8{255});
     Select(mask, 200, 50);
-    Segments expected = {V(200, 50), H(200, 50), V(201, 50), H(200, 51)};
-    for (int y = 0; y < 128; ++y) expected.push_back(V(128, y));
+    Segments expected = {Vert(200, 50), Horz(200, 50), Vert(201, 50), Horz(200, 51)};
+    for (int y = 0; y < 128; ++y) expected.push_back(Vert(128, y));
     for (int x = 0; x < 128; ++x) {
-        expected.push_back(H(x, 0));
-        expected.push_back(H(x, 128));
+        expected.push_back(Horz(x, 0));
+        expected.push_back(Horz(x, 128));
     }
-    for (int y = 0; y < 128; ++y) expected.push_back(V(0, y));
+    for (int y = 0; y < 128; ++y) expected.push_back(Vert(0, y));
     Ants ants;
     ants.GetRegion(&mask);
     EXPECT_EQ(ants.segments, expected);
@@ -250,12 +250,12 @@ TEST(AntsRegion, CellsWithAVariedTileAreScannedAsBefore) {
     ants.GetRegion(&mask);
     expected.clear();
     for (int x = 0; x < 300; ++x) {
-        expected.push_back(H(x, 0));
-        expected.push_back(H(x, 200));
+        expected.push_back(Horz(x, 0));
+        expected.push_back(Horz(x, 200));
     }
     for (int y = 0; y < 200; ++y) {
-        expected.push_back(V(0, y));
-        expected.push_back(V(300, y));
+        expected.push_back(Vert(0, y));
+        expected.push_back(Vert(300, y));
     }
     EXPECT_EQ(ants.segments, expected);
 }
@@ -265,13 +265,13 @@ TEST(AntsRegion, RectangleOutline) {
     ASSERT_TRUE(mask.Resize(64, 48));
     Ants ants;
     ants.GetRegionRect(&mask, 10, 20, 3, 2);
-    EXPECT_EQ(ants.segments, (Segments{H(10, 20), H(10, 22), H(11, 20), H(11, 22), H(12, 20), H(12, 22), V(10, 20),
-                                       V(13, 20), V(10, 21), V(13, 21)}));
+    EXPECT_EQ(ants.segments, (Segments{Horz(10, 20), Horz(10, 22), Horz(11, 20), Horz(11, 22), Horz(12, 20), Horz(12, 22), Vert(10, 20),
+                                       Vert(13, 20), Vert(10, 21), Vert(13, 21)}));
     EXPECT_EQ(ants.width, 64);
     EXPECT_EQ(ants.height, 48);
     // Not clipped to the mask.
     ants.GetRegionRect(&mask, -1, 47, 1, 1);
-    EXPECT_EQ(ants.segments, (Segments{H(-1, 47), H(-1, 48), V(-1, 47), V(0, 47)}));
+    EXPECT_EQ(ants.segments, (Segments{Horz(-1, 47), Horz(-1, 48), Vert(-1, 47), Vert(0, 47)}));
     // Empty and absurd rectangles give nothing; one at the end of the int range is fine.
     for (auto [w, h] : {std::pair{0, 5}, {5, -1}, {INT_MAX, 1}, {1, kAntsMaxRectSide + 1}}) {
         ants.GetRegionRect(&mask, 0, 0, w, h);
@@ -287,7 +287,7 @@ constexpr uint32_t kW = 0xFFFFFFFFu;
 constexpr uint32_t kB = 0xFF000000u;
 
 // 'W' colour1, 'B' colour2, '.' untouched (transparent 0).
-std::vector<std::string> Picture(const CImage32& img) {
+std::vector<std::string> AntsPicture(const CImage32& img) {
     std::vector<std::string> rows;
     for (int y = 0; y < img.height; ++y) {
         std::string row;
@@ -317,7 +317,7 @@ std::vector<std::string> Draw(Ants& ants, uint32_t phase, int x, int y, int w = 
     CImageViewWin32 view(w, h);
     view.Fill(TBpp32{0});
     ants.PutRegionFast(&view, phase, kW, kB, x, y);
-    return Picture(view);
+    return AntsPicture(view);
 }
 
 TEST(AntsDraw, OutlineOfAMaskAtZoomOne) {
@@ -332,7 +332,7 @@ TEST(AntsDraw, OutlineOfAMaskAtZoomOne) {
 
 TEST(AntsDraw, ZoomTwoPhaseAndClip) {
     // Pixel (1, 1) at zoom 2 from window offset (1, 1): its square covers (3..4, 3..4).
-    Ants ants = ViewAnts({V(1, 1), H(1, 1), V(2, 1), H(1, 2)}, 8, 8, 2.0);
+    Ants ants = ViewAnts({Vert(1, 1), Horz(1, 1), Vert(2, 1), Horz(1, 2)}, 8, 8, 2.0);
     const std::vector<std::string> phase0 = {"........", "........", "........",
                                              "...WBW..", "...B.B..", "...WB..."};
     EXPECT_EQ(Draw(ants, 0, 1, 1), phase0);
@@ -359,8 +359,8 @@ TEST(AntsDraw, RightAndBottomBordersDrawnInside) {
         double zoom;
         int dotX, dotY;
     } cases[] = {
-        {V(6, 1), 1.0, 5, 1}, {H(2, 3), 1.0, 2, 2}, {V(5, 1), 1.0, 5, 1},  // V(5, 1) is not on the border
-        {V(6, 0), 0.5, 2, 0}, {H(4, 3), 0.5, 2, 0},                        // (6 * 32768) >> 16 = 3
+        {Vert(6, 1), 1.0, 5, 1}, {Horz(2, 3), 1.0, 2, 2}, {Vert(5, 1), 1.0, 5, 1},  // Vert(5, 1) is not on the border
+        {Vert(6, 0), 0.5, 2, 0}, {Horz(4, 3), 0.5, 2, 0},                        // (6 * 32768) >> 16 = 3
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.segment.vertical ? "V" : "H") << c.segment.x << "," << c.segment.y
@@ -396,20 +396,20 @@ TEST(AntsDraw, EdgesBetweenUniformCellsAreDrawn) {
 
 TEST(AntsDraw, MirroredAndTurnedViews) {
     // Mirrored: the window x of the segment is negated and a horizontal segment runs leftward.
-    Ants mirrored = ViewAnts({H(1, 1)}, 100, 100, 2.0);
+    Ants mirrored = ViewAnts({Horz(1, 1)}, 100, 100, 2.0);
     mirrored.mirror = true;
     EXPECT_EQ(Draw(mirrored, 0, 10, 0, 10, 3), (std::vector<std::string>{"..........", "..........", ".......BW."}));
 
     // A quarter turn: the vertical segment (1, 0) lies at window (0, 3) from the offset and runs leftward;
     // the dash then follows the window x.
-    Ants turned = ViewAnts({V(1, 0)}, 100, 100, 3.0);
+    Ants turned = ViewAnts({Vert(1, 0)}, 100, 100, 3.0);
     turned.angle = std::numbers::pi / 2;
     EXPECT_EQ(Draw(turned, 2, 10, 10, 12, 14)[13], "........WWB.");
 }
 
 TEST(AntsDraw, WindowColoursAndTheStoredAngle) {
     // PutRegion takes 0x00BBGGRR colours and writes them opaque.
-    Ants ants = ViewAnts({H(0, 0)}, 100, 100, 4.0);
+    Ants ants = ViewAnts({Horz(0, 0)}, 100, 100, 4.0);
     CImage32 overlay(8, 1);
     overlay.Fill(TBpp32{0});
     ants.PutRegion(&overlay, 0, 0x0000FFu, 0xFF0000u, 0, 0);
@@ -435,7 +435,7 @@ TEST(AntsDraw, WindowColoursAndTheStoredAngle) {
 
 TEST(AntsDraw, HugeZoomStaysBounded) {
     // A zoom of 10^12 asks for that many dots per segment; only those that can reach the image are drawn.
-    Ants ants = ViewAnts({V(0, 0)}, 100, 100, 1e12);
+    Ants ants = ViewAnts({Vert(0, 0)}, 100, 100, 1e12);
     const auto picture = Draw(ants, 0, 2, 0, 4, 8);
     for (int y = 0; y < 8; ++y) EXPECT_EQ(picture[y][2], y & 4 ? 'B' : 'W') << y;
     ants.angle = 1.0;  // turned, the segment origin (0, 0) still maps to the offset

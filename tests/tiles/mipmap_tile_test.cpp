@@ -230,7 +230,7 @@ void Paint(CImageTile32& base, uint32_t seed) {
 }
 
 template <class Chain>
-void ExpectSameLevels(const Chain& a, const Chain& b) {
+void ExpectSameMipLevels(const Chain& a, const Chain& b) {
     for (int k = 1; k <= 7; ++k) {
         const auto& la = *a.Level(k);
         const auto& lb = *b.Level(k);
@@ -243,7 +243,7 @@ void ExpectSameLevels(const Chain& a, const Chain& b) {
 }
 
 template <class Chain>
-void RebuildWhole(Chain& chain) {
+void RebuildWholeChain(Chain& chain) {
     for (int k = 1; k <= 7; ++k) chain.CreateMipmap(chain.Level(k), k == 1 ? chain.base : chain.Level(k - 1));
 }
 
@@ -255,7 +255,7 @@ TEST(MipmapTileUpdate, RectangleRebuildMatchesAWholeRebuild) {
     chain.base = fresh.base = &base;
     chain.Resize();
     fresh.Resize();
-    RebuildWhole(chain);
+    RebuildWholeChain(chain);
     // A small change (pixel mode) and a large one (whole tiles, one of them made uniform).
     Put(base, 300, 17, TBpp32{0xFFABCDEFu});
     ASSERT_TRUE(chain.Update(300, 17, 1, 1, 7));
@@ -264,8 +264,8 @@ TEST(MipmapTileUpdate, RectangleRebuildMatchesAWholeRebuild) {
     base.TileAlloc(3, 2)->Fill(TBpp32{0x11223344u});
     ASSERT_TRUE(chain.Update(90, 100, 50, 200, 7));
     ASSERT_TRUE(chain.Update(384, 256, 128, 128, 7));
-    RebuildWhole(fresh);
-    ExpectSameLevels(chain, fresh);
+    RebuildWholeChain(fresh);
+    ExpectSameMipLevels(chain, fresh);
 }
 
 TEST(MipmapTileChain, CopyOptimizeAndFree) {
@@ -277,19 +277,19 @@ TEST(MipmapTileChain, CopyOptimizeAndFree) {
     CMipmapTile8 chain;
     chain.base = &base;
     chain.Resize();
-    RebuildWhole(chain);
+    RebuildWholeChain(chain);
     EXPECT_EQ(Tiles(*chain.Level(1)), 2) << "a uniform source tile fills its block, which CachePop keeps as a tile";
 
     CMipmapTile8 copy;
     copy.Copy(chain);
-    ExpectSameLevels(copy, chain);
+    ExpectSameMipLevels(copy, chain);
     EXPECT_EQ(copy.base, nullptr) << "the base is not copied";
 
     chain.Optimize(0, 0, 256, 256);
     EXPECT_EQ(chain.Level(1)->Tile(0, 0), nullptr);
     EXPECT_EQ(chain.Level(1)->FillValue(0, 0).c, 77);
     EXPECT_NE(chain.Level(1)->Tile(1, 1), nullptr) << "outside the rectangle and not uniform";
-    ExpectSameLevels(copy, chain);
+    ExpectSameMipLevels(copy, chain);
 
     chain.Fill(TBpp8{3});
     EXPECT_EQ(chain.Level(4)->PixelGet(5, 5).c, 3);

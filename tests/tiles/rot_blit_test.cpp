@@ -14,10 +14,10 @@ namespace {
 using testing_tiles::PresentTiles;
 using testing_tiles::SamePixels;
 
-constexpr TBpp32 kMark{0xFF123456u};
+constexpr TBpp32 kRotMark{0xFF123456u};
 constexpr double kPi = std::numbers::pi;
 
-CImage32 Random32(int w, int h, uint32_t seed, bool withZeros) {
+CImage32 RandomRotSource(int w, int h, uint32_t seed, bool withZeros) {
     CImage32 img(w, h);
     CRandom rnd(seed);
     for (int y = 0; y < h; ++y)
@@ -30,16 +30,16 @@ CImage32 Random32(int w, int h, uint32_t seed, bool withZeros) {
 }
 
 TEST(BltRotSlow, ScaleZeroDrawsNothingAndIdentityCompositesEveryPixel) {
-    const CImage32 src = Random32(9, 7, 1, true);
+    const CImage32 src = RandomRotSource(9, 7, 1, true);
     CImage32 dst(9, 7);
-    dst.Fill(kMark);
+    dst.Fill(kRotMark);
     BltRotSlow(&dst, &src, 0.3, 0.0, false, nullptr, 0, 0, 9, 7, 4, 3, nullptr);
-    EXPECT_TRUE(dst.IsFlat(kMark));
+    EXPECT_TRUE(dst.IsFlat(kRotMark));
     BltRotSlow(&dst, &src, 0.0, 1.0, false, nullptr, 0, 0, 9, 7, 9 / 2, 7 / 2, nullptr);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 9; ++x) {
             CImage32 one(1, 1);
-            one.Fill(kMark);
+            one.Fill(kRotMark);
             if (src.PixelGet(x, y).c != 0) one.PixelSetDA(0, 0, src.PixelGet(x, y), 255);
             ASSERT_EQ(dst.PixelGet(x, y), one.PixelGet(0, 0)) << x << "," << y;
         }
@@ -62,7 +62,7 @@ TEST(BltRotSlow, SmoothSamplesSitHalfAPixelOff) {
 }
 
 TEST(BltRot, QuarterTurnsMatchTheTurnsInPlace) {
-    const CImage32 src = Random32(5, 3, 2, false);
+    const CImage32 src = RandomRotSource(5, 3, 2, false);
     struct Case {
         double angle;
         bool (*turn)(CImage32*, CImage32*, TProgressCallback);
@@ -81,11 +81,11 @@ TEST(BltRot, SmoothClearsWhatMapsOutsideWhileNearestLeavesIt) {
     src.Fill(TBpp32{0xFF00FF00u});
     for (bool smooth : {false, true}) {
         CImage32 dst(12, 12);
-        dst.Fill(kMark);
+        dst.Fill(kRotMark);
         // Source centre (2, 2) on destination (6, 6): destination X reads source X - 4 (+ 0.5).
         BltRot(&dst, &src, 0.0, 1.0, smooth, nullptr, 0, 0, 12, 12, 2, 2);
-        EXPECT_EQ(dst.PixelGet(0, 0), smooth ? TBpp32{0} : kMark) << smooth;
-        EXPECT_EQ(dst.PixelGet(11, 5), smooth ? TBpp32{0} : kMark) << smooth;
+        EXPECT_EQ(dst.PixelGet(0, 0), smooth ? TBpp32{0} : kRotMark) << smooth;
+        EXPECT_EQ(dst.PixelGet(11, 5), smooth ? TBpp32{0} : kRotMark) << smooth;
         EXPECT_EQ(dst.PixelGet(5, 5), TBpp32{0xFF00FF00u}) << smooth;
     }
     // Half a pixel over the edge the fetch still blends with the transparent outside.
@@ -131,7 +131,7 @@ TYPED_TEST(BltRotSlowTiled, AbsentCellsHoldingTheSampleStayAbsent) {
 }
 
 TEST(BltRotSlowTiled, ThirtyTwoBitMatchesThePlainForm) {
-    const CImage32 plainSrc = Random32(140, 90, 3, true);
+    const CImage32 plainSrc = RandomRotSource(140, 90, 3, true);
     CImageTile32 src;
     ASSERT_TRUE(src.Copy(plainSrc));
     for (bool smooth : {false, true}) {

@@ -14,7 +14,7 @@ namespace vuvo {
 namespace {
 
 using V = CVector2<double>;
-constexpr double kPi = std::numbers::pi;
+constexpr double kShapePi = std::numbers::pi;
 
 void ExpectPointsNear(const CPointList& got, const CPointList& expected, double tol) {
     ASSERT_EQ(got.size(), expected.size());
@@ -33,7 +33,7 @@ TEST(Shape, RectanglesFromTheTopLeftClockwise) {
     s.Rect8(10, 20, 8, 4, 0);
     EXPECT_EQ(s.points, CPointList({{6, 18}, {10, 18}, {14, 18}, {14, 20}, {14, 22}, {10, 22}, {6, 22}, {6, 20}}));
     // A quarter turn clockwise on screen puts the top-left corner at the top-right.
-    s.Rect(10, 20, 8, 4, kPi / 2);
+    s.Rect(10, 20, 8, 4, kShapePi / 2);
     ExpectPointsNear(s.points, {{12, 16}, {12, 24}, {8, 24}, {8, 16}}, 1e-12);
 }
 
@@ -101,7 +101,7 @@ TEST(Shape, EllipseVertexCounts) {
 
 TEST(Shape, EllipseStartsAtTheTurnedXSemiAxis) {
     CShape s;
-    s.Ellipse(50, 40, 200, 100, kPi / 2);
+    s.Ellipse(50, 40, 200, 100, kShapePi / 2);
     EXPECT_POINT_NEAR(s.points[0], 50, 140, 1e-12);
     // Every point satisfies the ellipse equation in the turned frame.
     for (const V& p : s.points) {
@@ -121,7 +121,7 @@ TEST(Shape, NAngleAppends) {
     s.NAngle(10, 10, 6, 5, 0);
     ASSERT_EQ(s.points.size(), 6u);
     EXPECT_POINT_NEAR(s.points[0], 10, 5, 1e-12);  // straight up
-    s.NAngle(10, 10, 6, 5, kPi / 2);
+    s.NAngle(10, 10, 6, 5, kShapePi / 2);
     ASSERT_EQ(s.points.size(), 12u);
     EXPECT_POINT_NEAR(s.points[6], 15, 10, 1e-12);
     for (const V& p : s.points) EXPECT_NEAR(Length(p - V(10, 10)), 5.0, 1e-12);
@@ -182,7 +182,7 @@ TEST(Shape, GearAndCloseVertex) {
     s.Gear(0, 0, 10, 0.5, 4);
     ASSERT_EQ(s.points.size(), 8u);
     EXPECT_POINT_NEAR(s.points[0], 0, -10, 1e-12);
-    EXPECT_POINT_NEAR(s.points[1], 5 * std::cos(-kPi / 4), 5 * std::sin(-kPi / 4), 1e-12);
+    EXPECT_POINT_NEAR(s.points[1], 5 * std::cos(-kShapePi / 4), 5 * std::sin(-kShapePi / 4), 1e-12);
     EXPECT_POINT_NEAR(s.points[2], 10, 0, 1e-12);
     s.CloseVertex();
     ASSERT_EQ(s.points.size(), 9u);

@@ -14,7 +14,7 @@ using testing_tiles::PresentTiles;
 using testing_tiles::SamePixels;
 
 constexpr TBpp32 kRed{0xFFFF0000u};
-constexpr TBpp32 kMark{0x11223344u};
+constexpr TBpp32 kStretchMark{0x11223344u};
 
 CImage32 Random32(int w, int h, uint32_t seed) {
     CImage32 img(w, h);
@@ -65,7 +65,7 @@ TEST(Stretch32, AreaAverageMatchesItsDefinitionInBothDirections) {
     for (const auto& s : sizes) {
         const CImage32 src = Random32(s.sw, s.sh, static_cast<uint32_t>(s.sw * 1000 + s.dw));
         CImage32 dst(s.dw, s.dh);
-        dst.Fill(kMark);
+        dst.Fill(kStretchMark);
         EXPECT_TRUE(Stretch32(&dst, &src, 0, 0, s.dw, s.dh, kStretchAverage, nullptr));
         for (int i = 0; i < s.dh; ++i)
             for (int j = 0; j < s.dw; ++j)
@@ -126,7 +126,7 @@ TEST(Stretch32, SixSamplesOfTheArea) {
 TEST(Stretch32, OnlyTheClippedRectangleIsRecomputed) {
     const CImage32 src = Random32(50, 50, 4);
     CImage32 dst(30, 30);
-    dst.Fill(kMark);
+    dst.Fill(kStretchMark);
     EXPECT_TRUE(Stretch32(&dst, &src, -10, -10, 20, 20, kStretchNearest, nullptr));
     const int64_t step = static_cast<int64_t>(50.0 / 30 * 65536);
     auto near = [&](int d) { return static_cast<int>((d * step) >> 16); };
@@ -136,11 +136,11 @@ TEST(Stretch32, OnlyTheClippedRectangleIsRecomputed) {
             if (inside)
                 ASSERT_EQ(dst.PixelGet(x, y), src.PixelGet(near(x), near(y))) << x << "," << y;
             else
-                ASSERT_EQ(dst.PixelGet(x, y), kMark) << x << "," << y;
+                ASSERT_EQ(dst.PixelGet(x, y), kStretchMark) << x << "," << y;
         }
     EXPECT_TRUE(Stretch32(&dst, &src, 40, 0, 10, 10, kStretchAverage, nullptr));
     EXPECT_TRUE(Stretch32(&dst, &src, 0, 0, 10, -5, kStretchAverage, nullptr));
-    EXPECT_EQ(dst.PixelGet(29, 29), kMark);
+    EXPECT_EQ(dst.PixelGet(29, 29), kStretchMark);
 }
 
 TEST(Stretch32, TiledSourcesAndDestinationsMatchThePlainStretch) {

@@ -23,7 +23,7 @@ public:
 };
 
 HWND FakeWindow() { return reinterpret_cast<HWND>(0x1234); }
-constexpr TBpp32 kGrey = Bpp32(0xFF808080u);
+constexpr TBpp32 kAntsGrey = Bpp32(0xFF808080u);
 constexpr TBpp32 kW = Bpp32(0xFFFFFFFFu);
 constexpr TBpp32 kB = Bpp32(0xFF000000u);
 
@@ -35,8 +35,8 @@ protected:
         view.Initialize(&doc);
         view.ResizeView(200, 100);
         system.rulerShow = false;
-        view.window->Fill(kGrey);
-        view.viewCache->Fill(kGrey);
+        view.window->Fill(kAntsGrey);
+        view.viewCache->Fill(kAntsGrey);
         select = doc.ActiveSelect();
         ASSERT_NE(select, nullptr);
         view.ImageToClient(0, 0, &ox, &oy);
@@ -80,13 +80,13 @@ TEST_F(ViewAntsTest, EveryOutlineGoesThroughTheImageInOneCopy) {
         for (int i = 0; i < count; ++i) select->ants.segments[i] = {i % 50, 5, false};
         select->ants.width = 100;
         select->ants.height = 60;
-        view.viewCache->Fill(kGrey);
+        view.viewCache->Fill(kAntsGrey);
         presenter.calls = 0;
         ASSERT_TRUE(view.ants->OnAnts(FakeWindow(), 0, 0, 0, false, false));
         EXPECT_EQ(presenter.calls, 1);
         EXPECT_EQ(view.ants->antsByImage, 1);
         const TBpp32 cache = view.viewCache->PixelGet(static_cast<int>(ox) + 1, static_cast<int>(oy) + 5);
-        EXPECT_EQ(cache == kGrey, count <= kAntsLongOutline);
+        EXPECT_EQ(cache == kAntsGrey, count <= kAntsLongOutline);
     }
 }
 
@@ -108,15 +108,15 @@ TEST_F(ViewAntsTest, DashOfFourShiftsOnePixelPerPhaseAndRepeatsAfterEight) {
 TEST_F(ViewAntsTest, RightAndBottomBordersArePaintedOnTheLastPixelInside) {
     SelectRect(0, 0, 100, 60);
     ASSERT_TRUE(view.ants->OnAnts(FakeWindow(), 0, 0, 0, false, false));
-    EXPECT_NE(At(99, 30), kGrey);
-    EXPECT_EQ(At(100, 30), kGrey);
-    EXPECT_NE(At(50, 59), kGrey);
-    EXPECT_EQ(At(50, 60), kGrey);
+    EXPECT_NE(At(99, 30), kAntsGrey);
+    EXPECT_EQ(At(100, 30), kAntsGrey);
+    EXPECT_NE(At(50, 59), kAntsGrey);
+    EXPECT_EQ(At(50, 60), kAntsGrey);
     // Inside the mask, the right edge of a smaller selection stays on its own column.
     SelectRect(10, 10, 20, 20);
     ASSERT_TRUE(view.ants->OnAnts(FakeWindow(), 0, 0, 0, false, false));
-    EXPECT_NE(At(30, 15), kGrey);
-    EXPECT_EQ(At(29, 15), kGrey);
+    EXPECT_NE(At(30, 15), kAntsGrey);
+    EXPECT_EQ(At(29, 15), kAntsGrey);
 }
 
 TEST_F(ViewAntsTest, NothingIsPaintedUnderTheRulers) {
@@ -128,7 +128,7 @@ TEST_F(ViewAntsTest, NothingIsPaintedUnderTheRulers) {
     int painted = 0;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x) {
-            const bool ant = view.ants->scratch.PixelGet(x, y) != kGrey;
+            const bool ant = view.ants->scratch.PixelGet(x, y) != kAntsGrey;
             painted += ant;
             if (x < kRulerSize || y < kRulerSize) {
                 EXPECT_FALSE(ant) << x << "," << y;

@@ -7,7 +7,7 @@
 namespace vuvo {
 namespace {
 
-uint32_t Rgb(TBpp32 c) { return c.c & 0x00FFFFFFu; }
+uint32_t PreviewRgb(TBpp32 c) { return c.c & 0x00FFFFFFu; }
 int Red(TBpp32 c) { return (c.c >> 16) & 0xFF; }
 int Sum(TBpp32 c) { return Red(c) + ((c.c >> 8) & 0xFF) + (c.c & 0xFF); }
 
@@ -36,10 +36,10 @@ TEST_F(LayerPreviewTest, LayerCentredAndFramedRedOnlyWhenActive) {
         SCOPED_TRACE(c.index);
         DisplayLayerPreview(nullptr, &view, c.index);
         const CImage32& out = *view.viewCache;
-        EXPECT_EQ(Rgb(out.PixelGet(150, 100)), c.inside);
-        EXPECT_EQ(Rgb(out.PixelGet(78, 53)), c.inside) << "inside both red frames";
-        EXPECT_EQ(Rgb(out.PixelGet(74, 100)), 0x808080u) << "left of the preview";
-        EXPECT_EQ(Rgb(out.PixelGet(225, 100)), 0x808080u) << "right of the preview";
+        EXPECT_EQ(PreviewRgb(out.PixelGet(150, 100)), c.inside);
+        EXPECT_EQ(PreviewRgb(out.PixelGet(78, 53)), c.inside) << "inside both red frames";
+        EXPECT_EQ(PreviewRgb(out.PixelGet(74, 100)), 0x808080u) << "left of the preview";
+        EXPECT_EQ(PreviewRgb(out.PixelGet(225, 100)), 0x808080u) << "right of the preview";
         const TBpp32 frame = out.PixelGet(75, 100), bottom = out.PixelGet(150, 149);
         EXPECT_LT(Sum(frame), 200) << "black frame";
         EXPECT_EQ(frame, bottom);
@@ -53,7 +53,7 @@ TEST_F(LayerPreviewTest, IndexOutsideTheStackOnlyRefreshesTheCache) {
     for (int index : {-1, 2}) {
         view.viewCache->Fill(Bpp32(0xFF000000u));
         DisplayLayerPreview(nullptr, &view, index);
-        EXPECT_EQ(Rgb(view.viewCache->PixelGet(150, 100)), 0x808080u);
+        EXPECT_EQ(PreviewRgb(view.viewCache->PixelGet(150, 100)), 0x808080u);
     }
 }
 

@@ -16,10 +16,10 @@ namespace {
 constexpr TBpp32 kBlack = Bpp32(0xFF000000u);
 
 // Drawn over black, a red guide pixel has only red and its white twin equal red, green and blue.
-bool Red(TBpp32 p) { return p.R() > 0 && p.G() == 0 && p.B() == 0; }
+bool IsSnapRed(TBpp32 p) { return p.R() > 0 && p.G() == 0 && p.B() == 0; }
 bool White(TBpp32 p) { return p.G() > 0 && p.R() == p.G() && p.G() == p.B(); }
 bool Untouched(TBpp32 p) { return p == kBlack; }
-// Red blended over a white square.
+// IsSnapRed blended over a white square.
 bool RedOverWhite(TBpp32 p) { return p.R() > p.G() && p.G() > 0 && p.G() == p.B(); }
 
 // A 200 x 150 canvas shown whole in a 200 x 150 window at 100 %, drawn at render scale 1 with the canvas
@@ -78,7 +78,7 @@ TEST_F(ViewSnapTest, EachRulerKindDrawsItsGuides) {
         image.Fill(kBlack);
         c.set();
         Draw();
-        for (auto [x, y] : c.red) EXPECT_TRUE(Red(image.PixelGet(x, y))) << x << "," << y;
+        for (auto [x, y] : c.red) EXPECT_TRUE(IsSnapRed(image.PixelGet(x, y))) << x << "," << y;
         for (auto [x, y] : c.white) EXPECT_TRUE(White(image.PixelGet(x, y))) << x << "," << y;
         for (auto [x, y] : c.clear) EXPECT_TRUE(Untouched(image.PixelGet(x, y))) << x << "," << y;
     }
@@ -89,7 +89,7 @@ TEST_F(ViewSnapTest, EachRulerKindDrawsItsGuides) {
     image.Fill(kBlack);
     Draw();
     int redColumns = 0;
-    for (int x = 0; x < 200; ++x) redColumns += Red(image.PixelGet(x, 75));
+    for (int x = 0; x < 200; ++x) redColumns += IsSnapRed(image.PixelGet(x, 75));
     EXPECT_GE(redColumns, 3);
 }
 
@@ -104,7 +104,7 @@ TEST_F(ViewSnapTest, NothingForOtherToolsOrWhenSkipped) {
     EXPECT_TRUE(Untouched(image.PixelGet(150, 75)));
     DidudTool().SetSelectPen();
     Draw();
-    EXPECT_TRUE(Red(image.PixelGet(150, 75))) << "the selection pen follows the rulers";
+    EXPECT_TRUE(IsSnapRed(image.PixelGet(150, 75))) << "the selection pen follows the rulers";
 }
 
 TEST_F(ViewSnapTest, RadialGuidesAreBrighterWhileEditing) {
@@ -128,7 +128,7 @@ TEST_F(ViewSnapTest, VanishingPointIsStoredOrClearedWhenTheLinesAreParallel) {
     EXPECT_EQ(align.vanishState[0], 4);
     EXPECT_EQ(align.vanishState[1], 100);
     EXPECT_EQ(align.vanishState[2], 50);
-    EXPECT_TRUE(Red(image.PixelGet(100, 50))) << "the rays start at the vanishing point";
+    EXPECT_TRUE(IsSnapRed(image.PixelGet(100, 50))) << "the rays start at the vanishing point";
 
     image.Fill(kBlack);
     align.vanishPoints = {TAlignPoint{0, 0}, TAlignPoint{40, 20}, TAlignPoint{0, 100}, TAlignPoint{40, 120}};
@@ -142,7 +142,7 @@ TEST_F(ViewSnapTest, VanishingPointIsStoredOrClearedWhenTheLinesAreParallel) {
     align.vanishState = {1, 0, 0};
     view.aux->snapEdit.pointer = TAlignPoint{120, 20};
     Draw();
-    EXPECT_TRUE(Red(image.PixelGet(70, 20)));
+    EXPECT_TRUE(IsSnapRed(image.PixelGet(70, 20)));
     EXPECT_TRUE(White(image.PixelGet(70, 21)));
 }
 
@@ -154,7 +154,7 @@ TEST_F(ViewSnapTest, MarkerSquaresAtRenderScaleAndInTheTilePath) {
     Draw();
     EXPECT_TRUE(White(image.PixelGet(77, 77))) << "7 x 7 white square";
     EXPECT_TRUE(RedOverWhite(image.PixelGet(78, 78))) << "5 x 5 red square inside";
-    EXPECT_TRUE(Red(image.PixelGet(108, 80))) << "cross of +-30";
+    EXPECT_TRUE(IsSnapRed(image.PixelGet(108, 80))) << "cross of +-30";
     EXPECT_TRUE(Untouched(image.PixelGet(112, 80)));
 
     image.Fill(kBlack);
@@ -163,8 +163,8 @@ TEST_F(ViewSnapTest, MarkerSquaresAtRenderScaleAndInTheTilePath) {
     view.mz = 0.75;  // the tile path's cross reaches 30 / 0.75 = 40
     view.aux->DrawBrushSnapGPU(&image, &clip);  // (50, 40) at (110, 80)
     EXPECT_TRUE(RedOverWhite(image.PixelGet(110, 80)));
-    EXPECT_TRUE(Red(image.PixelGet(130, 80)));
-    EXPECT_TRUE(Red(image.PixelGet(150, 80)));
+    EXPECT_TRUE(IsSnapRed(image.PixelGet(130, 80)));
+    EXPECT_TRUE(IsSnapRed(image.PixelGet(150, 80)));
     EXPECT_TRUE(Untouched(image.PixelGet(152, 80)));
 
     image.Fill(kBlack);
@@ -195,7 +195,7 @@ TEST_F(ViewSnapTest, CurveRulerHandlesCurveAndControlFrame) {
     EXPECT_EQ(s.curveHandles[2], NRECT(135, 85, 16, 16));
     EXPECT_EQ(image.PixelGet(120, 30), Bpp32(0xFF00FF00u)) << "the last icon is copied in";
     EXPECT_TRUE(White(image.PixelGet(143, 65))) << "round handle: white disc inside a red one";
-    EXPECT_TRUE(Red(image.PixelGet(143, 58)));
+    EXPECT_TRUE(IsSnapRed(image.PixelGet(143, 58)));
     EXPECT_TRUE(RedOverWhite(image.PixelGet(40, 60))) << "a handle at each curve point";
 
     // Editing: no frame, and the pointer joins the curve as its last handle.

@@ -26,7 +26,7 @@ CDidudVector::~CDidudVector() = default;
 
 namespace {
 
-int Trunc(double v) { return TruncClamp(v); }
+int TruncObject(double v) { return TruncClamp(v); }
 
 // Copies every cell of source into dst after sizing dst like it, so absent tiles stay absent.
 template <class TTile>
@@ -162,12 +162,12 @@ bool CDidudVector::SetProp(const CVectorProp& source) {
 
 void CDidudVector::SetRect(double x, double y, double w, double h) {
     prop.type = kVectorRect;
-    rect.Set(Trunc(x), Trunc(y), Trunc(w), Trunc(h));
+    rect.Set(TruncObject(x), TruncObject(y), TruncObject(w), TruncObject(h));
 }
 
 void CDidudVector::SetEllipse(double x, double y, double w, double h) {
     prop.type = kVectorEllipse;
-    rect.Set(Trunc(x), Trunc(y), Trunc(w), Trunc(h));
+    rect.Set(TruncObject(x), TruncObject(y), TruncObject(w), TruncObject(h));
 }
 
 void CDidudVector::SetFrameRect(double x, double y, double w, double h, double width) {
@@ -180,8 +180,8 @@ void CDidudVector::SetFrameRect(double x, double y, double w, double h, double w
         y += h;
         h = -h;
     }
-    rect.Set(Trunc(x), Trunc(y), Trunc(w), Trunc(h));
-    prop.lineWidth = Trunc(width);
+    rect.Set(TruncObject(x), TruncObject(y), TruncObject(w), TruncObject(h));
+    prop.lineWidth = TruncObject(width);
 }
 
 bool CDidudVector::SetPolygon(const CPointList& points, bool round, double roundRate) {
@@ -196,7 +196,7 @@ bool CDidudVector::SetPolygon(const CPointList& points, bool round, double round
 bool CDidudVector::SetLine(const CPointList& points, bool round, double roundRate, double width) {
     if (!PointCountAllowed(static_cast<int64_t>(points.size()))) return false;
     prop.type = kVectorLine;
-    prop.lineWidth = Trunc(width);
+    prop.lineWidth = TruncObject(width);
     prop.round = round;
     prop.roundRate = roundRate;
     vertices = points;
@@ -206,7 +206,7 @@ bool CDidudVector::SetLine(const CPointList& points, bool round, double roundRat
 bool CDidudVector::SetFrame(const CPointList& points, double width) {
     if (!PointCountAllowed(static_cast<int64_t>(points.size()))) return false;
     prop.type = kVectorFrame;
-    prop.lineWidth = Trunc(width);
+    prop.lineWidth = TruncObject(width);
     vertices = points;
     return true;
 }
@@ -215,7 +215,7 @@ bool CDidudVector::SetStroke(const std::vector<CStrokePoint>& points, double wid
                              bool usePressure) {
     if (!PointCountAllowed(static_cast<int64_t>(points.size()))) return false;
     prop.type = kVectorStroke;
-    prop.lineWidth = Trunc(width);
+    prop.lineWidth = TruncObject(width);
     prop.minWidthRate = minWidthRate;
     prop.usePressure = usePressure;
     strokePoints = points;

@@ -17,8 +17,8 @@ namespace vuvo {
 
 namespace {
 
-constexpr TBpp32 kBlack = Bpp32(0xFF000000u);
-constexpr TBpp32 kWhite = Bpp32(0xFFFFFFFFu);
+constexpr TBpp32 kAuxBlack = Bpp32(0xFF000000u);
+constexpr TBpp32 kAuxWhite = Bpp32(0xFFFFFFFFu);
 constexpr TBpp32 kBlue = Bpp32(0xFF0000FFu);
 constexpr TBpp32 kRed = Bpp32(0xFFFF0000u);
 
@@ -29,13 +29,13 @@ bool InRows(const NRECT* clip, int y) { return y >= clip->y && y < clip->y + cli
 void GridColumn(CImage32* img, const NRECT* clip, int x, int y0, int y1, TBpp32 c, unsigned char a, bool twin) {
     if (!InColumns(clip, x) || x < 0 || x > img->width) return;
     img->DrawYLine(x, y0, y1, c, a);
-    if (twin) img->DrawYLine(x + 1, y0, y1, kWhite, a);
+    if (twin) img->DrawYLine(x + 1, y0, y1, kAuxWhite, a);
 }
 
 void GridRow(CImage32* img, const NRECT* clip, int y, int x0, int x1, TBpp32 c, unsigned char a, bool twin) {
     if (!InRows(clip, y) || y < 0 || y > img->height) return;
     img->DrawXLine(x0, x1, y, c, a);
-    if (twin) img->DrawXLine(x0, x1, y + 1, kWhite, a);
+    if (twin) img->DrawXLine(x0, x1, y + 1, kAuxWhite, a);
 }
 
 unsigned char PixelGridAlpha(int k, int period) {
@@ -62,7 +62,7 @@ void CDidudViewAux::DrawGrid(CImage32* image, const NRECT* clip) const {
     if (pixelGrid || sys.grid.unit == 0) {
         const int sx = pixelGrid ? 1 : sys.grid.spacingX, sy = pixelGrid ? 1 : sys.grid.spacingY;
         if (sx <= 0 || sy <= 0) return;
-        const TBpp32 c = pixelGrid ? kBlack : kBlue;
+        const TBpp32 c = pixelGrid ? kAuxBlack : kBlue;
         auto alpha = [&](int k) -> unsigned char {
             if (pixelGrid) return PixelGridAlpha(k, sys.gridZoom);
             return k % 10 == 0 ? 64 : 32;
@@ -182,10 +182,10 @@ void CDidudViewAux::DrawComicTemplate(CImage32* image) const {
 // A corner mark at bleed-box corner (x, y); (sx, sy) point away from the box.
 void CDidudViewAux::CornerMark(CImage32* image, double x, double y, double sx, double sy, double len,
                                double e) const {
-    DrawRotLine(image, x, y, x, y + sy * len, kBlack, 255, true);
-    DrawRotLine(image, x - sx * e, y, x - sx * e, y + sy * len, kBlack, 255, true);
-    DrawRotLine(image, x, y, x + sx * len, y, kBlack, 255, true);
-    DrawRotLine(image, x, y - sy * e, x + sx * len, y - sy * e, kBlack, 255, true);
+    DrawRotLine(image, x, y, x, y + sy * len, kAuxBlack, 255, true);
+    DrawRotLine(image, x - sx * e, y, x - sx * e, y + sy * len, kAuxBlack, 255, true);
+    DrawRotLine(image, x, y, x + sx * len, y, kAuxBlack, 255, true);
+    DrawRotLine(image, x, y - sy * e, x + sx * len, y - sy * e, kAuxBlack, 255, true);
 }
 
 void CDidudViewAux::DrawTombo(CImage32* image) const {
@@ -199,10 +199,10 @@ void CDidudViewAux::DrawTombo(CImage32* image) const {
     const double E = Cm2Pixel(B, dpi) * z;
     const double D = Cm2Pixel(e->outerWidth + 2 * B, dpi) * z / 2;
     const double R = Cm2Pixel(e->outerHeight + 2 * B, dpi) * z / 2;
-    auto up = [&](double x) { DrawRotLine(image, x, cy - R, x, cy - R - L, kBlack, 255, true); };
-    auto down = [&](double x) { DrawRotLine(image, x, cy + R, x, cy + R + L, kBlack, 255, true); };
-    auto leftMark = [&](double x) { DrawRotLine(image, x, cy, x - L, cy, kBlack, 255, true); };
-    auto rightMark = [&](double x) { DrawRotLine(image, x, cy, x + L, cy, kBlack, 255, true); };
+    auto up = [&](double x) { DrawRotLine(image, x, cy - R, x, cy - R - L, kAuxBlack, 255, true); };
+    auto down = [&](double x) { DrawRotLine(image, x, cy + R, x, cy + R + L, kAuxBlack, 255, true); };
+    auto leftMark = [&](double x) { DrawRotLine(image, x, cy, x - L, cy, kAuxBlack, 255, true); };
+    auto rightMark = [&](double x) { DrawRotLine(image, x, cy, x + L, cy, kAuxBlack, 255, true); };
     if (!e->spread) {
         CornerMark(image, cx - D, cy - R, -1, -1, L, E);
         CornerMark(image, cx + D, cy - R, 1, -1, L, E);
@@ -280,7 +280,7 @@ void RulerLabel(CImage32* img, int j, int x, int y, TBpp32 colour) {
 }  // namespace
 
 void CDidudViewAux::DrawRulerH(CImage32* img, double originX, double s, int n, int u, bool mirror) {
-    const TBpp32 fg = mirror ? kWhite : kBlack;
+    const TBpp32 fg = mirror ? kAuxWhite : kAuxBlack;
     for (int pass = 1; pass >= -1; pass -= 2) {
         int lastLabel = -9999999, lastTick = -9999999;
         const double dir = (mirror ? -pass : pass) * s;
@@ -307,10 +307,10 @@ void CDidudViewAux::DrawRulerV(CImage32* img, double originY, double s, int n, i
             if ((dir > 0 && y > img->height + 21) || (dir < 0 && y < -21)) break;
             const TRulerStep st = RulerStep(j, y, u, s, &lastLabel, &lastTick);
             if (st.tick) {
-                img->DrawXLine(st.top, 19, y, kBlack, 255);
-                if (st.second) img->DrawXLine(st.top, 19, y + 1, kBlack, 255);
+                img->DrawXLine(st.top, 19, y, kAuxBlack, 255);
+                if (st.second) img->DrawXLine(st.top, 19, y + 1, kAuxBlack, 255);
             }
-            if (st.label && y >= -20 && y < img->height + 20) RulerLabel(img, j, 1, y + 2, kBlack);
+            if (st.label && y >= -20 && y < img->height + 20) RulerLabel(img, j, 1, y + 2, kAuxBlack);
         }
     }
 }
@@ -319,15 +319,15 @@ void CDidudViewAux::UpdateRuler() {
     CImage32& h = view->rulerH;
     CImage32& v = view->rulerV;
     const bool mirror = view->info->UseMirror();
-    h.Fill(mirror ? kBlack : kWhite);
-    v.Fill(kWhite);
+    h.Fill(mirror ? kAuxBlack : kAuxWhite);
+    v.Fill(kAuxWhite);
     const CDidudEngine* e = view->engine;
     if (rulerBlank != 0 || e == nullptr) return;
-    const TBpp32 fg = mirror ? kWhite : kBlack;
+    const TBpp32 fg = mirror ? kAuxWhite : kAuxBlack;
     h.DrawXLine(0, h.width, 19, fg, 255);
     h.DrawXLine(0, h.width, 18, fg, 255);
-    v.DrawYLine(19, 0, v.height, kBlack, 255);
-    v.DrawYLine(18, 0, v.height, kBlack, 255);
+    v.DrawYLine(19, 0, v.height, kAuxBlack, 255);
+    v.DrawYLine(18, 0, v.height, kAuxBlack, 255);
 
     double ox = 0.0, oy = 0.0;
     view->ImageToClient(0.0, 0.0, &ox, &oy);
@@ -342,7 +342,7 @@ void CDidudViewAux::UpdateRuler() {
     const int nw = count(e->width), nh = count(e->height);
     DrawRulerH(&h, ox, s, nw, unit(nw), mirror);
     DrawRulerV(&v, oy, s, nh, unit(nh));
-    h.DrawYLine(view->PointerX(), 0, 20, mirror ? kWhite : kRed, 128);
+    h.DrawYLine(view->PointerX(), 0, 20, mirror ? kAuxWhite : kRed, 128);
     v.DrawXLine(0, 20, view->PointerY(), kRed, 128);
 }
 

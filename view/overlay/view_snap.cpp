@@ -20,8 +20,8 @@ namespace vuvo {
 
 namespace {
 
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000u);
-constexpr TBpp32 kWhite = Bpp32(0xFFFFFFFFu);
+constexpr TBpp32 kSnapRed = Bpp32(0xFFFF0000u);
+constexpr TBpp32 kSnapWhite = Bpp32(0xFFFFFFFFu);
 constexpr double kPi = std::numbers::pi;
 
 using TPoint = CVector2<double>;
@@ -53,11 +53,11 @@ void PlotLine(CImage32* img, double x0, double y0, double x1, double y1, TBpp32 
 // A red line with a white twin one pixel lower (mostly horizontal) or one pixel right.
 void RedLine(CImage32* img, double x0, double y0, double x1, double y1, int alpha) {
     const unsigned char a = Alpha(alpha);
-    PlotLine(img, x0, y0, x1, y1, kRed, a);
+    PlotLine(img, x0, y0, x1, y1, kSnapRed, a);
     if (std::fabs(x1 - x0) > std::fabs(y1 - y0))
-        PlotLine(img, x0, y0 + 1, x1, y1 + 1, kWhite, a);
+        PlotLine(img, x0, y0 + 1, x1, y1 + 1, kSnapWhite, a);
     else
-        PlotLine(img, x0 + 1, y0, x1 + 1, y1, kWhite, a);
+        PlotLine(img, x0 + 1, y0, x1 + 1, y1, kSnapWhite, a);
 }
 
 void RedLine(CImage32* img, TPoint a, TPoint b, int alpha) { RedLine(img, a.x, a.y, b.x, b.y, alpha); }
@@ -80,8 +80,8 @@ void RedCross(CImage32* img, TPoint p, double half, int alpha) {
 void Marker(CImage32* img, TPoint p, double half) {
     RedCross(img, p, half, 128);
     const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-    img->Fill(x - 3, y - 3, 7, 7, kWhite, 128);
-    img->Fill(x - 2, y - 2, 5, 5, kRed, 128);
+    img->Fill(x - 3, y - 3, 7, 7, kSnapWhite, 128);
+    img->Fill(x - 2, y - 2, 5, 5, kSnapRed, 128);
 }
 
 bool MarkerSet(const CDidudView& view, const CDidudAlign& align) {
@@ -122,7 +122,7 @@ void CDidudViewAux::DrawBrushSnap(CImage32* image, const NRECT* clip, bool skip)
             }
             if (editing) {
                 const TPoint b = place(snapEdit.base);
-                image->Fill(static_cast<int>(b.x - 3), static_cast<int>(b.y - 3), 6, 6, kRed, 196);
+                image->Fill(static_cast<int>(b.x - 3), static_cast<int>(b.y - 3), 6, 6, kSnapRed, 196);
             }
             break;
         }
@@ -259,8 +259,8 @@ void CDidudViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT* clip, bool 
     if (editing && !e->IsCtrlKeyDown()) kept.push_back(q);
     for (const TPoint& k : kept) {
         const int x = static_cast<int>(k.x), y = static_cast<int>(k.y);
-        image->Fill(x - 3, y - 3, 6, 6, kWhite, 196);
-        image->Fill(x - 2, y - 2, 4, 4, kRed, 196);
+        image->Fill(x - 3, y - 3, 6, 6, kSnapWhite, 196);
+        image->Fill(x - 2, y - 2, 4, 4, kSnapRed, 196);
     }
 
     align.curveWork.clear();
@@ -282,17 +282,17 @@ void CDidudViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT* clip, bool 
             x -= grow;
             w += 2 * grow;
         }
-        image->DrawXLine(x, x + w, y, kRed, 196);
-        image->DrawXLine(x, x + w, y + h, kRed, 196);
-        image->DrawYLine(x, y, y + h, kRed, 196);
-        image->DrawYLine(x + w, y, y + h, kRed, 196);
-        image->DrawXLine(x + 1, x + w - 1, y + 1, kWhite, 196);
-        image->DrawXLine(x + 1, x + w - 1, y + h - 1, kWhite, 196);
-        image->DrawYLine(x + 1, y + 1, y + h - 1, kWhite, 196);
-        image->DrawYLine(x + w - 1, y + 1, y + h - 1, kWhite, 196);
+        image->DrawXLine(x, x + w, y, kSnapRed, 196);
+        image->DrawXLine(x, x + w, y + h, kSnapRed, 196);
+        image->DrawYLine(x, y, y + h, kSnapRed, 196);
+        image->DrawYLine(x + w, y, y + h, kSnapRed, 196);
+        image->DrawXLine(x + 1, x + w - 1, y + 1, kSnapWhite, 196);
+        image->DrawXLine(x + 1, x + w - 1, y + h - 1, kSnapWhite, 196);
+        image->DrawYLine(x + 1, y + 1, y + h - 1, kSnapWhite, 196);
+        image->DrawYLine(x + w - 1, y + 1, y + h - 1, kSnapWhite, 196);
         snapEdit.curveBar.Set(x, y - 24, w, 24);
         const NRECT& bar = snapEdit.curveBar;
-        image->Fill(bar.x, bar.y, bar.w, bar.h, kRed, 196);
+        image->Fill(bar.x, bar.y, bar.w, bar.h, kSnapRed, 196);
         for (int i = 0; i < 4; ++i) {
             const int ix = i < 3 ? bar.x + 2 + 22 * i : bar.x + bar.w - 22;
             snapEdit.curveIconRects[i].Set(ix, bar.y + 2, 20, 20);
@@ -305,9 +305,9 @@ void CDidudViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT* clip, bool 
             CCircleInfo<TBpp32> disc;
             disc.samples = 5;
             disc.compose = true;
-            disc.color = kRed;
+            disc.color = kSnapRed;
             FillCircleAA(image, r.x + 8, r.y + 8, 8, &disc);
-            disc.color = kWhite;
+            disc.color = kSnapWhite;
             FillCircleAA(image, r.x + 8, r.y + 8, 6, &disc);
         }
     }

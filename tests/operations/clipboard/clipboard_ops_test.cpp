@@ -16,7 +16,7 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kClipRed = Bpp32(0xFFFF0000);
 
 template <class TTile, class P>
 void Paint(TTile& image, int x, int y, int w, int h, P colour) {
@@ -62,7 +62,7 @@ public:
 
 TEST_F(ClipboardOpsTest, SelectedCopyPastesInPlaceInItsDocumentAndAtTheOriginElsewhere) {
     Start(300, 200);
-    Paint(doc.ActiveLayer()->image32, 50, 40, 30, 20, kRed);
+    Paint(doc.ActiveLayer()->image32, 50, 40, 30, 20, kClipRed);
     SelectBox(50, 40, 30, 20);
     ASSERT_TRUE(EventCopy(context));
     EXPECT_EQ(system.copyDpi, doc.Dpi());
@@ -73,8 +73,8 @@ TEST_F(ClipboardOpsTest, SelectedCopyPastesInPlaceInItsDocumentAndAtTheOriginEls
     EXPECT_EQ(doc.ActiveIndex(), 1);
     EXPECT_EQ(LastLabel(), "Paste (32bpp)");
     const CImageTile32& pasted = Layer(1)->image32;
-    EXPECT_EQ(pasted.PixelGet(50, 40).c, kRed.c);
-    EXPECT_EQ(pasted.PixelGet(79, 59).c, kRed.c);
+    EXPECT_EQ(pasted.PixelGet(50, 40).c, kClipRed.c);
+    EXPECT_EQ(pasted.PixelGet(79, 59).c, kClipRed.c);
     EXPECT_EQ(pasted.PixelGet(49, 40).A(), 0);
     EXPECT_EQ(pasted.PixelGet(0, 0).A(), 0);
 
@@ -86,8 +86,8 @@ TEST_F(ClipboardOpsTest, SelectedCopyPastesInPlaceInItsDocumentAndAtTheOriginEls
     otherContext.engine = &other;
     otherContext.undo = &otherUndo;
     ASSERT_EQ(EventPaste(otherContext, nullptr), kUpdateAfterPaste);
-    EXPECT_EQ(other.LayerAt(1)->image32.PixelGet(0, 0).c, kRed.c);
-    EXPECT_EQ(other.LayerAt(1)->image32.PixelGet(29, 19).c, kRed.c);
+    EXPECT_EQ(other.LayerAt(1)->image32.PixelGet(0, 0).c, kClipRed.c);
+    EXPECT_EQ(other.LayerAt(1)->image32.PixelGet(29, 19).c, kClipRed.c);
     EXPECT_EQ(other.LayerAt(1)->image32.PixelGet(30, 20).A(), 0);
 
     // An imported file just after the copy lands at the copy position too.
@@ -103,17 +103,17 @@ TEST_F(ClipboardOpsTest, WholeLayerCopyPastesAtTheOrigin) {
     Start(100, 80);
     system.copyX = 30;  // a stale position from an earlier copy
     system.copyY = 30;
-    Paint(doc.ActiveLayer()->image32, 0, 0, 5, 5, kRed);
+    Paint(doc.ActiveLayer()->image32, 0, 0, 5, 5, kClipRed);
     ASSERT_TRUE(EventCopy(context));
     ASSERT_EQ(EventPaste(context, nullptr), kUpdateAfterPaste);
-    EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(0, 0).c, kRed.c);
+    EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(0, 0).c, kClipRed.c);
     EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(30, 30).A(), 0);
 }
 
 TEST_F(ClipboardOpsTest, CopySourceIsTheDocumentNotItsAddress) {
     auto first = std::make_unique<CDidudEngine>(&align, &system);
     ASSERT_TRUE(first->Initialize(100, 80, kLayer32));
-    Paint(first->ActiveLayer()->image32, 20, 10, 4, 4, kRed);
+    Paint(first->ActiveLayer()->image32, 20, 10, 4, 4, kClipRed);
     CFillInfo<TBpp8> sel;
     sel.color = TBpp8{255};
     first->ActiveSelect()->mask.Fill(&sel, 20, 10, 4, 4);
@@ -137,7 +137,7 @@ TEST_F(ClipboardOpsTest, CopySourceIsTheDocumentNotItsAddress) {
     secondContext.engine = second.get();
     secondContext.undo = &secondUndo;
     ASSERT_EQ(EventPaste(secondContext, nullptr), kUpdateAfterPaste);
-    EXPECT_EQ(second->ActiveLayer()->image32.PixelGet(0, 0).c, kRed.c)
+    EXPECT_EQ(second->ActiveLayer()->image32.PixelGet(0, 0).c, kClipRed.c)
         << (oldAddress == second.get() ? "same address reused" : "different address");
     EXPECT_EQ(second->ActiveLayer()->image32.PixelGet(20, 10).A(), 0);
 }
@@ -183,13 +183,13 @@ TEST_F(ClipboardOpsTest, WidePastesGrowTheNewLayerWithinTheCanvasLimit) {
     Start(300, 200);
     CImage32 image;
     ASSERT_TRUE(image.Resize(500, 10));
-    image.Fill(0, 0, 500, 10, kRed);
+    image.Fill(0, 0, 500, 10, kClipRed);
     ASSERT_TRUE(EventAddImage(context, &image, 250, 195, "Paste (32bpp)"));
     const CDidudLayer* layer = doc.ActiveLayer();
     EXPECT_EQ(layer->image32.width, 750);
     EXPECT_EQ(layer->image32.height, 205);
-    EXPECT_EQ(layer->image32.PixelGet(749, 204).c, kRed.c);
-    EXPECT_EQ(layer->image32.PixelGet(250, 195).c, kRed.c);
+    EXPECT_EQ(layer->image32.PixelGet(749, 204).c, kClipRed.c);
+    EXPECT_EQ(layer->image32.PixelGet(250, 195).c, kClipRed.c);
     EXPECT_EQ(layer->image32.PixelGet(249, 195).A(), 0);
 
     // A paste that would take a layer past 32760 pixels is refused before the layer is added.
@@ -255,7 +255,7 @@ TEST_F(ClipboardOpsTest, CutFadesBySelectionOnEveryDepth) {
     // A soft selection (value 128) over the left half of a painted square.
     {
         Start(64, 64);
-        Paint(doc.ActiveLayer()->image32, 0, 0, 16, 16, kRed);
+        Paint(doc.ActiveLayer()->image32, 0, 0, 16, 16, kClipRed);
         SelectBox(0, 0, 8, 16, 128);
         ASSERT_EQ(EventCut(context), kUpdateAfterCut);
         EXPECT_EQ(LastLabel(), "Cut");
@@ -293,7 +293,7 @@ TEST_F(ClipboardOpsTest, CutFadesBySelectionOnEveryDepth) {
 
 TEST_F(ClipboardOpsTest, FailedClipboardWritesAreReportedAndACutThenErasesNothing) {
     Start(64, 64);
-    Paint(doc.ActiveLayer()->image32, 0, 0, 16, 16, kRed);
+    Paint(doc.ActiveLayer()->image32, 0, 0, 16, 16, kClipRed);
     SelectBox(0, 0, 8, 8);
     clip.SetHeldElsewhere(true);
     EXPECT_FALSE(EventCopy(context));
@@ -301,7 +301,7 @@ TEST_F(ClipboardOpsTest, FailedClipboardWritesAreReportedAndACutThenErasesNothin
     bool written = true;
     EXPECT_EQ(EventCut(context, &written), 0);
     EXPECT_FALSE(written);
-    EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(2, 2).c, kRed.c);
+    EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(2, 2).c, kClipRed.c);
     EXPECT_FALSE(undo.CanUndo());
 
     clip.SetHeldElsewhere(false);
@@ -309,17 +309,17 @@ TEST_F(ClipboardOpsTest, FailedClipboardWritesAreReportedAndACutThenErasesNothin
     EXPECT_FALSE(EventCopy(context));
     EXPECT_EQ(EventCut(context, &written), 0);
     EXPECT_FALSE(written);
-    EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(2, 2).c, kRed.c);
+    EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(2, 2).c, kClipRed.c);
 }
 
 TEST_F(ClipboardOpsTest, CutWithoutSelectedContentOnlyRecordsTheSource) {
     Start(64, 64);
     doc.SetDpi(350);
-    Paint(doc.ActiveLayer()->image32, 0, 0, 16, 16, kRed);
+    Paint(doc.ActiveLayer()->image32, 0, 0, 16, 16, kClipRed);
     EXPECT_EQ(EventCut(context), 0);
     EXPECT_EQ(system.copyDpi, 350);
     EXPECT_EQ(system.copySerial, doc.Serial());
-    EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(2, 2).c, kRed.c);
+    EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(2, 2).c, kClipRed.c);
     EXPECT_FALSE(undo.CanUndo());
 }
 
@@ -328,12 +328,12 @@ TEST_F(ClipboardOpsTest, LayerMovedUpAndLeftCopiesFromItsContent) {
     CDidudLayer* layer = doc.ActiveLayer();
     layer->ofsx = -10;
     layer->ofsy = -6;
-    Paint(layer->image32, 12, 9, 3, 3, kRed);
+    Paint(layer->image32, 12, 9, 3, 3, kClipRed);
     ASSERT_TRUE(EventCopy(context));
     ASSERT_EQ(EventPaste(context, nullptr), kUpdateAfterPaste);
     const CImageTile32& pasted = doc.ActiveLayer()->image32;
-    EXPECT_EQ(pasted.PixelGet(0, 0).c, kRed.c);
-    EXPECT_EQ(pasted.PixelGet(2, 2).c, kRed.c);
+    EXPECT_EQ(pasted.PixelGet(0, 0).c, kClipRed.c);
+    EXPECT_EQ(pasted.PixelGet(2, 2).c, kClipRed.c);
     EXPECT_EQ(pasted.PixelGet(3, 3).A(), 0);
 }
 
@@ -346,22 +346,22 @@ TEST_F(ClipboardOpsTest, FolderCopiesItsComposite) {
     CDidudLayer* inner = doc.AddLayer32(&index, true);
     ASSERT_NE(inner, nullptr);
     ASSERT_EQ(inner->parentId, folderId);
-    Paint(inner->image32, 10, 10, 8, 8, kRed);
+    Paint(inner->image32, 10, 10, 8, 8, kClipRed);
     doc.SetActiveByID(folderId);
     ASSERT_TRUE(doc.ActiveLayer()->TypeFolder());
     SelectBox(12, 12, 10, 10);
     ASSERT_TRUE(EventCopy(context));
     ASSERT_EQ(EventPaste(context, nullptr), kUpdateAfterPaste);
     const CImageTile32& pasted = doc.ActiveLayer()->image32;
-    EXPECT_EQ(pasted.PixelGet(12, 12).c, kRed.c);
-    EXPECT_EQ(pasted.PixelGet(17, 17).c, kRed.c);
+    EXPECT_EQ(pasted.PixelGet(12, 12).c, kClipRed.c);
+    EXPECT_EQ(pasted.PixelGet(17, 17).c, kClipRed.c);
     EXPECT_EQ(pasted.PixelGet(18, 18).A(), 0);
     EXPECT_EQ(pasted.PixelGet(10, 10).A(), 0) << "outside the selection";
 }
 
 TEST_F(ClipboardOpsTest, MergedCopyTakesTheComposite) {
     Start(64, 64);
-    Paint(doc.ActiveLayer()->image32, 0, 0, 10, 10, kRed);
+    Paint(doc.ActiveLayer()->image32, 0, 0, 10, 10, kClipRed);
     int index = 0;
     CDidudLayer* top = doc.AddLayer32(&index, false);
     ASSERT_NE(top, nullptr);
@@ -370,7 +370,7 @@ TEST_F(ClipboardOpsTest, MergedCopyTakesTheComposite) {
     ASSERT_TRUE(EventCopyCombined(context));
     ASSERT_EQ(EventPaste(context, nullptr), kUpdateAfterPaste);
     const CImageTile32& pasted = doc.ActiveLayer()->image32;
-    EXPECT_EQ(pasted.PixelGet(4, 4).c, kRed.c);
+    EXPECT_EQ(pasted.PixelGet(4, 4).c, kClipRed.c);
     EXPECT_EQ(pasted.PixelGet(5, 5).c, 0xFF0000FFu);
     EXPECT_EQ(pasted.PixelGet(8, 8).A(), 0);
 }

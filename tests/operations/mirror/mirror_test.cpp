@@ -6,7 +6,7 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kMirrorRed = Bpp32(0xFFFF0000);
 constexpr TBpp32 kBlue = Bpp32(0xFF0000FF);
 
 class MirrorTest : public OperationTest {
@@ -37,7 +37,7 @@ TEST_F(MirrorTest, RotationArgumentsTurnTheCanvasUnderTheirLabelsAndUndoTurnsBac
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Start(200, 100);
-        Paint(10, 20, 1, 1, kRed);
+        Paint(10, 20, 1, 1, kMirrorRed);
         EXPECT_EQ(RotateLabel(c.argument), c.label);
         EXPECT_EQ(EventRotate(context, c.argument), 0xAA0);
         ASSERT_EQ(undo.Count(), 1);
@@ -46,35 +46,35 @@ TEST_F(MirrorTest, RotationArgumentsTurnTheCanvasUnderTheirLabelsAndUndoTurnsBac
         EXPECT_EQ(undo.NextUndo()->rotType, c.recorded);
         EXPECT_EQ(doc.width, c.w);
         EXPECT_EQ(doc.height, c.h);
-        EXPECT_EQ(Pixel(c.x, c.y), kRed.c);
+        EXPECT_EQ(Pixel(c.x, c.y), kMirrorRed.c);
         EXPECT_TRUE(doc.edited);
         ASSERT_TRUE(undo.PopUndo(doc));
         EXPECT_EQ(doc.width, 200);
-        EXPECT_EQ(Pixel(10, 20), kRed.c);
+        EXPECT_EQ(Pixel(10, 20), kMirrorRed.c);
     }
     for (const int bad : {-1, 5, 40}) {
         SCOPED_TRACE(bad);
         Start(200, 100);
-        Paint(10, 20, 1, 1, kRed);
+        Paint(10, 20, 1, 1, kMirrorRed);
         doc.edited = false;
         EXPECT_EQ(RotateLabel(bad), "");
         EXPECT_EQ(EventRotate(context, bad), 0);
         EXPECT_EQ(undo.Count(), 0);
         EXPECT_FALSE(doc.edited);
-        EXPECT_EQ(Pixel(10, 20), kRed.c);
+        EXPECT_EQ(Pixel(10, 20), kMirrorRed.c);
     }
 }
 
 TEST_F(MirrorTest, RectangleSelectionMirrorsInsideItsBoundsAndKeepsTheMask) {
     Start(64, 64);
-    Paint(0, 0, 64, 64, kRed);
+    Paint(0, 0, 64, 64, kMirrorRed);
     Paint(12, 12, 1, 1, kBlue);
     SelectBox(10, 10, 20, 10);
     doc.ActiveSelect()->selectType = kSelectRect;
     EXPECT_EQ(EventLayerMirror(context), 0x121);
     EXPECT_EQ(LastLabel(), "Layer Edit (Mirror)");
     EXPECT_EQ(Pixel(27, 12), kBlue.c);  // 10 + (29 - 12)
-    EXPECT_EQ(Pixel(12, 12), kRed.c);
+    EXPECT_EQ(Pixel(12, 12), kMirrorRed.c);
     EXPECT_EQ(MaskAt(12, 12), 255);
     EXPECT_EQ(MaskAt(30, 12), 0);
     ASSERT_TRUE(undo.PopUndo(doc));
@@ -87,7 +87,7 @@ TEST_F(MirrorTest, RectangleSelectionMirrorsInsideItsBoundsAndKeepsTheMask) {
 
 TEST_F(MirrorTest, FreeSelectionMovesPixelsAndMaskTogether) {
     Start(64, 64);
-    Paint(0, 0, 64, 64, kRed);
+    Paint(0, 0, 64, 64, kMirrorRed);
     Paint(10, 15, 1, 1, kBlue);
     // An L: the top bar (10..19, 10..11) and the left leg (10..11, 12..19).
     SelectBox(10, 10, 10, 2);
@@ -95,14 +95,14 @@ TEST_F(MirrorTest, FreeSelectionMovesPixelsAndMaskTogether) {
     EXPECT_EQ(EventLayerMirror(context), 0x121);
     EXPECT_EQ(Pixel(19, 15), kBlue.c);  // moved with the leg
     EXPECT_EQ(Pixel(10, 15), 0u);       // the leg's old place is cut out
-    EXPECT_EQ(Pixel(15, 15), kRed.c);   // unselected pixels stay
-    EXPECT_EQ(Pixel(18, 12), kRed.c);   // the red of the leg, mirrored
+    EXPECT_EQ(Pixel(15, 15), kMirrorRed.c);   // unselected pixels stay
+    EXPECT_EQ(Pixel(18, 12), kMirrorRed.c);   // the red of the leg, mirrored
     EXPECT_EQ(MaskAt(19, 15), 255);
     EXPECT_EQ(MaskAt(10, 15), 0);
     EXPECT_EQ(MaskAt(10, 10), 255);
     ASSERT_TRUE(undo.PopUndo(doc));
     EXPECT_EQ(Pixel(10, 15), kBlue.c);
-    EXPECT_EQ(Pixel(19, 15), kRed.c);
+    EXPECT_EQ(Pixel(19, 15), kMirrorRed.c);
     EXPECT_EQ(MaskAt(10, 15), 255);
     EXPECT_EQ(MaskAt(19, 15), 0);
 }
@@ -168,13 +168,13 @@ TEST_F(MirrorTest, WholeLayerTurnsAboutItsCentreAndLockedLayersStay) {
 
 TEST_F(MirrorTest, CropToARectangleDropsTheSelectionAndToAnEllipseKeepsIt) {
     Start(200, 100);
-    Paint(10, 20, 1, 1, kRed);
+    Paint(10, 20, 1, 1, kMirrorRed);
     SelectBox(10, 20, 30, 40);
     doc.ActiveSelect()->selectType = kSelectRect;
     EXPECT_EQ(EventTrim(context, nullptr), 0x11);
     EXPECT_EQ(doc.width, 30);
     EXPECT_EQ(doc.height, 40);
-    EXPECT_EQ(Pixel(0, 0), kRed.c);
+    EXPECT_EQ(Pixel(0, 0), kMirrorRed.c);
     EXPECT_TRUE(doc.ActiveSelect()->mask.AllocatedRect().IsNull());
     EXPECT_FALSE(EventLocked());
 
@@ -216,7 +216,7 @@ TEST_F(MirrorTest, CropRefusesAnEmptySelectionAndTheEditLock) {
 TEST_F(MirrorTest, FlattenKeepsTheTextLayersAboveTheMergedPicture) {
     Start(64, 64);
     doc.dpi = 350;
-    Paint(5, 5, 1, 1, kRed);
+    Paint(5, 5, 1, 1, kMirrorRed);
     int index = 0;
     CDidudLayer* text = doc.AddLayerText(&index, false);
     ASSERT_NE(text, nullptr);
@@ -227,7 +227,7 @@ TEST_F(MirrorTest, FlattenKeepsTheTextLayersAboveTheMergedPicture) {
     EXPECT_EQ(LastLabel(), "Merge");
     ASSERT_EQ(doc.layers.count, 2);
     EXPECT_EQ(doc.LayerAt(0)->type, kLayer32);
-    EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(5, 5).c, kRed.c);
+    EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(5, 5).c, kMirrorRed.c);
     EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(6, 5).c, kBlue.c);
     EXPECT_EQ(doc.LayerAt(1)->type, kLayerText);
     EXPECT_EQ(doc.LayerAt(1)->name, u"words");

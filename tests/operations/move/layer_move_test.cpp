@@ -15,7 +15,7 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kMoveRed = Bpp32(0xFFFF0000);
 
 // Objects that keep their moves, a settable centre and a rotation sum.
 class FakeObjects : public VectorServices {
@@ -46,7 +46,7 @@ public:
     int AlphaAt(const CDidudLayer* l, int x, int y) { return l->image32.PixelGet(x - l->ofsx, y - l->ofsy).A(); }
     void Paint(CDidudLayer* l, int x, int y, int w, int h) {
         CFillInfo<TBpp32> info;
-        info.color = kRed;
+        info.color = kMoveRed;
         l->image32.Fill(&info, x - l->ofsx, y - l->ofsy, w, h);
         l->OnUpdate();
     }
