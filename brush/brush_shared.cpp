@@ -11,7 +11,7 @@ namespace vuvo {
 
 namespace {
 
-int Param(const CBrushInfo* info, int i) {
+int BrushParam(const CBrushInfo* info, int i) {
     if (info == nullptr || i < 0 || i >= CBrushProperty::kMax) return 0;
     return info->prop.value[i];
 }
@@ -49,18 +49,18 @@ void CDidudBrush::GetXY(const CStroke* stroke, int index, double t, double* x1, 
 }
 
 void CDidudBrush::ApplyRotParam(const CBrushInfo* info, int i, int j, double* angle) {
-    if (Param(info, i) == 0) *angle = 0.0;
-    if (Param(info, j) == 1) *angle = Frand() * 2.0 * std::numbers::pi;
+    if (BrushParam(info, i) == 0) *angle = 0.0;
+    if (BrushParam(info, j) == 1) *angle = Frand() * 2.0 * std::numbers::pi;
 }
 
 void CDidudBrush::ApplyRotParam2(const CBrushInfo* info, int i, int j, int k, double* angle) {
     double base = 0.0;
-    if (Param(info, i) != 0)
+    if (BrushParam(info, i) != 0)
         base = *angle;
     else
         *angle = 0.0;
-    *angle = (Param(info, j) - 50) / -50.0 * std::numbers::pi + base;
-    double s = Param(info, k);
+    *angle = (BrushParam(info, j) - 50) / -50.0 * std::numbers::pi + base;
+    double s = BrushParam(info, k);
     if (rand() % 2 == 0) s = -s;
     *angle += Frand() * (s / 100.0) * std::numbers::pi;
 }

@@ -7,18 +7,18 @@
 #include "brush/composite/stroke_composite.h"
 #include "brush/didud_brush.h"
 #include "core/pixel/blend.h"
+#include "core/pixel/blend_channel.h"
 #include "engine/tool/didud_tool.h"
 
 namespace vuvo {
 
 namespace {
 
-inline int D255(int v) { return (v + ((v + 1) >> 8) + 1) >> 8; }
 
 // A colour composited over opaque white.
 TBpp32 OverWhite(TBpp32 p) {
     const int a = p.A();
-    auto ch = [a](int v) { return D255(v * a + 255 * (255 - a)); };
+    auto ch = [a](int v) { return Div255(v * a + 255 * (255 - a)); };
     return MakeBpp32(255, ch(p.R()), ch(p.G()), ch(p.B()));
 }
 

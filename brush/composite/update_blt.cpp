@@ -9,13 +9,13 @@
 #include "brush/didud_brush.h"
 #include "core/blit/blt_row.h"
 #include "core/pixel/blend.h"
+#include "core/pixel/blend_channel.h"
 #include "tiles/tile/tile_blit.h"
 
 namespace vuvo {
 
 namespace {
 
-inline int D255(int v) { return (v + ((v + 1) >> 8) + 1) >> 8; }
 
 // Wider or taller than this, a script stroke's dirty area is rebuilt cell by cell.
 constexpr int kDirtySpan = 1000;
@@ -216,12 +216,12 @@ void CDidudBrush::Blend(const NRECT& rect, CImageTile32* layer, const CImageTile
                 continue;
             }
             const TBpp32 w = blurred->PixelGet(x, y);
-            const int alpha = protectAlpha_ ? b.A() : D255(b.A() * (255 - k) + w.A() * k);
+            const int alpha = protectAlpha_ ? b.A() : Div255(b.A() * (255 - k) + w.A() * k);
             if (b.A() == 0) {
                 out[x] = TBpp32{(w.c & 0x00FFFFFFu) | static_cast<uint32_t>(alpha) << 24};
             } else {
-                out[x] = MakeBpp32(alpha, D255(b.R() * (255 - k) + w.R() * k), D255(b.G() * (255 - k) + w.G() * k),
-                                   D255(b.B() * (255 - k) + w.B() * k));
+                out[x] = MakeBpp32(alpha, Div255(b.R() * (255 - k) + w.R() * k), Div255(b.G() * (255 - k) + w.G() * k),
+                                   Div255(b.B() * (255 - k) + w.B() * k));
             }
         }
         layer->CachePop(out, rect.x, y, rect.w);
@@ -239,7 +239,7 @@ void CDidudBrush::Blend(const NRECT& rect, CImageTile8* layer, const CImageTile8
         for (int i = 0; i < rect.w; ++i) {
             const int x = rect.x + i;
             const int b = before->PixelGet(x, y).c, k = c[i].c;
-            out[x].c = static_cast<uint8_t>(k == 0 ? b : D255(blurred->PixelGet(x, y).c * k + b * (255 - k)));
+            out[x].c = static_cast<uint8_t>(k == 0 ? b : Div255(blurred->PixelGet(x, y).c * k + b * (255 - k)));
         }
         layer->CachePop(out, rect.x, y, rect.w);
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/pixel/blend_channel.h"
 #include "platform/threads.h"
 #include "tiles/disc/circle_fill.h"
 
@@ -13,7 +14,6 @@ namespace vuvo {
 
 namespace {
 
-inline int Div255(int v) { return (v + ((v + 1) >> 8) + 1) >> 8; }
 
 struct TSpanRule {
     bool maximum;

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/pixel/blend.h"
+#include "core/pixel/blend_channel.h"
 #include "tiles/disc/circle_dither.h"
 
 namespace vuvo {
 
 namespace {
 
-inline int D255(int v) { return (v + ((v + 1) >> 8) + 1) >> 8; }
 
 constexpr double kMaxCentre = 33554432.0;
 
@@ -182,7 +182,7 @@ bool StampFill(Tiled* dst, const CImageTile8* mask, int maskX, int maskY, double
             if constexpr (std::is_same_v<P, TBpp1>) {
                 if (!info->maximum || A >= 128) out = s;
             } else {
-                out.c = static_cast<uint8_t>(D255(old.c * (255 - A) + s.c * A));
+                out.c = static_cast<uint8_t>(Div255(old.c * (255 - A) + s.c * A));
             }
             if (out == old) continue;
             P* row = dst->CachePush(px, py, 1);
@@ -227,14 +227,14 @@ bool FillCircleFinger32(CImageTile32* dst, const CImageTile8* mask, const TFinge
                 continue;
             }
             const int a = d.A();
-            const int V = s.A() * v, X = D255(V);
+            const int V = s.A() * v, X = Div255(V);
             const int64_t q = int64_t{a} * 255 + V - int64_t{X} * a;
             if (q == 0) continue;
             auto channel = [&](int c, int sc) {
                 if (c == sc) return c;
                 return static_cast<int>((int64_t{c} * a * (255 - X) + int64_t{sc} * V) / q);
             };
-            d = MakeBpp32(D255(a * (255 - v) + s.A() * v), channel(d.R(), s.R()), channel(d.G(), s.G()),
+            d = MakeBpp32(Div255(a * (255 - v) + s.A() * v), channel(d.R(), s.R()), channel(d.G(), s.G()),
                           channel(d.B(), s.B()));
         }
         dst->CachePop(out, walk.bx, py, walk.bw);
@@ -263,7 +263,7 @@ bool FillCircleFinger8(CImageTile8* dst, const CImageTile8* mask, const TFingerS
                 if (DitherTableGet(px, py) > v) continue;
                 d = s;
             } else {
-                d.c = static_cast<uint8_t>(D255(d.c * (255 - v) + s.c * v));
+                d.c = static_cast<uint8_t>(Div255(d.c * (255 - v) + s.c * v));
             }
         }
         dst->CachePop(out, walk.bx, py, walk.bw);

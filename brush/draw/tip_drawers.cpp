@@ -15,7 +15,7 @@ namespace vuvo {
 
 namespace {
 
-int Param(const CBrushInfo* info, int i) {
+int TipParam(const CBrushInfo* info, int i) {
     if (info == nullptr || i < 0 || i >= CBrushProperty::kMax) return 0;
     return info->prop.value[i];
 }
@@ -204,16 +204,16 @@ void CDidudBrush::DrawTip(CDidudBrushParam& param, const TTipRequest& request, d
 void CDidudBrush::DrawBitmap(CDidudBrushParam& param, int index, double dist, double t, bool& drawn) {
     CBrushInfo* brush = param.stroke != nullptr ? param.stroke->Info() : nullptr;
     if (brush == nullptr) return;
-    if (!firstStamp_ && dist < 2.0 * Param(brush, 0) / 100.0) return;
+    if (!firstStamp_ && dist < 2.0 * TipParam(brush, 0) / 100.0) return;
     if (tips_ == nullptr) return;
     TTipRequest request;
     // The turn survives in the set, so OrderSM needs a writable set; the engine only borrows it.
     request.tip = const_cast<CStrokeMaterialMulti*>(tips_)->OrderSM(&request.relative);
     if (request.tip == nullptr) return;
     request.diameter = 2.0 * param.radius;
-    request.foreColor = Param(brush, 4) == 1;
-    request.colorJitter = std::clamp(Param(brush, 5), 0, 100);
-    request.hueJitter = std::clamp(Param(brush, 6), 0, 100);
+    request.foreColor = TipParam(brush, 4) == 1;
+    request.colorJitter = std::clamp(TipParam(brush, 5), 0, 100);
+    request.hueJitter = std::clamp(TipParam(brush, 6), 0, 100);
     const double theta = TipAngle(brush, 1, 2, 3, Direction(param, index, t));
     DrawTip(param, request, theta, param.x, param.y);
     if (theta != 0.0) param.boxScale = 1.42;
@@ -223,7 +223,7 @@ void CDidudBrush::DrawBitmap(CDidudBrushParam& param, int index, double dist, do
 void CDidudBrush::DrawBitmapWC(CDidudBrushParam& param, int index, double dist, double t, bool& drawn) {
     CBrushInfo* brush = param.stroke != nullptr ? param.stroke->Info() : nullptr;
     if (brush == nullptr) return;
-    if (!firstStamp_ && dist < 2.0 * Param(brush, 0) / 100.0) return;
+    if (!firstStamp_ && dist < 2.0 * TipParam(brush, 0) / 100.0) return;
     if (tips_ == nullptr) return;
     TTipRequest request;
     request.tip = const_cast<CStrokeMaterialMulti*>(tips_)->OrderSM(&request.relative);
@@ -231,8 +231,8 @@ void CDidudBrush::DrawBitmapWC(CDidudBrushParam& param, int index, double dist, 
     request.diameter = 2.0 * param.radius;
     request.wc = true;
     const double theta = TipAngle(brush, 1, 2, 3, Direction(param, index, t));
-    PickUpWC(brush, param.x, param.y, param.radius, std::clamp(Param(brush, 4), 0, 100) / 100.0 * 0.2,
-             std::clamp(Param(brush, 5), 0, 100) / 100.0 * 0.15);
+    PickUpWC(brush, param.x, param.y, param.radius, std::clamp(TipParam(brush, 4), 0, 100) / 100.0 * 0.2,
+             std::clamp(TipParam(brush, 5), 0, 100) / 100.0 * 0.15);
     DrawTip(param, request, theta, param.x, param.y);
     if (theta != 0.0) param.boxScale = 1.42;
     drawn = true;
@@ -245,8 +245,8 @@ void CDidudBrush::DrawScatter(CDidudBrushParam& param, int index, double dist, d
     const double r = param.radius;
     double acc = SaneAccumulator(brush->scatterPhase);
     if (r > 0.0) acc = std::min(acc + param.distance / (2.0 * r) * ScatterStrong(brush->prop, 0), kMaxParticles);
-    double size = 2.0 * r * Param(brush, 1) / 100.0;
-    if (Param(brush, 2) > 0) size *= 1.0 - Frand() * Param(brush, 2) / 100.0;
+    double size = 2.0 * r * TipParam(brush, 1) / 100.0;
+    if (TipParam(brush, 2) > 0) size *= 1.0 - Frand() * TipParam(brush, 2) / 100.0;
     const double direction = Direction(param, index, t);
     const int n = static_cast<int>(acc);
     for (int i = 0; i < n; ++i) {
@@ -255,9 +255,9 @@ void CDidudBrush::DrawScatter(CDidudBrushParam& param, int index, double dist, d
         request.tip = tips_->RandomSM(&request.relative);
         if (request.tip == nullptr) continue;
         request.diameter = size;
-        request.foreColor = Param(brush, 6) == 1;
-        request.colorJitter = std::clamp(Param(brush, 7), 0, 100);
-        request.hueJitter = std::clamp(Param(brush, 8), 0, 100);
+        request.foreColor = TipParam(brush, 6) == 1;
+        request.colorJitter = std::clamp(TipParam(brush, 7), 0, 100);
+        request.hueJitter = std::clamp(TipParam(brush, 8), 0, 100);
         const double theta = TipAngle(brush, 3, 4, 5, direction);
         const double d = Frand() * r;
         const double a = Frand() * 2.0 * std::numbers::pi;
@@ -275,11 +275,11 @@ void CDidudBrush::DrawScatterWC(CDidudBrushParam& param, int index, double dist,
     double acc = SaneAccumulator(brush->scatterPhase);
     if (r > 0.0) acc = std::min(acc + param.distance / (2.0 * r) * ScatterStrong(brush->prop, 0), kMaxParticles);
     brush->scatterPhase = acc;
-    double size = 2.0 * r * Param(brush, 1) / 100.0;
-    if (Param(brush, 2) > 0) size *= 1.0 - Frand() * Param(brush, 2) / 100.0;
+    double size = 2.0 * r * TipParam(brush, 1) / 100.0;
+    if (TipParam(brush, 2) > 0) size *= 1.0 - Frand() * TipParam(brush, 2) / 100.0;
     const double direction = Direction(param, index, t);
-    const double mix = std::clamp(Param(brush, 6), 0, 100) / 100.0 * 0.2;
-    const double load = std::clamp(Param(brush, 7), 0, 100) / 100.0 * 0.15;
+    const double mix = std::clamp(TipParam(brush, 6), 0, 100) / 100.0 * 0.2;
+    const double load = std::clamp(TipParam(brush, 7), 0, 100) / 100.0 * 0.15;
     const int n = static_cast<int>(acc);
     for (int i = 0; i < n; ++i) {
         // Without a tip the owed particles wait for the next call.

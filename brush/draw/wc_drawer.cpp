@@ -13,7 +13,7 @@ namespace {
 // Sample positions beyond the int range read outside every image.
 int SampleIndex(double v) { return v > -2147483648.0 && v < 2147483647.0 ? static_cast<int>(v) : -1; }
 
-int Param(const CBrushInfo* info, int i) {
+int WcParam(const CBrushInfo* info, int i) {
     if (info == nullptr || i < 0 || i >= CBrushProperty::kMax) return 0;
     return std::clamp(info->prop.value[i], 0, 100);
 }
@@ -56,7 +56,7 @@ void CDidudBrush::DrawWC(CDidudBrushParam& param, double dist, bool& drawn) {
     NRECT box(static_cast<int>(param.x - r - 2.0), static_cast<int>(param.y - r - 2.0), side, side);
     param.rect.Add(&box);
     if (bpp_ != 32 && bpp_ != 8) return;
-    PickUpWC(brush, param.x, param.y, r, Param(brush, 0) / 100.0 * 0.2, Param(brush, 1) / 100.0 * 0.15);
+    PickUpWC(brush, param.x, param.y, r, WcParam(brush, 0) / 100.0 * 0.2, WcParam(brush, 1) / 100.0 * 0.15);
     const uint8_t opacity = static_cast<uint8_t>(std::clamp(param.opacity, 0, 255));
     if (bpp_ == 32) {
         if (color32_ == nullptr) return;

@@ -53,7 +53,7 @@ int Preview(lua_State* L) {
     lua_pushboolean(L, H(L)->preview);
     return 1;
 }
-int Lang(lua_State* L) {
+int ApiLang(lua_State* L) {
     const std::string& lang = CBrushScript::GetLang();
     lua_pushstring(L, lang.empty() ? "en" : lang.c_str());
     return 1;
@@ -325,7 +325,7 @@ const TEntry kEntries[] = {
     {"bs_param10", Param<9>},
     {"bs_setmode", SetMode},
     {"bs_preview", Preview},
-    {"bs_lang", Lang},
+    {"bs_lang", ApiLang},
     {"bs_canvas_width", CanvasWidth},
     {"bs_canvas_height", CanvasHeight},
     {"bs_canvas_dpi", CanvasDpi},

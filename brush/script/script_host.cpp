@@ -25,7 +25,7 @@ std::u16string& Root() {
     static std::u16string root;
     return root;
 }
-std::string& Lang() {
+std::string& LangCode() {
     static std::string lang;
     return lang;
 }
@@ -541,8 +541,8 @@ void CBrushScript::SetRoot(const std::u16string& folder) {
     if (!Root().empty() && Root().back() != u'/' && Root().back() != u'\\') Root().push_back(u'/');
 }
 const std::u16string& CBrushScript::GetRoot() { return Root(); }
-void CBrushScript::SetLang(const std::string& code) { Lang() = code; }
-const std::string& CBrushScript::GetLang() { return Lang(); }
+void CBrushScript::SetLang(const std::string& code) { LangCode() = code; }
+const std::string& CBrushScript::GetLang() { return LangCode(); }
 
 std::u16string CBrushScript::ResolvePath(const std::u16string& name, std::string* why) {
     const bool bare = !name.empty() && name.find_first_of(u"/\\") == std::u16string::npos && name != u"." &&

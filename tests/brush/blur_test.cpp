@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "algorithms/blur/gauss_blur.h"
+#include "core/pixel/blend_channel.h"
 #include "platform/random.h"
 #include "tests/brush/brush_fixture.h"
 
@@ -13,7 +14,6 @@ namespace {
 using test::BrushDoc;
 using test::TPt;
 
-inline int D255(int v) { return (v + ((v + 1) >> 8) + 1) >> 8; }
 
 void Noise(BrushDoc& doc, uint32_t seed) {
     CRandom random(seed);
@@ -49,10 +49,10 @@ void ExpectBlendOfWholeBlur(BrushDoc& doc, Tiled& layer, Tiled& before, double r
             const int c = doc.strokeA.PixelGet(x, y).c;
             const auto b = before.PixelGet(x, y), w = whole.PixelGet(x, y), got = layer.PixelGet(x, y);
             if constexpr (sizeof(b) == 1) {
-                const int expected = c == 0 ? b.c : D255(w.c * c + b.c * (255 - c));
+                const int expected = c == 0 ? b.c : Div255(w.c * c + b.c * (255 - c));
                 ASSERT_EQ(got.c, expected) << x << "," << y << " coverage " << c;
             } else {
-                auto mix = [c](int bv, int wv) { return D255(bv * (255 - c) + wv * c); };
+                auto mix = [c](int bv, int wv) { return Div255(bv * (255 - c) + wv * c); };
                 const TBpp32 expected = c == 0 ? b
                                                : MakeBpp32(mix(b.A(), w.A()), mix(b.R(), w.R()), mix(b.G(), w.G()),
                                                            mix(b.B(), w.B()));

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "brush/draw/pixel_move_fill.h"
+#include "core/pixel/blend_channel.h"
 #include "tests/brush/brush_fixture.h"
 #include "tiles/tile/tile_blit.h"
 
@@ -15,7 +16,6 @@ namespace {
 using test::BrushDoc;
 using test::TPt;
 
-inline int D255(int v) { return (v + ((v + 1) >> 8) + 1) >> 8; }
 
 void FillRect8(CImageTile8& image, int x, int y, int w, int h, int v) {
     CFillInfo<TBpp8> f;
@@ -48,7 +48,7 @@ TEST(BrushStamp, OpacityCountsTwiceOnEveryDepth) {
             FillRect8(doc.layer8, 50, 0, 50, 60, 200);
             doc.Sync();
             OneStamp(doc, opacity, 50, 0);
-            EXPECT_EQ(doc.layer8.PixelGet(20, 30).c, D255(200 * weight));
+            EXPECT_EQ(doc.layer8.PixelGet(20, 30).c, Div255(200 * weight));
             EXPECT_EQ(doc.layer8.PixelGet(20, 50).c, 0);  // outside the disc
         }
         {  // 1-bit: a whole pixel copies only where that weight reaches 128, from opacity 181 on

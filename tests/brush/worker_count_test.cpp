@@ -52,7 +52,7 @@ struct Case {
 
 // A stroke of points 6 to 30 pixels apart (so a call draws no disc, one or several) with wandering pressure,
 // on a layer whose copy is partly painted, through a selection of 255, 128 and 0.
-Drawn Draw(const Case& c, int workers, std::vector<CDidudBrushParam>* stamps = nullptr) {
+Drawn DrawWith(const Case& c, int workers, std::vector<CDidudBrushParam>* stamps = nullptr) {
     SetWorkerLimit(workers);
     BrushDoc doc(kWidth, kHeight, c.depth);
     CFillInfo<TBpp32> paint32;
@@ -117,8 +117,8 @@ TEST(BrushWorkers, AStrokeOnManyWorkersEqualsTheStrokeOnOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.depth << " bits, size " << c.size
                                         << ", offset " << c.offsetX << "," << c.offsetY);
-        const Drawn one = Draw(c, 1);
-        const Drawn many = Draw(c, 8);
+        const Drawn one = DrawWith(c, 1);
+        const Drawn many = DrawWith(c, 8);
         EXPECT_TRUE(one.layer == many.layer);
         EXPECT_TRUE(one.coverage == many.coverage);
         EXPECT_TRUE(one.shown == many.shown);
@@ -139,7 +139,7 @@ TEST(BrushWorkers, TheWidePensCoverageIsItsDiscsDrawnAlone) {
         SCOPED_TRACE(depth);
         const Case c{btPen, depth, 260.0, false, 7, -3};
         std::vector<CDidudBrushParam> stamps;
-        const Drawn drawn = Draw(c, 8, &stamps);
+        const Drawn drawn = DrawWith(c, 8, &stamps);
         ASSERT_GT(stamps.size(), 10u);
         CImageTile8 mask;
         mask.Resize(kWidth, kHeight);

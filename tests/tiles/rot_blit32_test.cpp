@@ -13,7 +13,7 @@ namespace {
 
 constexpr TBpp32 kMark{0x5A123456u};
 
-CImage32 Random32(int w, int h, uint32_t seed) {
+CImage32 RandomImage32(int w, int h, uint32_t seed) {
     CImage32 img(w, h);
     CRandom rnd(seed);
     for (int y = 0; y < h; ++y)
@@ -29,7 +29,7 @@ CImage32 Random32(int w, int h, uint32_t seed) {
 
 TEST(BltRot32, IdentityCopiesPixelByPixel) {
     for (auto [w, h] : {std::pair{8, 6}, std::pair{7, 5}}) {
-        const CImage32 src = Random32(w, h, 1);
+        const CImage32 src = RandomImage32(w, h, 1);
         CImage32 dst(w, h);
         dst.Fill(kMark);
         BltRot32(&dst, &src, 0.0, 1.0, false, nullptr, w / 2, h / 2);
@@ -38,7 +38,7 @@ TEST(BltRot32, IdentityCopiesPixelByPixel) {
 }
 
 TEST(BltRot32, QuarterTurnWithoutSmoothingMatchesTheTurnInPlace) {
-    const CImage32 src = Random32(5, 3, 2);
+    const CImage32 src = RandomImage32(5, 3, 2);
     CImage32 expected(src), work;
     ASSERT_TRUE(RotLeft(&expected, &work, nullptr));
     CImage32 dst(3, 5);
@@ -87,7 +87,7 @@ TEST(BltRot32, SmoothingKeepsFlatAreasExactAndMixesOthersOpaque) {
 }
 
 TEST(BltRot32, ScaleZeroAndNegativeRectangles) {
-    const CImage32 src = Random32(6, 6, 4);
+    const CImage32 src = RandomImage32(6, 6, 4);
     CImage32 dst(6, 6);
     dst.Fill(kMark);
     BltRot32(&dst, &src, 0.0, 0.0, false, nullptr, 3, 3);
@@ -107,7 +107,7 @@ struct MTCase {
 };
 
 TEST(BltRot32MT, EqualsTheSingleThreadedBlitEvenWhenThreadsFailToStart) {
-    const CImage32 src = Random32(97, 83, 5);
+    const CImage32 src = RandomImage32(97, 83, 5);
     const CVector2<double> factors{1.5, 0.8};
     const MTCase cases[] = {
         {0.3, 1.0, false, false, 0, 0, 120, 90},  {2.0, 0.7, true, false, 0, 0, 120, 90},

@@ -16,7 +16,7 @@ namespace vuvo {
 
 namespace {
 
-constexpr int kRow = kMipmapTile;
+constexpr int kAvx2Row = kMipmapTile;
 
 // Pixels 0, 2, .., 14 and 1, 3, .., 15 of sixteen consecutive pixels.
 __attribute__((target("avx2"))) inline void SplitEvenOdd(const TBpp32* p, __m256i* even, __m256i* odd) {
@@ -86,9 +86,9 @@ __attribute__((target("avx2"))) inline __m256i Means16(const uint8_t* s0, const 
 
 __attribute__((target("avx2"))) void BltMipmap32Avx2(const TBpp32* src, TBpp32* dst) {
     for (int y = 0; y < kMipmapQuadrant; ++y) {
-        const TBpp32* s0 = src + 2 * y * kRow;
-        const TBpp32* s1 = s0 + kRow;
-        TBpp32* d = dst + y * kRow;
+        const TBpp32* s0 = src + 2 * y * kAvx2Row;
+        const TBpp32* s1 = s0 + kAvx2Row;
+        TBpp32* d = dst + y * kAvx2Row;
         for (int x = 0; x < kMipmapQuadrant; x += 8)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Reduce8(s0 + 2 * x, s1 + 2 * x));
     }
@@ -96,9 +96,9 @@ __attribute__((target("avx2"))) void BltMipmap32Avx2(const TBpp32* src, TBpp32* 
 
 __attribute__((target("avx2"))) void BltMipmap8Avx2(const TBpp8* src, TBpp8* dst) {
     for (int y = 0; y < kMipmapQuadrant; ++y) {
-        const uint8_t* s0 = &src[2 * y * kRow].c;
-        const uint8_t* s1 = s0 + kRow;
-        uint8_t* d = &dst[y * kRow].c;
+        const uint8_t* s0 = &src[2 * y * kAvx2Row].c;
+        const uint8_t* s1 = s0 + kAvx2Row;
+        uint8_t* d = &dst[y * kAvx2Row].c;
         for (int x = 0; x < kMipmapQuadrant; x += 32) {
             // The pack interleaves the 128-bit lanes of its two inputs, which the permute undoes.
             const __m256i packed =
