@@ -60,15 +60,16 @@ struct TLayerPlan {
 
     int FileRow(int ly) const { return ly + oy - r->top; }
     const CChannelRows& Channel(int s) const { return (*rows)[static_cast<size_t>(slot[s])]; }
-    // Row ly of channel slot s into plane (w bytes: the high byte of each sample); raw holds w * bps.
-    void Plane(int s, int ly, uint8_t* plane, uint8_t* raw) const {
+    // Pixels pa .. pb - 1 of row ly of channel slot s into the same places of plane (w bytes: the high
+    // byte of each sample); raw holds w * bps.
+    void Plane(int s, int ly, int pa, int pb, uint8_t* plane, uint8_t* raw) const {
         const CChannelRows& ch = Channel(s);
         if (bps == 1) {
-            ch.Row(FileRow(ly), plane);
+            ch.RowRange(FileRow(ly), plane, pa, pb);
             return;
         }
-        ch.Row(FileRow(ly), raw);
-        for (int x = 0; x < w; ++x) plane[x] = raw[static_cast<size_t>(x) * static_cast<size_t>(bps)];
+        ch.RowRange(FileRow(ly), raw, pa * bps, pb * bps);
+        for (int x = pa; x < pb; ++x) plane[x] = raw[static_cast<size_t>(x) * static_cast<size_t>(bps)];
     }
     // Calls cells(lo, hi) with the layer columns [lo, hi] inside the rectangle where channel slot s of
     // row ly may hold something.
@@ -134,8 +135,10 @@ void LookAtBand(const TLayerPlan& plan, int cy, std::atomic<bool>& mixed, TBandL
         else
             spans.emplace_back(plan.x0, plan.x1);
         if (spans.empty()) continue;
+        int pa = plan.x1, pb = plan.x0;
+        for (const auto& [lo, hi] : spans) pa = std::min(pa, lo), pb = std::max(pb, hi);
         for (int s = 0; s < 5; ++s)
-            if (plan.slot[s] >= 0) plan.Plane(s, ly, planes[s].data(), raw.data());
+            if (plan.slot[s] >= 0) plan.Plane(s, ly, pa - plan.dx, pb - plan.dx, planes[s].data(), raw.data());
         for (const auto& [lo, hi] : spans)
             for (int x = lo; x < hi; x += kSide) {
                 const int n = std::min(kSide, hi - x);
@@ -181,6 +184,9 @@ void WriteTiles(const TLayerPlan& plan, const std::vector<uint8_t>& used, const 
         for (int c = plan.cx0; c <= plan.cx1; ++c)
             if (tiles[rowCell + static_cast<size_t>(c)]) columns.push_back(c);
         if (columns.empty()) return;
+        // The record's pixels that the band's tiles take.
+        const int pa = std::max(plan.x0, columns.front() * kSide) - plan.dx;
+        const int pb = std::min(plan.x1, (columns.back() + 1) * kSide) - plan.dx;
         std::vector<uint8_t> raw(plan.bps > 1 ? static_cast<size_t>(w) * static_cast<size_t>(plan.bps) : 0);
         std::vector<uint8_t> planes[5];
         const uint8_t* p[5];
@@ -200,7 +206,7 @@ void WriteTiles(const TLayerPlan& plan, const std::vector<uint8_t>& used, const 
             const bool inside = ly >= plan.y0 && ly < plan.y1;
             if (inside)
                 for (int s = 0; s < 5; ++s)
-                    if (plan.slot[s] >= 0 && needs[s]) plan.Plane(s, ly, planes[s].data(), raw.data());
+                    if (plan.slot[s] >= 0 && needs[s]) plan.Plane(s, ly, pa, pb, planes[s].data(), raw.data());
             for (size_t i = 0; i < columns.size(); ++i) {
                 const int c = columns[i];
                 const int ca = c * kSide;

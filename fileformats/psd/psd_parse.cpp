@@ -458,6 +458,28 @@ void CChannelRows::Row(int y, uint8_t* out) const {
     }
 }
 
+void CChannelRows::RowRange(int y, uint8_t* out, int from, int to) const {
+    from = std::max(from, 0);
+    to = std::min(to, rowBytes_);
+    if (from >= to) return;
+    const size_t a = static_cast<size_t>(from), n = static_cast<size_t>(to - from);
+    if (y < 0 || y >= rows_) {
+        std::memset(out + a, 0, n);
+        return;
+    }
+    const uint8_t* d = file_->data.data();
+    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(rowBytes_);
+    switch (compression_) {
+        case 0: std::memcpy(out + a, d + dataAt_ + row + a, n); break;
+        case 1:
+            PackBitsDecodeRange(d + starts_[static_cast<size_t>(y)],
+                                starts_[static_cast<size_t>(y) + 1] - starts_[static_cast<size_t>(y)], out,
+                                static_cast<size_t>(rowBytes_), a, static_cast<size_t>(to));
+            break;
+        default: std::memcpy(out + a, inflated_.data() + row + a, n); break;
+    }
+}
+
 bool PrepareMerged(const TPsdFile& f, std::vector<CChannelRows>& planes, std::u16string* error) {
     TCursor c{f.data.data(), f.mergedAt, f.data.size()};
     const int compression = static_cast<int>(c.U16());

@@ -81,6 +81,8 @@ public:
     bool Prepare(const TPsdFile& f, const TChannelRef& c, int rowBytes, int rows, std::u16string* error);
     // Row y's stored bytes into out (rowBytes); thread-safe.
     void Row(int y, uint8_t* out) const;
+    // Only bytes from .. to - 1 of the row, into the same places of out.
+    void RowRange(int y, uint8_t* out, int from, int to) const;
     // Calls span(begin, end) for byte ranges of row y that may hold something other than 0, without
     // unpacking it; the bytes outside them are 0. Thread-safe.
     template <class Span>

@@ -154,9 +154,10 @@ protected:
     }
 };
 
-// Every non-zero byte that decoding gives lies in a span of the packed-row walk, for well-formed rows
-// and for the damaged ones the decoder still reads (cut-short literals, a repeat without its byte, -128).
-TEST(PackBitsNonZero, CoversEveryNonZeroByte) {
+// The partial readers of a packed row agree with the whole decoder, for well-formed rows and for the
+// damaged ones it still reads (cut-short literals, a repeat without its byte, -128): every non-zero byte
+// lies in a span of the walk, and a range decodes to the same bytes without touching the rest.
+TEST(PackBitsPartial, AgreesWithTheDecoder) {
     std::vector<Bytes> inputs = {
         {0x02, 1, 0, 2},                // a literal
         {0xFD, 0, 0xFD, 7},             // a repeat of 0, a repeat of 7
@@ -185,6 +186,13 @@ TEST(PackBitsNonZero, CoversEveryNonZeroByte) {
             });
             for (size_t k = 0; k < w; ++k)
                 EXPECT_TRUE(out[k] == 0 || covered[k]) << "byte " << k << " of width " << w;
+            for (size_t from = 0; from <= w; from += 2)
+                for (size_t to : {from, from + 1, w / 2, w}) {
+                    Bytes part(w, 0xEE);
+                    PackBitsDecodeRange(in.data(), in.size(), part.data(), w, from, to);
+                    for (size_t k = 0; k < w; ++k)
+                        ASSERT_EQ(part[k], k >= from && k < to ? out[k] : 0xEE) << "byte " << k << " of " << from << ".." << to;
+                }
         }
 }
 
