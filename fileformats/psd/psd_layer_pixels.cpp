@@ -81,7 +81,7 @@ struct TLayerPlan {
             if (lo <= hi) cells(lo, hi);
         });
     }
-    // Marks the band's cells that row ly .. of channel slots `which` may fill; all cells of the rectangle
+    // Marks the cells of tile row cy that the channel slots `which` may fill; all cells of the rectangle
     // when `all`.
     void Mark(int cy, bool all, const bool which[5], uint8_t* mark) const {
         if (all) {
