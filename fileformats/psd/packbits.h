@@ -19,4 +19,32 @@ size_t PackBitsEncode(const uint8_t* row, size_t w, uint8_t* out);
 // row is zero-filled. The bytes of the input it used; whether the row came out whole without padding.
 bool PackBitsDecode(const uint8_t* in, size_t n, uint8_t* out, size_t w, size_t* used = nullptr);
 
+// The bytes from .. to - 1 of what PackBitsDecode(in, n, out, w) would give, into the same places of out
+// (to <= w); the other bytes of out are left alone.
+void PackBitsDecodeRange(const uint8_t* in, size_t n, uint8_t* out, size_t w, size_t from, size_t to);
+
+// Walks the packets of a row without unpacking it, placing them exactly as PackBitsDecode does, and calls
+// span(begin, end) for each range of the w output bytes that may be non-zero: every literal packet and
+// every repeat of a non-zero byte. The rest of the row decodes to 0.
+template <class Span>
+void PackBitsNonZero(const uint8_t* in, size_t n, size_t w, Span span) {
+    size_t i = 0, o = 0;
+    while (o < w && i < n) {
+        const int h = static_cast<int8_t>(in[i++]);
+        if (h >= 0) {
+            const size_t stored = static_cast<size_t>(h) + 1 <= n - i ? static_cast<size_t>(h) + 1 : n - i;
+            const size_t count = stored <= w - o ? stored : w - o;
+            if (count > 0) span(o, o + count);
+            i += stored;
+            o += count;
+        } else if (h != -128) {
+            if (i >= n) break;
+            const size_t run = static_cast<size_t>(1 - h);
+            const size_t count = run <= w - o ? run : w - o;
+            if (in[i++] != 0) span(o, o + count);
+            o += count;
+        }
+    }
+}
+
 }  // namespace vuvo

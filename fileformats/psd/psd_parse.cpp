@@ -2,12 +2,20 @@
 
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "core/files/file_seek.h"
+#include "core/files/native_path.h"
 #include "core/text/text_encoding.h"
 #include "fileformats/psd/packbits.h"
 #include "fileformats/psd/psd_format.h"
+#include "platform/threads.h"
 
 namespace vuvo::psd {
 
@@ -292,6 +300,30 @@ bool ParsePsd(TPsdFile& f, bool layers, std::u16string* error) {
     return ParseLayers(f, c, error);
 }
 
+// Bytes at .. at + n of the file into out, in pieces on the workers (the pages of a large buffer are made
+// by many threads at once); false when the file ends early or cannot be read.
+bool ReadAt(const std::u16string& path, uint64_t at, uint64_t n, uint8_t* out) {
+    std::string native;
+    if (!NativePath(path, native)) return false;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    constexpr uint64_t kPiece = uint64_t{4} << 20;
+    const int pieces = static_cast<int>((n + kPiece - 1) / kPiece);
+    std::atomic<bool> ok{true};
+    RunBands(pieces, [&](int piece, int) {
+        uint64_t from = static_cast<uint64_t>(piece) * kPiece;
+        const uint64_t to = std::min(n, from + kPiece);
+        while (from < to && ok.load(std::memory_order_relaxed)) {
+            const ssize_t got = ::pread(fd, out + from, static_cast<size_t>(to - from), static_cast<off_t>(at + from));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) ok.store(false);
+            else from += static_cast<uint64_t>(got);
+        }
+    });
+    ::close(fd);
+    return ok.load();
+}
+
 bool LoadPsd(const std::u16string& path, TPsdFile& f, bool layers, std::u16string* error) {
     CFileSeek file;
     if (!file.OpenRead(path)) return Fail(error, u"The file could not be opened.");
@@ -305,10 +337,13 @@ bool LoadPsd(const std::u16string& path, TPsdFile& f, bool layers, std::u16strin
     }
     f.data.resize(static_cast<size_t>(size));
     std::memcpy(f.data.data(), header, 26);
-    for (uint64_t at = 26; at < size;) {
-        const int step = static_cast<int>(std::min<uint64_t>(size - at, uint64_t{1} << 30));
-        if (!file.Read(f.data.data() + at, step)) return Fail(error, u"The file could not be read.");
-        at += static_cast<uint64_t>(step);
+    if (!ReadAt(path, 26, size - 26, f.data.data() + 26)) {
+        // Where the file cannot be read by position, in order.
+        for (uint64_t at = 26; at < size;) {
+            const int step = static_cast<int>(std::min<uint64_t>(size - at, uint64_t{1} << 30));
+            if (!file.Read(f.data.data() + at, step)) return Fail(error, u"The file could not be read.");
+            at += static_cast<uint64_t>(step);
+        }
     }
     return ParsePsd(f, layers, error);
 }
@@ -420,6 +455,28 @@ void CChannelRows::Row(int y, uint8_t* out) const {
         default:
             std::memcpy(out, inflated_.data() + static_cast<size_t>(y) * n, n);
             break;
+    }
+}
+
+void CChannelRows::RowRange(int y, uint8_t* out, int from, int to) const {
+    from = std::max(from, 0);
+    to = std::min(to, rowBytes_);
+    if (from >= to) return;
+    const size_t a = static_cast<size_t>(from), n = static_cast<size_t>(to - from);
+    if (y < 0 || y >= rows_) {
+        std::memset(out + a, 0, n);
+        return;
+    }
+    const uint8_t* d = file_->data.data();
+    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(rowBytes_);
+    switch (compression_) {
+        case 0: std::memcpy(out + a, d + dataAt_ + row + a, n); break;
+        case 1:
+            PackBitsDecodeRange(d + starts_[static_cast<size_t>(y)],
+                                starts_[static_cast<size_t>(y) + 1] - starts_[static_cast<size_t>(y)], out,
+                                static_cast<size_t>(rowBytes_), a, static_cast<size_t>(to));
+            break;
+        default: std::memcpy(out + a, inflated_.data() + row + a, n); break;
     }
 }
 

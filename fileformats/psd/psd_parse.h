@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "fileformats/psd/packbits.h"
 
 namespace vuvo::psd {
 
@@ -29,8 +32,27 @@ struct TLayerRecord {
     int Height() const { return bottom - top; }
 };
 
+// The file's bytes. Not cleared when sized: they are read over at once.
+class CPsdBytes {
+public:
+    const uint8_t* data() const { return bytes_.get(); }
+    uint8_t* data() { return bytes_.get(); }
+    size_t size() const { return size_; }
+    // Room for n bytes of unspecified value (what was held is dropped); throws bad_alloc like a vector.
+    void resize(size_t n) {
+        bytes_.reset();
+        size_ = 0;
+        if (n > 0) bytes_.reset(new uint8_t[n]);
+        size_ = n;
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes_;
+    size_t size_ = 0;
+};
+
 struct TPsdFile {
-    std::vector<uint8_t> data;
+    CPsdBytes data;
     int version = 1, channels = 0, width = 0, height = 0, depth = 8, mode = 3;
     uint64_t paletteAt = 0, paletteLength = 0;
     int dpi = 600;
@@ -59,6 +81,12 @@ public:
     bool Prepare(const TPsdFile& f, const TChannelRef& c, int rowBytes, int rows, std::u16string* error);
     // Row y's stored bytes into out (rowBytes); thread-safe.
     void Row(int y, uint8_t* out) const;
+    // Only bytes from .. to - 1 of the row, into the same places of out.
+    void RowRange(int y, uint8_t* out, int from, int to) const;
+    // Calls span(begin, end) for byte ranges of row y that may hold something other than 0, without
+    // unpacking it; the bytes outside them are 0. Thread-safe.
+    template <class Span>
+    void NonZero(int y, Span span) const;
 
 private:
     const TPsdFile* file_ = nullptr;
@@ -67,6 +95,32 @@ private:
     std::vector<uint64_t> starts_;  // RLE: rows + 1 offsets
     std::vector<uint8_t> inflated_;
 };
+
+template <class Span>
+void CChannelRows::NonZero(int y, Span span) const {
+    if (y < 0 || y >= rows_) return;
+    const size_t n = static_cast<size_t>(rowBytes_);
+    const uint8_t* d = file_->data.data();
+    const uint8_t* row = nullptr;
+    switch (compression_) {
+        case 0: row = d + dataAt_ + static_cast<uint64_t>(y) * n; break;
+        case 1: {
+            const uint64_t at = starts_[static_cast<size_t>(y)];
+            PackBitsNonZero(d + at, static_cast<size_t>(starts_[static_cast<size_t>(y) + 1] - at), n, span);
+            return;
+        }
+        default: row = inflated_.data() + static_cast<size_t>(y) * n; break;
+    }
+    for (size_t x = 0; x < n;) {
+        if (row[x] == 0) {
+            ++x;
+            continue;
+        }
+        const size_t begin = x;
+        while (x < n && row[x] != 0) ++x;
+        span(begin, x);
+    }
+}
 
 // The merged image's channels (header channel count), prepared.
 bool PrepareMerged(const TPsdFile& f, std::vector<CChannelRows>& planes, std::u16string* error);

@@ -11,6 +11,7 @@
 #include "engine/document/engine.h"
 #include "fileformats/image_auto.h"
 #include "fileformats/psd/psd_format.h"
+#include "fileformats/psd/psd_layer_pixels.h"
 #include "fileformats/psd/psd_parse.h"
 #include "platform/threads.h"
 
@@ -25,136 +26,6 @@ thread_local std::u16string gError;
 bool Fail(const char16_t* message) {
     gError = message;
     return false;
-}
-
-constexpr int kBandRows = 128;
-
-// One pixel from the channel values of the file's colour mode (c holds channels 0 .. 3).
-TBpp32 Colour(const TPsdFile& f, const uint8_t* c, int a) {
-    switch (f.mode) {
-        case 3:
-            return MakeBpp32(a, c[0], c[1], c[2]);
-        case 4: {
-            const int k = c[3];
-            return MakeBpp32(a, c[0] * k / 255, c[1] * k / 255, c[2] * k / 255);
-        }
-        case 2:
-            if (f.paletteLength >= 768) {
-                const uint8_t* p = f.data.data() + f.paletteAt;
-                return MakeBpp32(a, p[c[0]], p[256 + c[0]], p[512 + c[0]]);
-            }
-            [[fallthrough]];
-        default:
-            return MakeBpp32(a, c[0], c[0], c[0]);
-    }
-}
-
-int ColourChannels(int mode) { return mode == 3 ? 3 : mode == 4 ? 4 : 1; }
-
-// Decodes one layer record into a new pixel layer of the document.
-bool ReadLayer(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* layer, bool whiteToTransparent) {
-    const int bps = f.depth / 8;
-    const int w = r.Width(), h = r.Height();
-    const int nc = ColourChannels(f.mode);
-    // Channels of interest: colour 0 .. nc - 1 and transparency.
-    std::vector<CChannelRows> rows(r.channels.size());
-    int slot[5] = {-1, -1, -1, -1, -1};
-    for (size_t i = 0; i < r.channels.size(); ++i) {
-        const int id = r.channels[i].id;
-        const int s = id == -1 ? 4 : (id >= 0 && id < nc ? id : -2);
-        if (s == -2) continue;
-        if (!rows[i].Prepare(f, r.channels[i], w * bps, h, &gError)) return false;
-        slot[s] = static_cast<int>(i);
-    }
-    // A record without a channel we read has no pixels of ours (and must not cost a tile grid's memory).
-    const bool anyPixels = std::any_of(std::begin(slot), std::end(slot), [](int k) { return k >= 0; });
-    // The layer covers the canvas and its rectangle, at an offset that is a non-positive multiple of 128.
-    const int ox = r.left < 0 ? -((-r.left + 127) / 128 * 128) : 0;
-    const int oy = r.top < 0 ? -((-r.top + 127) / 128 * 128) : 0;
-    const int lw = std::min(kMaxSide, std::max(f.width, r.right) - ox);
-    const int lh = std::min(kMaxSide, std::max(f.height, r.bottom) - oy);
-    layer->Initialize(lw, lh);
-    layer->ofsx = ox;
-    layer->ofsy = oy;
-    const bool density = f.mode != 3 && f.mode != 4 && f.mode != 2 && whiteToTransparent;
-    layer->type = density ? kLayer8 : kLayer32;
-    layer->color = Bpp32(0xFF000000u);
-    // The part of the rectangle inside the layer image.
-    const int x0 = std::max(0, r.left - ox), x1 = std::min(lw, r.right - ox);
-    const int y0 = std::max(0, r.top - oy), y1 = std::min(lh, r.bottom - oy);
-    if (x1 <= x0 || y1 <= y0 || w == 0 || h == 0 || !anyPixels) return true;
-    const bool invert = ModeOfBlendKey(r.key, false) == kModeInverse;
-    // Bands aligned to the layer's tile rows.
-    const int firstBand = y0 / kBandRows, bands = (y1 - 1) / kBandRows - firstBand + 1;
-    // Two passes: the first marks the cells that hold something, which then get their tiles (workers never
-    // allocate), the second writes them; empty cells cost neither memory nor a later Optimize.
-    const int tilesX = density ? layer->image8.TilesX() : layer->image32.TilesX();
-    const int tilesY = density ? layer->image8.TilesY() : layer->image32.TilesY();
-    std::vector<uint8_t> used(static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY), 0);
-    bool mark = true;
-    auto pass = [&](int band, int) {
-        TBpp32 px[128];
-        std::vector<uint8_t> raw(static_cast<size_t>(w) * bps);
-        std::vector<uint8_t> planes[5];
-        for (auto& p : planes) p.assign(static_cast<size_t>(w), 0);
-        const int ya = std::max(y0, (firstBand + band) * kBandRows), yb = std::min(y1, (firstBand + band + 1) * kBandRows);
-        for (int ly = ya; ly < yb; ++ly) {
-            const int fy = ly + oy - r.top;
-            for (int s = 0; s < 5; ++s) {
-                if (slot[s] < 0) {
-                    std::memset(planes[s].data(), s == 4 ? 255 : 0, planes[s].size());
-                    continue;
-                }
-                rows[static_cast<size_t>(slot[s])].Row(fy, raw.data());
-                for (int x = 0; x < w; ++x) planes[s][x] = raw[static_cast<size_t>(x) * bps];
-            }
-            for (int lx = x0; lx < x1;) {
-                const int n = std::min(x1 - lx, 128 - (lx & 127));
-                const int fx = lx + ox - r.left;
-                uint8_t& cellUsed = used[static_cast<size_t>(ly >> 7) * static_cast<size_t>(tilesX) + static_cast<size_t>(lx >> 7)];
-                if (mark && cellUsed) {
-                    lx += n;
-                    continue;
-                }
-                uint32_t any = 0;
-                for (int k = 0; k < n; ++k) {
-                    if (density) {
-                        px[k] = Bpp32(static_cast<uint32_t>((255 - planes[0][fx + k]) * planes[4][fx + k] / 255));
-                    } else {
-                        uint8_t c[4] = {planes[0][fx + k], planes[1][fx + k], planes[2][fx + k], planes[3][fx + k]};
-                        if (invert)
-                            for (uint8_t& v : c) v = static_cast<uint8_t>(255 - v);
-                        px[k] = Colour(f, c, planes[4][fx + k]);
-                    }
-                    any |= px[k].c;
-                }
-                if (mark) {
-                    if (any) cellUsed = 1;
-                } else if (density) {
-                    if (CImage8* tile = layer->image8.Tile(lx >> 7, ly >> 7)) {
-                        TBpp8* d = tile->PixelAddressNC(lx & 127, ly & 127);
-                        for (int k = 0; k < n; ++k) d[k] = Bpp8(static_cast<uint8_t>(px[k].c));
-                    }
-                } else if (CImage32* tile = layer->image32.Tile(lx >> 7, ly >> 7)) {
-                    std::memcpy(static_cast<void*>(tile->PixelAddressNC(lx & 127, ly & 127)), px, sizeof(TBpp32) * n);
-                }
-                lx += n;
-            }
-        }
-    };
-    RunBands(bands, pass);
-    for (int cy = 0; cy < tilesY; ++cy)
-        for (int cx = 0; cx < tilesX; ++cx)
-            if (used[static_cast<size_t>(cy) * static_cast<size_t>(tilesX) + static_cast<size_t>(cx)]) {
-                if (density) layer->image8.TileAlloc(cx, cy);
-                else layer->image32.TileAlloc(cx, cy);
-            }
-    mark = false;
-    RunBands(bands, pass);
-    NRECT all(0, 0, lw, lh);
-    if (density) layer->image8.Optimize(&all);
-    else layer->image32.Optimize(&all);
-    return true;
 }
 
 // The merged image into a plain image: rgb receives each pixel (grey and bitmap as grey).
@@ -207,6 +78,7 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
     };
     std::vector<TPending> open;
     std::map<int, int> dropped;  // divider ids never closed -> their parent
+    std::map<const CDidudLayer*, TLayerRefresh> refresh;  // layers whose kind was settled while reading
     const int total = static_cast<int>(f.layers.size());
     for (int i = 0; i < total; ++i) {
         const TLayerRecord& r = f.layers[static_cast<size_t>(i)];
@@ -234,7 +106,9 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
         } else {
             l = append(parent);
             if (l == nullptr) return Fail(u"The file has too many layers.");
-            if (!ReadLayer(f, r, l, whiteToTransparent)) return false;
+            TLayerRefresh how = TLayerRefresh::kTryReduce;
+            if (!ReadLayerPixels(f, r, l, whiteToTransparent, reduce, &how, &gError)) return false;
+            if (how != TLayerRefresh::kTryReduce) refresh[l] = how;
             l->mode = ModeOfBlendKey(r.key, false);
         }
         l->name = r.name;
@@ -273,12 +147,20 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
         l->name = u"Layer 1";
     }
     doc->CheckLayerStack(true);
-    for (int i = 0; i < doc->layers.count; ++i) {
+    // Each layer's refresh touches only that layer: one worker per layer (their own operations run inline).
+    // A layer that changed kind was refreshed by the change.
+    RunBands(doc->layers.count, [&](int i, int) {
         CDidudLayer* l = doc->LayerAt(i);
-        if (reduce && l->TypeBitmap()) LayerTypeOptimize(l);
-        l->OnUpdate();
-        l->UpdateThumb();
-    }
+        const auto it = refresh.find(l);
+        const TLayerRefresh how = it == refresh.end() ? TLayerRefresh::kTryReduce : it->second;
+        if (how == TLayerRefresh::kReduced) {
+            l->ResizeThumb();
+            l->OnUpdate();
+            l->UpdateHistogram();
+        } else if (how == TLayerRefresh::kPlain || !(reduce && l->TypeBitmap() && LayerTypeOptimize(l))) {
+            l->OnUpdate();
+        }
+    });
     doc->SetActive(doc->layers.count - 1);
     return true;
 }
