@@ -20,15 +20,15 @@ namespace {
 
 using fixture::CSmallDoc;
 
-void Be16(Bytes& b, uint32_t v) {
+void PutBe16(Bytes& b, uint32_t v) {
     b.push_back(static_cast<uint8_t>(v >> 8));
     b.push_back(static_cast<uint8_t>(v));
 }
-void Be32(Bytes& b, uint32_t v) {
-    Be16(b, v >> 16);
-    Be16(b, v & 0xFFFF);
+void PutBe32(Bytes& b, uint32_t v) {
+    PutBe16(b, v >> 16);
+    PutBe16(b, v & 0xFFFF);
 }
-void Append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+void AppendBytes(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
 
 // A channel's samples, one per pixel of the record, as a function of the record's column and row.
 using Sample = std::function<uint8_t(int x, int y)>;
@@ -50,7 +50,7 @@ struct TRecordSpec {
 Bytes ChannelData(const TRecordSpec& r, const TChannelSpec& c, int depth) {
     const int w = r.right - r.left, h = r.bottom - r.top, bps = depth / 8;
     Bytes out;
-    Be16(out, static_cast<uint32_t>(c.compression));
+    PutBe16(out, static_cast<uint32_t>(c.compression));
     std::vector<Bytes> rows;
     for (int y = 0; y < h; ++y) {
         Bytes row;
@@ -59,62 +59,62 @@ Bytes ChannelData(const TRecordSpec& r, const TChannelSpec& c, int depth) {
         rows.push_back(row);
     }
     if (c.compression == 0) {
-        for (const Bytes& row : rows) Append(out, row);
+        for (const Bytes& row : rows) AppendBytes(out, row);
         return out;
     }
     Bytes packed;
     for (const Bytes& row : rows) {
         Bytes p(PackBitsBound(row.size()));
         p.resize(PackBitsEncode(row.data(), row.size(), p.data()));
-        Be16(out, static_cast<uint32_t>(p.size()));
-        Append(packed, p);
+        PutBe16(out, static_cast<uint32_t>(p.size()));
+        AppendBytes(packed, p);
     }
-    Append(out, packed);
+    AppendBytes(out, packed);
     return out;
 }
 
 Bytes BuildPsd(int width, int height, int depth, int mode, int channels, const Bytes& colourData,
                const std::vector<TRecordSpec>& records) {
     Bytes b = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0};
-    Be16(b, static_cast<uint32_t>(channels));
-    Be32(b, static_cast<uint32_t>(height));
-    Be32(b, static_cast<uint32_t>(width));
-    Be16(b, static_cast<uint32_t>(depth));
-    Be16(b, static_cast<uint32_t>(mode));
-    Be32(b, static_cast<uint32_t>(colourData.size()));
-    Append(b, colourData);
-    Be32(b, 0);  // no resources
+    PutBe16(b, static_cast<uint32_t>(channels));
+    PutBe32(b, static_cast<uint32_t>(height));
+    PutBe32(b, static_cast<uint32_t>(width));
+    PutBe16(b, static_cast<uint32_t>(depth));
+    PutBe16(b, static_cast<uint32_t>(mode));
+    PutBe32(b, static_cast<uint32_t>(colourData.size()));
+    AppendBytes(b, colourData);
+    PutBe32(b, 0);  // no resources
     Bytes info;
-    Be16(info, static_cast<uint32_t>(records.size()));
+    PutBe16(info, static_cast<uint32_t>(records.size()));
     Bytes data;
     for (const TRecordSpec& r : records) {
-        Be32(info, static_cast<uint32_t>(r.top));
-        Be32(info, static_cast<uint32_t>(r.left));
-        Be32(info, static_cast<uint32_t>(r.bottom));
-        Be32(info, static_cast<uint32_t>(r.right));
-        Be16(info, static_cast<uint32_t>(r.channels.size()));
+        PutBe32(info, static_cast<uint32_t>(r.top));
+        PutBe32(info, static_cast<uint32_t>(r.left));
+        PutBe32(info, static_cast<uint32_t>(r.bottom));
+        PutBe32(info, static_cast<uint32_t>(r.right));
+        PutBe16(info, static_cast<uint32_t>(r.channels.size()));
         for (const TChannelSpec& c : r.channels) {
             const Bytes d = ChannelData(r, c, depth);
-            Be16(info, static_cast<uint16_t>(c.id));
-            Be32(info, static_cast<uint32_t>(d.size()));
-            Append(data, d);
+            PutBe16(info, static_cast<uint16_t>(c.id));
+            PutBe32(info, static_cast<uint32_t>(d.size()));
+            AppendBytes(data, d);
         }
-        Append(info, {'8', 'B', 'I', 'M'});
+        AppendBytes(info, {'8', 'B', 'I', 'M'});
         info.insert(info.end(), r.key, r.key + 4);
-        Append(info, {255, 0, 0, 0});
-        Be32(info, 12);
-        Append(info, Bytes(12, 0));  // no mask, no blending ranges, an empty name
+        AppendBytes(info, {255, 0, 0, 0});
+        PutBe32(info, 12);
+        AppendBytes(info, Bytes(12, 0));  // no mask, no blending ranges, an empty name
     }
-    Append(info, data);
+    AppendBytes(info, data);
     if (info.size() % 2) info.push_back(0);
     Bytes section;
-    Be32(section, static_cast<uint32_t>(info.size()));
-    Append(section, info);
-    Be32(section, 0);  // no global mask
-    Be32(b, static_cast<uint32_t>(section.size()));
-    Append(b, section);
-    Be16(b, 0);  // raw merged image
-    Append(b, Bytes(static_cast<size_t>(width) * height * channels * (depth / 8), 0));
+    PutBe32(section, static_cast<uint32_t>(info.size()));
+    AppendBytes(section, info);
+    PutBe32(section, 0);  // no global mask
+    PutBe32(b, static_cast<uint32_t>(section.size()));
+    AppendBytes(b, section);
+    PutBe16(b, 0);  // raw merged image
+    AppendBytes(b, Bytes(static_cast<size_t>(width) * height * channels * (depth / 8), 0));
     return b;
 }
 
