@@ -24,6 +24,14 @@ endif()
 # that each file includes what it uses: -DPIMOLA_UNITY=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON.
 option(PIMOLA_UNITY "Compile the libraries and the test binaries in unity batches" ON)
 set(PIMOLA_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+# An optimised library compiles file by file: in a batch GCC weighs inlining against the whole batch's size,
+# and the threaded disc fill measured 8 % slower so. Tests, benchmarks and unoptimised trees batch freely.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(unity_libraries_default OFF)
+else()
+  set(unity_libraries_default ON)
+endif()
+option(PIMOLA_UNITY_LIBRARIES "Compile the libraries in unity batches too" ${unity_libraries_default})
 
 # pimola_unity(<target>)
 # Batches the target's sources. A file whose text would reach into the files after it in a batch (a using-
@@ -84,7 +92,9 @@ function(pimola_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC pimola_options ${ARG_DEPS})
-  pimola_unity(${name})
+  if(PIMOLA_UNITY_LIBRARIES)
+    pimola_unity(${name})
+  endif()
   if(PIMOLA_FUZZ)
     # Coverage for the fuzzers: without it libFuzzer sees only the edges of its target's own file. The
     # libraries' other users (the tests) get the no-op callbacks of the sanitizer runtime.
