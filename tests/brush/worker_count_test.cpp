@@ -52,6 +52,16 @@ struct Case {
 
 // A stroke of points 6 to 30 pixels apart (so a call draws no disc, one or several) with wandering pressure,
 // on a layer whose copy is partly painted, through a selection of 255, 128 and 0.
+// A selection of three levels: full on the left, none on the right, half in a block across their border.
+void MakeMask(CImageTile8* mask) {
+    mask->Resize(kWidth, kHeight);
+    CFillInfo<TBpp8> level;
+    level.color = TBpp8{255};
+    mask->Fill(&level, 0, 0, 500, kHeight);
+    level.color = TBpp8{128};
+    mask->Fill(&level, 200, 150, 400, 200);
+}
+
 Drawn DrawWith(const Case& c, int workers, std::vector<CDidudBrushParam>* stamps = nullptr) {
     SetWorkerLimit(workers);
     BrushDoc doc(kWidth, kHeight, c.depth);
@@ -63,12 +73,7 @@ Drawn DrawWith(const Case& c, int workers, std::vector<CDidudBrushParam>* stamps
     doc.layer8.Fill(&paint8, 0, 0, 300, kHeight);
     doc.Sync();
     CImageTile8 mask;
-    mask.Resize(kWidth, kHeight);
-    CFillInfo<TBpp8> level;
-    level.color = TBpp8{255};
-    mask.Fill(&level, 0, 0, 500, kHeight);
-    level.color = TBpp8{128};
-    mask.Fill(&level, 200, 150, 400, 200);
+    MakeMask(&mask);
     doc.mask = &mask;
     doc.engine.SetMaskOffset(c.offsetX, c.offsetY);
     doc.engine.SetProtectAlpha(c.protectAlpha);
@@ -142,12 +147,7 @@ TEST(BrushWorkers, TheWidePensCoverageIsItsDiscsDrawnAlone) {
         const Drawn drawn = DrawWith(c, 8, &stamps);
         ASSERT_GT(stamps.size(), 10u);
         CImageTile8 mask;
-        mask.Resize(kWidth, kHeight);
-        CFillInfo<TBpp8> level;
-        level.color = TBpp8{255};
-        mask.Fill(&level, 0, 0, 500, kHeight);
-        level.color = TBpp8{128};
-        mask.Fill(&level, 200, 150, 400, 200);
+        MakeMask(&mask);
         CImageTile8 alone;
         alone.Resize(kWidth, kHeight);
         for (const CDidudBrushParam& p : stamps) {
