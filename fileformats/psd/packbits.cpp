@@ -77,30 +77,13 @@ bool PackBitsDecode(const uint8_t* in, size_t n, uint8_t* out, size_t w, size_t*
 void PackBitsDecodeRange(const uint8_t* in, size_t n, uint8_t* out, size_t w, size_t from, size_t to) {
     if (to > w) to = w;
     if (from >= to) return;
-    size_t i = 0, o = 0;
-    // Copies the part of [o, o + count) inside [from, to).
-    auto place = [&](size_t count, const uint8_t* literal, uint8_t repeat) {
-        const size_t a = o > from ? o : from, b = o + count < to ? o + count : to;
+    // Copies the part of each packet inside [from, to).
+    const size_t o = PackBitsWalk(in, n, w, to, [&](size_t at, size_t count, const uint8_t* literal, uint8_t repeat) {
+        const size_t a = at > from ? at : from, b = at + count < to ? at + count : to;
         if (a >= b) return;
-        if (literal) std::memcpy(out + a, literal + (a - o), b - a);
+        if (literal) std::memcpy(out + a, literal + (a - at), b - a);
         else std::memset(out + a, repeat, b - a);
-    };
-    while (o < to && i < n) {
-        const int h = static_cast<int8_t>(in[i++]);
-        if (h >= 0) {
-            const size_t stored = static_cast<size_t>(h) + 1 <= n - i ? static_cast<size_t>(h) + 1 : n - i;
-            const size_t count = stored <= w - o ? stored : w - o;
-            place(count, in + i, 0);
-            i += stored;
-            o += count;
-        } else if (h != -128) {
-            if (i >= n) break;
-            const size_t run = static_cast<size_t>(1 - h);
-            const size_t count = run <= w - o ? run : w - o;
-            place(count, nullptr, in[i++]);
-            o += count;
-        }
-    }
+    });
     // A short row reads as zeros.
     if (o < to) {
         const size_t a = o > from ? o : from;

@@ -23,28 +23,39 @@ bool PackBitsDecode(const uint8_t* in, size_t n, uint8_t* out, size_t w, size_t*
 // (to <= w); the other bytes of out are left alone.
 void PackBitsDecodeRange(const uint8_t* in, size_t n, uint8_t* out, size_t w, size_t from, size_t to);
 
-// Walks the packets of a row without unpacking it, placing them exactly as PackBitsDecode does, and calls
-// span(begin, end) for each range of the w output bytes that may be non-zero: every literal packet and
-// every repeat of a non-zero byte. The rest of the row decodes to 0.
-template <class Span>
-void PackBitsNonZero(const uint8_t* in, size_t n, size_t w, Span span) {
+// Walks the packets of a row, placing them exactly as PackBitsDecode does, until `limit` (<= w) output bytes
+// are placed or the input ends: packet(o, count, literal, repeat) for the count bytes placed at o, literal
+// pointing at the packet's stored bytes, or null for count repeats of `repeat`. The output bytes placed.
+template <class Packet>
+size_t PackBitsWalk(const uint8_t* in, size_t n, size_t w, size_t limit, Packet packet) {
     size_t i = 0, o = 0;
-    while (o < w && i < n) {
+    while (o < limit && i < n) {
         const int h = static_cast<int8_t>(in[i++]);
         if (h >= 0) {
             const size_t stored = static_cast<size_t>(h) + 1 <= n - i ? static_cast<size_t>(h) + 1 : n - i;
             const size_t count = stored <= w - o ? stored : w - o;
-            if (count > 0) span(o, o + count);
+            packet(o, count, in + i, uint8_t{0});
             i += stored;
             o += count;
         } else if (h != -128) {
             if (i >= n) break;
             const size_t run = static_cast<size_t>(1 - h);
             const size_t count = run <= w - o ? run : w - o;
-            if (in[i++] != 0) span(o, o + count);
+            packet(o, count, static_cast<const uint8_t*>(nullptr), in[i++]);
             o += count;
         }
     }
+    return o;
+}
+
+// Walks the packets of a row without unpacking it and calls span(begin, end) for each range of the w output
+// bytes that may be non-zero: every literal packet and every repeat of a non-zero byte. The rest of the row
+// decodes to 0.
+template <class Span>
+void PackBitsNonZero(const uint8_t* in, size_t n, size_t w, Span span) {
+    PackBitsWalk(in, n, w, w, [&](size_t o, size_t count, const uint8_t* literal, uint8_t repeat) {
+        if (count > 0 && (literal != nullptr || repeat != 0)) span(o, o + count);
+    });
 }
 
 }  // namespace vuvo
