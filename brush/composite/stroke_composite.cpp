@@ -32,8 +32,6 @@ constexpr int64_t kWorkerPixels = 10 * 1024;
 // Rows of one band of work.
 constexpr int kBandRows = 16;
 constexpr int kMaxWorkers = 8;
-// Bands per worker of a disc drawn with its rebuild, as the threaded disc fill splits its discs.
-constexpr int kDiscBandsPerWorker = 4;
 
 template <class Source>
 bool SourceHolds(const Source* source, int x, int y, int w, int h) {
@@ -383,24 +381,12 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
                    int offsetX, int offsetY, const TStrokePass<P>& pass, CShownCoverage* record,
                    TCoverageTable<P>* table, int rise, const TStrokeDisc& disc) {
     CImageTile8* const buffer = pass.source8;
-    TClipFillInfo box;
-    if (buffer == nullptr || !CircleBox(disc.x, disc.y, disc.r, buffer->width, buffer->height, &box)) {
+    TCircleBandPlan<TBpp8> plan;
+    if (buffer == nullptr || !PlanCircleBands(buffer, &disc.info, disc.x, disc.y, disc.r, 0, &plan)) {
         Composite<P>(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
         return;
     }
-    // The split and the tiles of the threaded disc fill.
-    const int n = std::clamp(NProcessorNum(), 1, kCircleMaxWorkers);
-    const int used = WorkersFor(n * kDiscBandsPerWorker, CircleWorkers(disc.r, n));
-    const int bands = used == 1 ? 1 : used * kDiscBandsPerWorker;
-    CFillLineInfo<TBpp8> shared;
-    if (!shared.Init(&disc.info, &box, disc.x, disc.y, disc.r)) {
-        Composite<P>(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
-        return;
-    }
-    std::array<TCircleBandRows, kCircleMaxWorkers * kDiscBandsPerWorker> split;
-    CircleBandsByArea(box, disc.x, disc.y, disc.r, bands, split.data(), disc.info.fade ? 0 : kCircleHardRimCost,
-                      used);
-    buffer->TileAllocPosRect(box.x, box.y, box.w, CircleBandHeight(box, n));
+    const TClipFillInfo& box = plan.box;
 
     TComposer<P> composer;
     const bool rebuild = composer.Prepare(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
@@ -410,14 +396,14 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
         if (y + offsetY < box.y || y + offsetY >= box.y + box.h) composer.Row(y, 0);
     std::array<TDiscWorker, kCircleMaxWorkers> workers;
     RunBands(
-        bands,
+        plan.count,
         [&](int index, int worker) {
             TDiscWorker& w = workers[static_cast<size_t>(worker)];
             if (!w.raster) {
-                w.info.ShareFrom(shared);
+                w.info.ShareFrom(plan.shared);
                 w.raster.emplace(buffer, disc.mask, w.info, false, box.y, box.y + box.h);
             }
-            const TCircleBandRows rows = split[static_cast<size_t>(index)];
+            const TCircleBandRows rows = plan.bands[static_cast<size_t>(index)];
             for (int row = rows.firstRow; row < rows.endRow; ++row) {
                 w.info.SetRow(row, 0, 0);
                 w.raster->Row(row);
@@ -425,7 +411,7 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
                 if (y >= top && y < bottom) composer.Row(y, worker);
             }
         },
-        used);
+        plan.workers);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 // worker), each band holding about an equal part of the disc; the automatic forms thread from radius 100 on.
 #pragma once
 
+#include <array>
 #include <type_traits>
 
 #include "tiles/disc/circle_info.h"
@@ -105,5 +106,25 @@ inline constexpr int kCircleMaxBoxRows = 4096;
 inline constexpr int kCircleHardRimCost = 32;
 void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands,
                        int rimCost = 0, int lanes = 0);
+
+// One disc split into bands for the worker pool: its box, the workers and bands it takes, the working state
+// every worker copies (reading its fade table) and the rows of each band.
+template <class P>
+struct TCircleBandPlan {
+    TClipFillInfo box;
+    int workers = 1;
+    int count = 1;
+    CFillLineInfo<P> shared;
+    std::array<TCircleBandRows, kCircleMaxWorkers * kCircleBandsPerWorker> bands;
+};
+// Plans the disc on dst for up to `workers` workers (0: one per processor) and makes every tile its bands
+// reach, so that workers only write their own rows; false when the disc misses dst or its description is
+// refused.
+bool PlanCircleBands(CImageTile32* dst, const CCircleInfo<TBpp32>* info, double x, double y, double r, int workers,
+                     TCircleBandPlan<TBpp32>* plan);
+bool PlanCircleBands(CImageTile8* dst, const CCircleInfo<TBpp8>* info, double x, double y, double r, int workers,
+                     TCircleBandPlan<TBpp8>* plan);
+bool PlanCircleBands(CImageTile1* dst, const CCircleInfo<TBpp1>* info, double x, double y, double r, int workers,
+                     TCircleBandPlan<TBpp1>* plan);
 
 }  // namespace vuvo

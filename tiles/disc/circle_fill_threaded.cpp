@@ -62,43 +62,48 @@ std::atomic<uint64_t> gOperations{0};
 constexpr int kBandsPerWorker = kCircleBandsPerWorker;
 
 template <class P, class Image>
+bool Plan(Image* dst, const CCircleInfo<P>* info, double x, double y, double r, int workers,
+          TCircleBandPlan<P>* plan) {
+    if (dst == nullptr || info == nullptr || plan == nullptr) return false;
+    if (!CircleBox(x, y, r, dst->width, dst->height, &plan->box)) return false;
+    const int n = std::clamp(workers > 0 ? workers : NProcessorNum(), 1, kCircleMaxWorkers);
+    plan->workers = WorkersFor(n * kBandsPerWorker, CircleWorkers(r, n));
+    plan->count = plan->workers == 1 ? 1 : plan->workers * kBandsPerWorker;
+    if (!plan->shared.Init(info, &plan->box, x, y, r)) return false;
+    CircleBandsByArea(plan->box, x, y, r, plan->count, plan->bands.data(), info->fade ? 0 : kCircleHardRimCost,
+                      plan->workers);
+    dst->TileAllocPosRect(plan->box.x, plan->box.y, plan->box.w, CircleBandHeight(plan->box, n));
+    return true;
+}
+
+template <class P, class Image>
 bool FillCircleThreaded(Image* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
                         double r, const CCircleInfo<P>* info, int workers) {
-    if (dst == nullptr || info == nullptr) return false;
     // No mask is 2^30 pixels wide: farther offsets read outside it all the same, and stay clear of overflow.
     maskOffsetX = std::clamp(maskOffsetX, -(1 << 30), 1 << 30);
     maskOffsetY = std::clamp(maskOffsetY, -(1 << 30), 1 << 30);
-    TClipFillInfo box;
-    if (!CircleBox(x, y, r, dst->width, dst->height, &box)) return false;
-    const int n = std::clamp(workers > 0 ? workers : NProcessorNum(), 1, kCircleMaxWorkers);
-    const int used = WorkersFor(n * kBandsPerWorker, CircleWorkers(r, n));
-    const int count = used == 1 ? 1 : used * kBandsPerWorker;
-
-    // The working state every worker copies, reading its fade table.
-    CFillLineInfo<P> shared;
-    if (!shared.Init(info, &box, x, y, r)) return false;
-    std::array<TCircleBandRows, kCircleMaxWorkers * kBandsPerWorker> split;
-    CircleBandsByArea(box, x, y, r, count, split.data(), info->fade ? 0 : kCircleHardRimCost, used);
-    dst->TileAllocPosRect(box.x, box.y, box.w, CircleBandHeight(box, n));
+    TCircleBandPlan<P> plan;
+    if (!Plan(dst, info, x, y, r, workers, &plan)) return false;
+    const TClipFillInfo& box = plan.box;
     const uint64_t operation = gOperations.fetch_add(1, std::memory_order_relaxed) + 1;
     RunBands(
-        count,
+        plan.count,
         [&](int index, int) {
             TBandWorker<P>& w = BandWorker<P>();
             if (w.operation != operation) {
                 // This thread's first band of the operation.
                 w.raster.reset();
-                w.info.ShareFrom(shared);
+                w.info.ShareFrom(plan.shared);
                 w.raster.emplace(dst, mask, w.info, false, box.y, box.y + box.h);
                 w.operation = operation;
             }
-            const TCircleBandRows rows = split[static_cast<size_t>(index)];
+            const TCircleBandRows rows = plan.bands[static_cast<size_t>(index)];
             for (int row = rows.firstRow; row < rows.endRow; ++row) {
                 w.info.SetRow(row, maskOffsetX, maskOffsetY);
                 w.raster->Row(row);
             }
         },
-        used);
+        plan.workers);
     return true;
 }
 
@@ -213,6 +218,21 @@ bool FillCircleAA8_MT(CImageTile8* dst, const CImageTile8* mask, int maskOffsetX
 bool FillCircle1_MT(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
                     double r, const CCircleInfo<TBpp1>* info, int workers) {
     return FillCircleThreaded(dst, mask, maskOffsetX, maskOffsetY, x, y, r, info, workers);
+}
+
+bool PlanCircleBands(CImageTile32* dst, const CCircleInfo<TBpp32>* info, double x, double y, double r, int workers,
+                     TCircleBandPlan<TBpp32>* plan) {
+    return Plan(dst, info, x, y, r, workers, plan);
+}
+
+bool PlanCircleBands(CImageTile8* dst, const CCircleInfo<TBpp8>* info, double x, double y, double r, int workers,
+                     TCircleBandPlan<TBpp8>* plan) {
+    return Plan(dst, info, x, y, r, workers, plan);
+}
+
+bool PlanCircleBands(CImageTile1* dst, const CCircleInfo<TBpp1>* info, double x, double y, double r, int workers,
+                     TCircleBandPlan<TBpp1>* plan) {
+    return Plan(dst, info, x, y, r, workers, plan);
 }
 
 }  // namespace vuvo
