@@ -437,26 +437,7 @@ bool CChannelRows::Prepare(const TPsdFile& f, const TChannelRef& c, int rowBytes
     return true;
 }
 
-void CChannelRows::Row(int y, uint8_t* out) const {
-    const size_t n = static_cast<size_t>(rowBytes_);
-    if (y < 0 || y >= rows_) {
-        std::memset(out, 0, n);
-        return;
-    }
-    const uint8_t* d = file_->data.data();
-    switch (compression_) {
-        case 0:
-            std::memcpy(out, d + dataAt_ + static_cast<uint64_t>(y) * n, n);
-            break;
-        case 1:
-            PackBitsDecode(d + starts_[static_cast<size_t>(y)],
-                           starts_[static_cast<size_t>(y) + 1] - starts_[static_cast<size_t>(y)], out, n);
-            break;
-        default:
-            std::memcpy(out, inflated_.data() + static_cast<size_t>(y) * n, n);
-            break;
-    }
-}
+void CChannelRows::Row(int y, uint8_t* out) const { RowRange(y, out, 0, rowBytes_); }
 
 void CChannelRows::RowRange(int y, uint8_t* out, int from, int to) const {
     from = std::max(from, 0);
