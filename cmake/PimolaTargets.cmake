@@ -19,9 +19,10 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(pimola_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
-# Build speed: the libraries and the test binaries compile in unity batches (several .cpp files per compiler
-# run) and every test and benchmark file starts from a precompiled header. Either can be turned off to check
-# that each file includes what it uses: -DPIMOLA_UNITY=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON.
+# Build speed: the test binaries (and, outside the release tree, the libraries) compile in unity batches
+# (several .cpp files per compiler run) and every test and benchmark file starts from a precompiled header.
+# Either can be turned off to check that each file includes what it uses: -DPIMOLA_UNITY=OFF
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON.
 option(PIMOLA_UNITY "Compile the libraries and the test binaries in unity batches" ON)
 set(PIMOLA_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
 # An optimised library compiles file by file: in a batch GCC weighs inlining against the whole batch's size,
