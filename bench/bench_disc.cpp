@@ -9,7 +9,8 @@
 // rasterising itself.
 //
 // Pool/ entries separate the pool from the disc: "empty" hands out as many bands as a threaded disc (four
-// per worker) that do nothing, the floor of a threaded stamp's time; "write" bands each fill their equal
+// per worker) that do nothing, the floor of a threaded stamp's time; "cold" the same after a pause of 1 ms
+// in which the pool threads go to sleep (the first stamp of a pen event); "write" bands each fill their equal
 // share of a buffer of a disc box's bytes (r 100: 220 x 220, r 400: 820 x 820 32-bit pixels), the same
 // band of the buffer going to the same worker every time, as the disc's rows do: the memory side of the
 // scaling without the disc's arithmetic.
@@ -45,6 +46,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "bench/bench_checksum.h"
@@ -170,6 +172,20 @@ void PoolEmpty(benchmark::State& state, int workers) {
     SetWorkerLimit(workers);
     const std::function<void(int, int)> nothing = [](int, int) {};
     for (auto _ : state) RunBands(4 * workers, nothing, workers);
+    SetWorkerLimit(0);
+}
+
+// An operation after the pool threads have gone to sleep, as the first stamp of a pen event finds them.
+void PoolCold(benchmark::State& state, int workers) {
+    SetWorkerLimit(workers);
+    const std::function<void(int, int)> nothing = [](int, int) {};
+    RunBands(4 * workers, nothing, workers);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+        RunBands(4 * workers, nothing, workers);
+    }
     SetWorkerLimit(0);
 }
 
@@ -328,6 +344,9 @@ void Register() {
         const std::string w = "/workers:" + std::to_string(workers);
         benchmark::RegisterBenchmark(("Pool/empty" + w).c_str(), [=](benchmark::State& s) { PoolEmpty(s, workers); })
             ->MinTime(kLong)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("Pool/cold" + w).c_str(), [=](benchmark::State& s) { PoolCold(s, workers); })
+            ->MinTime(kShort)
             ->UseRealTime();
         for (int side : {220, 820})
             benchmark::RegisterBenchmark(("Pool/write/side:" + std::to_string(side) + w).c_str(),

@@ -7,8 +7,9 @@
 // - Brush stamps against libmypaint's draw_dab on its fixed tiled surface (begin, dab, end: the dab is
 //   drawn in end_atomic), at hardness 0.9 against our hard disc and 0.5 against our faded disc, radius 2,
 //   10, 50, 100 and 400, opaque colour, at 16 sub-pixel centres in turn. libmypaint runs on one thread.
-// - Our threaded disc at 8 workers against the same fill at 1 worker (radius 100 and 400). Run it unpinned:
-//   under taskset all workers share the pinned processors.
+// - Our threaded disc at 8 workers against the same fill at 1 worker (radius 100 and 400), stamping without
+//   pauses, and once more each stamp after a pause of the pool ("cold"). Run it unpinned: under taskset all
+//   workers share the pinned processors.
 // - The modes with AVX-512 forms (soft light, the HCL modes) once more through their AVX2 loops ("avx2"),
 //   where the processor has both.
 //
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern "C" {
@@ -47,10 +49,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One side of a comparison: run is timed, prepare (when set) runs untimed before each call.
+// One side of a comparison: run is timed, prepare (when set) runs untimed before each call. With warm, each
+// batch begins with an untimed call and lasts about 100 ms instead of 2.
 struct TSide {
     std::function<void()> run;
     std::function<void()> prepare = {};
+    bool warm = false;
 };
 
 // Fastest per-call time of a and of b in seconds, alternating batches of each.
@@ -59,6 +63,7 @@ struct TPair {
 };
 
 double Batch(const TSide& side, int calls) {
+    if (side.warm) side.run();
     double total = 0;
     for (int i = 0; i < calls; ++i) {
         if (side.prepare) side.prepare();
@@ -71,7 +76,18 @@ double Batch(const TSide& side, int calls) {
 
 int CallsFor(const TSide& side) {
     const double once = std::max(Batch(side, 1), 1e-8);
-    return std::clamp(static_cast<int>(2e-3 / once), 1, 100000);
+    return std::clamp(static_cast<int>((side.warm ? 1e-1 : 2e-3) / once), 1, 100000);
+}
+
+// All rounds of a, then all rounds of b: for the threaded discs, whose pool threads, left asleep through a
+// single-worker batch, came back on this kind of virtual machine only over the next tens of milliseconds
+// (alternating measured that return, 1.5-2x the steady stamp time, instead of the stamping).
+TPair InTurn(const TSide& a, const TSide& b, int rounds) {
+    const int ca = CallsFor(a), cb = CallsFor(b);
+    TPair t;
+    for (int r = 0; r < rounds; ++r) t.a = std::min(t.a, Batch(a, ca));
+    for (int r = 0; r < rounds; ++r) t.b = std::min(t.b, Batch(b, cb));
+    return t;
 }
 
 TPair Alternate(const TSide& a, const TSide& b, int rounds = 15) {
@@ -214,6 +230,8 @@ bool RunBlends() {
 
 int Side(double r) { return static_cast<int>(2 * r) + 160; }
 
+constexpr int kColdRounds = 40;
+
 CCircleInfo<TBpp32> DiscInfo(bool fade) {
     CCircleInfo<TBpp32> ci;
     ci.color = MakeBpp32(255, 200, 60, 30);
@@ -280,8 +298,10 @@ bool RunDiscs() {
             mypaint_surface_unref(surface);
         }
     }
-    std::printf("\nThreaded discs; ratio = time at 1 worker / time at 8 workers\n");
-    std::printf("%-6s %6s %12s %12s %8s\n", "kind", "r", "1 worker us", "8 workers us", "ratio");
+    std::printf("\nThreaded discs; ratio = time at 1 worker / time at 8 workers, stamping disc after disc as a stroke\n"
+                "does (7 batches of 100 ms at 1 worker, then 7 at 8, each after an untimed stamp); cold: the mean stamp after the pool slept 2 ms\n");
+    std::printf("%-6s %6s %12s %12s %8s %14s %14s\n", "kind", "r", "1 worker us", "8 workers us", "ratio",
+                "cold 1 us", "cold 8 us");
     for (bool fade : {false, true}) {
         for (double r : {100.0, 400.0}) {
             const int side = Side(r);
@@ -297,8 +317,18 @@ bool RunDiscs() {
                 FillCircleAA32_MT(&image, nullptr, 0, 0, c + dx, c + dy, r, &ci, workers);
             };
             stamp(8);
-            const TPair t = Alternate({[&] { stamp(1); }}, {[&] { stamp(8); }});
-            std::printf("%-6s %6g %12.2f %12.2f %8.2f\n", fade ? "fade" : "hard", r, t.a * 1e6, t.b * 1e6, t.a / t.b);
+            const TPair t = InTurn({[&] { stamp(1); }, {}, true}, {[&] { stamp(8); }, {}, true}, 7);
+            // The first stamp of a pen event finds the pool threads asleep when the events are far apart.
+            double cold[2] = {};
+            for (int round = 0; round < kColdRounds; ++round)
+                for (int k = 0; k < 2; ++k) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    const auto t0 = Clock::now();
+                    stamp(k == 0 ? 1 : 8);
+                    cold[k] += std::chrono::duration<double>(Clock::now() - t0).count() / kColdRounds;
+                }
+            std::printf("%-6s %6g %12.2f %12.2f %8.2f %14.2f %14.2f\n", fade ? "fade" : "hard", r, t.a * 1e6,
+                        t.b * 1e6, t.a / t.b, cold[0] * 1e6, cold[1] * 1e6);
         }
     }
     SetWorkerLimit(0);

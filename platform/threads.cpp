@@ -21,7 +21,9 @@
 // Idle pool threads and a caller waiting for the last bands spin for a few tens of microseconds before they
 // sleep: brush strokes stamp disc after disc, and waking a sleeping thread costs about as much as a band of
 // a radius-100 disc. A sleeping thread marks its mailbox asleep before it looks at the board a last time;
-// a caller that opens a slot wakes the admitted threads whose mailbox says so.
+// a caller that opens a slot wakes the first admitted thread if its mailbox says so, and every thread that
+// takes the operation wakes the next two (a tree), so the caller pays for one wake instead of one per
+// thread.
 #include "platform/threads.h"
 
 #include <algorithm>
@@ -197,10 +199,9 @@ public:
         const int admitted = std::min({job->workers - 1, Threads(), kMaxAdmitted});
         const uintptr_t word = Address(job) | static_cast<uintptr_t>(admitted);
         TSlot* slot = admitted > 0 ? Open(word) : nullptr;
-        if (slot != nullptr) {
-            // One store tells every spinning thread; only sleeping ones need their bell rung.
-            Wake(admitted);
-        }
+        // One store tells every spinning thread; only sleeping ones need their bell rung, and the caller
+        // rings only the first: each thread that takes the operation rings the next ones.
+        if (slot != nullptr) WakeChildren(0, admitted);
 
         tInsideBand = true;
         tWorker = 0;
@@ -234,16 +235,26 @@ private:
         return nullptr;  // every slot busy with other callers' operations: this one runs here
     }
 
-    // Wakes those of the pool threads 1 .. last that sleep.
-    void Wake(int last) {
-        last = std::min(last, Threads());
-        for (int id = 1; id <= last; ++id) {
-            THelper& h = helpers_[static_cast<size_t>(id - 1)];
-            uintptr_t asleep = kAsleep;
-            if (h.mail.load(std::memory_order_seq_cst) == kAsleep &&
-                h.mail.compare_exchange_strong(asleep, kIdle, std::memory_order_seq_cst))
-                h.Ring();
+    // Wakes thread id if it sleeps.
+    void Wake(int id) {
+        THelper& h = helpers_[static_cast<size_t>(id - 1)];
+        uintptr_t asleep = kAsleep;
+        if (h.mail.load(std::memory_order_seq_cst) == kAsleep &&
+            h.mail.compare_exchange_strong(asleep, kIdle, std::memory_order_seq_cst))
+            h.Ring();
+    }
+
+    // The wake-up tree of an operation admitting threads 1 .. admitted: the caller (0) wakes thread 1,
+    // thread k wakes 2k and 2k + 1. A wake costs its ringer 10-20 us on a virtual machine; rung one after the
+    // other by the caller, seven sleeping threads held its first band back by 100 us.
+    void WakeChildren(int id, int admitted) {
+        admitted = std::min(admitted, Threads());
+        if (id == 0) {
+            if (admitted >= 1) Wake(1);
+            return;
         }
+        for (int child : {2 * id, 2 * id + 1})
+            if (child <= admitted) Wake(child);
     }
 
     // Waits until the thread has no band of the operation left to finish.
@@ -335,7 +346,10 @@ private:
                 if (!mail.compare_exchange_strong(idle, Address(JobOf(w)) | kTaken, std::memory_order_seq_cst))
                     continue;  // kStop
                 served[static_cast<size_t>(i)] = serial;
-                if (slot.word.load(std::memory_order_seq_cst) == w) JobOf(w)->Run(id);
+                if (slot.word.load(std::memory_order_seq_cst) == w) {
+                    WakeChildren(id, AdmittedBy(w));
+                    JobOf(w)->Run(id);
+                }
                 Leave(mail);
                 continue;
             }

@@ -65,6 +65,26 @@ TEST(Threads, BandsAreSharedWithPoolThreadsUnderUniqueWorkerIndices) {
     EXPECT_EQ(threadsOfWorker[0].count(std::this_thread::get_id()), 1u);
 }
 
+// Sleeping pool threads are woken in a tree (each taker rings the next ones), so an operation after a pause
+// must still reach every one of them: each worker's own band waits until all workers have arrived, which
+// only happens if every sleeping thread was rung by someone (bounded, so a lost wake fails instead of
+// hanging).
+TEST(Threads, AnOperationAfterAPauseWakesEverySleepingThread) {
+    if (NProcessorNum() < 2) GTEST_SKIP() << "one processor: no pool threads";
+    for (int round = 0; round < 3; ++round) {
+        const int workers = WorkersFor(64);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the pool threads go to sleep
+        std::vector<std::atomic<int>> arrived(static_cast<size_t>(workers));
+        std::atomic<int> seen{0};
+        RunBands(workers, [&](int, int worker) {
+            if (arrived[static_cast<size_t>(worker)]++ == 0) seen++;
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (seen.load() < workers && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+        });
+        EXPECT_EQ(seen.load(), workers) << "round " << round;
+    }
+}
+
 TEST(Threads, WorkerLimitAndMaxWorkersCapConcurrency) {
     struct Case {
         int limit, maxWorkers, expected;
