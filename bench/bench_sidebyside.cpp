@@ -14,7 +14,8 @@
 //   where the processor has both.
 //
 // The two sides alternate in short batches (about 2 ms each) for several rounds; each side's figure is its
-// fastest batch, so that the busy periods of a shared machine hit both sides alike. Row blits start each
+// fastest batch, so that the busy periods of a shared machine hit both sides alike (the threaded discs take
+// their turns in long batches instead: see InTurn). Row blits start each
 // call from a fresh copy of the destination, made outside the timing. A ratio above 1 means
 // ours is faster. Before timing, our row blits are checked against the plain loops and our stamps against
 // the coverage rule, so a wrong fast path stops the run instead of reporting a time.
