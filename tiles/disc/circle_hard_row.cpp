@@ -51,8 +51,18 @@ __attribute__((target("avx2"))) void HardRowAvx2(TBpp32* row, int count, int roo
     const __m256i ca = _mm256_set1_epi32(h.colour.A());
     const __m256i byte = _mm256_set1_epi32(255);
     const __m256i magic = _mm256_set1_epi32(0x8081);
+    const bool fillOpaque = h.colour.A() == 255 && h.fullValue == 255;
+    const __m256i opaqueColour = _mm256_set1_epi32(static_cast<int>(h.colour.c));
     __m256i k = lane;
     for (int k0 = 0; k0 < count; k0 += 8, b = _mm256_add_epi32(b, blockStep), k = _mm256_add_epi32(k, _mm256_set1_epi32(8))) {
+        auto* p = reinterpret_cast<int*>(row + k0);
+        if (k0 >= h.fullLo && k0 + 8 <= h.fullHi) {
+            // A block of the full middle: with the opaque colour at full value every form gives the colour.
+            if (fillOpaque) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), opaqueColour);
+                continue;
+            }
+        }
         __m256i hits = zero;
         for (int j = 0; j < rows; ++j) {
             const __m256i lo = _mm256_max_epi32(_mm256_sub_epi32(mNeg[j], b), zero);
@@ -67,7 +77,6 @@ __attribute__((target("avx2"))) void HardRowAvx2(TBpp32* row, int count, int roo
         const __m256i full = _mm256_and_si256(_mm256_cmpgt_epi32(k, fullLo), _mm256_cmpgt_epi32(fullHi, k));
         const __m256i t = _mm256_blendv_epi8(sampled, fullValue, full);
         const __m256i inRun = _mm256_cmpgt_epi32(countV, k);
-        auto* p = reinterpret_cast<int*>(row + k0);
         const bool whole = k0 + 8 <= room;
         const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)) : _mm256_maskload_epi32(p, inRun);
         const __m256i da = _mm256_srli_epi32(d, 24);

@@ -145,7 +145,8 @@ public:
         : dst_(dst), mask_(mask), li_(info), ci_(*info.circle), allocate_(allocate) {
         // Small 32-bit discs (the stamps of most brushes) take their sample and corner rows from per-radius
         // tables once a stroke repeats the radius; the rows then cost lookups instead of square roots.
-        const bool tableRows = std::is_same_v<P, TBpp32> && li_.radius8Sq < kTableRowsRadius8Sq;
+        const bool tableRows =
+            std::is_same_v<P, TBpp32> && li_.radius8Sq < kTableRowsRadius8Sq && (li_.small || !ci_.fade);
         sampler_.Init(li_.samples, li_.sampleStepX, li_.sampleStepY, li_.sampleCx, li_.sampleCy, li_.sampleRadiusSq,
                       tableRows);
         if (tableRows && !ci_.fade && !li_.small) cornerWidths_ = HalfWidthTableIfRepeated(li_.radius8Sq);
