@@ -201,15 +201,10 @@ public:
             if (li_.small) {
                 every = {0, count};
             } else {
-                const int64_t top = int64_t{li_.rowDy8};
-                const int64_t mTop = cornerWidths_ ? cornerWidths_->At(top) : HalfWidthBelow(li_.radius8Sq - top * top);
-                const int64_t mBottom = cornerWidths_ ? cornerWidths_->At(top + 8)
-                                                      : HalfWidthBelow(li_.radius8Sq - (top + 8) * (top + 8));
-                const TCornerSplit split = SplitRowByCornerWidths(mTop, mBottom, li_.rowDx8, 8, count);
+                const TCornerSplit split = CornerSplit(y, count);
                 every = split.touched;
                 middle = split.full;
             }
-            if (every.Empty()) return;
             sampler_.SetRow(y);
         } else if (li_.small) {
             every = {0, count};
@@ -217,20 +212,7 @@ public:
         } else if (ci_.fade) {
             fade = RowRunByCentres(li_.radius8Sq, li_.rowDx8, int64_t{li_.rowDy8} + 4, 8, count);
         } else {
-            // The bottom corner row of one row is the top one of the next.
-            const int64_t top = int64_t{li_.rowDy8}, bottom = top + 8;
-            int64_t mTop, mBottom;
-            if (cornerWidths_) {
-                mTop = cornerWidths_->At(top);
-                mBottom = cornerWidths_->At(bottom);
-            } else {
-                mTop = y == cornerRow_ + 1 ? cornerBottom_ : HalfWidthBelow(li_.radius8Sq - top * top);
-                mBottom = 2 * bottom * bottom <= li_.radius8Sq ? HalfWidthFrom(li_.radius8Sq - bottom * bottom, mTop)
-                                                               : HalfWidthBelow(li_.radius8Sq - bottom * bottom);
-                cornerRow_ = y;
-                cornerBottom_ = mBottom;
-            }
-            const TCornerSplit split = SplitRowByCornerWidths(mTop, mBottom, li_.rowDx8, 8, count);
+            const TCornerSplit split = CornerSplit(y, count);
             rimLeft = {split.touched.lo, split.full.lo};
             middle = split.full;
             rimRight = {split.full.hi, split.touched.hi};
@@ -260,6 +242,24 @@ public:
     }
 
 private:
+    // Row y split by its pixels' corners (the row fields of the working state set).
+    TCornerSplit CornerSplit(int y, int count) {
+        const int64_t top = int64_t{li_.rowDy8}, bottom = top + 8;
+        int64_t mTop, mBottom;
+        if (cornerWidths_) {
+            mTop = cornerWidths_->At(top);
+            mBottom = cornerWidths_->At(bottom);
+        } else {
+            // The bottom corner row of one row is the top one of the next.
+            mTop = y == cornerRow_ + 1 ? cornerBottom_ : HalfWidthBelow(li_.radius8Sq - top * top);
+            mBottom = 2 * bottom * bottom <= li_.radius8Sq ? HalfWidthFrom(li_.radius8Sq - bottom * bottom, mTop)
+                                                           : HalfWidthBelow(li_.radius8Sq - bottom * bottom);
+            cornerRow_ = y;
+            cornerBottom_ = mBottom;
+        }
+        return SplitRowByCornerWidths(mTop, mBottom, li_.rowDx8, 8, count);
+    }
+
     static TPixelRun Cut(TPixelRun r, int a, int b) { return {std::max(r.lo, a), std::min(r.hi, b)}; }
     int X(int k) const { return li_.clip->x + k; }
 
