@@ -30,10 +30,9 @@
 // left.
 //
 // Before timing, every entry stamps a fresh image once (after a stamp of the same radius elsewhere, as in a
-// stroke) and checks it: single-threaded stamps against the
-// coverage rule written out per pixel (all rows of small discs, 64 rows spread over big ones), threaded
-// stamps by a checksum of the whole image against the single-threaded one. A wrong fast path stops with an
-// error instead of reporting a good time.
+// stroke) and checks it: single-threaded stamps against the coverage rule written out per pixel (all rows
+// of small discs, 64 rows spread over big ones), threaded stamps by a checksum of the whole image against
+// the single-threaded one. A wrong fast path stops with an error instead of reporting a good time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
