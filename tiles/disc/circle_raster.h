@@ -243,7 +243,7 @@ public:
 
 private:
     // Row y split by its pixels' corners (the row fields of the working state set).
-    TCornerSplit CornerSplit(int y, int count) {
+    [[gnu::always_inline]] TCornerSplit CornerSplit(int y, int count) {
         const int64_t top = int64_t{li_.rowDy8}, bottom = top + 8;
         int64_t mTop, mBottom;
         if (cornerWidths_) {
