@@ -29,10 +29,10 @@
 // stroke's own stamps, the anchor of the stroke's pipeline overhead. Gate: they leave the buffer the stroke
 // left.
 //
-// Before timing, every entry stamps a fresh image once and checks it: single-threaded stamps against the
-// coverage rule written out per pixel (all rows of small discs, 64 rows spread over big ones), threaded
-// stamps by a checksum of the whole image against the single-threaded one. A wrong fast path stops with an
-// error instead of reporting a good time.
+// Before timing, every entry stamps a fresh image once (after a stamp of the same radius elsewhere, as in a
+// stroke) and checks it: single-threaded stamps against the coverage rule written out per pixel (all rows
+// of small discs, 64 rows spread over big ones), threaded stamps by a checksum of the whole image against
+// the single-threaded one. A wrong fast path stops with an error instead of reporting a good time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -110,6 +110,10 @@ uint64_t VerifiedSingleChecksum(double r, bool fade) {
     if (!image.Resize(side, side)) return 0;
     const CCircleInfo<P> ci = K::Info(fade);
     const double c = side / 2.0 + 0.3;
+    // A stamp of the same radius elsewhere first, as the timed stamps have had: small discs take their rows
+    // from per-radius tables once the radius repeats, and that is the path to check.
+    typename K::Image primer;
+    if (!primer.Resize(side, side) || !K::Single(&primer, c - 0.45, c + 0.2, r, &ci)) return 0;
     if (!K::Single(&image, c, c, r, &ci)) return 0;
     const test::RefDisc disc(ci, c, c, r);
     const int top = static_cast<int>(c - r), height = static_cast<int>(2 * r + 2);

@@ -1,10 +1,12 @@
 // The fast disc paths against the plain forms, on seeded random cases: the division-free coverage of
-// small discs and rims and the eight-pixel fade run, stamp over stamp on a stroke buffer (where the
-// destination mostly holds the colour already, the case the fast run composes itself).
+// small discs and rims, the eight-pixel fade run and the lane rows of small hard discs with their
+// per-radius row tables, stamp over stamp on a stroke buffer (where the destination mostly holds the
+// colour already, the case the fast runs compose themselves).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -129,6 +131,81 @@ TEST(CircleFast, RandomStampsFollowTheRule) {
         ASSERT_TRUE(before8.Copy(image8));
         ASSERT_TRUE(FillCircleAA8(&image8, nullptr, 0, 0, x, y, r, &c8));
         ASSERT_TRUE(test::MatchesRule(before8, image8, c8, x, y, r, top, bottom));
+    }
+}
+
+// Strokes of small discs: each radius stamped several times in a row (the per-radius row tables and the
+// lane rows of hard 32-bit discs take over once a radius repeats), at random sub-pixel centres over a
+// tile corner and the image's left edge, each stamp onto what the ones before left (sometimes in another
+// colour, so that the lanes meet other colours under partial alpha); 32-, 8- and 1-bit, hard and faded,
+// with and without a mask. Every pixel of each stamp's rows is compared with the coverage rule.
+TEST(CircleFast, RepeatedSmallStampsFollowTheRule) {
+    constexpr int kW = 200, kH = 180, kMaskDx = 3, kMaskDy = -5;
+    std::mt19937 rng(1218);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    CImageTile32 image;
+    CImageTile8 image8, mask;
+    CImageTile1 image1;
+    ASSERT_TRUE(image.Resize(kW, kH) && image8.Resize(kW, kH) && image1.Resize(kW, kH));
+    CImage8 plainMask(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int v = (x * 7 + y * 3) % 11 == 0 ? 0 : ((x + y) % 4 == 0 ? 255 : static_cast<int>(rng() & 255));
+            plainMask.PixelSetNC(x, y, TBpp8{static_cast<uint8_t>(v)});
+        }
+    ASSERT_TRUE(mask.Copy(plainMask));
+    auto maskAt = [&](int px, int py) {
+        const int mx = px + kMaskDx, my = py + kMaskDy;
+        return mx >= 0 && my >= 0 && mx < kW && my < kH ? static_cast<int>(mask.PixelGet(mx, my).c) : 0;
+    };
+    const TBpp32 colours[] = {MakeBpp32(255, 200, 60, 30), MakeBpp32(255, 20, 90, 240), MakeBpp32(130, 40, 40, 200)};
+    for (int stroke = 0; stroke < 48; ++stroke) {
+        const double r = 0.5 + 11.5 * unit(rng);
+        const bool fade = stroke % 2 == 1, masked = stroke % 3 == 0;
+        const double cx = stroke % 4 == 2 ? 1.0 + 4.0 * unit(rng) : 128.0 + 16.0 * (unit(rng) - 0.5);
+        const double cy = 128.0 + 16.0 * (unit(rng) - 0.5);
+        CCircleInfo<TBpp32> ci;
+        ci.fade = fade;
+        ci.samples = stroke % 4 == 1 ? 1 + static_cast<int>(rng() % 8) : 5;
+        ci.sampleStepY = stroke % 7 == 0 ? 2 : 1;
+        ci.opacity = static_cast<uint8_t>(stroke % 5 == 4 ? 1 + rng() % 254 : 255);
+        for (int stamp = 0; stamp < 4; ++stamp) {
+            const double x = cx + 3.0 * unit(rng), y = cy + 3.0 * unit(rng);
+            ci.color = colours[stroke % 6 == 5 ? stamp % 3 : stroke % 3];
+            SCOPED_TRACE(::testing::Message() << "stroke " << stroke << " stamp " << stamp << " r " << r << " at "
+                                              << x << ", " << y << " samples " << ci.samples << (fade ? " fade" : "")
+                                              << (masked ? " mask" : ""));
+            const CImageTile8* m = masked ? &mask : nullptr;
+            const std::function<int(int, int)> maskRule = masked ? std::function<int(int, int)>(maskAt) : nullptr;
+            const int top = std::max(static_cast<int>(y - r) - 1, 0);
+            const int bottom = std::min(static_cast<int>(y - r) + static_cast<int>(2 * r + 2) + 1, kH);
+
+            CImageTile32 before;
+            ASSERT_TRUE(before.Copy(image));
+            ASSERT_TRUE(FillCircleAA32(&image, m, kMaskDx, kMaskDy, x, y, r, &ci));
+            ASSERT_TRUE(test::MatchesRule(before, image, ci, x, y, r, top, bottom, maskRule));
+
+            CCircleInfo<TBpp8> c8;
+            c8.color = TBpp8{static_cast<uint8_t>(60 + 60 * (stamp % 3))};
+            c8.fade = fade;
+            c8.samples = ci.samples;
+            c8.sampleStepY = ci.sampleStepY;
+            c8.opacity = ci.opacity;
+            CImageTile8 before8;
+            ASSERT_TRUE(before8.Copy(image8));
+            ASSERT_TRUE(FillCircleAA8(&image8, m, kMaskDx, kMaskDy, x, y, r, &c8));
+            ASSERT_TRUE(test::MatchesRule(before8, image8, c8, x, y, r, top, bottom, maskRule));
+
+            CCircleInfo<TBpp1> c1;
+            c1.color = TBpp1{static_cast<uint8_t>(stamp == 3 ? 0 : 1)};
+            c1.fade = fade;
+            c1.samples = ci.samples;
+            c1.sampleStepY = ci.sampleStepY;
+            CImageTile1 before1;
+            ASSERT_TRUE(before1.Copy(image1));
+            ASSERT_TRUE(FillCircle1(&image1, m, kMaskDx, kMaskDy, x, y, r, &c1));
+            ASSERT_TRUE(test::MatchesRule(before1, image1, c1, x, y, r, top, bottom, maskRule));
+        }
     }
 }
 

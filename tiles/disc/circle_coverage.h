@@ -57,15 +57,31 @@ struct THalfWidthTable {
 };
 
 // The table of a squared radius, or null when it would hold more than kHalfWidthTableMax entries. Each
-// thread keeps the last one it made and hands it out again for the same radius: the stamps of a stroke
-// share it, so their sample rows cost a lookup instead of a square root. A table still held by a caller
-// is never changed; an unshared one is refilled in place for a new radius.
+// thread keeps the last few it made and hands them out again for the same radius: the stamps of a stroke
+// share them (a disc may take two, one for its sample rows and one for its corner rows), so their rows cost
+// a lookup instead of a square root. A table still held by a caller is never changed; an unshared one is
+// refilled in place for a new radius.
 inline constexpr int64_t kHalfWidthTableMax = int64_t{1} << 16;
+inline constexpr int kHalfWidthTableSlots = 4;
+struct THalfWidthTableCache {
+    std::array<std::shared_ptr<THalfWidthTable>, kHalfWidthTableSlots> slots;
+    int next = 0;  // the slot the next new table replaces
+    // The last radii asked for without a table (HalfWidthTableIfRepeated), and the entry the next replaces.
+    std::array<int64_t, kHalfWidthTableSlots> missed{-1, -1, -1, -1};
+    int nextMissed = 0;
+};
+inline THalfWidthTableCache& HalfWidthTableSlots() {
+    thread_local THalfWidthTableCache cache;
+    return cache;
+}
 inline std::shared_ptr<const THalfWidthTable> HalfWidthTableFor(int64_t radiusSq) {
-    thread_local std::shared_ptr<THalfWidthTable> last;
-    if (last && last->radiusSq == radiusSq) return last;
+    THalfWidthTableCache& cache = HalfWidthTableSlots();
+    for (const auto& slot : cache.slots)
+        if (slot && slot->radiusSq == radiusSq) return slot;
     const int64_t top = HalfWidthBelow(radiusSq);
     if (top < 0 || top + 1 > kHalfWidthTableMax) return nullptr;
+    std::shared_ptr<THalfWidthTable>& last = cache.slots[static_cast<size_t>(cache.next)];
+    cache.next = (cache.next + 1) % kHalfWidthTableSlots;
     if (!last || last.use_count() > 1) last = std::make_shared<THalfWidthTable>();
     last->radiusSq = radiusSq;
     last->widths.resize(static_cast<size_t>(top + 1));
@@ -75,6 +91,20 @@ inline std::shared_ptr<const THalfWidthTable> HalfWidthTableFor(int64_t radiusSq
         last->widths[static_cast<size_t>(a)] = static_cast<int32_t>(m);
     }
     return last;
+}
+
+// The same, but a table is only made for a radius asked for again soon (or already held): a table holds
+// every row of the radius, more than one disc of it needs, which pays only when stamps repeat it.
+inline std::shared_ptr<const THalfWidthTable> HalfWidthTableIfRepeated(int64_t radiusSq) {
+    THalfWidthTableCache& cache = HalfWidthTableSlots();
+    for (const auto& slot : cache.slots)
+        if (slot && slot->radiusSq == radiusSq) return slot;
+    if (std::find(cache.missed.begin(), cache.missed.end(), radiusSq) == cache.missed.end()) {
+        cache.missed[static_cast<size_t>(cache.nextMissed)] = radiusSq;
+        cache.nextMissed = (cache.nextMissed + 1) % kHalfWidthTableSlots;
+        return nullptr;
+    }
+    return HalfWidthTableFor(radiusSq);
 }
 
 // A half-open run [lo, hi) of pixel indices; empty when lo >= hi.
@@ -144,7 +174,8 @@ inline TPixelRun RowRunByCentres(int64_t radiusSq, int64_t dx, int64_t dyCentre,
 // half-width per sample row; a pixel then costs one interval count per sample row instead of N x N tests.
 class CCircleSampler {
 public:
-    void Init(int samples, int stepX, int stepY, int64_t cx, int64_t cy, int64_t radiusSq) {
+    // tableRows: take the sample rows from the shared table for every grid once the radius repeats.
+    void Init(int samples, int stepX, int stepY, int64_t cx, int64_t cy, int64_t radiusSq, bool tableRows = false) {
         n_ = samples;
         stepX_ = stepX;
         stepY_ = stepY;
@@ -162,11 +193,25 @@ public:
         if (stepped_) StepBounds<0>();
         // Fine grids take their sample rows from the shared table (coarse ones step cheaply from the
         // neighbouring sample row).
-        widths_ = n_ >= kTableGrid ? HalfWidthTableFor(radiusSq_) : nullptr;
+        widths_ = n_ >= kTableGrid ? HalfWidthTableFor(radiusSq_)
+                  : tableRows        ? HalfWidthTableIfRepeated(radiusSq_)
+                                     : nullptr;
         const int taken = columns_ * rowsPerPixel_;
         tabled_ = taken <= kCoverageTableMax;
-        if (tabled_)
-            for (int hits = 0; hits <= taken; ++hits) coverage_[static_cast<size_t>(hits)] = static_cast<uint8_t>(hits * 255 / taken);
+        if (tabled_) {
+            // hits * 255 / taken, stepped without a division: q and rest hold the quotient and remainder.
+            const int step = 255 / taken, extra = 255 % taken;
+            int q = 0, rest = 0;
+            for (int hits = 0; hits <= taken; ++hits) {
+                coverage_[static_cast<size_t>(hits)] = static_cast<uint8_t>(q);
+                q += step;
+                rest += extra;
+                if (rest >= taken) {
+                    ++q;
+                    rest -= taken;
+                }
+            }
+        }
     }
 
     // Prepares the half-widths of the sample rows of pixel row y (once per row; cheap to repeat).
@@ -229,11 +274,34 @@ public:
         return hits;
     }
 
+    // Calls f(x, Hits(x)) for x0 <= x < x1, choosing the counting form once for the run.
+    template <class F>
+    [[gnu::always_inline]] void EachHits(int x0, int x1, F&& f) const {
+        if (!stepped_ && stepX_ == 1) {
+            switch (rowsPerPixel_) {
+                case 3: UnitRun<3>(x0, x1, f); return;
+                case 4: UnitRun<4>(x0, x1, f); return;
+                case 5: UnitRun<5>(x0, x1, f); return;
+                case 8: UnitRun<8>(x0, x1, f); return;
+                default: break;
+            }
+        }
+        for (int x = x0; x < x1; ++x) f(x, Hits(x));
+    }
+
     // hits * 255 / samples taken, 0..255.
     int Coverage(int x) const { return CoverageOf(Hits(x)); }
     int CoverageOf(int hits) const {
         return tabled_ ? coverage_[static_cast<size_t>(hits)] : hits * 255 / (columns_ * rowsPerPixel_);
     }
+    // The counting form's inputs, for row loops of their own: step 1 between sample columns, the grid,
+    // the sample rows per pixel, the centre's sample column and the current row's half-widths.
+    bool UnitStep() const { return stepX_ == 1 && !stepped_; }
+    int Grid() const { return n_; }
+    int Rows() const { return rowsPerPixel_; }
+    int64_t CentreX() const { return cx_; }
+    int64_t RowHalfWidth(int j) const { return halfWidths_[static_cast<size_t>(j)]; }
+
     // Samples per pixel, and whether their coverage is looked up.
     int Taken() const { return columns_ * rowsPerPixel_; }
     bool Tabled() const { return tabled_; }
@@ -260,6 +328,24 @@ private:
             hits += static_cast<int>(std::max<int64_t>(hi - lo + 1, 0));
         }
         return hits;
+    }
+
+    // UnitHits over a run of pixels, the half-widths held in registers.
+    template <int kRows, class F>
+    [[gnu::always_inline]] void UnitRun(int x0, int x1, F& f) const {
+        int64_t m[kRows];
+        for (int j = 0; j < kRows; ++j) m[j] = halfWidths_[static_cast<size_t>(j)];
+        const int64_t last = columns_ - 1;
+        int64_t base = static_cast<int64_t>(n_) * x0 - cx_;
+        for (int x = x0; x < x1; ++x, base += n_) {
+            int hits = 0;
+            for (int j = 0; j < kRows; ++j) {
+                const int64_t lo = std::max<int64_t>(-m[j] - base, 0);
+                const int64_t hi = std::min<int64_t>(m[j] - base, last);
+                hits += static_cast<int>(std::max<int64_t>(hi - lo + 1, 0));
+            }
+            f(x, hits);
+        }
     }
 
     // The sample columns k (pixel-relative: k - x n / stepX) of each sample row inside the disc,
@@ -305,7 +391,7 @@ private:
     int row_ = INT32_MIN;
     std::array<int64_t, 256> halfWidths_;  // of the current row's sample rows; rowsPerPixel_ <= 256
     bool tabled_ = false;
-    std::array<uint8_t, kCoverageTableMax + 1> coverage_{};  // by hits, when tabled_
+    std::array<uint8_t, kCoverageTableMax + 1> coverage_;  // by hits, when tabled_ (filled by Init)
 };
 
 }  // namespace vuvo

@@ -25,6 +25,7 @@
 #include "tiles/disc/circle_coverage.h"
 #include "tiles/disc/circle_dither.h"
 #include "tiles/disc/circle_fade_row.h"
+#include "tiles/disc/circle_hard_row.h"
 #include "tiles/disc/circle_info.h"
 #include "tiles/tile/image_tile.h"
 
@@ -135,12 +136,20 @@ public:
     // Largest fade lookup (bytes) worth making: beyond it the lookup leaves the cache and costs more than
     // the index arithmetic it saves.
     static constexpr int64_t kFadeLookupMax = 1 << 16;
+    // Discs below radius 16 (in eighths, squared) count as small for the row tables.
+    static constexpr int64_t kTableRowsRadius8Sq = int64_t{8 * 16} * (8 * 16);
 
     // allocate: fetch tiles with TileAlloc (calling thread) or only look them up (workers). The rows the
     // rasteriser will draw, firstRow .. endRow - 1, bound the fade values it can need.
     CDiscRaster(Image* dst, const CImageTile8* mask, CFillLineInfo<P>& info, bool allocate, int firstRow, int endRow)
         : dst_(dst), mask_(mask), li_(info), ci_(*info.circle), allocate_(allocate) {
-        sampler_.Init(li_.samples, li_.sampleStepX, li_.sampleStepY, li_.sampleCx, li_.sampleCy, li_.sampleRadiusSq);
+        // Small 32-bit discs (the stamps of most brushes) take their sample and corner rows from per-radius
+        // tables once a stroke repeats the radius; the rows then cost lookups instead of square roots.
+        const bool tableRows =
+            std::is_same_v<P, TBpp32> && li_.radius8Sq < kTableRowsRadius8Sq && (li_.small || !ci_.fade);
+        sampler_.Init(li_.samples, li_.sampleStepX, li_.sampleStepY, li_.sampleCx, li_.sampleCy, li_.sampleRadiusSq,
+                      tableRows);
+        if (tableRows && !ci_.fade && !li_.small) cornerWidths_ = HalfWidthTableIfRepeated(li_.radius8Sq);
         start_ = li_.maximum && kBytes ? li_.maximumValue : ci_.opacity;
         fadeDivisor_ = li_.radius8Sq >> 8;
         // fadeScale 2^32 / divisor, rounded down: below 2^45, and (d2 >> 8) never exceeds the divisor.
@@ -155,6 +164,14 @@ public:
                 sampledValue_[static_cast<size_t>(hits)] = static_cast<uint8_t>(
                     ci_.antialias ? start_ * coverage / 255 : (coverage < 128 ? 0 : start_));
             }
+        if constexpr (std::is_same_v<P, TBpp32>) {
+            // Small hard discs composed onto the destination, nothing but the coverage to apply: whole
+            // rows in lanes (the values by hits fit one 32-byte table).
+            hardRow_ = tableRows && ci_.compose && !ci_.fade && ci_.antialias && !ci_.dither && mask_ == nullptr &&
+                       sampler_.Tabled() && sampler_.UnitStep() && sampler_.Taken() < 32 && sampler_.Rows() <= 8 &&
+                       HardRow32Available();
+            if (hardRow_) std::fill(sampledValue_.begin() + sampler_.Taken() + 1, sampledValue_.begin() + 32, uint8_t{0});
+        }
         if constexpr (kBytes) {
             // The write of the full middle at the constant start value, as a table over the old value.
             for (int d = 0; d < 256; ++d) {
@@ -179,21 +196,23 @@ public:
 
         // The pieces of the row, in box indices.
         TPixelRun every, rimLeft, middle, rimRight, fade;
-        if (li_.small) {
+        if (hardRow_) {
+            // The touched pixels and the full ones among them, drawn together.
+            if (li_.small) {
+                every = {0, count};
+            } else {
+                const TCornerSplit split = CornerSplit(y, count);
+                every = split.touched;
+                middle = split.full;
+            }
+            sampler_.SetRow(y);
+        } else if (li_.small) {
             every = {0, count};
             sampler_.SetRow(y);
         } else if (ci_.fade) {
             fade = RowRunByCentres(li_.radius8Sq, li_.rowDx8, int64_t{li_.rowDy8} + 4, 8, count);
         } else {
-            // The bottom corner row of one row is the top one of the next.
-            const int64_t top = int64_t{li_.rowDy8}, bottom = top + 8;
-            const int64_t mTop = y == cornerRow_ + 1 ? cornerBottom_ : HalfWidthBelow(li_.radius8Sq - top * top);
-            const int64_t mBottom = 2 * bottom * bottom <= li_.radius8Sq
-                                        ? HalfWidthFrom(li_.radius8Sq - bottom * bottom, mTop)
-                                        : HalfWidthBelow(li_.radius8Sq - bottom * bottom);
-            cornerRow_ = y;
-            cornerBottom_ = mBottom;
-            const TCornerSplit split = SplitRowByCornerWidths(mTop, mBottom, li_.rowDx8, 8, count);
+            const TCornerSplit split = CornerSplit(y, count);
             rimLeft = {split.touched.lo, split.full.lo};
             middle = split.full;
             rimRight = {split.full.hi, split.touched.hi};
@@ -210,6 +229,10 @@ public:
             base_ = column * 128;
             const int a = std::max(box.x, base_) - box.x;
             const int b = std::min(end, base_ + 128) - box.x;
+            if (hardRow_) {
+                HardRow(Cut(every, a, b), Cut(middle, a, b));
+                continue;
+            }
             Every(Cut(every, a, b));
             Sampled(Cut(rimLeft, a, b));
             Middle(Cut(middle, a, b));
@@ -219,6 +242,24 @@ public:
     }
 
 private:
+    // Row y split by its pixels' corners (the row fields of the working state set).
+    [[gnu::always_inline]] TCornerSplit CornerSplit(int y, int count) {
+        const int64_t top = int64_t{li_.rowDy8}, bottom = top + 8;
+        int64_t mTop, mBottom;
+        if (cornerWidths_) {
+            mTop = cornerWidths_->At(top);
+            mBottom = cornerWidths_->At(bottom);
+        } else {
+            // The bottom corner row of one row is the top one of the next.
+            mTop = y == cornerRow_ + 1 ? cornerBottom_ : HalfWidthBelow(li_.radius8Sq - top * top);
+            mBottom = 2 * bottom * bottom <= li_.radius8Sq ? HalfWidthFrom(li_.radius8Sq - bottom * bottom, mTop)
+                                                           : HalfWidthBelow(li_.radius8Sq - bottom * bottom);
+            cornerRow_ = y;
+            cornerBottom_ = mBottom;
+        }
+        return SplitRowByCornerWidths(mTop, mBottom, li_.rowDx8, 8, count);
+    }
+
     static TPixelRun Cut(TPixelRun r, int a, int b) { return {std::max(r.lo, a), std::min(r.hi, b)}; }
     int X(int k) const { return li_.clip->x + k; }
 
@@ -339,6 +380,12 @@ private:
         if (PlainSamples()) {
             // Pixel's rule with nothing but the coverage to apply: the value by hits, written as it is
             // (a value of 0 too, which still gives a transparent 32-bit pixel the colour).
+            if constexpr (std::is_same_v<P, TBpp32>) {
+                sampler_.EachHits(X(run.lo), X(run.hi), [&](int x, int hits) __attribute__((always_inline)) {
+                    Write(x - base_, sampledValue_[static_cast<size_t>(hits)]);
+                });
+                return;
+            }
             for (int k = run.lo; k < run.hi; ++k) {
                 const int x = X(k);
                 Write(x - base_, sampledValue_[static_cast<size_t>(sampler_.Hits(x))]);
@@ -346,6 +393,31 @@ private:
             return;
         }
         Masked(run, [&](int k, int m) { Pixel(k, start_, true, m); });
+    }
+
+    // The touched run of a small hard disc's row in this tile, its full pixels at the start value.
+    void HardRow(TPixelRun run, TPixelRun full) {
+        if constexpr (std::is_same_v<P, TBpp32>) HardRow32Run(run, full);
+    }
+    void HardRow32Run(TPixelRun run, TPixelRun full) {
+        if (run.Empty()) return;
+        THardRow32 h;
+        int32_t widths[8];
+        h.rows = sampler_.Rows();
+        for (int j = 0; j < h.rows; ++j) widths[j] = static_cast<int32_t>(sampler_.RowHalfWidth(j));
+        h.halfWidths = widths;
+        h.grid = sampler_.Grid();
+        // Within a few pixels of the centre: small.
+        h.base = static_cast<int32_t>(int64_t{h.grid} * X(run.lo) - sampler_.CentreX());
+        if (!full.Empty()) {
+            h.fullLo = full.lo - run.lo;
+            h.fullHi = full.hi - run.lo;
+        }
+        h.fullValue = start_;
+        h.values = sampledValue_.data();
+        h.colour = li_.color;
+        const int i0 = X(run.lo) - base_;
+        HardRow32(row_ + i0, run.hi - run.lo, 128 - i0, h);
     }
 
     bool MaximumSamples() const {
@@ -495,8 +567,10 @@ private:
     int64_t fadeDivisor_ = 0;
     int64_t fadeStep_ = 0;
     std::shared_ptr<const TFadeLookup> fadeLookup_;
+    std::shared_ptr<const THalfWidthTable> cornerWidths_;  // by corner row, for small repeated discs
     uint8_t constLut_[256] = {};
     std::array<uint8_t, CCircleSampler::kCoverageTableMax + 1> sampledValue_;  // by hits, when tabled
+    bool hardRow_ = false;        // rows drawn by HardRow
     int cornerRow_ = INT32_MIN;   // the last row split by corners, and its bottom half-width
     int64_t cornerBottom_ = -1;
     int rowY_ = INT32_MIN;        // the row being drawn, whose sample rows Sampled prepares
