@@ -377,11 +377,20 @@ void Pause() {
 #endif
 }
 
-// A worker's disc rasteriser for one fused call, on a line of its own.
-struct alignas(64) TDiscWorker {
+// A thread's disc rasteriser, kept from call to call like the threaded disc fill's own: made again at the
+// thread's first band of each fused call, in the thread's own memory.
+struct TDiscWorker {
     CFillLineInfo<TBpp8> info;
     std::optional<CDiscRaster<TBpp8>> raster;
+    uint64_t call = 0;
 };
+
+TDiscWorker& DiscWorker() {
+    thread_local TDiscWorker worker;
+    return worker;
+}
+
+std::atomic<uint64_t> gDiscCalls{0};
 
 // The disc drawn into the pass's buffer and the rectangle rebuilt over it in one pass of the pool: each band
 // of the disc's rows is filled and then rebuilt by the same worker while its rows are still in its cache.
@@ -418,7 +427,7 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
         for (int y = top; y < bottom; ++y)
             if (y + offsetY < box.y || y + offsetY >= box.y + box.h) composer.Row(y, 0);
     };
-    std::array<TDiscWorker, kCircleMaxWorkers> workers;
+    const uint64_t call = gDiscCalls.fetch_add(1, std::memory_order_relaxed) + 1;
     RunBands(
         plan.count + 1,
         [&](int index, int worker) {
@@ -426,10 +435,12 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
                 prepare();
                 return;
             }
-            TDiscWorker& w = workers[static_cast<size_t>(worker)];
-            if (!w.raster) {
+            TDiscWorker& w = DiscWorker();
+            if (w.call != call) {
+                w.raster.reset();
                 w.info.ShareFrom(plan.shared);
                 w.raster.emplace(buffer, disc.mask, w.info, false, box.y, box.y + box.h);
+                w.call = call;
             }
             const TCircleBandRows rows = plan.bands[static_cast<size_t>(index - 1)];
             int row = rows.firstRow;
