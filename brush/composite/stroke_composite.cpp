@@ -2,7 +2,6 @@
 #include "brush/composite/stroke_composite.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdint>
