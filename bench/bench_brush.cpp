@@ -11,6 +11,9 @@
 // the like-for-like anchor. overhead_pair: the median over five pairs, each a stroke and right after it its
 // discs alone, of the discs' seconds over the stroke's (the figure the load moves least).
 //
+// PIMOLA_BENCH_WORKERS=W (read by this benchmark only) limits the worker pool to W workers for the pen
+// strokes and their replayed discs alike; with W=1 the overhead is the pipeline's own work, not the pool's.
+//
 // StrokeRoad/B4/r20 and r100: the whole road of a point on the reference page (described at its code).
 //
 // Gate: after the untimed first stroke the layer must equal a plain whole-canvas blit of the final coverage
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -111,7 +115,16 @@ uint64_t PlainChecksum(Canvas& canvas, int depth, const CDidudBrushUpdateInfo& i
     return Checksum(plain);
 }
 
+// The pool's limit asked for by PIMOLA_BENCH_WORKERS, or 0 (all workers).
+int BenchWorkers() {
+    const char* v = std::getenv("PIMOLA_BENCH_WORKERS");
+    if (v == nullptr) return 0;
+    const int w = std::atoi(v);
+    return w > 0 ? w : 0;
+}
+
 void BM_PenStroke(benchmark::State& state, int depth, double radius) {
+    if (BenchWorkers() > 0) SetWorkerLimit(BenchWorkers());
     static Canvas canvas;
     static bool made = canvas.Make();
     if (!made) {
@@ -210,6 +223,7 @@ void BM_PenStroke(benchmark::State& state, int depth, double radius) {
     state.counters["pen_disc/s"] = penDiscRate;
     state.counters["overhead_pen"] = stampRate / penDiscRate;
     state.counters["overhead_pair"] = pairs[pairs.size() / 2];
+    if (BenchWorkers() > 0) SetWorkerLimit(0);
 }
 
 // ---- The stroke road on the reference page ----------------------------------------------------------------

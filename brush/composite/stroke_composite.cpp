@@ -2,11 +2,12 @@
 #include "brush/composite/stroke_composite.h"
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -367,15 +368,37 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
     RunBands(bands, work, workers);
 }
 
-// A worker's disc rasteriser for one fused call, on a line of its own.
-struct alignas(64) TDiscWorker {
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// A thread's disc rasteriser, kept from call to call like the threaded disc fill's own: made again at the
+// thread's first band of each fused call, in the thread's own memory.
+struct TDiscWorker {
     CFillLineInfo<TBpp8> info;
     std::optional<CDiscRaster<TBpp8>> raster;
+    uint64_t call = 0;
 };
+
+TDiscWorker& DiscWorker() {
+    thread_local TDiscWorker worker;
+    return worker;
+}
+
+std::atomic<uint64_t> gDiscCalls{0};
 
 // The disc drawn into the pass's buffer and the rectangle rebuilt over it in one pass of the pool: each band
 // of the disc's rows is filled and then rebuilt by the same worker while its rows are still in its cache.
-// Rows of the rectangle outside the disc's box cannot have changed; they are rebuilt first, here.
+//
+// The caller's own first band prepares the rebuild (the cells, their layer and record tiles) and rebuilds
+// the rows of the rectangle outside the disc's box, which no band draws; meanwhile the pool's threads, as
+// they join, already fill their bands of the disc (the fill reads and writes only the buffer, whose tiles
+// the plan made), and rebuild them once the preparation is published. The caller's first band never
+// waits, so a band that waits for it always sees it end.
 template <class P>
 void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Tiled* before, const NRECT& area,
                    int offsetX, int offsetY, const TStrokePass<P>& pass, CShownCoverage* record,
@@ -389,22 +412,46 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
     const TClipFillInfo& box = plan.box;
 
     TComposer<P> composer;
-    const bool rebuild = composer.Prepare(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
-    // Layer rows of the rectangle outside the disc's rows.
-    const int top = rebuild ? composer.rect.y : 0, bottom = rebuild ? composer.rect.y + composer.rect.h : 0;
-    for (int y = top; y < bottom; ++y)
-        if (y + offsetY < box.y || y + offsetY >= box.y + box.h) composer.Row(y, 0);
-    std::array<TDiscWorker, kCircleMaxWorkers> workers;
+    bool rebuild = false;
+    int top = 0, bottom = 0;  // layer rows of the rectangle
+    std::atomic<bool> prepared{false};
+    auto prepare = [&] {
+        rebuild = composer.Prepare(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
+        if (rebuild) {
+            top = composer.rect.y;
+            bottom = composer.rect.y + composer.rect.h;
+        }
+        prepared.store(true, std::memory_order_release);
+        // Layer rows of the rectangle outside the disc's rows.
+        for (int y = top; y < bottom; ++y)
+            if (y + offsetY < box.y || y + offsetY >= box.y + box.h) composer.Row(y, 0);
+    };
+    const uint64_t call = gDiscCalls.fetch_add(1, std::memory_order_relaxed) + 1;
     RunBands(
-        plan.count,
+        plan.count + 1,
         [&](int index, int worker) {
-            TDiscWorker& w = workers[static_cast<size_t>(worker)];
-            if (!w.raster) {
+            if (index == 0) {
+                prepare();
+                return;
+            }
+            TDiscWorker& w = DiscWorker();
+            if (w.call != call) {
+                w.raster.reset();
                 w.info.ShareFrom(plan.shared);
                 w.raster.emplace(buffer, disc.mask, w.info, false, box.y, box.y + box.h);
+                w.call = call;
             }
-            const TCircleBandRows rows = plan.bands[static_cast<size_t>(index)];
-            for (int row = rows.firstRow; row < rows.endRow; ++row) {
+            const TCircleBandRows rows = plan.bands[static_cast<size_t>(index - 1)];
+            int row = rows.firstRow;
+            // Until the preparation is out, fill rows ahead.
+            for (; row < rows.endRow && !prepared.load(std::memory_order_acquire); ++row) {
+                w.info.SetRow(row, 0, 0);
+                w.raster->Row(row);
+            }
+            while (!prepared.load(std::memory_order_acquire)) Pause();
+            for (int y = rows.firstRow - offsetY; y < row - offsetY; ++y)
+                if (y >= top && y < bottom) composer.Row(y, worker);
+            for (; row < rows.endRow; ++row) {
                 w.info.SetRow(row, 0, 0);
                 w.raster->Row(row);
                 const int y = row - offsetY;
