@@ -50,14 +50,6 @@ std::atomic<int> gWorkerLimit{0};
 thread_local bool tInsideBand = false;
 thread_local int tWorker = 0;
 
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
 // Calls ready() until it answers true or the spin time has passed; answers its last answer.
 template <class Ready>
 bool SpinUntil(Ready ready) {
@@ -65,7 +57,7 @@ bool SpinUntil(Ready ready) {
     for (;;) {
         for (int i = 0; i < 64; ++i) {
             if (ready()) return true;
-            Pause();
+            SpinPause();
         }
         if (std::chrono::steady_clock::now() >= end) return ready();
     }
@@ -383,6 +375,14 @@ private:
 void LimitThreadStartsForTesting(int starts) {
     gThreadStartLimit = starts;
     CWorkerPool::Stop();
+}
+
+void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
 }
 
 void SetWorkerLimit(int workers) { gWorkerLimit = workers; }

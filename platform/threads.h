@@ -38,6 +38,9 @@ int WorkersFor(int count, int maxWorkers = 0);
 // measuring how an operation scales, and for a user setting that keeps processors free.
 void SetWorkerLimit(int workers);
 
+// One step of a short busy wait on another worker: tells the processor the thread spins.
+void SpinPause();
+
 // Tests only: stops the pool's threads and lets at most `starts` of them start when the pool starts again
 // on the next operation (negative: no limit), so the path for threads that fail to start can be exercised.
 // No operation may be running.

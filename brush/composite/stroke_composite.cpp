@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -368,14 +367,6 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
     RunBands(bands, work, workers);
 }
 
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
 // A thread's disc rasteriser, kept from call to call like the threaded disc fill's own: made again at the
 // thread's first band of each fused call, in the thread's own memory.
 struct TDiscWorker {
@@ -448,7 +439,7 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
                 w.info.SetRow(row, 0, 0);
                 w.raster->Row(row);
             }
-            while (!prepared.load(std::memory_order_acquire)) Pause();
+            while (!prepared.load(std::memory_order_acquire)) SpinPause();
             for (int y = rows.firstRow - offsetY; y < row - offsetY; ++y)
                 if (y >= top && y < bottom) composer.Row(y, worker);
             for (; row < rows.endRow; ++row) {

@@ -1,6 +1,6 @@
 // Eight pixels per step: the hits of each pixel counted in 32-bit lanes over the sample rows, the value by
 // two byte shuffles from the 32-entry table, then the two compositions a stroke buffer meets almost
-// everywhere in lanes, as the faded run does (tiles/disc/circle_fade_row.cpp); a step with another colour
+// everywhere in lanes (tiles/disc/circle_lanes_avx2.h); a step with another colour
 // under the run is composed pixel by pixel by BlendDisc32 itself.
 #include "tiles/disc/circle_hard_row.h"
 
@@ -8,7 +8,7 @@
 #include "tiles/disc/circle_raster.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
+#include "tiles/disc/circle_lanes_avx2.h"
 #define PIMOLA_HARD_AVX2 1
 #endif
 
@@ -16,13 +16,6 @@ namespace vuvo {
 
 #ifdef PIMOLA_HARD_AVX2
 namespace {
-
-// D(x) = (x + ((x + 1) >> 8) + 1) >> 8 per lane.
-__attribute__((target("avx2"), always_inline)) inline __m256i Div255x8(__m256i x) {
-    const __m256i one = _mm256_set1_epi32(1);
-    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(_mm256_add_epi32(x, one), 8)), one),
-                             8);
-}
 
 // kRows > 0: that many sample rows; 0: h.rows of them.
 template <int kRows>
@@ -46,11 +39,7 @@ __attribute__((target("avx2"))) void HardRowAvx2(TBpp32* row, int count, int roo
     const __m256i fullLo = _mm256_set1_epi32(h.fullLo - 1), fullHi = _mm256_set1_epi32(h.fullHi);
     const __m256i fullValue = _mm256_set1_epi32(h.fullValue);
     const __m256i countV = _mm256_set1_epi32(count);
-    const __m256i rgbMask = _mm256_set1_epi32(0x00FFFFFF);
-    const __m256i rgb = _mm256_set1_epi32(static_cast<int>(h.colour.c & 0x00FFFFFFu));
-    const __m256i ca = _mm256_set1_epi32(h.colour.A());
-    const __m256i byte = _mm256_set1_epi32(255);
-    const __m256i magic = _mm256_set1_epi32(0x8081);
+    const TDiscLanes colour = DiscLanes(h.colour);
     const bool fillOpaque = h.colour.A() == 255 && h.fullValue == 255;
     const __m256i opaqueColour = _mm256_set1_epi32(static_cast<int>(h.colour.c));
     __m256i k = lane;
@@ -73,30 +62,20 @@ __attribute__((target("avx2"))) void HardRowAvx2(TBpp32* row, int count, int roo
         const __m256i fromLo = _mm256_shuffle_epi8(tableLo, hits);
         const __m256i fromHi = _mm256_shuffle_epi8(tableHi, hits);
         const __m256i sampled =
-            _mm256_and_si256(_mm256_blendv_epi8(fromLo, fromHi, _mm256_cmpgt_epi32(hits, fifteen)), byte);
+            _mm256_and_si256(_mm256_blendv_epi8(fromLo, fromHi, _mm256_cmpgt_epi32(hits, fifteen)), colour.byte);
         const __m256i full = _mm256_and_si256(_mm256_cmpgt_epi32(k, fullLo), _mm256_cmpgt_epi32(fullHi, k));
         const __m256i t = _mm256_blendv_epi8(sampled, fullValue, full);
         const __m256i inRun = _mm256_cmpgt_epi32(countV, k);
         const bool whole = k0 + 8 <= room;
         const __m256i d = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)) : _mm256_maskload_epi32(p, inRun);
-        const __m256i da = _mm256_srli_epi32(d, 24);
-        const __m256i clear = _mm256_cmpeq_epi32(da, zero);
-        const __m256i same = _mm256_cmpeq_epi32(_mm256_and_si256(d, rgbMask), rgb);
-        const __m256i other = _mm256_andnot_si256(_mm256_or_si256(clear, same), inRun);
+        const __m256i other = OtherLanes(colour, d, inRun);
         if (!_mm256_testz_si256(other, other)) {
             alignas(32) int values[8];
             _mm256_store_si256(reinterpret_cast<__m256i*>(values), t);
             for (int i = 0; i < 8 && k0 + i < count; ++i) row[k0 + i] = BlendDisc32(row[k0 + i], h.colour, values[i]);
             continue;
         }
-        const __m256i w = _mm256_mullo_epi32(ca, t);
-        const __m256i alphaClear = _mm256_srli_epi32(_mm256_mullo_epi32(w, magic), 23);  // floor(w / 255)
-        const __m256i s = Div255x8(w);
-        const __m256i alphaSame = Div255x8(_mm256_add_epi32(w, _mm256_mullo_epi32(_mm256_sub_epi32(byte, s), da)));
-        const __m256i opaque = _mm256_cmpeq_epi32(da, byte);
-        __m256i alpha = _mm256_blendv_epi8(alphaSame, alphaClear, clear);
-        alpha = _mm256_blendv_epi8(alpha, da, opaque);
-        const __m256i out = _mm256_or_si256(rgb, _mm256_slli_epi32(alpha, 24));
+        const __m256i out = ComposeLanes(colour, d, t);
         if (whole)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blendv_epi8(d, out, inRun));
         else
