@@ -51,7 +51,6 @@ public:
 private:
     CFileSeek& file_;
     const TBmpHeader& h_;
-    uint8_t* block_ = nullptr;
     int blockRows_ = 0;
     int first_ = 0;  // stored row index of the block's first row
     int count_ = 0;  // stored rows held
