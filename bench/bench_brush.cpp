@@ -115,16 +115,21 @@ uint64_t PlainChecksum(Canvas& canvas, int depth, const CDidudBrushUpdateInfo& i
     return Checksum(plain);
 }
 
-// The pool's limit asked for by PIMOLA_BENCH_WORKERS, or 0 (all workers).
-int BenchWorkers() {
-    const char* v = std::getenv("PIMOLA_BENCH_WORKERS");
-    if (v == nullptr) return 0;
-    const int w = std::atoi(v);
-    return w > 0 ? w : 0;
-}
+// The pool limited to PIMOLA_BENCH_WORKERS workers while it lives (no limit when unset), whichever way the
+// entry ends.
+struct TBenchWorkerLimit {
+    TBenchWorkerLimit() {
+        const char* v = std::getenv("PIMOLA_BENCH_WORKERS");
+        const int w = v != nullptr ? std::atoi(v) : 0;
+        if (w > 0) SetWorkerLimit(w);
+    }
+    ~TBenchWorkerLimit() { SetWorkerLimit(0); }
+    TBenchWorkerLimit(const TBenchWorkerLimit&) = delete;
+    TBenchWorkerLimit& operator=(const TBenchWorkerLimit&) = delete;
+};
 
 void BM_PenStroke(benchmark::State& state, int depth, double radius) {
-    if (BenchWorkers() > 0) SetWorkerLimit(BenchWorkers());
+    const TBenchWorkerLimit limit;
     static Canvas canvas;
     static bool made = canvas.Make();
     if (!made) {
@@ -223,7 +228,6 @@ void BM_PenStroke(benchmark::State& state, int depth, double radius) {
     state.counters["pen_disc/s"] = penDiscRate;
     state.counters["overhead_pen"] = stampRate / penDiscRate;
     state.counters["overhead_pair"] = pairs[pairs.size() / 2];
-    if (BenchWorkers() > 0) SetWorkerLimit(0);
 }
 
 // ---- The stroke road on the reference page ----------------------------------------------------------------
