@@ -29,6 +29,15 @@ double Clamp01(double v) {
     return v > 1.0 ? 1.0 : v;
 }
 
+// No cell of the buffer holds a tile or a value other than 0.
+bool BufferEmpty(const CImageTile8* buffer) {
+    if (buffer == nullptr) return false;
+    for (int row = 0; row < buffer->TilesY(); ++row)
+        for (int column = 0; column < buffer->TilesX(); ++column)
+            if (buffer->Tile(column, row) != nullptr || buffer->FillValue(column, row).c != 0) return false;
+    return true;
+}
+
 }  // namespace
 
 void CDidudBrush::Set32(CBrushStroke*, CImageTile32* layer, CImageTile32* before, CImageTile8* strokeA,
@@ -129,7 +138,11 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
         firstStamp_ = true;
         lastRect_.SetNull();
         shown_.Clear();
+        // The layer shows an empty buffer: only what this stroke draws needs a rebuild.
+        const CImageTile8* buffer = bpp_ == 32 ? strokeA32_ : bpp_ == 8 ? strokeA8_ : nullptr;
+        shown_.synced = buffer != nullptr && shown_.Fit(buffer->width, buffer->height) && BufferEmpty(buffer);
     }
+    bufferDrawn_ = false;
     lastTo_ = to;
     if (firstStamp_) UpdateInit(stroke, info);
 
@@ -167,6 +180,8 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
         }
         if (!stroke->GetInterpolate(t, f, &x, &y, &p, &length) || !std::isfinite(length)) {
             deferDisc_ = false;
+            // This call's stamps are not rebuilt.
+            if (drew || discPending_) shown_.synced = false;
             FlushDisc();
             DidudBench().End(kBenchStamps);
             return false;
@@ -257,6 +272,7 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
         result.Extend(2, 2);
     }
     if (result.IsNull()) {
+        if (drew || discPending_) shown_.synced = false;
         FlushDisc();
         return false;
     }
@@ -270,6 +286,8 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
     else if (bpp_ == 1)
         UpdateBlt1(brush, info, result);
     rise_ = 256;
+    // A disc no pass took is drawn without its rebuild.
+    if (discPending_) shown_.synced = false;
     FlushDisc();
     DidudBench().End(kBenchComposite);
 

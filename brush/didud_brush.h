@@ -297,6 +297,8 @@ private:
     // with its rebuild (deferDisc_: this call's discs may wait for it).
     bool deferDisc_ = false;
     bool discPending_ = false;
+    // Something besides the waiting disc was drawn into a stroke buffer in this call.
+    bool bufferDrawn_ = false;
     CImageTile8* discBuffer_ = nullptr;
     TStrokeDisc disc_;
     // Draws the waiting disc, if any, into its buffer.

@@ -14,6 +14,7 @@
 #endif
 
 #include "core/blit/blt_row.h"
+#include "core/blit/lookup_row.h"
 #include "platform/threads.h"
 #include "tiles/disc/circle_fill.h"
 #include "tiles/disc/circle_raster.h"
@@ -141,14 +142,16 @@ bool ChangedSpan(const uint8_t* a, const uint8_t* b, int n, int* first, int* las
 // buffer and of the record each lie in one tile, they are read and written in place; otherwise through
 // the worker's row caches.
 template <class P, class Tiled, class Tile>
-void RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, const TCell<P>& cell, int y,
-                    int offsetX, int offsetY, CImageTile8* source, CShownCoverage& record, int rise, int worker) {
+bool RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, const TCell<P>& cell, int y,
+                    int offsetX, int offsetY, CImageTile8* source, CShownCoverage& record, int rise, int worker,
+                    const TPixelRun* raised) {
     CImageTile8* const shown = &record.image;
     const int x0 = cell.x0, x1 = cell.x1;
     const int sy = y + offsetY;
-    if (sy < 0 || sy >= source->height) return;
+    if (sy < 0 || sy >= source->height) return true;
     const int sx0 = std::max(x0 + offsetX, 0), sx1 = std::min(x1 + offsetX, source->width);
-    if (sx0 >= sx1) return;
+    if (sx0 >= sx1) return true;
+    if (raised != nullptr && (raised->Empty() || raised->hi <= sx0 || raised->lo >= sx1)) return true;
     const int n = sx1 - sx0;
     const uint8_t* coverage = nullptr;
     uint8_t* seen = nullptr;
@@ -157,7 +160,7 @@ void RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, con
     if ((sx0 >> 7) == ((sx1 - 1) >> 7)) {
         floor = &record.floors[static_cast<size_t>(sy) * shown->TilesX() + (sx0 >> 7)];
         // Every value here is at least rise, which no stamp since the last call went beyond.
-        if (*floor >= rise) return;
+        if (raised == nullptr && *floor >= rise) return true;
         const CImage8* from = source->Tile(sx0 >> 7, sy >> 7);
         CImage8* to = shown->Tile(sx0 >> 7, sy >> 7);
         if (from != nullptr && to != nullptr) {
@@ -168,17 +171,25 @@ void RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, con
     if (seen == nullptr) {
         const TBpp8* row = source->CachePush(source->CacheRow(worker), sx0, sy, n);
         seenRow = shown->CachePush(shown->CacheRow(worker), sx0, sy, n);
-        if (row == nullptr || seenRow == nullptr) return;
+        if (row == nullptr || seenRow == nullptr) return false;
         coverage = &row[sx0].c;
         seen = &seenRow[sx0].c;
     }
     int first = 0, last = 0;
-    if (!ChangedSpan(coverage, seen, n, &first, &last)) return;
+    if (raised != nullptr) {
+        first = std::max(raised->lo, sx0) - sx0;
+        last = std::min(raised->hi, sx1) - 1 - sx0;
+    } else if (!ChangedSpan(coverage, seen, n, &first, &last)) {
+        return true;
+    }
     const int count = last - first + 1;
     const int lx = sx0 - offsetX + first;  // the first layer column rebuilt
     P* dst = tile->PixelAddressNC(lx & 127, y & 127);
     if (cell.look != nullptr) {
-        for (int i = 0; i < count; ++i) dst[i] = cell.look[coverage[first + i]];
+        if constexpr (std::is_same_v<P, TBpp32>)
+            LookupRow32(coverage + first, cell.look, dst, count);
+        else
+            LookupRow8(coverage + first, cell.look, dst, count);
     } else {
         typename Tiled::FillType fill{};
         const P* copy = before.PixelAddress(lx, y, &fill);
@@ -202,6 +213,7 @@ void RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, con
         for (int i = 0; i < width; ++i) low = std::min(low, row[i]);
         *floor = low;
     }
+    return true;
 }
 
 // One call's rebuild: the cells found and their tiles made by Prepare on the calling thread, then Row for
@@ -221,12 +233,16 @@ struct TComposer {
     int r0 = 0;
     std::vector<std::vector<TCell<P>>> cells;  // by cell row
     int64_t pixels = 0;
+    // Some tile could not be made or read: the record no longer follows the buffer everywhere.
+    std::atomic<bool> incomplete{false};
 
     // False when no cell needs a rebuild.
     bool Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, int offsetXIn, int offsetYIn,
                  const TStrokePass<P>* passesIn, int countIn, CShownCoverage* recordIn, TCoverageTable<P>* table,
                  int riseIn);
-    void Row(int y, int worker);
+    // raised (buffer columns, with shown only): the only pixels of the row whose coverage may differ from
+    // the record; null: compare the row with it.
+    void Row(int y, int worker, const TPixelRun* raised = nullptr);
 };
 
 template <class P>
@@ -279,7 +295,10 @@ bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, i
             const bool fresh = layer->Tile(column, row) == nullptr;
             const auto fill = layer->FillValue(column, row);
             auto* made = layer->TileAllocUnfilled(column, row);
-            if (made == nullptr) continue;
+            if (made == nullptr) {
+                incomplete.store(true, std::memory_order_relaxed);
+                continue;
+            }
             if (fresh) {
                 for (int y = row << 7; y < (row << 7) + 128; ++y) {
                     if (y == y0) y = y1;
@@ -325,7 +344,7 @@ bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, i
 }
 
 template <class P>
-void TComposer<P>::Row(int y, int worker) {
+void TComposer<P>::Row(int y, int worker, const TPixelRun* raised) {
     for (const TCell<P>& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
         auto* tile = layer->Tile(cell.column, y >> 7);
         if (tile == nullptr) continue;
@@ -333,7 +352,9 @@ void TComposer<P>::Row(int y, int worker) {
         if (cell.freshSeen != nullptr)
             std::fill_n(cell.freshSeen->PixelAddressNC(0, (y + offsetY) & 127), 128, cell.seenFill);
         if (shown != nullptr) {
-            RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise, worker);
+            if (!RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
+                                worker, raised))
+                incomplete.store(true, std::memory_order_relaxed);
             continue;
         }
         const int n = cell.x1 - cell.x0;
@@ -365,6 +386,7 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
     const int workers =
         pixels < kThreadPixels ? 1 : static_cast<int>(std::clamp<int64_t>(pixels / kWorkerPixels, 2, kMaxWorkers));
     RunBands(bands, work, workers);
+    if (composer.incomplete.load(std::memory_order_relaxed) && record != nullptr) record->synced = false;
 }
 
 // A thread's disc rasteriser, kept from call to call like the threaded disc fill's own: made again at the
@@ -373,6 +395,7 @@ struct TDiscWorker {
     CFillLineInfo<TBpp8> info;
     std::optional<CDiscRaster<TBpp8>> raster;
     uint64_t call = 0;
+    std::vector<TPixelRun> ahead;  // the raised columns of rows filled before the rebuild was prepared
 };
 
 TDiscWorker& DiscWorker() {
@@ -406,16 +429,22 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
     bool rebuild = false;
     int top = 0, bottom = 0;  // layer rows of the rectangle
     std::atomic<bool> prepared{false};
+    // When the layer shows the buffer everywhere but where this disc draws, the rows the disc raised are
+    // all that need a rebuild, and each row's raised columns come from its fill.
+    const bool track = disc.alone && disc.info.maximum && record != nullptr && record->synced;
+    bool byRaised = false;
     auto prepare = [&] {
         rebuild = composer.Prepare(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
         if (rebuild) {
             top = composer.rect.y;
             bottom = composer.rect.y + composer.rect.h;
         }
+        byRaised = track && composer.shown != nullptr;
         prepared.store(true, std::memory_order_release);
-        // Layer rows of the rectangle outside the disc's rows.
+        // Layer rows of the rectangle outside the disc's rows: nothing was raised there.
+        const TPixelRun none;
         for (int y = top; y < bottom; ++y)
-            if (y + offsetY < box.y || y + offsetY >= box.y + box.h) composer.Row(y, 0);
+            if (y + offsetY < box.y || y + offsetY >= box.y + box.h) composer.Row(y, 0, byRaised ? &none : nullptr);
     };
     const uint64_t call = gDiscCalls.fetch_add(1, std::memory_order_relaxed) + 1;
     RunBands(
@@ -430,26 +459,35 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
                 w.raster.reset();
                 w.info.ShareFrom(plan.shared);
                 w.raster.emplace(buffer, disc.mask, w.info, false, box.y, box.y + box.h);
+                w.raster->TrackRaised(track);
                 w.call = call;
             }
             const TCircleBandRows rows = plan.bands[static_cast<size_t>(index - 1)];
             int row = rows.firstRow;
             // Until the preparation is out, fill rows ahead.
+            w.ahead.clear();
             for (; row < rows.endRow && !prepared.load(std::memory_order_acquire); ++row) {
                 w.info.SetRow(row, 0, 0);
                 w.raster->Row(row);
+                if (track) w.ahead.push_back(w.raster->Raised());
             }
             while (!prepared.load(std::memory_order_acquire)) SpinPause();
-            for (int y = rows.firstRow - offsetY; y < row - offsetY; ++y)
-                if (y >= top && y < bottom) composer.Row(y, worker);
+            for (int filled = rows.firstRow; filled < row; ++filled) {
+                const int y = filled - offsetY;
+                if (y < top || y >= bottom) continue;
+                composer.Row(y, worker, byRaised ? &w.ahead[static_cast<size_t>(filled - rows.firstRow)] : nullptr);
+            }
             for (; row < rows.endRow; ++row) {
                 w.info.SetRow(row, 0, 0);
                 w.raster->Row(row);
                 const int y = row - offsetY;
-                if (y >= top && y < bottom) composer.Row(y, worker);
+                if (y < top || y >= bottom) continue;
+                const TPixelRun raised = w.raster->Raised();
+                composer.Row(y, worker, byRaised ? &raised : nullptr);
             }
         },
         plan.workers);
+    if (composer.incomplete.load(std::memory_order_relaxed) && record != nullptr) record->synced = false;
 }
 
 }  // namespace
@@ -506,12 +544,14 @@ bool CShownCoverage::Fit(int width, int height) {
         floors.size() == static_cast<size_t>(height) * image.TilesX())
         return true;
     floors.clear();
+    synced = false;
     if (!image.Resize(width, height)) return false;
     floors.assign(static_cast<size_t>(height) * image.TilesX(), 0);
     return true;
 }
 
 void CShownCoverage::Clear() {
+    synced = false;
     image.Clear();
     std::fill(floors.begin(), floors.end(), uint8_t{0});
 }

@@ -49,6 +49,9 @@ struct TCoverageTable {
 struct CShownCoverage {
     CImageTile8 image;
     std::vector<uint8_t> floors;  // image row * TilesX() + tile column
+    // The caller's word that the layer shows the buffer's coverage at every pixel but those drawn since
+    // the last rebuild; false after Clear, a new size, or a rebuild that could not make or read a tile.
+    bool synced = false;
 
     // Sized like a buffer of width x height (emptied when the size changes); false when memory is short.
     bool Fit(int width, int height);
@@ -81,6 +84,9 @@ struct TStrokeDisc {
     double x = 0.0;
     double y = 0.0;
     double r = 0.0;
+    // Nothing else was drawn into the buffer since the last rebuild: with a synced record, only the pixels
+    // the disc raises are rebuilt.
+    bool alone = false;
 };
 
 // The same as CompositeStroke with one 8-bit pass, after the disc is drawn into the pass's buffer; the

@@ -56,6 +56,7 @@ void CDidudBrush::FillCoverage(CImageTile8* buffer, const CImageTile8* mask, con
     FlushDisc();
     if (allowFast && r > param.fastRadius && !info.dither && mask == nullptr && !info.antialias) {
         FillCircle8Fast(buffer, cx, cy, r, &ci);
+        bufferDrawn_ = true;
     } else if (deferDisc_ && r >= kCircleThreadRadius && !fade && !info.dither) {
         // Drawn by the compositing with its rebuild, or by the next disc or the end of the call.
         disc_.info = ci;
@@ -63,16 +64,19 @@ void CDidudBrush::FillCoverage(CImageTile8* buffer, const CImageTile8* mask, con
         disc_.x = cx;
         disc_.y = cy;
         disc_.r = r;
+        disc_.alone = !bufferDrawn_;
         discBuffer_ = buffer;
         discPending_ = true;
     } else {
         FillCircleAA8_Auto(buffer, mask, 0, 0, cx, cy, r, &ci);
+        bufferDrawn_ = true;
     }
 }
 
 void CDidudBrush::FlushDisc() {
     if (!discPending_) return;
     discPending_ = false;
+    bufferDrawn_ = true;
     FillCircleAA8_Auto(discBuffer_, disc_.mask, 0, 0, disc_.x, disc_.y, disc_.r, &disc_.info);
 }
 

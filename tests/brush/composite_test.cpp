@@ -168,6 +168,43 @@ TEST(BrushComposite, AWidePenShowsEveryRiseOfItsCoverage) {
     }
 }
 
+// A stroke begun on a buffer that still holds coverage (its caller did not empty it) shows that coverage
+// where its calls pass, as it always did: the wide pen's discs then rebuild by comparing, not only the
+// pixels they raise.
+TEST(BrushComposite, AStrokeBegunOnALeftCoverageShowsItWhereItPasses) {
+    for (const int depth : {32, 8}) {
+        SCOPED_TRACE(testing::Message() << depth << " bits");
+        BrushDoc doc(512, 320, depth);
+        doc.Begin(btPen, 300.0);
+        CFillInfo<TBpp8> left;
+        left.color = TBpp8{230};
+        // In a corner of the first disc's box, outside the disc.
+        doc.strokeA.Fill(&left, 10, 20, 30, 30);
+        doc.brush.pressTrans = true;
+        doc.info.color = MakeBpp32(255, 20, 90, 200);
+        for (int call = 0; call < 6; ++call) doc.Add({150.0 + 4.0 * call, 160.0, 0.5});
+        const TBpp8 block = doc.strokeA.PixelGet(25, 35);
+        ASSERT_EQ(block.c, 230);
+        if (depth == 32) {
+            CImageTile32 plain;
+            plain.Resize(512, 320);
+            CBltInfo<TBpp32> blt;
+            blt.operation = kBltNormalDA;
+            blt.color = doc.info.color;
+            BltTT(&blt, &plain, 0, 0, &doc.strokeA, 0, 0, 512, 320);
+            EXPECT_EQ(doc.layer32.PixelGet(25, 35).c, plain.PixelGet(25, 35).c);
+        } else {
+            CImageTile8 plain;
+            plain.Resize(512, 320);
+            CBltInfo<TBpp8> blt;
+            blt.operation = kBltPaint;
+            blt.color = CBrushInfo::Color8(doc.info.color);
+            BltTT(&blt, &plain, 0, 0, &doc.strokeA, 0, 0, 512, 320);
+            EXPECT_EQ(doc.layer8.PixelGet(25, 35).c, plain.PixelGet(25, 35).c);
+        }
+    }
+}
+
 TEST(BrushComposite, TheEraserOnEachDepth) {
     const std::vector<TPt> line = test::Line({20, 50}, {140, 50}, 8);
     {  // 32-bit: alpha only, colour bytes kept where something is left

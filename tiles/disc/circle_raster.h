@@ -13,12 +13,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/pixel/blend.h"
 #include "core/pixel/blend_channel.h"
@@ -182,11 +187,19 @@ public:
         }
     }
 
+    // 8-bit discs that keep the maximum: each Row also finds the columns it raised, from the first to the
+    // last (Raised), so that a caller rebuilding what the disc changed need not compare the row again.
+    void TrackRaised(bool on) { track_ = on; }
+    // The columns (destination x) from the first to the last pixel the last Row raised; empty when none.
+    TPixelRun Raised() const { return {raisedLo_, raisedHi_}; }
+
     // Draws row y (the row fields of the working state are set).
     void Row(int y) {
         const TClipFillInfo& box = *li_.clip;
         const int count = box.w;
         rowY_ = y;
+        raisedLo_ = INT32_MAX;
+        raisedHi_ = INT32_MIN;
         noise_ = nullptr;
         if (ci_.dither) {
             const uint8_t* table = DitherTableData();
@@ -326,7 +339,15 @@ private:
             const uint8_t bit = static_cast<uint8_t>(1u << (i & 7));
             byte = (li_.color.c & 1) ? (byte | bit) : (byte & ~bit);
         } else if constexpr (kBytes) {
-            WriteDisc8(row_[i].c, li_.color.c, t, li_.maximum, ci_.unite);
+            if (li_.maximum) {
+                uint8_t& d = row_[i].c;
+                if (d < t) {
+                    d = static_cast<uint8_t>(t);
+                    if (track_) Raise(i);
+                }
+                return;
+            }
+            WriteDisc8(row_[i].c, li_.color.c, t, false, ci_.unite);
         } else {
             WriteDisc32(row_[i], li_.color, t, ci_.compose);
         }
@@ -371,7 +392,10 @@ private:
                     if (d >= start_) continue;
                     sampler_.SetRow(rowY_);
                     const uint8_t v = sampledValue_[static_cast<size_t>(sampler_.Hits(x))];
-                    if (d < v) d = v;
+                    if (d < v) {
+                        d = v;
+                        if (track_) Raise(x - base_);
+                    }
                 }
                 return;
             }
@@ -446,6 +470,10 @@ private:
             } else if (li_.maximum) {
                 // The table's rule written out, so that the loop runs a vector at a time.
                 const auto v = static_cast<uint8_t>(start_);
+                if (track_) {
+                    MaximumRaising(p, i0, i1, v);
+                    return;
+                }
                 for (int i = i0; i < i1; ++i) p[i] = std::max(p[i], v);
             } else {
                 for (int i = i0; i < i1; ++i) p[i] = constLut_[p[i]];
@@ -453,6 +481,39 @@ private:
         } else {
             Middle32(i0, i1);
         }
+    }
+
+    [[gnu::always_inline]] void Raise(int i) {
+        raisedLo_ = std::min(raisedLo_, base_ + i);
+        raisedHi_ = std::max(raisedHi_, base_ + i + 1);
+    }
+
+    // p[i] = max(p[i], v) over [i0, i1), the raised ones marked.
+    void MaximumRaising(uint8_t* p, int i0, int i1, uint8_t v) {
+        int first = -1, last = -1;
+        int i = i0;
+#if defined(__SSE2__)
+        const __m128i value = _mm_set1_epi8(static_cast<char>(v));
+        for (; i + 16 <= i1; i += 16) {
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i raised = _mm_max_epu8(old, value);
+            const int kept = _mm_movemask_epi8(_mm_cmpeq_epi8(raised, old));
+            if (kept == 0xFFFF) continue;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), raised);
+            const unsigned changed = ~static_cast<unsigned>(kept) & 0xFFFFu;
+            if (first < 0) first = i + std::countr_zero(changed);
+            last = i + 31 - std::countl_zero(changed);
+        }
+#endif
+        for (; i < i1; ++i)
+            if (p[i] < v) {
+                p[i] = v;
+                if (first < 0) first = i;
+                last = i;
+            }
+        if (first < 0) return;
+        Raise(first);
+        Raise(last);
     }
 
     void Middle32(int i0, int i1) {
@@ -571,6 +632,8 @@ private:
     uint8_t constLut_[256] = {};
     std::array<uint8_t, CCircleSampler::kCoverageTableMax + 1> sampledValue_;  // by hits, when tabled
     bool hardRow_ = false;        // rows drawn by HardRow
+    bool track_ = false;          // Row finds the columns it raised
+    int raisedLo_ = 0, raisedHi_ = 0;
     int cornerRow_ = INT32_MIN;   // the last row split by corners, and its bottom half-width
     int64_t cornerBottom_ = -1;
     int rowY_ = INT32_MIN;        // the row being drawn, whose sample rows Sampled prepares

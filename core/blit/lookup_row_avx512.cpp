@@ -1,0 +1,47 @@
+// GCC 12 warns that the undefined vectors inside the unmasked AVX-512 intrinsics may be used
+// uninitialised (they are not: every lane is written). Set before the intrinsic headers are read.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// Runs of one index (the opaque inside of a stamp) are stored a vector at a time; other runs of sixteen
+// are gathered (32-bit) or permuted from the table held in four registers (8-bit).
+#include "core/blit/lookup_row_avx512.h"
+
+#ifdef PIMOLA_BLT_AVX2
+
+namespace vuvo::avx512 {
+
+PIMOLA_AVX512 int LookupRows32(const uint8_t* index, const TBpp32* table, TBpp32* dst, int count) {
+    const int* t = reinterpret_cast<const int*>(table);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i));
+        const uint8_t first = index[i];
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(k, _mm_set1_epi8(static_cast<char>(first)))) == 0xFFFF) {
+            _mm512_storeu_si512(dst + i, _mm512_set1_epi32(t[first]));
+            continue;
+        }
+        _mm512_storeu_si512(dst + i, _mm512_i32gather_epi32(_mm512_cvtepu8_epi32(k), t, 4));
+    }
+    return i;
+}
+
+PIMOLA_AVX512 int LookupRows8(const uint8_t* index, const TBpp8* table, TBpp8* dst, int count) {
+    const uint8_t* t = &table[0].c;
+    const __m512i t0 = _mm512_loadu_si512(t), t1 = _mm512_loadu_si512(t + 64);
+    const __m512i t2 = _mm512_loadu_si512(t + 128), t3 = _mm512_loadu_si512(t + 192);
+    int i = 0;
+    for (; i + 64 <= count; i += 64) {
+        const __m512i k = _mm512_loadu_si512(index + i);
+        // Each byte picks by its low seven bits in the half its eighth bit names.
+        const __m512i low = _mm512_permutex2var_epi8(t0, k, t1);
+        const __m512i high = _mm512_permutex2var_epi8(t2, k, t3);
+        _mm512_storeu_si512(dst + i, _mm512_mask_blend_epi8(_mm512_movepi8_mask(k), low, high));
+    }
+    return i;
+}
+
+}  // namespace vuvo::avx512
+
+#endif

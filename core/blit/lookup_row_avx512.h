@@ -1,0 +1,18 @@
+// The AVX-512 loops of core/blit/lookup_row.h: each does the first pixels of the row a whole vector at a
+// time and answers how many; the caller does the rest. Entered only when BltWideAvailable() says so.
+#pragma once
+
+#include <cstdint>
+
+#include "core/blit/blt_row_avx512.h"
+
+#ifdef PIMOLA_BLT_AVX2
+
+namespace vuvo::avx512 {
+
+PIMOLA_AVX512 int LookupRows32(const uint8_t* index, const TBpp32* table, TBpp32* dst, int count);
+PIMOLA_AVX512 int LookupRows8(const uint8_t* index, const TBpp8* table, TBpp8* dst, int count);
+
+}  // namespace vuvo::avx512
+
+#endif
