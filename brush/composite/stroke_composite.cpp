@@ -348,9 +348,15 @@ void TComposer<P>::Row(int y, int worker, const TPixelRun* raised) {
     for (const TCell<P>& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
         auto* tile = layer->Tile(cell.column, y >> 7);
         if (tile == nullptr) continue;
-        if (cell.fresh) std::fill_n(tile->PixelAddressNC(0, y & 127), 128, cell.fill);
-        if (cell.freshSeen != nullptr)
-            std::fill_n(cell.freshSeen->PixelAddressNC(0, (y + offsetY) & 127), 128, cell.seenFill);
+        // The values copied first: read through the cell, they would be loaded again for every pixel.
+        if (cell.fresh) {
+            const auto fill = cell.fill;
+            std::fill_n(tile->PixelAddressNC(0, y & 127), 128, fill);
+        }
+        if (cell.freshSeen != nullptr) {
+            const TBpp8 fill = cell.seenFill;
+            std::fill_n(cell.freshSeen->PixelAddressNC(0, (y + offsetY) & 127), 128, fill);
+        }
         if (shown != nullptr) {
             if (!RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
                                 worker, raised))

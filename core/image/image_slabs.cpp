@@ -96,8 +96,7 @@ public:
             if (static_cast<int>(spare_.size()) < kSpareChunks) {
                 spare_.push_back(c);
             } else {
-                // Backed again with zero pages when next used.
-                madvise(base_ + static_cast<uint64_t>(c) * kChunkBytes, kChunkBytes, MADV_DONTNEED);
+                Release(base_ + static_cast<uint64_t>(c) * kChunkBytes);
                 released_.push_back(c);
                 --inUse_;
             }
@@ -123,6 +122,16 @@ private:
         chunks_.resize(static_cast<size_t>(kChunks));
         room_.fill(-1);
 #endif
+    }
+
+    // Gives a chunk's pages back lazily where the system can: it takes them when it needs the memory, and a
+    // chunk used again before that is not faulted and cleared anew (a stroke frees and makes its buffers'
+    // tiles again and again). Blocks promise no content, so either way is sound.
+    static void Release(uint8_t* chunk) {
+#ifdef MADV_FREE
+        if (madvise(chunk, kChunkBytes, MADV_FREE) == 0) return;
+#endif
+        madvise(chunk, kChunkBytes, MADV_DONTNEED);
     }
 
     int NewChunk() {
