@@ -32,6 +32,9 @@ constexpr int64_t kThreadPixels = 24 * 1024;
 constexpr int64_t kWorkerPixels = 10 * 1024;
 // Rows of one band of work.
 constexpr int kBandRows = 16;
+// A moving disc raises about as many pixels in each of its rows (its leading edge), so the rebuild weighs
+// the same on every row: in the disc's bands, as much as this many pixels of its filled middle.
+constexpr int kRaisedRowCost = 64;
 constexpr int kMaxWorkers = 8;
 
 template <class Source>
@@ -206,7 +209,9 @@ bool RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, con
         // Through the caches the row's tiles are not at hand: their floors fall to 0, which is always true.
         const size_t base = static_cast<size_t>(sy) * shown->TilesX();
         for (int t = sx0 >> 7; t <= (sx1 - 1) >> 7; ++t) record.floors[base + static_cast<size_t>(t)] = 0;
-    } else if (floor != nullptr) {
+    } else if (floor != nullptr && raised == nullptr) {
+        // (With the raised columns known the floor stays as it was: recorded values only rise then, so it
+        // is still at most the row's smallest.)
         const uint8_t* row = seen - (sx0 & 127);
         const int width = std::min(128, shown->width - (sx0 & ~127));
         uint8_t low = 255;
@@ -240,6 +245,10 @@ struct TComposer {
     bool Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, int offsetXIn, int offsetYIn,
                  const TStrokePass<P>* passesIn, int countIn, CShownCoverage* recordIn, TCoverageTable<P>* table,
                  int riseIn);
+    // The rows of the new tiles (the layer's and the record's) outside the rectangle, which no Row fills;
+    // on the calling thread, at any time before the call ends (the first touch of new memory is slow, and
+    // no other worker needs these rows).
+    void FillOutside();
     // raised (buffer columns, with shown only): the only pixels of the row whose coverage may differ from
     // the record; null: compare the row with it.
     void Row(int y, int worker, const TPixelRun* raised = nullptr);
@@ -299,13 +308,6 @@ bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, i
                 incomplete.store(true, std::memory_order_relaxed);
                 continue;
             }
-            if (fresh) {
-                for (int y = row << 7; y < (row << 7) + 128; ++y) {
-                    if (y == y0) y = y1;
-                    if (y >= (row << 7) + 128) break;
-                    std::fill_n(made->PixelAddressNC(0, y & 127), 128, fill);
-                }
-            }
             CImage8* freshSeen = nullptr;
             TBpp8 seenFill{};
             if (shown != nullptr && aligned) {
@@ -314,13 +316,6 @@ bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, i
                 if (shown->InGrid(sc, sr) && shown->Tile(sc, sr) == nullptr) {
                     seenFill = shown->FillValue(sc, sr);
                     freshSeen = shown->TileAllocUnfilled(sc, sr);
-                    if (freshSeen != nullptr) {
-                        for (int y = 0; y < 128; ++y) {
-                            if (y == y0 - (row << 7)) y = y1 - (row << 7);
-                            if (y >= 128) break;
-                            std::fill_n(freshSeen->PixelAddressNC(0, y), 128, seenFill);
-                        }
-                    }
                 }
             } else if (shown != nullptr) {
                 NRECT seen(x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0);
@@ -341,6 +336,24 @@ bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, i
         }
     }
     return pixels != 0;
+}
+
+template <class P>
+void TComposer<P>::FillOutside() {
+    const int bottom = rect.y + rect.h;
+    for (size_t index = 0; index < cells.size(); ++index) {
+        const int row = r0 + static_cast<int>(index);
+        const int y0 = std::max(rect.y, row << 7), y1 = std::min(bottom, (row << 7) + 128);
+        for (const TCell<P>& cell : cells[index]) {
+            auto* tile = cell.fresh ? layer->Tile(cell.column, row) : nullptr;
+            for (int y = 0; y < 128; ++y) {
+                if (y == y0 - (row << 7)) y = y1 - (row << 7);
+                if (y >= 128) break;
+                if (tile != nullptr) std::fill_n(tile->PixelAddressNC(0, y), 128, cell.fill);
+                if (cell.freshSeen != nullptr) std::fill_n(cell.freshSeen->PixelAddressNC(0, y), 128, cell.seenFill);
+            }
+        }
+    }
 }
 
 template <class P>
@@ -382,6 +395,7 @@ void Composite(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>::Til
                TCoverageTable<P>* table, int rise) {
     TComposer<P> composer;
     if (!composer.Prepare(layer, before, area, offsetX, offsetY, passes, count, record, table, rise)) return;
+    composer.FillOutside();
     const NRECT& rect = composer.rect;
     const int bands = (rect.h + kBandRows - 1) / kBandRows;
     auto work = [&](int band, int worker) {
@@ -424,8 +438,12 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
                    int offsetX, int offsetY, const TStrokePass<P>& pass, CShownCoverage* record,
                    TCoverageTable<P>* table, int rise, const TStrokeDisc& disc) {
     CImageTile8* const buffer = pass.source8;
+    // When the layer shows the buffer everywhere but where this disc draws, the rows the disc raised are
+    // all that need a rebuild, and each row's raised columns come from its fill.
+    const bool track = disc.alone && disc.info.maximum && record != nullptr && record->synced;
     TCircleBandPlan<TBpp8> plan;
-    if (buffer == nullptr || !PlanCircleBands(buffer, &disc.info, disc.x, disc.y, disc.r, 0, &plan)) {
+    if (buffer == nullptr ||
+        !PlanCircleBands(buffer, &disc.info, disc.x, disc.y, disc.r, 0, &plan, track ? kRaisedRowCost : 0)) {
         Composite<P>(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
         return;
     }
@@ -435,9 +453,6 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
     bool rebuild = false;
     int top = 0, bottom = 0;  // layer rows of the rectangle
     std::atomic<bool> prepared{false};
-    // When the layer shows the buffer everywhere but where this disc draws, the rows the disc raised are
-    // all that need a rebuild, and each row's raised columns come from its fill.
-    const bool track = disc.alone && disc.info.maximum && record != nullptr && record->synced;
     bool byRaised = false;
     auto prepare = [&] {
         rebuild = composer.Prepare(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
@@ -447,6 +462,8 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
         }
         byRaised = track && composer.shown != nullptr;
         prepared.store(true, std::memory_order_release);
+        if (!rebuild) return;
+        composer.FillOutside();
         // Layer rows of the rectangle outside the disc's rows: nothing was raised there.
         const TPixelRun none;
         for (int y = top; y < bottom; ++y)

@@ -104,8 +104,9 @@ int CircleBandHeight(const TClipFillInfo& box, int count);
 inline constexpr int kCircleMaxBoxRows = 4096;
 // The rim cost of hard anti-aliased discs, which sub-sample their rim pixels and fill the middle.
 inline constexpr int kCircleHardRimCost = 32;
+// rowCost: work the caller adds to every row of the box (weighed like pixels of the middle).
 void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands,
-                       int rimCost = 0, int lanes = 0);
+                       int rimCost = 0, int lanes = 0, int rowCost = 0);
 
 // One disc split into bands for the worker pool: its box, the workers and bands it takes, the working state
 // every worker copies (reading its fade table) and the rows of each band.
@@ -119,12 +120,12 @@ struct TCircleBandPlan {
 };
 // Plans the disc on dst for up to `workers` workers (0: one per processor) and makes every tile its bands
 // reach, so that workers only write their own rows; false when the disc misses dst or its description is
-// refused.
+// refused. rowCost: as for CircleBandsByArea, for a caller that does more with each row after its fill.
 bool PlanCircleBands(CImageTile32* dst, const CCircleInfo<TBpp32>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp32>* plan);
+                     TCircleBandPlan<TBpp32>* plan, int rowCost = 0);
 bool PlanCircleBands(CImageTile8* dst, const CCircleInfo<TBpp8>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp8>* plan);
+                     TCircleBandPlan<TBpp8>* plan, int rowCost = 0);
 bool PlanCircleBands(CImageTile1* dst, const CCircleInfo<TBpp1>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp1>* plan);
+                     TCircleBandPlan<TBpp1>* plan, int rowCost = 0);
 
 }  // namespace vuvo

@@ -63,7 +63,7 @@ constexpr int kBandsPerWorker = kCircleBandsPerWorker;
 
 template <class P, class Image>
 bool Plan(Image* dst, const CCircleInfo<P>* info, double x, double y, double r, int workers,
-          TCircleBandPlan<P>* plan) {
+          TCircleBandPlan<P>* plan, int rowCost = 0) {
     if (dst == nullptr || info == nullptr || plan == nullptr) return false;
     if (!CircleBox(x, y, r, dst->width, dst->height, &plan->box)) return false;
     const int n = std::clamp(workers > 0 ? workers : NProcessorNum(), 1, kCircleMaxWorkers);
@@ -71,7 +71,7 @@ bool Plan(Image* dst, const CCircleInfo<P>* info, double x, double y, double r, 
     plan->count = plan->workers == 1 ? 1 : plan->workers * kBandsPerWorker;
     if (!plan->shared.Init(info, &plan->box, x, y, r)) return false;
     CircleBandsByArea(plan->box, x, y, r, plan->count, plan->bands.data(), info->fade ? 0 : kCircleHardRimCost,
-                      plan->workers);
+                      plan->workers, rowCost);
     dst->TileAllocPosRect(plan->box.x, plan->box.y, plan->box.w, CircleBandHeight(plan->box, n));
     return true;
 }
@@ -123,7 +123,7 @@ TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count) {
 }
 
 void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands,
-                       int rimCost, int lanes) {
+                       int rimCost, int lanes, int rowCost) {
     if (count <= 0) return;
     if (count == 1 || box.h > kCircleMaxBoxRows) {
         const int share = (box.h + count - 1) / count;
@@ -136,7 +136,7 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
     // with half-chord s crosses the rim over about d / s pixels a side (the slope of the rim), at most s,
     // plus the pixel the rim leaves by. The caller splits the disc before any worker starts, so this is
     // serial time: one float square root and division per row, four rows at a time, and integer sums.
-    constexpr int32_t kRowCost = 32;
+    const int32_t perRow = 32 + std::max(rowCost, 0);
     const float r2 = static_cast<float>(r * r);
     const float dy0 = static_cast<float>(box.y + 0.5 - y);
     const float toLeft = static_cast<float>(x - box.x), toRight = static_cast<float>(box.x + box.w - x);
@@ -158,7 +158,7 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
             _mm_add_ps(chord, _mm_and_ps(_mm_cmpgt_ps(s, zero), _mm_mul_ps(rim, vRimSides)));
         alignas(16) int32_t w[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(w), _mm_cvttps_epi32(weight));
-        for (int k = 0; k < 4; ++k) sums[i + k + 1] = sums[i + k] + w[k] + kRowCost;
+        for (int k = 0; k < 4; ++k) sums[i + k + 1] = sums[i + k] + w[k] + perRow;
         dy = _mm_add_ps(dy, _mm_set1_ps(4));
     }
 #endif
@@ -168,7 +168,7 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
         const float chord = std::max(0.0f, std::min(s, toLeft) + std::min(s, toRight));
         const float rim = std::min(std::fabs(d) / std::max(s, 0.5f), s) + 1.0f;
         const float weight = chord + (s > 0.0f ? rim * rimSides : 0.0f);
-        sums[i + 1] = sums[i] + static_cast<int32_t>(weight) + kRowCost;
+        sums[i + 1] = sums[i] + static_cast<int32_t>(weight) + perRow;
     }
     // Without lanes, band b ends before the first row whose middle lies past b + 1 equal parts of the total.
     // With lanes, the bands lie in blocks of `lanes` (one band of each list, its j-th), the blocks ordered
@@ -221,18 +221,18 @@ bool FillCircle1_MT(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX, 
 }
 
 bool PlanCircleBands(CImageTile32* dst, const CCircleInfo<TBpp32>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp32>* plan) {
-    return Plan(dst, info, x, y, r, workers, plan);
+                     TCircleBandPlan<TBpp32>* plan, int rowCost) {
+    return Plan(dst, info, x, y, r, workers, plan, rowCost);
 }
 
 bool PlanCircleBands(CImageTile8* dst, const CCircleInfo<TBpp8>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp8>* plan) {
-    return Plan(dst, info, x, y, r, workers, plan);
+                     TCircleBandPlan<TBpp8>* plan, int rowCost) {
+    return Plan(dst, info, x, y, r, workers, plan, rowCost);
 }
 
 bool PlanCircleBands(CImageTile1* dst, const CCircleInfo<TBpp1>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp1>* plan) {
-    return Plan(dst, info, x, y, r, workers, plan);
+                     TCircleBandPlan<TBpp1>* plan, int rowCost) {
+    return Plan(dst, info, x, y, r, workers, plan, rowCost);
 }
 
 }  // namespace vuvo
