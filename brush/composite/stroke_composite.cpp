@@ -189,10 +189,14 @@ bool RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, con
     const int lx = sx0 - offsetX + first;  // the first layer column rebuilt
     P* dst = tile->PixelAddressNC(lx & 127, y & 127);
     if (cell.look != nullptr) {
-        if constexpr (std::is_same_v<P, TBpp32>)
+        // Short runs (small stamps) stay here: the vector loops would leave them all to their tails.
+        if (count < 16) {
+            for (int i = 0; i < count; ++i) dst[i] = cell.look[coverage[first + i]];
+        } else if constexpr (std::is_same_v<P, TBpp32>) {
             LookupRow32(coverage + first, cell.look, dst, count);
-        else
+        } else {
             LookupRow8(coverage + first, cell.look, dst, count);
+        }
     } else {
         typename Tiled::FillType fill{};
         const P* copy = before.PixelAddress(lx, y, &fill);
