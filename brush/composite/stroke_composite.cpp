@@ -363,6 +363,10 @@ void TComposer<P>::FillOutside() {
 template <class P>
 void TComposer<P>::Row(int y, int worker, const TPixelRun* raised) {
     for (const TCell<P>& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
+        // A cell the raised columns miss needs only its new tiles' row filled.
+        if (raised != nullptr && cell.freshSeen == nullptr && !cell.fresh &&
+            (raised->Empty() || raised->hi <= cell.x0 + offsetX || raised->lo >= cell.x1 + offsetX))
+            continue;
         auto* tile = layer->Tile(cell.column, y >> 7);
         if (tile == nullptr) continue;
         // The values copied first: read through the cell, they would be loaded again for every pixel.
