@@ -12,7 +12,7 @@ namespace {
 std::vector<CProgressCallbackInfo> gReports;
 bool gAnswer = true;
 
-bool Record(CProgressCallbackInfo info) {
+bool RecordProgress(CProgressCallbackInfo info) {
     gReports.push_back(info);
     return gAnswer;
 }
@@ -37,27 +37,27 @@ protected:
 
 TEST_F(Progress, ReportsAreThrottledTo100Ms) {
     clock_.Advance(100);
-    EXPECT_TRUE(CallbackPercent(Record, 10.0));
+    EXPECT_TRUE(CallbackPercent(RecordProgress, 10.0));
     ASSERT_EQ(gReports.size(), 1u);
     clock_.Advance(50);
-    EXPECT_TRUE(CallbackPercent(Record, 20.0));
+    EXPECT_TRUE(CallbackPercent(RecordProgress, 20.0));
     EXPECT_EQ(gReports.size(), 1u) << "50 ms after the first report";
     clock_.Advance(49);
-    EXPECT_TRUE(CallbackStep(Record, 1, 2));
+    EXPECT_TRUE(CallbackStep(RecordProgress, 1, 2));
     EXPECT_EQ(gReports.size(), 1u) << "99 ms after the first report";
     clock_.Advance(1);
-    EXPECT_TRUE(CallbackPercent(Record, 30.0));
+    EXPECT_TRUE(CallbackPercent(RecordProgress, 30.0));
     ASSERT_EQ(gReports.size(), 2u) << "100 ms after the first report";
     EXPECT_EQ(gReports[1].percent, 30.0);
 }
 
 TEST_F(Progress, ReportRecords) {
     clock_.Advance(100);
-    CallbackPercent(Record, 3, 4);
+    CallbackPercent(RecordProgress, 3, 4);
     clock_.Advance(100);
-    CallbackStep(Record, 2, 10);
+    CallbackStep(RecordProgress, 2, 10);
     clock_.Advance(100);
-    CallbackPercent(Record, 7, 5);
+    CallbackPercent(RecordProgress, 7, 5);
     ASSERT_EQ(gReports.size(), 3u);
     EXPECT_EQ(gReports[0].kind, kProgressPercent);
     EXPECT_EQ(gReports[0].percent, 75.0);
@@ -72,29 +72,29 @@ TEST_F(Progress, ReportRecords) {
 
 TEST_F(Progress, ZeroTotalConsumesTheReport) {
     clock_.Advance(100);
-    EXPECT_TRUE(CallbackPercent(Record, 5, 0));
+    EXPECT_TRUE(CallbackPercent(RecordProgress, 5, 0));
     EXPECT_TRUE(gReports.empty());
     clock_.Advance(60);
-    EXPECT_TRUE(CallbackPercent(Record, 50.0));
+    EXPECT_TRUE(CallbackPercent(RecordProgress, 50.0));
     EXPECT_TRUE(gReports.empty()) << "the consumed report still holds others back";
     clock_.Advance(40);
-    CallbackPercent(Record, 50.0);
+    CallbackPercent(RecordProgress, 50.0);
     EXPECT_EQ(gReports.size(), 1u);
 }
 
 TEST_F(Progress, StopRequestsAndNullCallbacks) {
     gAnswer = false;
     clock_.Advance(100);
-    EXPECT_FALSE(CallbackStep(Record, 1, 3));
-    EXPECT_TRUE(CallbackStep(Record, 2, 3)) << "a held-back report answers true";
+    EXPECT_FALSE(CallbackStep(RecordProgress, 1, 3));
+    EXPECT_TRUE(CallbackStep(RecordProgress, 2, 3)) << "a held-back report answers true";
     clock_.Advance(100);
-    EXPECT_FALSE(CallbackPercent(Record, 1, 3));
+    EXPECT_FALSE(CallbackPercent(RecordProgress, 1, 3));
     clock_.Advance(100);
     EXPECT_TRUE(CallbackPercent(nullptr, 1, 3));
     EXPECT_TRUE(CallbackStep(nullptr, 1, 3));
     EXPECT_TRUE(CallbackPercent(nullptr, 1.0));
     // A null callback does not consume the report.
-    EXPECT_FALSE(CallbackPercent(Record, 50.0));
+    EXPECT_FALSE(CallbackPercent(RecordProgress, 50.0));
     EXPECT_EQ(gReports.size(), 3u);
 }
 
