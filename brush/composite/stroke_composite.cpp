@@ -242,7 +242,7 @@ struct TComposer {
     int r0 = 0;
     std::vector<std::vector<TCell<P>>> cells;  // by cell row
     int64_t pixels = 0;
-    // Some tile could not be made or read: the record no longer follows the buffer everywhere.
+    // Some tile could not be made or read: the layer may no longer show the buffer everywhere.
     std::atomic<bool> incomplete{false};
 
     // False when no cell needs a rebuild.
