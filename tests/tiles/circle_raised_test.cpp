@@ -1,6 +1,7 @@
 // The columns a row of an 8-bit disc that keeps the maximum reports as raised: exactly the first to the
 // last pixel whose value the row changed, over earlier discs, for wide and small discs, the pen's sampling
-// steps, any opacity, and through a selection mask.
+// steps, any opacity, and through a selection mask; and the rows it draws while it tracks them are those
+// it draws without tracking.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -31,8 +32,9 @@ TEST(CircleRaised, EachRowReportsTheColumnsItChanged) {
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     for (const bool masked : {false, true}) {
         SCOPED_TRACE(masked ? "masked" : "no mask");
-        CImageTile8 buffer, mask;
+        CImageTile8 buffer, untracked, mask;
         buffer.Resize(kRaisedWidth, kRaisedHeight);
+        untracked.Resize(kRaisedWidth, kRaisedHeight);
         if (masked) MakeRaisedMask(&mask);
         for (int stamp = 0; stamp < 40; ++stamp) {
             CCircleInfo<TBpp8> ci;
@@ -58,6 +60,11 @@ TEST(CircleRaised, EachRowReportsTheColumnsItChanged) {
             const TClipFillInfo& box = plan.box;
             CDiscRaster<TBpp8> raster(&buffer, masked ? &mask : nullptr, info, false, box.y, box.y + box.h);
             raster.TrackRaised(true);
+            TCircleBandPlan<TBpp8> plainPlan;
+            ASSERT_TRUE(PlanCircleBands(&untracked, &ci, x, y, r, 1, &plainPlan));
+            CFillLineInfo<TBpp8> plainInfo;
+            plainInfo.ShareFrom(plainPlan.shared);
+            CDiscRaster<TBpp8> plain(&untracked, masked ? &mask : nullptr, plainInfo, false, box.y, box.y + box.h);
             std::vector<uint8_t> before(static_cast<size_t>(box.w));
             for (int row = box.y; row < box.y + box.h; ++row) {
                 for (int i = 0; i < box.w; ++i) before[static_cast<size_t>(i)] = buffer.PixelGet(box.x + i, row).c;
@@ -69,6 +76,11 @@ TEST(CircleRaised, EachRowReportsTheColumnsItChanged) {
                         if (first < 0) first = i;
                         last = i;
                     }
+                plainInfo.SetRow(row, 0, 0);
+                plain.Row(row);
+                for (int i = 0; i < box.w; ++i)
+                    ASSERT_EQ(buffer.PixelGet(box.x + i, row).c, untracked.PixelGet(box.x + i, row).c)
+                        << "row " << row << ", column " << box.x + i;
                 const TPixelRun raised = raster.Raised();
                 if (first < 0) {
                     ASSERT_TRUE(raised.Empty()) << "row " << row;
