@@ -350,11 +350,14 @@ void TComposer<P>::FillOutside() {
         const int y0 = std::max(rect.y, row << 7), y1 = std::min(bottom, (row << 7) + 128);
         for (const TCell<P>& cell : cells[index]) {
             auto* tile = cell.fresh ? layer->Tile(cell.column, row) : nullptr;
+            CImage8* seen = cell.freshSeen;
+            const auto fill = cell.fill;
+            const TBpp8 seenFill = cell.seenFill;
             for (int y = 0; y < 128; ++y) {
                 if (y == y0 - (row << 7)) y = y1 - (row << 7);
                 if (y >= 128) break;
-                if (tile != nullptr) std::fill_n(tile->PixelAddressNC(0, y), 128, cell.fill);
-                if (cell.freshSeen != nullptr) std::fill_n(cell.freshSeen->PixelAddressNC(0, y), 128, cell.seenFill);
+                if (tile != nullptr) std::fill_n(tile->PixelAddressNC(0, y), 128, fill);
+                if (seen != nullptr) std::fill_n(seen->PixelAddressNC(0, y), 128, seenFill);
             }
         }
     }
