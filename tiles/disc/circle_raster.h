@@ -488,19 +488,30 @@ private:
         raisedHi_ = std::max(raisedHi_, base_ + i + 1);
     }
 
-    // p[i] = max(p[i], v) over [i0, i1), the raised ones marked.
+    // p[i] = max(p[i], v) over [i0, i1), the raised ones marked: stored like the plain loop, the changed
+    // lanes of sixty-four bytes gathered into one mask.
     void MaximumRaising(uint8_t* p, int i0, int i1, uint8_t v) {
         int first = -1, last = -1;
         int i = i0;
 #if defined(__SSE2__)
         const __m128i value = _mm_set1_epi8(static_cast<char>(v));
-        for (; i + 16 <= i1; i += 16) {
-            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        auto kept16 = [&](int at) __attribute__((always_inline)) {
+            auto* q = reinterpret_cast<__m128i*>(p + at);
+            const __m128i old = _mm_loadu_si128(q);
             const __m128i raised = _mm_max_epu8(old, value);
-            const int kept = _mm_movemask_epi8(_mm_cmpeq_epi8(raised, old));
-            if (kept == 0xFFFF) continue;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), raised);
-            const unsigned changed = ~static_cast<unsigned>(kept) & 0xFFFFu;
+            _mm_storeu_si128(q, raised);
+            return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(raised, old))));
+        };
+        for (; i + 64 <= i1; i += 64) {
+            const uint64_t kept = kept16(i) | kept16(i + 16) << 16 | kept16(i + 32) << 32 | kept16(i + 48) << 48;
+            if (kept == ~uint64_t{0}) continue;
+            if (first < 0) first = i + std::countr_zero(~kept);
+            last = i + 63 - std::countl_zero(~kept);
+        }
+        for (; i + 16 <= i1; i += 16) {
+            const unsigned kept = static_cast<unsigned>(kept16(i));
+            if (kept == 0xFFFFu) continue;
+            const unsigned changed = ~kept & 0xFFFFu;
             if (first < 0) first = i + std::countr_zero(changed);
             last = i + 31 - std::countl_zero(changed);
         }
