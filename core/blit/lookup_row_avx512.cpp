@@ -5,7 +5,8 @@
 #endif
 
 // Runs of one index (the opaque inside of a stamp) are stored a vector at a time; other runs of sixteen
-// are gathered (32-bit) or permuted from the table held in four registers (8-bit).
+// are gathered (32-bit) or permuted from the table held in four registers (8-bit); the last pixels go
+// under a mask.
 #include "core/blit/lookup_row_avx512.h"
 
 #ifdef PIMOLA_BLT_AVX2
@@ -24,6 +25,14 @@ PIMOLA_AVX512 int LookupRows32(const uint8_t* index, const TBpp32* table, TBpp32
         }
         _mm512_storeu_si512(dst + i, _mm512_i32gather_epi32(_mm512_cvtepu8_epi32(k), t, 4));
     }
+    // The last pixels under a mask, so that short runs cost one step too.
+    if (i < count) {
+        const __mmask16 m = static_cast<__mmask16>((1u << (count - i)) - 1);
+        const __m128i k = _mm_maskz_loadu_epi8(m, index + i);
+        _mm512_mask_storeu_epi32(dst + i, m,
+                                 _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, _mm512_cvtepu8_epi32(k), t, 4));
+        i = count;
+    }
     return i;
 }
 
@@ -38,6 +47,14 @@ PIMOLA_AVX512 int LookupRows8(const uint8_t* index, const TBpp8* table, TBpp8* d
         const __m512i low = _mm512_permutex2var_epi8(t0, k, t1);
         const __m512i high = _mm512_permutex2var_epi8(t2, k, t3);
         _mm512_storeu_si512(dst + i, _mm512_mask_blend_epi8(_mm512_movepi8_mask(k), low, high));
+    }
+    if (i < count) {
+        const __mmask64 m = (uint64_t{1} << (count - i)) - 1;
+        const __m512i k = _mm512_maskz_loadu_epi8(m, index + i);
+        const __m512i low = _mm512_permutex2var_epi8(t0, k, t1);
+        const __m512i high = _mm512_permutex2var_epi8(t2, k, t3);
+        _mm512_mask_storeu_epi8(dst + i, m, _mm512_mask_blend_epi8(_mm512_movepi8_mask(k), low, high));
+        i = count;
     }
     return i;
 }

@@ -1,5 +1,5 @@
-// The AVX-512 loops of core/blit/lookup_row.h: each does the first pixels of the row a whole vector at a
-// time and answers how many; the caller does the rest. Entered only when BltWideAvailable() says so.
+// The AVX-512 loops of core/blit/lookup_row.h: each does the whole row and answers how many pixels it did
+// (all of them). Entered only when BltWideAvailable() says so.
 #pragma once
 
 #include <cstdint>
