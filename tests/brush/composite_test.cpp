@@ -121,7 +121,8 @@ TEST(BrushComposite, AfterEveryCallTheLayerIsTheCopyPlusTheCoverageOnce) {
 
 // Stamps wide enough to cover whole tile rows, whose rebuild is passed over when no stamp of the call can
 // have raised them: pressure that dips and climbs back just above its earlier peak, and calls whose first
-// stamp is the strongest, still show every raised pixel after every call.
+// stamp is the strongest, still show every raised pixel after every call; also with the buffer read at an
+// offset from the layer, within and across its tiles.
 TEST(BrushComposite, AWidePenShowsEveryRiseOfItsCoverage) {
     const double pressures[] = {0.5,  0.7, 0.4,  0.71, 0.3, 0.72, 0.72, 0.2,
                                 0.73, 0.5, 0.74, 0.1,  0.75, 0.76, 0.4, 0.77};
@@ -132,11 +133,16 @@ TEST(BrushComposite, AWidePenShowsEveryRiseOfItsCoverage) {
         const double* pressure;
         int count;
         double step;
-    } cases[] = {{32, pressures, 16, 20.0}, {8, pressures, 16, 20.0}, {32, falling, 11, 40.0}, {8, falling, 11, 40.0}};
+        int offsetX = 0;
+        int offsetY = 0;
+    } cases[] = {{32, pressures, 16, 20.0},       {8, pressures, 16, 20.0},       {32, falling, 11, 40.0},
+                 {8, falling, 11, 40.0},          {32, pressures, 16, 20.0, 7, -3}, {8, pressures, 16, 20.0, -128, 5}};
     for (const Case& c : cases) {
         const int depth = c.depth;
-        SCOPED_TRACE(testing::Message() << depth << " bits, points " << c.step << " apart");
+        SCOPED_TRACE(testing::Message() << depth << " bits, points " << c.step << " apart, offset " << c.offsetX
+                                        << "," << c.offsetY);
         BrushDoc doc(512, 320, depth);
+        doc.engine.SetMaskOffset(c.offsetX, c.offsetY);
         doc.Begin(btPen, 300.0);
         doc.brush.pressTrans = true;
         doc.info.color = MakeBpp32(255, 20, 90, 200);
@@ -150,13 +156,13 @@ TEST(BrushComposite, AWidePenShowsEveryRiseOfItsCoverage) {
                 CBltInfo<TBpp32> blt;
                 blt.operation = kBltNormalDA;
                 blt.color = doc.info.color;
-                BltTT(&blt, &plain32, 0, 0, &doc.strokeA, 0, 0, 512, 320);
+                BltTT(&blt, &plain32, 0, 0, &doc.strokeA, c.offsetX, c.offsetY, 512, 320);
             } else {
                 plain8.Resize(512, 320);
                 CBltInfo<TBpp8> blt;
                 blt.operation = kBltPaint;
                 blt.color = CBrushInfo::Color8(doc.info.color);
-                BltTT(&blt, &plain8, 0, 0, &doc.strokeA, 0, 0, 512, 320);
+                BltTT(&blt, &plain8, 0, 0, &doc.strokeA, c.offsetX, c.offsetY, 512, 320);
             }
             for (int y = 0; y < 320; ++y)
                 for (int x = 0; x < 512; ++x) {
