@@ -188,14 +188,17 @@ bool RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, con
     const int count = last - first + 1;
     const int lx = sx0 - offsetX + first;  // the first layer column rebuilt
     P* dst = tile->PixelAddressNC(lx & 127, y & 127);
+    bool recorded = false;  // the coverage copied into the record on the way
     if (cell.look != nullptr) {
         // Short runs (small stamps) stay here: the vector loops would leave them all to their tails.
         if (count < 16) {
             for (int i = 0; i < count; ++i) dst[i] = cell.look[coverage[first + i]];
         } else if constexpr (std::is_same_v<P, TBpp32>) {
-            LookupRow32(coverage + first, cell.look, dst, count);
+            LookupRow32(coverage + first, cell.look, dst, count, seen + first);
+            recorded = true;
         } else {
-            LookupRow8(coverage + first, cell.look, dst, count);
+            LookupRow8(coverage + first, cell.look, dst, count, seen + first);
+            recorded = true;
         }
     } else {
         typename Tiled::FillType fill{};
@@ -207,7 +210,7 @@ bool RebuildChanged(const CBltInfo<P>& blt, const Tiled& before, Tile* tile, con
         }
         Blt(&blt, reinterpret_cast<const TBpp8*>(coverage) + first, 0, dst, 0, count);
     }
-    std::memcpy(seen + first, coverage + first, static_cast<size_t>(count));
+    if (!recorded) std::memcpy(seen + first, coverage + first, static_cast<size_t>(count));
     if (seenRow != nullptr) {
         shown->CachePop(seenRow, sx0, sy, n);
         // Through the caches the row's tiles are not at hand: their floors fall to 0, which is always true.

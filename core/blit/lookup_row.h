@@ -8,8 +8,10 @@
 
 namespace vuvo {
 
-void LookupRow32(const uint8_t* index, const TBpp32* table, TBpp32* dst, int count);
-void LookupRow8(const uint8_t* index, const TBpp8* table, TBpp8* dst, int count);
+// copy (optional): receives the count index bytes too, read in the same pass (the stroke records the
+// coverage each rebuilt pixel shows).
+void LookupRow32(const uint8_t* index, const TBpp32* table, TBpp32* dst, int count, uint8_t* copy = nullptr);
+void LookupRow8(const uint8_t* index, const TBpp8* table, TBpp8* dst, int count, uint8_t* copy = nullptr);
 
 namespace lookup_plain {
 void LookupRow32(const uint8_t* index, const TBpp32* table, TBpp32* dst, int count);

@@ -10,8 +10,8 @@
 
 namespace vuvo::avx512 {
 
-PIMOLA_AVX512 int LookupRows32(const uint8_t* index, const TBpp32* table, TBpp32* dst, int count);
-PIMOLA_AVX512 int LookupRows8(const uint8_t* index, const TBpp8* table, TBpp8* dst, int count);
+PIMOLA_AVX512 int LookupRows32(const uint8_t* index, const TBpp32* table, TBpp32* dst, int count, uint8_t* copy);
+PIMOLA_AVX512 int LookupRows8(const uint8_t* index, const TBpp8* table, TBpp8* dst, int count, uint8_t* copy);
 
 }  // namespace vuvo::avx512
 

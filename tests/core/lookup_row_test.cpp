@@ -1,7 +1,9 @@
 // Rows expanded through a table: the vector loops give the plain loop's pixels for every length and
-// alignment, over runs of one index (stored a vector at a time) and mixed ones.
+// alignment, over runs of one index (stored a vector at a time) and mixed ones, and copy exactly the
+// indices they read when asked to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -29,16 +31,28 @@ TEST(LookupRow, EqualsThePlainLoopOverRunsAndMixedIndices) {
         }
         const int offset = static_cast<int>(rng() % 17);
         const int count = static_cast<int>(rng() % (300 - offset));
+        // Every other round also copies the indices on the way, into a row with a guard byte each side.
+        const bool copying = round % 2 == 1;
+        std::vector<uint8_t> copy(static_cast<size_t>(count) + 2, 0xA5);
+        std::vector<uint8_t> wantCopy = copy;
+        std::copy_n(index.begin() + offset, count, wantCopy.begin() + 1);
         std::vector<TBpp32> got32(static_cast<size_t>(count) + 2, TBpp32{0xDEADBEEFu});
         std::vector<TBpp32> want32 = got32;
-        LookupRow32(index.data() + offset, table32, got32.data() + 1, count);
+        LookupRow32(index.data() + offset, table32, got32.data() + 1, count, copying ? copy.data() + 1 : nullptr);
         lookup_plain::LookupRow32(index.data() + offset, table32, want32.data() + 1, count);
         ASSERT_TRUE(got32 == want32) << "round " << round << ", " << count << " pixels";
+        if (copying) {
+            ASSERT_TRUE(copy == wantCopy) << "round " << round << ", " << count << " pixels";
+        }
+        std::fill(copy.begin(), copy.end(), uint8_t{0xA5});
         std::vector<TBpp8> got8(static_cast<size_t>(count) + 2, TBpp8{0x5A});
         std::vector<TBpp8> want8 = got8;
-        LookupRow8(index.data() + offset, table8, got8.data() + 1, count);
+        LookupRow8(index.data() + offset, table8, got8.data() + 1, count, copying ? copy.data() + 1 : nullptr);
         lookup_plain::LookupRow8(index.data() + offset, table8, want8.data() + 1, count);
         ASSERT_TRUE(got8 == want8) << "round " << round << ", " << count << " pixels";
+        if (copying) {
+            ASSERT_TRUE(copy == wantCopy) << "round " << round << ", " << count << " pixels";
+        }
     }
 }
 
