@@ -345,6 +345,22 @@ bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, i
     return pixels != 0;
 }
 
+// Row localRow of the cell's new tiles, the layer's (tile, when the cell made it) and the record's, set to
+// the values they stand for. A new record tile is only made when the offsets are whole tiles, so it has
+// the layer tile's rows. The values are copied first: read through the cell, they would be loaded again
+// for every pixel.
+template <class P, class Tile>
+void FillNewRow(const TCell<P>& cell, Tile* tile, int localRow) {
+    if (cell.fresh && tile != nullptr) {
+        const auto fill = cell.fill;
+        std::fill_n(tile->PixelAddressNC(0, localRow), 128, fill);
+    }
+    if (cell.freshSeen != nullptr) {
+        const TBpp8 fill = cell.seenFill;
+        std::fill_n(cell.freshSeen->PixelAddressNC(0, localRow), 128, fill);
+    }
+}
+
 template <class P>
 void TComposer<P>::FillOutside() {
     const int bottom = rect.y + rect.h;
@@ -352,15 +368,12 @@ void TComposer<P>::FillOutside() {
         const int row = r0 + static_cast<int>(index);
         const int y0 = std::max(rect.y, row << 7), y1 = std::min(bottom, (row << 7) + 128);
         for (const TCell<P>& cell : cells[index]) {
-            auto* tile = cell.fresh ? layer->Tile(cell.column, row) : nullptr;
-            CImage8* seen = cell.freshSeen;
-            const auto fill = cell.fill;
-            const TBpp8 seenFill = cell.seenFill;
+            if (!cell.fresh && cell.freshSeen == nullptr) continue;
+            auto* tile = layer->Tile(cell.column, row);
             for (int y = 0; y < 128; ++y) {
                 if (y == y0 - (row << 7)) y = y1 - (row << 7);
                 if (y >= 128) break;
-                if (tile != nullptr) std::fill_n(tile->PixelAddressNC(0, y), 128, fill);
-                if (seen != nullptr) std::fill_n(seen->PixelAddressNC(0, y), 128, seenFill);
+                FillNewRow(cell, tile, y);
             }
         }
     }
@@ -375,15 +388,7 @@ void TComposer<P>::Row(int y, int worker, const TPixelRun* raised) {
             continue;
         auto* tile = layer->Tile(cell.column, y >> 7);
         if (tile == nullptr) continue;
-        // The values copied first: read through the cell, they would be loaded again for every pixel.
-        if (cell.fresh) {
-            const auto fill = cell.fill;
-            std::fill_n(tile->PixelAddressNC(0, y & 127), 128, fill);
-        }
-        if (cell.freshSeen != nullptr) {
-            const TBpp8 fill = cell.seenFill;
-            std::fill_n(cell.freshSeen->PixelAddressNC(0, (y + offsetY) & 127), 128, fill);
-        }
+        FillNewRow(cell, tile, y & 127);
         if (shown != nullptr) {
             if (!RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
                                 worker, raised))

@@ -111,25 +111,27 @@ struct TDiscKind<TBpp1> {
 }
 
 // An 8-bit density written with value t: maximum keeps the larger, t = 255 sets the colour, unite takes
-// the union s + d - s d / 255, otherwise the plain mix.
-inline void WriteDisc8(uint8_t& d, int c, int t, bool maximum, bool unite) {
+// the union s + d - s d / 255, otherwise the plain mix. True when the value changed (for maximum: rose).
+inline bool WriteDisc8(uint8_t& d, int c, int t, bool maximum, bool unite) {
+    const uint8_t old = d;
     if (maximum) {
         if (d < t) d = static_cast<uint8_t>(t);
-        return;
+        return d != old;
     }
     if (t == 255) {
         d = static_cast<uint8_t>(c);
-        return;
+        return d != old;
     }
     if (unite) {
         const int tc = t * c;
         const int s = (tc + ((tc + 1) >> 8) + 1) >> 8;
         const int x = tc + 255 * d + 1 - s * d;
         d = static_cast<uint8_t>(((x + (x >> 8)) >> 8) & 255);
-        return;
+        return d != old;
     }
     const int a = t * c + d * (255 - t);
     d = static_cast<uint8_t>(((a + ((a + 1) >> 8) + 1) >> 8) & 255);
+    return d != old;
 }
 
 template <class P>
@@ -189,6 +191,7 @@ public:
 
     // 8-bit discs that keep the maximum: each Row also finds the columns it raised, from the first to the
     // last (Raised), so that a caller rebuilding what the disc changed need not compare the row again.
+    // Meant for those discs only: the other ways of writing are not all reported.
     void TrackRaised(bool on) { track_ = on; }
     // The columns (destination x) from the first to the last pixel the last Row raised; empty when none.
     TPixelRun Raised() const { return {raisedLo_, raisedHi_}; }
@@ -339,15 +342,8 @@ private:
             const uint8_t bit = static_cast<uint8_t>(1u << (i & 7));
             byte = (li_.color.c & 1) ? (byte | bit) : (byte & ~bit);
         } else if constexpr (kBytes) {
-            if (li_.maximum) {
-                uint8_t& d = row_[i].c;
-                if (d < t) {
-                    d = static_cast<uint8_t>(t);
-                    if (track_) Raise(i);
-                }
-                return;
-            }
-            WriteDisc8(row_[i].c, li_.color.c, t, false, ci_.unite);
+            const bool changed = WriteDisc8(row_[i].c, li_.color.c, t, li_.maximum, ci_.unite);
+            if (track_ && changed) Raise(i);
         } else {
             WriteDisc32(row_[i], li_.color, t, ci_.compose);
         }
