@@ -32,9 +32,6 @@ constexpr int64_t kThreadPixels = 24 * 1024;
 constexpr int64_t kWorkerPixels = 10 * 1024;
 // Rows of one band of work.
 constexpr int kBandRows = 16;
-// A moving disc raises about as many pixels in each of its rows (its leading edge), so the rebuild weighs
-// the same on every row: in the disc's bands, as much as this many pixels of its filled middle.
-constexpr int kRaisedRowCost = 64;
 constexpr int kMaxWorkers = 8;
 
 template <class Source>
@@ -446,6 +443,8 @@ std::atomic<uint64_t> gDiscCalls{0};
 
 // The disc drawn into the pass's buffer and the rectangle rebuilt over it in one pass of the pool: each band
 // of the disc's rows is filled and then rebuilt by the same worker while its rows are still in its cache.
+// The bands are fixed stripes of canvas rows (TCircleStripes), so a stamp's rows that the last stamp drew
+// too are the same worker's again, buffer, layer and record rows alike.
 //
 // The caller's own first band prepares the rebuild (the cells, their layer and record tiles) and rebuilds
 // the rows of the rectangle outside the disc's box, which no band draws; meanwhile the pool's threads, as
@@ -462,11 +461,13 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
     const bool track = disc.alone && disc.info.maximum && record != nullptr && record->synced;
     TCircleBandPlan<TBpp8> plan;
     if (buffer == nullptr ||
-        !PlanCircleBands(buffer, &disc.info, disc.x, disc.y, disc.r, 0, &plan, track ? kRaisedRowCost : 0)) {
+        !PlanCircleBands(buffer, &disc.info, disc.x, disc.y, disc.r, 0, &plan)) {
         Composite<P>(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
         return;
     }
     const TClipFillInfo& box = plan.box;
+    // Band 0 is the caller's preparation.
+    const TCircleStripes stripes(box, disc.r, plan.workers, 1);
 
     TComposer<P> composer;
     bool rebuild = false;
@@ -490,12 +491,14 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
     };
     const uint64_t call = gDiscCalls.fetch_add(1, std::memory_order_relaxed) + 1;
     RunBands(
-        plan.count + 1,
+        stripes.Count(),
         [&](int index, int worker) {
             if (index == 0) {
                 prepare();
                 return;
             }
+            const TCircleBandRows rows = stripes.Rows(index, box);
+            if (rows.firstRow >= rows.endRow) return;
             TDiscWorker& w = DiscWorker();
             if (w.call != call) {
                 w.raster.reset();
@@ -504,7 +507,6 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
                 w.raster->TrackRaised(track);
                 w.call = call;
             }
-            const TCircleBandRows rows = plan.bands[static_cast<size_t>(index - 1)];
             int row = rows.firstRow;
             // Until the preparation is out, fill rows ahead.
             w.ahead.clear();

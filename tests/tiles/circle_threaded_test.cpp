@@ -276,6 +276,71 @@ TEST(CircleBands, EachWorkersListGetsAnEqualPartEndingInSmallBands) {
     }
 }
 
+// The worker a stripe band belongs to in an operation of W workers: bands w, w + W, ... are worker w's.
+int StripeOwner(int index, int workers) { return index % workers; }
+
+TEST(CircleStripes, EveryRowOnceAndEachRowWithTheSameWorkerWhereverTheDiscMoves) {
+    struct Case {
+        double x, y, r;
+        int workers, lead;
+    };
+    const Case cases[] = {
+        {2000.3, 2000.6, 300.0, 8, 1},  // tall: 32-row stripes, several a worker
+        {1000.0, 700.5, 100.0, 8, 1},   // about one stripe a worker
+        {1000.0, 90.0, 150.0, 8, 0},    // cut at the top, no lead band
+        {3000.0, 3950.0, 120.0, 5, 2},  // cut at the bottom
+        {500.0, 500.0, 100.0, 1, 1},    // one worker takes every stripe
+        {500.0, 500.0, 1.5, 8, 1},      // fewer rows than workers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "r " << c.r << " workers " << c.workers);
+        // The same disc two stamps apart: a row both boxes hold is owned by one worker in both.
+        std::vector<int> ownerOf(4096, -1);
+        for (const double dy : {0.0, 37.0}) {
+            TClipFillInfo box;
+            ASSERT_TRUE(CircleBox(c.x, c.y + dy, c.r, 4096, 4096, &box));
+            const TCircleStripes stripes(box, c.r, c.workers, c.lead);
+            EXPECT_LE(stripes.height, TCircleStripes::kMaxRows);
+            std::vector<int> times(static_cast<size_t>(box.h), 0);
+            for (int index = 0; index < stripes.Count(); ++index) {
+                const bool leadBand = StripeOwner(index, c.workers) == 0 && index / c.workers < c.lead;
+                if (leadBand) continue;
+                const TCircleBandRows rows = stripes.Rows(index, box);
+                for (int row = rows.firstRow; row < rows.endRow; ++row) {
+                    ASSERT_GE(row, box.y);
+                    ASSERT_LT(row, box.y + box.h);
+                    ++times[static_cast<size_t>(row - box.y)];
+                    int& owner = ownerOf[static_cast<size_t>(row)];
+                    if (owner < 0) owner = StripeOwner(index, c.workers);
+                    EXPECT_EQ(owner, StripeOwner(index, c.workers)) << "row " << row;
+                }
+            }
+            for (int i = 0; i < box.h; ++i) ASSERT_EQ(times[static_cast<size_t>(i)], 1) << "row " << box.y + i;
+        }
+    }
+}
+
+TEST(CircleStripes, TallDiscsGiveEveryWorkerBandsOverTheirHeight) {
+    TClipFillInfo box;
+    ASSERT_TRUE(CircleBox(2000.5, 2000.5, 300.0, 4096, 4096, &box));
+    const TCircleStripes stripes(box, 300.0, 8, 1);
+    std::vector<int> rowsOf(8, 0), firstOf(8, 1 << 30), lastOf(8, -1);
+    for (int index = 1; index < stripes.Count(); ++index) {
+        const TCircleBandRows rows = stripes.Rows(index, box);
+        if (rows.firstRow >= rows.endRow) continue;
+        const int w = StripeOwner(index, 8);
+        rowsOf[static_cast<size_t>(w)] += rows.endRow - rows.firstRow;
+        firstOf[static_cast<size_t>(w)] = std::min(firstOf[static_cast<size_t>(w)], rows.firstRow);
+        lastOf[static_cast<size_t>(w)] = std::max(lastOf[static_cast<size_t>(w)], rows.endRow);
+    }
+    for (int w = 0; w < 8; ++w) {
+        EXPECT_GE(rowsOf[static_cast<size_t>(w)], 64) << w;
+        // Each worker's rows reach from the top half to the bottom half of the disc.
+        EXPECT_LT(firstOf[static_cast<size_t>(w)], box.y + box.h / 2) << w;
+        EXPECT_GT(lastOf[static_cast<size_t>(w)], box.y + box.h / 2) << w;
+    }
+}
+
 TEST(CircleBands, BoxesTallerThanAnyDiscGetEqualBands) {
     const TClipFillInfo box{0, 3, 10, kCircleMaxBoxRows + 5};
     TCircleBandRows bands[6];

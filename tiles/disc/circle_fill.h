@@ -104,9 +104,32 @@ int CircleBandHeight(const TClipFillInfo& box, int count);
 inline constexpr int kCircleMaxBoxRows = 4096;
 // The rim cost of hard anti-aliased discs, which sub-sample their rim pixels and fill the middle.
 inline constexpr int kCircleHardRimCost = 32;
-// rowCost: work the caller adds to every row of the box (weighed like pixels of the middle).
 void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands,
-                       int rimCost = 0, int lanes = 0, int rowCost = 0);
+                       int rimCost = 0, int lanes = 0);
+
+// Bands for a run of discs of one radius that each move a little from the last (a stroke's stamps): the
+// canvas rows in stripes of a fixed height, stripe a always worker a mod W's. The rows a disc shares with
+// the one before are then filled by the worker that filled them last, from its own cache, where bands that
+// follow the disc hand them to another worker at every stamp. The price is balance: a stripe at a pole
+// holds less of the disc than one at the middle. Stripes are therefore at most kMaxRows high, so that a tall
+// disc gives each worker several, spread over its height.
+//
+// For a pool operation of Count() bands, the first `lead` of worker 0's list (bands 0, W, ...) the caller's
+// own work, each other band index one stripe's rows or none.
+struct TCircleStripes {
+    static constexpr int kMaxRows = 32;
+    int height = kMaxRows;  // rows of a stripe
+    int workers = 1;        // W
+    int lead = 0;
+    int first = 0;  // the stripes of the box
+    int last = -1;
+
+    TCircleStripes() = default;
+    TCircleStripes(const TClipFillInfo& box, double r, int workers, int lead);
+    int Count() const;
+    // The rows of band `index` (not one of the lead bands) within the box; empty when it has none.
+    TCircleBandRows Rows(int index, const TClipFillInfo& box) const;
+};
 
 // One disc split into bands for the worker pool: its box, the workers and bands it takes, the working state
 // every worker copies (reading its fade table) and the rows of each band.
@@ -120,12 +143,12 @@ struct TCircleBandPlan {
 };
 // Plans the disc on dst for up to `workers` workers (0: one per processor) and makes every tile its bands
 // reach, so that workers only write their own rows; false when the disc misses dst or its description is
-// refused. rowCost: as for CircleBandsByArea, for a caller that does more with each row after its fill.
+// refused.
 bool PlanCircleBands(CImageTile32* dst, const CCircleInfo<TBpp32>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp32>* plan, int rowCost = 0);
+                     TCircleBandPlan<TBpp32>* plan);
 bool PlanCircleBands(CImageTile8* dst, const CCircleInfo<TBpp8>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp8>* plan, int rowCost = 0);
+                     TCircleBandPlan<TBpp8>* plan);
 bool PlanCircleBands(CImageTile1* dst, const CCircleInfo<TBpp1>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp1>* plan, int rowCost = 0);
+                     TCircleBandPlan<TBpp1>* plan);
 
 }  // namespace vuvo

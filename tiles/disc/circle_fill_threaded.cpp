@@ -63,7 +63,7 @@ constexpr int kBandsPerWorker = kCircleBandsPerWorker;
 
 template <class P, class Image>
 bool Plan(Image* dst, const CCircleInfo<P>* info, double x, double y, double r, int workers,
-          TCircleBandPlan<P>* plan, int rowCost = 0) {
+          TCircleBandPlan<P>* plan) {
     if (dst == nullptr || info == nullptr || plan == nullptr) return false;
     if (!CircleBox(x, y, r, dst->width, dst->height, &plan->box)) return false;
     const int n = std::clamp(workers > 0 ? workers : NProcessorNum(), 1, kCircleMaxWorkers);
@@ -71,7 +71,7 @@ bool Plan(Image* dst, const CCircleInfo<P>* info, double x, double y, double r, 
     plan->count = plan->workers == 1 ? 1 : plan->workers * kBandsPerWorker;
     if (!plan->shared.Init(info, &plan->box, x, y, r)) return false;
     CircleBandsByArea(plan->box, x, y, r, plan->count, plan->bands.data(), info->fade ? 0 : kCircleHardRimCost,
-                      plan->workers, rowCost);
+                      plan->workers);
     dst->TileAllocPosRect(plan->box.x, plan->box.y, plan->box.w, CircleBandHeight(plan->box, n));
     return true;
 }
@@ -123,7 +123,7 @@ TCircleBandRows CircleBandRows(const TClipFillInfo& box, int index, int count) {
 }
 
 void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, int count, TCircleBandRows* bands,
-                       int rimCost, int lanes, int rowCost) {
+                       int rimCost, int lanes) {
     if (count <= 0) return;
     if (count == 1 || box.h > kCircleMaxBoxRows) {
         const int share = (box.h + count - 1) / count;
@@ -136,7 +136,7 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
     // with half-chord s crosses the rim over about d / s pixels a side (the slope of the rim), at most s,
     // plus the pixel the rim leaves by. The caller splits the disc before any worker starts, so this is
     // serial time: one float square root and division per row, four rows at a time, and integer sums.
-    const int32_t perRow = 32 + std::max(rowCost, 0);
+    constexpr int32_t perRow = 32;
     const float r2 = static_cast<float>(r * r);
     const float dy0 = static_cast<float>(box.y + 0.5 - y);
     const float toLeft = static_cast<float>(x - box.x), toRight = static_cast<float>(box.x + box.w - x);
@@ -201,6 +201,31 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
     }
 }
 
+TCircleStripes::TCircleStripes(const TClipFillInfo& box, double r, int workersIn, int leadIn)
+    : workers(std::max(workersIn, 1)), lead(std::max(leadIn, 0)) {
+    // From the radius, not the box: a disc clipped by the canvas edge keeps its rows' workers.
+    const double rows = 2.0 * std::clamp(r, 0.0, 1e6) + 2.0;
+    height = std::clamp(static_cast<int>(std::ceil(rows / workers)), 1, kMaxRows);
+    if (box.h <= 0 || box.y < 0) return;
+    first = box.y / height;
+    last = (box.y + box.h - 1) / height;
+}
+
+int TCircleStripes::Count() const {
+    if (last < first) return lead > 0 ? 1 : 0;
+    const int perWorker = (last - first) / workers + 1;
+    return workers * (perWorker + lead);
+}
+
+TCircleBandRows TCircleStripes::Rows(int index, const TClipFillInfo& box) const {
+    const int owner = index % workers;
+    const int j = index / workers - (owner == 0 ? lead : 0);
+    // The owner's first stripe of the box, then every workers-th.
+    const int a = first + ((owner - first % workers) % workers + workers) % workers + j * workers;
+    if (j < 0 || a > last) return {box.y, box.y};
+    return {std::max(a * height, box.y), std::min(a * height + height, box.y + box.h)};
+}
+
 int FillCircle32ThreadProc(TFillCircleBand<TBpp32>* band) { return RunBand(band); }
 int FillCircle8ThreadProc(TFillCircleBand<TBpp8>* band) { return RunBand(band); }
 int FillCircle1ThreadProc(TFillCircleBand<TBpp1>* band) { return RunBand(band); }
@@ -221,18 +246,18 @@ bool FillCircle1_MT(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX, 
 }
 
 bool PlanCircleBands(CImageTile32* dst, const CCircleInfo<TBpp32>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp32>* plan, int rowCost) {
-    return Plan(dst, info, x, y, r, workers, plan, rowCost);
+                     TCircleBandPlan<TBpp32>* plan) {
+    return Plan(dst, info, x, y, r, workers, plan);
 }
 
 bool PlanCircleBands(CImageTile8* dst, const CCircleInfo<TBpp8>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp8>* plan, int rowCost) {
-    return Plan(dst, info, x, y, r, workers, plan, rowCost);
+                     TCircleBandPlan<TBpp8>* plan) {
+    return Plan(dst, info, x, y, r, workers, plan);
 }
 
 bool PlanCircleBands(CImageTile1* dst, const CCircleInfo<TBpp1>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp1>* plan, int rowCost) {
-    return Plan(dst, info, x, y, r, workers, plan, rowCost);
+                     TCircleBandPlan<TBpp1>* plan) {
+    return Plan(dst, info, x, y, r, workers, plan);
 }
 
 }  // namespace vuvo
