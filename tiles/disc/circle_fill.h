@@ -10,6 +10,7 @@
 // worker), each band holding about an equal part of the disc; the automatic forms thread from radius 100 on.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 
@@ -112,7 +113,8 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
 // the one before are then filled by the worker that filled them last, from its own cache, where bands that
 // follow the disc hand them to another worker at every stamp. The price is balance: a stripe at a pole
 // holds less of the disc than one at the middle. Stripes are therefore at most kMaxRows high, so that a tall
-// disc gives each worker several, spread over its height.
+// disc gives each worker several, spread over its height. A stripe of kMaxRows is two bands: a worker that
+// has run out of its own takes the last band of another's list, and half a stripe ends the stamp sooner.
 //
 // For a pool operation of Count() bands, the first `lead` of worker 0's list (bands 0, W, ...) the caller's
 // own work, each other band index one stripe's rows or none.
@@ -129,6 +131,9 @@ struct TCircleStripes {
     int Count() const;
     // The rows of band `index` (not one of the lead bands) within the box; empty when it has none.
     TCircleBandRows Rows(int index, const TClipFillInfo& box) const;
+    // Bands a stripe is split into: none shorter than kMinBandRows.
+    static constexpr int kMinBandRows = 16;
+    int Parts() const { return std::max(1, height / kMinBandRows); }
 };
 
 // One disc split into bands for the worker pool: its box, the workers and bands it takes, the working state

@@ -213,17 +213,21 @@ TCircleStripes::TCircleStripes(const TClipFillInfo& box, double r, int workersIn
 
 int TCircleStripes::Count() const {
     if (last < first) return lead > 0 ? 1 : 0;
-    const int perWorker = (last - first) / workers + 1;
+    const int perWorker = ((last - first) / workers + 1) * Parts();
     return workers * (perWorker + lead);
 }
 
 TCircleBandRows TCircleStripes::Rows(int index, const TClipFillInfo& box) const {
     const int owner = index % workers;
     const int j = index / workers - (owner == 0 ? lead : 0);
-    // The owner's first stripe of the box, then every workers-th.
-    const int a = first + ((owner - first % workers) % workers + workers) % workers + j * workers;
-    if (j < 0 || a > last) return {box.y, box.y};
-    return {std::max(a * height, box.y), std::min(a * height + height, box.y + box.h)};
+    if (j < 0) return {box.y, box.y};
+    // The owner's first stripe of the box, then every workers-th, each in parts.
+    const int parts = Parts();
+    const int a = first + ((owner - first % workers) % workers + workers) % workers + j / parts * workers;
+    if (a > last) return {box.y, box.y};
+    const int rows = (height + parts - 1) / parts;
+    const int top = a * height + j % parts * rows, end = std::min(top + rows, a * height + height);
+    return {std::max(top, box.y), std::min(end, box.y + box.h)};
 }
 
 int FillCircle32ThreadProc(TFillCircleBand<TBpp32>* band) { return RunBand(band); }
