@@ -253,9 +253,12 @@ struct TComposer {
     // on the calling thread, at any time before the call ends (the first touch of new memory is slow, and
     // no other worker needs these rows).
     void FillOutside();
-    // raised (buffer columns, with shown only): the only pixels of the row whose coverage may differ from
-    // the record; null: compare the row with it.
-    void Row(int y, int worker, const TPixelRun* raised = nullptr);
+    // With a record, each cell's row is compared with it.
+    void Row(int y, int worker);
+    // Row with the columns of the buffer (raised) that alone may differ from the record (a record only):
+    // only the cells they reach are visited, and a span in one tile of the buffer and of the record over a
+    // uniform copy is rebuilt in place, without RebuildChanged's general cases.
+    void RowRaised(int y, int worker, const TPixelRun& raised);
 };
 
 template <class P>
@@ -377,18 +380,14 @@ void TComposer<P>::FillOutside() {
 }
 
 template <class P>
-void TComposer<P>::Row(int y, int worker, const TPixelRun* raised) {
+void TComposer<P>::Row(int y, int worker) {
     for (const TCell<P>& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
-        // A cell the raised columns miss needs only its new tiles' row filled.
-        if (raised != nullptr && cell.freshSeen == nullptr && !cell.fresh &&
-            (raised->Empty() || raised->hi <= cell.x0 + offsetX || raised->lo >= cell.x1 + offsetX))
-            continue;
         auto* tile = layer->Tile(cell.column, y >> 7);
         if (tile == nullptr) continue;
         FillNewRow(cell, tile, y & 127);
         if (shown != nullptr) {
             if (!RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
-                                worker, raised))
+                                worker, nullptr))
                 incomplete.store(true, std::memory_order_relaxed);
             continue;
         }
@@ -402,6 +401,49 @@ void TComposer<P>::Row(int y, int worker, const TPixelRun* raised) {
             for (int i = 0; i < n; ++i) dst[i] = fill;
         }
         for (int i = 0; i < count; ++i) BlendPass(passes[i], worker, cell.x0, n, y, offsetX, offsetY, dst);
+    }
+}
+
+template <class P>
+void TComposer<P>::RowRaised(int y, int worker, const TPixelRun& raised) {
+    const std::vector<TCell<P>>& row = cells[static_cast<size_t>((y >> 7) - r0)];
+    const int tileRow = y >> 7, local = y & 127;
+    for (const TCell<P>& cell : row)
+        if (cell.fresh || cell.freshSeen != nullptr) FillNewRow(cell, layer->Tile(cell.column, tileRow), local);
+    const int sy = y + offsetY;
+    if (raised.Empty() || sy < 0 || sy >= source->height) return;
+    const int lo = raised.lo - offsetX, hi = raised.hi - offsetX;  // layer columns
+    for (const TCell<P>& cell : row) {
+        if (cell.x1 <= lo) continue;
+        if (cell.x0 >= hi) break;
+        auto* tile = layer->Tile(cell.column, tileRow);
+        if (tile == nullptr) continue;
+        const int x0 = std::max(lo, cell.x0), x1 = std::min(hi, cell.x1);
+        const int sx0 = x0 + offsetX, sx1 = x1 + offsetX;
+        const CImage8* from = nullptr;
+        CImage8* to = nullptr;
+        if (cell.look != nullptr && sx0 >= 0 && sx1 <= source->width && (sx0 >> 7) == ((sx1 - 1) >> 7)) {
+            from = source->Tile(sx0 >> 7, sy >> 7);
+            to = shown->Tile(sx0 >> 7, sy >> 7);
+        }
+        if (from == nullptr || to == nullptr) {
+            if (!RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
+                                worker, &raised))
+                incomplete.store(true, std::memory_order_relaxed);
+            continue;
+        }
+        const uint8_t* coverage = &from->PixelAddressNC(sx0 & 127, sy & 127)->c;
+        uint8_t* seen = &to->PixelAddressNC(sx0 & 127, sy & 127)->c;
+        P* dst = tile->PixelAddressNC(x0 & 127, local);
+        const int count = x1 - x0;
+        if (count < 16) {
+            for (int i = 0; i < count; ++i) dst[i] = cell.look[coverage[i]];
+            std::memcpy(seen, coverage, static_cast<size_t>(count));
+        } else if constexpr (std::is_same_v<P, TBpp32>) {
+            LookupRow32(coverage, cell.look, dst, count, seen);
+        } else {
+            LookupRow8(coverage, cell.look, dst, count, seen);
+        }
     }
 }
 
@@ -474,6 +516,12 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
     int top = 0, bottom = 0;  // layer rows of the rectangle
     std::atomic<bool> prepared{false};
     bool byRaised = false;
+    auto rebuildRow = [&](int y, int worker, const TPixelRun& raised) {
+        if (byRaised)
+            composer.RowRaised(y, worker, raised);
+        else
+            composer.Row(y, worker);
+    };
     auto prepare = [&] {
         rebuild = composer.Prepare(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
         if (rebuild) {
@@ -487,7 +535,7 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
         // Layer rows of the rectangle outside the disc's rows: nothing was raised there.
         const TPixelRun none;
         for (int y = top; y < bottom; ++y)
-            if (y + offsetY < box.y || y + offsetY >= box.y + box.h) composer.Row(y, 0, byRaised ? &none : nullptr);
+            if (y + offsetY < box.y || y + offsetY >= box.y + box.h) rebuildRow(y, 0, none);
     };
     const uint64_t call = gDiscCalls.fetch_add(1, std::memory_order_relaxed) + 1;
     RunBands(
@@ -519,15 +567,14 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
             for (int filled = rows.firstRow; filled < row; ++filled) {
                 const int y = filled - offsetY;
                 if (y < top || y >= bottom) continue;
-                composer.Row(y, worker, byRaised ? &w.ahead[static_cast<size_t>(filled - rows.firstRow)] : nullptr);
+                rebuildRow(y, worker, w.ahead[static_cast<size_t>(filled - rows.firstRow)]);
             }
             for (; row < rows.endRow; ++row) {
                 w.info.SetRow(row, 0, 0);
                 w.raster->Row(row);
                 const int y = row - offsetY;
                 if (y < top || y >= bottom) continue;
-                const TPixelRun raised = w.raster->Raised();
-                composer.Row(y, worker, byRaised ? &raised : nullptr);
+                rebuildRow(y, worker, w.raster->Raised());
             }
         },
         plan.workers);
