@@ -567,7 +567,7 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
             for (int filled = rows.firstRow; filled < row; ++filled) {
                 const int y = filled - offsetY;
                 if (y < top || y >= bottom) continue;
-                rebuildRow(y, worker, w.ahead[static_cast<size_t>(filled - rows.firstRow)]);
+                rebuildRow(y, worker, byRaised ? w.ahead[static_cast<size_t>(filled - rows.firstRow)] : TPixelRun{});
             }
             for (; row < rows.endRow; ++row) {
                 w.info.SetRow(row, 0, 0);
