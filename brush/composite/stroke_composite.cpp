@@ -67,6 +67,11 @@ struct TCell {
     typename TLayerKind<P>::Tiled::FillType fill;  // the value the made tile holds
     CImage8* freshSeen;  // the same for the record's tile (offsets along the tiles only), or null
     TBpp8 seenFill;
+    // The cell's tiles for a rebuild in place: the layer's, and with offsets along the tiles the buffer's
+    // and the record's tile that the whole cell lies in (or null). None is made or dropped during the call.
+    typename TLayerKind<P>::Tiled::TileType* tile;
+    const CImage8* from;
+    CImage8* to;
 };
 
 template <class P>
@@ -241,6 +246,7 @@ struct TComposer {
     NRECT rect;
     int r0 = 0;
     std::vector<std::vector<TCell<P>>> cells;  // by cell row
+    std::vector<uint8_t> freshRows;           // by cell row: some cell made a tile
     int64_t pixels = 0;
     // Some tile could not be made or read: the layer may no longer show the buffer everywhere.
     std::atomic<bool> incomplete{false};
@@ -290,6 +296,7 @@ bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, i
 
     // The cells to rebuild, by cell row, with their layer tiles made.
     cells.assign(static_cast<size_t>(r1 - r0 + 1), {});
+    freshRows.assign(cells.size(), 0);
     pixels = 0;
     if (shown == nullptr) table = nullptr;
     bool tableTaken = false;  // some cell reads the table: it stays as it is for this call
@@ -338,7 +345,15 @@ bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, i
                     tableTaken = true;
                 }
             }
-            cells[static_cast<size_t>(row - r0)].push_back({column, x0, x1, look, fresh, fill, freshSeen, seenFill});
+            const CImage8* from = nullptr;
+            CImage8* to = nullptr;
+            if (shown != nullptr && aligned) {
+                from = source->Tile(column + offsetX / 128, row + offsetY / 128);
+                to = shown->Tile(column + offsetX / 128, row + offsetY / 128);
+            }
+            cells[static_cast<size_t>(row - r0)].push_back(
+                {column, x0, x1, look, fresh, fill, freshSeen, seenFill, made, from, to});
+            if (fresh || freshSeen != nullptr) freshRows[static_cast<size_t>(row - r0)] = 1;
             pixels += int64_t{x1 - x0} * (y1 - y0);
         }
     }
@@ -406,27 +421,23 @@ void TComposer<P>::Row(int y, int worker) {
 
 template <class P>
 void TComposer<P>::RowRaised(int y, int worker, const TPixelRun& raised) {
-    const std::vector<TCell<P>>& row = cells[static_cast<size_t>((y >> 7) - r0)];
-    const int tileRow = y >> 7, local = y & 127;
-    for (const TCell<P>& cell : row)
-        if (cell.fresh || cell.freshSeen != nullptr) FillNewRow(cell, layer->Tile(cell.column, tileRow), local);
+    const size_t cellRow = static_cast<size_t>((y >> 7) - r0);
+    const std::vector<TCell<P>>& row = cells[cellRow];
+    const int local = y & 127;
+    if (freshRows[cellRow] != 0)
+        for (const TCell<P>& cell : row) FillNewRow(cell, cell.tile, local);
     const int sy = y + offsetY;
     if (raised.Empty() || sy < 0 || sy >= source->height) return;
     const int lo = raised.lo - offsetX, hi = raised.hi - offsetX;  // layer columns
     for (const TCell<P>& cell : row) {
         if (cell.x1 <= lo) continue;
         if (cell.x0 >= hi) break;
-        auto* tile = layer->Tile(cell.column, tileRow);
-        if (tile == nullptr) continue;
+        auto* const tile = cell.tile;
         const int x0 = std::max(lo, cell.x0), x1 = std::min(hi, cell.x1);
         const int sx0 = x0 + offsetX, sx1 = x1 + offsetX;
-        const CImage8* from = nullptr;
-        CImage8* to = nullptr;
-        if (cell.look != nullptr && sx0 >= 0 && sx1 <= source->width && (sx0 >> 7) == ((sx1 - 1) >> 7)) {
-            from = source->Tile(sx0 >> 7, sy >> 7);
-            to = shown->Tile(sx0 >> 7, sy >> 7);
-        }
-        if (from == nullptr || to == nullptr) {
+        const CImage8* const from = cell.from;
+        CImage8* const to = cell.to;
+        if (from == nullptr || to == nullptr || cell.look == nullptr || sx0 < 0 || sx1 > source->width) {
             if (!RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
                                 worker, &raised))
                 incomplete.store(true, std::memory_order_relaxed);
