@@ -122,7 +122,7 @@ TEST(BrushComposite, AfterEveryCallTheLayerIsTheCopyPlusTheCoverageOnce) {
 // Stamps wide enough to cover whole tile rows, whose rebuild is passed over when no stamp of the call can
 // have raised them: pressure that dips and climbs back just above its earlier peak, and calls whose first
 // stamp is the strongest, still show every raised pixel after every call; also with the buffer read at an
-// offset from the layer, within and across its tiles.
+// offset from the layer, within and across its tiles, and whole tiles apart.
 TEST(BrushComposite, AWidePenShowsEveryRiseOfItsCoverage) {
     const double pressures[] = {0.5,  0.7, 0.4,  0.71, 0.3, 0.72, 0.72, 0.2,
                                 0.73, 0.5, 0.74, 0.1,  0.75, 0.76, 0.4, 0.77};
@@ -136,7 +136,9 @@ TEST(BrushComposite, AWidePenShowsEveryRiseOfItsCoverage) {
         int offsetX = 0;
         int offsetY = 0;
     } cases[] = {{32, pressures, 16, 20.0},       {8, pressures, 16, 20.0},       {32, falling, 11, 40.0},
-                 {8, falling, 11, 40.0},          {32, pressures, 16, 20.0, 7, -3}, {8, pressures, 16, 20.0, -128, 5}};
+                 {8, falling, 11, 40.0},          {32, pressures, 16, 20.0, 7, -3}, {8, pressures, 16, 20.0, -128, 5},
+                 // Whole tiles apart, the disc cut by the buffer's edges.
+                 {32, pressures, 16, 20.0, 128, -128}, {8, falling, 11, 40.0, -128, 128}};
     for (const Case& c : cases) {
         const int depth = c.depth;
         SCOPED_TRACE(testing::Message() << depth << " bits, points " << c.step << " apart, offset " << c.offsetX
