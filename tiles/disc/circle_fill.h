@@ -116,8 +116,8 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
 // disc gives each worker several, spread over its height. A stripe of kMaxRows is two bands: a worker that
 // has run out of its own takes the last band of another's list, and half a stripe ends the stamp sooner.
 //
-// For a pool operation of Count() bands, the first `lead` of worker 0's list (bands 0, W, ...) the caller's
-// own work, each other band index one stripe's rows or none.
+// For a pool operation of Count() bands, the first `lead` of worker 0's list (bands 0, W, ...) are the
+// caller's own work, each other band index a part of one stripe, or nothing.
 struct TCircleStripes {
     static constexpr int kMaxRows = 32;
     int height = kMaxRows;  // rows of a stripe

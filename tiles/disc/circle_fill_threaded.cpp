@@ -206,9 +206,10 @@ TCircleStripes::TCircleStripes(const TClipFillInfo& box, double r, int workersIn
     // From the radius, not the box: a disc clipped by the canvas edge keeps its rows' workers.
     const double rows = 2.0 * std::clamp(r, 0.0, 1e6) + 2.0;
     height = std::clamp(static_cast<int>(std::ceil(rows / workers)), 1, kMaxRows);
-    if (box.h <= 0 || box.y < 0) return;
-    first = box.y / height;
-    last = (box.y + box.h - 1) / height;
+    if (box.h <= 0) return;
+    auto stripeOf = [this](int row) { return row >= 0 ? row / height : -((height - 1 - row) / height); };
+    first = stripeOf(box.y);
+    last = stripeOf(box.y + box.h - 1);
 }
 
 int TCircleStripes::Count() const {
