@@ -514,7 +514,7 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
     const bool track = disc.alone && disc.info.maximum && record != nullptr && record->synced;
     TCircleBandPlan<TBpp8> plan;
     if (buffer == nullptr ||
-        !PlanCircleBands(buffer, &disc.info, disc.x, disc.y, disc.r, 0, &plan)) {
+        !PlanCircleBands(buffer, &disc.info, disc.x, disc.y, disc.r, 0, &plan, false)) {
         Composite<P>(layer, before, area, offsetX, offsetY, &pass, 1, record, table, rise);
         return;
     }

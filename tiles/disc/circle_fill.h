@@ -148,12 +148,12 @@ struct TCircleBandPlan {
 };
 // Plans the disc on dst for up to `workers` workers (0: one per processor) and makes every tile its bands
 // reach, so that workers only write their own rows; false when the disc misses dst or its description is
-// refused.
+// refused. split false: the caller hands out the rows itself (TCircleStripes), and `bands` is left as it is.
 bool PlanCircleBands(CImageTile32* dst, const CCircleInfo<TBpp32>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp32>* plan);
+                     TCircleBandPlan<TBpp32>* plan, bool split = true);
 bool PlanCircleBands(CImageTile8* dst, const CCircleInfo<TBpp8>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp8>* plan);
+                     TCircleBandPlan<TBpp8>* plan, bool split = true);
 bool PlanCircleBands(CImageTile1* dst, const CCircleInfo<TBpp1>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp1>* plan);
+                     TCircleBandPlan<TBpp1>* plan, bool split = true);
 
 }  // namespace vuvo

@@ -63,15 +63,16 @@ constexpr int kBandsPerWorker = kCircleBandsPerWorker;
 
 template <class P, class Image>
 bool Plan(Image* dst, const CCircleInfo<P>* info, double x, double y, double r, int workers,
-          TCircleBandPlan<P>* plan) {
+          TCircleBandPlan<P>* plan, bool split = true) {
     if (dst == nullptr || info == nullptr || plan == nullptr) return false;
     if (!CircleBox(x, y, r, dst->width, dst->height, &plan->box)) return false;
     const int n = std::clamp(workers > 0 ? workers : NProcessorNum(), 1, kCircleMaxWorkers);
     plan->workers = WorkersFor(n * kBandsPerWorker, CircleWorkers(r, n));
     plan->count = plan->workers == 1 ? 1 : plan->workers * kBandsPerWorker;
     if (!plan->shared.Init(info, &plan->box, x, y, r)) return false;
-    CircleBandsByArea(plan->box, x, y, r, plan->count, plan->bands.data(), info->fade ? 0 : kCircleHardRimCost,
-                      plan->workers);
+    if (split)
+        CircleBandsByArea(plan->box, x, y, r, plan->count, plan->bands.data(), info->fade ? 0 : kCircleHardRimCost,
+                          plan->workers);
     dst->TileAllocPosRect(plan->box.x, plan->box.y, plan->box.w, CircleBandHeight(plan->box, n));
     return true;
 }
@@ -251,18 +252,18 @@ bool FillCircle1_MT(CImageTile1* dst, const CImageTile8* mask, int maskOffsetX, 
 }
 
 bool PlanCircleBands(CImageTile32* dst, const CCircleInfo<TBpp32>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp32>* plan) {
-    return Plan(dst, info, x, y, r, workers, plan);
+                     TCircleBandPlan<TBpp32>* plan, bool split) {
+    return Plan(dst, info, x, y, r, workers, plan, split);
 }
 
 bool PlanCircleBands(CImageTile8* dst, const CCircleInfo<TBpp8>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp8>* plan) {
-    return Plan(dst, info, x, y, r, workers, plan);
+                     TCircleBandPlan<TBpp8>* plan, bool split) {
+    return Plan(dst, info, x, y, r, workers, plan, split);
 }
 
 bool PlanCircleBands(CImageTile1* dst, const CCircleInfo<TBpp1>* info, double x, double y, double r, int workers,
-                     TCircleBandPlan<TBpp1>* plan) {
-    return Plan(dst, info, x, y, r, workers, plan);
+                     TCircleBandPlan<TBpp1>* plan, bool split) {
+    return Plan(dst, info, x, y, r, workers, plan, split);
 }
 
 }  // namespace vuvo
