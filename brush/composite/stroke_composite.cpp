@@ -67,8 +67,8 @@ struct TCell {
     typename TLayerKind<P>::Tiled::FillType fill;  // the value the made tile holds
     CImage8* freshSeen;  // the same for the record's tile (offsets along the tiles only), or null
     TBpp8 seenFill;
-    // The cell's tiles for a rebuild in place: the layer's, and with offsets along the tiles the buffer's
-    // and the record's tile that the whole cell lies in (or null). None is made or dropped during the call.
+    // The cell's tiles: the layer's (never null), and with offsets along the tiles the buffer's and the
+    // record's tile that the whole cell lies in (or null). None is made or dropped during the call.
     typename TLayerKind<P>::Tiled::TileType* tile;
     const CImage8* from;
     CImage8* to;
@@ -384,11 +384,10 @@ void TComposer<P>::FillOutside() {
         const int y0 = std::max(rect.y, row << 7), y1 = std::min(bottom, (row << 7) + 128);
         for (const TCell<P>& cell : cells[index]) {
             if (!cell.fresh && cell.freshSeen == nullptr) continue;
-            auto* tile = layer->Tile(cell.column, row);
             for (int y = 0; y < 128; ++y) {
                 if (y == y0 - (row << 7)) y = y1 - (row << 7);
                 if (y >= 128) break;
-                FillNewRow(cell, tile, y);
+                FillNewRow(cell, cell.tile, y);
             }
         }
     }
@@ -397,8 +396,7 @@ void TComposer<P>::FillOutside() {
 template <class P>
 void TComposer<P>::Row(int y, int worker) {
     for (const TCell<P>& cell : cells[static_cast<size_t>((y >> 7) - r0)]) {
-        auto* tile = layer->Tile(cell.column, y >> 7);
-        if (tile == nullptr) continue;
+        auto* const tile = cell.tile;
         FillNewRow(cell, tile, y & 127);
         if (shown != nullptr) {
             if (!RebuildChanged(passes[0].blt, *before, tile, cell, y, offsetX, offsetY, source, *record, rise,
@@ -556,7 +554,7 @@ void CompositeDisc(typename TLayerKind<P>::Tiled* layer, typename TLayerKind<P>:
                 prepare();
                 return;
             }
-            const TCircleBandRows rows = stripes.Rows(index, box);
+            const TCircleBandRows rows = stripes.Rows(index);
             if (rows.firstRow >= rows.endRow) return;
             TDiscWorker& w = DiscWorker();
             if (w.call != call) {

@@ -20,22 +20,37 @@ void LookupRow8(const uint8_t* index, const TBpp8* table, TBpp8* dst, int count)
 
 }  // namespace lookup_plain
 
-void LookupRow32(const uint8_t* index, const TBpp32* table, TBpp32* dst, int count, uint8_t* copy) {
-    int done = 0;
+namespace {
+
+template <class P>
+using TWideLookup = int (*)(const uint8_t*, const P*, P*, int, uint8_t*);
+
 #ifdef PIMOLA_BLT_AVX2
-    if (!BltPlainOnly() && BltWideAvailable()) done = avx512::LookupRows32(index, table, dst, count, copy);
+constexpr TWideLookup<TBpp32> kWide32 = &avx512::LookupRows32;
+constexpr TWideLookup<TBpp8> kWide8 = &avx512::LookupRows8;
+#else
+constexpr TWideLookup<TBpp32> kWide32 = nullptr;
+constexpr TWideLookup<TBpp8> kWide8 = nullptr;
 #endif
-    lookup_plain::LookupRow32(index + done, table, dst + done, count - done);
+
+// The wide loop where the processor has it (it does the whole row), the plain one for whatever is left.
+template <class P>
+void LookupRowBy(TWideLookup<P> wide, void (*plain)(const uint8_t*, const P*, P*, int), const uint8_t* index,
+                 const P* table, P* dst, int count, uint8_t* copy) {
+    int done = 0;
+    if (wide != nullptr && !BltPlainOnly() && BltWideAvailable()) done = wide(index, table, dst, count, copy);
+    plain(index + done, table, dst + done, count - done);
     if (copy != nullptr && done < count) std::memcpy(copy + done, index + done, static_cast<size_t>(count - done));
 }
 
+}  // namespace
+
+void LookupRow32(const uint8_t* index, const TBpp32* table, TBpp32* dst, int count, uint8_t* copy) {
+    LookupRowBy<TBpp32>(kWide32, lookup_plain::LookupRow32, index, table, dst, count, copy);
+}
+
 void LookupRow8(const uint8_t* index, const TBpp8* table, TBpp8* dst, int count, uint8_t* copy) {
-    int done = 0;
-#ifdef PIMOLA_BLT_AVX2
-    if (!BltPlainOnly() && BltWideAvailable()) done = avx512::LookupRows8(index, table, dst, count, copy);
-#endif
-    lookup_plain::LookupRow8(index + done, table, dst + done, count - done);
-    if (copy != nullptr && done < count) std::memcpy(copy + done, index + done, static_cast<size_t>(count - done));
+    LookupRowBy<TBpp8>(kWide8, lookup_plain::LookupRow8, index, table, dst, count, copy);
 }
 
 }  // namespace vuvo

@@ -305,7 +305,7 @@ TEST(CircleStripes, EveryRowOnceAndEachRowWithTheSameWorkerWhereverTheDiscMoves)
             for (int index = 0; index < stripes.Count(); ++index) {
                 const bool leadBand = StripeOwner(index, c.workers) == 0 && index / c.workers < c.lead;
                 if (leadBand) continue;
-                const TCircleBandRows rows = stripes.Rows(index, box);
+                const TCircleBandRows rows = stripes.Rows(index);
                 for (int row = rows.firstRow; row < rows.endRow; ++row) {
                     ASSERT_GE(row, box.y);
                     ASSERT_LT(row, box.y + box.h);
@@ -326,7 +326,7 @@ TEST(CircleStripes, TallDiscsGiveEveryWorkerBandsOverTheirHeight) {
     const TCircleStripes stripes(box, 300.0, 8, 1);
     std::vector<int> rowsOf(8, 0), firstOf(8, 1 << 30), lastOf(8, -1);
     for (int index = 1; index < stripes.Count(); ++index) {
-        const TCircleBandRows rows = stripes.Rows(index, box);
+        const TCircleBandRows rows = stripes.Rows(index);
         if (rows.firstRow >= rows.endRow) continue;
         const int w = StripeOwner(index, 8);
         rowsOf[static_cast<size_t>(w)] += rows.endRow - rows.firstRow;

@@ -123,14 +123,14 @@ struct TCircleStripes {
     int height = kMaxRows;  // rows of a stripe
     int workers = 1;        // W
     int lead = 0;
+    TClipFillInfo box;
     int first = 0;  // the stripes of the box
     int last = -1;
 
-    TCircleStripes() = default;
     TCircleStripes(const TClipFillInfo& box, double r, int workers, int lead);
     int Count() const;
     // The rows of band `index` (not one of the lead bands) within the box; empty when it has none.
-    TCircleBandRows Rows(int index, const TClipFillInfo& box) const;
+    TCircleBandRows Rows(int index) const;
     // Bands a stripe is split into: none shorter than kMinBandRows.
     static constexpr int kMinBandRows = 16;
     int Parts() const { return std::max(1, height / kMinBandRows); }

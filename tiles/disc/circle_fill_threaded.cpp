@@ -202,8 +202,8 @@ void CircleBandsByArea(const TClipFillInfo& box, double x, double y, double r, i
     }
 }
 
-TCircleStripes::TCircleStripes(const TClipFillInfo& box, double r, int workersIn, int leadIn)
-    : workers(std::max(workersIn, 1)), lead(std::max(leadIn, 0)) {
+TCircleStripes::TCircleStripes(const TClipFillInfo& boxIn, double r, int workersIn, int leadIn)
+    : workers(std::max(workersIn, 1)), lead(std::max(leadIn, 0)), box(boxIn) {
     // From the radius, not the box: a disc clipped by the canvas edge keeps its rows' workers.
     const double rows = 2.0 * std::clamp(r, 0.0, 1e6) + 2.0;
     height = std::clamp(static_cast<int>(std::ceil(rows / workers)), 1, kMaxRows);
@@ -219,7 +219,7 @@ int TCircleStripes::Count() const {
     return workers * (perWorker + lead);
 }
 
-TCircleBandRows TCircleStripes::Rows(int index, const TClipFillInfo& box) const {
+TCircleBandRows TCircleStripes::Rows(int index) const {
     const int owner = index % workers;
     const int j = index / workers - (owner == 0 ? lead : 0);
     if (j < 0) return {box.y, box.y};
