@@ -386,9 +386,20 @@ bool ReadRgba(TIFF* tif, uint32_t width, uint32_t height, CRowSink<TBpp32>* s32,
     img.req_orientation = ORIENTATION_TOPLEFT;
     uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-    // Bands of rows work for files stored top-left; another orientation is read whole and turned.
-    const uint32_t bandRows = orientation == ORIENTATION_TOPLEFT ? std::min<uint32_t>(128, height) : height;
-    if (bandRows == height && !WithinDecodeLimit(static_cast<int>(width), static_cast<int>(height))) {
+    // Bands of rows work for files stored top-left; another orientation is read whole and turned. A band
+    // is whole strips or tiles: each call decodes every strip it touches from the strip's start, so a band
+    // that cut strips would decode a tall strip again for every band.
+    uint32_t bandRows = height;
+    if (orientation == ORIENTATION_TOPLEFT) {
+        uint32_t unit = 0;
+        if (TIFFIsTiled(tif))
+            TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+        else
+            TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+        const uint64_t step = std::clamp<uint64_t>(unit, 1, height);
+        bandRows = static_cast<uint32_t>(std::min<uint64_t>(height, (128 + step - 1) / step * step));
+    }
+    if (!WithinDecodeLimit(static_cast<int>(width), static_cast<int>(bandRows))) {
         *error = "The picture is too large.";
         return false;
     }

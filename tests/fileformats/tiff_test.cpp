@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -421,6 +422,59 @@ TEST_F(TiffTest, DirectReadTakesStripsInAnyFileOrder) {
         for (uint32_t y = 0; y < h; y += 3)
             for (uint32_t x = 0; x < w; x += 7)
                 ASSERT_EQ(image[1].PixelGet(int(x), int(y)).c, 255 - grey[size_t{y} * w + x]) << what;
+    }
+}
+
+TEST_F(TiffTest, ColourWithAlphaReadsInBandsOfWholeStripsOrTiles) {
+    // Colour with alpha goes through libtiff's RGBA interface a band at a time; bands are whole strips or
+    // tiles, whatever their height against the band's 128 rows.
+    const uint32_t w = 200, h = 300;
+    Bytes rgba(size_t{w} * h * 4);
+    Noise noise{7};
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(noise.Next());
+    const struct {
+        uint32_t rows;  // rows per strip, or tile height with a tile width of 64
+        bool tiled;
+    } cases[] = {{1, false}, {3, false}, {100, false}, {200, false}, {300, false}, {16, true}, {256, true}};
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.rows) + (c.tiled ? " tiled" : "");
+        TIFF* tif = TIFFOpen(Native("a.tif").c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        uint16_t kinds[1] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, kinds);
+        if (c.tiled) {
+            TIFFSetField(tif, TIFFTAG_TILEWIDTH, 64);
+            TIFFSetField(tif, TIFFTAG_TILELENGTH, c.rows);
+            Bytes tile(size_t{64} * c.rows * 4);
+            for (uint32_t ty = 0; ty < h; ty += c.rows)
+                for (uint32_t tx = 0; tx < w; tx += 64) {
+                    std::fill(tile.begin(), tile.end(), 0);
+                    for (uint32_t y = ty; y < std::min(h, ty + c.rows); ++y)
+                        for (uint32_t x = tx; x < std::min(w, tx + 64); ++x)
+                            std::memcpy(&tile[((y - ty) * 64 + (x - tx)) * 4], &rgba[(size_t{y} * w + x) * 4], 4);
+                    ASSERT_GE(TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0), 0) << what;
+                }
+        } else {
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, c.rows);
+            for (uint32_t y = 0; y < h; ++y)
+                ASSERT_EQ(TIFFWriteScanline(tif, rgba.data() + size_t{y} * w * 4, y, 0), 1) << what;
+        }
+        TIFFClose(tif);
+        CImageTile32 image;
+        int dpi = 0, depth = 0;
+        ASSERT_TRUE(OpenTiff(&image, nullptr, nullptr, &dpi, &depth, Wide("a.tif"), nullptr)) << what;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint8_t* p = &rgba[(size_t{y} * w + x) * 4];
+                ASSERT_EQ(image.PixelGet(int(x), int(y)), MakeBpp32(255, p[0], p[1], p[2])) << what << " at " << x << "," << y;
+            }
     }
 }
 
