@@ -121,18 +121,25 @@ TEST_F(TiffTest, WritersTagsAndSamples) {
     EXPECT_FALSE(OpenTiff(&c32, nullptr, nullptr, &dpi, &depth, Wide("b.tif"), nullptr));
 }
 
-// Writes a small file with libtiff: spp samples of bps bits, the given photometric, extra samples and
-// orientation, rows as given.
-void WriteTiff(const std::string& path, uint32_t w, uint32_t h, uint16_t spp, uint16_t bps, uint16_t photometric,
-               const Bytes& pixels, uint16_t orientation = ORIENTATION_TOPLEFT, uint16_t extra = 0) {
+// A file opened for writing with libtiff, its size and contiguous samples set; null when it cannot be made.
+TIFF* OpenForWriting(const std::string& path, uint32_t w, uint32_t h, uint16_t spp, uint16_t bps, uint16_t photometric) {
     TIFF* tif = TIFFOpen(path.c_str(), "w");
-    ASSERT_NE(tif, nullptr);
+    if (tif == nullptr) return nullptr;
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bps);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    return tif;
+}
+
+// Writes a small file with libtiff: spp samples of bps bits, the given photometric, extra samples and
+// orientation, rows as given.
+void WriteTiff(const std::string& path, uint32_t w, uint32_t h, uint16_t spp, uint16_t bps, uint16_t photometric,
+               const Bytes& pixels, uint16_t orientation = ORIENTATION_TOPLEFT, uint16_t extra = 0) {
+    TIFF* tif = OpenForWriting(path, w, h, spp, bps, photometric);
+    ASSERT_NE(tif, nullptr);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
     if (extra) {
         uint16_t kinds[1] = {extra};
@@ -395,14 +402,8 @@ TEST_F(TiffTest, DirectReadTakesStripsInAnyFileOrder) {
     } cases[] = {{1, false}, {1, true}, {5, true}, {7, false}, {100, false}};
     for (const auto& c : cases) {
         const std::string what = std::to_string(c.rowsPerStrip) + (c.reversed ? " reversed" : "");
-        TIFF* tif = TIFFOpen(Native("s.tif").c_str(), "w");
+        TIFF* tif = OpenForWriting(Native("s.tif"), w, h, 1, 8, PHOTOMETRIC_MINISBLACK);
         ASSERT_NE(tif, nullptr);
-        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
-        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, c.rowsPerStrip);
         const uint32_t strips = (h + c.rowsPerStrip - 1) / c.rowsPerStrip;
         for (uint32_t k = 0; k < strips; ++k) {
@@ -438,14 +439,8 @@ TEST_F(TiffTest, ColourWithAlphaReadsInBandsOfWholeStripsOrTiles) {
     } cases[] = {{1, false}, {3, false}, {100, false}, {200, false}, {300, false}, {16, true}, {256, true}};
     for (const auto& c : cases) {
         const std::string what = std::to_string(c.rows) + (c.tiled ? " tiled" : "");
-        TIFF* tif = TIFFOpen(Native("a.tif").c_str(), "w");
+        TIFF* tif = OpenForWriting(Native("a.tif"), w, h, 4, 8, PHOTOMETRIC_RGB);
         ASSERT_NE(tif, nullptr);
-        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
-        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
         uint16_t kinds[1] = {EXTRASAMPLE_UNASSALPHA};
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, kinds);
