@@ -246,7 +246,6 @@ struct TComposer {
     NRECT rect;
     int r0 = 0;
     std::vector<std::vector<TCell<P>>> cells;  // by cell row
-    std::vector<uint8_t> freshRows;           // by cell row: some cell made a tile
     int64_t pixels = 0;
     // Some tile could not be made or read: the layer may no longer show the buffer everywhere.
     std::atomic<bool> incomplete{false};
@@ -296,7 +295,6 @@ bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, i
 
     // The cells to rebuild, by cell row, with their layer tiles made.
     cells.assign(static_cast<size_t>(r1 - r0 + 1), {});
-    freshRows.assign(cells.size(), 0);
     pixels = 0;
     if (shown == nullptr) table = nullptr;
     bool tableTaken = false;  // some cell reads the table: it stays as it is for this call
@@ -324,13 +322,18 @@ bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, i
             }
             CImage8* freshSeen = nullptr;
             TBpp8 seenFill{};
+            const CImage8* from = nullptr;
+            CImage8* to = nullptr;
             if (shown != nullptr && aligned) {
-                // The cell lies in one tile of the record, made unfilled like the layer's.
+                // The cell lies in one tile of the buffer and one of the record, the record's made unfilled
+                // like the layer's.
                 const int sc = column + offsetX / 128, sr = row + offsetY / 128;
                 if (shown->InGrid(sc, sr) && shown->Tile(sc, sr) == nullptr) {
                     seenFill = shown->FillValue(sc, sr);
                     freshSeen = shown->TileAllocUnfilled(sc, sr);
                 }
+                from = source->Tile(sc, sr);
+                to = shown->Tile(sc, sr);
             } else if (shown != nullptr) {
                 NRECT seen(x0 + offsetX, y0 + offsetY, x1 - x0, y1 - y0);
                 seen.Clip(shown->width, shown->height);
@@ -345,15 +348,8 @@ bool TComposer<P>::Prepare(Tiled* layerIn, Tiled* beforeIn, const NRECT& area, i
                     tableTaken = true;
                 }
             }
-            const CImage8* from = nullptr;
-            CImage8* to = nullptr;
-            if (shown != nullptr && aligned) {
-                from = source->Tile(column + offsetX / 128, row + offsetY / 128);
-                to = shown->Tile(column + offsetX / 128, row + offsetY / 128);
-            }
             cells[static_cast<size_t>(row - r0)].push_back(
                 {column, x0, x1, look, fresh, fill, freshSeen, seenFill, made, from, to});
-            if (fresh || freshSeen != nullptr) freshRows[static_cast<size_t>(row - r0)] = 1;
             pixels += int64_t{x1 - x0} * (y1 - y0);
         }
     }
@@ -419,11 +415,9 @@ void TComposer<P>::Row(int y, int worker) {
 
 template <class P>
 void TComposer<P>::RowRaised(int y, int worker, const TPixelRun& raised) {
-    const size_t cellRow = static_cast<size_t>((y >> 7) - r0);
-    const std::vector<TCell<P>>& row = cells[cellRow];
+    const std::vector<TCell<P>>& row = cells[static_cast<size_t>((y >> 7) - r0)];
     const int local = y & 127;
-    if (freshRows[cellRow] != 0)
-        for (const TCell<P>& cell : row) FillNewRow(cell, cell.tile, local);
+    for (const TCell<P>& cell : row) FillNewRow(cell, cell.tile, local);
     const int sy = y + offsetY;
     if (raised.Empty() || sy < 0 || sy >= source->height) return;
     const int lo = raised.lo - offsetX, hi = raised.hi - offsetX;  // layer columns
