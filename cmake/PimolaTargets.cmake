@@ -121,8 +121,8 @@ function(pimola_tests name)
   # Test code is checks around calls into the optimised libraries: -O1 compiles it a third faster and runs
   # it about as fast. (The sanitizer tree is -O1 already.)
   target_compile_options(${target} PRIVATE -O1)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${target} PRIVATE PIMOLA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} pimola_test_source_dir GTest::gtest GTest::gtest_main
+                        GTest::gmock)
   # The shared header fits the flags of the engine's tests; Qt's tests (their own defines, -fPIC) build
   # their own.
   if(ARG_DEPS MATCHES "toolkit|Qt")

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/files/xml_helpers.h"
+#include "tests/support/source_dir.h"
 #include "vector/serialize/vector_numbers.h"
 #include "vector_io_fixture.h"
 
@@ -17,7 +18,7 @@ std::string ReadBytes(const std::filesystem::path& path) {
 }
 
 std::filesystem::path DataPath(const char* name) {
-    return std::filesystem::path(PIMOLA_TEST_DATA_DIR).parent_path() / "vector" / "data" / name;
+    return std::filesystem::path(test_support::TestSourceDir()) / "vector" / "data" / name;
 }
 
 TEST(VectorNumberForms, NumberAndGeneralForms) {
