@@ -1,0 +1,161 @@
+// The translators' writes reaching real toolkit forms: the applier's kinds and properties, and the default
+// target that finds the application's forms by name.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/text/engine_strings.h"
+#include "tests/ui/languages/language_fixture.h"
+#include "toolkit/application.h"
+#include "toolkit/combobox.h"
+#include "toolkit/edit.h"
+#include "toolkit/form.h"
+#include "toolkit/label.h"
+#include "toolkit/translate.h"
+#include "ui/languages/translator_rows.h"
+#include "ui/languages/translators.h"
+
+namespace vuvo {
+namespace {
+
+// A form of the application with one component of each kind, named like a designed dialog's.
+struct SampleForm {
+    explicit SampleForm(const UnicodeString& name) : form(new TForm(Application)) {
+        form->SetName(name);
+        form->SetCaption(u"設計");
+        label = new TLabel(form.get());
+        label->SetName(u"LabelColor");
+        label->SetParent(form.get());
+        label->SetCaption(u"色");
+        combo = new TComboBox(form.get());
+        combo->SetName(u"ComboBoxAA");
+        combo->SetParent(form.get());
+        combo->SetStyle(csDropDownList);
+        for (const char16_t* item : {u"個別", u"オン", u"オフ", u"余分"}) combo->Items()->Add(item);
+        combo->SetItemIndex(2);
+        combo->OnChange = [this](TObject*) { ++comboChanges; };
+        edit = new TEdit(form.get());
+        edit->SetName(u"EditName");
+        edit->SetParent(form.get());
+    }
+
+    std::unique_ptr<TForm> form;
+    TLabel* label;
+    TComboBox* combo;
+    TEdit* edit;
+    int comboChanges = 0;
+};
+
+std::vector<UnicodeString> ComboItems(TComboBox& combo) {
+    std::vector<UnicodeString> items;
+    for (int i = 0; i < combo.Items()->Count(); ++i) items.push_back(combo.Items()->Strings(i));
+    return items;
+}
+
+TEST(TextApplier, KindsHoldTheirProperties) {
+    SampleForm f(u"FormSample");
+    struct Case {
+        TComponent* component;
+        TextProperty property;
+        bool has;
+    };
+    const Case cases[] = {
+        {f.form.get(), TextProperty::Caption, true}, {f.label, TextProperty::Caption, true},
+        {f.label, TextProperty::Hint, true},         {f.combo, TextProperty::Items, true},
+        {f.combo, TextProperty::Caption, false},     {f.label, TextProperty::Items, false},
+        {f.edit, TextProperty::Caption, false},      {f.edit, TextProperty::Hint, true},
+        {f.label, TextProperty::SimpleText, false},  {f.combo, TextProperty::Columns, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HasTextProperty(*c.component, c.property), c.has)
+            << static_cast<int>(c.property) << " on component " << (&c - cases);
+    }
+}
+
+TEST(TextApplier, WritesCaptionsHintsAndItems) {
+    SampleForm f(u"FormSample");
+    const std::vector<UnicodeString> caption = {u"Color"};
+    EXPECT_TRUE(ApplyText(*f.form, u"FormSample", TextProperty::Caption, caption));
+    EXPECT_EQ(f.form->Caption(), u"Color");
+    // Names are found ignoring ASCII case.
+    EXPECT_TRUE(ApplyText(*f.form, u"labelcolor", TextProperty::Caption, caption));
+    EXPECT_EQ(f.label->Caption(), u"Color");
+    EXPECT_TRUE(ApplyText(*f.form, u"EditName", TextProperty::Hint, std::vector<UnicodeString>{u"Name"}));
+    EXPECT_EQ(f.edit->Hint(), u"Name");
+
+    // Items: the list is cleared and refilled, the first item chosen, and no change event fires.
+    const std::vector<UnicodeString> items = {u"Each", u"On", u"Off"};
+    EXPECT_TRUE(ApplyText(*f.form, u"ComboBoxAA", TextProperty::Items, items));
+    EXPECT_EQ(ComboItems(*f.combo), items);
+    EXPECT_EQ(f.combo->ItemIndex(), 0);
+    EXPECT_EQ(f.comboChanges, 0);
+}
+
+TEST(TextApplier, RefusesWhatItCannotWrite) {
+    SampleForm f(u"FormSample");
+    const std::vector<UnicodeString> one = {u"X"};
+    EXPECT_FALSE(ApplyText(*f.form, u"LabelMissing", TextProperty::Caption, one));
+    EXPECT_FALSE(ApplyText(*f.form, u"ComboBoxAA", TextProperty::Caption, one));
+    EXPECT_FALSE(ApplyText(*f.form, u"LabelColor", TextProperty::Items, one));
+    EXPECT_FALSE(ApplyText(*f.form, u"LabelColor", TextProperty::Caption, {}));
+    EXPECT_EQ(f.label->Caption(), u"色");
+    EXPECT_EQ(f.combo->Items()->Count(), 4);
+    EXPECT_EQ(f.combo->ItemIndex(), 2);
+}
+
+using DefaultTargetTest = LanguageTest;
+
+// With no target set, a translator writes into the application's form of its name; a form that does not
+// exist, and a component the form lacks, are passed over.
+TEST_F(DefaultTargetTest, TranslatorsWriteTheApplicationsForms) {
+    SetSLocale(kLanguageChinese);
+    {
+        SampleForm f(u"FormBgColor");
+        TranslateBgColor();
+        EXPECT_EQ(f.form->Caption(), u"指定背景颜色");
+        EXPECT_EQ(f.label->Caption(), u"颜色");
+    }
+    TranslateBgColor();  // the form is gone
+
+    SetSLocale(kLanguageEnglish);
+    SampleForm f(u"FormLayerProperty");
+    TranslateLayerProperty();
+    EXPECT_EQ(f.form->Caption(), u"Layer Property");
+    EXPECT_EQ(f.label->Caption(), u"Color");
+    EXPECT_EQ(ComboItems(*f.combo), (std::vector<UnicodeString>{u"Each", u"On", u"Off"}));
+    EXPECT_EQ(f.combo->ItemIndex(), 0);
+    EXPECT_EQ(f.comboChanges, 0);
+}
+
+// The forms built so far: every row of their translators finds a component of a kind that holds the row's
+// property. Each window's issue adds its form here.
+struct BuiltForm {
+    const char* translator;
+    std::unique_ptr<TForm> (*make)();
+};
+
+const std::vector<BuiltForm>& BuiltForms() {
+    static const std::vector<BuiltForm> forms = {};
+    return forms;
+}
+
+TEST(TranslatedForms, EveryRowFindsAComponentThatHoldsItsProperty) {
+    if (BuiltForms().empty()) GTEST_SKIP() << "no translated form is built yet";
+    for (const BuiltForm& built : BuiltForms()) {
+        const TranslatorTable* table = FindTranslatorTable(built.translator);
+        ASSERT_NE(table, nullptr) << built.translator;
+        std::unique_ptr<TForm> form = built.make();
+        ASSERT_EQ(form->Name(), table->form) << built.translator;
+        for (const TranslationRow& row : table->rows) {
+            const TComponent* component = FindTextComponent(*form, UnicodeString(row.component));
+            const std::string name(row.component.begin(), row.component.end());
+            ASSERT_NE(component, nullptr) << built.translator << " " << name;
+            EXPECT_TRUE(HasTextProperty(*component, row.property)) << built.translator << " " << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vuvo
