@@ -3,8 +3,17 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "toolkit/action.h"
+#include "toolkit/button.h"
 #include "toolkit/form.h"
 #include "toolkit/qt/control_impl.h"
+#include "toolkit/qt/key_map.h"
 #include "toolkit/qt/qt_ui_services.h"
 
 namespace vuvo {
@@ -13,19 +22,177 @@ TApplication* Application = nullptr;
 
 namespace {
 
+TForm* FormOfReceiver(QObject* receiver) {
+    for (TControl* c = ControlOfWidget(receiver); c; c = c->Parent()) {
+        if (auto* form = dynamic_cast<TForm*>(c)) return form;
+    }
+    return nullptr;
+}
+
+// A field the user types into: its own keys win over shortcuts without Ctrl or Alt.
+bool IsTextEntry(QObject* receiver) {
+    if (auto* line = qobject_cast<QLineEdit*>(receiver)) return !line->isReadOnly();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(receiver)) return !text->isReadOnly();
+    if (auto* text = qobject_cast<QTextEdit*>(receiver)) return !text->isReadOnly();
+    return false;
+}
+
+bool EditsText(uint16_t key) {
+    return key == 0x08 || key == 0x20 || (key >= 0x23 && key <= 0x28) || key == 0x2D || key == 0x2E ||
+           (key >= 0x30 && key <= 0x39) || (key >= 0x41 && key <= 0x5A) || (key >= 0x60 && key <= 0x6F) ||
+           (key >= 0xBA && key <= 0xE2);
+}
+
+// Runs the action the key press stands for; true when one ran and the key is taken.
+bool DispatchShortCutKey(QObject* receiver, QKeyEvent* key) {
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    const uint16_t vk = VirtualKeyOf(*key);
+    if (vk == 0 || vk == 0x10 || vk == 0x11 || vk == 0x12) return false;
+    const TShiftState shift = ShiftStateOf(key->modifiers());
+    if (!shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && IsTextEntry(receiver) && EditsText(vk)) return false;
+    TForm* form = FormOfReceiver(receiver);
+    if (!form) return false;
+    return DispatchShortCut(form, ShortCutOf(vk, shift));
+}
+
+// Enter presses the focused button or else the form's default button, Esc its Cancel button.
+bool DispatchDialogKey(QObject* receiver, QKeyEvent* key) {
+    const int k = key->key();
+    const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    if (!enter && k != Qt::Key_Escape) return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (qobject_cast<QPlainTextEdit*>(receiver) || qobject_cast<QTextEdit*>(receiver)) return false;
+    TForm* form = FormOfReceiver(receiver);
+    if (!form) return false;
+    if (enter) {
+        if (auto* focused = dynamic_cast<TBitBtn*>(ControlOfWidget(receiver)); focused && focused->CanPress()) {
+            focused->Click();
+            return true;
+        }
+    }
+    if (TBitBtn* button = FindDialogButton(*form, enter)) {
+        button->Click();
+        return true;
+    }
+    return false;
+}
+
+// The key message of a key event for OnMessage; false for an auto-repeat release, which never counts.
+bool KeyRecordOf(QObject* receiver, QKeyEvent* key, TMsg* msg) {
+    const bool down = key->type() == QEvent::KeyPress;
+    if (!down && key->isAutoRepeat()) return false;
+    const uint16_t vk = VirtualKeyOf(*key);
+    if (vk == 0) return false;
+    const bool alt = key->modifiers().testFlag(Qt::AltModifier) || vk == 0x12;
+    msg->hwnd = nullptr;
+    for (TControl* c = ControlOfWidget(receiver); c; c = c->Parent()) {
+        if (auto* win = dynamic_cast<TWinControl*>(c)) {
+            msg->hwnd = win->Handle();
+            break;
+        }
+    }
+    msg->message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    msg->wParam = vk;
+    intptr_t flags = 1;
+    if (alt) flags |= intptr_t{1} << 29;
+    if (down && key->isAutoRepeat()) flags |= intptr_t{1} << 30;
+    if (!down) flags |= (intptr_t{1} << 30) | (intptr_t{1} << 31);
+    msg->lParam = flags;
+    return true;
+}
+
 // Keys and the wheel reach the VCL handlers here, once per event, before Qt hands them to the widget and
-// its parents.
+// its parents: OnMessage first, then the shortcuts, the form's and control's handlers, the dialog keys.
 class ToolkitQApplication : public QApplication {
 public:
-    ToolkitQApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    ToolkitQApplication(int& argc, char** argv) : QApplication(argc, argv) {
+        deferReleases_ = platformName() == "xcb";
+        releaseTimer_.setSingleShot(true);
+        releaseTimer_.setInterval(30);
+        QObject::connect(&releaseTimer_, &QTimer::timeout, &releaseTimer_, [this] {
+            // A busy thread may see the timer before the press that came with the release: the waiting
+            // input goes first.
+            const QKeyEvent* waiting = pending_.get();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (pending_.get() == waiting) FlushRelease();
+        });
+    }
 
     bool notify(QObject* receiver, QEvent* event) override {
+        if (deferReleases_ && event->spontaneous() &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+            if (HoldRepeat(receiver, static_cast<QKeyEvent*>(event))) return true;
+        }
         TrackInputEvent(event);
+        if (event->type() == QEvent::ApplicationStateChange && Application && Application->OnDeactivate &&
+            static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive &&
+            receiver == this) {
+            Application->OnDeactivate(Application);
+        }
         // A handler may delete the receiver (a control closing its window); Qt must not deliver to it then.
         const QPointer<QObject> alive(receiver);
+        const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        if (isKey && receiver->isWidgetType()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            TMsg msg;
+            if (Application && Application->OnMessage && KeyRecordOf(receiver, key, &msg)) {
+                bool handled = false;
+                Application->OnMessage(msg, handled);
+                if (handled || !alive) return true;
+            }
+            if (event->type() == QEvent::KeyPress && DispatchShortCutKey(receiver, key)) return true;
+            if (!alive) return true;
+        }
         if (DispatchInputEvent(receiver, event) || !alive) return true;
+        if (event->type() == QEvent::KeyPress && receiver->isWidgetType() &&
+            DispatchDialogKey(receiver, static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
         return QApplication::notify(receiver, event);
     }
+
+private:
+    // X11 auto-repeat comes as release and press pairs with one time stamp, and Qt does not always flag
+    // them (they may reach Qt after the release is handled). A release waits up to 30 ms: a press of the
+    // same key with its time stamp makes both a repeat.
+    bool HoldRepeat(QObject* receiver, QKeyEvent* key) {
+        if (key->type() == QEvent::KeyRelease) {
+            if (key->isAutoRepeat()) return false;
+            FlushRelease();
+            pending_ = std::make_unique<QKeyEvent>(QEvent::KeyRelease, key->key(), key->modifiers(),
+                                                   key->nativeScanCode(), key->nativeVirtualKey(),
+                                                   key->nativeModifiers(), key->text(), false, key->count());
+            pending_->setTimestamp(key->timestamp());
+            pendingReceiver_ = receiver;
+            releaseTimer_.start();
+            return true;
+        }
+        if (!pending_) return false;
+        if (key->nativeScanCode() == pending_->nativeScanCode() && key->timestamp() == pending_->timestamp()) {
+            pending_.reset();
+            releaseTimer_.stop();
+            QKeyEvent repeat(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                             key->nativeVirtualKey(), key->nativeModifiers(), key->text(), true, key->count());
+            repeat.setTimestamp(key->timestamp());
+            QApplication::sendEvent(receiver, &repeat);
+            key->setAccepted(repeat.isAccepted());
+            return true;
+        }
+        FlushRelease();
+        return false;
+    }
+
+    void FlushRelease() {
+        releaseTimer_.stop();
+        if (!pending_) return;
+        std::unique_ptr<QKeyEvent> release = std::move(pending_);
+        if (pendingReceiver_) QApplication::sendEvent(pendingReceiver_, release.get());
+    }
+
+    bool deferReleases_ = false;
+    QTimer releaseTimer_;
+    std::unique_ptr<QKeyEvent> pending_;
+    QPointer<QObject> pendingReceiver_;
 };
 
 }  // namespace
@@ -62,6 +229,10 @@ void TApplication::FormCreated(TForm* form) {
 
 void TApplication::FormDestroyed(TForm* form) {
     if (mainForm_ == form) mainForm_ = nullptr;
+}
+
+void TApplication::DoRestore() {
+    if (OnRestore) OnRestore(this);
 }
 
 void TApplication::Run() {

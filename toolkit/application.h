@@ -7,14 +7,33 @@
 // application this object creates; a Qt application made elsewhere before it does without them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
+#include "platform/window_handle.h"
 #include "toolkit/component.h"
 
 namespace vuvo {
 
 class TForm;
 struct ApplicationImpl;
+
+// A key message as OnMessage sees it, before any window handles it: WM_KEYDOWN / WM_KEYUP, or
+// WM_SYSKEYDOWN / WM_SYSKEYUP while Alt is held (and for Alt itself); wParam is the virtual-key code,
+// lParam carries bit 29 while Alt is held, bit 30 on a repeated key-down and bit 31 on a key-up.
+struct TMsg {
+    HWND hwnd = nullptr;
+    uint32_t message = 0;
+    uintptr_t wParam = 0;
+    intptr_t lParam = 0;
+};
+
+inline constexpr uint32_t WM_KEYDOWN = 0x0100;
+inline constexpr uint32_t WM_KEYUP = 0x0101;
+inline constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
+inline constexpr uint32_t WM_SYSKEYUP = 0x0105;
+
+using TMessageEvent = std::function<void(TMsg& msg, bool& handled)>;
 
 class TApplication : public TComponent {
 public:
@@ -43,6 +62,15 @@ public:
 
     // Called by a form that is going away.
     void FormDestroyed(TForm* form);
+    // Called when the main form comes back from minimised.
+    void DoRestore();
+
+    // Every key message first; a handler that sets handled drops it.
+    TMessageEvent OnMessage;
+    // The main form came back from minimised.
+    TNotifyEvent OnRestore;
+    // The application lost the focus to another program.
+    TNotifyEvent OnDeactivate;
 
 private:
     void FormCreated(TForm* form);

@@ -97,6 +97,9 @@ public:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseMove: return FilterMouse(control_, event);
+            case QEvent::Resize:
+                if (auto* win = dynamic_cast<TWinControl*>(&control_)) win->Realign();
+                return false;
             default: return false;
         }
     }
@@ -269,14 +272,18 @@ void TControl::SetParent(TWinControl* parent) {
         auto& siblings = parent_->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
+    TWinControl* old = parent_;
     parent_ = parent;
     if (parent_) parent_->controls_.push_back(this);
     QWidget* widget = impl_->widget.data();
-    if (!widget) return;
-    const QRect geometry = widget->geometry();
-    widget->setParent(parent ? WidgetOf(*parent) : nullptr);
-    widget->setGeometry(geometry);
-    widget->setVisible(impl_->visible && parent != nullptr);
+    if (widget) {
+        const QRect geometry = widget->geometry();
+        widget->setParent(parent ? WidgetOf(*parent) : nullptr);
+        widget->setGeometry(geometry);
+        widget->setVisible(impl_->visible && parent != nullptr);
+    }
+    if (align_ != alNone && old) old->Realign();
+    RealignParent();
 }
 
 int TControl::Left() const { return impl_->widget ? impl_->widget->x() : 0; }
@@ -288,13 +295,33 @@ int TControl::ClientHeight() const { return Height(); }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     if (impl_->widget) impl_->widget->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+    // A hidden widget hears of its new size only when it shows; its aligned controls follow now.
+    if (auto* win = dynamic_cast<TWinControl*>(this)) win->Realign();
+    RealignParent();
+}
+
+void TControl::SetAlign(TAlign align) {
+    if (align == align_) return;
+    align_ = align;
+    RealignParent();
+}
+
+void TControl::RealignParent() {
+    if (align_ != alNone && parent_) parent_->Realign();
+}
+
+void TControl::SetCursor(TCursor cursor) {
+    cursor_ = cursor;
+    if (QWidget* widget = impl_->widget.data()) ApplyCursor(widget, cursor);
 }
 
 bool TControl::Visible() const { return impl_->visible; }
 
 void TControl::SetVisible(bool visible) {
+    const bool changed = visible != impl_->visible;
     impl_->visible = visible;
     if (impl_->widget) impl_->widget->setVisible(visible && parent_ != nullptr);
+    if (changed) RealignParent();
 }
 
 bool TControl::Enabled() const { return impl_->enabled; }
@@ -357,6 +384,50 @@ void TWinControl::SetTabStop(bool tabStop) {
     if (QWidget* widget = WidgetOf(*this)) {
         widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     }
+}
+
+void TWinControl::Realign() {
+    if (realigning_) return;
+    realigning_ = true;
+    int left = 0, top = 0, right = ClientWidth(), bottom = ClientHeight();
+    // Each edge in the order the controls already sit against it, so a realign keeps their order.
+    auto sorted = [this](TAlign align, auto before) {
+        std::vector<TControl*> list;
+        for (TControl* c : controls_) {
+            if (c->Align() == align && c->Visible()) list.push_back(c);
+        }
+        std::stable_sort(list.begin(), list.end(), before);
+        return list;
+    };
+    for (TControl* c : sorted(alTop, [](TControl* a, TControl* b) { return a->Top() < b->Top(); })) {
+        const int h = c->Height();
+        c->TControl::SetBounds(left, top, std::max(right - left, 0), h);
+        top += h;
+    }
+    for (TControl* c : sorted(alBottom, [](TControl* a, TControl* b) {
+             return a->Top() + a->Height() > b->Top() + b->Height();
+         })) {
+        const int h = c->Height();
+        bottom -= h;
+        c->TControl::SetBounds(left, bottom, std::max(right - left, 0), h);
+    }
+    for (TControl* c : sorted(alLeft, [](TControl* a, TControl* b) { return a->Left() < b->Left(); })) {
+        const int w = c->Width();
+        c->TControl::SetBounds(left, top, w, std::max(bottom - top, 0));
+        left += w;
+    }
+    for (TControl* c : sorted(alRight, [](TControl* a, TControl* b) {
+             return a->Left() + a->Width() > b->Left() + b->Width();
+         })) {
+        const int w = c->Width();
+        right -= w;
+        c->TControl::SetBounds(right, top, w, std::max(bottom - top, 0));
+    }
+    for (TControl* c : sorted(alClient, [](TControl*, TControl*) { return false; })) {
+        c->TControl::SetBounds(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
+    }
+    AlignedRemainder(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
+    realigning_ = false;
 }
 
 bool TWinControl::DoKeyDown(uint16_t& key, TShiftState shift) {

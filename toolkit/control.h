@@ -50,6 +50,14 @@ public:
     void SetEnabled(bool enabled);
     const UnicodeString& Hint() const { return hint_; }
     void SetHint(const UnicodeString& hint);
+    // An aligned control is placed by its parent's align pass: the top and bottom ones keep their height
+    // and span the width, the left and right ones keep their width, alClient takes what is left. Only
+    // visible controls take room.
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign align);
+    // The cursor over the control, by its index in the screen's table (toolkit/screen.h).
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor);
 
     // The control's canvas, for presenting pictures on it (CImageViewWin32::DisplayDC; only forms and
     // paint boxes show them) and for copying what it shows (GetDCImage). Valid while the control lives.
@@ -74,8 +82,12 @@ protected:
 private:
     friend struct ControlAccess;
     std::unique_ptr<ControlImpl> impl_;
+    void RealignParent();
+
     TWinControl* parent_ = nullptr;
     UnicodeString hint_;
+    TAlign align_ = alNone;
+    TCursor cursor_ = crDefault;
 };
 
 class TWinControl : public TControl {
@@ -99,6 +111,10 @@ public:
     bool DoKeyUp(uint16_t& key, TShiftState shift);
     bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
 
+    // Places the aligned controls inside the client area; runs by itself when the area or an aligned
+    // control changes.
+    void Realign();
+
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TMouseWheelEvent OnMouseWheel;
@@ -107,9 +123,12 @@ public:
 
 protected:
     explicit TWinControl(TComponent* owner);
+    // The part of the client area the aligned controls leave (an MDI frame puts its documents there).
+    virtual void AlignedRemainder(int /*left*/, int /*top*/, int /*width*/, int /*height*/) {}
 
 private:
     friend class TControl;
+    bool realigning_ = false;
     std::vector<TControl*> controls_;
     bool tabStop_ = true;
     int wheelAccumulator_ = 0;

@@ -2,17 +2,37 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
 #include "toolkit/application.h"
 #include "toolkit/qt/control_impl.h"
+#include "toolkit/qt/menu_impl.h"
 #include "toolkit/qt/surface_widget.h"
+#include "toolkit/qt/test_hooks.h"
 
 namespace vuvo {
+
+// What a form has around its own widget: the window that adds a menu bar, the MDI area of a frame, the
+// sub-window of a document window.
+struct FormFrame {
+    QPointer<QWidget> menuWindow;
+    QPointer<QMenuBar> menuBar;
+    QPointer<QMdiArea> mdiArea;
+    QPointer<QMdiSubWindow> mdiSub;
+};
 
 namespace {
 
@@ -29,13 +49,29 @@ FrameMetrics FrameOf(TBorderStyle style) {
     }
 }
 
-// Close box, activation: the events of the window itself.
+// The paths of the drop a WM_DROPFILES message carries.
+struct TDropFiles {
+    std::vector<UnicodeString> paths;
+};
+
+std::vector<UnicodeString> LocalPathsOf(const QMimeData* data) {
+    std::vector<UnicodeString> paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) paths.push_back(FromQString(url.toLocalFile()));
+    }
+    return paths;
+}
+
+// Close box, activation, drops: the events of the window itself.
 class FormEventFilter : public QObject {
 public:
     explicit FormEventFilter(TForm& form) : form_(form) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != WidgetOf(form_)) return false;
+        QWidget* own = WidgetOf(form_);
+        QWidget* window = FormAccess::Frame(form_);
+        if (watched != own && watched != window) return false;
         switch (event->type()) {
             case QEvent::Close:
                 // The form decides: the close protocol runs instead of Qt's.
@@ -43,11 +79,36 @@ public:
                 form_.Close();
                 return true;
             case QEvent::WindowActivate:
-                if (form_.OnActivate) form_.OnActivate(&form_);
+                // A document window's activation comes from its MDI area; Qt also passes the frame's
+                // activation down to every widget inside it.
+                if (watched == window && window->isWindow() && form_.OnActivate) form_.OnActivate(&form_);
                 return false;
             case QEvent::WindowDeactivate:
-                if (form_.OnDeactivate) form_.OnDeactivate(&form_);
+                if (watched == window && window->isWindow() && form_.OnDeactivate) form_.OnDeactivate(&form_);
                 return false;
+            case QEvent::WindowStateChange:
+                if (watched == window && Application && Application->MainForm() == &form_) {
+                    auto* change = static_cast<QWindowStateChangeEvent*>(event);
+                    if ((change->oldState() & Qt::WindowMinimized) && !(window->windowState() & Qt::WindowMinimized))
+                        Application->DoRestore();
+                }
+                return false;
+            case QEvent::DragEnter: {
+                if (watched != own || !form_.AcceptFiles()) return false;
+                auto* drag = static_cast<QDragEnterEvent*>(event);
+                if (LocalPathsOf(drag->mimeData()).empty()) return false;
+                drag->acceptProposedAction();
+                return true;
+            }
+            case QEvent::Drop: {
+                if (watched != own || !form_.AcceptFiles()) return false;
+                auto* drop = static_cast<QDropEvent*>(event);
+                const std::vector<UnicodeString> paths = LocalPathsOf(drop->mimeData());
+                if (paths.empty()) return false;
+                drop->acceptProposedAction();
+                FormAccess::DeliverDrop(form_, paths);
+                return true;
+            }
             default: return false;
         }
     }
@@ -58,7 +119,39 @@ private:
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {
+ToolkitTestHooks& TestHooks() {
+    static ToolkitTestHooks hooks;
+    return hooks;
+}
+
+QWidget* FormAccess::Frame(const TForm& form) {
+    if (form.frame_) {
+        if (form.frame_->mdiSub) return form.frame_->mdiSub;
+        if (form.frame_->menuWindow) return form.frame_->menuWindow;
+    }
+    return WidgetOf(form);
+}
+
+void FormAccess::AbortModal(TForm& form, TModalResult result) {
+    if (!form.modal_) return;
+    form.modalResult_ = result;
+    form.modalEnded_ = true;
+}
+
+void FormAccess::DeliverDrop(TForm& form, const std::vector<UnicodeString>& paths) {
+    TDropFiles drop{paths};
+    TMessage message;
+    message.Msg = WM_DROPFILES;
+    message.WParam = reinterpret_cast<uintptr_t>(&drop);
+    form.Dispatch(message);
+}
+
+std::vector<UnicodeString> DragQueryFiles(const TMessage& message) {
+    if (message.Msg != WM_DROPFILES || message.WParam == 0) return {};
+    return reinterpret_cast<const TDropFiles*>(message.WParam)->paths;
+}
+
+TForm::TForm(TComponent* owner) : TWinControl(owner), frame_(std::make_unique<FormFrame>()) {
     auto* widget = new SurfaceWidget;
     ControlImpl& impl = Impl();
     impl.surfaceWidget = widget;
@@ -79,6 +172,13 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 TForm::~TForm() {
     if (OnDestroy) OnDestroy(this);
     if (Application && Application->MainForm() == this) Application->FormDestroyed(this);
+    // Children outlive their frame only as hidden forms; a gone child leaves its frame's list.
+    for (TForm* child : mdiChildren_) child->mdiFrame_ = nullptr;
+    mdiChildren_.clear();
+    if (mdiFrame_) {
+        auto& list = mdiFrame_->mdiChildren_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
     ControlImpl& impl = Impl();
     if (QWidget* widget = impl.widget.data()) {
         widget->removeEventFilter(impl.formFilter.get());
@@ -87,11 +187,30 @@ TForm::~TForm() {
             surface->onResize = nullptr;
         }
     }
+    // The form's widget goes with the form (TControl); what was built around it goes now.
+    if (QMdiSubWindow* sub = frame_->mdiSub) {
+        if (QWidget* widget = impl.widget.data()) {
+            widget->hide();
+            widget->setParent(nullptr);
+        }
+        delete sub;
+    }
+    if (QWidget* window = frame_->menuWindow) {
+        window->removeEventFilter(impl.formFilter.get());
+        if (QWidget* widget = impl.widget.data()) {
+            widget->hide();
+            widget->setParent(nullptr);
+        }
+        // The menu bar belongs to its menu.
+        if (frame_->menuBar) frame_->menuBar->setParent(nullptr);
+        delete window;
+    }
 }
 
 void TForm::SetCaption(const UnicodeString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
+    if (QWidget* window = FormAccess::Frame(*this)) window->setWindowTitle(ToQString(caption));
     if (QWidget* widget = WidgetOf(*this)) widget->setWindowTitle(ToQString(caption));
 }
 
@@ -104,13 +223,132 @@ void TForm::SetBorderStyle(TBorderStyle style) {
 
 void TForm::SetFormStyle(TFormStyle style) {
     if (style == formStyle_) return;
+    // A form becomes an MDI frame or child once; it does not go back.
+    if (formStyle_ == fsMDIChild || formStyle_ == fsMDIForm) return;
     formStyle_ = style;
+    if (style == fsMDIForm) BecomeMDIFrame();
+    if (style == fsMDIChild) BecomeMDIChild();
     ApplyWindowFlags();
 }
 
-void TForm::ApplyWindowFlags() {
+void TForm::BecomeMDIFrame() {
+    auto* area = new QMdiArea(WidgetOf(*this));
+    area->setObjectName("MDIClient");
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    frame_->mdiArea = area;
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
+        if (!sub) return;
+        if (auto* child = dynamic_cast<TForm*>(ControlOfWidget(sub->widget()))) MDIChildActivated(child);
+    });
+    area->show();
+    Realign();
+}
+
+void TForm::BecomeMDIChild() {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (!main || main == this || main->formStyle_ != fsMDIForm || !main->frame_->mdiArea) {
+        // Without an MDI frame to live in, the form stays a window of its own.
+        formStyle_ = fsNormal;
+        return;
+    }
+    QWidget* widget = WidgetOf(*this);
+    const QSize client = widget->size();
+    auto* sub = new QMdiSubWindow;
+    sub->setObjectName(widget->objectName() + "Frame");
+    sub->setWidget(widget);
+    frame_->mdiSub = sub;
+    mdiFrame_ = main;
+    main->mdiChildren_.insert(main->mdiChildren_.begin(), this);
+    main->frame_->mdiArea->addSubWindow(sub);
+    sub->resize(client + (sub->size() - widget->size()));
+    sub->setWindowTitle(ToQString(caption_));
+    // Document windows show as they are made, and the new one is the active one at once.
+    shownOnce_ = true;
+    Impl().visible = true;
+    if (OnShow) OnShow(this);
+    sub->show();
+    main->frame_->mdiArea->setActiveSubWindow(sub);
+}
+
+void TForm::MDIChildActivated(TForm* child) {
+    auto it = std::find(mdiChildren_.begin(), mdiChildren_.end(), child);
+    if (it == mdiChildren_.end()) return;
+    std::rotate(mdiChildren_.begin(), it, it + 1);
+    if (child->OnActivate) child->OnActivate(child);
+}
+
+TForm* TForm::ActiveMDIChild() const {
+    if (!frame_->mdiArea) return nullptr;
+    // currentSubWindow, unlike activeSubWindow, keeps the child while the application is inactive.
+    QMdiSubWindow* sub = frame_->mdiArea->currentSubWindow();
+    if (!sub) return nullptr;
+    auto* child = dynamic_cast<TForm*>(ControlOfWidget(sub->widget()));
+    if (!child || std::find(mdiChildren_.begin(), mdiChildren_.end(), child) == mdiChildren_.end()) return nullptr;
+    return child;
+}
+
+TForm* TForm::MDIChildren(int index) const {
+    if (index < 0 || index >= MDIChildCount()) return nullptr;
+    return mdiChildren_[static_cast<size_t>(index)];
+}
+
+void TForm::AlignedRemainder(int left, int top, int width, int height) {
+    if (frame_ && frame_->mdiArea) frame_->mdiArea->setGeometry(left, top, width, height);
+}
+
+int TForm::MenuHeight() const {
+    if (!frame_->menuWindow || !frame_->menuBar) return 0;
+    return frame_->menuBar->sizeHint().height();
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    if (menu == menu_ || formStyle_ == fsMDIChild) return;
     QWidget* widget = WidgetOf(*this);
     if (!widget) return;
+    if (frame_->menuBar) {
+        frame_->menuBar->hide();
+        frame_->menuBar->setParent(nullptr);
+        frame_->menuBar = nullptr;
+    }
+    menu_ = menu;
+    if (!menu) {
+        ResizeClient(ClientWidth(), ClientHeight());
+        return;
+    }
+    if (!frame_->menuWindow) {
+        // The menu bar sits above the client area, outside it, as a window's menu does: the form's
+        // widget moves into a window that holds both.
+        const bool shown = widget->isVisible();
+        const QPoint pos = widget->pos();
+        auto* window = new QWidget;
+        window->setObjectName(widget->objectName() + "Window");
+        window->setWindowTitle(ToQString(caption_));
+        window->installEventFilter(Impl().formFilter.get());
+        frame_->menuWindow = window;
+        widget->setParent(window);
+        widget->move(0, 0);
+        widget->show();
+        window->move(pos);
+        ApplyWindowFlags();
+        if (shown) window->show();
+    }
+    QMenuBar* bar = MenuBarOf(*menu);
+    bar->setParent(frame_->menuWindow);
+    frame_->menuBar = bar;
+    bar->show();
+    ResizeClient(ClientWidth(), ClientHeight());
+}
+
+void TForm::SetAcceptFiles(bool accept) {
+    acceptFiles_ = accept;
+    if (QWidget* widget = WidgetOf(*this)) widget->setAcceptDrops(accept);
+}
+
+void TForm::Dispatch(TMessage&) {}
+
+void TForm::ApplyWindowFlags() {
+    QWidget* window = FormAccess::Frame(*this);
+    if (!window || frame_->mdiSub) return;
     Qt::WindowFlags flags = Qt::Window;
     switch (borderStyle_) {
         case bsNone: flags |= Qt::FramelessWindowHint; break;
@@ -120,48 +358,62 @@ void TForm::ApplyWindowFlags() {
         default: break;
     }
     if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
-    const bool shown = widget->isVisible();
-    widget->setWindowFlags(flags);
-    ResizeClient(widget->width(), widget->height());
-    if (shown) widget->show();
+    const bool shown = window->isVisible();
+    window->setWindowFlags(flags);
+    ResizeClient(ClientWidth(), ClientHeight());
+    if (shown) window->show();
 }
 
 TWindowState TForm::WindowState() const {
-    QWidget* widget = WidgetOf(*this);
-    if (!widget) return wsNormal;
-    if (widget->windowState() & Qt::WindowMinimized) return wsMinimized;
-    if (widget->windowState() & Qt::WindowMaximized) return wsMaximized;
+    QWidget* window = FormAccess::Frame(*this);
+    if (!window) return wsNormal;
+    if (window->windowState() & Qt::WindowMinimized) return wsMinimized;
+    if (window->windowState() & Qt::WindowMaximized) return wsMaximized;
     return wsNormal;
 }
 
 void TForm::SetWindowState(TWindowState state) {
-    QWidget* widget = WidgetOf(*this);
-    if (!widget) return;
-    Qt::WindowStates s = widget->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    QWidget* window = FormAccess::Frame(*this);
+    if (!window) return;
+    Qt::WindowStates s = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == wsMinimized) s |= Qt::WindowMinimized;
     if (state == wsMaximized) s |= Qt::WindowMaximized;
-    widget->setWindowState(s);
+    window->setWindowState(s);
 }
 
-int TForm::Left() const { return WidgetOf(*this) ? WidgetOf(*this)->x() : 0; }
-int TForm::Top() const { return WidgetOf(*this) ? WidgetOf(*this)->y() : 0; }
+int TForm::Left() const {
+    QWidget* window = FormAccess::Frame(*this);
+    return window ? window->x() : 0;
+}
+
+int TForm::Top() const {
+    QWidget* window = FormAccess::Frame(*this);
+    return window ? window->y() : 0;
+}
 
 int TForm::Width() const {
+    if (frame_->mdiSub) return frame_->mdiSub->width();
     const FrameMetrics f = FrameOf(borderStyle_);
     return ClientWidth() + f.left + f.right;
 }
 
 int TForm::Height() const {
+    if (frame_->mdiSub) return frame_->mdiSub->height();
     const FrameMetrics f = FrameOf(borderStyle_);
-    return ClientHeight() + f.top + f.bottom;
+    return ClientHeight() + f.top + f.bottom + MenuHeight();
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     QWidget* widget = WidgetOf(*this);
     if (!widget) return;
+    if (QMdiSubWindow* sub = frame_->mdiSub) {
+        sub->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+        if (sub->layout()) sub->layout()->activate();
+        return;
+    }
     const FrameMetrics f = FrameOf(borderStyle_);
-    widget->move(left, top);
-    ResizeClient(width - f.left - f.right, height - f.top - f.bottom);
+    FormAccess::Frame(*this)->move(left, top);
+    ResizeClient(width - f.left - f.right, height - f.top - f.bottom - MenuHeight());
 }
 
 bool TForm::Sizeable() const { return borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin; }
@@ -169,23 +421,43 @@ bool TForm::Sizeable() const { return borderStyle_ == bsSizeable || borderStyle_
 void TForm::ResizeClient(int width, int height) {
     QWidget* widget = WidgetOf(*this);
     if (!widget) return;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (QMdiSubWindow* sub = frame_->mdiSub) {
+        const QSize margin = sub->size() - widget->size();
+        sub->resize(width + margin.width(), height + margin.height());
+        if (sub->layout()) sub->layout()->activate();
+        Realign();
+        return;
+    }
     // Code may size any form; the user can size only the sizeable ones.
+    if (QWidget* window = frame_->menuWindow) {
+        const int bar = MenuHeight();
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(width, height + bar);
+        if (frame_->menuBar) frame_->menuBar->setGeometry(0, 0, width, bar);
+        widget->setMinimumSize(0, 0);
+        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        widget->setGeometry(0, bar, width, height);
+        if (!Sizeable()) window->setFixedSize(window->size());
+        Realign();
+        return;
+    }
     widget->setMinimumSize(0, 0);
     widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    widget->resize(std::max(width, 0), std::max(height, 0));
+    widget->resize(width, height);
     if (!Sizeable()) widget->setFixedSize(widget->size());
+    // A hidden form hears of its size only when it shows; its aligned controls follow now.
+    Realign();
 }
 
 int TForm::ClientWidth() const { return WidgetOf(*this) ? WidgetOf(*this)->width() : 0; }
 int TForm::ClientHeight() const { return WidgetOf(*this) ? WidgetOf(*this)->height() : 0; }
 
-void TForm::SetClientWidth(int width) {
-    ResizeClient(width, ClientHeight());
-}
+void TForm::SetClientWidth(int width) { ResizeClient(width, ClientHeight()); }
 
-void TForm::SetClientHeight(int height) {
-    ResizeClient(ClientWidth(), height);
-}
+void TForm::SetClientHeight(int height) { ResizeClient(ClientWidth(), height); }
 
 void TForm::SetVisible(bool visible) {
     if (visible)
@@ -195,7 +467,7 @@ void TForm::SetVisible(bool visible) {
 }
 
 void TForm::ApplyPosition() {
-    QWidget* widget = WidgetOf(*this);
+    QWidget* window = FormAccess::Frame(*this);
     QRect area;
     switch (position_) {
         case poScreenCenter:
@@ -214,16 +486,20 @@ void TForm::ApplyPosition() {
         }
         default: return;
     }
-    if (!widget || area.isEmpty()) return;
-    widget->move(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2);
+    if (!window || area.isEmpty()) return;
+    window->move(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2);
 }
 
 void TForm::Show() {
-    QWidget* widget = WidgetOf(*this);
-    if (!widget) return;
-    if (Impl().visible && widget->isVisible()) {
-        widget->raise();
-        widget->activateWindow();
+    QWidget* window = FormAccess::Frame(*this);
+    if (!window) return;
+    if (Impl().visible && window->isVisible()) {
+        if (frame_->mdiSub && mdiFrame_ && mdiFrame_->frame_->mdiArea) {
+            mdiFrame_->frame_->mdiArea->setActiveSubWindow(frame_->mdiSub);
+            return;
+        }
+        window->raise();
+        window->activateWindow();
         return;
     }
     if (!shownOnce_) {
@@ -232,19 +508,29 @@ void TForm::Show() {
     }
     Impl().visible = true;
     if (OnShow) OnShow(this);
-    widget->show();
-    widget->activateWindow();
+    if (frame_->mdiSub) WidgetOf(*this)->show();
+    window->show();
+    if (frame_->mdiSub && mdiFrame_ && mdiFrame_->frame_->mdiArea) {
+        mdiFrame_->frame_->mdiArea->setActiveSubWindow(frame_->mdiSub);
+        return;
+    }
+    window->activateWindow();
 }
 
 void TForm::Hide() {
-    QWidget* widget = WidgetOf(*this);
+    QWidget* window = FormAccess::Frame(*this);
     const bool wasVisible = Impl().visible;
     Impl().visible = false;
-    if (widget) widget->hide();
+    if (window) window->hide();
     if (wasVisible && OnHide) OnHide(this);
 }
 
 bool TForm::CloseQuery() {
+    // A frame asks its documents first, the most recently active first, and stops at a refusal.
+    const std::vector<TForm*> children = mdiChildren_;
+    for (TForm* child : children) {
+        if (!child->CloseQuery()) return false;
+    }
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(this, canClose);
     return canClose;
@@ -252,11 +538,13 @@ bool TForm::CloseQuery() {
 
 void TForm::Close() {
     if (modal_) {
-        modalResult_ = mrCancel;
+        SetModalResult(mrCancel);
         return;
     }
     if (!CloseQuery()) return;
     TCloseAction action = caHide;
+    // A document window is minimised unless its handler says otherwise, as an MDI child is.
+    if (frame_->mdiSub) action = caMinimize;
     if (OnClose) OnClose(this, action);
     if (action == caNone) return;
     if (Application && Application->MainForm() == this) {
@@ -285,35 +573,55 @@ void TForm::Release() {
         Qt::QueuedConnection);
 }
 
-void TForm::CloseModal() {
+void TForm::SetModalResult(TModalResult result) {
+    modalResult_ = result;
+    if (!modal_ || result == mrNone) return;
+    // The close protocol runs once the handler that set the result has returned.
+    QWidget* widget = WidgetOf(*this);
+    if (!widget || !QCoreApplication::instance()) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, guard = QPointer<QWidget>(widget)] {
+            if (guard) CheckModal();
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm::CheckModal() {
+    if (!modal_ || modalEnded_ || modalResult_ == mrNone) return;
     TCloseAction action = caNone;
     if (CloseQuery()) {
         action = caHide;
         if (OnClose) OnClose(this, action);
     }
-    if (action == caNone) modalResult_ = mrNone;
+    if (action == caNone) {
+        modalResult_ = mrNone;
+        return;
+    }
     if (action == caFree) freeAfterModal_ = true;
+    modalEnded_ = true;
 }
 
 TModalResult TForm::ShowModal() {
-    QWidget* widget = WidgetOf(*this);
-    if (!widget || modal_ || !QCoreApplication::instance()) return mrCancel;
+    QWidget* window = FormAccess::Frame(*this);
+    if (!window || modal_ || !QCoreApplication::instance() || frame_->mdiSub) return mrCancel;
     modal_ = true;
+    ++modalRuns_;
+    modalEnded_ = false;
     modalResult_ = mrNone;
     freeAfterModal_ = false;
-    widget->setWindowModality(Qt::ApplicationModal);
+    window->setWindowModality(Qt::ApplicationModal);
     Show();
-    for (;;) {
-        if (Application && Application->Terminated()) modalResult_ = mrCancel;
-        if (modalResult_ != mrNone) {
-            CloseModal();
-            if (modalResult_ != mrNone) break;
-        }
+    if (TestHooks().modalStarted) TestHooks().modalStarted(*this);
+    while (!modalEnded_) {
+        if (Application && Application->Terminated()) FormAccess::AbortModal(*this, mrCancel);
+        if (modalResult_ != mrNone) CheckModal();
+        if (modalEnded_) break;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     modal_ = false;
     Hide();
-    widget->setWindowModality(Qt::NonModal);
+    window->setWindowModality(Qt::NonModal);
     const TModalResult result = modalResult_;
     if (freeAfterModal_) Release();
     return result;

@@ -10,16 +10,45 @@
 //
 // A form presents a surface, a CImageViewWin32 the size of its client area: OnPaint runs first, then the
 // surface is shown. Views put their pictures on it with CImageViewWin32::Display(Handle(), ...).
+//
+// MDI (a form's handlers are set before its FormStyle, as a document window activates as it is made): a
+// form with FormStyle fsMDIForm holds its document windows in the client area its aligned controls
+// leave. A form made fsMDIChild goes inside the main form (when that is an MDI frame), shows and becomes
+// the active child at once. ActiveMDIChild stays the last active child while the application is inactive;
+// MDIChildren lists the children, the most recently active first. Closing the frame asks every child's
+// OnCloseQuery first and stops at the first refusal.
+//
+// A form with AcceptFiles takes dropped local files: they reach Dispatch as a WM_DROPFILES message whose
+// paths DragQueryFiles gives, whole and in the order of the drop.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "toolkit/control.h"
 
 namespace vuvo {
 
 class CImageViewWin32;
+class TMainMenu;
+struct FormFrame;
+
+// A window message as the forms' Dispatch receives it.
+struct TMessage {
+    uint32_t Msg = 0;
+    uintptr_t WParam = 0;
+    intptr_t LParam = 0;
+    intptr_t Result = 0;
+};
+
+inline constexpr uint32_t WM_DROPFILES = 0x0233;
+
+// The paths of a WM_DROPFILES message, in the order they were dropped; empty for any other message.
+std::vector<UnicodeString> DragQueryFiles(const TMessage& message);
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-enum TFormStyle { fsNormal, fsStayOnTop };
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TPosition {
     poDesigned,
     poDefault,
@@ -50,6 +79,20 @@ public:
     void SetWindowState(TWindowState state);
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool keyPreview) { keyPreview_ = keyPreview; }
+    // The menu bar shown above the client area; null for none. The form does not own it.
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu);
+    bool AcceptFiles() const { return acceptFiles_; }
+    void SetAcceptFiles(bool accept);
+
+    // The MDI frame's document windows; null and 0 for other forms.
+    TForm* ActiveMDIChild() const;
+    int MDIChildCount() const { return static_cast<int>(mdiChildren_.size()); }
+    // Null outside 0 .. MDIChildCount() - 1.
+    TForm* MDIChildren(int index) const;
+
+    // The form's message entry; the form itself handles no message here.
+    virtual void Dispatch(TMessage& message);
 
     int Left() const override;
     int Top() const override;
@@ -71,7 +114,9 @@ public:
     void Release();
     TModalResult ShowModal();
     TModalResult ModalResult() const { return modalResult_; }
-    void SetModalResult(TModalResult result) { modalResult_ = result; }
+    // During ShowModal a result other than mrNone closes the form once the current handler returns (its
+    // OnCloseQuery may keep it open).
+    void SetModalResult(TModalResult result);
     bool IsModal() const { return modal_; }
 
     // The pixels the form shows, the size of its client area (at least 1 x 1).
@@ -91,8 +136,17 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
 
+protected:
+    void AlignedRemainder(int left, int top, int width, int height) override;
+
 private:
+    friend struct FormAccess;
     void ApplyWindowFlags();
+    void BecomeMDIFrame();
+    void BecomeMDIChild();
+    void MDIChildActivated(TForm* child);
+    void CheckModal();
+    int MenuHeight() const;
     bool Sizeable() const;
     void ResizeClient(int width, int height);
     void ApplyPosition();
@@ -107,7 +161,15 @@ private:
     bool shownOnce_ = false;
     bool modal_ = false;
     bool freeAfterModal_ = false;
+    bool modalEnded_ = false;
+    int modalRuns_ = 0;
+    bool acceptFiles_ = false;
     TModalResult modalResult_ = mrNone;
+    TMainMenu* menu_ = nullptr;
+    std::unique_ptr<FormFrame> frame_;
+    // An MDI frame's children, the most recently active first; a child's frame.
+    std::vector<TForm*> mdiChildren_;
+    TForm* mdiFrame_ = nullptr;
 };
 
 }  // namespace vuvo

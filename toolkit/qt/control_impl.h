@@ -2,6 +2,7 @@
 // the hook that diverts its keys. Private to the toolkit; only the toolkit's sources include Qt.
 #pragma once
 
+#include <QCursor>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -27,8 +28,10 @@ struct TDeviceContext {
 };
 
 // What BeginWaitCursor answers: the depth of the override-cursor stack to unwind to.
+// Also the handle of an entry of the screen's cursor table, which holds the cursor itself.
 struct TCursorHandle {
     int depth = 0;
+    QCursor cursor;
 };
 
 struct ControlImpl {
@@ -81,6 +84,9 @@ inline QString ToQString(const UnicodeString& text) {
 inline UnicodeString FromQString(const QString& text) {
     return UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
 }
+
+// Shows the cursor of the screen's table with that index over the widget.
+void ApplyCursor(QWidget* widget, TCursor cursor);
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
 

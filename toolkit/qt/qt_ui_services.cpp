@@ -172,7 +172,7 @@ HCURSOR QtUiServicesImpl::ShowWaitCursor() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !OnGuiThread()) return nullptr;
     WaitCursorStack& stack = WaitCursors();
     while (stack.tokens.size() <= static_cast<size_t>(stack.depth)) {
-        stack.tokens.push_back(TCursorHandle{static_cast<int>(stack.tokens.size())});
+        stack.tokens.push_back(TCursorHandle{static_cast<int>(stack.tokens.size()), QCursor()});
     }
     HCURSOR token = &stack.tokens[static_cast<size_t>(stack.depth)];
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));

@@ -12,6 +12,8 @@ CImageViewWin32& SurfaceWidget::Surface() {
     if (!surface_) {
         surface_ = std::make_unique<CImageViewWin32>(std::max(width(), 1), std::max(height(), 1));
         surface_->Fill(TBpp32{0});
+        // The surface covers the widget from now on: no background fill before each paint.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
     // A hidden widget hears of its new size only when it shows, so the size is checked here too.
     FitSurface();
@@ -38,6 +40,8 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     const QImage image(surface_->Bits(), surface_->width, surface_->height, surface_->BytesPerLine(),
                        QImage::Format_RGB32);
     QPainter painter(this);
+    // Opaque pixels: a plain copy, no blending.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect area = event->rect() & image.rect();
     painter.drawImage(area.topLeft(), image, area);
 }

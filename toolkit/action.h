@@ -1,0 +1,81 @@
+// TAction and TActionList: the commands of a window, run from a menu item or a key. An action's shortcut
+// belongs to the action: the key runs the enabled action that carries it, whatever its menu items show,
+// and is taken (no OnKeyDown sees it); a disabled action, or one without OnExecute, lets the key go on.
+// Menu items linked to an action show its caption, shortcut text, Checked and Enabled, and follow later
+// changes. Shortcuts are looked up in the action lists of the focused window's form, then the main
+// form's; never while a modal form is open.
+#pragma once
+
+#include <vector>
+
+#include "toolkit/component.h"
+#include "toolkit/keys.h"
+
+namespace vuvo {
+
+class TActionList;
+class TMenuItem;
+class TForm;
+
+class TAction : public TComponent {
+public:
+    explicit TAction(TComponent* owner);
+    ~TAction() override;
+
+    const UnicodeString& Caption() const { return caption_; }
+    void SetCaption(const UnicodeString& caption);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    const UnicodeString& Hint() const { return hint_; }
+    void SetHint(const UnicodeString& hint) { hint_ = hint; }
+    // 0 = none.
+    TShortCut ShortCut() const { return shortCut_; }
+    void SetShortCut(TShortCut shortCut);
+
+    TActionList* ActionList() const { return list_; }
+    void SetActionList(TActionList* list);
+
+    // Runs OnExecute when the action is enabled and has one; answers whether it ran.
+    bool Execute();
+
+    TNotifyEvent OnExecute;
+
+private:
+    friend class TMenuItem;
+    void Changed();
+
+    UnicodeString caption_;
+    UnicodeString hint_;
+    bool checked_ = false;
+    bool enabled_ = true;
+    bool visible_ = true;
+    TShortCut shortCut_ = 0;
+    TActionList* list_ = nullptr;
+    std::vector<TMenuItem*> clients_;
+};
+
+class TActionList : public TComponent {
+public:
+    explicit TActionList(TComponent* owner);
+    ~TActionList() override;
+
+    int ActionCount() const { return static_cast<int>(actions_.size()); }
+    // Null outside 0 .. ActionCount() - 1.
+    TAction* Actions(int index) const;
+    // Runs the first enabled action with this shortcut; true when one ran.
+    bool IsShortCut(TShortCut shortCut);
+
+private:
+    friend class TAction;
+    std::vector<TAction*> actions_;
+};
+
+// Runs the action a key press with this shortcut stands for in the form (and the main form after it);
+// true when one ran. The application's key handling calls it.
+bool DispatchShortCut(TForm* form, TShortCut shortCut);
+
+}  // namespace vuvo
