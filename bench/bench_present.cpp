@@ -56,9 +56,12 @@ struct PresentWindow {
     CImageViewWin32 view{kWindowW, kWindowH};
 };
 
+// Made on first use, gone before the application.
+std::unique_ptr<PresentWindow> gWindow;
+
 PresentWindow& Window() {
-    static PresentWindow window;
-    return window;
+    if (!gWindow) gWindow = std::make_unique<PresentWindow>();
+    return *gWindow;
 }
 
 void Present(const CImageViewWin32& view, HWND window, int x, int y, int w, int h) {
@@ -117,6 +120,11 @@ BENCHMARK(BM_FullWindow)->Name("FullWindow")->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace vuvo
 
+namespace vuvo {
+// The window goes before the application it lives in.
+void ResetPresentWindow() { gWindow.reset(); }
+}  // namespace vuvo
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     vuvo::TApplication application(argc, argv);
@@ -124,5 +132,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    vuvo::ResetPresentWindow();
     return 0;
 }
