@@ -65,12 +65,12 @@ bool DispatchDialogKey(QObject* receiver, QKeyEvent* key) {
     TForm* form = FormOfReceiver(receiver);
     if (!form) return false;
     if (enter) {
-        if (auto* focused = dynamic_cast<TBitBtn*>(ControlOfWidget(receiver)); focused && focused->CanPress()) {
+        if (auto* focused = dynamic_cast<TButton*>(ControlOfWidget(receiver)); focused && focused->CanPress()) {
             focused->Click();
             return true;
         }
     }
-    if (TBitBtn* button = FindDialogButton(*form, enter)) {
+    if (TButton* button = FindDialogButton(*form, enter)) {
         button->Click();
         return true;
     }

@@ -18,7 +18,7 @@ TForm* ParentFormOf(TControl* control) {
 
 }  // namespace
 
-TBitBtn::TBitBtn(TComponent* owner) : TWinControl(owner) {
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
     auto* button = new QPushButton;
     button->setAutoDefault(false);
     BindWidget(*this, button);
@@ -28,7 +28,7 @@ TBitBtn::TBitBtn(TComponent* owner) : TWinControl(owner) {
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
 }
 
-void TBitBtn::SetCaption(const UnicodeString& caption) {
+void TButton::SetCaption(const UnicodeString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     // Qt marks access keys with "&" too.
@@ -40,51 +40,51 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
     const char16_t* caption = nullptr;
     switch (kind) {
         case bkOK:
-            default_ = true;
-            modalResult_ = mrOk;
+            SetDefault(true);
+            SetModalResult(mrOk);
             caption = u"OK";
             break;
         case bkCancel:
-            cancel_ = true;
-            modalResult_ = mrCancel;
+            SetCancel(true);
+            SetModalResult(mrCancel);
             caption = u"Cancel";
             break;
         case bkYes:
-            default_ = true;
-            modalResult_ = mrYes;
+            SetDefault(true);
+            SetModalResult(mrYes);
             caption = u"&Yes";
             break;
         case bkNo:
-            cancel_ = true;
-            modalResult_ = mrNo;
+            SetCancel(true);
+            SetModalResult(mrNo);
             caption = u"&No";
             break;
-        case bkAbort: modalResult_ = mrAbort; caption = u"Abort"; break;
-        case bkRetry: modalResult_ = mrRetry; caption = u"&Retry"; break;
-        case bkIgnore: modalResult_ = mrIgnore; caption = u"&Ignore"; break;
+        case bkAbort: SetModalResult(mrAbort); caption = u"Abort"; break;
+        case bkRetry: SetModalResult(mrRetry); caption = u"&Retry"; break;
+        case bkIgnore: SetModalResult(mrIgnore); caption = u"&Ignore"; break;
         case bkClose: caption = u"&Close"; break;
         case bkHelp: caption = u"&Help"; break;
         case bkAll: caption = u"&All"; break;
         case bkCustom: break;
     }
-    if (caption_.empty() && caption) SetCaption(caption);
+    if (Caption().empty() && caption) SetCaption(caption);
 }
 
-bool TBitBtn::CanPress() const {
+bool TButton::CanPress() const {
     QWidget* widget = WidgetOf(*this);
     if (!widget || !Enabled() || !Visible() || !widget->isEnabled()) return false;
-    TForm* form = ParentFormOf(const_cast<TBitBtn*>(this));
+    TForm* form = ParentFormOf(const_cast<TButton*>(this));
     return form && widget->isVisibleTo(WidgetOf(*form));
 }
 
-void TBitBtn::Click() {
+void TButton::Click() {
     if (TForm* form = ParentFormOf(this)) form->SetModalResult(modalResult_);
     if (OnClick) OnClick(this);
 }
 
-TBitBtn* FindDialogButton(const TForm& form, bool defaultButton) {
+TButton* FindDialogButton(const TForm& form, bool defaultButton) {
     for (int i = 0; i < form.ComponentCount(); ++i) {
-        auto* button = dynamic_cast<TBitBtn*>(form.Components(i));
+        auto* button = dynamic_cast<TButton*>(form.Components(i));
         if (!button || !(defaultButton ? button->Default() : button->Cancel())) continue;
         if (ParentFormOf(button) == &form && button->CanPress()) return button;
     }

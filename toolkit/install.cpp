@@ -2,6 +2,7 @@
 
 #include "toolkit/qt/qt_bitmap_services.h"
 #include "toolkit/qt/qt_clipboard.h"
+#include "toolkit/qt/qt_folder_picker.h"
 #include "toolkit/qt/qt_surface_presenter.h"
 #include "toolkit/qt/qt_ui_services.h"
 
@@ -29,6 +30,11 @@ BitmapServices& QtBitmapServices() {
     return *services;
 }
 
+FolderPickerService& QtFolderPicker() {
+    static FolderPickerService* picker = new QtFolderPickerImpl;
+    return *picker;
+}
+
 void InstallQtUiServices() { InstallUiServices(&QtUiServices()); }
 
 void InstallQtServices() {
@@ -36,6 +42,7 @@ void InstallQtServices() {
     InstallSurfacePresenter(&QtSurfacePresenter());
     InstallClipboard(&QtClipboard());
     InstallBitmapServices(&QtBitmapServices());
+    FolderPickerSlot::Install(&QtFolderPicker());
 }
 
 void UninstallQtServices() {
@@ -43,6 +50,7 @@ void UninstallQtServices() {
     InstallSurfacePresenter(nullptr);
     InstallClipboard(nullptr);
     InstallBitmapServices(nullptr);
+    FolderPickerSlot::Install(nullptr);
 }
 
 }  // namespace vuvo

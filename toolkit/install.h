@@ -1,7 +1,7 @@
 // The Qt side of the services the engine calls below the toolkit: the user-interface services (message
 // boxes, message pump, wait cursor, key state; platform/ui_services.h), the surface presenter behind
 // CImageViewWin32::Display (platform/surface_presenter.h), the desktop clipboard (platform/clipboard.h)
-// and the bitmap services (platform/bitmap_resource.h).
+// the bitmap services (platform/bitmap_resource.h) and the folder picker (platform/folder_picker.h).
 //
 // The application installs them all with InstallQtServices once its TApplication exists, and puts the
 // headless defaults back with UninstallQtServices before the application goes. Tests may install one for
@@ -10,6 +10,7 @@
 
 #include "platform/bitmap_resource.h"
 #include "platform/clipboard.h"
+#include "platform/folder_picker.h"
 #include "platform/surface_presenter.h"
 #include "platform/ui_services.h"
 
@@ -19,6 +20,7 @@ UiServices& QtUiServices();
 SurfacePresenter& QtSurfacePresenter();
 ClipboardService& QtClipboard();
 BitmapServices& QtBitmapServices();
+FolderPickerService& QtFolderPicker();
 
 void InstallQtUiServices();
 void InstallQtServices();

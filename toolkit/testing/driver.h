@@ -20,6 +20,10 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -44,11 +48,14 @@
 #include "toolkit/combobox.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
+#include "toolkit/listbox.h"
 #include "toolkit/menu.h"
+#include "toolkit/pagecontrol.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/menu_impl.h"
 #include "toolkit/qt/test_hooks.h"
 #include "toolkit/timer.h"
+#include "toolkit/updown.h"
 
 namespace vuvo {
 
@@ -293,6 +300,31 @@ inline void Select(TComboBox& combo, int index) {
     ASSERT_TRUE(index >= 0 && index < box->count()) << "no item " << index << " in " << Utf8(combo.Name());
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+// The user choosing a row of the list: OnClick.
+inline void Select(TListBox& list, int index) {
+    auto* widget = static_cast<QListWidget*>(InputWidget(list));
+    if (!widget) return;
+    ASSERT_TRUE(index >= 0 && index < widget->count()) << "no item " << index << " in " << Utf8(list.Name());
+    widget->setCurrentRow(index);
+}
+
+// The user clicking the tab of a page: OnChange when the page changes.
+inline void ClickTab(TPageControl& control, int index) {
+    auto* tabs = static_cast<QTabWidget*>(InputWidget(control));
+    if (!tabs) return;
+    ASSERT_TRUE(index >= 0 && index < tabs->count()) << "no page " << index << " in " << Utf8(control.Name());
+    tabs->tabBar()->setCurrentIndex(index);
+}
+
+// A click on the up (+1) or down (-1) arrow.
+inline void Step(TUpDown& upDown, int direction) {
+    QWidget* widget = InputWidget(upDown);
+    if (!widget) return;
+    const QList<QToolButton*> arrows = widget->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    arrows[direction > 0 ? 0 : 1]->click();
 }
 
 // Typing into the edit, one key event a character.

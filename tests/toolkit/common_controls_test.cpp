@@ -1,0 +1,261 @@
+// The controls of the dialogs: up-down, track bar, pages, lists, memos, group boxes, progress bars; the
+// folder picker and the shell.
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <string>
+#include <vector>
+
+#include "platform/folder_picker.h"
+#include "tests/toolkit/qt_input.h"
+#include "toolkit/button.h"
+#include "toolkit/checkbox.h"
+#include "toolkit/edit.h"
+#include "toolkit/form.h"
+#include "toolkit/groupbox.h"
+#include "toolkit/install.h"
+#include "toolkit/listbox.h"
+#include "toolkit/memo.h"
+#include "toolkit/pagecontrol.h"
+#include "toolkit/progressbar.h"
+#include "toolkit/qt/control_impl.h"
+#include "toolkit/shell.h"
+#include "toolkit/testing/driver.h"
+#include "toolkit/trackbar.h"
+#include "toolkit/updown.h"
+
+namespace vuvo {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class CommonControls : public testing::Test {
+protected:
+    template <class T>
+    T* Add(TWinControl* parent = nullptr) {
+        auto* control = new T(&form_);
+        control->SetParent(parent ? parent : &form_);
+        return control;
+    }
+
+    TForm form_{nullptr};
+    driver::EventLog log_;
+};
+
+TEST_F(CommonControls, UpDownClampsOrWrapsAndRewritesItsBuddy) {
+    auto* edit = Add<TEdit>();
+    auto* upDown = Add<TUpDown>();
+    upDown->SetMin(1);
+    upDown->SetMax(100);
+    upDown->SetAssociate(edit);
+    edit->OnChange = [&](TObject*) { log_.Add("edit " + driver::Utf8(edit->Text())); };
+    upDown->OnClick = [&](TObject*, TUDBtnType b) { log_.Add(b == btNext ? "click up" : "click down"); };
+    upDown->OnChangingEx = [&](TObject*, bool& allow, int value, TUpDownDirection) {
+        log_.Add("changing " + std::to_string(value));
+        allow = value != 50;
+    };
+    form_.Show();
+    struct Row {
+        const char* change;
+        std::function<void()> act;
+        int position;
+        Log fired;
+    };
+    const Row rows[] = {
+        {"code 250, range 1..100", [&] { upDown->SetPosition(250); }, 100, {"edit 100"}},
+        {"code, same value", [&] { upDown->SetPosition(100); }, 100, {}},
+        {"user step past the top, no wrap", [&] { driver::Step(*upDown, +1); }, 100, {"changing 100", "click up"}},
+        {"user step past the top, wrap",
+         [&] {
+             upDown->SetWrap(true);
+             driver::Step(*upDown, +1);
+         },
+         1,
+         {"changing 1", "edit 1", "click up"}},
+        {"user step below the bottom, wrap", [&] { driver::Step(*upDown, -1); }, 100,
+         {"changing 100", "edit 100", "click down"}},
+        {"typed number read back",
+         [&] {
+             edit->SelectAll();
+             driver::TypeText(*edit, u"49");
+         },
+         49,
+         {"edit 4", "edit 49"}},
+        {"a step OnChangingEx refuses", [&] { driver::Step(*upDown, +1); }, 49, {"changing 50"}},
+        {"typed text that is no number keeps the position", [&] { edit->SetText(u"4x"); }, 49, {"edit 4x"}},
+        {"code -5", [&] { upDown->SetPosition(-5); }, 1, {"edit 1"}},
+    };
+    for (const Row& row : rows) {
+        log_.Clear();
+        row.act();
+        EXPECT_EQ(upDown->Position(), row.position) << row.change;
+        EXPECT_EQ(log_.Entries(), row.fired) << row.change;
+    }
+}
+
+TEST_F(CommonControls, TrackBarFiresForEveryChangeOfPosition) {
+    auto* track = Add<TTrackBar>();
+    track->SetMax(10);
+    track->OnChange = [&](TObject*) { log_.Add("change " + std::to_string(track->Position())); };
+    track->SetPosition(3);
+    track->SetPosition(5);
+    track->SetPosition(5);
+    track->SetPosition(99);
+    track->SetMax(8);
+    EXPECT_EQ(log_.Entries(), (Log{"change 3", "change 5", "change 10", "change 8"}));
+}
+
+TEST_F(CommonControls, PageAndListIndexesSetInCodeFireNothingAndTheUsersDo) {
+    auto* pages = Add<TPageControl>();
+    std::vector<TTabSheet*> sheets;
+    for (const char16_t* caption : {u"General", u"Memory", u"Folders"}) {
+        auto* sheet = new TTabSheet(&form_);
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(pages);
+        sheets.push_back(sheet);
+    }
+    auto* check = Add<TCheckBox>(sheets[1]);
+    auto* list = Add<TListBox>();
+    for (const char16_t* item : {u"a", u"b", u"c"}) list->Items()->Add(item);
+    pages->OnChange = [&](TObject*) { log_.Add("page " + std::to_string(pages->ActivePageIndex())); };
+    list->OnClick = [&](TObject*) { log_.Add("list " + std::to_string(list->ItemIndex())); };
+    form_.Show();
+    pages->SetActivePage(sheets[2]);
+    list->SetItemIndex(1);
+    list->SetItemIndex(7);
+    EXPECT_TRUE(log_.Entries().empty());
+    EXPECT_EQ(pages->ActivePage(), sheets[2]);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    driver::ClickTab(*pages, 0);
+    driver::Select(*list, 2);
+    EXPECT_EQ(log_.Take(), (Log{"page 0", "list 2"}));
+    // A control on a sheet belongs to the form through the sheet.
+    EXPECT_EQ(check->Parent(), sheets[1]);
+    EXPECT_EQ(sheets[1]->Parent(), pages);
+    EXPECT_EQ(sheets[1]->PageIndex(), 1);
+    delete sheets[0];
+    EXPECT_EQ(pages->PageCount(), 2);
+    EXPECT_EQ(sheets[1]->PageIndex(), 0);
+    list->Items()->Delete(0);
+    list->Items()->Clear();
+    EXPECT_TRUE(log_.Entries().empty()) << "item changes by code fire nothing";
+}
+
+TEST_F(CommonControls, MemoLinesAndChanges) {
+    auto* memo = Add<TMemo>();
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    EXPECT_EQ(memo->Lines()->Count(), 0);
+    memo->Lines()->Add(u"first");
+    memo->Lines()->Add(u"");
+    memo->Lines()->Add(u"third");
+    EXPECT_EQ(memo->Text(), u"first\n\nthird\n");
+    EXPECT_EQ(memo->Lines()->Count(), 3);
+    EXPECT_EQ(memo->Lines()->Strings(2), u"third");
+    EXPECT_EQ(changes, 3);
+    memo->SetText(u"first\n\nthird\n");
+    EXPECT_EQ(changes, 3) << "the same text changes nothing";
+    memo->Lines()->Delete(1);
+    EXPECT_EQ(memo->Text(), u"first\nthird\n");
+    memo->SetText(u"a\nb\n");
+    EXPECT_EQ(memo->Lines()->Count(), 2) << "a final break adds no line";
+    memo->Lines()->Clear();
+    EXPECT_EQ(memo->Lines()->Count(), 0);
+    EXPECT_EQ(changes, 6);
+}
+
+TEST_F(CommonControls, GroupBoxesKeepTheirChildrensOwnFlags) {
+    auto* group = Add<TGroupBox>();
+    group->SetCaption(u"Quality");
+    auto* inner = Add<TCheckBox>(group);
+    auto* off = Add<TCheckBox>(group);
+    off->SetEnabled(false);
+    form_.Show();
+    group->SetEnabled(false);
+    EXPECT_TRUE(inner->Enabled());
+    EXPECT_FALSE(WidgetOf(*inner)->isEnabled());
+    group->SetEnabled(true);
+    EXPECT_TRUE(WidgetOf(*inner)->isEnabled());
+    EXPECT_FALSE(off->Enabled());
+    EXPECT_FALSE(WidgetOf(*off)->isEnabled()) << "a child disabled on its own stays so";
+}
+
+TEST_F(CommonControls, ProgressBarKeepsItsPositionInRange) {
+    auto* bar = Add<TProgressBar>();
+    bar->SetPosition(150);
+    EXPECT_EQ(bar->Position(), 100);
+    bar->SetPosition(-3);
+    EXPECT_EQ(bar->Position(), 0);
+    bar->SetPosition(42);
+    EXPECT_EQ(bar->Position(), 42);
+}
+
+TEST(FolderPicker, TheAnswerEndsWithASlashAndCancelIsEmpty) {
+    const FolderPickerSlot::Scoped picker(&QtFolderPicker());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    testing_qt::OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->setDirectory(dir.path());
+        dialog->selectFile(dir.path());
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::string chosen = PickFolder(nullptr, "Choose a folder");
+    EXPECT_EQ(chosen, dir.path().toStdString() + "/");
+    testing_qt::OnNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(PickFolder(nullptr, "Choose a folder"), "");
+}
+
+// Catches what reaches the desktop instead of starting a browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+TEST(Shell, OnlyFilesAndWebAddressesAreOpened) {
+    UrlCatcher catcher;
+    for (const char* scheme : {"http", "https", "file", "ftp", "javascript", "mailto"}) {
+        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    }
+    struct Row {
+        const char16_t* value;
+        bool opened;
+        const char* url;
+    };
+    const Row rows[] = {
+        {u"https://example.com/manual", true, "https://example.com/manual"},
+        {u"HTTP://example.com", true, "http://example.com"},
+        {u"/home/user/My Comics/", true, "file:///home/user/My Comics/"},
+        {u"ftp://example.com/x", false, ""},
+        {u"javascript:alert(1)", false, ""},
+        {u"mailto:someone@example.com", false, ""},
+        {u"relative/folder", false, ""},
+        {u"calc.exe && rm -rf /", false, ""},
+        {u"", false, ""},
+        {u"https://", false, ""},
+    };
+    for (const Row& row : rows) {
+        catcher.urls.clear();
+        EXPECT_EQ(ShellOpen(row.value), row.opened) << driver::Utf8(row.value);
+        if (row.opened) {
+            ASSERT_EQ(catcher.urls.size(), 1u);
+            EXPECT_EQ(catcher.urls[0].toString().toStdString(), row.url);
+        } else {
+            EXPECT_TRUE(catcher.urls.empty()) << driver::Utf8(row.value);
+        }
+    }
+    for (const char* scheme : {"http", "https", "file", "ftp", "javascript", "mailto"}) {
+        QDesktopServices::unsetUrlHandler(scheme);
+    }
+}
+
+}  // namespace
+}  // namespace vuvo
+
+#include "common_controls_test.moc"

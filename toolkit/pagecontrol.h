@@ -1,0 +1,51 @@
+// TPageControl and TTabSheet: pages behind tabs. Setting ActivePage (or ActivePageIndex) in code fires
+// nothing; the user turning to another page fires OnChange.
+#pragma once
+
+#include <vector>
+
+#include "toolkit/control.h"
+
+namespace vuvo {
+
+class TPageControl;
+
+class TTabSheet : public TWinControl {
+public:
+    explicit TTabSheet(TComponent* owner);
+    ~TTabSheet() override;
+
+    const UnicodeString& Caption() const { return caption_; }
+    void SetCaption(const UnicodeString& caption);
+    TPageControl* PageControl() const { return pageControl_; }
+    // Puts the sheet last among the control's pages; null takes it out.
+    void SetPageControl(TPageControl* control);
+    int PageIndex() const;
+
+private:
+    friend class TPageControl;
+    UnicodeString caption_;
+    TPageControl* pageControl_ = nullptr;
+};
+
+class TPageControl : public TWinControl {
+public:
+    explicit TPageControl(TComponent* owner);
+    ~TPageControl() override;
+
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    // Null outside 0 .. PageCount() - 1.
+    TTabSheet* Pages(int index) const;
+    TTabSheet* ActivePage() const;
+    void SetActivePage(TTabSheet* page);
+    int ActivePageIndex() const;
+    void SetActivePageIndex(int index);
+
+    TNotifyEvent OnChange;
+
+private:
+    friend class TTabSheet;
+    std::vector<TTabSheet*> pages_;
+};
+
+}  // namespace vuvo
