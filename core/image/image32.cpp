@@ -27,6 +27,10 @@ void CImage32::ReleaseBuffer() { ReleaseImageBuffer(data_, &inline_); }
 
 void CImage32::SetInline() { ResetToInlinePixel(*this, data_, &inline_, 4.0); }
 
+void CImage32::Swap(CImage32& other) noexcept {
+    if (&other != this) SwapImageBuffers<TBpp32>(*this, data_, &inline_, other, other.data_, &other.inline_);
+}
+
 void CImage32::Free() { SetInline(); }
 
 uint64_t CImage32::BufferBytes(int w, int h) { return ImageBufferBytes(w, h, 32); }

@@ -41,6 +41,8 @@ public:
     virtual TBpp32* PixelAddressNC(int x, int y);
     virtual const TBpp32* PixelAddressNC(int x, int y) const;
 
+    // Exchanges pixels and size with other (no copy, never fails).
+    void Swap(CImage32& other) noexcept;
     // Resize to the source's size and copy its pixels; false when the Resize failed.
     bool Copy(const CImage32& src);
     bool Copy(const CImage32* src) { return Copy(*src); }

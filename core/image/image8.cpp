@@ -27,6 +27,10 @@ void CImage8::ReleaseBuffer() { ReleaseImageBuffer(data_, &inline_); }
 
 void CImage8::SetInline() { ResetToInlinePixel(*this, data_, &inline_, 1.0); }
 
+void CImage8::Swap(CImage8& other) noexcept {
+    if (&other != this) SwapImageBuffers<TBpp8>(*this, data_, &inline_, other, other.data_, &other.inline_);
+}
+
 void CImage8::Free() { SetInline(); }
 
 uint64_t CImage8::BufferBytes(int w, int h) { return ImageBufferBytes(w, h, 8); }

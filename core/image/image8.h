@@ -32,6 +32,8 @@ public:
     // Sizes below 1 become 1. The same size keeps the values; a new size leaves them undefined. On failure
     // the image is 1 x 1 on its inline value and the answer is false.
     bool Resize(int w, int h);
+    // Exchanges pixels and size with other (no copy, never fails).
+    void Swap(CImage8& other) noexcept;
     bool Copy(const CImage8& src);
     bool Copy(const CImage8* src) { return Copy(*src); }
     static uint64_t BufferBytes(int w, int h);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/image/image_alloc.h"
 #include "core/image/image_base.h"
@@ -39,6 +40,18 @@ bool ResizeImageBuffer(CImageBase& image, P*& data, P* inlinePixel, int w, int h
     data = static_cast<P*>(p);
     image.SetWidthHeight(w, h, bytesPerPixel);
     return true;
+}
+
+// Exchanges two plain containers' buffers and sizes; an image on its inline pixel hands over that pixel's
+// value and stays on its own inline pixel.
+template <class P>
+void SwapImageBuffers(CImageBase& a, P*& dataA, P* inlineA, CImageBase& b, P*& dataB, P* inlineB) {
+    std::swap(a, b);
+    const bool aInline = dataA == inlineA, bInline = dataB == inlineB;
+    std::swap(*inlineA, *inlineB);
+    std::swap(dataA, dataB);
+    if (bInline) dataA = inlineA;
+    if (aInline) dataB = inlineB;
 }
 
 }  // namespace vuvo

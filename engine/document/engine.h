@@ -135,6 +135,29 @@ public:
     // would enter itself or the result would break a folder's run. The moved layer becomes active.
     bool MoveLayer(int source, int target, int parentId);
 
+    // ---- Restoring (engine/document/stack_restore.cpp) ----------------------------------------------------
+    // Undo and file merges put layers back through these, so that a layer that stays in the document keeps
+    // its address across them and a window holding it (or its id) never meets a freed one.
+    // The layer in slot index takes content's properties and images, content gets the old ones; false for
+    // a bad index.
+    bool RestoreLayer(int index, CDidudLayer& content);
+    // Inserts a layer made elsewhere at slot index (0 .. count), made current; false (the layer dropped)
+    // when the stack is full or the index is bad.
+    bool InsertLayerAt(int index, std::unique_ptr<CDidudLayer> layer);
+    // Deletes the layer in slot index alone (a folder's contents stay); the slot below becomes current.
+    bool EraseLayerAt(int index);
+    // Moves the layer in slot from to slot to, the others keeping their order; current stays on its slot.
+    bool MoveLayerSlot(int to, int from);
+    // Puts the layers in the order of the ids; false, nothing changed, unless they name every layer once.
+    bool OrderLayers(const std::vector<int32_t>& ids);
+    // The stack and the selections become source's. A source layer whose id names a layer here is swapped
+    // into that layer, a source selection into the selection of its slot; the rest move over. What this
+    // document held and source lacks moves to source, which is left with every old content.
+    void AdoptLayers(CDidudEngine& source);
+    // Moves every layer of source on top of this stack (source is left empty); false, nothing moved, when
+    // they do not fit.
+    bool AppendLayers(CDidudEngine& source);
+
     // ---- The folder tree ---------------------------------------------------------------------------------
     CDidudLayer* FindLayerByID(int id) const;
     // Slot of the first layer with the id; -1 when none (or for -1).
@@ -151,6 +174,8 @@ public:
     int LayerRoot(int index) const;
     void OpenBelongFolder(int index);
     void UILayerList(std::vector<CDidudLayer*>* list, std::vector<int>* slots) const;
+    // The same list for windows, by layer id (which stays valid across undo) and slot.
+    void UILayerIds(std::vector<int32_t>* ids, std::vector<int>* slots) const;
     bool LayerVisible(int index) const;
     bool LayerLocked(int index) const;
     bool LayerDraft(int index) const;
@@ -285,6 +310,8 @@ private:
     // root, at a parent id naming no layer, and after as many steps as there are layers (a cycle).
     template <class Visit>
     void WalkUp(int index, Visit visit) const;
+    // The layer and its objects point at this document.
+    void OwnLayer(CDidudLayer* layer);
     // Inserts a new layer owned by this document at slot (clamped to 0 .. count), made active.
     CDidudLayer* InsertNewLayer(int slot);
     CDidudLayer* AddLayerOfType(int32_t type, int* index, bool inFolder, bool below);

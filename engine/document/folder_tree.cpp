@@ -186,6 +186,14 @@ void CDidudEngine::UILayerList(std::vector<CDidudLayer*>* list, std::vector<int>
     }
 }
 
+void CDidudEngine::UILayerIds(std::vector<int32_t>* ids, std::vector<int>* slots) const {
+    for (int i = 0; i < layers.count; ++i) {
+        if (!LayerOpened(i)) continue;
+        if (ids) ids->push_back(layers.items[i]->id);
+        if (slots) slots->push_back(i);
+    }
+}
+
 NRECT CDidudEngine::FolderRect(bool exact) const {
     NRECT result;
     int first = -1, last = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "engine/document/core.h"
 #include "engine/material/material.h"
@@ -202,6 +203,71 @@ void CDidudLayer::CopyMaterials(const CDidudLayer* source) {
     }
     if (materials == nullptr) materials.reset(new (std::nothrow) CDidudLayerOverlay());
     if (materials != nullptr) materials->Copy(*source->materials);
+}
+
+void CDidudLayer::SwapContent(CDidudLayer& other) noexcept {
+    if (&other == this) return;
+    using std::swap;
+    swap(type, other.type);
+    swap(mode, other.mode);
+    swap(visible, other.visible);
+    swap(alpha, other.alpha);
+    swap(color, other.color);
+    swap(draft, other.draft);
+    swap(locked, other.locked);
+    swap(clipping, other.clipping);
+    swap(protectAlpha, other.protectAlpha);
+    swap(ofsx, other.ofsx);
+    swap(ofsy, other.ofsy);
+    swap(movingX, other.movingX);
+    swap(movingY, other.movingY);
+    swap(masking, other.masking);
+    swap(maskingType, other.maskingType);
+    swap(effect, other.effect);
+    swap(wcEdgePx, other.wcEdgePx);
+    swap(wcEdgeAlpha, other.wcEdgeAlpha);
+    swap(halftoneType, other.halftoneType);
+    swap(halftoneLine, other.halftoneLine);
+    swap(halftoneDensityType, other.halftoneDensityType);
+    swap(halftoneDensityValue, other.halftoneDensityValue);
+    swap(aa, other.aa);
+    swap(name, other.name);
+    swap(id, other.id);
+    swap(group, other.group);
+    swap(parentId, other.parentId);
+    swap(folderOpen, other.folderOpen);
+    thumb32.Swap(other.thumb32);
+    thumb8.Swap(other.thumb8);
+    navi.Swap(other.navi);
+    swap(image32, other.image32);
+    swap(image8, other.image8);
+    swap(image1, other.image1);
+    vectors.swap(other.vectors);
+    swap(text, other.text);
+    swap(tofsx, other.tofsx);
+    swap(tofsy, other.tofsy);
+    swap(vectorCount, other.vectorCount);
+    halftone.Swap(other.halftone);
+    swap(layerWidth, other.layerWidth);
+    swap(layerHeight, other.layerHeight);
+    swap(histAll, other.histAll);
+    swap(histR, other.histR);
+    swap(histG, other.histG);
+    swap(histB, other.histB);
+    swap(edited, other.edited);
+    swap(editTime, other.editTime);
+    // The chains keep their bases (this layer's own images, swapped above).
+    mipmap32.SwapLevels(other.mipmap32);
+    mipmap8.SwapLevels(other.mipmap8);
+    mipmap1.SwapLevels(other.mipmap1);
+    swap(wcWork1, other.wcWork1);
+    swap(wcWork2, other.wcWork2);
+    swap(wcImage, other.wcImage);
+    wcMipmap.SwapLevels(other.wcMipmap);
+    vectorCache.Swap(other.vectorCache);
+    swap(objectScroll, other.objectScroll);
+    swap(materials, other.materials);
+    swap(wcEmpty, other.wcEmpty);
 }
 
 bool CDidudLayer::Movable() const {

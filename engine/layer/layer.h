@@ -100,6 +100,10 @@ public:
     void Copy(const CDidudLayer* source, CDidudCore* engine);
     // The source's materials (none when it has none).
     void CopyMaterials(const CDidudLayer* source);
+    // Exchanges everything the layer holds with other (properties, images, objects, text, materials and
+    // derived images), without copying, so that a layer restored by undo keeps its address. Each keeps its
+    // document pointer and its per-thread compositing buffers.
+    void SwapContent(CDidudLayer& other) noexcept;
 
     // ---- Kind and mode -----------------------------------------------------------------------------------
     TBltType MergeOp() const { return LayerMergeOp(mode); }

@@ -1,5 +1,7 @@
 #include "engine/selection/select.h"
 
+#include <utility>
+
 #include "engine/document/canvas_size.h"
 #include "engine/layer/layer.h"
 #include "platform/clock.h"
@@ -44,6 +46,20 @@ void CDidudSelect::Copy(const CDidudSelect* source) {
     mipmap.Copy(source->mipmap);
     thumb.Copy(source->thumb);
     selectType = source->selectType;
+}
+
+void CDidudSelect::SwapContent(CDidudSelect& other) noexcept {
+    if (&other == this) return;
+    using std::swap;
+    swap(mask, other.mask);
+    mipmap.SwapLevels(other.mipmap);  // each chain keeps its base, its own mask
+    thumb.Swap(other.thumb);
+    ants.segments.swap(other.ants.segments);
+    swap(ants.width, other.ants.width);
+    swap(ants.height, other.ants.height);
+    swap(selectType, other.selectType);
+    swap(edited, other.edited);
+    swap(editTime, other.editTime);
 }
 
 void CDidudSelect::AfterResize() {

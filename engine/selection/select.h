@@ -38,6 +38,9 @@ public:
 
     // Owner, mask, outline, levels, thumbnail and type; not the edit stamp.
     void Copy(const CDidudSelect* source);
+    // Exchanges mask, levels, thumbnail, outline, type and edit stamp with other, without copying, so that
+    // a selection restored by undo keeps its address (and its mask's). Each keeps its owner.
+    void SwapContent(CDidudSelect& other) noexcept;
     // Scales the selection to w x h (each side clamped to the canvas limits).
     void Resample(int w, int h, TProgressCallback progress);
     // Crops to the canvas rectangle r, whose corner becomes the new origin; sides clamped likewise.

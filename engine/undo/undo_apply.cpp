@@ -194,19 +194,6 @@ std::unique_ptr<CDidudLayer> FreshLayer(const CDidudLayerPacked* snapshot, CDidu
 
 int SnapshotId(const CDidudLayerPacked* s) { return s && s->shell ? s->shell->id : -1; }
 
-void ReplaceLayer(CDidudEngine& doc, int index, std::unique_ptr<CDidudLayer> layer) {
-    delete doc.layers.items[index];
-    doc.layers.items[index] = layer.release();
-}
-
-bool InsertLayer(CDidudEngine& doc, int index, std::unique_ptr<CDidudLayer> layer) {
-    if (doc.layers.full() || index < 0 || index > doc.layers.count) return false;
-    doc.layers.items[doc.layers.count++] = layer.release();
-    if (index != doc.layers.count - 1) doc.layers.insert(index, doc.layers.count - 1);
-    doc.layers.current = index;
-    return true;
-}
-
 bool IdUnused(const CDidudEngine& doc, int id) { return id >= 0 && doc.FindIndexByID(id) < 0; }
 
 bool RemovableAlone(const CDidudEngine& doc, int index) {
@@ -241,23 +228,12 @@ bool ParentsValid(const CDidudEngine& doc, const std::vector<int32_t>& parents) 
 
 // ---- The whole document ----------------------------------------------------------------------------------
 
-// doc takes scratch's properties, layers and selections; scratch gets doc's old ones (and deletes them).
+// doc takes scratch's properties, layers and selections, in place where it has them; scratch gets doc's
+// old ones (and deletes them).
 void AdoptDocument(CDidudEngine& doc, CDidudEngine& scratch) {
-    std::swap(doc.layers.items, scratch.layers.items);
-    std::swap(doc.layers.count, scratch.layers.count);
-    std::swap(doc.layers.current, scratch.layers.current);
-    std::swap(doc.selects.items, scratch.selects.items);
-    std::swap(doc.selects.count, scratch.selects.count);
-    std::swap(doc.selects.current, scratch.selects.current);
+    doc.AdoptLayers(scratch);
     doc.CDidudCore::Copy(scratch);
     doc.OnResize(scratch.width, scratch.height);
-    for (int i = 0; i < doc.layers.count; ++i) {
-        CDidudLayer* l = doc.layers.items[i];
-        l->engine = &doc;
-        for (int j = 0; j < l->vectors.count; ++j)
-            if (l->vectors.items[j]->object) l->vectors.items[j]->object->SetParent(&doc);
-    }
-    for (int i = 0; i < doc.selects.count; ++i) doc.selects.items[i]->owner = &doc;
 }
 
 // Restoring into a scratch document does not always notice an image it could not size (an empty layer or
@@ -795,7 +771,7 @@ bool CUndoApply::ApplyRange(const TUndoData& d) {
         fresh.push_back(FreshLayer(packed.get(), doc));
         if (!fresh.back()) return false;
     }
-    for (size_t i = 0; i < fresh.size(); ++i) ReplaceLayer(doc, d.i0 + static_cast<int>(i), std::move(fresh[i]));
+    for (size_t i = 0; i < fresh.size(); ++i) doc.RestoreLayer(d.i0 + static_cast<int>(i), *fresh[i]);
     ActivateCurrent(doc);
     return true;
 }
@@ -834,7 +810,7 @@ bool CUndoApply::MoveLayersBy(const std::vector<int>& indexes, int dx, int dy) {
     for (size_t k = 0; k < indexes.size(); ++k) {
         const int index = indexes[k];
         if (moved[k]) {
-            ReplaceLayer(doc, index, std::move(moved[k]));
+            doc.RestoreLayer(index, *moved[k]);
         } else if (CDidudLayer* layer = doc.LayerAt(index); layer->TypeVector()) {
             for (int j = 0; j < layer->vectors.count; ++j)
                 if (layer->vectors.items[j]->object) layer->vectors.items[j]->object->MoveOffset(dx, dy);
@@ -959,40 +935,35 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
             auto fresh = FreshLayer(d.layerSnapshot.get(), doc);
             if (!fresh) return false;
             fresh->UpdateHistogram();
-            ReplaceLayer(doc, d.i0, std::move(fresh));
+            doc.RestoreLayer(d.i0, *fresh);
             ActivateCurrent(doc);
             return true;
         }
         case kUndoLayerAdd:
         case kUndoLayerDelete: {
             if ((d.type == kUndoLayerAdd) != redo) {
-                doc.layers.erase(d.i0);
-                if (doc.layers.count > 0) doc.layers.current = std::max(d.i0 - 1, 0);
+                doc.EraseLayerAt(d.i0);
             } else {
                 auto fresh = FreshLayer(d.layerSnapshot.get(), doc);
                 if (!fresh) return false;
                 fresh->UpdateHistogram();
-                if (!InsertLayer(doc, d.i0, std::move(fresh))) return false;
+                if (!doc.InsertLayerAt(d.i0, std::move(fresh))) return false;
             }
             ActivateCurrent(doc);
             return true;
         }
         case kUndoLayerInsert: {
-            const int keep = doc.layers.current;
             if (redo)
-                doc.layers.insert(d.i0, d.i1);
+                doc.MoveLayerSlot(d.i0, d.i1);
             else
-                doc.layers.insert(d.i1, d.i0);
-            doc.layers.current = keep;
+                doc.MoveLayerSlot(d.i1, d.i0);
             for (int i = 0; i < doc.layers.count; ++i) doc.LayerAt(i)->parentId = d.list[static_cast<size_t>(i)];
             ActivateCurrent(doc);
             return true;
         }
         case kUndoLayerInserts: {
             const CDidudLayer* active = doc.ActiveLayer();
-            std::vector<CDidudLayer*> order;
-            for (int32_t id : d.idList) order.push_back(doc.FindLayerByID(id));
-            for (int i = 0; i < doc.layers.count; ++i) doc.SetLayer(i, order[static_cast<size_t>(i)]);
+            if (!doc.OrderLayers(d.idList)) return false;
             for (int i = 0; i < doc.layers.count; ++i) {
                 doc.LayerAt(i)->parentId = d.list[static_cast<size_t>(i)];
                 if (doc.LayerAt(i) == active) doc.layers.current = i;
@@ -1007,7 +978,7 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
             CImageTile8 mask;
             if (!mask.Resize(sel->mask.width, sel->mask.height) || !d.packed8->Deflate(mask)) return false;
             fresh->UpdateHistogram();
-            ReplaceLayer(doc, d.i0, std::move(fresh));
+            doc.RestoreLayer(d.i0, *fresh);
             sel->mask = std::move(mask);
             sel->selectType = d.selectType;  // kept with the mask, so that type and mask agree
             sel->ants.segments.clear();
@@ -1051,8 +1022,8 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
             auto upper = FreshLayer(d.layerSnapshot.get(), doc);
             auto lower = FreshLayer(d.layerSnapshot2.get(), doc);
             if (!upper || !lower || doc.layers.full()) return false;
-            ReplaceLayer(doc, d.i1, std::move(lower));
-            InsertLayer(doc, d.i0, std::move(upper));
+            doc.RestoreLayer(d.i1, *lower);
+            doc.InsertLayerAt(d.i0, std::move(upper));
             doc.SetActive(d.i0);
             return true;
         }
@@ -1071,8 +1042,8 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
             if (!a || !b) return false;
             a->UpdateHistogram();
             b->UpdateHistogram();
-            ReplaceLayer(doc, d.i0, std::move(a));
-            ReplaceLayer(doc, d.i1, std::move(b));
+            doc.RestoreLayer(d.i0, *a);
+            doc.RestoreLayer(d.i1, *b);
             ActivateCurrent(doc);
             return true;
         }

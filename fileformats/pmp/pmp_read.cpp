@@ -656,19 +656,18 @@ void MoveLayers(CDidudEngine* target, CDidudEngine* source) {
     std::map<int32_t, int32_t> ids;
     for (int i = 0; i < source->layers.count; ++i) ids[source->layers.items[i]->id] = base + i;
     for (int i = 0; i < source->layers.count; ++i) {
-        CDidudLayer* layer = source->layers.items[i];
-        source->layers.items[i] = nullptr;
+        CDidudLayer* layer = source->LayerAt(i);
         layer->id = ids[layer->id];
         if (layer->parentId != -1) layer->parentId = ids[layer->parentId];
         if (layer->group >= 0) layer->group += maxGroup + 1;
-        layer->engine = target;
-        for (int k = 0; k < layer->vectors.count; ++k)
-            if (layer->vectors.items[k]->object) layer->vectors.items[k]->object->SetParent(target);
-        target->layers.items[target->layers.count++] = layer;
+    }
+    const int first = target->layers.count;
+    if (!target->AppendLayers(*source)) return;
+    for (int i = first; i < target->layers.count; ++i) {
+        CDidudLayer* layer = target->LayerAt(i);
         LayerAdjustSize(layer, target->width, target->height);
         if (layer->materials) layer->materials->Trim(0, 0, target->width, target->height);
     }
-    source->layers.count = 0;
     target->SetActive(target->layers.count - 1);
 }
 

@@ -241,6 +241,44 @@ TYPED_TEST(ImageContainer, HugeSizesFailCleanly) {
     EXPECT_EQ(img.PixelGet(0, 0), TestFixture::K::kA);
 }
 
+// A swap hands the buffers over without copying; an image on its inline pixel hands over the value and
+// the other image ends on its own inline pixel, never on one inside an image that may be gone.
+template <class Image>
+void CheckContainerSwap() {
+    using K = ContainerKind<Image>;
+    Image outer(4, 3);
+    outer.Fill(K::kA);
+    {
+        Image inner;
+        inner.PixelSet(0, 0, K::kB);
+        outer.Swap(inner);
+        EXPECT_EQ(inner.width, 4);
+        EXPECT_EQ(inner.height, 3);
+        EXPECT_EQ(inner.stride, K::Stride(4));
+        EXPECT_EQ(inner.PixelGet(3, 2), K::kA);
+    }
+    ASSERT_EQ(outer.width, 1);
+    EXPECT_EQ(outer.PixelGet(0, 0), K::kB);
+    outer.PixelSet(0, 0, K::kA);
+    EXPECT_EQ(outer.PixelGet(0, 0), K::kA);
+
+    Image a(2, 2), b(5, 1);
+    a.Fill(K::kA);
+    b.Fill(K::kB);
+    a.Swap(b);
+    EXPECT_EQ(a.width, 5);
+    EXPECT_EQ(a.PixelGet(4, 0), K::kB);
+    EXPECT_EQ(b.width, 2);
+    EXPECT_EQ(b.PixelGet(1, 1), K::kA);
+    a.Swap(a);
+    EXPECT_EQ(a.PixelGet(4, 0), K::kB);
+}
+
+TEST(ImageContainerSwap, BuffersChangeHandsAndInlinePixelsStayHome) {
+    CheckContainerSwap<CImage32>();
+    CheckContainerSwap<CImage8>();
+}
+
 TEST(ImageBufferBytes, SixtyFourBitCounts) {
     EXPECT_EQ(CImage32::BufferBytes(32760, 32760), 4292870400ull);
     EXPECT_EQ(CImage8::BufferBytes(32760, 32760), 1073217600ull);

@@ -252,6 +252,12 @@ TEST_F(LayerStackTest, TreeQueries) {
     std::vector<int> slots;
     doc.UILayerList(&list, &slots);
     EXPECT_EQ(slots, (std::vector<int>{0, 3}));
+    // The windows' form names the same rows by id.
+    std::vector<int32_t> ids;
+    std::vector<int> idSlots;
+    doc.UILayerIds(&ids, &idSlots);
+    EXPECT_EQ(idSlots, slots);
+    EXPECT_EQ(ids, (std::vector<int32_t>{doc.LayerAt(0)->id, doc.LayerAt(3)->id}));
 }
 
 TEST_F(LayerStackTest, PassThroughFoldersScaleOpacityOnTheWayUp) {

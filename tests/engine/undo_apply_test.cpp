@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/image/image_alloc.h"
@@ -13,6 +16,7 @@
 #include "engine/material/material.h"
 #include "engine/settings/system.h"
 #include "stack_builder.h"
+#include "tiles/mipmap/mipmap_reduce.h"
 
 namespace vuvo {
 namespace {
@@ -559,6 +563,349 @@ TEST_F(UndoApplyTest, ObjectAndMaterialStepsGoBackAndForth) {
     }
 }
 
+// ---- Identity across undo ---------------------------------------------------------------------------------
+
+// Touches every allocated tile of a tiled image, so that a freed one is read (ASan reports it).
+template <class TTiles>
+uint64_t ReadTiles(const TTiles& img) {
+    uint64_t sum = static_cast<uint64_t>(img.width) * 31 + static_cast<uint64_t>(img.height);
+    for (int r = 0; r < img.TilesY(); ++r)
+        for (int c = 0; c < img.TilesX(); ++c)
+            if (img.Tile(c, r) != nullptr) sum += img.PixelGet(c * 128, r * 128).c + 1;
+    return sum;
+}
+
+template <class TChain>
+uint64_t ReadLevels(const TChain& chain) {
+    uint64_t sum = 0;
+    for (int k = 1; k <= TChain::kLevelCount; ++k)
+        if (const auto* level = chain.Level(k)) sum += ReadTiles(*level);
+    return sum;
+}
+
+// What a window may hold across a step: each layer (with its id) and each selection by address.
+struct THeld {
+    std::vector<std::pair<int32_t, CDidudLayer*>> layers;
+    std::vector<CDidudSelect*> selects;
+
+    static THeld Of(const CDidudEngine& doc) {
+        THeld h;
+        for (int i = 0; i < doc.layers.count; ++i) h.layers.emplace_back(doc.LayerAt(i)->id, doc.LayerAt(i));
+        for (int i = 0; i < doc.selects.count; ++i) h.selects.push_back(doc.SelectAt(i));
+        return h;
+    }
+};
+
+// After a step every held layer whose id is still in the document is the same object and every held
+// selection is still its slot's; all of them are read through the held pointers, images, levels, objects
+// and materials included, and their chains still reduce their own images.
+void ExpectHeldIntact(const CDidudEngine& doc, const THeld& held, const std::string& what) {
+    uint64_t sum = 0;
+    for (const auto& [id, l] : held.layers) {
+        const int at = doc.FindIndexByID(id);
+        if (at < 0) continue;  // the step removed it; a window learns that by the id
+        if (doc.LayerAt(at) != l) {
+            ADD_FAILURE() << what << ": layer " << id << " is another object";
+            continue;
+        }
+        sum += static_cast<uint64_t>(l->id) + l->name.size() + ReadTiles(l->image32) + ReadTiles(l->image8) +
+               ReadTiles(l->image1) + ReadLevels(l->mipmap32) + ReadLevels(l->mipmap8) + ReadLevels(l->mipmap1) +
+               ReadTiles(l->wcImage) + ReadLevels(l->wcMipmap) + l->thumb32.PixelGet(0, 0).c +
+               l->thumb8.PixelGet(0, 0).c;
+        for (int k = 0; k < l->VectorNum(); ++k) sum += static_cast<uint64_t>(l->Vector(k)->Kind());
+        if (l->materials) sum += static_cast<uint64_t>(l->materials->materials.count);
+        EXPECT_EQ(l->engine, &doc) << what;
+        EXPECT_EQ(l->mipmap32.base, &l->image32) << what;
+        EXPECT_EQ(l->mipmap8.base, &l->image8) << what;
+        EXPECT_EQ(l->mipmap1.base, &l->image1) << what;
+        EXPECT_EQ(l->wcMipmap.base, &l->wcImage) << what;
+        if (l->TypeBitmap() || l->type == kLayerText) {
+            // The levels were sized from the layer's own image.
+            const int side = l->Type32() ? l->image32.width : l->type == kLayer8 ? l->image8.width : l->image1.width;
+            const int level = l->Type32() ? l->mipmap32.Level(1)->width
+                              : l->type == kLayer8 ? l->mipmap8.Level(1)->width
+                                                   : l->mipmap1.Level(1)->width;
+            EXPECT_EQ(level, MipmapLevelSize(side, 1, true)) << what << " layer " << id;
+        }
+    }
+    for (size_t i = 0; i < held.selects.size(); ++i) {
+        CDidudSelect* s = held.selects[i];
+        if (doc.SelectAt(static_cast<int>(i)) != s) {
+            ADD_FAILURE() << what << ": selection " << i << " is another object";
+            continue;
+        }
+        sum += ReadTiles(s->mask) + ReadLevels(s->mipmap) + s->thumb.PixelGet(0, 0).c + s->ants.segments.size();
+        EXPECT_EQ(s->owner, &doc) << what;
+        EXPECT_EQ(s->mipmap.base, &s->mask) << what;
+    }
+    EXPECT_NE(sum, 0u) << what;
+}
+
+// Each kind of step is undone and redone while every layer and selection is held: whole-layer restores,
+// merges, moves, turns and whole-document steps put their content into the objects the document had.
+TEST_F(UndoApplyTest, EveryKindOfStepKeepsTheLayersAndSelectionsWindowsHold) {
+    PaintLayer(doc.LayerAt(0), NRECT(0, 0, 200, 150), 3);
+    CDidudLayer* l8 = Add(kLayer8);
+    CDidudLayer* l1 = Add(kLayer1);
+    PaintLayer(l8, NRECT(20, 10, 150, 90), 4);
+    PaintLayer(l1, NRECT(40, 30, 120, 100), 5);
+    CDidudLayer* top = Add(kLayer32);
+    PaintLayer(top, NRECT(100, 50, 150, 120), 6);
+    int vi = 0;
+    CDidudLayer* vec = doc.AddLayerVector(&vi, false);
+    ASSERT_NE(vec, nullptr);
+    for (uint32_t c = 1; c <= 3; ++c)
+        static_cast<CPlainVectorObject*>(doc.AddVector(vec, vec->VectorNum()))->color = Bpp32(0xFF000000u | c);
+    vec->materials.reset(new CDidudLayerOverlay());
+    for (int k = 0; k < 3; ++k) {
+        CDidudLayerOverlayProp p;
+        p.x0 = 10.0 * k;
+        ASSERT_TRUE(vec->materials->AddFrame(p, true, true));
+    }
+    CDidudLayer* folder = Add(kLayerFolder);
+    Select(doc.ActiveSelect(), NRECT(30, 30, 140, 100));
+    const int32_t id32 = doc.LayerAt(0)->id, id8 = l8->id, id1 = l1->id, idTop = top->id, idVec = vec->id;
+    auto at = [&](int32_t id) { return doc.FindIndexByID(id); };
+    auto vecAt = [&] { return at(idVec); };
+    const NRECT r(16, 12, 90, 70);
+
+    struct TCase {
+        const char* what;
+        TUndoType kind;
+        std::function<void()> edit;  // pushes its step, then edits
+    };
+    const TCase cases[] = {
+        {"pixels 32", kUndoRect32,
+         [&] {
+             undo.PushUndoRect(doc.LayerAt(at(id32))->image32, &r, at(id32), "Brush");
+             PaintLayer(doc.LayerAt(at(id32)), r, 11);
+         }},
+        {"pixels 8", kUndoRect8,
+         [&] {
+             undo.PushUndoRect(doc.LayerAt(at(id8))->image8, &r, at(id8), "Brush");
+             PaintLayer(doc.LayerAt(at(id8)), r, 12);
+         }},
+        {"pixels 1", kUndoRect1,
+         [&] {
+             undo.PushUndoRect(doc.LayerAt(at(id1))->image1, &r, at(id1), "Brush");
+             PaintLayer(doc.LayerAt(at(id1)), r, 13);
+         }},
+        {"selection", kUndoSelectRect,
+         [&] {
+             CDidudSelect* sel = doc.ActiveSelect();
+             undo.PushUndoSelectRect(sel->mask, &r, 0, sel->selectType, "Select");
+             Select(sel, r);
+         }},
+        {"whole layer", kUndoLayer,
+         [&] {
+             undo.PushUndoLayer(doc.LayerAt(at(id8)), at(id8), "Fill");
+             PaintLayer(doc.LayerAt(at(id8)), NRECT(0, 0, 300, 200), 14);
+         }},
+        {"kind conversion", kUndoLayer,
+         [&] {
+             undo.PushUndoLayer(doc.LayerAt(at(id1)), at(id1), "Convert");
+             doc.ConvertLayerTo32bpp(doc.LayerAt(at(id1)), nullptr);
+         }},
+        {"layer added", kUndoLayerAdd,
+         [&] {
+             int index = 0;
+             doc.SetActive(at(id32));
+             ASSERT_NE(doc.AddLayer32(&index, false), nullptr);
+             undo.PushUndoLayerAdd(index, "Layer (New)");
+         }},
+        {"layer deleted", kUndoLayerDelete,
+         [&] {
+             const int i = at(id32) + 1;  // the layer added above
+             undo.PushUndoLayerDelete(doc.LayerAt(i), i, "Layer (Delete)");
+             doc.RemoveLayer(i);
+         }},
+        {"layer up", kUndoLayerInsert,
+         [&] {
+             const int i = at(id8), to = i + 1;
+             undo.PushUndoLayerInsert(doc, to, i, "Layer (Up)");
+             doc.layers.insert(to, i);
+         }},
+        {"layer into a folder", kUndoLayerInserts,
+         [&] {
+             undo.PushUndoLayerInserts(doc, "Layer (Move)");
+             ASSERT_TRUE(doc.MoveLayer(at(id32), at(folder->id), folder->id));
+         }},
+        {"layer with selection", kUndoLayerSelect,
+         [&] {
+             undo.PushUndoLayerSelect(doc.LayerAt(at(idTop)), at(idTop), doc.ActiveSelect(), "Layer to Selection");
+             PaintLayer(doc.LayerAt(at(idTop)), NRECT(0, 0, 60, 60), 15);
+             Select(doc.ActiveSelect(), NRECT(5, 5, 50, 50));
+         }},
+        {"properties", kUndoLayerProp,
+         [&] {
+             CDidudLayer* l = doc.LayerAt(at(idTop));
+             undo.PushUndoLayerProp(at(idTop), TDidudLayerProp::Of(*l), "Layer (Property)");
+             l->alpha = 77;
+             l->name += u"*";
+         }},
+        {"move", kUndoLayerMove,
+         [&] {
+             undo.PushUndoLayerMove(at(idTop), 17, -9, "Move");
+             LayerMove(doc.LayerAt(at(idTop)), 17, -9);
+         }},
+        {"move of a part", kUndoLayerMovePart,
+         [&] {
+             undo.PushUndoLayerMovePart(doc.LayerAt(at(idTop)), at(idTop), doc.SelectAt(0), &r, "Move (Part)");
+             PaintLayer(doc.LayerAt(at(idTop)), r, 16);
+             Select(doc.SelectAt(0), NRECT(60, 40, 30, 30));
+         }},
+        {"copy of a part", kUndoLayerMovePartCopy,
+         [&] {
+             undo.PushUndoLayerMovePartCopy(doc.LayerAt(at(id8)), at(id8), &r, "Move (Copy)");
+             PaintLayer(doc.LayerAt(at(id8)), r, 17);
+         }},
+        {"many moved", kUndoLayerMoveMany,
+         [&] {
+             undo.PushUndoLayerMoveMany({at(id8), at(idTop), vecAt()}, 5, 7, "Move");
+             LayerMove(doc.LayerAt(at(id8)), 5, 7);
+             LayerMove(doc.LayerAt(at(idTop)), 5, 7);
+         }},
+        {"two layers", kUndoLayer2,
+         [&] {
+             undo.PushUndoLayer2(doc.LayerAt(at(id8)), doc.LayerAt(at(idTop)), at(id8), at(idTop), "Two");
+             PaintLayer(doc.LayerAt(at(id8)), r, 18);
+             PaintLayer(doc.LayerAt(at(idTop)), r, 19);
+         }},
+        {"range", kUndoRange,
+         [&] {
+             const int last = at(idTop), first = last - 1;
+             undo.PushUndoRange(doc, first, last, "Range");
+             for (int i = first; i <= last; ++i) PaintLayer(doc.LayerAt(i), r, 20 + static_cast<uint32_t>(i));
+         }},
+        {"link groups", kUndoGroup,
+         [&] {
+             undo.PushUndoGroup(doc, "Link");
+             doc.LayerAt(at(id8))->group = 2;
+         }},
+        {"object", kUndoVector,
+         [&] {
+             undo.PushUndoVector(vec->Vector(1), vecAt(), 1, "Object");
+             static_cast<CPlainVectorObject*>(vec->Vector(1))->color = Bpp32(0xFF000009);
+         }},
+        {"object properties", kUndoVectorProp,
+         [&] {
+             undo.PushUndoVectorProp(*vec->Vector(2)->CopyProp(), vecAt(), 2, "Object (Property)");
+             static_cast<CPlainVectorObject*>(vec->Vector(2))->visible = false;
+         }},
+        {"object added", kUndoVectorAdd,
+         [&] {
+             undo.PushUndoVectorAdd(vecAt(), 1, "Object (New)");
+             ASSERT_NE(doc.AddVector(vec, 1), nullptr);
+         }},
+        {"object deleted", kUndoVectorDelete,
+         [&] {
+             undo.PushUndoVectorDelete(vec->Vector(0), vecAt(), 0, "Object (Delete)");
+             vec->VectorDelete({vec->Vector(0)});
+         }},
+        {"object order", kUndoVectorInsert,
+         [&] {
+             undo.PushUndoVectorInsert(vecAt(), 2, 0, "Object (Order)");
+             vec->vectors.insert(2, 0);
+             vec->vectors.flags.insert(2, 0);
+         }},
+        {"objects moved", kUndoVectorMoves,
+         [&] {
+             vec->VectorSelect({0, 1});
+             undo.PushUndoVectorMoves(vec, vecAt(), 4, 3, "Object (Move)");
+         }},
+        {"objects turned", kUndoVectorRotates,
+         [&] {
+             vec->VectorSelect({1});
+             undo.PushUndoVectorRotates(vec, vecAt(), 0.5, 10, 10, "Object (Rotate)");
+         }},
+        {"material added", kUndoMatAdd,
+         [&] {
+             CDidudLayerOverlayProp p;
+             p.x0 = 70.0;
+             ASSERT_TRUE(vec->materials->AddFrame(p, true, true));
+             undo.PushUndoMatAdd(vec, vecAt(), nullptr, "Material (New)");
+         }},
+        {"material deleted", kUndoMatDelete,
+         [&] {
+             vec->materials->materials.current = 1;
+             undo.PushUndoMatDelete(vec, vecAt(), "Material (Delete)");
+             vec->materials->materials.erase(1);
+             vec->materials->materials.flags.erase(1);
+         }},
+        {"material moved", kUndoMatMove,
+         [&] {
+             vec->materials->materials.current = 0;
+             undo.PushUndoMatMove(vec, vecAt(), "Material (Move)");
+             vec->materials->materials.get(0)->SetFrameRectPos(55, 0, 99, 99, 2);
+         }},
+        {"material order", kUndoMatInsert,
+         [&] {
+             undo.PushUndoMatInsert(vecAt(), 0, 2, "Material (Order)");
+             vec->materials->materials.insert(2, 0);
+             vec->materials->materials.flags.insert(2, 0);
+         }},
+        {"merge down", kUndoLayerMerge,
+         [&] {
+             int index = 0;
+             doc.SetActive(at(idTop));
+             CDidudLayer* upper = doc.AddLayer32(&index, false);
+             ASSERT_NE(upper, nullptr);
+             PaintLayer(upper, r, 21);
+             undo.PushUndoLayerMerge(upper, index, doc.LayerAt(index - 1), index - 1, false, "Merge Down");
+             ASSERT_TRUE(doc.CombineLower(index));
+         }},
+        {"canvas turned", kUndoRotate,
+         [&] {
+             undo.PushUndoRotate(kUndoRotate, kUndoRotRight, "Rotate");
+             ASSERT_TRUE(doc.Rotate(0, nullptr));
+         }},
+        {"canvas size", kUndoCore,
+         [&] {
+             undo.PushUndoCore(doc, "Canvas Size");
+             doc.Resize(doc.width + 40, doc.height - 30, 4, nullptr);
+         }},
+        {"document with a layer more", kUndoCore,
+         [&] {
+             undo.PushUndoCore(doc, "Import");
+             int index = 0;
+             ASSERT_NE(doc.AddLayer8(&index, false), nullptr);
+             PaintLayer(doc.LayerAt(index), r, 22);
+         }},
+        {"resolution", kUndoDpi,
+         [&] {
+             undo.PushUndoDpi(doc.dpi, 300, "dpi");
+             doc.SetDpi(300);
+         }},
+        {"paper", kUndoBG,
+         [&] {
+             undo.PushUndoBG(doc, "Paper");
+             doc.checkerBG = !doc.checkerBG;
+         }},
+    };
+    std::vector<TUndoType> seen;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(undo.NextUndo()->type, c.kind);
+        const TState edited = TState::Of(doc);
+        THeld held = THeld::Of(doc);
+        const TUndoApplied u = Undo();
+        ASSERT_TRUE(u.applied);
+        ExpectHeldIntact(doc, held, std::string(c.what) + " undone");
+        held = THeld::Of(doc);
+        ASSERT_TRUE(Redo().applied);
+        ExpectHeldIntact(doc, held, std::string(c.what) + " redone");
+        EXPECT_EQ(TState::Of(doc), edited);
+        seen.push_back(c.kind);
+    }
+    // Every kind a command records is among the cases.
+    for (TUndoType kind = 0; kind < 100; ++kind)
+        if (UndoKindMask(kind) != 0) {
+            EXPECT_NE(std::find(seen.begin(), seen.end(), kind), seen.end()) << kind;
+        }
+}
+
 // ---- Random histories ---------------------------------------------------------------------------------------
 
 class RandomHistory {
@@ -792,10 +1139,18 @@ constexpr bool kSanitized = false;
 constexpr int kRandomSteps = kSanitized ? 20 : 60;
 constexpr uint32_t kSeeds = kSanitized ? 2 : 6;
 
+// PIMOLA_UNDO_SEEDS=n runs n seeds instead, for a long check after a change to the undo code.
+uint32_t RandomHistorySeeds() {
+    const char* env = std::getenv("PIMOLA_UNDO_SEEDS");
+    const long n = env ? std::strtol(env, nullptr, 10) : 0;
+    return n > 0 ? static_cast<uint32_t>(n) : kSeeds;
+}
+
 // One undo or redo, first with allocations failing at a random point: a failed attempt must leave the
 // document and the counters as they were; the step then goes through.
 void StepWithFailures(CDidudEngine& doc, CDidudUndo& undo, int mode, std::mt19937& rng, int* failed) {
     const TState before = TState::Of(doc);
+    const THeld held = THeld::Of(doc);
     const int modified = undo.ModifiedCount();
     if (rng() % 2 == 0) {
         if (rng() % 2 == 0)
@@ -813,11 +1168,13 @@ void StepWithFailures(CDidudEngine& doc, CDidudUndo& undo, int mode, std::mt1993
     const TUndoApplied done = UndoRedoApply(mode, doc, undo);
     ASSERT_TRUE(done.applied) << "kind " << done.kind;
     ASSERT_EQ(done.mask, UndoKindMask(done.kind));
+    ExpectHeldIntact(doc, held, "kind " + std::to_string(done.kind));
 }
 
 TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
     int failed = 0;
-    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    const uint32_t seeds = RandomHistorySeeds();
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         undo.Clear();
         ASSERT_TRUE(doc.Initialize(260, 180, kLayer32));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace vuvo {
 
@@ -84,6 +85,13 @@ public:
             items[i] = nullptr;
         }
         count = 0;
+    }
+
+    // Exchanges the elements, count and current with other; no element moves in memory.
+    void swap(class_array& other) noexcept {
+        std::swap(items, other.items);
+        std::swap(count, other.count);
+        std::swap(current, other.current);
     }
 
     bool full() const { return !items || count >= N; }

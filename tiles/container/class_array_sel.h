@@ -82,6 +82,12 @@ public:
         select_adjust();
     }
 
+    // Exchanges elements and flags with other.
+    void swap(class_array_sel& other) noexcept {
+        base::swap(other);
+        flags.swap(other.flags);
+    }
+
     // Flag of element i; false outside the list.
     bool selected(int i) const { return i >= 0 && i < entries() && *flags.items[i]; }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <new>
+#include <utility>
 
 #include "core/blit/blit_clip.h"
 #include "core/geometry/rect.h"
@@ -79,6 +80,11 @@ public:
             delete level;
             level = nullptr;
         }
+    }
+
+    // Exchanges the levels with other's; each chain keeps its base (its owner swaps the bases' pixels).
+    void SwapLevels(CMipmapChain& other) noexcept {
+        for (int k = 0; k < kCount; ++k) std::swap(levels[k], other.levels[k]);
     }
 
     TBase* base = nullptr;    // not owned

@@ -95,6 +95,9 @@ public:
     int High(int level) const;
     int Frac(int level) const;
 
+    // Exchanges the screens.
+    void Swap(CHalftoneData& other);
+
     // The cell side Create uses for a screen: -1 when the arguments are refused.
     static int CellSide(THalftoneType type, double lines, int dpi);
 
@@ -105,7 +108,6 @@ private:
     bool CreateLines(int n, bool columns);
     void MakeTables();
     TBpp1 CellPixel(int level, int64_t x, int64_t y) const;
-    void Swap(CHalftoneData& other);
 
     std::array<int, kLevels> low_{};
     std::array<int, kLevels> high_{};

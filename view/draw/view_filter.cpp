@@ -38,11 +38,15 @@ NRECT CDidudViewFilter::ShownClientFilter() {
     double s = 1.0;
     const int level = FilterPreviewLevel(view->info->zoom, &s);
     const NRECT r = LayerArea(view->ShownClient(), s);
-    mask = nullptr;
-    if (CDidudSelect* select = view->engine ? view->engine->ActiveSelect() : nullptr)
-        mask = level == 0 ? &select->mask : select->mipmap.Level(level);
+    maskLevel = level;
     scale = s;
     return r;
+}
+
+CImageTile8* CDidudViewFilter::Mask() const {
+    CDidudSelect* select = view->engine ? view->engine->ActiveSelect() : nullptr;
+    if (select == nullptr || maskLevel < 0) return nullptr;
+    return maskLevel == 0 ? &select->mask : select->mipmap.Level(maskLevel);
 }
 
 NRECT CDidudViewFilter::FilterRect() {

@@ -27,9 +27,9 @@ public:
 
     // Starts or refreshes the preview from the layer's current pixels.
     void WorkUpdate();
-    // The preview area in the active layer's pixels of the preview level; sets mask and scale.
+    // The preview area in the active layer's pixels of the preview level; sets the mask level and scale.
     NRECT ShownClientFilter();
-    // The same, cut down to the selection's allocated tiles when it has any; mask and scale unchanged.
+    // The same, cut down to the selection's allocated tiles when it has any; mask level and scale unchanged.
     NRECT FilterRect();
     // The layer's offset at the preview scale; answers the scale.
     double MaskOfs(int* x, int* y) const;
@@ -39,7 +39,10 @@ public:
     CImageTile32 work32;
     CImageTile8 work8;
     CImageTile1 work1;
-    CImageTile8* mask = nullptr;
+    // The active selection's mask at the preview level, null without a selection. Looked up on each call:
+    // the preview holds the level, never the image, which an undo may replace.
+    CImageTile8* Mask() const;
+    int maskLevel = -1;
     double scale = 1.0;
     bool previewing = false;
 
