@@ -258,7 +258,8 @@ CDidudLayer* ActiveColourLayer(CDidudEngine& doc) {
 
 constexpr int kStripRows = 32;
 
-// The canvas rectangle composed in strips of rows on the worker pool.
+// The canvas rectangle composed in strips of rows on the worker pool; the compositor has thread slots for
+// kRasterMaxWorkers workers, so a larger machine uses no more.
 void Recomposite(CDidudEngine& doc, const NRECT& area, std::vector<CImage32>& strips) {
     NRECT r = area;
     r.Clip(doc.width, doc.height);
@@ -272,7 +273,7 @@ void Recomposite(CDidudEngine& doc, const NRECT& area, std::vector<CImage32>& st
         CImage32& strip = strips[static_cast<size_t>(band)];
         if (strip.width != r.w || strip.height != h) strip.Resize(r.w, h);
         doc.raster->RasterizeRect(&strip, &opt, r.x, y, worker);
-    });
+    }, kRasterMaxWorkers);
 }
 
 void BM_StrokeRoad(benchmark::State& state, double radius) {
