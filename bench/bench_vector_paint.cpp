@@ -3,8 +3,9 @@
 // layer holds 1000 objects: panel frames (rectangular and slanted), polygons, pressure strokes, ellipses
 // and speech balloons (text objects holding their rendered picture), anti-aliased or not.
 //
-// Arg: the number of workers (0: all of them). Before timing, every band's checksum must equal the one
-// painted on a single worker; a mismatch stops with an error instead of reporting a time.
+// Arg: the number of workers (0: all of them, up to the compositor's kRasterMaxWorkers thread slots).
+// Before timing, every band's checksum must equal the one painted on a single worker; a mismatch stops
+// with an error instead of reporting a time.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_checksum.h"
+#include "engine/composite/raster.h"
 #include "platform/threads.h"
 #include "tests/vector/vector_fixture.h"
 
@@ -26,7 +28,7 @@ struct Layer {
     VectorDoc doc;
     std::vector<std::unique_ptr<CDidudVector>> objects;
     // The workers' slices live as long as the layer, as a compositor's would.
-    std::vector<CImage32> slices = std::vector<CImage32>(12);
+    std::vector<CImage32> slices = std::vector<CImage32>(kRasterMaxWorkers);
 };
 
 Layer& TheLayer() {
@@ -48,7 +50,7 @@ std::vector<uint64_t> PaintLayer(Layer& layer, int workers, bool check) {
             if (o->prop.visible) o->RenderObjectWorker(&slice, &info, worker);
         if (check) sums[static_cast<size_t>(band)] = Checksum(slice);
         else benchmark::DoNotOptimize(slice.PixelGetNC(0, 0));
-    }, workers);
+    }, workers > 0 ? workers : kRasterMaxWorkers);
     return sums;
 }
 
@@ -68,7 +70,7 @@ void BM_VectorLayerBands(benchmark::State& state) {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
     const double cpuMs = (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) * 1e-6;
     state.counters["cpu_ms_all_threads"] = cpuMs / static_cast<double>(state.iterations());
-    state.counters["workers"] = WorkersFor((kPageH + kBand - 1) / kBand, workers);
+    state.counters["workers"] = WorkersFor((kPageH + kBand - 1) / kBand, workers > 0 ? workers : kRasterMaxWorkers);
 }
 
 BENCHMARK(BM_VectorLayerBands)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

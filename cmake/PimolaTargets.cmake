@@ -33,6 +33,19 @@ else()
   set(unity_libraries_default ON)
 endif()
 option(PIMOLA_UNITY_LIBRARIES "Compile the libraries in unity batches too" ${unity_libraries_default})
+# The pixel-loop libraries keep compiling file by file in an optimised tree; the rest batch in every tree.
+# Inside a batched library, the sub-folders of its hot loops (the compositor, the view's drawing) stay apart.
+set(PIMOLA_UNITY_HOT_LIBRARIES platform textcodec core tiles algorithms brush)
+set(PIMOLA_UNITY_HOT_FOLDERS "/(engine/composite|view/draw|view/tile_cache|view/texmap)/")
+
+# Test code is checks around calls into the libraries: -O1 compiles it a third faster than the release
+# flags and runs it about as fast; under the sanitizers -O0 compiles faster still, and the libraries it
+# calls keep their -O1.
+if(PIMOLA_SANITIZE)
+  set(PIMOLA_TEST_OPT -O0)
+else()
+  set(PIMOLA_TEST_OPT -O1)
+endif()
 
 # pimola_unity(<target>)
 # Batches the target's sources. A file whose text would reach into the files after it in a batch (a using-
@@ -93,15 +106,43 @@ function(pimola_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC pimola_options ${ARG_DEPS})
-  if(PIMOLA_UNITY_LIBRARIES)
+  if(PIMOLA_UNITY_LIBRARIES OR NOT name IN_LIST PIMOLA_UNITY_HOT_LIBRARIES)
+    set(PIMOLA_UNITY_SKIP "${PIMOLA_UNITY_HOT_FOLDERS}")
     pimola_unity(${name})
   endif()
-  if(PIMOLA_FUZZ)
-    # Coverage for the fuzzers: without it libFuzzer sees only the edges of its target's own file. The
-    # libraries' other users (the tests) get the no-op callbacks of the sanitizer runtime.
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  pimola_fuzz_coverage(${name})
+  # The standard headers come precompiled, shared by every library built with the plain flags; Qt's
+  # libraries (their own defines, -fPIC) take a header of their own. A file with options of its own
+  # parses the headers itself, since a precompiled header only fits the flags it was made with.
+  if(NOT ARG_DEPS MATCHES "Qt6::|toolkit")
+    target_precompile_headers(${name} REUSE_FROM pimola_library_pch)
+    foreach(src ${sources})
+      get_source_file_property(own ${src} COMPILE_OPTIONS)
+      if(own)
+        set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endforeach()
   endif()
 endfunction()
+
+# Coverage for the fuzzers: without it libFuzzer sees only the edges of its target's own file. The
+# libraries' other users (the tests) get the no-op callbacks of the sanitizer runtime.
+function(pimola_fuzz_coverage target)
+  if(PIMOLA_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# The Qt headers the toolkit's files include most, precompiled for the toolkit and its tests.
+set(PIMOLA_QT_PCH_HEADERS <QApplication> <QCoreApplication> <QGuiApplication> <QImage> <QKeyEvent> <QMdiArea>
+    <QMdiSubWindow> <QMenu> <QMenuBar> <QMouseEvent> <QPainter> <QPointer> <QScreen> <QString> <QTimer>
+    <QWidget>)
+
+# The standard headers most library files include.
+set(PIMOLA_LIBRARY_PCH_HEADERS <algorithm> <array> <atomic> <cmath> <cstdint> <cstdlib> <cstring> <functional>
+    <limits> <memory> <mutex> <optional> <string> <string_view> <utility> <vector>)
+pimola_shared_pch(pimola_library_pch HEADERS ${PIMOLA_LIBRARY_PCH_HEADERS} LINK pimola_options)
+pimola_fuzz_coverage(pimola_library_pch)
 
 # pimola_tests(<folder> [LABEL engine|gui|interop] [DEPS ...] [SOURCES ...])
 # One GoogleTest binary per folder of tests/, discovered by CTest; SOURCES, when given, replaces the
@@ -117,23 +158,25 @@ function(pimola_tests name)
     return()
   endif()
   set(target test_${name})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL engine)
+  endif()
+  # The sanitizer tree runs the engine's tests only; the others are not built there.
+  if(PIMOLA_SANITIZE AND NOT ARG_LABEL STREQUAL "engine")
+    return()
+  endif()
   add_executable(${target} ${sources})
-  # Test code is checks around calls into the optimised libraries: -O1 compiles it a third faster and runs
-  # it about as fast. (The sanitizer tree is -O1 already.)
-  target_compile_options(${target} PRIVATE -O1)
+  target_compile_options(${target} PRIVATE ${PIMOLA_TEST_OPT})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} pimola_test_source_dir GTest::gtest GTest::gtest_main
                         GTest::gmock)
   # The shared header fits the flags of the engine's tests; Qt's tests (their own defines, -fPIC) build
   # their own.
   if(ARG_DEPS MATCHES "toolkit|Qt")
-    target_precompile_headers(${target} PRIVATE ${PIMOLA_TEST_PCH_HEADERS})
+    target_precompile_headers(${target} PRIVATE ${PIMOLA_TEST_PCH_HEADERS} ${PIMOLA_QT_PCH_HEADERS})
   else()
     target_precompile_headers(${target} REUSE_FROM pimola_test_pch)
   endif()
   pimola_unity(${target})
-  if(NOT ARG_LABEL)
-    set(ARG_LABEL engine)
-  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -99,10 +99,11 @@ TShortCut TextToShortCut(const UnicodeString& text) {
 UnicodeString ShortCutToText(TShortCut shortCut) {
     const UnicodeString name = KeyNameOf(shortCut & 0xFF);
     if (name.empty()) return {};
+    // Lengths spelled out: GCC 12 warns falsely (stringop-overread) on appended literals in a unity batch.
     UnicodeString text;
-    if (shortCut & scShift) text += u"Shift+";
-    if (shortCut & scCtrl) text += u"Ctrl+";
-    if (shortCut & scAlt) text += u"Alt+";
+    if (shortCut & scShift) text.append(u"Shift+", 6);
+    if (shortCut & scCtrl) text.append(u"Ctrl+", 5);
+    if (shortCut & scAlt) text.append(u"Alt+", 4);
     return text + name;
 }
 

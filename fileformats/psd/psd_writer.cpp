@@ -183,7 +183,9 @@ void CWriter::AddLayer(const CDidudLayer* l) {
 void CWriter::BuildRecords() {
     if (!doc_.checkerBG) {
         TRecord bg;
-        bg.name = u"BG";
+        // With the length spelled out: GCC 12 warns falsely (stringop-overread) on the plain assignment
+        // once the standard headers come precompiled.
+        bg.name.assign(u"BG", 2);
         bg.source.kind = TSource::kUniform;
         bg.source.colour = MakeBpp32(255, doc_.bgColor.R(), doc_.bgColor.G(), doc_.bgColor.B());
         bg.source.rect = NRECT(0, 0, doc_.width, doc_.height);
