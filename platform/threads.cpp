@@ -26,6 +26,8 @@
 // thread.
 #include "platform/threads.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -387,12 +389,22 @@ void SpinPause() {
 
 void SetWorkerLimit(int workers) { gWorkerLimit = workers; }
 
+int AllowedProcessorCount() {
+    // The processors this process may run on, not all the machine's: a pool larger than its share of a
+    // container or a pinned process spins threads that have no processor to run on.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int allowed = CPU_COUNT(&set);
+        if (allowed > 0) return allowed;
+    }
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(n);
+}
+
 int NProcessorNum() {
     // Asked once: the C library asks the system on every call, and the automatic disc fills ask per stamp.
-    static const int count = [] {
-        const unsigned n = std::thread::hardware_concurrency();
-        return n == 0 ? 1 : static_cast<int>(n);
-    }();
+    static const int count = AllowedProcessorCount();
     return count;
 }
 

@@ -15,8 +15,10 @@
 
 namespace vuvo {
 
-// The number of processors, at least 1.
+// The number of processors this process may run on (its affinity mask), at least 1; asked once.
 int NProcessorNum();
+// The same asked anew, for a process whose mask changed.
+int AllowedProcessorCount();
 
 // Runs work(0) .. work(count - 1) and returns when all have finished. count <= 1 runs on the calling
 // thread.

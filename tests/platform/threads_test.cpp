@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -17,6 +21,23 @@ namespace {
 void Busy() { std::this_thread::sleep_for(std::chrono::microseconds(300)); }
 
 TEST(Threads, ProcessorCountIsAtLeastOne) { EXPECT_GE(NProcessorNum(), 1); }
+
+// A process pinned to fewer processors (taskset, a container's share) sizes its pool to them.
+TEST(Threads, ProcessorCountFollowsTheAffinityMask) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &one);
+        if (sched_setaffinity(0, sizeof(one), &one) != 0) _exit(3);
+        _exit(AllowedProcessorCount() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 TEST(Threads, EveryBandRunsOnceAndTheCallerRunsOne) {
     const auto caller = std::this_thread::get_id();
