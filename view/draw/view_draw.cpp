@@ -278,7 +278,7 @@ void CDidudViewDraw::DrawLayers(CImage32* canvas, const NRECT& rect, int level, 
                 CTexmapInfo info;
                 info.color = layer->color;
                 info.opacity = 255;
-                info.mode = sampling;
+                info.sampling = sampling;
                 DrawFloatingBand(&temp, -bandTop, floating_, *floating, info);
                 drawWhole(&temp);
             }
