@@ -178,6 +178,7 @@ TEST(BrushStamp, FillsReadTheirFlagsFromTheNamedFields) {
             ASSERT_TRUE(dst.Resize(40, 20));
             FillRect8(dst, 0, 0, 40, 20, 255);
             CImage8 empty(40, 20);
+            empty.Fill(TBpp8{0});
             const TFingerSource<CImage8> src{&empty, 0, 0, 40, 20};
             CCircleInfo<TBpp8> ci;
             ci.opacity = 250;
