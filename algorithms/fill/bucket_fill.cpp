@@ -72,7 +72,9 @@ bool Scan(const Ref& ref, const CImageTile8* bridges, CImageTile8* result, int s
         lx0 = std::max(lx0, limit->x);
         lx1 = std::min<int64_t>(lx1, int64_t{limit->x} + limit->w);
         ly0 = std::max(ly0, limit->y);
-        ly1 = std::min<int64_t>(ly1, int64_t{limit->y} + limit->h);
+        // Rows run to L.y + L.h inclusive, one past the rectangle, as the bucket has always filled; the
+        // selection that the limit comes from masks that row off when the colour is committed.
+        ly1 = std::min<int64_t>(ly1, int64_t{limit->y} + limit->h + 1);
     }
     const TiledRef<CImageTile8> bridgeRef(bridges != nullptr ? *bridges : *result);
     auto bridge = [&](int x, int y) { return bridges != nullptr && bridgeRef.Get(x, y) != 0; };

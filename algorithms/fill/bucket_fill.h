@@ -5,8 +5,8 @@
 //
 // Every form answers false, leaving the result untouched, for a seed outside the reference and for a fill
 // value of 0 (a 0 would make every filled pixel look unvisited and the seeds grow without end). A limit
-// rectangle is clipped to the reference; rows and columns outside it are never filled, so a seed outside
-// it fills nothing.
+// rectangle L is clipped to the reference; only columns L.x .. L.x + L.w - 1 and rows L.y .. L.y + L.h
+// (both ends) are filled, so a seed outside them fills nothing.
 #pragma once
 
 #include <functional>

@@ -51,7 +51,7 @@ bool Map(TTiled* dst, const TTiled* src, const CTexMapVertex* polygon, const CTe
     const int ymax = static_cast<int>(std::clamp(std::trunc(hi), 0.0, static_cast<double>(dst->height - 1)));
     CTexMapSide sides;
     for (int i = 0; i < n; ++i) sides.Add(&v[i], &v[(i + 1) % n]);
-    const int sampling = info->mode;
+    const int sampling = info->sampling;
     const bool filtered = sampling == kBilinear || sampling == kBicubic;
     for (int y = ymin; y <= ymax; ++y) {
         double xs[2], us[2], vs[2];

@@ -1,7 +1,7 @@
 // Texture mapping of a convex polygon of up to four corners from a source tiled image into a destination of
 // the same kind: the primitive under the layer transform, the free and mesh warps and the placing of
 // materials. Each corner carries its destination position and its source position; rows are walked in 16.16
-// source steps with nearest, bilinear or bicubic sampling (CTexmapInfo::mode 0, 1, 2). The writers compose
+// source steps with nearest, bilinear or bicubic sampling (CTexmapInfo::sampling 0, 1, 2). The writers compose
 // over what the destination holds; tiles are made only where a texel changes a cell.
 #pragma once
 

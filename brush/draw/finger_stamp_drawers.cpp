@@ -41,7 +41,9 @@ void CDidudBrush::DrawFinger(CDidudBrushParam& param, double dist, bool& drawn) 
     ci32.opacity = opacity;
     ci32.antialias = param.info->antialias;
     ci32.samples = 3;
-    ci32.maximum = true;
+    ci32.maximum = false;
+    ci32.compose = true;
+    ci32.unite = false;
     ci32.fade = true;
     ci32.fadePower = 1.0;
     const int lx = static_cast<int>(std::clamp(lastX_, -33554432.0, 33554432.0));
@@ -65,7 +67,9 @@ void CDidudBrush::DrawFinger(CDidudBrushParam& param, double dist, bool& drawn) 
         ci8.opacity = opacity;
         ci8.antialias = param.info->antialias;
         ci8.samples = 3;
-        ci8.maximum = true;
+        ci8.maximum = false;
+        ci8.compose = true;
+        ci8.unite = false;
         ci8.fade = true;
         ci8.fadePower = 1.0;
         const NRECT sq = FingerSquare(lastX_, lastY_, r, layer8_->width, layer8_->height);
@@ -98,6 +102,7 @@ void CDidudBrush::DrawStamp(CDidudBrushParam& param, double dist, bool& drawn) {
         ci.samples = param.resolution;
         ci.sampleStepX = param.stepX;
         ci.sampleStepY = param.stepY;
+        // Overlapping stamps keep the larger coverage, as the pen's do, so the opacity holds along a stroke.
         ci.maximum = true;
         ci.fade = brush->softEdge;
         ci.fadePower = 1.0;
@@ -113,7 +118,9 @@ void CDidudBrush::DrawStamp(CDidudBrushParam& param, double dist, bool& drawn) {
         ci.opacity = Opacity(param);
         ci.antialias = info.antialias;
         ci.samples = 4;
-        ci.maximum = true;
+        ci.maximum = false;
+        ci.compose = true;
+        ci.unite = false;
         ci.fade = brush->softEdge;
         ci.fadePower = 1.0;
         ci.dither = info.dither;
@@ -125,7 +132,9 @@ void CDidudBrush::DrawStamp(CDidudBrushParam& param, double dist, bool& drawn) {
         ci.opacity = Opacity(param);
         ci.antialias = info.antialias;
         ci.samples = 4;
-        ci.maximum = true;
+        ci.maximum = false;
+        ci.compose = true;
+        ci.unite = false;
         ci.fade = brush->softEdge;
         ci.fadePower = 1.0;
         ci.dither = info.dither;

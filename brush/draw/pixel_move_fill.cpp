@@ -180,7 +180,7 @@ bool StampFill(Tiled* dst, const CImageTile8* mask, int maskX, int maskY, double
             const P old = dst->PixelGet(px, py);
             P out = old;
             if constexpr (std::is_same_v<P, TBpp1>) {
-                if (!info->maximum || A >= 128) out = s;
+                if (!info->compose || A >= 128) out = s;
             } else {
                 out.c = static_cast<uint8_t>(Div255(old.c * (255 - A) + s.c * A));
             }
@@ -188,9 +188,8 @@ bool StampFill(Tiled* dst, const CImageTile8* mask, int maskX, int maskY, double
             P* row = dst->CachePush(px, py, 1);
             if (row == nullptr) continue;
             if constexpr (std::is_same_v<P, TBpp1>) {
-                // 1-bit rows are packed, the leftmost pixel in the highest bit.
                 uint8_t& byte = row[px >> 3].c;
-                const uint8_t bit = static_cast<uint8_t>(0x80u >> (px & 7));
+                const uint8_t bit = static_cast<uint8_t>(1u << (px & 7));
                 byte = static_cast<uint8_t>(out.c & 1 ? byte | bit : byte & ~bit);
             } else {
                 row[px] = out;
@@ -210,7 +209,7 @@ bool FillCircleFinger32(CImageTile32* dst, const CImageTile8* mask, const TFinge
     const int iy = static_cast<int>(std::clamp(y, -kMaxCentre, kMaxCentre));
     return WalkDisc(dst->width, dst->height, x, y, r, *info, 8, true, [&](int py, const TDiscWalk& walk) {
         const int64_t my = int64_t{py} + maskY;
-        if (MaskRowOutside(mask, my)) return;
+        if (!info->compose || MaskRowOutside(mask, my)) return;
         TBpp32* out = dst->CachePush(walk.bx, py, walk.bw);
         if (out == nullptr) return;
         for (int i = 0; i < walk.bw; ++i) {
@@ -257,7 +256,7 @@ bool FillCircleFinger8(CImageTile8* dst, const CImageTile8* mask, const TFingerS
             const int v = FingerWeight(mask, px + maskX, static_cast<int>(my), walk.weight[i], walk.coverage[i]);
             if (v <= 0) continue;
             TBpp8& d = out[px];
-            if (info->unite && d.c == 255) continue;
+            if (info->maximum && d.c == 255) continue;
             const TBpp8 s = SourcePixel(src, int64_t{px} + srcX - ix, int64_t{py} + srcY - iy);
             if (info->dither) {
                 if (DitherTableGet(px, py) > v) continue;

@@ -23,7 +23,8 @@ struct TFingerSource {
 
 // The smudge fills: the disc of radius r at (x, y) takes the source around (srcX, srcY); the mask pixel of
 // (px, py) is at (px + maskX, py + maskY). False when the radius is out of range (r <= 0 or > 2000), the
-// disc misses the image or there is no source picture.
+// disc misses the image or there is no source picture. Of the record's flags, `compose` must be set for the
+// 32-bit fill to write anything, and `maximum` makes the 8-bit fill leave pixels at 255 alone.
 bool FillCircleFinger32(CImageTile32* dst, const CImageTile8* mask, const TFingerSource<CImage32>& src, int srcX,
                         int srcY, int maskX, int maskY, double x, double y, double r,
                         const CCircleInfo<TBpp32>* info, bool protectAlpha);
@@ -32,6 +33,8 @@ bool FillCircleFinger8(CImageTile8* dst, const CImageTile8* mask, const TFingerS
 
 // The clone fill: every pixel (px, py) of the disc mixes in the image's own pixel at (px + dx, py + dy),
 // both wrapped into the image. Pixel by pixel, so a source this call already rewrote is read rewritten.
+// On 1-bit tiles a pixel takes the source's bit where its weight reaches 128 with `compose` set, and
+// wherever the disc reaches without it.
 bool FillCircleStamp(CImageTile8* dst, const CImageTile8* mask, int maskX, int maskY, double x, double y, double r,
                      const CCircleInfo<TBpp8>* info, int dx, int dy);
 bool FillCircleStamp(CImageTile1* dst, const CImageTile8* mask, int maskX, int maskY, double x, double y, double r,

@@ -29,7 +29,8 @@ std::string BrushPreview(const CBrushInfo* info, CImage32* image, uint32_t seed,
         const double m = 0.95 * w;
         if (brush.type == btBlur || brush.type == btFinger) {
             CImage32 checker(w, h);
-            checker.FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFF404040u}, 4);
+            // FillChecker takes the period: two cells.
+            checker.FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFF404040u}, 2 * 4);
             CBltInfo<TBpp32> copy;
             BltT(&copy, &layer, 0, 0, &checker, 0, 0, w, h);
             BltT(&copy, &before, 0, 0, &checker, 0, 0, w, h);
@@ -72,7 +73,8 @@ std::string BrushPreview(const CBrushInfo* info, CImage32* image, uint32_t seed,
         }
         host.SetPreview(false);
     }
-    image->FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFFE8E8E8u}, 5, 0, 0);
+    // Cells of 5 pixels: a period of 10.
+    image->FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFFE8E8E8u}, 2 * 5, 0, 0);
     CBltInfo<TBpp32> blend;
     blend.operation = kBltNormalDA;
     BltP(&blend, image, 0, 0, &layer, 0, 0, w, h);

@@ -545,6 +545,7 @@ void CBrushScript::SetLang(const std::string& code) { LangCode() = code; }
 const std::string& CBrushScript::GetLang() { return LangCode(); }
 
 std::u16string CBrushScript::ResolvePath(const std::u16string& name, std::string* why) {
+    // Only bare names: a separator or a leading ".." in a brush record would run a file outside the folder.
     const bool bare = !name.empty() && name.find_first_of(u"/\\") == std::u16string::npos && name != u"." &&
                       name != u".." && name.find(u'\0') == std::u16string::npos && name.find(u"..") != 0;
     if (!bare) {

@@ -304,7 +304,7 @@ void CDidudLayerOverlay::DrawImage(const CDidudLayerOverlayData& m) {
     const CImageTile32* src = k == 0 ? &m.image : m.mipmap.Level(k);
     if (src == nullptr) return;
     CTexmapInfo info;
-    info.mode = 2;
+    info.sampling = 2;
     Texmap(&image, cx, cy, m.rot, m.mulx / f, m.muly / f, src, 0, 0, src->width, src->height, &info);
 }
 
@@ -408,7 +408,7 @@ void CDidudLayerOverlay::UpdateMoving(double zoom) {
     if (target == nullptr) return;
     target->Clear();
     CTexmapInfo info;
-    info.mode = 0;
+    info.sampling = 0;
     for (int i = 0; i < materials.count; ++i) {
         const CDidudLayerOverlayData& m = *materials.items[i];
         if (m.kind != kMaterialImage) continue;

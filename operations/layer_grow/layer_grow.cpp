@@ -66,6 +66,7 @@ void Grow(const COperationContext& context, int n, bool rounded, bool grow, cons
     TOperationTarget t;
     if (!OperationTarget(context, &t)) return;
     const CEditLock lock;
+    // The lock guards a layer against every edit, these menu commands included.
     if (!lock || t.layer == nullptr || t.layer->locked) return;
     CDidudLayer* layer = t.layer;
     if (layer->type == kLayer1) {
@@ -90,6 +91,7 @@ void EventLayerHomogen(const COperationContext& context, uint8_t density, TProgr
     TOperationTarget t;
     if (!OperationTarget(context, &t)) return;
     const CEditLock lock;
+    // The lock guards a layer against every edit, these menu commands included.
     if (!lock || t.layer == nullptr || t.layer->locked) return;
     CDidudLayer* layer = t.layer;
     if (layer->type == kLayer8) {

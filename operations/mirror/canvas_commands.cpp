@@ -41,6 +41,8 @@ bool ValidRotation(int argument) { return argument >= kRotateRight && argument <
 std::string RotateLabel(int argument) { return ValidRotation(argument) ? kRotations[argument].label : ""; }
 
 int EventRotate(const COperationContext& context, int argument) {
+    // An unknown argument turns nothing, so it neither marks the document edited nor asks for a redraw: an
+    // unchanged document would otherwise ask to be saved.
     if (context.engine == nullptr || context.undo == nullptr || !ValidRotation(argument)) return 0;
     const CWaitCursor wait;
     const TRotation& r = kRotations[argument];

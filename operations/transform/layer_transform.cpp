@@ -238,7 +238,7 @@ int EventLayerTransform(const COperationContext& context, CDidudViewFloating* fl
     CTexmapInfo info;
     info.color = Bpp32(0xFF000000);
     info.opacity = 255;
-    info.mode = sampling;
+    info.sampling = sampling;
     CDidudSelect* select = doc.ActiveSelect();
     CImageTile8* mask = select != nullptr && SelectionPresent(select->mask) ? &select->mask : nullptr;
 
@@ -268,7 +268,7 @@ int EventLayerTransform(const COperationContext& context, CDidudViewFloating* fl
                 CommitImage(&layer->image8, &floating->floating8, &floating->mip8, mask, r, lx, ly, m);
                 break;
             default:
-                m.info.mode = 0;
+                m.info.sampling = 0;
                 CommitImage(&layer->image1, &floating->floating1, nullptr, mask, r, lx, ly, m);
                 break;
         }

@@ -81,21 +81,25 @@ TEST(BucketFill, RefusesZeroValueAndSeedsOutside) {
 }
 
 TEST(BucketFill, LimitIsClippedAndNeverCrossed) {
-    const Mask ref = FromText({"......", "......", "......", "......"});
+    const Mask ref = FromText({"......", "......", "......", "......", "......"});
     struct Case {
         NRECT limit;
         int x, y;
         std::vector<std::string> want;
     };
+    // Columns L.x .. L.x + L.w - 1 are used, rows L.y .. L.y + L.h: the row below the rectangle too.
     const std::vector<Case> cases = {
-        {NRECT(1, 1, 3, 2), 2, 1, {"......", ".###..", ".###..", "......"}},
+        {NRECT(1, 1, 3, 2), 2, 1, {"......", ".###..", ".###..", ".###..", "......"}},
+        // A seed on that last row fills.
+        {NRECT(0, 0, 6, 2), 5, 2, {"######", "######", "######", "......", "......"}},
         // Reaching far past the image: clipped, no wrap or overflow.
-        {NRECT(-5, 2, 0x7FFFFFF0, 0x7FFFFFF0), 0, 3, {"......", "......", "######", "######"}},
+        {NRECT(-5, 2, 0x7FFFFFF0, 0x7FFFFFF0), 0, 3, {"......", "......", "######", "######", "######"}},
         // A seed outside the limit fills nothing.
-        {NRECT(3, 0, 3, 4), 0, 0, {"......", "......", "......", "......"}},
+        {NRECT(3, 0, 3, 4), 0, 0, {"......", "......", "......", "......", "......"}},
+        {NRECT(0, 0, 6, 2), 0, 3, {"......", "......", "......", "......", "......"}},
     };
     for (const Case& c : cases) {
-        Mask out = Empty(6, 4);
+        Mask out = Empty(6, 5);
         EXPECT_TRUE(FillBucket(*ref, out.get(), c.x, c.y, TBpp8{255}, &c.limit));
         EXPECT_EQ(ToText(*out), c.want) << c.limit.x << "," << c.limit.y;
     }

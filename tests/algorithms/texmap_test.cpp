@@ -39,7 +39,7 @@ TEST(Texmap, TwoByTwoSourceBecomesFourBlocksWithNearestSampling) {
 
     CImageTile32 soft;
     soft.Resize(200, 200);
-    info.mode = 1;
+    info.sampling = 1;
     ASSERT_TRUE(Texmap(&soft, &src, &quad, &info));
     EXPECT_LT(soft.PixelGet(0, 0).A(), 255);  // the border fades: samples outside the source read as 0
     const TBpp32 mid = soft.PixelGet(100, 50);
@@ -104,7 +104,7 @@ TEST(Texmap, TransparentSourceAllocatesNothing) {
     CImageTile32 dst;
     dst.Resize(300, 300);
     CTexmapInfo info;
-    info.mode = 2;
+    info.sampling = 2;
     ASSERT_TRUE(Texmap(&dst, 150, 150, 0.7, 1.3, 0.8, &src, 0, 0, 300, 300, &info));
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(dst.Tile(c, r), nullptr);
@@ -119,7 +119,7 @@ TEST(Texmap, OneBitSourcesTakeTheNearestBitWhateverTheSampling) {
         dst.Resize(20, 20);
         const CTexMapVertex quad = Square(0, 0, 20, 20, 0, 0, 2, 2);
         CTexmapInfo info;
-        info.mode = mode;
+        info.sampling = mode;
         ASSERT_TRUE(Texmap(&dst, &src, &quad, &info));
         EXPECT_EQ(dst.PixelGet(15, 15).c, 1) << mode;
         EXPECT_EQ(dst.PixelGet(5, 5).c, 0) << mode;

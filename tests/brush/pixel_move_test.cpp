@@ -9,6 +9,7 @@
 #include "core/pixel/blend_channel.h"
 #include "tests/brush/brush_fixture.h"
 #include "tiles/tile/tile_blit.h"
+#include "tiles/tile/tile_pixel_write.h"
 
 namespace vuvo {
 namespace {
@@ -82,7 +83,6 @@ TEST(BrushStamp, TheOffsetWrapsAroundTheLayer) {
     for (int x = 0; x < 64; ++x) FillRect8(image, x, 0, 1, 32, x);
     CCircleInfo<TBpp8> ci;
     ci.opacity = 255;
-    ci.maximum = true;
     ci.samples = 4;
     const struct {
         int dx, dy;
@@ -104,6 +104,118 @@ TEST(BrushStamp, TheOffsetWrapsAroundTheLayer) {
     EXPECT_FALSE(FillCircleStamp(&image, nullptr, 0, 0, -100, 10, 5.0, &ci, 1, 1));
 }
 
+// The same scattered ink on a 1-bit and an 8-bit layer (255 for a set bit).
+void ScatterInk(CImageTile1& bits, CImageTile8& bytes) {
+    uint32_t state = 12345u;
+    for (int y = 0; y < bits.height; ++y)
+        for (int x = 0; x < bits.width; ++x) {
+            state = state * 1103515245u + 12345u;
+            const bool ink = (state >> 16) & 1;
+            tile_write::Store(&bits, x, y, TBpp1{static_cast<uint8_t>(ink)});
+            tile_write::Store(&bytes, x, y, TBpp8{static_cast<uint8_t>(ink ? 255 : 0)});
+        }
+}
+
+TEST(BrushStamp, BitLayerCloneMatchesTheByteLayerPixelForPixel) {
+    // The source lies right of the disc's box, so no source pixel is rewritten during the call and the 8-bit
+    // result, cut at 128, is exactly what the 1-bit clone must give: the bit of the source where the weight
+    // reaches 128, the old bit elsewhere. Every offset within a byte and both sides of the 1-bit limit.
+    for (int opacity : {255, 181, 180}) {
+        for (int offset = 0; offset < 8; ++offset) {
+            SCOPED_TRACE(testing::Message() << "opacity " << opacity << ", x offset " << offset);
+            CImageTile1 bits;
+            CImageTile8 bytes;
+            ASSERT_TRUE(bits.Resize(64, 32));
+            ASSERT_TRUE(bytes.Resize(64, 32));
+            ScatterInk(bits, bytes);
+            CImageTile1 before;
+            before.Copy(bits);
+            CCircleInfo<TBpp1> ci1;
+            CCircleInfo<TBpp8> ci8;
+            ci1.opacity = ci8.opacity = static_cast<uint8_t>(opacity);
+            ci1.samples = ci8.samples = 4;
+            const double cx = 16.0 + offset + 0.3, cy = 12.6, r = 6.5;
+            ASSERT_TRUE(FillCircleStamp(&bits, nullptr, 0, 0, cx, cy, r, &ci1, 24, 3));
+            ASSERT_TRUE(FillCircleStamp(&bytes, nullptr, 0, 0, cx, cy, r, &ci8, 24, 3));
+            int changed = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const int expected = bytes.PixelGet(x, y).c >= 128 ? 1 : 0;
+                    ASSERT_EQ(bits.PixelGet(x, y).c, expected) << "at " << x << ", " << y;
+                    changed += expected != before.PixelGet(x, y).c;
+                }
+            // From opacity 181 on whole pixels copy; at 180 no pixel reaches the weight 128.
+            if (opacity >= 181)
+                EXPECT_GT(changed, 20);
+            else
+                EXPECT_EQ(changed, 0);
+        }
+    }
+}
+
+TEST(BrushStamp, FillsReadTheirFlagsFromTheNamedFields) {
+    // The clone's write rule on 1-bit layers and the finger's two flags each come from one field of the disc
+    // record; the other field is set the opposite way so that reading it gives a different picture.
+    {  // 1-bit clone at opacity 128: whole pixels weigh 64, copied only without compose
+        for (const bool compose : {true, false}) {
+            SCOPED_TRACE(compose);
+            CImageTile1 bits;
+            ASSERT_TRUE(bits.Resize(40, 20));
+            FillRect1(bits, 20, 0, 20, 20, 1);
+            CCircleInfo<TBpp1> ci;
+            ci.opacity = 128;
+            ci.samples = 4;
+            ci.compose = compose;
+            ci.maximum = !compose;
+            ASSERT_TRUE(FillCircleStamp(&bits, nullptr, 0, 0, 8.5, 10.5, 5.0, &ci, 20, 0));
+            EXPECT_EQ(bits.PixelGet(8, 10).c, compose ? 0 : 1);
+        }
+    }
+    {  // 8-bit finger: maximum leaves full ink alone; unite plays no part
+        for (const bool maximum : {true, false}) {
+            SCOPED_TRACE(maximum);
+            CImageTile8 dst;
+            ASSERT_TRUE(dst.Resize(40, 20));
+            FillRect8(dst, 0, 0, 40, 20, 255);
+            CImage8 empty(40, 20);
+            empty.Fill(TBpp8{0});
+            const TFingerSource<CImage8> src{&empty, 0, 0, 40, 20};
+            CCircleInfo<TBpp8> ci;
+            ci.opacity = 250;
+            ci.samples = 3;
+            ci.fade = true;
+            ci.maximum = maximum;
+            ci.unite = !maximum;
+            ASSERT_TRUE(FillCircleFinger8(&dst, nullptr, src, 20, 10, 0, 0, 20.5, 10.5, 6.0, &ci));
+            if (maximum)
+                EXPECT_EQ(dst.PixelGet(20, 10).c, 255);
+            else
+                EXPECT_LT(dst.PixelGet(20, 10).c, 20);
+        }
+    }
+    {  // 32-bit finger: writes only with compose
+        for (const bool compose : {true, false}) {
+            SCOPED_TRACE(compose);
+            CImageTile32 dst;
+            ASSERT_TRUE(dst.Resize(40, 20));
+            CFillInfo<TBpp32> f;
+            f.color = MakeBpp32(255, 0, 0, 255);
+            dst.Fill(&f, 0, 0, 40, 20);
+            CImage32 red(40, 20);
+            red.Fill(MakeBpp32(255, 255, 0, 0));
+            const TFingerSource<CImage32> src{&red, 0, 0, 40, 20};
+            CCircleInfo<TBpp32> ci;
+            ci.opacity = 250;
+            ci.samples = 3;
+            ci.fade = true;
+            ci.compose = compose;
+            ci.maximum = !compose;
+            ASSERT_TRUE(FillCircleFinger32(&dst, nullptr, src, 20, 10, 0, 0, 20.5, 10.5, 6.0, &ci, false));
+            EXPECT_EQ(dst.PixelGet(20, 10).R() > 200, compose);
+        }
+    }
+}
+
 // The finger stroke, stamp by stamp, against the fill with the whole layer as its source.
 void ReplayFinger(const CImageTile8& start, const std::vector<CDidudBrushParam>& stamps, TPt first, int opacity,
                   CImageTile8* out) {
@@ -118,7 +230,6 @@ void ReplayFinger(const CImageTile8& start, const std::vector<CDidudBrushParam>&
         CCircleInfo<TBpp8> ci;
         ci.opacity = static_cast<uint8_t>(opacity);
         ci.samples = 3;
-        ci.maximum = true;
         ci.fade = true;
         const TFingerSource<CImage8> src{&whole, 0, 0, out->width, out->height};
         FillCircleFinger8(out, nullptr, src, static_cast<int>(lastX), static_cast<int>(lastY), 0, 0, p.x, p.y,

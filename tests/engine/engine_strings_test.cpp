@@ -46,6 +46,10 @@ TEST_F(EngineStringsTest, TextsInTheThreeLanguages) {
         {kLanguageChinese, 97, u"经过 Ink 秒"}, {kLanguageJapanese, 100, u"乗算"}, {kLanguageChinese, 101, u"线性减淡/发光"},
         {kLanguageEnglish, 117, u"Stencil"}, {kLanguageChinese, 117, u"反向蒙版"}, {kLanguageEnglish, 28, u"Layer"},
         {kLanguageChinese, 29, u"文件夹"}, {kLanguageEnglish, 34, u"Draw Selection Outline "},
+        // The Chinese table names six blend modes with their English words.
+        {kLanguageChinese, 109, u"加深"}, {kLanguageChinese, 110, u"Soft Light"}, {kLanguageChinese, 111, u"Hard Light"},
+        {kLanguageChinese, 112, u"Hue"}, {kLanguageChinese, 113, u"Saturation"}, {kLanguageChinese, 114, u"Color"},
+        {kLanguageChinese, 115, u"Luminosity"},
         // A language the tables do not have reads Japanese.
         {7, 28, u"レイヤー"},
     };

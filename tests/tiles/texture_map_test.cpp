@@ -171,6 +171,17 @@ TEST(TexelSet, PlainDestinations) {
     }
 }
 
+TEST(TexelSet, ANewRequestDrawsOpaqueBlackAtFullOpacityWithNearestSampling) {
+    const CTexmapInfo info;
+    EXPECT_EQ(info.color, TBpp32{0xFF000000u});
+    EXPECT_EQ(info.opacity, 255);
+    EXPECT_EQ(info.sampling, 0);
+    CImage32 img(1, 1);
+    img.Fill(TBpp32{0});
+    TexelSet(&img, 0, 0, TBpp8{0x80}, &info);
+    EXPECT_EQ(img.PixelGet(0, 0), TBpp32{0x80000000u});
+}
+
 TEST(TexelSet, TiledDestinationsMakeTilesOnlyWhenTheyChangeSomething) {
     CTexmapInfo info;
     CImageTile32 t32;

@@ -61,7 +61,7 @@ TEST(DisplayTexmapTest, IdentityCopiesEachPixelForNearestAndFilteredSampling) {
     for (int mode : {0, 1, 2}) {
         CImage32 dst = Clear(16, 16);
         CTexmapInfo info;
-        info.mode = mode;
+        info.sampling = mode;
         EXPECT_TRUE(Texmap(&dst, &src, &q, &info));
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) ASSERT_EQ(dst.PixelGet(x, y), src.PixelGet(x, y)) << x << "," << y << " mode " << mode;
@@ -118,7 +118,7 @@ TEST(DisplayTexmapTest, OneAndEightBitSourcesDrawTheInfoColour) {
     set.color = Bpp1(1);
     bits.Fill(&set, 1, 0, 1, 1);
     for (int mode : {0, 1, 2}) {
-        info.mode = mode;
+        info.sampling = mode;
         CImage32 dst = Clear(4, 1);
         dst.PixelSet(2, 0, Bpp32(0xFF00FF00));
         dst.PixelSet(3, 0, Bpp32(0x8000FF00));
@@ -133,7 +133,7 @@ TEST(DisplayTexmapTest, OneAndEightBitSourcesDrawTheInfoColour) {
     CFillInfo<TBpp8> half;
     half.color = Bpp8(128);
     ink.Fill(&half, 0, 0, 4, 1);
-    info.mode = 0;
+    info.sampling = 0;
     CImage32 dst = Clear(4, 1);
     Texmap(&dst, &ink, &q, &info);
     EXPECT_EQ(dst.PixelGet(2, 0), Bpp32(0x802040C0));

@@ -55,12 +55,12 @@ public:
     bool Intersection(int i, double y, double* x, double* u, double* v) const;
 };
 
-// What the texel writers read of a texture-mapping request.
+// How a texture mapping writes its texels. A new record draws opaque black at full opacity, nearest.
 struct CTexmapInfo {
-    TBpp32 color{0};
+    TBpp32 color{0xFF000000u};  // given to 8-bit and 1-bit texels; its alpha is replaced by theirs
     unsigned char opacity = 255;
-    // Sampling mode of the callers' scan loop; the writers ignore it.
-    int mode = 0;
+    // 0 nearest, 1 bilinear, 2 bicubic: read by the mappers' scan loops; the writers ignore it.
+    int sampling = 0;
 };
 
 // Plain 32-bit destination, composited with PixelSetDA and the record's opacity: a 32-bit texel as it is; an

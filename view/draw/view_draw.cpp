@@ -115,13 +115,13 @@ void CDidudViewDraw::DrawCanvas(CImage32* canvas, const NRECT& rect, int level, 
     BandBlt(&tint, canvas, ox, oy, mask);
 }
 
-void CDidudViewDraw::DrawLayers(CImage32* canvas, const NRECT& rect, int level, double scale, bool fast, int slot,
-                                int bandTop) {
+void CDidudViewDraw::DrawLayerStack(CImage32* canvas, const NRECT& rect, int level, double scale, bool fast,
+                                    int slot, int bandTop, bool stored) {
     CDidudEngine& e = *view->engine;
     const int ox = MapTo(0, rect.x, scale), oy = MapTo(0, rect.y, scale) + bandTop;
     CDidudEngineAnimation* anim = e.Animation();
     const bool animated = anim != nullptr && anim->enabled;
-    if (animated) {
+    if (animated && !stored) {
         CImageTile8* prev = LevelOf(anim->prevMip, &anim->prevInk, level);
         CImageTile8* next = LevelOf(anim->nextMip, &anim->nextInk, level);
         CBltInfo<TBpp32> info = Record(kBltNormalDA, CDidudEngineAnimation::Alpha(), anim->ColorPrev(), slot);
@@ -130,8 +130,8 @@ void CDidudViewDraw::DrawLayers(CImage32* canvas, const NRECT& rect, int level, 
         if (next && next->width > 0) BandBlt(&info, canvas, ox, oy, next);
     }
     e.InitFirstFolder(slot);
-    CDidudViewFloating* floating = view->floating.get();
-    CDidudViewFilter* filter = view->filter.get();
+    CDidudViewFloating* floating = stored ? nullptr : view->floating.get();
+    CDidudViewFilter* filter = stored ? nullptr : view->filter.get();
     const bool previewing = filter != nullptr && filter->previewing;
     const bool moving = floating != nullptr && floating->MoveMode();
     const bool transforming = floating != nullptr && floating->TransformMode();
@@ -158,8 +158,11 @@ void CDidudViewDraw::DrawLayers(CImage32* canvas, const NRECT& rect, int level, 
                 folder->SetFirstFolder(false, slot);
             }
         }
-        int x = layer->ofsx + static_cast<int>(std::floor(layer->movingX + 0.5));
-        int y = layer->ofsy + static_cast<int>(std::floor(layer->movingY + 0.5));
+        int x = layer->ofsx, y = layer->ofsy;
+        if (!stored) {
+            x += static_cast<int>(std::floor(layer->movingX + 0.5));
+            y += static_cast<int>(std::floor(layer->movingY + 0.5));
+        }
         if (layer->type == kLayerText) x += layer->tofsx, y += layer->tofsy;
         const int px = MapTo(x, rect.x, scale), py = MapTo(y, rect.y, scale) + bandTop;
         if (animated && !anim->LayerVisible(i)) visible = false;
@@ -196,7 +199,7 @@ void CDidudViewDraw::DrawLayers(CImage32* canvas, const NRECT& rect, int level, 
             case kLayerFolder: kind = kKindFolder; break;
             case kLayer1: kind = kKind1; break;
             case kLayer8:
-                kind = layer->halftoneType == 0 || previewing || transforming ? kKind8 : kKind1;
+                kind = stored || layer->halftoneType == 0 || previewing || transforming ? kKind8 : kKind1;
                 break;
             default: break;
         }
@@ -228,6 +231,12 @@ void CDidudViewDraw::DrawLayers(CImage32* canvas, const NRECT& rect, int level, 
             if (!src.Empty()) {
                 src.Draw(rec, dst, px, py);
                 if (mode == kDrawBase) AddDirtyRect(dirty, Covered(dst, px, py, src.Width(), src.Height()));
+            } else if (kind == kKindVector && stored) {
+                if (layer->navi.width > 0) {
+                    dst->Blt(rec, px, py, &layer->navi);
+                    if (mode == kDrawBase)
+                        AddDirtyRect(dirty, Covered(dst, px, py, layer->navi.width, layer->navi.height));
+                }
             } else if (kind == kKindVector && !fast && layer->vectorCache.width > 0) {
                 const int vx = MapTo(view->vectorCacheX, rect.x, scale);
                 const int vy = MapTo(view->vectorCacheY, rect.y, scale) + bandTop;
@@ -278,7 +287,7 @@ void CDidudViewDraw::DrawLayers(CImage32* canvas, const NRECT& rect, int level, 
                 CTexmapInfo info;
                 info.color = layer->color;
                 info.opacity = 255;
-                info.mode = sampling;
+                info.sampling = sampling;
                 DrawFloatingBand(&temp, -bandTop, floating_, *floating, info);
                 drawWhole(&temp);
             }

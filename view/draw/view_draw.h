@@ -39,7 +39,15 @@ public:
     // added to the destination y of everything drawn (a band passes -its first row).
     void DrawCanvas(CImage32* canvas, const NRECT& rect, int level, double scale, bool fast, int slot, int bandTop);
     void DrawCanvasMT(CImage32* canvas, const NRECT& rect, int level, double scale, bool fast);
-    void DrawLayers(CImage32* canvas, const NRECT& rect, int level, double scale, bool fast, int slot, int bandTop);
+    void DrawLayers(CImage32* canvas, const NRECT& rect, int level, double scale, bool fast, int slot, int bandTop) {
+        DrawLayerStack(canvas, rect, level, scale, fast, slot, bandTop, false);
+    }
+    // The layers as the document stores them, on the calling thread: no onion skin, filter preview,
+    // floating part or drag offset, 8-bit layers by density without their screens, vector layers from
+    // their navigator images. For previews and thumbnails.
+    void DrawStoredLayers(CImage32* canvas, const NRECT& rect, int level, double scale) {
+        DrawLayerStack(canvas, rect, level, scale, false, -1, 0, true);
+    }
     // The engine's overlay images over a rendered piece.
     void DrawOverlay(CImage32* canvas, const NRECT& rect, int level, double scale);
     // Everything a transformed floating selection needs is computed once, on the calling thread, before
@@ -51,6 +59,9 @@ public:
     std::array<CImage32, kViewBands> bands;
 
 private:
+    void DrawLayerStack(CImage32* canvas, const NRECT& rect, int level, double scale, bool fast, int slot,
+                        int bandTop, bool stored);
+
     TFloatingDrawState floating_;
 };
 

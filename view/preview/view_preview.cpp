@@ -33,7 +33,7 @@ void DrawPreview(CDidudView* view, CImage32* dst, double s, TBpp32 background) {
     double rest = 1.0;
     PreviewLevel(s, &level, &rest);
     if (rest == 1.0)
-        view->draw->DrawLayers(dst, NRECT(0, 0, e->width, e->height), level, s, false, -1, 0);
+        view->draw->DrawStoredLayers(dst, NRECT(0, 0, e->width, e->height), level, s);
     if (e->checkerBG) dst->MergeColor(background);
 }
 

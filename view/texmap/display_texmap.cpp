@@ -59,7 +59,7 @@ bool Map(CImage32* dst, const TTiled* src, const CTexMapVertex* polygon, const C
     const int ymax = static_cast<int>(std::clamp(std::trunc(hi), 0.0, last));
     CTexMapSide sides;
     for (int i = 0; i < n; ++i) sides.Add(&v[i], &v[(i + 1) % n]);
-    const bool filtered = info->mode == kBilinear || info->mode == kBicubic;
+    const bool filtered = info->sampling == kBilinear || info->sampling == kBicubic;
     const double w = dst->width;
     for (int y = ymin; y <= ymax; ++y) {
         double xs[2], us[2], vs[2];
@@ -90,7 +90,7 @@ bool Map(CImage32* dst, const TTiled* src, const CTexMapVertex* polygon, const C
         }
         const int32_t dU = Fixed(du), dV = Fixed(dv);
         for (int x = first; x < end; ++x) {
-            TexelSet(dst, x, y, Sample(src, U, V, info->mode), info);
+            TexelSet(dst, x, y, Sample(src, U, V, info->sampling), info);
             // Wrapping steps would only happen past the source, where texels read as empty.
             U = static_cast<int32_t>(static_cast<uint32_t>(U) + static_cast<uint32_t>(dU));
             V = static_cast<int32_t>(static_cast<uint32_t>(V) + static_cast<uint32_t>(dV));

@@ -59,6 +59,8 @@ CImage32* CDidudViewGPU::GetCache(const TViewTileRenderer& render, int x, int y,
     *clean = false;
     const int side = Side(scale);
     const NRECT key(x, y, side, side);
+    // Looked up before anything is freed: freeing the oldest first would drop a tile on every lookup of a
+    // full cache, hits included.
     if (Entry* e = FindEntry(x, y, scale)) {
         e->useStamp = ++useCounter;
         if (e->dirty.IsNull()) {
@@ -82,6 +84,7 @@ CImage32* CDidudViewGPU::GetCache(const TViewTileRenderer& render, int x, int y,
 
 int CDidudViewGPU::CandidateCache(int x, int y, double scale) {
     const int side = Side(scale);
+    // A hit frees nothing, as in GetCache.
     if (Entry* e = FindEntry(x, y, scale)) {
         e->useStamp = ++useCounter;
         return e->dirty.IsNull() ? -1 : static_cast<int>(e - entries.data());
