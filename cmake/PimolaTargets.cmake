@@ -39,13 +39,9 @@ set(PIMOLA_UNITY_HOT_LIBRARIES platform textcodec core tiles algorithms brush)
 set(PIMOLA_UNITY_HOT_FOLDERS "/(engine/composite|view/draw|view/tile_cache|view/texmap)/")
 
 # Test code is checks around calls into the libraries: -O1 compiles it a third faster than the release
-# flags and runs it about as fast; under the sanitizers -O0 compiles faster still, and the libraries it
-# calls keep their -O1.
-if(PIMOLA_SANITIZE)
-  set(PIMOLA_TEST_OPT -O0)
-else()
-  set(PIMOLA_TEST_OPT -O1)
-endif()
+# flags and runs it about as fast. The sanitizer tree keeps -O1 for it too: at -O0 its reference loops ran
+# the engine's tests a minute longer on two processors than the build saved.
+set(PIMOLA_TEST_OPT -O1 CACHE STRING "Optimisation of the test code")
 
 # pimola_unity(<target>)
 # Batches the target's sources. A file whose text would reach into the files after it in a batch (a using-
