@@ -303,10 +303,17 @@ bool CDidudViewLayer::CanInsert(const CDidudView* cview, int target, int source,
         *forbidden = false;
         return s != nullptr;
     }
+    // A member at any depth has the folder among its ancestors; walking up costs a lookup per level where
+    // listing the folder's members would walk up from every layer of the stack.
     const CDidudLayer* t = doc->LayerAt(target);
     if (t != nullptr && t->parentId != -1) {
-        for (int member : doc->BelongLayers(source))
-            if (doc->LayerAt(member)->id == t->id) return false;
+        int32_t parentId = t->parentId;
+        for (int steps = 0; parentId != -1 && steps < doc->layers.count; ++steps) {
+            if (parentId == s->id) return false;
+            const CDidudLayer* up = doc->FindLayerByID(parentId);
+            if (up == nullptr) break;
+            parentId = up->parentId;
+        }
     }
     *forbidden = false;
     return true;
