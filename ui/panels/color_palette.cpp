@@ -28,7 +28,7 @@ TBpp32 FullHue(double degrees) {
 
 double PositiveAngle(double a) { return a < 0.0 ? a + 2.0 * std::numbers::pi : a; }
 
-void RingPixel(TBpp32* out, TBpp8 m, double angle) {
+void PaletteRingPixel(TBpp32* out, TBpp8 m, double angle) {
     if (m.c == 0) return;
     const TBpp32 c = FullHue(PositiveAngle(angle) * 360.0 / (2.0 * std::numbers::pi));
     out->c = (c.c & 0xFFFFFFu) | (uint32_t{m.c} << 24);
@@ -37,7 +37,7 @@ void RingPixel(TBpp32* out, TBpp8 m, double angle) {
 // Every pixel the mask covers takes the hue of its angle around the centre (d/2, d/2), the coverage as
 // alpha. Row half - k mirrors row half + k, and the arc tangent is odd in y, so one tangent serves both.
 // Rows from to (excluded) of the upper half, with their mirrors.
-void PaintRingColours(const CImage8& mask, CImage32* ring, int from, int to) {
+void PaletteRingColours(const CImage8& mask, CImage32* ring, int from, int to) {
     const int d = mask.width;
     const int half = d / 2;
     for (int y = from; y < to && y <= half && y < d; ++y) {
@@ -52,8 +52,8 @@ void PaintRingColours(const CImage8& mask, CImage32* ring, int from, int to) {
             const TBpp8 bottom = paired ? mb[x] : TBpp8{0};
             if (mt[x].c == 0 && bottom.c == 0) continue;
             const double t = Atan3(dy, x - half);
-            RingPixel(&ot[x], mt[x], t);
-            if (paired) RingPixel(&ob[x], bottom, -t);
+            PaletteRingPixel(&ot[x], mt[x], t);
+            if (paired) PaletteRingPixel(&ob[x], bottom, -t);
         }
     }
 }
@@ -145,7 +145,7 @@ void CColorPalette::OnResize(int w, int h) {
             for (int y = y0; y < y1; ++y) std::copy_n(rows.PixelAddressNC(0, y - y0), d, ringMask.PixelAddressNC(0, y));
         });
         RunWorkers(bands, [&](int band) {
-            PaintRingColours(ringMask, &ring, (half + 1) * band / bands, (half + 1) * (band + 1) / bands);
+            PaletteRingColours(ringMask, &ring, (half + 1) * band / bands, (half + 1) * (band + 1) / bands);
         });
     }
     // Type 1 clamps too: a marker left outside a smaller square would read as black.

@@ -35,15 +35,15 @@ constexpr TBpp32 kLayerListKey{0xFF0000FFu};
 
 // Hover parts (rendering step 3).
 enum TLayerListHover : int {
-    kHoverNone = 0,
-    kHoverVisible = 1,
-    kHoverVisibleShift = 2,
-    kHoverFolder = 3,
-    kHoverLink = 4,
+    kListHoverNone = 0,
+    kListHoverVisible = 1,
+    kListHoverVisibleShift = 2,
+    kListHoverFolder = 3,
+    kListHoverLink = 4,
 };
 
 // Drop markers.
-enum TLayerListDrop : int { kDropNone = 0, kDropIntoFolder = 1, kDropLine = 2 };
+enum TLayerListDrop : int { kListDropNone = 0, kListDropIntoFolder = 1, kListDropLine = 2 };
 
 int LayerListM(double v) { return static_cast<int>(std::trunc(v * UIMag())); }
 
@@ -351,7 +351,7 @@ void CDidudViewLayer::DrawRow(CDidudEngine& doc, const TLayerListRow& row, int r
     img.Fill(kLayerListWhite);
     if (i == active)
         img.Fill(vw, 0, W - vw, rowH, L.group != -1 ? kLayerListLinked : UIColorHighlight(), 128);
-    else if (hovered && dragSource == -1 && hoverPart == kHoverNone)
+    else if (hovered && dragSource == -1 && hoverPart == kListHoverNone)
         img.Fill(vw, 0, W - vw, rowH, UIColorHighlight(), 24);
 
     if (L.visible) {
@@ -371,9 +371,9 @@ void CDidudViewLayer::DrawRow(CDidudEngine& doc, const TLayerListRow& row, int r
     const bool linked = i == active || (g != -1 && L.group == g);
     LayerListBlit(&img, pinIcons[linked ? 0 : 1], vw, 0, kBltNormal, 255);
 
-    if (hoverPart == kHoverVisible && hovered) img.Fill(0, 0, vw, rowH, UIColorHighlight(), 24);
-    if (hoverPart == kHoverVisibleShift && !hovered) img.Fill(0, 0, vw, rowH, UIColorHighlight(), 24);
-    if (hoverPart == kHoverLink && hovered && i != active && doc.CanSetGroup(i))
+    if (hoverPart == kListHoverVisible && hovered) img.Fill(0, 0, vw, rowH, UIColorHighlight(), 24);
+    if (hoverPart == kListHoverVisibleShift && !hovered) img.Fill(0, 0, vw, rowH, UIColorHighlight(), 24);
+    if (hoverPart == kListHoverLink && hovered && i != active && doc.CanSetGroup(i))
         img.Fill(vw, 0, lw, rowH, UIColorHighlight(), 24);
 
     // Thumbnail, or the folder's icon.
@@ -381,7 +381,7 @@ void CDidudViewLayer::DrawRow(CDidudEngine& doc, const TLayerListRow& row, int r
         const CImageViewWin32* icon = folderIcons[L.OpenFolder() ? 0 : 1].get();
         if (icon != nullptr)
             LayerListBlit(&img, icon, vw + lw, rowH / 2 - icon->height / 2, kBltColorKey,
-                          hovered && hoverPart == kHoverFolder ? 196 : 255);
+                          hovered && hoverPart == kListHoverFolder ? 196 : 255);
     } else {
         const int tw = L.thumb32.width;
         const int th = L.thumb32.height;
@@ -437,7 +437,7 @@ void CDidudViewLayer::DrawRow(CDidudEngine& doc, const TLayerListRow& row, int r
     }
     if (L.draft) LayerListBlit(&img, draftIcon.get(), W - left - gw - LayerListM(15), LayerListM(6), kBltNormal, 255);
     if (L.locked) LayerListBlit(&img, lockIcon.get(), vw + lw - LayerListM(3), LayerListM(14), kBltColorKey, 255);
-    if (dragArmed && i == active && dropKind != kDropNone) img.Fill(kLayerListWhite, 128);
+    if (dragArmed && i == active && dropKind != kListDropNone) img.Fill(kLayerListWhite, 128);
 
     view.Blt(left, top, &img);
     DrawLine(&view, *previousLeft, top, W - 1, top, kLayerListLine, 255);
@@ -468,20 +468,20 @@ void CDidudViewLayer::UpdateView(HWND window, CDidudView* cview) {
     bool intoFolder = false;
     const int ins = InsertPos(cview, &intoFolder);
 
-    int hoverPart = kHoverNone;
+    int hoverPart = kListHoverNone;
     if (doc != nullptr && hoverPos >= 0 && hoverPos < n) {
         const TLayerListRow& row = rows[static_cast<size_t>(hoverPos)];
         const int x = mouseX - RowLeft(*doc, row);
         if (x >= 0 && x < VISIBLE_W())
-            hoverPart = IsKeydown(16) ? kHoverVisibleShift : kHoverVisible;
+            hoverPart = IsKeydown(16) ? kListHoverVisibleShift : kListHoverVisible;
         else if (x >= VISIBLE_W() && x < VISIBLE_W() + LINK_W())
-            hoverPart = kHoverLink;
+            hoverPart = kListHoverLink;
         else if (doc->LayerAt(row.slot)->TypeFolder() && x >= VISIBLE_W() + LINK_W() &&
                  x < VISIBLE_W() + LINK_W() + FOLDER_W())
-            hoverPart = kHoverFolder;
+            hoverPart = kListHoverFolder;
     }
 
-    int dropKind = kDropNone;
+    int dropKind = kListDropNone;
     if (ins != -1 && doc != nullptr) {
         const int target = AbsIndex(cview, rows, ins);
         bool forbidden = true;
@@ -489,7 +489,7 @@ void CDidudViewLayer::UpdateView(HWND window, CDidudView* cview) {
         if ((intoFolder || insertable) && !forbidden) {
             dropShown = true;
             const CDidudLayer* t = doc->LayerAt(target);
-            dropKind = intoFolder && t != nullptr && t->TypeFolder() ? kDropIntoFolder : kDropLine;
+            dropKind = intoFolder && t != nullptr && t->TypeFolder() ? kListDropIntoFolder : kListDropLine;
         }
     }
 
@@ -505,13 +505,13 @@ void CDidudViewLayer::UpdateView(HWND window, CDidudView* cview) {
 
     const TBpp32 marker = UIColorHighlight3();
     const int y0 = (n - ins) * rowH - BarPos();
-    if (dropKind == kDropLine) {
+    if (dropKind == kListDropLine) {
         const struct {
             int dy;
             unsigned char a;
         } lines[] = {{-5, 48}, {-4, 64}, {-3, 128}, {-2, 192}, {-1, 192}, {0, 192}, {1, 192}, {2, 128}, {3, 64}, {4, 48}};
         for (const auto& line : lines) view.Fill(0, y0 + line.dy, W, 1, marker, line.a);
-    } else if (dropKind == kDropIntoFolder) {
+    } else if (dropKind == kListDropIntoFolder) {
         const unsigned char alphas[5] = {162, 162, 128, 64, 48};
         for (int k = 0; k < 5; ++k)
             PanelFrame(&view, k, y0 - rowH + k, W - 1 - k, y0 - rowH + k + std::max(rowH - 1 - 2 * k, 1), marker,

@@ -13,14 +13,14 @@ namespace {
 
 // Columns of a row with indentation left: the indentation before it, visibility from left, link from
 // left + 20, a folder's toggle from left + 36 to left + 76, the body beyond.
-enum TPressColumn : int { kAtIndent, kAtVisible, kAtLink, kAtToggle, kAtBody };
+enum TLayerPressColumn : int { kPressAtIndent, kPressAtVisible, kPressAtLink, kPressAtToggle, kPressAtBody };
 
-int ColumnX(int left, TPressColumn column) {
+int LayerPressColumnX(int left, TLayerPressColumn column) {
     switch (column) {
-        case kAtIndent: return left - 5;
-        case kAtVisible: return left + 5;
-        case kAtLink: return left + 25;
-        case kAtToggle: return left + 45;
+        case kPressAtIndent: return left - 5;
+        case kPressAtVisible: return left + 5;
+        case kPressAtLink: return left + 25;
+        case kPressAtToggle: return left + 45;
         default: return 200;
     }
 }
@@ -29,7 +29,7 @@ TEST_F(LayerListTest, PressFlagsPerColumnAndModifier) {
     struct Case {
         const char* what;
         int row, left;
-        TPressColumn column;
+        TLayerPressColumn column;
         bool shift, ctrl, alt;
         int button;
         int flags;
@@ -37,33 +37,33 @@ TEST_F(LayerListTest, PressFlagsPerColumnAndModifier) {
         bool drag;
         int activeAfter;
     } cases[] = {
-        {"Ctrl does nothing", 0, 0, kAtBody, false, true, false, 1, 0, -1, -1, false, kB},
-        {"plain press activates and arms a drag", 0, 0, kAtBody, false, false, false, 1, 0x181, -1, -1, true, kT},
-        {"press on the active row arms a drag", 6, 0, kAtBody, false, false, false, 1, 0x100, -1, -1, true, kB},
-        {"indentation counts as the body", 4, 40, kAtIndent, false, false, false, 1, 0x181, -1, -1, true, kD},
-        {"link column reports a link", 0, 0, kAtLink, false, false, false, 1, 0xA1, kLayerEventLink, kT, false, kB},
-        {"Shift on the body reports a link", 0, 0, kAtBody, true, false, false, 1, 0x1A1, kLayerEventLink, kT, false,
+        {"Ctrl does nothing", 0, 0, kPressAtBody, false, true, false, 1, 0, -1, -1, false, kB},
+        {"plain press activates and arms a drag", 0, 0, kPressAtBody, false, false, false, 1, 0x181, -1, -1, true, kT},
+        {"press on the active row arms a drag", 6, 0, kPressAtBody, false, false, false, 1, 0x100, -1, -1, true, kB},
+        {"indentation counts as the body", 4, 40, kPressAtIndent, false, false, false, 1, 0x181, -1, -1, true, kD},
+        {"link column reports a link", 0, 0, kPressAtLink, false, false, false, 1, 0xA1, kLayerEventLink, kT, false, kB},
+        {"Shift on the body reports a link", 0, 0, kPressAtBody, true, false, false, 1, 0x1A1, kLayerEventLink, kT, false,
          kB},
-        {"Alt on a clipped layer", 5, 50, kAtBody, false, false, true, 1, 0x120, kLayerEventClipping, kC, false, kB},
-        {"Alt where a base lies below", 4, 40, kAtBody, false, false, true, 1, 0x120, kLayerEventClipping, kD, false,
+        {"Alt on a clipped layer", 5, 50, kPressAtBody, false, false, true, 1, 0x120, kLayerEventClipping, kC, false, kB},
+        {"Alt where a base lies below", 4, 40, kPressAtBody, false, false, true, 1, 0x120, kLayerEventClipping, kD, false,
          kB},
-        {"Alt on the bottom layer: nothing to clip to", 6, 0, kAtBody, false, false, true, 1, 0x100, -1, -1, false,
+        {"Alt on the bottom layer: nothing to clip to", 6, 0, kPressAtBody, false, false, true, 1, 0x100, -1, -1, false,
          kB},
-        {"Alt+Shift masks", 4, 40, kAtBody, true, false, true, 1, 0x120, kLayerEventMasking, kD, false, kB},
-        {"Alt+Shift on the bottom layer", 6, 0, kAtBody, true, false, true, 1, 0x100, -1, -1, false, kB},
-        {"Alt+Shift on a clipped layer", 5, 50, kAtBody, true, false, true, 1, 0x100, -1, -1, false, kB},
-        {"folder toggle closes and activates", 3, 20, kAtToggle, false, false, false, 1, 0x900, -1, -1, false, kF2},
-        {"Alt on a folder's visibility column toggles and reports", 1, 0, kAtVisible, false, false, true, 1, 0x920,
+        {"Alt+Shift masks", 4, 40, kPressAtBody, true, false, true, 1, 0x120, kLayerEventMasking, kD, false, kB},
+        {"Alt+Shift on the bottom layer", 6, 0, kPressAtBody, true, false, true, 1, 0x100, -1, -1, false, kB},
+        {"Alt+Shift on a clipped layer", 5, 50, kPressAtBody, true, false, true, 1, 0x100, -1, -1, false, kB},
+        {"folder toggle closes and activates", 3, 20, kPressAtToggle, false, false, false, 1, 0x900, -1, -1, false, kF2},
+        {"Alt on a folder's visibility column toggles and reports", 1, 0, kPressAtVisible, false, false, true, 1, 0x920,
          kLayerEventClipping, kF1, false, kF1},
-        {"right button", 0, 0, kAtBody, false, false, false, 2, 0, -1, -1, false, kB},
-        {"middle button", 0, 0, kAtBody, false, false, false, 4, 0, -1, -1, false, kB},
-        {"below the rows", 8, 0, kAtBody, false, false, false, 1, 0, -1, -1, false, kB},
+        {"right button", 0, 0, kPressAtBody, false, false, false, 2, 0, -1, -1, false, kB},
+        {"middle button", 0, 0, kPressAtBody, false, false, false, 4, 0, -1, -1, false, kB},
+        {"below the rows", 8, 0, kPressAtBody, false, false, false, 1, 0, -1, -1, false, kB},
     };
     for (const Case& c : cases) {
         LayerListWorld w;
         w.Hold(c.shift, c.ctrl, c.alt);
         const bool folderOpen = w.At(kF2)->OpenFolder() && w.At(kF1)->OpenFolder();
-        EXPECT_EQ(w.Press(ColumnX(c.left, c.column), LayerListWorld::RowY(c.row, 1), c.button), c.flags) << c.what;
+        EXPECT_EQ(w.Press(LayerPressColumnX(c.left, c.column), LayerListWorld::RowY(c.row, 1), c.button), c.flags) << c.what;
         EXPECT_EQ(w.ev.kind, c.evKind) << c.what;
         EXPECT_EQ(w.ev.index, c.evSlot) << c.what;
         EXPECT_EQ(w.list.dragArmed, c.drag) << c.what;
@@ -72,9 +72,9 @@ TEST_F(LayerListTest, PressFlagsPerColumnAndModifier) {
         EXPECT_TRUE(w.list.pressed) << c.what;
         // No press changes visibility off the visibility column; only the toggles open or close folders.
         for (int i = 0; i < w.doc.layers.count; ++i) EXPECT_TRUE(w.At(i)->visible) << c.what << " " << i;
-        const bool toggled = c.column == kAtToggle || (c.alt && c.row == 1);
+        const bool toggled = c.column == kPressAtToggle || (c.alt && c.row == 1);
         EXPECT_EQ(w.At(kF2)->OpenFolder() && w.At(kF1)->OpenFolder(), folderOpen != toggled) << c.what;
-        w.Release(ColumnX(c.left, c.column), LayerListWorld::RowY(c.row, 1));
+        w.Release(LayerPressColumnX(c.left, c.column), LayerListWorld::RowY(c.row, 1));
         EXPECT_FALSE(w.list.pressed) << c.what;
         EXPECT_EQ(w.list.dragSource, -1) << c.what;
         EXPECT_EQ(w.undo.CanUndo(), false) << c.what;

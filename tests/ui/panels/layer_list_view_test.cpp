@@ -250,6 +250,34 @@ TEST_F(LayerListTest, RenderingOfAnEmptyDocumentAndOfRows) {
     EXPECT_EQ(w.host.recorder.surface.PixelGet(10, LayerListWorld::kTop + 20), shownDot);
 }
 
+TEST_F(LayerListTest, CopiedIconsFollowTheMagnification) {
+    CImageViewWin32 icon(11, 10);
+    icon.Fill(Bpp32(0xFF0000FF));
+    struct Case {
+        double mag;
+        int w, h;
+    } cases[] = {{1.0, 11, 10}, {1.5, 16, 15}, {2.0, 22, 20}};
+    for (const Case& c : cases) {
+        SetUIMag(c.mag);
+        CDidudViewLayer list;
+        list.SetDraftIcon(&icon);
+        list.SetFolderIcon(&icon, 1);
+        ASSERT_NE(list.draftIcon, nullptr);
+        EXPECT_EQ(list.draftIcon->width, c.w) << c.mag;
+        EXPECT_EQ(list.draftIcon->height, c.h) << c.mag;
+        EXPECT_EQ(list.folderIcons[1]->width, c.w) << c.mag;
+        EXPECT_EQ(list.draftIcon->PixelGet(c.w / 2, c.h / 2), Bpp32(0xFF0000FF)) << c.mag;
+        EXPECT_EQ(list.folderIcons[0], nullptr);
+        // The copies are the view's own; the kept pointers are not.
+        CImageViewWin32 pin(16, 40);
+        list.SetPinIcon(&pin, 0);
+        EXPECT_EQ(list.pinIcons[0], &pin);
+        list.SetPinIcon(&pin, 2);
+        EXPECT_EQ(list.pinIcons[1], nullptr);
+    }
+    EXPECT_EQ(icon.width, 11);
+}
+
 TEST_F(LayerListTest, DropMarkerLineAndFolderFrame) {
     // The marker colour (0xFF3399FF) at 162 or more over white, grey or a frame line; nothing else in these
     // rows is that much bluer than red.
