@@ -2,6 +2,8 @@
 // pictures for a layer of any kind.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/layer/layer.h"
 #include "engine/material/material.h"
 

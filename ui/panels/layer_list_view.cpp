@@ -32,6 +32,8 @@ constexpr TBpp32 kLayerListBlack{0xFF000000u};
 constexpr TBpp32 kLayerListLine{0xFF202020u};
 constexpr TBpp32 kLayerListLinked{0xFF80E080u};
 constexpr TBpp32 kLayerListKey{0xFF0000FFu};
+// The virtual-key number of Shift, which turns the visibility hover into the all-other-rows hover.
+constexpr uint16_t kLayerListShiftKey = 16;
 
 // Hover parts (rendering step 3).
 enum TLayerListHover : int {
@@ -473,7 +475,7 @@ void CDidudViewLayer::UpdateView(HWND window, CDidudView* cview) {
         const TLayerListRow& row = rows[static_cast<size_t>(hoverPos)];
         const int x = mouseX - RowLeft(*doc, row);
         if (x >= 0 && x < VISIBLE_W())
-            hoverPart = IsKeydown(16) ? kListHoverVisibleShift : kListHoverVisible;
+            hoverPart = IsKeydown(kLayerListShiftKey) ? kListHoverVisibleShift : kListHoverVisible;
         else if (x >= VISIBLE_W() && x < VISIBLE_W() + LINK_W())
             hoverPart = kListHoverLink;
         else if (doc->LayerAt(row.slot)->TypeFolder() && x >= VISIBLE_W() + LINK_W() &&
