@@ -388,15 +388,22 @@ int64_t CDidudLayer::Size() const {
 }
 
 int64_t CDidudLayer::SizeView() const {
+    int64_t kb = 0;
     switch (type) {
         case kLayer32:
-            return 64 * AllocatedTileCount(image32) + kTileBytes32 * AllocatedLevelTileCount(mipmap32) / 1024;
+            kb = 64 * AllocatedTileCount(image32) + kTileBytes32 * AllocatedLevelTileCount(mipmap32) / 1024;
+            break;
         case kLayer8:
-            return 16 * AllocatedTileCount(image8) + kTileBytes8 * AllocatedLevelTileCount(mipmap8) / 1024;
+            kb = 16 * AllocatedTileCount(image8) + kTileBytes8 * AllocatedLevelTileCount(mipmap8) / 1024;
+            break;
         case kLayer1:
-            return 2 * AllocatedTileCount(image1) + kTileBytes8 * AllocatedLevelTileCount(mipmap1) / 1024;
-        default: return 0;
+            kb = 2 * AllocatedTileCount(image1) + kTileBytes8 * AllocatedLevelTileCount(mipmap1) / 1024;
+            break;
+        default: break;
     }
+    // Pinned pictures are image data the layer shows too, whatever its kind.
+    if (materials && materials->Exists()) kb += materials->Size() / 1024;
+    return kb;
 }
 
 CImage32* CDidudLayer::FolderBuffer(int t) {

@@ -1,7 +1,10 @@
 #include "operations/stack/layer_stack_ops.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
+#include "engine/document/engine.h"
 #include "engine/services/view_services.h"
 #include "engine/undo/undo.h"
 #include "threed/object3d.h"
@@ -180,34 +183,67 @@ void EventLayerConvert32(const COperationContext& context) {
                   [](CDidudEngine& doc, CDidudLayer* l) { doc.ConvertLayerTo32bpp(l, nullptr); });
 }
 
+namespace {
+
+// The order of the stack and every layer's parent: a drop that leaves both as they were moved nothing.
+struct TDropStackShape {
+    std::vector<int32_t> ids;
+    std::vector<int32_t> parents;
+    bool operator==(const TDropStackShape&) const = default;
+};
+
+TDropStackShape DropStackShape(const CDidudEngine& doc) {
+    TDropStackShape shape;
+    for (int i = 0; i < doc.layers.count; ++i) {
+        shape.ids.push_back(doc.LayerAt(i)->id);
+        shape.parents.push_back(doc.LayerAt(i)->parentId);
+    }
+    return shape;
+}
+
+void RestoreDropStackShape(CDidudEngine& doc, const TDropStackShape& shape) {
+    doc.OrderLayers(shape.ids);
+    for (int i = 0; i < doc.layers.count; ++i) doc.LayerAt(i)->parentId = shape.parents[static_cast<size_t>(i)];
+}
+
+}  // namespace
+
 int EventLayerInsert(const COperationContext& context, int target, int source, int parent) {
-    if (!Ready(context)) return kInsertFlags;
+    if (!Ready(context)) return 0;
     CDidudEngine& doc = *context.engine;
     CDidudLayer* s = doc.LayerAt(source);
-    if (s == nullptr || target < 0 || target > doc.layers.count) return kInsertFlags;
+    if (s == nullptr || target < 0 || target > doc.layers.count) return 0;
     if (parent != -1) {
         const CDidudLayer* p = doc.FindLayerByID(parent);
-        if (p == nullptr || !p->TypeFolder() || p == s) return kInsertFlags;
+        if (p == nullptr || !p->TypeFolder() || p == s) return 0;
     }
-    if (s->TypeFolder()) {
+    const bool folder = s->TypeFolder();
+    if (folder) {
         const CDidudLayer* below = target > 0 ? doc.LayerAt(target - 1) : nullptr;
-        if (below != nullptr && below->parentId == s->id) return kInsertFlags;
+        if (below != nullptr && below->parentId == s->id) return 0;
         // Anywhere inside its own run would put the folder into itself.
         const int n = static_cast<int>(doc.BelongLayers(source).size());
-        if (target > source - n && target <= source) return kInsertFlags;
-        if (parent != -1 && doc.BelongFolder(doc.FindIndexByID(parent), s->id)) return kInsertFlags;
-        context.undo->PushUndoLayerInserts(doc, "Layer (Inserts)");
-        doc.MoveLayer(source, target, parent);
-        doc.SetActive(doc.ActiveIndex());
-        // The folder's contents are drawn in a new place too.
-        View(context).AddDirty();
-        return kInsertFlags;
+        if (target > source - n && target <= source) return 0;
+        if (parent != -1 && doc.BelongFolder(doc.FindIndexByID(parent), s->id)) return 0;
     }
-    const int to = source < target ? target - 1 : target;
-    context.undo->PushUndoLayerInsert(doc, to, source, "Layer (Insert)");
+    // The engine refuses a place that would break a folder's run, and a drop onto the layer's own place
+    // under its own parent changes nothing; neither may leave a record. So the move is tried first, and
+    // only one that changed the stack is put back, recorded and made again.
+    const TDropStackShape before = DropStackShape(doc);
+    const int active = doc.ActiveIndex();
+    if (!doc.MoveLayer(source, target, parent) || DropStackShape(doc) == before) {
+        RestoreDropStackShape(doc, before);
+        if (doc.ActiveIndex() != active) doc.SetActive(active);
+        return 0;
+    }
+    RestoreDropStackShape(doc, before);
+    if (folder)
+        context.undo->PushUndoLayerInserts(doc, "Layer (Inserts)");
+    else
+        context.undo->PushUndoLayerInsert(doc, source < target ? target - 1 : target, source, "Layer (Insert)");
     doc.MoveLayer(source, target, parent);
+    // A folder's contents are drawn in a new place too.
     View(context).AddDirty();
-    doc.SetActive(doc.ActiveIndex());
     return kInsertFlags;
 }
 

@@ -8,6 +8,7 @@
 #include "core/blit/blt_info.h"
 #include "core/pixel/blend.h"
 #include "core/pixel/color_space.h"
+#include "platform/threads.h"
 #include "tiles/disc/circle_fill_plain.h"
 #include "ui/panels/panel_draw.h"
 
@@ -26,6 +27,36 @@ TBpp32 FullHue(double degrees) {
 }
 
 double PositiveAngle(double a) { return a < 0.0 ? a + 2.0 * std::numbers::pi : a; }
+
+void PaletteRingPixel(TBpp32* out, TBpp8 m, double angle) {
+    if (m.c == 0) return;
+    const TBpp32 c = FullHue(PositiveAngle(angle) * 360.0 / (2.0 * std::numbers::pi));
+    out->c = (c.c & 0xFFFFFFu) | (uint32_t{m.c} << 24);
+}
+
+// Every pixel the mask covers takes the hue of its angle around the centre (d/2, d/2), the coverage as
+// alpha. Row half - k mirrors row half + k, and the arc tangent is odd in y, so one tangent serves both.
+// Rows from to (excluded) of the upper half, with their mirrors.
+void PaletteRingColours(const CImage8& mask, CImage32* ring, int from, int to) {
+    const int d = mask.width;
+    const int half = d / 2;
+    for (int y = from; y < to && y <= half && y < d; ++y) {
+        const int dy = y - half;
+        const int mirror = 2 * half - y;
+        const bool paired = dy < 0 && mirror < d;
+        const TBpp8* mt = mask.PixelAddressNC(0, y);
+        const TBpp8* mb = paired ? mask.PixelAddressNC(0, mirror) : nullptr;
+        TBpp32* ot = ring->PixelAddressNC(0, y);
+        TBpp32* ob = paired ? ring->PixelAddressNC(0, mirror) : nullptr;
+        for (int x = 0; x < d; ++x) {
+            const TBpp8 bottom = paired ? mb[x] : TBpp8{0};
+            if (mt[x].c == 0 && bottom.c == 0) continue;
+            const double t = Atan3(dy, x - half);
+            PaletteRingPixel(&ot[x], mt[x], t);
+            if (paired) PaletteRingPixel(&ob[x], bottom, -t);
+        }
+    }
+}
 
 }  // namespace
 
@@ -95,26 +126,27 @@ void CColorPalette::OnResize(int w, int h) {
         ring.Fill(TBpp32{0});
         const int chw = CHW();
         ringMask.Resize(d, d);
-        ringMask.Fill(TBpp8{0});
-        CCircleInfo<TBpp8> disc;
-        disc.color = TBpp8{255};
-        FillCircleAA(&ringMask, half, half, half, &disc);
-        disc.color = TBpp8{0};
-        FillCircleAA(&ringMask, half, half, half - chw, &disc);
         const int s = std::max(1, static_cast<int>(std::trunc((half - chw) / 1.43 * 2)));
         square.Resize(s, s);
         squareMarked.Resize(s, s);
         squareRect.Set(half - s / 2, half - s / 2, s, s);
-        for (int y = 0; y < d; ++y) {
-            const TBpp8* m = ringMask.PixelAddressNC(0, y);
-            TBpp32* out = ring.PixelAddressNC(0, y);
-            for (int x = 0; x < d; ++x) {
-                if (m[x].c == 0) continue;
-                const double a = PositiveAngle(Atan3(y - half, x - half));
-                TBpp32 c = FullHue(a * 360.0 / (2.0 * std::numbers::pi));
-                out[x].c = (c.c & 0xFFFFFFu) | (uint32_t{m[x].c} << 24);
-            }
-        }
+        // Bands of rows on the worker pool: each band's discs are cut in an image of its own rows with the
+        // centre moved up by whole pixels, which gives the same coverage as one image would.
+        const int bands = std::min(half + 1, 8);
+        RunWorkers(2 * bands, [&](int band) {
+            const int y0 = d * band / (2 * bands), y1 = d * (band + 1) / (2 * bands);
+            CImage8 rows(d, std::max(y1 - y0, 1));
+            rows.Fill(TBpp8{0});
+            CCircleInfo<TBpp8> disc;
+            disc.color = TBpp8{255};
+            FillCircleAA(&rows, half, half - y0, half, &disc);
+            disc.color = TBpp8{0};
+            FillCircleAA(&rows, half, half - y0, half - chw, &disc);
+            for (int y = y0; y < y1; ++y) std::copy_n(rows.PixelAddressNC(0, y - y0), d, ringMask.PixelAddressNC(0, y));
+        });
+        RunWorkers(bands, [&](int band) {
+            PaletteRingColours(ringMask, &ring, (half + 1) * band / bands, (half + 1) * (band + 1) / bands);
+        });
     }
     // Type 1 clamps too: a marker left outside a smaller square would read as black.
     ClampMarkers();

@@ -200,10 +200,10 @@ TEST_F(DropTest, AFolderDroppedOntoOrAboveItsOwnChildrenStays) {
     Activate(folder);
     // target 3: directly above c2, its direct child; target 2: between its children.
     for (int target : {3, 2}) {
-        EXPECT_EQ(EventLayerInsert(context, target, 3, -1), kInsertFlags);
+        EXPECT_EQ(EventLayerInsert(context, target, 3, -1), 0);
         EXPECT_EQ(Ids(), before) << target;
     }
-    EXPECT_EQ(EventLayerInsert(context, 5, 3, folder), kInsertFlags);  // into itself by parent
+    EXPECT_EQ(EventLayerInsert(context, 5, 3, folder), 0);  // into itself by parent
     EXPECT_EQ(Ids(), before);
     EXPECT_FALSE(undo.CanUndo());
 }
@@ -230,6 +230,36 @@ TEST_F(DropTest, ALayerDroppedHigherLandsBelowTheTarget) {
     EXPECT_EQ(LastLabel(), "Layer (Insert)");
     EXPECT_EQ(undo.NextUndo()->i0, 4);
     EXPECT_TRUE(doc.CheckLayerStack(false));
+    ASSERT_TRUE(undo.PopUndo(doc));
+    EXPECT_EQ(Ids(), (std::vector<int>{base, c1, c2, folder, top}));
+    EXPECT_EQ(ById(c2)->parentId, folder);
+}
+
+TEST_F(DropTest, DropsThatMoveNothingLeaveNoRecord) {
+    // Slots: 0 B, 1 c1, 2 c2 (both in F), 3 F, 4 T.
+    struct Case {
+        const char* what;
+        int target, source;
+        bool intoFolder;
+    } cases[] = {
+        {"c2 onto its own place", 3, 2, false},
+        {"c2 onto itself", 2, 2, false},
+        {"c1 into its own folder at its place", 2, 1, true},
+        {"c1 into F above F (the engine refuses it)", 5, 1, true},
+        {"T into F at the bottom (the engine refuses it)", 0, 4, true},
+    };
+    for (const Case& c : cases) {
+        Build();
+        doc.SetActive(1);
+        std::vector<int> parents;
+        for (int i = 0; i < doc.layers.count; ++i) parents.push_back(doc.LayerAt(i)->parentId);
+        const std::vector<int> before = Ids();
+        EXPECT_EQ(EventLayerInsert(context, c.target, c.source, c.intoFolder ? folder : -1), 0) << c.what;
+        EXPECT_EQ(Ids(), before) << c.what;
+        for (int i = 0; i < doc.layers.count; ++i) EXPECT_EQ(doc.LayerAt(i)->parentId, parents[i]) << c.what;
+        EXPECT_FALSE(undo.CanUndo()) << c.what;
+        EXPECT_EQ(doc.ActiveIndex(), 1) << c.what;
+    }
 }
 
 TEST_F(DropTest, StepsUpAndDownEnterAndLeaveFolders) {

@@ -108,6 +108,23 @@ TEST_F(BrushPanel, SizeSliderWritesClampedSizes) {
     panel.OnMouseUp(0, 0, 1);
 }
 
+// Set-up gives the size slider the brush's size before the window sets the slider's lower bound: the
+// bound that applies until then must let the size through.
+TEST_F(BrushPanel, SizeSliderShowsTheBrushSizeFromSetUp) {
+    struct Case {
+        double size;
+        double knobX;
+    } cases[] = {{30, 66}, {300, 150}, {1, 120 * 0.5 / 25}};
+    for (const Case& c : cases) {
+        brush.SetPen();
+        brush.size = c.size;
+        CDidudBrushControlView fresh;
+        fresh.Initialize(&icon, &icon, &icon, &unticked, &ticked, &settings);
+        EXPECT_DOUBLE_EQ(fresh.sizeBar.GetValue(), c.size) << c.size;
+        EXPECT_NEAR(fresh.sizeBar.knobX, c.knobX, 1e-9) << c.size;
+    }
+}
+
 TEST_F(BrushPanel, DependentRowsWaitForTheirCheckBox) {
     brush.SetBitmap();
     Bind();

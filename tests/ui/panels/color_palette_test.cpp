@@ -2,7 +2,11 @@
 // placement, and markers kept inside a ring square that shrinks.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "core/pixel/color_space.h"
+#include "core/pixel/pixel.h"
+#include "tiles/disc/circle_fill_plain.h"
 #include "ui/panels/color_palette.h"
 
 namespace vuvo {
@@ -116,6 +120,39 @@ TEST(ColorPalette, RingGeometry) {
         const int mx = half + half - c.markerInset;
         EXPECT_EQ(p.view.PixelGet(mx - 4, half), kPickBlack) << c.d;
         EXPECT_EQ(p.view.PixelGet(mx - 3, half), kPickWhite) << c.d;
+    }
+}
+
+// The ring is built in bands of rows on the worker pool, a tangent shared by mirrored rows: it must equal
+// the ring drawn in one image with a tangent per pixel.
+TEST(ColorPalette, BandedRingEqualsTheRingDrawnWhole) {
+    for (int d : {25, 179, 180, 300, 301}) {
+        CColorPalette p;
+        StartPalette(p, kPaletteRing, d, d);
+        const int half = d / 2;
+        CImage8 mask(d, d);
+        mask.Fill(TBpp8{0});
+        CCircleInfo<TBpp8> disc;
+        disc.color = TBpp8{255};
+        FillCircleAA(&mask, half, half, half, &disc);
+        disc.color = TBpp8{0};
+        FillCircleAA(&mask, half, half, half - p.CHW(), &disc);
+        int wrongMask = 0, wrongRing = 0;
+        for (int y = 0; y < d; ++y)
+            for (int x = 0; x < d; ++x) {
+                const TBpp8 m = mask.PixelGet(x, y);
+                wrongMask += p.ringMask.PixelGet(x, y).c != m.c;
+                TBpp32 expected{0};
+                if (m.c != 0) {
+                    double a = Atan3(y - half, x - half);
+                    if (a < 0) a += 2 * std::numbers::pi;
+                    HSV2RGB(a * 360.0 / (2 * std::numbers::pi), 1.0, 1.0, &expected);
+                    expected.c = (expected.c & 0xFFFFFFu) | (uint32_t{m.c} << 24);
+                }
+                wrongRing += p.ring.PixelGet(x, y) != expected;
+            }
+        EXPECT_EQ(wrongMask, 0) << d;
+        EXPECT_EQ(wrongRing, 0) << d;
     }
 }
 
