@@ -5,10 +5,12 @@
 // stroke is presented so). Goal: at most 0.4 ms.
 // FullWindow: the whole 1920 x 1080 view displayed and repainted; counter x_memcpy = its time over a memcpy
 // of the same bytes measured in this run (Memcpy). Goal: at most 2.
-// Gate: the window's surface equals the view after the presents.
+// Gate: the window's surface, and what the window shows, equal the view after the presents.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QScreen>
 #include <QWidget>
 
 #include <chrono>
@@ -43,11 +45,20 @@ struct PresentWindow {
             for (int x = 0; x < kWindowW; ++x) view.PixelSetNC(x, y, TBpp32{0xFF000000u | uint32_t(x * 31 + y * 17)});
         }
     }
-    // Every pixel of the form's surface equals the view's.
+    // Every pixel of the form's surface equals the view's, and so does every pixel the window shows (the
+    // colour channels; the window has no alpha).
     bool Matches() {
         CImageViewWin32& surface = form.Surface();
         for (int y = 0; y < kWindowH; ++y) {
             if (std::memcmp(surface.PixelAddressNC(0, y), view.PixelAddressNC(0, y), kWindowW * 4) != 0) return false;
+        }
+        QWidget* window = WidgetOf(form)->window();
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+        if (shown.width() < kWindowW || shown.height() < kWindowH) return false;
+        for (int y = 0; y < kWindowH; ++y) {
+            for (int x = 0; x < kWindowW; ++x) {
+                if ((shown.pixel(x, y) ^ view.PixelGetNC(x, y).c) & 0xFFFFFF) return false;
+            }
         }
         return true;
     }
