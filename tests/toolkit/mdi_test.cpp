@@ -1,6 +1,7 @@
 // The MDI frame and its document windows: activation, order, the close protocol and freeing.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -161,6 +162,58 @@ TEST_F(Mdi, ChildBoundsReadBackAsSet) {
     a->SetClientWidth(w + 10);
     EXPECT_EQ(a->ClientWidth(), w + 10);
     EXPECT_EQ(a->Width(), 410);
+}
+
+TEST_F(Mdi, TheApplicationHearsOfItsRestoreAndDeactivationOnly) {
+    TForm* a = NewChild("A");
+    TForm tool(nullptr);
+    tool.Show();
+    int restores = 0, deactivations = 0;
+    Application->OnRestore = [&](TObject*) { ++restores; };
+    Application->OnDeactivate = [&](TObject*) { ++deactivations; };
+    struct Row {
+        const char* change;
+        std::function<void()> act;
+        int restores, deactivations;
+    };
+    const Row rows[] = {
+        {"main form minimised", [&] { frame_->SetWindowState(wsMinimized); }, 0, 0},
+        {"main form restored", [&] { frame_->SetWindowState(wsNormal); }, 1, 0},
+        {"main form maximised", [&] { frame_->SetWindowState(wsMaximized); }, 0, 0},
+        {"a tool window minimised and restored",
+         [&] {
+             tool.SetWindowState(wsMinimized);
+             tool.SetWindowState(wsNormal);
+         },
+         0, 0},
+        {"a document window minimised and restored",
+         [&] {
+             a->SetWindowState(wsMinimized);
+             a->SetWindowState(wsNormal);
+         },
+         0, 0},
+        {"another program takes the focus",
+         [&] {
+             QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+             QCoreApplication::sendEvent(QCoreApplication::instance(), &inactive);
+         },
+         0, 1},
+        {"the focus comes back",
+         [&] {
+             QApplicationStateChangeEvent active(Qt::ApplicationActive);
+             QCoreApplication::sendEvent(QCoreApplication::instance(), &active);
+         },
+         0, 0},
+    };
+    for (const Row& row : rows) {
+        restores = deactivations = 0;
+        row.act();
+        driver::ProcessMessages();
+        EXPECT_EQ(restores, row.restores) << row.change;
+        EXPECT_EQ(deactivations, row.deactivations) << row.change;
+    }
+    Application->OnRestore = nullptr;
+    Application->OnDeactivate = nullptr;
 }
 
 }  // namespace
