@@ -112,14 +112,14 @@ void BM_Stamp(benchmark::State& state) {
         ++i;
     }
     Present(w.view, w.form.Handle(), 0, 0, kWindowW, kWindowH);
-    if (!w.Matches()) state.SkipWithError("the surface differs from the view");
+    if (!w.Matches()) state.SkipWithError("the surface or the window differs from the view");
 }
 BENCHMARK(BM_Stamp)->Name("Stamp")->Arg(64)->Unit(benchmark::kMicrosecond);
 
 void BM_FullWindow(benchmark::State& state) {
     PresentWindow& w = Window();
     for (auto _ : state) Present(w.view, w.form.Handle(), 0, 0, kWindowW, kWindowH);
-    if (!w.Matches()) state.SkipWithError("the surface differs from the view");
+    if (!w.Matches()) state.SkipWithError("the surface or the window differs from the view");
     const auto start = std::chrono::steady_clock::now();
     constexpr int kRounds = 20;
     for (int i = 0; i < kRounds; ++i) Present(w.view, w.form.Handle(), 0, 0, kWindowW, kWindowH);

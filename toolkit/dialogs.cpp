@@ -1,6 +1,7 @@
 #include "toolkit/dialogs.h"
 
 #include <cassert>
+#include <utility>
 
 namespace vuvo {
 

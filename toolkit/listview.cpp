@@ -1,9 +1,10 @@
 #include "toolkit/listview.h"
 
 #include <QHeaderView>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "toolkit/qt/control_impl.h"
 
@@ -42,7 +43,9 @@ private:
         QTreeWidget* tree = row_->treeWidget();
         const QSignalBlocker block(tree);
         const int columns = std::max(row_->columnCount(), Count() + 1);
-        for (int i = 1; i < columns; ++i) row_->setText(i, i - 1 < Count() ? ToQString(texts_[size_t(i - 1)]) : QString());
+        for (int i = 1; i < columns; ++i) {
+            row_->setText(i, i - 1 < Count() ? ToQString(texts_[static_cast<size_t>(i - 1)]) : QString());
+        }
     }
 
     QTreeWidgetItem* row_;
@@ -76,7 +79,7 @@ void TListColumns::Clear() {
     view_.ColumnsChanged();
 }
 
-TListItem::TListItem(TListView&  view, void* row)
+TListItem::TListItem(TListView& view, void* row)
     : view_(view), row_(row), subItems_(std::make_unique<ListViewSubItems>(static_cast<QTreeWidgetItem*>(row))) {}
 
 void TListItem::SetCaption(const UnicodeString& caption) {

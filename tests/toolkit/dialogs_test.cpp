@@ -22,7 +22,6 @@
 namespace vuvo {
 namespace {
 
-using Patterns = std::vector<UnicodeString>;
 
 TEST(FileFilter, TextsBecomeEntriesWithTheirDescriptionsUnchanged) {
     struct Row {
@@ -32,7 +31,8 @@ TEST(FileFilter, TextsBecomeEntriesWithTheirDescriptionsUnchanged) {
     const Row rows[] = {
         {u"画像ファイル|*.bmp;*.png|pimola+ (*.pmi+.pmibin)|*.pmi;*.pmibin",
          {{u"画像ファイル", {u"*.bmp", u"*.png"}}, {u"pimola+ (*.pmi+.pmibin)", {u"*.pmi", u"*.pmibin"}}}},
-        {u"图像文件|*.psd|pimola+项目 (*.pmps)|*.pmps", {{u"图像文件", {u"*.psd"}}, {u"pimola+项目 (*.pmps)", {u"*.pmps"}}}},
+        {u"图像文件|*.psd|pimola+项目 (*.pmps)|*.pmps",
+         {{u"图像文件", {u"*.psd"}}, {u"pimola+项目 (*.pmps)", {u"*.pmps"}}}},
         {u"𠮷野家 (*.tif)|*.tif;;*.tiff;", {{u"𠮷野家 (*.tif)", {u"*.tif", u"*.tiff"}}}},
         {u"Empty patterns|", {{u"Empty patterns", {u"*"}}}},
         {u"", {{u"All files (*)", {u"*"}}}},

@@ -125,7 +125,8 @@ TEST_F(Applier, CaptionsHintsAndSimpleTextReachEveryKindThatHoldsThem) {
         {u"SpeedButtonRemove", TextProperty::Hint, u"Delete Layer", [&] { return speed_->Hint(); }},
         {u"SpeedButtonRemove", TextProperty::Hint, u"删除图层",
          [&] { return FromQString(WidgetOf(*speed_)->toolTip()); }},
-        {u"StatusBar", TextProperty::SimpleText, u"Apply to Gradient,Pattern", [&] { return status_->SimpleText(); }},
+        {u"StatusBar", TextProperty::SimpleText, u"Apply to Gradient,Pattern",
+         [&] { return status_->SimpleText(); }},
     };
     for (const Row& row : rows) {
         const Texts texts = {row.text};

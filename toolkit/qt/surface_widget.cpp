@@ -35,8 +35,9 @@ bool PaintSurfaceRows(QPainter& painter, const QRegion& region, const CImageView
     const qsizetype stride = target->bytesPerLine();
     for (const QRect& r : area) {
         const QPoint from = r.topLeft() - offset;
-        CopyPixelRows(bits + r.y() * stride + r.x() * 4, stride, surface.Bits() + from.y() * surface.BytesPerLine() + from.x() * 4,
-                      surface.BytesPerLine(), static_cast<size_t>(r.width()) * 4, r.height());
+        const uint8_t* src = surface.Bits() + from.y() * surface.BytesPerLine() + from.x() * 4;
+        CopyPixelRows(bits + r.y() * stride + r.x() * 4, stride, src, surface.BytesPerLine(),
+                      static_cast<size_t>(r.width()) * 4, r.height());
     }
     return true;
 }
