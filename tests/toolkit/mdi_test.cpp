@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 
 #include <string>
 #include <vector>
 
+#include "core/image/image_view.h"
+#include "platform/surface_presenter.h"
 #include "toolkit/application.h"
+#include "toolkit/install.h"
 #include "toolkit/form.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/test_hooks.h"
@@ -214,6 +220,36 @@ TEST_F(Mdi, TheApplicationHearsOfItsRestoreAndDeactivationOnly) {
     }
     Application->OnRestore = nullptr;
     Application->OnDeactivate = nullptr;
+}
+
+// A document window's present reaches the screen only where the window is not covered by another.
+TEST_F(Mdi, APresentUnderAnotherDocumentLeavesItOnTop) {
+    const ScopedSurfacePresenter presenter(&QtSurfacePresenter());
+    TForm* below = NewChild("A");
+    below->SetBounds(0, 0, 320, 240);
+    TForm* above = NewChild("B");
+    above->SetBounds(120, 90, 320, 240);
+    const auto fill = [](TForm* form, uint32_t colour) {
+        CImageViewWin32 view(form->ClientWidth(), form->ClientHeight());
+        view.Fill(TBpp32{colour});
+        view.Display(form->Handle());
+    };
+    fill(above, 0xFFFF0000u);
+    driver::ProcessMessages();
+    fill(below, 0xFF00FF00u);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QWidget* window = WidgetOf(*frame_)->window();
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+    const auto shown = [&](TForm* form, int x, int y) {
+        const QPoint at = WidgetOf(*form)->mapTo(window, QPoint(x, y));
+        return shot.pixel(at) & 0xFFFFFF;
+    };
+    EXPECT_EQ(frame_->ActiveMDIChild(), above);
+    EXPECT_EQ(shown(below, 10, 10), 0x00FF00u);
+    EXPECT_EQ(shown(above, 10, 10), 0xFF0000u) << "covered part of the lower window";
+    EXPECT_EQ(shown(above, above->ClientWidth() - 2, above->ClientHeight() - 2), 0xFF0000u);
 }
 
 }  // namespace
