@@ -39,23 +39,41 @@ protected:
 };
 
 TEST_F(Pictures, AHiddenImageGivesItsPictureThroughItsCanvasPixelForPixel) {
-    for (const char* name : {"ImageLayerColor", "ImageLayerGray", "ImageLayerMono", "ImageLayerVector",
-                             "ImageLayerMask", "ImageLayerMaskInv", "ImageLayerText"}) {
-        SCOPED_TRACE(name);
-        const QImage file = PictureFile((std::string("FormLayer.") + name).c_str());
-        ASSERT_FALSE(file.isNull());
+    struct Row {
+        const char* form;
+        const char* image;
+        int w, h;
+    };
+    const Row rows[] = {
+        {"FormLayer", "ImageLayerColor", 11, 11},  {"FormLayer", "ImageLayerGray", 11, 11},
+        {"FormLayer", "ImageLayerMono", 11, 11},   {"FormLayer", "ImageLayerVector", 11, 11},
+        {"FormLayer", "ImageLayerMask", 11, 11},   {"FormLayer", "ImageLayerMaskInv", 11, 11},
+        {"FormLayer", "ImageLayerText", 11, 11},   {"FormLayer", "ImagePin", 16, 40},
+        {"FormLayer", "ImagePin2", 16, 40},        {"FormLayer", "ImageDraft", 12, 12},
+        {"FormLayer", "ImageLock", 9, 14},         {"FormLayer", "ImageClip", 9, 10},
+        {"FormLayer", "ImageFolderOpen", 41, 41},  {"FormLayer", "ImageFolderClose", 41, 41},
+        {"FormResource", "ImageGear18", 18, 18},
+    };
+    for (const Row& row : rows) {
+        const std::string full = std::string(row.form) + "." + row.image;
+        SCOPED_TRACE(full);
+        const QImage file = PictureFile(full.c_str());
+        ASSERT_EQ(file.size(), QSize(row.w, row.h));
         auto* image = new TImage(&form_);
-        image->SetName(QString(name).toStdU16String());
+        image->SetName(QString(row.image).toStdU16String());
         image->SetParent(&form_);
         image->SetVisible(false);
-        image->SetBounds(4, 4, 11, 11);
-        ASSERT_TRUE(image->LoadPicture());
-        EXPECT_EQ(image->PictureWidth(), 11);
-        EXPECT_EQ(image->PictureHeight(), 11);
+        image->SetBounds(4, 4, row.w, row.h);
+        // The layer window's own pictures by the image's name; the shared one by its full name.
+        ASSERT_TRUE(form_.Name() == QString(row.form).toStdU16String()
+                        ? image->LoadPicture()
+                        : image->LoadPicture(QString::fromStdString(full).toStdU16String()));
+        EXPECT_EQ(image->PictureWidth(), row.w);
+        EXPECT_EQ(image->PictureHeight(), row.h);
         CImage32 copy;
-        ASSERT_TRUE(GetDCImage(&copy, image->CanvasHandle(), 11, 11));
-        for (int y = 0; y < 11; ++y) {
-            for (int x = 0; x < 11; ++x) ASSERT_EQ(copy.PixelGet(x, y).c, file.pixel(x, y)) << x << "," << y;
+        ASSERT_TRUE(GetDCImage(&copy, image->CanvasHandle(), row.w, row.h));
+        for (int y = 0; y < row.h; ++y) {
+            for (int x = 0; x < row.w; ++x) ASSERT_EQ(copy.PixelGet(x, y).c, file.pixel(x, y)) << x << "," << y;
         }
     }
     // What the drawing says, against a decoder that swaps channels the same way both times.
