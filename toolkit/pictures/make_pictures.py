@@ -24,7 +24,9 @@ def frame(p, x0, y0, x1, y1, c=INK):
 out = 'toolkit/pictures/FormLayer.'
 # colour: three colour bars
 p = canvas(); frame(p, 0, 0, 10, 10)
-rect(p, 2, 2, 3, 8, (220, 40, 40, 255)); rect(p, 5, 2, 6, 8, (40, 170, 60, 255)); rect(p, 8, 2, 8, 8, (40, 80, 220, 255))
+rect(p, 2, 2, 3, 8, (220, 40, 40, 255))
+rect(p, 5, 2, 6, 8, (40, 170, 60, 255))
+rect(p, 8, 2, 8, 8, (40, 80, 220, 255))
 png(out + 'ImageLayerColor.png', p)
 # grey: a ramp
 p = canvas(); frame(p, 0, 0, 10, 10)
