@@ -2,6 +2,7 @@
 
 #include "toolkit/qt/qt_bitmap_services.h"
 #include "toolkit/qt/qt_clipboard.h"
+#include "toolkit/qt/qt_dialog_service.h"
 #include "toolkit/qt/qt_folder_picker.h"
 #include "toolkit/qt/qt_surface_presenter.h"
 #include "toolkit/qt/qt_ui_services.h"
@@ -35,6 +36,11 @@ FolderPickerService& QtFolderPicker() {
     return *picker;
 }
 
+DialogService& QtDialogService() {
+    static DialogService* service = new QtDialogServiceImpl;
+    return *service;
+}
+
 void InstallQtUiServices() { InstallUiServices(&QtUiServices()); }
 
 void InstallQtServices() {
@@ -43,6 +49,7 @@ void InstallQtServices() {
     InstallClipboard(&QtClipboard());
     InstallBitmapServices(&QtBitmapServices());
     FolderPickerSlot::Install(&QtFolderPicker());
+    InstallDialogService(&QtDialogService());
 }
 
 void UninstallQtServices() {
@@ -51,6 +58,7 @@ void UninstallQtServices() {
     InstallClipboard(nullptr);
     InstallBitmapServices(nullptr);
     FolderPickerSlot::Install(nullptr);
+    InstallDialogService(nullptr);
 }
 
 }  // namespace vuvo

@@ -17,7 +17,14 @@ bool ShellOpen(const UnicodeString& value) {
     } else {
         url = QUrl(text, QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
-        if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https")) return false;
+        if (!url.isValid()) return false;
+        if (scheme == "file") {
+            // A file address of this machine only, opened as its path.
+            if (!url.isLocalFile() || !url.host().isEmpty()) return false;
+            url = QUrl::fromLocalFile(url.toLocalFile());
+        } else if (url.host().isEmpty() || (scheme != "http" && scheme != "https")) {
+            return false;
+        }
     }
     return QDesktopServices::openUrl(url);
 }

@@ -1,5 +1,5 @@
-// Opening a folder or a web page with the desktop's own handler. The value becomes a URL: an absolute
-// local path a file URL, an address an http or https URL. Nothing else is opened, and no command line is
+// Opening a folder, a file or a web page with the desktop's own handler. The value becomes a URL: an
+// absolute local path (or a file URL of this machine) a file URL, an address an http or https URL. Nothing else is opened, and no command line is
 // ever built from the value.
 #pragma once
 

@@ -19,6 +19,7 @@
 #include "toolkit/groupbox.h"
 #include "toolkit/install.h"
 #include "toolkit/listbox.h"
+#include "toolkit/listview.h"
 #include "toolkit/memo.h"
 #include "toolkit/pagecontrol.h"
 #include "toolkit/progressbar.h"
@@ -145,6 +146,38 @@ TEST_F(CommonControls, PageAndListIndexesSetInCodeFireNothingAndTheUsersDo) {
     EXPECT_TRUE(log_.Entries().empty()) << "item changes by code fire nothing";
 }
 
+TEST_F(CommonControls, ListViewRowsSetInCodeFireNothingAndTheUsersChoiceDoes) {
+    auto* view = Add<TListView>();
+    view->Columns()->Add()->SetCaption(u"Action");
+    view->Columns()->Add()->SetCaption(u"Shortcut");
+    view->Columns()->Items(1)->SetWidth(80);
+    for (const char16_t* action : {u"New", u"Open", u"Save"}) {
+        TListItem* item = view->Items()->Add();
+        item->SetCaption(action);
+        item->SubItems()->Add(u"Ctrl+" + UnicodeString(1, action[0]));
+    }
+    view->OnClick = [&](TObject*) { log_.Add("row " + std::to_string(view->ItemIndex())); };
+    form_.Show();
+    view->SetItemIndex(1);
+    EXPECT_EQ(view->Selected(), view->Items()->Items(1));
+    view->SetItemIndex(5);
+    EXPECT_EQ(view->ItemIndex(), -1);
+    EXPECT_EQ(view->Selected(), nullptr);
+    EXPECT_TRUE(log_.Entries().empty());
+    driver::Select(*view, 2);
+    EXPECT_EQ(log_.Take(), Log{"row 2"});
+    const auto* tree = static_cast<QTreeWidget*>(WidgetOf(*view));
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), "Save");
+    EXPECT_EQ(tree->topLevelItem(2)->text(1), "Ctrl+S");
+    EXPECT_EQ(tree->columnWidth(1), 80);
+    EXPECT_EQ(view->Items()->Items(2)->Index(), 2);
+    view->Items()->Clear();
+    view->Columns()->Clear();
+    EXPECT_EQ(view->Items()->Count(), 0);
+    EXPECT_EQ(view->ItemIndex(), -1);
+    EXPECT_TRUE(log_.Entries().empty()) << "clearing by code fires nothing";
+}
+
 TEST_F(CommonControls, MemoLinesAndChanges) {
     auto* memo = Add<TMemo>();
     int changes = 0;
@@ -232,6 +265,9 @@ TEST(Shell, OnlyFilesAndWebAddressesAreOpened) {
         {u"https://example.com/manual", true, "https://example.com/manual"},
         {u"HTTP://example.com", true, "http://example.com"},
         {u"/home/user/My Comics/", true, "file:///home/user/My Comics/"},
+        {u"file:///home/user/a%20b.pmp", true, "file:///home/user/a b.pmp"},
+        {u"file://otherhost/share/x", false, ""},
+        {u"http:relative", false, ""},
         {u"ftp://example.com/x", false, ""},
         {u"javascript:alert(1)", false, ""},
         {u"mailto:someone@example.com", false, ""},

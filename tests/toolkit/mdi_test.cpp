@@ -1,13 +1,20 @@
 // The MDI frame and its document windows: activation, order, the close protocol and freeing.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 
 #include <string>
 #include <vector>
 
+#include "core/image/image_view.h"
+#include "platform/surface_presenter.h"
 #include "toolkit/application.h"
+#include "toolkit/install.h"
 #include "toolkit/form.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/test_hooks.h"
@@ -161,6 +168,88 @@ TEST_F(Mdi, ChildBoundsReadBackAsSet) {
     a->SetClientWidth(w + 10);
     EXPECT_EQ(a->ClientWidth(), w + 10);
     EXPECT_EQ(a->Width(), 410);
+}
+
+TEST_F(Mdi, TheApplicationHearsOfItsRestoreAndDeactivationOnly) {
+    TForm* a = NewChild("A");
+    TForm tool(nullptr);
+    tool.Show();
+    int restores = 0, deactivations = 0;
+    Application->OnRestore = [&](TObject*) { ++restores; };
+    Application->OnDeactivate = [&](TObject*) { ++deactivations; };
+    struct Row {
+        const char* change;
+        std::function<void()> act;
+        int restores, deactivations;
+    };
+    const Row rows[] = {
+        {"main form minimised", [&] { frame_->SetWindowState(wsMinimized); }, 0, 0},
+        {"main form restored", [&] { frame_->SetWindowState(wsNormal); }, 1, 0},
+        {"main form maximised", [&] { frame_->SetWindowState(wsMaximized); }, 0, 0},
+        {"a tool window minimised and restored",
+         [&] {
+             tool.SetWindowState(wsMinimized);
+             tool.SetWindowState(wsNormal);
+         },
+         0, 0},
+        {"a document window minimised and restored",
+         [&] {
+             a->SetWindowState(wsMinimized);
+             a->SetWindowState(wsNormal);
+         },
+         0, 0},
+        {"another program takes the focus",
+         [&] {
+             QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+             QCoreApplication::sendEvent(QCoreApplication::instance(), &inactive);
+         },
+         0, 1},
+        {"the focus comes back",
+         [&] {
+             QApplicationStateChangeEvent active(Qt::ApplicationActive);
+             QCoreApplication::sendEvent(QCoreApplication::instance(), &active);
+         },
+         0, 0},
+    };
+    for (const Row& row : rows) {
+        restores = deactivations = 0;
+        row.act();
+        driver::ProcessMessages();
+        EXPECT_EQ(restores, row.restores) << row.change;
+        EXPECT_EQ(deactivations, row.deactivations) << row.change;
+    }
+    Application->OnRestore = nullptr;
+    Application->OnDeactivate = nullptr;
+}
+
+// A document window's present reaches the screen only where the window is not covered by another.
+TEST_F(Mdi, APresentUnderAnotherDocumentLeavesItOnTop) {
+    const ScopedSurfacePresenter presenter(&QtSurfacePresenter());
+    TForm* below = NewChild("A");
+    below->SetBounds(0, 0, 320, 240);
+    TForm* above = NewChild("B");
+    above->SetBounds(120, 90, 320, 240);
+    const auto fill = [](TForm* form, uint32_t colour) {
+        CImageViewWin32 view(form->ClientWidth(), form->ClientHeight());
+        view.Fill(TBpp32{colour});
+        view.Display(form->Handle());
+    };
+    fill(above, 0xFFFF0000u);
+    driver::ProcessMessages();
+    fill(below, 0xFF00FF00u);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QWidget* window = WidgetOf(*frame_)->window();
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+    const auto shown = [&](TForm* form, int x, int y) {
+        const QPoint at = WidgetOf(*form)->mapTo(window, QPoint(x, y));
+        return shot.pixel(at) & 0xFFFFFF;
+    };
+    EXPECT_EQ(frame_->ActiveMDIChild(), above);
+    EXPECT_EQ(shown(below, 10, 10), 0x00FF00u);
+    EXPECT_EQ(shown(above, 10, 10), 0xFF0000u) << "covered part of the lower window";
+    EXPECT_EQ(shown(above, above->ClientWidth() - 2, above->ClientHeight() - 2), 0xFF0000u);
 }
 
 }  // namespace

@@ -202,25 +202,34 @@ protected:
 
 TEST_F(Dispatch, ShortcutsRunEnabledActionsWhereverTheFocusIs) {
     CHookMessage hook;
+    // The main window's menu item that shows the action.
+    auto* menu = new TMainMenu(main_);
+    auto* item = new TMenuItem(main_);
+    menu->Items()->Add(item);
+    item->SetAction(action_);
     struct Row {
         const char* focus;
         const char16_t* shortcut;
         bool actionEnabled;
+        bool itemEnabled;
         Log expected;
         const char16_t* editAfter = nullptr;
     };
     const Row rows[] = {
-        {"form", u"Ctrl+N", true, {"action"}},
-        {"form", u"Ctrl+N", false, {"form key 78"}},
-        {"form", u"B", true, {"action"}},
-        {"hooked combo", u"B", true, {"action"}},
-        {"hooked combo", u"Ctrl+N", false, {"form key 78"}},
+        {"form", u"Ctrl+N", true, true, {"action"}},
+        {"form", u"Ctrl+N", false, true, {"form key 78"}},
+        // The item's own state never gates the key.
+        {"form", u"Ctrl+N", true, false, {"action"}},
+        {"form", u"Ctrl+N", false, false, {"form key 78"}},
+        {"form", u"B", true, true, {"action"}},
+        {"hooked combo", u"B", true, true, {"action"}},
+        {"hooked combo", u"Ctrl+N", false, true, {"form key 78"}},
         // Text entry wins over keys without Ctrl or Alt.
-        {"edit", u"B", true, {}, u"b"},
-        {"edit", u"Del", true, {}, u""},
-        {"edit", u"Ctrl+N", true, {"action"}},
-        {"edit", u"F5", true, {"action"}},
-        {"form", u"Shift+F5", true, {"action"}},
+        {"edit", u"B", true, true, {}, u"b"},
+        {"edit", u"Del", true, true, {}, u""},
+        {"edit", u"Ctrl+N", true, false, {"action"}},
+        {"edit", u"F5", true, true, {"action"}},
+        {"form", u"Shift+F5", true, true, {"action"}},
     };
     for (const Row& row : rows) {
         const std::string focus = row.focus;
@@ -237,17 +246,22 @@ TEST_F(Dispatch, ShortcutsRunEnabledActionsWhereverTheFocusIs) {
         const TShortCut sc = TextToShortCut(row.shortcut);
         action_->SetShortCut(sc);
         action_->SetEnabled(row.actionEnabled);
+        item->SetEnabled(row.itemEnabled);
         TShiftState shift;
         if (sc & scShift) shift << ssShift;
         if (sc & scCtrl) shift << ssCtrl;
         if (sc & scAlt) shift << ssAlt;
         log_.Clear();
         driver::KeyDown(tool_, sc & 0xFF, shift);
-        EXPECT_EQ(log_.Entries(), row.expected) << row.focus << " " << driver::Utf8(row.shortcut);
+        EXPECT_EQ(log_.Entries(), row.expected)
+            << row.focus << " " << driver::Utf8(row.shortcut) << " action " << row.actionEnabled << " item "
+            << row.itemEnabled;
         if (row.editAfter) {
             EXPECT_EQ(edit_->Text(), row.editAfter) << driver::Utf8(row.shortcut);
         }
     }
+    delete item;
+    delete menu;
 }
 
 TEST_F(Dispatch, NoShortcutRunsUnderAModalForm) {

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 
 #include <vector>
 
@@ -269,6 +271,45 @@ TEST_F(Presentation, DisplayPutsAnAreaOfTheViewOnTheFormClipped) {
     view.DisplayDC(staleCanvas, 0, 0);
     view.Display(nullptr);
     EXPECT_EQ(At(form_.Surface(), 0, 39), kBlack);
+}
+
+// A present large enough to be copied by several threads, straight into the window's store: what the
+// window shows is the view, except where a control sits on the form, and a later small present lands on top.
+TEST_F(Presentation, TheWindowShowsALargePresentAroundTheFormsControls) {
+    form_.SetBounds(0, 0, 1000, 700);
+    auto* edit = new TEdit(&form_);
+    edit->SetParent(&form_);
+    edit->SetBounds(300, 200, 120, 24);
+    form_.Show();
+    Settle();
+    CImageViewWin32 view(1000, 700);
+    for (int y = 0; y < 700; ++y) {
+        for (int x = 0; x < 1000; ++x) view.PixelSetNC(x, y, MakeBpp32(255, x & 0xFF, y & 0xFF, (x * 3 + y) & 0xFF));
+    }
+    view.Display(form_.Handle());
+    const CImageViewWin32 small = Gradient();
+    small.Display(form_.Handle(), 5, 7);
+    Settle();
+    QWidget* window = WidgetOf(form_)->window();
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+    ASSERT_GE(shot.width(), 1000);
+    ASSERT_GE(shot.height(), 700);
+    const QPoint origin = WidgetOf(form_)->mapTo(window, QPoint(0, 0));
+    int wrong = 0;
+    for (int y = 0; y < 700; ++y) {
+        for (int x = 0; x < 1000; ++x) {
+            if (x >= 300 && x < 420 && y >= 200 && y < 224) continue;
+            const bool inSmall = x >= 5 && x < 5 + 24 && y >= 7 && y < 7 + 16;
+            const TBpp32 want = inSmall ? small.PixelGet(x - 5, y - 7) : view.PixelGet(x, y);
+            if (Rgb(shot, origin.x() + x, origin.y() + y) != (want.c & 0xFFFFFF) && wrong++ < 3) {
+                ADD_FAILURE() << "at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // The edit is drawn over the picture.
+    const QImage editShot = WidgetOf(*edit)->grab().toImage();
+    EXPECT_EQ(Rgb(shot, origin.x() + 360, origin.y() + 212), Rgb(editShot, 60, 12));
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ TEST_F(WindowControls, FiringRows) {
     speed->OnClick = log_.Notify("speed");
     auto* button = Add<TBitBtn>();
     button->OnClick = log_.Notify("button");
+    auto* panel = Add<TPanel>();
+    panel->SetBounds(0, 60, 80, 30);
+    panel->OnClick = log_.Notify("panel");
     form_.Show();
     struct Row {
         const char* change;
@@ -75,6 +78,13 @@ TEST_F(WindowControls, FiringRows) {
              driver::MouseUp(*button, mbLeft, TShiftState(), -20, 3);
          }, {}},
         {"hidden button", [&] { button->Hide(); driver::Click(*button); button->Show(); }, {}},
+        {"panel click", [&] { driver::Click(*panel); }, {"panel"}},
+        {"panel right click",
+         [&] {
+             driver::MouseDown(*panel, mbRight, TShiftState(), 3, 3);
+             driver::MouseUp(*panel, mbRight, TShiftState(), 3, 3);
+         },
+         {}},
     };
     for (const Row& row : rows) {
         log_.Clear();

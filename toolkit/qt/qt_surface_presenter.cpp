@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "toolkit/qt/control_impl.h"
+#include "toolkit/qt/pixel_rows.h"
 
 namespace vuvo {
 
@@ -20,11 +21,10 @@ bool Present(TControl* control, int x, int y, const TPresentedPixels& pixels) {
     const int64_t x1 = std::min<int64_t>(int64_t{x} + pixels.w, surface.width);
     const int64_t y1 = std::min<int64_t>(int64_t{y} + pixels.h, surface.height);
     if (x0 >= x1 || y0 >= y1) return true;
-    for (int64_t row = y0; row < y1; ++row) {
-        const uint8_t* src = pixels.bits + (row - y) * pixels.stride + (x0 - x) * 4;
-        std::memcpy(surface.PixelAddressNC(static_cast<int>(x0), static_cast<int>(row)), src,
-                    static_cast<size_t>(x1 - x0) * sizeof(TBpp32));
-    }
+    const uint8_t* src = pixels.bits + (y0 - y) * pixels.stride + (x0 - x) * 4;
+    auto* dst = reinterpret_cast<uint8_t*>(surface.PixelAddressNC(static_cast<int>(x0), static_cast<int>(y0)));
+    CopyPixelRows(dst, surface.BytesPerLine(), src, pixels.stride, static_cast<size_t>(x1 - x0) * sizeof(TBpp32),
+                  static_cast<int>(y1 - y0));
     if (!widget->InPaint()) {
         widget->update(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                        static_cast<int>(y1 - y0));

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QToolButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,9 +47,11 @@
 #include "core/image/image_view.h"
 #include "toolkit/application.h"
 #include "toolkit/combobox.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/listbox.h"
+#include "toolkit/listview.h"
 #include "toolkit/menu.h"
 #include "toolkit/pagecontrol.h"
 #include "toolkit/qt/control_impl.h"
@@ -310,6 +313,14 @@ inline void Select(TListBox& list, int index) {
     widget->setCurrentRow(index);
 }
 
+// The user choosing a row of the list view: OnClick.
+inline void Select(TListView& view, int index) {
+    auto* tree = static_cast<QTreeWidget*>(InputWidget(view));
+    if (!tree) return;
+    ASSERT_TRUE(index >= 0 && index < tree->topLevelItemCount()) << "no row " << index << " in " << Utf8(view.Name());
+    tree->setCurrentItem(tree->topLevelItem(index));
+}
+
 // The user clicking the tab of a page: OnChange when the page changes.
 inline void ClickTab(TPageControl& control, int index) {
     auto* tabs = static_cast<QTabWidget*>(InputWidget(control));
@@ -546,6 +557,50 @@ private:
     std::deque<Modal> modals_;
     std::deque<Popup> popups_;
 };
+
+// Answers the open and save dialogs while it lives, in order, each with its script: the script sees what
+// the dialog was asked and gives the user's answer. A dialog without a script fails the test (naming its
+// title) and is cancelled; a script never used fails the test when the object goes.
+//
+//   driver::FileDialogs dialogs;
+//   dialogs.Expect([](const TFileDialogRequest& r) { return driver::Chosen({u"/tmp/a.pmp"}, 2); });
+class FileDialogs : public DialogService {
+public:
+    using Script = std::function<TFileDialogAnswer(const TFileDialogRequest&)>;
+
+    FileDialogs() : previous_(InstallDialogService(this)) {}
+    ~FileDialogs() override {
+        InstallDialogService(previous_);
+        if (!scripts_.empty()) ADD_FAILURE() << scripts_.size() << " file dialog(s) never opened";
+    }
+    FileDialogs(const FileDialogs&) = delete;
+    FileDialogs& operator=(const FileDialogs&) = delete;
+
+    void Expect(Script script) { scripts_.push_back(std::move(script)); }
+    // Every request the dialogs were given, in order.
+    const std::vector<TFileDialogRequest>& Requests() const { return requests_; }
+
+    TFileDialogAnswer RunFileDialog(const TFileDialogRequest& request) override {
+        requests_.push_back(request);
+        if (scripts_.empty()) {
+            ADD_FAILURE() << "a file dialog \"" << Utf8(request.title) << "\" opened without a script";
+            return {};
+        }
+        Script script = std::move(scripts_.front());
+        scripts_.pop_front();
+        return script(request);
+    }
+
+private:
+    DialogService* previous_;
+    std::deque<Script> scripts_;
+    std::vector<TFileDialogRequest> requests_;
+};
+
+// The user choosing files, leaving the filter entry filterIndex (1-based; 0 keeps the one asked for).
+inline TFileDialogAnswer Chosen(std::vector<UnicodeString> files, int filterIndex = 0) {
+    return {true, std::move(files), filterIndex};
+}
 
 // The same through the live session.
 inline void ExpectModal(const UnicodeString& formName, Session::ModalScript script) {
