@@ -16,6 +16,7 @@
 #include "toolkit/translate.h"
 #include "ui/languages/translator_rows.h"
 #include "ui/languages/translators.h"
+#include "ui/main/main_form.h"
 
 namespace vuvo {
 namespace {
@@ -137,12 +138,13 @@ struct BuiltForm {
 };
 
 const std::vector<BuiltForm>& BuiltForms() {
-    static const std::vector<BuiltForm> forms = {};
+    static const std::vector<BuiltForm> forms = {
+        {"TranslateMainMenu", [] { return std::unique_ptr<TForm>(new TMainForm(nullptr)); }},
+    };
     return forms;
 }
 
 TEST(TranslatedForms, EveryRowFindsAComponentThatHoldsItsProperty) {
-    if (BuiltForms().empty()) GTEST_SKIP() << "no translated form is built yet";
     for (const BuiltForm& built : BuiltForms()) {
         const TranslatorTable* table = FindTranslatorTable(built.translator);
         ASSERT_NE(table, nullptr) << built.translator;
@@ -152,7 +154,7 @@ TEST(TranslatedForms, EveryRowFindsAComponentThatHoldsItsProperty) {
             const TComponent* component = FindTextComponent(*form, UnicodeString(row.component));
             const std::string name(row.component.begin(), row.component.end());
             ASSERT_NE(component, nullptr) << built.translator << " " << name;
-            EXPECT_TRUE(HasTextProperty(*component, row.property)) << built.translator << " " << name;
+            EXPECT_TRUE(HasTranslatedText(*component, row.property)) << built.translator << " " << name;
         }
     }
 }
