@@ -21,6 +21,9 @@ constexpr const char* kMainSection = "MainWindow";
 constexpr const char* kPaletteSection = "Palette";
 constexpr const char* kPaletteKeys[6] = {"__", "A", "B", "C", "D", "E"};
 constexpr const char16_t* kPaletteDefaults[6] = {u"--", u"A", u"B", u"C", u"D", u"E"};
+constexpr const char* kTabKeys[12] = {"TabNavi",    "TabLayer",   "TabObject",  "TabBrush",
+                                      "TabBrushControl", "TabColor", "TabPalette", "TabToolbar",
+                                      "TabControl", "TabAlign",   "TabProject", "TabUndo"};
 
 // Whether an existing file holds a settings document this program can read back.
 bool MainConfigReadable(const std::u16string& path) {
@@ -72,43 +75,100 @@ bool CMainConfig::SaveFiles() const {
 
 void CMainConfig::LoadConfig(CDidudSystem* system) {
     const CConfigFile& f = config;
+    ConfigGetNum(f, kMainSection, "ChildLeft", ChildLeft);
+    ConfigGetNum(f, kMainSection, "ChildTop", ChildTop);
+    if (ConfigGetNum(f, kMainSection, "ChildWidth", ChildWidth)) defaultPlacement = false;
+    ConfigGetNum(f, kMainSection, "ChildHeight", ChildHeight);
+    if (system) system->LoadConfig(config);
+    LastOpenIndex = 0;
     ConfigGetNum(f, kMainSection, "LastOpenIndex", LastOpenIndex);
+    LastOpenFile.clear();
     ConfigGetStrN(f, kMainSection, "LastOpenFile", LastOpenFile);
+    LastSaveFile.clear();
     ConfigGetStrN(f, kMainSection, "LastSaveFile", LastSaveFile);
+    LangIndex = 0;
     ConfigGetNum(f, kMainSection, "LangIndex", LangIndex);
+    JpegQuality = 80;
     ConfigGetNum(f, kMainSection, "JpegQuality", JpegQuality);
+    TransformFilter = MeshFilter = 1;
+    ConfigGetNum(f, kMainSection, "TransformFilter", TransformFilter);
+    ConfigGetNum(f, kMainSection, "MeshFilter", MeshFilter);
+    if (TransformFilter == 0) TransformFilter = 1;
+    if (MeshFilter == 0) MeshFilter = 1;
+    ThumbSave = false;
     ConfigGetBool(f, kMainSection, "ThumbSave", ThumbSave);
+    ThumbFolder = true;
     ConfigGetBool(f, kMainSection, "ThumbFolder", ThumbFolder);
+    ThumbFolderName = u"_thumb_";
     ReadFolderName(f, "ThumbFolderName", ThumbFolderName);
+    ThumbWidth = 256;
     ConfigGetNum(f, kMainSection, "ThumbWidth", ThumbWidth);
     ThumbWidth = std::clamp(ThumbWidth, 1, 2048);
+    TextSave = false;
+    ConfigGetBool(f, kMainSection, "TextSave", TextSave);
+    AutoBackup = false;
     ConfigGetBool(f, kMainSection, "AutoBackup", AutoBackup);
+    AutoBackupFolderName = u"_backup_";
     ReadFolderName(f, "AutoBackupFolderName", AutoBackupFolderName);
-    ConfigGetBool(f, kMainSection, "AutoSave", AutoSave);
-    ConfigGetBool(f, kMainSection, "FontCaution", FontCaution);
+    for (int i = 0; i < 14; ++i) {
+        layerNames[i] = u"Undefined " + utf8_to_unicode(std::to_string(i + 1));
+        ConfigGetStrN(f, kMainSection, "LayerName" + std::to_string(i + 1), layerNames[i]);
+    }
+    for (int i = 0; i < 10; ++i) ConfigGetStrN(f, kMainSection, "RecentFont" + std::to_string(i + 1), recentFonts[i]);
+    TabletMode = 0;
     ConfigGetNum(f, kMainSection, "TabletMode", TabletMode);
+    TabletMode = std::clamp(TabletMode, 0, 1);
+    TailMode = 0;
+    ConfigGetNum(f, kMainSection, "TailMode", TailMode);
+    TabletHQ = true;
     ConfigGetBool(f, kMainSection, "TabletHQ", TabletHQ);
-    if (system) system->LoadConfig(config);
+    NaviHQ = true;
+    ConfigGetBool(f, kMainSection, "NaviHQ", NaviHQ);
+    DisplayFullPath = false;
+    ConfigGetBool(f, kMainSection, "DisplayFullPath", DisplayFullPath);
+    AutoSave = true;
+    ConfigGetBool(f, kMainSection, "AutoSave", AutoSave);
+    FontCaution = true;
+    ConfigGetBool(f, kMainSection, "FontCaution", FontCaution);
+    for (int i = 0; i < 12; ++i) {
+        tabFlags[i] = true;
+        ConfigGetBool(f, kMainSection, kTabKeys[i], tabFlags[i]);
+    }
 }
 
 void CMainConfig::SaveConfig(CDidudSystem* system) {
     CConfigFile& f = config;
+    ConfigSetNum(f, kMainSection, "ChildLeft", ChildLeft);
+    ConfigSetNum(f, kMainSection, "ChildTop", ChildTop);
+    ConfigSetNum(f, kMainSection, "ChildWidth", ChildWidth);
+    ConfigSetNum(f, kMainSection, "ChildHeight", ChildHeight);
+    if (system) system->SaveConfig(f, 0);
     ConfigSetNum(f, kMainSection, "LastOpenIndex", LastOpenIndex);
-    ConfigSetStrN(f, kMainSection, "LastOpenFile", LastOpenFile);
-    ConfigSetStrN(f, kMainSection, "LastSaveFile", LastSaveFile);
+    ConfigSetNum(f, kMainSection, "TabletMode", TabletMode);
+    ConfigSetNum(f, kMainSection, "TailMode", TailMode);
+    ConfigSetBool(f, kMainSection, "TabletHQ", TabletHQ);
+    if (system) system->SaveConfig(f, 1);
     ConfigSetNum(f, kMainSection, "LangIndex", LangIndex);
     ConfigSetNum(f, kMainSection, "JpegQuality", JpegQuality);
+    ConfigSetNum(f, kMainSection, "TransformFilter", TransformFilter);
+    ConfigSetNum(f, kMainSection, "MeshFilter", MeshFilter);
     ConfigSetBool(f, kMainSection, "ThumbSave", ThumbSave);
     ConfigSetBool(f, kMainSection, "ThumbFolder", ThumbFolder);
     ConfigSetStrN(f, kMainSection, "ThumbFolderName", ThumbFolderName);
     ConfigSetNum(f, kMainSection, "ThumbWidth", ThumbWidth);
+    ConfigSetBool(f, kMainSection, "TextSave", TextSave);
     ConfigSetBool(f, kMainSection, "AutoBackup", AutoBackup);
     ConfigSetStrN(f, kMainSection, "AutoBackupFolderName", AutoBackupFolderName);
+    ConfigSetBool(f, kMainSection, "NaviHQ", NaviHQ);
+    ConfigSetBool(f, kMainSection, "DisplayFullPath", DisplayFullPath);
     ConfigSetBool(f, kMainSection, "AutoSave", AutoSave);
     ConfigSetBool(f, kMainSection, "FontCaution", FontCaution);
-    ConfigSetNum(f, kMainSection, "TabletMode", TabletMode);
-    ConfigSetBool(f, kMainSection, "TabletHQ", TabletHQ);
-    if (system) system->SaveConfig(config);
+    if (system) system->SaveConfig(f, 2);
+    ConfigSetStrN(f, kMainSection, "LastOpenFile", LastOpenFile);
+    ConfigSetStrN(f, kMainSection, "LastSaveFile", LastSaveFile);
+    for (int i = 0; i < 12; ++i) ConfigSetBool(f, kMainSection, kTabKeys[i], tabFlags[i]);
+    for (int i = 0; i < 14; ++i) ConfigSetStrN(f, kMainSection, "LayerName" + std::to_string(i + 1), layerNames[i]);
+    for (int i = 0; i < 10; ++i) ConfigSetStrN(f, kMainSection, "RecentFont" + std::to_string(i + 1), recentFonts[i]);
 }
 
 void CMainConfig::LoadConfigLabel() {

@@ -21,7 +21,11 @@ public:
     // Writes both stores; false when either could not be written.
     bool SaveFiles() const;
 
+    // Section "MainWindow", with the shared settings' keys (read and written by CDidudSystem itself, so there
+    // is one copy of their rules). Out-of-range values are bounded; folder names that are no bare file
+    // name take their defaults.
     void LoadConfig(CDidudSystem* system);
+    // Every key, in the file's order, changed or not; the stores are written by SaveFiles.
     void SaveConfig(CDidudSystem* system);
     void LoadConfigLabel();
     void SaveConfigLabel();
@@ -33,22 +37,38 @@ public:
     std::u16string labelPath;
     CConfigFile label;
 
+    // True until a stored ChildWidth is read: new document windows then compute their own placement.
+    bool defaultPlacement = true;
+    int ChildLeft = 0;
+    int ChildTop = 0;
+    int ChildWidth = 550;
+    int ChildHeight = 550;
     int LastOpenIndex = 0;
     std::u16string LastOpenFile;
     std::u16string LastSaveFile;
     int LangIndex = 0;
     int JpegQuality = 80;
+    int TransformFilter = 1;
+    int MeshFilter = 1;
     bool ThumbSave = false;
     bool ThumbFolder = true;
     std::u16string ThumbFolderName = u"_thumb_";
     int ThumbWidth = 256;
+    bool TextSave = false;
     bool AutoBackup = false;
     std::u16string AutoBackupFolderName = u"_backup_";
+    bool NaviHQ = true;
+    bool DisplayFullPath = false;
     bool AutoSave = true;
     bool FontCaution = true;
-    int TabletMode = 0;
-    bool TabletHQ = true;
     std::u16string paletteNames[6];
+    std::u16string layerNames[14];
+    // Which tool windows the hide-and-show command takes in: TabNavi .. TabUndo.
+    bool tabFlags[12] = {true, true, true, true, true, true, true, true, true, true, true, true};
+    int TabletMode = 0;
+    int TailMode = 0;
+    bool TabletHQ = true;
+    std::u16string recentFonts[10];
 
 private:
     std::u16string brokenConfigName_;

@@ -159,3 +159,161 @@ TEST(MainConfigNames, StampedName) {
 
 }  // namespace
 }  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+// What CMainConfig and the shared settings take from a "MainWindow" section.
+struct SectionCase {
+    const char* name;
+    const char* values;
+    void (*check)(const CMainConfig& c, const CDidudSystem& s);
+};
+
+void LoadSection(const char* values, CMainConfig& config, CDidudSystem& system) {
+    ASSERT_TRUE(config.config.Load(std::string("<Config><MainWindow>") + values + "</MainWindow></Config>"));
+    config.LoadConfig(&system);
+}
+
+TEST(MainConfigSection, LoadRules) {
+    const SectionCase cases[] = {
+        {"empty", "",
+         [](const CMainConfig& c, const CDidudSystem& s) {
+             EXPECT_EQ(s.selectView, 3);
+             EXPECT_TRUE(c.defaultPlacement);
+             EXPECT_EQ(c.layerNames[0], u"Undefined 1");
+             EXPECT_EQ(c.layerNames[13], u"Undefined 14");
+             EXPECT_EQ(c.JpegQuality, 80);
+             EXPECT_EQ(s.dragZoomType, 1);
+             EXPECT_EQ(s.LayerThumb(), kDefaultLayerThumb);
+             EXPECT_TRUE(c.tabFlags[11]);
+         }},
+        {"placement without a width",
+         R"(<ChildLeft type="num" value="5" /><ChildTop type="num" value="6" /><ChildHeight type="num" value="7" />)",
+         [](const CMainConfig& c, const CDidudSystem&) {
+             EXPECT_TRUE(c.defaultPlacement);
+             EXPECT_EQ(c.ChildLeft, 5);
+             EXPECT_EQ(c.ChildHeight, 7);
+             EXPECT_EQ(c.ChildWidth, 550);
+         }},
+        {"placement with a width", R"(<ChildWidth type="num" value="700" />)",
+         [](const CMainConfig& c, const CDidudSystem&) {
+             EXPECT_FALSE(c.defaultPlacement);
+             EXPECT_EQ(c.ChildWidth, 700);
+         }},
+        {"pixel grid clamped", R"(<GridPixelX type="num" value="3" /><GridPixelY type="num" value="2000" />)",
+         [](const CMainConfig&, const CDidudSystem& s) {
+             EXPECT_EQ(s.grid.spacingX, 5);
+             EXPECT_EQ(s.grid.spacingY, 1000);
+             EXPECT_EQ(s.grid.unit, 0);
+         }},
+        {"centimetres read after pixels",
+         R"(<GridCmX type="real" value="0.05" /><GridPixelX type="num" value="3" />)",
+         [](const CMainConfig&, const CDidudSystem& s) {
+             EXPECT_EQ(s.grid.spacingCmX, 0.1);
+             EXPECT_EQ(s.grid.spacingCmY, 1.0);
+             EXPECT_EQ(s.grid.spacingX, 5);
+             EXPECT_EQ(s.grid.unit, 1);
+         }},
+        {"the unit last", R"(<GridCmX type="real" value="0.05" /><GridUnit type="num" value="0" />)",
+         [](const CMainConfig&, const CDidudSystem& s) {
+             EXPECT_EQ(s.grid.unit, 0);
+             EXPECT_EQ(s.grid.spacingCmX, 0.1);
+         }},
+        {"both selection views off", R"(<SelectAnts type="bool" value="false" /><SelectColor type="bool" value="false" />)",
+         [](const CMainConfig&, const CDidudSystem& s) { EXPECT_EQ(s.selectView, 1); }},
+        {"ants missing, colour off", R"(<SelectColor type="bool" value="false" />)",
+         [](const CMainConfig&, const CDidudSystem& s) { EXPECT_EQ(s.selectView, 1); }},
+        {"colour only", R"(<SelectAnts type="bool" value="false" />)",
+         [](const CMainConfig&, const CDidudSystem& s) { EXPECT_EQ(s.selectView, 2); }},
+        {"alpha and colour words",
+         R"(<SelectColorAlpha type="num" value="300" /><SelectColorValue type="num" value="255" />)",
+         [](const CMainConfig&, const CDidudSystem& s) {
+             EXPECT_EQ(s.selectColorAlpha, 44);
+             EXPECT_EQ(s.selectColor, Bpp32(0xFF0000FFu));
+         }},
+        {"replaced values",
+         R"(<TransformFilter type="num" value="0" /><TabletMode type="num" value="5" />)"
+         R"(<DragZoomType type="num" value="7" /><DragZoomDir type="num" value="2" />)",
+         [](const CMainConfig& c, const CDidudSystem& s) {
+             EXPECT_EQ(c.TransformFilter, 1);
+             EXPECT_EQ(c.TabletMode, 1);
+             EXPECT_EQ(s.dragZoomType, 1);
+             EXPECT_EQ(s.dragZoomSense, 0);
+         }},
+        {"negative tablet mode, drag left and right",
+         R"(<TabletMode type="num" value="-2" /><DragZoomDir type="num" value="1" /><DragZoomType type="num" value="0" />)",
+         [](const CMainConfig& c, const CDidudSystem& s) {
+             EXPECT_EQ(c.TabletMode, 0);
+             EXPECT_EQ(s.dragZoomSense, 1);
+             EXPECT_EQ(s.dragZoomType, 0);
+         }},
+        {"another kind", R"(<GridZoom type="str" value="3" /><LangIndex type="bool" value="true" />)",
+         [](const CMainConfig& c, const CDidudSystem& s) {
+             EXPECT_EQ(s.gridZoom, 8);
+             EXPECT_EQ(c.LangIndex, 0);
+         }},
+        {"names and fonts", R"(<LayerName3 type="str" value="線画" /><RecentFont2 type="str" value="IPAGothic" />)"
+                            R"(<TabUndo type="bool" value="false" />)",
+         [](const CMainConfig& c, const CDidudSystem&) {
+             EXPECT_EQ(c.layerNames[2], u"線画");
+             EXPECT_EQ(c.recentFonts[1], u"IPAGothic");
+             EXPECT_EQ(c.recentFonts[0], u"");
+             EXPECT_FALSE(c.tabFlags[11]);
+         }},
+    };
+    for (const SectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainConfig config;
+        CDidudSystem system;
+        LoadSection(c.values, config, system);
+        c.check(config, system);
+    }
+}
+
+// Saving right after an empty load writes every key with its default, in the file's order, and the file
+// reads back to the same values.
+TEST(MainConfigSection, SaveWritesEveryKeyInOrder) {
+    CMainConfig config;
+    CDidudSystem system;
+    LoadSection("", config, system);
+    config.SaveConfig(&system);
+    const auto& folders = config.config.FolderNames();
+    ASSERT_EQ(folders.size(), 1u);
+    const auto& values = config.config.FolderValues()[0];
+    ASSERT_EQ(values.size(), 89u);
+    const char* expectedOrder[] = {"ChildLeft", "GridShow", "QuickMaskColor", "LastOpenIndex", "TabletHQ",
+                                   "FrameMarginX", "LangIndex", "FontCaution", "ViewRotDeg", "RightSpoit",
+                                   "LastOpenFile", "TabNavi", "LayerName1", "RecentFont10"};
+    size_t at = 0;
+    for (const char* key : expectedOrder) {
+        while (at < values.size() && values[at].name != key) ++at;
+        EXPECT_LT(at, values.size()) << key << " missing or out of order";
+    }
+    const std::string text = config.config.Print();
+    EXPECT_NE(text.find("<SelectColorValue type=\"num\" value=\"-16776961\" />"), std::string::npos);
+    EXPECT_NE(text.find("<QuickMaskColor type=\"num\" value=\"-65536\" />"), std::string::npos);
+
+    CMainConfig back;
+    CDidudSystem backSystem;
+    ASSERT_TRUE(back.config.Load(text));
+    back.LoadConfig(&backSystem);
+    back.SaveConfig(&backSystem);
+    EXPECT_EQ(back.config.Print(), text);
+    EXPECT_EQ(backSystem.selectColor, system.selectColor);
+    EXPECT_EQ(back.layerNames[4], u"Undefined 5");
+}
+
+TEST(MainConfigSection, PaletteLabels) {
+    CMainConfig config;
+    config.LoadConfigLabel();
+    EXPECT_EQ(config.paletteNames[0], u"--");
+    EXPECT_EQ(config.paletteNames[5], u"E");
+    ASSERT_TRUE(config.label.Load(R"(<Config><Palette><A type="str" value="" /></Palette></Config>)"));
+    config.LoadConfigLabel();
+    EXPECT_EQ(config.paletteNames[1], u"");
+    EXPECT_EQ(config.paletteNames[2], u"B");
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
