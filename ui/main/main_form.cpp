@@ -23,6 +23,7 @@
 #include "ui/languages/message_tables.h"
 #include "ui/languages/own_texts.h"
 #include "ui/languages/translators.h"
+#include "ui/main/cursors.h"
 #include "ui/main/main_menu_data.h"
 #include "ui/main/recent_list.h"
 #include "ui/main/window_table.h"
@@ -215,6 +216,7 @@ void TMainForm::FormCreate() {
     recentFolders.Open();
     DidudControl = std::make_unique<CDidudControl>();
     DidudControl->lowLatency = true;
+    LoadProgramCursors();
     system.viewCache = true;
     Tablet = std::make_unique<CTablet>();
     Tablet->Initialize(Handle(), 0, true);
@@ -297,12 +299,31 @@ void TMainForm::FormClose() {
     TimerWatch->SetEnabled(false);
     TimerAnt->SetEnabled(false);
     TimerTablet->SetEnabled(false);
+    // The option panel's timer reads DidudControl, which goes below.
+    if (TForm* options = Window(u"FormControl")) {
+        for (int i = 0; i < options->ComponentCount(); ++i) {
+            if (auto* timer = dynamic_cast<TTimer*>(options->Components(i))) timer->SetEnabled(false);
+        }
+    }
+    static constexpr const char16_t* kSavingWindows[] = {
+        u"FormUndo",  u"FormNavi",         u"FormLayer", u"FormProject", u"FormObject", u"FormObjectText",
+        u"FormBrush", u"FormBrushControl", u"FormAlign", u"FormControl", u"FormColor",  u"FormPalette",
+        u"FormToolbar", u"FormNew",        u"FormPSDOption", u"FormProjectWeb"};
+    for (const char16_t* name : kSavingWindows) {
+        if (auto* writer = dynamic_cast<ISettingsWriter*>(Window(name))) writer->SaveSettings();
+    }
     SaveConfig();
     mainConfig.SaveConfig(&system);
     mainConfig.SaveConfigLabel();
     recentFiles.Save();
     recentFolders.Save();
     if (!ConfigFolder.empty()) mainConfig.SaveFiles();
+    static constexpr const char16_t* kHiddenWindows[] = {
+        u"FormNavi",  u"FormLayer",   u"FormObject",  u"FormObjectText", u"FormBrush",   u"FormBrushControl",
+        u"FormAlign", u"FormColor",   u"FormPalette", u"FormToolbar",    u"FormControl", u"FormNew"};
+    for (const char16_t* name : kHiddenWindows) {
+        if (TForm* window = Window(name)) window->Hide();
+    }
     DidudControl.reset();
     if (TForm* child = AC(); child && child->WindowState() == wsMaximized) child->SetWindowState(wsNormal);
 }

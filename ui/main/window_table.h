@@ -35,6 +35,13 @@ public:
     virtual void DisplayLayerPreview() {}
 };
 
+// A tool window that keeps its own section of the settings store writes it here at shut-down.
+class ISettingsWriter {
+public:
+    virtual ~ISettingsWriter() = default;
+    virtual void SaveSettings() = 0;
+};
+
 struct WindowRow {
     std::u16string_view className;  // "TFormLayer"
     std::u16string_view formName;   // the global pointer's and the component's name, "FormLayer"

@@ -11,6 +11,7 @@
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
 #include "toolkit/statusbar.h"
+#include "toolkit/timer.h"
 #include "toolkit/testing/driver.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/file_types.h"
@@ -22,7 +23,7 @@ namespace vuvo::main_test {
 namespace {
 
 // A tool window stand-in that writes each refresh it is asked for into a shared log.
-class RecordingWindow : public TForm, public IRefreshTarget {
+class RecordingWindow : public TForm, public IRefreshTarget, public ISettingsWriter {
 public:
     RecordingWindow(const char16_t* name, std::vector<std::string>& log) : TForm(Application), log_(log) {
         SetName(name);
@@ -36,6 +37,7 @@ public:
     void ChangeMode() override { Note("ChangeMode"); }
     void OnSpoit() override { Note("OnSpoit"); }
     void TakeBrushSize() override { Note("TakeBrushSize"); }
+    void SaveSettings() override { Note("SaveSettings"); }
 
 private:
     void Note(const char* what) { log_.push_back(name_ + "." + what); }
@@ -82,6 +84,28 @@ TEST_F(MainWindowRefreshTest, FormUpdateRefreshesInItsFixedOrderAndPassesOverMis
     f.FormUpdate(0xFFFFFFFF);
     f.RefreshAll();
     EXPECT_TRUE(log.size() == cases[7].calls.size());
+}
+
+// Shut-down: the option panel's timer stops before the current settings go, the tool windows write their
+// sections in their order before the main window's files are written, and they are hidden.
+TEST_F(MainWindowRefreshTest, ClosingStopsTheOptionTimerAndLetsTheWindowsSave) {
+    TMainForm& f = Open();
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<RecordingWindow>> windows;
+    for (const char16_t* name : {u"FormControl", u"FormBrush", u"FormNavi"}) {
+        windows.push_back(std::make_unique<RecordingWindow>(name, log));
+        windows.back()->Show();
+    }
+    auto* timer = new TTimer(windows[0].get());
+    timer->SetInterval(250);
+    timer->SetEnabled(true);
+    f.Show();
+    f.Close();
+    EXPECT_FALSE(timer->Enabled());
+    EXPECT_EQ(log, (std::vector<std::string>{"FormNavi.SaveSettings", "FormBrush.SaveSettings",
+                                             "FormControl.SaveSettings"}));
+    for (const auto& w : windows) EXPECT_FALSE(w->Visible()) << driver::Utf8(w->Name());
+    EXPECT_EQ(f.DidudControl, nullptr);
 }
 
 using MainWindowMenuTest = MainWindowTest;
