@@ -19,6 +19,7 @@
 #include "toolkit/shell.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/timer.h"
+#include "ui/languages/interface_font.h"
 #include "ui/languages/language.h"
 #include "ui/languages/message_tables.h"
 #include "ui/languages/own_texts.h"
@@ -228,6 +229,7 @@ void TMainForm::FormCreate() {
         MenuItem(u"FileTabletItem")->SetEnabled(false);
     }
     SetLanguage();
+    ApplyInterfaceFont(SLocale());
     if (!mainConfig.BrokenConfigName().empty()) {
         const std::u16string text = OwnStr(kOwnConfigUnreadable) + u"\n\n" + mainConfig.BrokenConfigName();
         std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());

@@ -1,8 +1,11 @@
 // The main window in tests: a configuration folder of its own for each test, message boxes answered by a
-// script, and the interface language put back to Japanese afterwards.
+// script, and the interface language and face put back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
 
 #include <stdlib.h>
 
@@ -30,12 +33,14 @@ protected:
         folder = root + "/config/";
         setenv("PIMOLA_CONFIG_DIR", folder.c_str(), 1);
         setenv("LANG", "ja_JP.UTF-8", 1);
+        font = QApplication::font();
         unsetenv("LC_ALL");
         unsetenv("LC_MESSAGES");
     }
     void TearDown() override {
         form.reset();
         SetSLocale(kLanguageJapanese);
+        QApplication::setFont(font);  // the main window sets the face of its language for the whole program
         unsetenv("PIMOLA_CONFIG_DIR");
         std::filesystem::remove_all(root);
     }
@@ -69,6 +74,7 @@ protected:
     ScriptedUiServices dialogs;
     ScopedUiServices scopedDialogs{&dialogs};
     std::unique_ptr<TMainForm> form;
+    QFont font;
 };
 
 inline std::string Utf8Of(const std::u16string& s) { return unicode_to_utf8(s); }

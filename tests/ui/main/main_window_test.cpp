@@ -13,6 +13,7 @@
 #include "toolkit/statusbar.h"
 #include "toolkit/timer.h"
 #include "toolkit/testing/driver.h"
+#include "ui/languages/interface_font.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/file_types.h"
 #include "ui/main/main_menu_data.h"
@@ -232,6 +233,23 @@ TEST_F(MainWindowMenuTest, FirstActivationTranslatesTheMenuOnce) {
     driver::Activate(f);
     driver::ProcessMessages();
     EXPECT_EQ(f.MenuItem(u"FileItem")->Caption(), u"x");
+}
+
+// The interface's face follows the language, for the windows made after the main one.
+TEST_F(MainWindowMenuTest, TheFaceFollowsTheLanguage) {
+    const QFont before = QApplication::font();
+    for (int langIndex : {3, 1}) {
+        WriteFile("config.xml", "<Config><MainWindow><LangIndex type=\"num\" value=\"" + std::to_string(langIndex) +
+                                    "\" /></MainWindow></Config>");
+        SetSLocale(kLanguageJapanese);
+        Open();
+        const InterfaceFont face = InterfaceFontOf(SLocale());
+        ASSERT_FALSE(face.family.empty());
+        EXPECT_EQ(QApplication::font().family().toStdString(), face.family) << langIndex;
+        EXPECT_EQ(QApplication::font().pointSizeF(), before.pointSizeF());
+        form.reset();
+    }
+    EXPECT_NE(InterfaceFontOf(kLanguageChinese).family, InterfaceFontOf(kLanguageJapanese).family);
 }
 
 TEST_F(MainWindowMenuTest, StatusBarAndTabletMessage) {
