@@ -8,6 +8,7 @@
 #include "core/dialog/dialog.h"
 #include "core/files/file_name.h"
 #include "core/files/file_system.h"
+#include "core/text/string_helpers.h"
 #include "core/text/text_encoding.h"
 #include "engine/text/engine_strings.h"
 #include "engine/tool/didud_control.h"
@@ -25,6 +26,7 @@
 #include "ui/languages/own_texts.h"
 #include "ui/languages/translators.h"
 #include "ui/main/cursors.h"
+#include "ui/main/file_types.h"
 #include "ui/main/main_menu_data.h"
 #include "ui/main/recent_list.h"
 #include "ui/main/window_table.h"
@@ -170,7 +172,11 @@ void TMainForm::BuildMenu() {
     };
     MenuItem(u"FileTabletMouseItem")->SetAction(nullptr);
     MenuItem(u"FileTabletMouseItem")->SetCaption(Action(u"ActionFileTabletMouse")->Caption());
-    for (int i = 0; i < 16; ++i) MenuItem(u"ReOpenItem" + MainNumber(i))->SetVisible(false);
+    for (int i = 0; i < 16; ++i) {
+        TMenuItem* item = MenuItem(u"ReOpenItem" + MainNumber(i));
+        item->SetVisible(false);
+        item->OnClick = [this, i](TObject*) { OpenMRUFile(i); };
+    }
     for (int i = 0; i < 8; ++i) {
         MenuItem(u"ReOpenFolder" + MainNumber(i))->SetVisible(false);
         MenuItem(u"ReSaveFolder" + MainNumber(i))->SetVisible(false);
@@ -463,6 +469,22 @@ void TMainForm::Enable(const char16_t* name, bool enabled) const {
 }
 void TMainForm::Check(const char16_t* name, bool checked) const { MenuItem(name)->SetChecked(checked); }
 void TMainForm::ShowItem(const char16_t* name, bool visible) const { MenuItem(name)->SetVisible(visible); }
+
+bool TMainForm::OpenMRUFile(int index) {
+    if (index < 0 || index >= recentFiles.Count()) return false;
+    const std::u16string path = recentFiles.Entry(index);
+    std::u16string ext = GetFileExt(path);
+    ToLower(ext);
+    bool opened = false;
+    if (IsLoadableExt(ext)) {
+        opened = OpenProject ? OpenProject(path) : false;
+        if (!OpenProject) pendingPaths.push_back(path);
+    } else {
+        ShowDialog(Handle(), Str(20), kDialogInformation, kDialogOk);
+    }
+    AfterSelectMenu();
+    return opened;
+}
 
 void TMainForm::OpenHandedPath(const std::u16string& path) {
     if (OpenProject) {

@@ -84,6 +84,8 @@ public:
     void HelpItemClick();
     void AfterSelectMenu();
 
+    // Recent file index again: a file type the program cannot open is refused with a message.
+    bool OpenMRUFile(int index);
     // A path handed over by a second start or dropped on the window: opened as a document.
     void OpenHandedPath(const std::u16string& path);
     void Dispatch(TMessage& message) override;

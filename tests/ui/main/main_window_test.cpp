@@ -235,6 +235,33 @@ TEST_F(MainWindowMenuTest, FirstActivationTranslatesTheMenuOnce) {
     EXPECT_EQ(f.MenuItem(u"FileItem")->Caption(), u"x");
 }
 
+// Paths reach the opener whole and in order, dropped or chosen from the recent files; a recent file of a
+// type the program cannot open is refused with its message.
+TEST_F(MainWindowMenuTest, DroppedAndRecentFilesReachTheOpener) {
+    TMainForm& f = Open();
+    std::vector<std::u16string> opened;
+    f.OpenProject = [&opened](const std::u16string& path) {
+        opened.push_back(path);
+        return true;
+    };
+    f.Show();
+    driver::ProcessMessages();
+    driver::DropFiles(f, {u"/tmp/a b.png", u"/tmp/ページ.pmp", u"/tmp/c.psd"}, 100, 100);
+    EXPECT_EQ(opened, (std::vector<std::u16string>{u"/tmp/a b.png", u"/tmp/ページ.pmp", u"/tmp/c.psd"}));
+    opened.clear();
+    f.recentFiles.Add(u"/tmp/notes.txt");
+    f.recentFiles.Add(u"/tmp/Page.PMP");
+    f.FileItemClick();
+    f.MenuItem(u"ReOpenItem0")->Click();
+    EXPECT_EQ(opened, (std::vector<std::u16string>{u"/tmp/Page.PMP"}));
+    EXPECT_TRUE(dialogs.Shown().empty());
+    f.MenuItem(u"ReOpenItem1")->Click();
+    EXPECT_EQ(opened.size(), 1u);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].text, MainStr(20));
+    EXPECT_FALSE(f.OpenMRUFile(2));
+}
+
 // The interface's face follows the language, for the windows made after the main one.
 TEST_F(MainWindowMenuTest, TheFaceFollowsTheLanguage) {
     const QFont before = QApplication::font();
