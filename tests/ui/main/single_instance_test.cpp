@@ -123,6 +123,32 @@ TEST_F(SingleInstanceTest, MalformedPayloadsAreDropped) {
     EXPECT_EQ(got[0].path, u"/a.png");
 }
 
+// A peer of another user is refused even when the folder's bits would let it in.
+TEST_F(SingleInstanceTest, APeerOfAnotherUserIsRefused) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to speak as another user";
+    CSingleInstance first(folder);
+    ASSERT_TRUE(first.Acquire());
+    chmod(root.c_str(), 0755);
+    chmod(folder.c_str(), 0755);
+    chmod(first.SocketPath().c_str(), 0666);
+    const std::vector<uint8_t> good = EncodeHandOver(u"/a.png");
+    const std::string socketPath = first.SocketPath();
+    const int code = InChild([&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 4;
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socketPath.c_str());
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 2;
+        const bool sent = write(fd, good.data(), good.size()) == static_cast<ssize_t>(good.size());
+        close(fd);
+        return sent ? 0 : 3;
+    });
+    ASSERT_EQ(code, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(first.Poll().empty());
+}
+
 TEST_F(SingleInstanceTest, TheLockEndsWithItsHolder) {
     {
         CSingleInstance first(folder);
