@@ -13,6 +13,7 @@
 #include "engine/text/engine_strings.h"
 #include "engine/tool/didud_control.h"
 #include "input/tablet.h"
+#include "platform/ui_services.h"
 #include "toolkit/action.h"
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
@@ -197,6 +198,8 @@ void TMainForm::FormCreate() {
         Application->Terminate();
         ConfigFolder.clear();
     }
+    // Shift held while starting opens the configuration folder, for a user who needs to reach its files.
+    if (!ConfigFolder.empty() && CurrentUiServices().IsKeyDown(vk::Shift)) Action(u"ActionHelpFolder")->Execute();
     mainConfig.OpenFiles(ConfigFolder);
     const std::u16string subFolders[3] = {u"template", u"autosave", u"autosave_backup"};
     std::u16string* targets[3] = {&TemplateFolder, &AutoSaveFolder, &AutoSaveBackupFolder};

@@ -18,6 +18,7 @@
 #include "toolkit/application.h"
 #include "toolkit/bring_to_front.h"
 #include "toolkit/install.h"
+#include "ui/languages/language.h"
 #include "ui/languages/own_texts.h"
 #include "ui/main/form_last.h"
 #include "ui/main/main_form.h"
@@ -103,6 +104,8 @@ int RunPimola(int argc, char** argv) {
 
     const std::u16string folder = ConfigFolderPath();
     if (folder.empty() || !MakeFolders(folder)) {
+        // No settings to choose from: the user's locale says the language of the one message.
+        ChooseLanguage(kLangIndexAuto);
         const std::u16string text = OwnStr(kOwnConfigFolderFailed) + u"\n\n" + folder;
         std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
         ShowDialog(nullptr, text, kDialogWarning, kDialogOk);
