@@ -17,11 +17,11 @@
 namespace vuvo {
 namespace {
 
-constexpr const char* kMainSection = "MainWindow";
-constexpr const char* kPaletteSection = "Palette";
-constexpr const char* kPaletteKeys[6] = {"__", "A", "B", "C", "D", "E"};
-constexpr const char16_t* kPaletteDefaults[6] = {u"--", u"A", u"B", u"C", u"D", u"E"};
-constexpr const char* kTabKeys[12] = {"TabNavi",    "TabLayer",   "TabObject",  "TabBrush",
+constexpr const char* kMainConfigSection = "MainWindow";
+constexpr const char* kMainConfigPaletteSection = "Palette";
+constexpr const char* kMainConfigPaletteKeys[6] = {"__", "A", "B", "C", "D", "E"};
+constexpr const char16_t* kMainConfigPaletteDefaults[6] = {u"--", u"A", u"B", u"C", u"D", u"E"};
+constexpr const char* kMainConfigTabKeys[12] = {"TabNavi",    "TabLayer",   "TabObject",  "TabBrush",
                                       "TabBrushControl", "TabColor", "TabPalette", "TabToolbar",
                                       "TabControl", "TabAlign",   "TabProject", "TabUndo"};
 
@@ -33,9 +33,9 @@ bool MainConfigReadable(const std::u16string& path) {
     return doc.RootElement() != nullptr;
 }
 
-void ReadFolderName(const CConfigFile& file, const char* key, std::u16string& out) {
+void MainConfigFolderName(const CConfigFile& file, const char* key, std::u16string& out) {
     std::u16string value;
-    if (ConfigGetStrN(file, kMainSection, key, value) && IsGoodFilename(value)) out = value;
+    if (ConfigGetStrN(file, kMainConfigSection, key, value) && IsGoodFilename(value)) out = value;
 }
 
 }  // namespace
@@ -75,111 +75,111 @@ bool CMainConfig::SaveFiles() const {
 
 void CMainConfig::LoadConfig(CDidudSystem* system) {
     const CConfigFile& f = config;
-    ConfigGetNum(f, kMainSection, "ChildLeft", ChildLeft);
-    ConfigGetNum(f, kMainSection, "ChildTop", ChildTop);
-    if (ConfigGetNum(f, kMainSection, "ChildWidth", ChildWidth)) defaultPlacement = false;
-    ConfigGetNum(f, kMainSection, "ChildHeight", ChildHeight);
+    ConfigGetNum(f, kMainConfigSection, "ChildLeft", ChildLeft);
+    ConfigGetNum(f, kMainConfigSection, "ChildTop", ChildTop);
+    if (ConfigGetNum(f, kMainConfigSection, "ChildWidth", ChildWidth)) defaultPlacement = false;
+    ConfigGetNum(f, kMainConfigSection, "ChildHeight", ChildHeight);
     if (system) system->LoadConfig(config);
     LastOpenIndex = 0;
-    ConfigGetNum(f, kMainSection, "LastOpenIndex", LastOpenIndex);
+    ConfigGetNum(f, kMainConfigSection, "LastOpenIndex", LastOpenIndex);
     LastOpenFile.clear();
-    ConfigGetStrN(f, kMainSection, "LastOpenFile", LastOpenFile);
+    ConfigGetStrN(f, kMainConfigSection, "LastOpenFile", LastOpenFile);
     LastSaveFile.clear();
-    ConfigGetStrN(f, kMainSection, "LastSaveFile", LastSaveFile);
+    ConfigGetStrN(f, kMainConfigSection, "LastSaveFile", LastSaveFile);
     LangIndex = 0;
-    ConfigGetNum(f, kMainSection, "LangIndex", LangIndex);
+    ConfigGetNum(f, kMainConfigSection, "LangIndex", LangIndex);
     JpegQuality = 80;
-    ConfigGetNum(f, kMainSection, "JpegQuality", JpegQuality);
+    ConfigGetNum(f, kMainConfigSection, "JpegQuality", JpegQuality);
     TransformFilter = MeshFilter = 1;
-    ConfigGetNum(f, kMainSection, "TransformFilter", TransformFilter);
-    ConfigGetNum(f, kMainSection, "MeshFilter", MeshFilter);
+    ConfigGetNum(f, kMainConfigSection, "TransformFilter", TransformFilter);
+    ConfigGetNum(f, kMainConfigSection, "MeshFilter", MeshFilter);
     if (TransformFilter == 0) TransformFilter = 1;
     if (MeshFilter == 0) MeshFilter = 1;
     ThumbSave = false;
-    ConfigGetBool(f, kMainSection, "ThumbSave", ThumbSave);
+    ConfigGetBool(f, kMainConfigSection, "ThumbSave", ThumbSave);
     ThumbFolder = true;
-    ConfigGetBool(f, kMainSection, "ThumbFolder", ThumbFolder);
+    ConfigGetBool(f, kMainConfigSection, "ThumbFolder", ThumbFolder);
     ThumbFolderName = u"_thumb_";
-    ReadFolderName(f, "ThumbFolderName", ThumbFolderName);
+    MainConfigFolderName(f, "ThumbFolderName", ThumbFolderName);
     ThumbWidth = 256;
-    ConfigGetNum(f, kMainSection, "ThumbWidth", ThumbWidth);
+    ConfigGetNum(f, kMainConfigSection, "ThumbWidth", ThumbWidth);
     ThumbWidth = std::clamp(ThumbWidth, 1, 2048);
     TextSave = false;
-    ConfigGetBool(f, kMainSection, "TextSave", TextSave);
+    ConfigGetBool(f, kMainConfigSection, "TextSave", TextSave);
     AutoBackup = false;
-    ConfigGetBool(f, kMainSection, "AutoBackup", AutoBackup);
+    ConfigGetBool(f, kMainConfigSection, "AutoBackup", AutoBackup);
     AutoBackupFolderName = u"_backup_";
-    ReadFolderName(f, "AutoBackupFolderName", AutoBackupFolderName);
+    MainConfigFolderName(f, "AutoBackupFolderName", AutoBackupFolderName);
     for (int i = 0; i < 14; ++i) {
         layerNames[i] = u"Undefined " + utf8_to_unicode(std::to_string(i + 1));
-        ConfigGetStrN(f, kMainSection, "LayerName" + std::to_string(i + 1), layerNames[i]);
+        ConfigGetStrN(f, kMainConfigSection, "LayerName" + std::to_string(i + 1), layerNames[i]);
     }
-    for (int i = 0; i < 10; ++i) ConfigGetStrN(f, kMainSection, "RecentFont" + std::to_string(i + 1), recentFonts[i]);
+    for (int i = 0; i < 10; ++i) ConfigGetStrN(f, kMainConfigSection, "RecentFont" + std::to_string(i + 1), recentFonts[i]);
     TabletMode = 0;
-    ConfigGetNum(f, kMainSection, "TabletMode", TabletMode);
+    ConfigGetNum(f, kMainConfigSection, "TabletMode", TabletMode);
     TabletMode = std::clamp(TabletMode, 0, 1);
     TailMode = 0;
-    ConfigGetNum(f, kMainSection, "TailMode", TailMode);
+    ConfigGetNum(f, kMainConfigSection, "TailMode", TailMode);
     TabletHQ = true;
-    ConfigGetBool(f, kMainSection, "TabletHQ", TabletHQ);
+    ConfigGetBool(f, kMainConfigSection, "TabletHQ", TabletHQ);
     NaviHQ = true;
-    ConfigGetBool(f, kMainSection, "NaviHQ", NaviHQ);
+    ConfigGetBool(f, kMainConfigSection, "NaviHQ", NaviHQ);
     DisplayFullPath = false;
-    ConfigGetBool(f, kMainSection, "DisplayFullPath", DisplayFullPath);
+    ConfigGetBool(f, kMainConfigSection, "DisplayFullPath", DisplayFullPath);
     AutoSave = true;
-    ConfigGetBool(f, kMainSection, "AutoSave", AutoSave);
+    ConfigGetBool(f, kMainConfigSection, "AutoSave", AutoSave);
     FontCaution = true;
-    ConfigGetBool(f, kMainSection, "FontCaution", FontCaution);
+    ConfigGetBool(f, kMainConfigSection, "FontCaution", FontCaution);
     for (int i = 0; i < 12; ++i) {
         tabFlags[i] = true;
-        ConfigGetBool(f, kMainSection, kTabKeys[i], tabFlags[i]);
+        ConfigGetBool(f, kMainConfigSection, kMainConfigTabKeys[i], tabFlags[i]);
     }
 }
 
 void CMainConfig::SaveConfig(CDidudSystem* system) {
     CConfigFile& f = config;
-    ConfigSetNum(f, kMainSection, "ChildLeft", ChildLeft);
-    ConfigSetNum(f, kMainSection, "ChildTop", ChildTop);
-    ConfigSetNum(f, kMainSection, "ChildWidth", ChildWidth);
-    ConfigSetNum(f, kMainSection, "ChildHeight", ChildHeight);
+    ConfigSetNum(f, kMainConfigSection, "ChildLeft", ChildLeft);
+    ConfigSetNum(f, kMainConfigSection, "ChildTop", ChildTop);
+    ConfigSetNum(f, kMainConfigSection, "ChildWidth", ChildWidth);
+    ConfigSetNum(f, kMainConfigSection, "ChildHeight", ChildHeight);
     if (system) system->SaveConfig(f, 0);
-    ConfigSetNum(f, kMainSection, "LastOpenIndex", LastOpenIndex);
-    ConfigSetNum(f, kMainSection, "TabletMode", TabletMode);
-    ConfigSetNum(f, kMainSection, "TailMode", TailMode);
-    ConfigSetBool(f, kMainSection, "TabletHQ", TabletHQ);
+    ConfigSetNum(f, kMainConfigSection, "LastOpenIndex", LastOpenIndex);
+    ConfigSetNum(f, kMainConfigSection, "TabletMode", TabletMode);
+    ConfigSetNum(f, kMainConfigSection, "TailMode", TailMode);
+    ConfigSetBool(f, kMainConfigSection, "TabletHQ", TabletHQ);
     if (system) system->SaveConfig(f, 1);
-    ConfigSetNum(f, kMainSection, "LangIndex", LangIndex);
-    ConfigSetNum(f, kMainSection, "JpegQuality", JpegQuality);
-    ConfigSetNum(f, kMainSection, "TransformFilter", TransformFilter);
-    ConfigSetNum(f, kMainSection, "MeshFilter", MeshFilter);
-    ConfigSetBool(f, kMainSection, "ThumbSave", ThumbSave);
-    ConfigSetBool(f, kMainSection, "ThumbFolder", ThumbFolder);
-    ConfigSetStrN(f, kMainSection, "ThumbFolderName", ThumbFolderName);
-    ConfigSetNum(f, kMainSection, "ThumbWidth", ThumbWidth);
-    ConfigSetBool(f, kMainSection, "TextSave", TextSave);
-    ConfigSetBool(f, kMainSection, "AutoBackup", AutoBackup);
-    ConfigSetStrN(f, kMainSection, "AutoBackupFolderName", AutoBackupFolderName);
-    ConfigSetBool(f, kMainSection, "NaviHQ", NaviHQ);
-    ConfigSetBool(f, kMainSection, "DisplayFullPath", DisplayFullPath);
-    ConfigSetBool(f, kMainSection, "AutoSave", AutoSave);
-    ConfigSetBool(f, kMainSection, "FontCaution", FontCaution);
+    ConfigSetNum(f, kMainConfigSection, "LangIndex", LangIndex);
+    ConfigSetNum(f, kMainConfigSection, "JpegQuality", JpegQuality);
+    ConfigSetNum(f, kMainConfigSection, "TransformFilter", TransformFilter);
+    ConfigSetNum(f, kMainConfigSection, "MeshFilter", MeshFilter);
+    ConfigSetBool(f, kMainConfigSection, "ThumbSave", ThumbSave);
+    ConfigSetBool(f, kMainConfigSection, "ThumbFolder", ThumbFolder);
+    ConfigSetStrN(f, kMainConfigSection, "ThumbFolderName", ThumbFolderName);
+    ConfigSetNum(f, kMainConfigSection, "ThumbWidth", ThumbWidth);
+    ConfigSetBool(f, kMainConfigSection, "TextSave", TextSave);
+    ConfigSetBool(f, kMainConfigSection, "AutoBackup", AutoBackup);
+    ConfigSetStrN(f, kMainConfigSection, "AutoBackupFolderName", AutoBackupFolderName);
+    ConfigSetBool(f, kMainConfigSection, "NaviHQ", NaviHQ);
+    ConfigSetBool(f, kMainConfigSection, "DisplayFullPath", DisplayFullPath);
+    ConfigSetBool(f, kMainConfigSection, "AutoSave", AutoSave);
+    ConfigSetBool(f, kMainConfigSection, "FontCaution", FontCaution);
     if (system) system->SaveConfig(f, 2);
-    ConfigSetStrN(f, kMainSection, "LastOpenFile", LastOpenFile);
-    ConfigSetStrN(f, kMainSection, "LastSaveFile", LastSaveFile);
-    for (int i = 0; i < 12; ++i) ConfigSetBool(f, kMainSection, kTabKeys[i], tabFlags[i]);
-    for (int i = 0; i < 14; ++i) ConfigSetStrN(f, kMainSection, "LayerName" + std::to_string(i + 1), layerNames[i]);
-    for (int i = 0; i < 10; ++i) ConfigSetStrN(f, kMainSection, "RecentFont" + std::to_string(i + 1), recentFonts[i]);
+    ConfigSetStrN(f, kMainConfigSection, "LastOpenFile", LastOpenFile);
+    ConfigSetStrN(f, kMainConfigSection, "LastSaveFile", LastSaveFile);
+    for (int i = 0; i < 12; ++i) ConfigSetBool(f, kMainConfigSection, kMainConfigTabKeys[i], tabFlags[i]);
+    for (int i = 0; i < 14; ++i) ConfigSetStrN(f, kMainConfigSection, "LayerName" + std::to_string(i + 1), layerNames[i]);
+    for (int i = 0; i < 10; ++i) ConfigSetStrN(f, kMainConfigSection, "RecentFont" + std::to_string(i + 1), recentFonts[i]);
 }
 
 void CMainConfig::LoadConfigLabel() {
     for (int i = 0; i < 6; ++i) {
-        paletteNames[i] = kPaletteDefaults[i];
-        ConfigGetStrN(label, kPaletteSection, kPaletteKeys[i], paletteNames[i]);
+        paletteNames[i] = kMainConfigPaletteDefaults[i];
+        ConfigGetStrN(label, kMainConfigPaletteSection, kMainConfigPaletteKeys[i], paletteNames[i]);
     }
 }
 
 void CMainConfig::SaveConfigLabel() {
-    for (int i = 0; i < 6; ++i) ConfigSetStrN(label, kPaletteSection, kPaletteKeys[i], paletteNames[i]);
+    for (int i = 0; i < 6; ++i) ConfigSetStrN(label, kMainConfigPaletteSection, kMainConfigPaletteKeys[i], paletteNames[i]);
 }
 
 }  // namespace vuvo

@@ -39,7 +39,7 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-constexpr const char* kMainWindowSection = "MainWindow";
+constexpr const char* kMainFormSection = "MainWindow";
 
 // The actions whose commands have landed; the others stay disabled until their windows come.
 bool MainActionHasHandler(std::u16string_view name) {
@@ -56,11 +56,11 @@ bool MainActionIsParent(std::u16string_view name) {
     return std::find(std::begin(kParents), std::end(kParents), name) != std::end(kParents);
 }
 
-std::u16string MainNumber(int n) { return utf8_to_unicode(std::to_string(n)); }
+std::u16string MainFormNumber(int n) { return utf8_to_unicode(std::to_string(n)); }
 
-IRefreshTarget* RefreshTargetOf(TForm* form) { return dynamic_cast<IRefreshTarget*>(form); }
+IRefreshTarget* MainFormRefreshTarget(TForm* form) { return dynamic_cast<IRefreshTarget*>(form); }
 
-IRefreshTarget* RefreshWindow(const char16_t* formName) { return RefreshTargetOf(TMainForm::Window(formName)); }
+IRefreshTarget* MainFormRefreshWindow(const char16_t* formName) { return MainFormRefreshTarget(TMainForm::Window(formName)); }
 
 }  // namespace
 
@@ -160,7 +160,7 @@ void TMainForm::BuildMenu() {
                                                          u"HelpLangEnglishItem", u"HelpLangChineseItem"};
     for (int i = 0; i < 4; ++i) MenuItem(kLanguageItems[i])->OnClick = [this, i](TObject*) { LanguageItemClick(i); };
     for (int i = 0; i < 4; ++i) {
-        MenuItem(u"HelpDevView" + MainNumber(i))->OnClick = [this, i](TObject*) {
+        MenuItem(u"HelpDevView" + MainFormNumber(i))->OnClick = [this, i](TObject*) {
             DevViewMode = i;
             UpdateViewMode();
         };
@@ -174,16 +174,16 @@ void TMainForm::BuildMenu() {
     MenuItem(u"FileTabletMouseItem")->SetAction(nullptr);
     MenuItem(u"FileTabletMouseItem")->SetCaption(Action(u"ActionFileTabletMouse")->Caption());
     for (int i = 0; i < 16; ++i) {
-        TMenuItem* item = MenuItem(u"ReOpenItem" + MainNumber(i));
+        TMenuItem* item = MenuItem(u"ReOpenItem" + MainFormNumber(i));
         item->SetVisible(false);
         item->OnClick = [this, i](TObject*) { OpenMRUFile(i); };
     }
     for (int i = 0; i < 8; ++i) {
-        MenuItem(u"ReOpenFolder" + MainNumber(i))->SetVisible(false);
-        MenuItem(u"ReSaveFolder" + MainNumber(i))->SetVisible(false);
+        MenuItem(u"ReOpenFolder" + MainFormNumber(i))->SetVisible(false);
+        MenuItem(u"ReSaveFolder" + MainFormNumber(i))->SetVisible(false);
     }
-    for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + MainNumber(i) + u"Item")->SetVisible(false);
-    for (int i = 0; i < 5; ++i) MenuItem(u"MDIChildItem" + MainNumber(i))->SetVisible(false);
+    for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + MainFormNumber(i) + u"Item")->SetVisible(false);
+    for (int i = 0; i < 5; ++i) MenuItem(u"MDIChildItem" + MainFormNumber(i))->SetVisible(false);
     MenuItem(u"MDIChildSepalate")->SetVisible(false);
     SetMenu(mainMenu_);
 }
@@ -252,12 +252,12 @@ void TMainForm::FormCreate() {
 void TMainForm::LoadConfig() {
     CConfigFile& f = mainConfig.config;
     int left = 0, top = 0, width = 0, height = 0, state = 0;
-    const bool hasLeft = ConfigGetNum(f, kMainWindowSection, "Left", left);
-    const bool hasTop = ConfigGetNum(f, kMainWindowSection, "Top", top);
-    if (ConfigGetNum(f, kMainWindowSection, "WindowState", state)) {
+    const bool hasLeft = ConfigGetNum(f, kMainFormSection, "Left", left);
+    const bool hasTop = ConfigGetNum(f, kMainFormSection, "Top", top);
+    if (ConfigGetNum(f, kMainFormSection, "WindowState", state)) {
         if (state == 0) {
-            ConfigGetNum(f, kMainWindowSection, "Width", width);
-            ConfigGetNum(f, kMainWindowSection, "Height", height);
+            ConfigGetNum(f, kMainFormSection, "Width", width);
+            ConfigGetNum(f, kMainFormSection, "Height", height);
             SetBounds(hasLeft ? left : Left(), hasTop ? top : Top(), width > 0 ? width : Width(),
                       height > 0 ? height : Height());
         } else if (state == 1) {
@@ -268,13 +268,13 @@ void TMainForm::LoadConfig() {
         SetBounds(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
     }
     bool mouse = false;
-    if (ConfigGetBool(f, kMainWindowSection, "MouseCoordinates", mouse)) {
+    if (ConfigGetBool(f, kMainFormSection, "MouseCoordinates", mouse)) {
         MenuItem(u"FileTabletMouseItem")->SetChecked(mouse);
         DidudControl->tabletAsMouse = mouse;
     }
-    ConfigGetBool(f, kMainWindowSection, "FileLock", FileLock);
+    ConfigGetBool(f, kMainFormSection, "FileLock", FileLock);
     std::u16string user;
-    if (ConfigGetStrN(f, kMainWindowSection, "FileLockUser", user)) FileLockUser = user;
+    if (ConfigGetStrN(f, kMainFormSection, "FileLockUser", user)) FileLockUser = user;
     const std::u16string shortcutPath = ConfigFolder + u"shortcut.xml";
     if (!ConfigFolder.empty() && (IsFileExists(shortcutPath) || IsFolderExists(shortcutPath))) shortcuts.Open(shortcutPath);
     ApplyShortcuts(shortcuts, *this);
@@ -285,17 +285,17 @@ void TMainForm::LoadConfig() {
 
 void TMainForm::SaveConfig() {
     CConfigFile& f = mainConfig.config;
-    ConfigSetNum(f, kMainWindowSection, "Left", Left());
-    ConfigSetNum(f, kMainWindowSection, "Top", Top());
+    ConfigSetNum(f, kMainFormSection, "Left", Left());
+    ConfigSetNum(f, kMainFormSection, "Top", Top());
     if (WindowState() != wsMinimized) {
-        ConfigSetNum(f, kMainWindowSection, "Width", Width());
-        ConfigSetNum(f, kMainWindowSection, "Height", Height());
-        ConfigSetNum(f, kMainWindowSection, "WindowState", WindowState() == wsMaximized ? 1 : 0);
+        ConfigSetNum(f, kMainFormSection, "Width", Width());
+        ConfigSetNum(f, kMainFormSection, "Height", Height());
+        ConfigSetNum(f, kMainFormSection, "WindowState", WindowState() == wsMaximized ? 1 : 0);
     }
-    ConfigSetBool(f, kMainWindowSection, "MouseCoordinates", MenuItem(u"FileTabletMouseItem")->Checked());
+    ConfigSetBool(f, kMainFormSection, "MouseCoordinates", MenuItem(u"FileTabletMouseItem")->Checked());
     if (!ConfigFolder.empty()) shortcuts.Save(ConfigFolder + u"shortcut.xml");
-    ConfigSetBool(f, kMainWindowSection, "FileLock", FileLock);
-    ConfigSetStrN(f, kMainWindowSection, "FileLockUser", FileLockUser);
+    ConfigSetBool(f, kMainFormSection, "FileLock", FileLock);
+    ConfigSetStrN(f, kMainFormSection, "FileLockUser", FileLockUser);
 }
 
 void TMainForm::FormActivate() {
@@ -361,21 +361,21 @@ bool TMainForm::WindowVisible(const UnicodeString& formName) {
 void TMainForm::FormUpdate(uint32_t flags) {
     if (flags == 0) return;
     if (flags & RefreshBrushList) {
-        if (IRefreshTarget* w = RefreshWindow(u"FormBrush")) {
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormBrush")) {
             w->FormResize();
             w->UpdateView();
         }
     }
     if (flags & RefreshBrushSize) {
-        if (IRefreshTarget* w = RefreshWindow(u"FormBrushControl")) w->TakeBrushSize();
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormBrushControl")) w->TakeBrushSize();
     }
-    if (IRefreshTarget* child = RefreshTargetOf(AC())) {
+    if (IRefreshTarget* child = MainFormRefreshTarget(AC())) {
         if (flags & RefreshChildView) child->UpdateView();
         if (flags & RefreshChildResize) child->FormResize();
         if (flags & RefreshScrollBars) child->ResizeScrollBars();
         if (flags & RefreshLayerPreview) child->DisplayLayerPreview();
         if (flags & RefreshLayerActive) {
-            if (IRefreshTarget* layer = RefreshWindow(u"FormLayer")) {
+            if (IRefreshTarget* layer = MainFormRefreshWindow(u"FormLayer")) {
                 layer->ShowActiveTop();
                 layer->UpdateControl();
             }
@@ -401,29 +401,29 @@ void TMainForm::FormUpdate(uint32_t flags) {
     };
     for (const Step& step : kSteps) {
         if (!(flags & step.bit)) continue;
-        IRefreshTarget* w = RefreshWindow(step.form);
+        IRefreshTarget* w = MainFormRefreshWindow(step.form);
         if (!w) continue;
         (w->*step.first)();
         if (step.second) (w->*step.second)();
     }
     if (flags & RefreshToolView) {
-        if (IRefreshTarget* w = RefreshWindow(u"FormToolbar")) w->UpdateView();
-        if (IRefreshTarget* w = RefreshWindow(u"FormControl")) w->UpdateView();
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormToolbar")) w->UpdateView();
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormControl")) w->UpdateView();
     }
     if (flags & RefreshActiveTool) {
-        if (IRefreshTarget* w = RefreshWindow(u"FormToolbar")) w->SetActiveTool();
-        if (IRefreshTarget* w = RefreshWindow(u"FormBrush")) w->ChangeMode();
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormToolbar")) w->SetActiveTool();
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormBrush")) w->ChangeMode();
     }
 }
 
 void TMainForm::RefreshAll() {
-    IRefreshTarget* child = RefreshTargetOf(AC());
+    IRefreshTarget* child = MainFormRefreshTarget(AC());
     if (!child) return;
     child->FormResize();
     for (const char16_t* form : {u"FormNavi", u"FormLayer", u"FormObject"}) {
-        if (IRefreshTarget* w = RefreshWindow(form)) w->FormResize();
+        if (IRefreshTarget* w = MainFormRefreshWindow(form)) w->FormResize();
     }
-    if (IRefreshTarget* w = RefreshWindow(u"FormUndo")) w->UpdateControl();
+    if (IRefreshTarget* w = MainFormRefreshWindow(u"FormUndo")) w->UpdateControl();
 }
 
 std::u16string TMainForm::Str(int n) const { return MainStr(n); }
@@ -455,7 +455,7 @@ void TMainForm::UpdateViewMode() {
     if (DevViewMode == 1) system.viewCache = true;
     if (DevViewMode == 2) system.viewCache = false;
     for (int i = 0; i < MDIChildCount(); ++i) {
-        if (IRefreshTarget* child = RefreshTargetOf(MDIChildren(i))) child->FormResize();
+        if (IRefreshTarget* child = MainFormRefreshTarget(MDIChildren(i))) child->FormResize();
     }
 }
 
@@ -523,7 +523,7 @@ void TMainForm::FileItemClick() {
     Check(u"FileTabletHighItem", mainConfig.TabletMode == 0 && mainConfig.TabletHQ);
     Enable(u"FileRecentFileItem", recentFiles.Count() > 0);
     for (int i = 0; i < 16; ++i) {
-        TMenuItem* item = MenuItem(u"ReOpenItem" + MainNumber(i));
+        TMenuItem* item = MenuItem(u"ReOpenItem" + MainFormNumber(i));
         item->SetVisible(i < recentFiles.Count());
         if (i < recentFiles.Count()) item->SetCaption(RecentFilePrefix(i) + recentFiles.Entry(i));
     }
@@ -532,7 +532,7 @@ void TMainForm::FileItemClick() {
     for (int i = 0; i < 8; ++i) {
         const bool used = i < recentFolders.Count();
         for (const char16_t* prefix : {u"ReOpenFolder", u"ReSaveFolder"}) {
-            TMenuItem* item = MenuItem(prefix + MainNumber(i));
+            TMenuItem* item = MenuItem(prefix + MainFormNumber(i));
             item->SetVisible(used);
             if (used) item->SetCaption(RecentFolderPrefix(i) + recentFolders.Entry(i));
         }
@@ -605,7 +605,7 @@ void TMainForm::SnapItemClick() {
     Enable(u"SnapShapeItem", false);
     Check(u"SnapOffItem", brushOK);
     for (const char16_t* name : {u"SnapAddItem", u"SnapDrawItem", u"SnapDrawIriItem"}) Enable(name, false);
-    for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + MainNumber(i) + u"Item")->SetVisible(false);
+    for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + MainFormNumber(i) + u"Item")->SetVisible(false);
 }
 
 void TMainForm::ColorItemClick() {
@@ -627,12 +627,12 @@ void TMainForm::WindowItemClick() {
     ShowItem(u"MDIChildSepalate", false);
     const int children = MDIChildCount();
     for (int i = 0; i < 5; ++i) {
-        TMenuItem* item = MenuItem(u"MDIChildItem" + MainNumber(i));
+        TMenuItem* item = MenuItem(u"MDIChildItem" + MainFormNumber(i));
         item->SetVisible(false);
         if (AC() && i < children) {
             ShowItem(u"MDIChildSepalate", true);
             item->SetVisible(true);
-            item->SetCaption(u"&" + MainNumber(i + 1) + u" " + MDIChildren(i)->Caption());
+            item->SetCaption(u"&" + MainFormNumber(i + 1) + u" " + MDIChildren(i)->Caption());
             item->SetChecked(MDIChildren(i) == AC());
         }
     }
@@ -658,7 +658,7 @@ void TMainForm::HelpItemClick() {
     Check(u"HelpDebugViewItem", WindowVisible(u"FormDebugLog"));
     Enable(u"HelpDevItem", true);
     Enable(u"HelpDevSCItem", AC() != nullptr);
-    for (int i = 0; i < 4; ++i) Check((u"HelpDevView" + MainNumber(i)).c_str(), DevViewMode == i);
+    for (int i = 0; i < 4; ++i) Check((u"HelpDevView" + MainFormNumber(i)).c_str(), DevViewMode == i);
     Enable(u"HelpLangItem", AC() == nullptr);
     static constexpr const char16_t* kLanguageItems[] = {u"HelpLangAutoItem", u"HelpLangJapaneseItem",
                                                          u"HelpLangEnglishItem", u"HelpLangChineseItem"};
@@ -666,8 +666,8 @@ void TMainForm::HelpItemClick() {
 }
 
 void TMainForm::AfterSelectMenu() {
-    if (IRefreshTarget* navi = RefreshWindow(u"FormNavi")) navi->UpdateControl();
-    if (IRefreshTarget* undo = RefreshWindow(u"FormUndo")) undo->UpdateControl();
+    if (IRefreshTarget* navi = MainFormRefreshWindow(u"FormNavi")) navi->UpdateControl();
+    if (IRefreshTarget* undo = MainFormRefreshWindow(u"FormUndo")) undo->UpdateControl();
 }
 
 }  // namespace vuvo

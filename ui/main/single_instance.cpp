@@ -18,9 +18,9 @@
 namespace vuvo {
 namespace {
 
-constexpr size_t kHandOverMaxBytes = 4 + 2 * kHandOverMaxUnits;
+constexpr size_t kInstancePayloadMaxBytes = 4 + 2 * kHandOverMaxUnits;
 
-bool MakePrivateFolder(const std::string& folder) {
+bool InstanceMakePrivateFolder(const std::string& folder) {
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     struct stat st {};
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
@@ -28,7 +28,7 @@ bool MakePrivateFolder(const std::string& folder) {
     return true;
 }
 
-bool FillSocketAddress(const std::string& path, sockaddr_un& address) {
+bool InstanceSocketAddress(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) return false;
@@ -37,16 +37,16 @@ bool FillSocketAddress(const std::string& path, sockaddr_un& address) {
 }
 
 // Reads at most one byte more than a payload may hold, so a longer one shows as too long.
-std::vector<uint8_t> ReadPayload(int fd) {
+std::vector<uint8_t> InstanceReadPayload(int fd) {
     std::vector<uint8_t> bytes;
-    uint8_t buffer[kHandOverMaxBytes + 1];
+    uint8_t buffer[kInstancePayloadMaxBytes + 1];
     for (;;) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 1000) <= 0) break;  // a peer that stalls is given up on
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n <= 0) break;
         bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > kHandOverMaxBytes) break;
+        if (bytes.size() > kInstancePayloadMaxBytes) break;
     }
     return bytes;
 }
@@ -62,7 +62,7 @@ std::string InstanceFolder() {
         if (config.empty() || !MakeFolderTree(config, 0700)) return {};
         folder = config + "instance";
     }
-    return MakePrivateFolder(folder) ? folder : std::string();
+    return InstanceMakePrivateFolder(folder) ? folder : std::string();
 }
 
 std::vector<uint8_t> EncodeHandOver(const std::u16string& path) {
@@ -76,7 +76,7 @@ std::vector<uint8_t> EncodeHandOver(const std::u16string& path) {
 }
 
 std::optional<HandOver> DecodeHandOver(const uint8_t* data, size_t size) {
-    if (size < 4 || size > kHandOverMaxBytes || (size - 4) % 2 != 0) return std::nullopt;
+    if (size < 4 || size > kInstancePayloadMaxBytes || (size - 4) % 2 != 0) return std::nullopt;
     const uint32_t id = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24);
     if (id != kHandOverId) return std::nullopt;
     HandOver h;
@@ -96,7 +96,7 @@ CSingleInstance::~CSingleInstance() {
 }
 
 bool CSingleInstance::Acquire() {
-    if (folder_.empty() || !MakePrivateFolder(folder_)) return false;
+    if (folder_.empty() || !InstanceMakePrivateFolder(folder_)) return false;
     lockFd_ = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd_ < 0) return false;
     if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
@@ -107,7 +107,7 @@ bool CSingleInstance::Acquire() {
     // The lock is ours, so a socket file left by a crashed run is stale.
     unlink(socketPath_.c_str());
     sockaddr_un address;
-    if (!FillSocketAddress(socketPath_, address)) return true;
+    if (!InstanceSocketAddress(socketPath_, address)) return true;
     listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) return true;
     if (bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listenFd_, 8) != 0) {
@@ -121,7 +121,7 @@ bool CSingleInstance::Acquire() {
 
 bool CSingleInstance::SendToRunning(const std::u16string& path) const {
     sockaddr_un address;
-    if (!FillSocketAddress(socketPath_, address)) return false;
+    if (!InstanceSocketAddress(socketPath_, address)) return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
@@ -150,7 +150,7 @@ std::vector<HandOver> CSingleInstance::Poll() {
         const bool sameUser =
             getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == getuid();
         if (sameUser) {
-            const std::vector<uint8_t> bytes = ReadPayload(fd);
+            const std::vector<uint8_t> bytes = InstanceReadPayload(fd);
             if (auto h = DecodeHandOver(bytes.data(), bytes.size())) out.push_back(std::move(*h));
         }
         close(fd);
