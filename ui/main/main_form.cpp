@@ -43,7 +43,7 @@ constexpr const char* kMainFormSection = "MainWindow";
 
 // The actions whose commands have landed; the others stay disabled until their windows come.
 bool MainActionHasHandler(std::u16string_view name) {
-    return name == u"ActionFileQuit" || name == u"ActionHelpFolder";
+    return name == u"ActionFileQuit" || name == u"ActionHelpFolder" || name == u"ActionFileTabletMouse";
 }
 
 // The actions that only label sub-menu parents: the menu code enables their items.
@@ -119,6 +119,13 @@ void TMainForm::BuildActions() {
     // The one key the design gives an action outside the shortcut table.
     Action(u"ActionWindowTab")->SetShortCut(vk::Tab);
     Action(u"ActionFileQuit")->OnExecute = [this](TObject*) { Close(); };
+    // The brush then draws from mouse events only, for pens whose own coordinates are off.
+    Action(u"ActionFileTabletMouse")->OnExecute = [this](TObject*) {
+        TAction* mouse = Action(u"ActionFileTabletMouse");
+        mouse->SetChecked(!mouse->Checked());
+        if (DidudControl) DidudControl->tabletAsMouse = mouse->Checked();
+        AfterSelectMenu();
+    };
     Action(u"ActionHelpFolder")->OnExecute = [this](TObject*) {
         if (!ConfigFolder.empty()) ShellOpen(ConfigFolder);
     };
@@ -171,8 +178,6 @@ void TMainForm::BuildMenu() {
         item->SetChecked(!item->Checked());
         system.viewCache = !item->Checked();
     };
-    MenuItem(u"FileTabletMouseItem")->SetAction(nullptr);
-    MenuItem(u"FileTabletMouseItem")->SetCaption(Action(u"ActionFileTabletMouse")->Caption());
     for (int i = 0; i < 16; ++i) {
         TMenuItem* item = MenuItem(u"ReOpenItem" + MainFormNumber(i));
         item->SetVisible(false);
@@ -269,7 +274,7 @@ void TMainForm::LoadConfig() {
     }
     bool mouse = false;
     if (ConfigGetBool(f, kMainFormSection, "MouseCoordinates", mouse)) {
-        MenuItem(u"FileTabletMouseItem")->SetChecked(mouse);
+        Action(u"ActionFileTabletMouse")->SetChecked(mouse);
         DidudControl->tabletAsMouse = mouse;
     }
     ConfigGetBool(f, kMainFormSection, "FileLock", FileLock);
@@ -292,7 +297,7 @@ void TMainForm::SaveConfig() {
         ConfigSetNum(f, kMainFormSection, "Height", Height());
         ConfigSetNum(f, kMainFormSection, "WindowState", WindowState() == wsMaximized ? 1 : 0);
     }
-    ConfigSetBool(f, kMainFormSection, "MouseCoordinates", MenuItem(u"FileTabletMouseItem")->Checked());
+    ConfigSetBool(f, kMainFormSection, "MouseCoordinates", Action(u"ActionFileTabletMouse")->Checked());
     if (!ConfigFolder.empty()) shortcuts.Save(ConfigFolder + u"shortcut.xml");
     ConfigSetBool(f, kMainFormSection, "FileLock", FileLock);
     ConfigSetStrN(f, kMainFormSection, "FileLockUser", FileLockUser);
@@ -514,7 +519,7 @@ void TMainForm::FileItemClick() {
                                  u"FileRasterNewItem", u"FileRasterClipItem", u"FileSerialItem", u"FilePrintItem"}) {
         Enable(name, false);
     }
-    Enable(u"FileTabletItem", Tablet && Tablet->open);
+    Enable(u"FileTabletItem", true);
     Enable(u"FileRasterItem", true);
     Enable(u"FileNewClipItem", ClipboardIsImage());
     Check(u"FileTabletMode0Item", mainConfig.TabletMode == 0);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/files/config_file.h"
+#include "engine/tool/didud_control.h"
 #include "tests/ui/main/main_window_fixture.h"
 #include "toolkit/action.h"
 #include "toolkit/menu.h"
@@ -29,7 +30,7 @@ TEST_F(MainConfigTest, ClosingWritesEverySettingAndTheNextStartReadsItBack) {
         f.FileLockUser = u"artist";
         f.recentFiles.Add(u"/home/a/page.pmp");
         f.recentFolders.Add(u"/home/a");
-        f.MenuItem(u"FileTabletMouseItem")->SetChecked(true);
+        f.MenuItem(u"FileTabletMouseItem")->Click();
         f.shortcuts.Overwrite(CShortcutPattern(u"FileNew", false, false, true, u"F9"));
         f.system.rulerShow = false;
         CloseAndForget();
@@ -52,6 +53,7 @@ TEST_F(MainConfigTest, ClosingWritesEverySettingAndTheNextStartReadsItBack) {
     EXPECT_EQ(f.recentFiles.Entry(0), u"/home/a/page.pmp");
     EXPECT_EQ(f.recentFolders.Entry(0), u"/home/a");
     EXPECT_TRUE(f.MenuItem(u"FileTabletMouseItem")->Checked());
+    EXPECT_TRUE(f.DidudControl->tabletAsMouse);
     EXPECT_EQ(f.Action(u"ActionFileNew")->ShortCut(), TextToShortCut(u"Alt+F9"));
     EXPECT_FALSE(f.system.rulerShow);
 }
