@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QString>
 
@@ -12,6 +14,10 @@ void ApplyInterfaceFont(int language) {
     QFont font = QApplication::font();
     font.setFamily(QString::fromStdString(face.family));
     QApplication::setFont(font);
+    // The widgets hear of the new face through posted events; deliver them now, so that what is laid out
+    // next measures with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::FontChange);
 }
 
 }  // namespace vuvo

@@ -244,6 +244,8 @@ void TMainForm::FormCreate() {
     }
     SetLanguage();
     ApplyInterfaceFont(SLocale());
+    // The menu bar takes the height of the new face: lay it out again, the client area kept.
+    SetClientHeight(ClientHeight());
     if (!mainConfig.BrokenConfigName().empty()) {
         const std::u16string text = OwnStr(kOwnConfigUnreadable) + u"\n\n" + mainConfig.BrokenConfigName();
         std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
