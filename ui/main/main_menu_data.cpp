@@ -199,10 +199,10 @@ const MainActionRow kMainActionRows[kMainActionCount] = {
     {u"ActionListFilter", u"ActionFilterBlur", u"ぼかし(&B)"},
     {u"ActionListFilter", u"ActionFilterPixel", u"ピクセレート(&P)"},
     {u"ActionListFilter", u"ActionFilterDraw", u"描画(&D)"},
-    {u"ActionListView", u"ActionViewConst", u"固定倍率(&X)"},
-    {u"ActionListTool", u"ActionToolBrushGroup", u"ブラシ(&B)"},
-    {u"ActionListTool", u"ActionToolShapeGroup", u"図形(&S)"},
-    {u"ActionListTool", u"ActionToolSelectGroup", u"選択範囲(&E)"},
+    {u"ActionListView", u"ActionViewConst", u"表示倍率(&Z)"},
+    {u"ActionListTool", u"ActionToolBrushGroup", u"ブラシ"},
+    {u"ActionListTool", u"ActionToolShapeGroup", u"図形"},
+    {u"ActionListTool", u"ActionToolSelectGroup", u"選択範囲"},
 };
 
 const MainMenuRow kMainMenuRows[kMainMenuRowCount] = {

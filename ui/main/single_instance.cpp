@@ -42,7 +42,7 @@ std::vector<uint8_t> InstanceReadPayload(int fd) {
     uint8_t buffer[kInstancePayloadMaxBytes + 1];
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 1000) <= 0) break;  // a peer that stalls is given up on
+        if (poll(&p, 1, 250) <= 0) break;  // a peer that stalls is given up on soon: the window waits
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n <= 0) break;
         bytes.insert(bytes.end(), buffer, buffer + n);
