@@ -131,7 +131,7 @@ TEST_F(DefaultTargetTest, TranslatorsWriteTheApplicationsForms) {
 }
 
 // The forms built so far: every row of their translators finds a component of a kind that holds the row's
-// property. Each window's issue adds its form here.
+// property. Each window adds its form here once it is built.
 struct BuiltForm {
     const char* translator;
     std::unique_ptr<TForm> (*make)();
