@@ -19,7 +19,10 @@ size_t ExtensionDot(const std::u16string& path) {
 
 bool IsGoodFilename(const std::u16string& name) {
     if (name.empty() || name == u"." || name == u"..") return false;
-    return name.find_first_of(std::u16string_view(u"\\/:*?<>|\0", 9)) == std::u16string::npos;
+    for (char16_t c : name) {
+        if (c < 0x20 || c == 0x7F) return false;  // control characters, the zero unit among them
+    }
+    return name.find_first_of(std::u16string_view(u"\\/:*?<>|", 8)) == std::u16string::npos;
 }
 
 std::u16string GetFileName(const std::u16string& path) { return path.substr(NameStart(path)); }

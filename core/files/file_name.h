@@ -8,8 +8,8 @@
 
 namespace vuvo {
 
-// False for the empty name, for "." and "..", and for a name holding any of \ / : * ? < > | or a zero
-// unit; such a name must never become a path component.
+// False for the empty name, for "." and "..", and for a name holding any of \ / : * ? < > | or a control
+// character (below U+0020, or U+007F); such a name must never become a path component.
 bool IsGoodFilename(const std::u16string& name);
 // The part after the last separator; the whole path when there is none.
 std::u16string GetFileName(const std::u16string& path);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/files/config_file.h"
+#include "engine/settings/ui_helpers.h"
 
 namespace vuvo {
 
@@ -17,21 +18,6 @@ constexpr std::array<double, kZoomSteps> kZoomTable = {
 };
 
 const std::string kFolder = kSystemConfigFolder;
-
-void GetColor(const CConfigFile& file, const char* key, TBpp32& out) {
-    int v = 0;
-    if (ConfigGetNum(file, kFolder, key, v)) out = Bpp32(static_cast<uint32_t>(v) | 0xFF000000u);
-}
-
-void GetByte(const CConfigFile& file, const char* key, uint8_t& out) {
-    int v = 0;
-    if (ConfigGetNum(file, kFolder, key, v)) out = static_cast<uint8_t>(std::clamp(v, 0, 255));
-}
-
-void GetNum(const CConfigFile& file, const char* key, int32_t& out, int low, int high) {
-    int v = 0;
-    if (ConfigGetNum(file, kFolder, key, v)) out = std::clamp(v, low, high);
-}
 
 }  // namespace
 
@@ -67,68 +53,107 @@ void CDidudSystem::GetCopyPosBySerial(int* x, int* y, uint64_t documentSerial) c
 
 TBpp32 CDidudSystem::BGColor() const { return Bpp32(0xFFF0F0F0); }
 
+// The keys are read in the settings' own order, each rule on its key (a value of another kind counts as
+// missing).
 void CDidudSystem::LoadConfig(const CConfigFile& file) {
-    ConfigGetBool(file, kFolder, "MultiThread", multiThread);
-    ConfigGetBool(file, kFolder, "FitZoom", fitZoom);
-    ConfigGetBool(file, kFolder, "LayerPreview", layerPreview);
-    GetColor(file, "QuickMaskColor", quickMaskColor);
-    GetByte(file, "QuickMaskAlpha", quickMaskAlpha);
-    bool ants = (selectView & 1) != 0, colour = (selectView & 2) != 0;
-    const bool hasAnts = ConfigGetBool(file, kFolder, "SelectAnts", ants);
-    const bool hasColour = ConfigGetBool(file, kFolder, "SelectColor", colour);
-    // Neither way of showing the selection would hide it altogether: keep what was set then.
-    if ((hasAnts || hasColour) && (ants || colour)) selectView = (ants ? 1 : 0) | (colour ? 2 : 0);
-    GetColor(file, "SelectColorValue", selectColor);
-    GetByte(file, "SelectColorAlpha", selectColorAlpha);
     ConfigGetBool(file, kFolder, "RulerShow", rulerShow);
-    GetNum(file, "GridUnit", grid.unit, 0, 1);
-    ConfigGetBool(file, kFolder, "GridShow", grid.shown);
-    GetNum(file, "GridPixelX", grid.spacingX, 1, 32760);
-    GetNum(file, "GridPixelY", grid.spacingY, 1, 32760);
-    double cm = 0.0;
-    if (ConfigGetReal(file, kFolder, "GridCmX", cm) && cm > 0.0 && cm <= 1000.0) grid.spacingCmX = cm;
-    if (ConfigGetReal(file, kFolder, "GridCmY", cm) && cm > 0.0 && cm <= 1000.0) grid.spacingCmY = cm;
-    GetNum(file, "GridZoom", gridZoom, 1, 64);
-    ConfigGetBool(file, kFolder, "GridZoomEnabled", gridZoomEnabled);
     ConfigGetBool(file, kFolder, "BrushsizeShow", brushSizeShow);
     ConfigGetBool(file, kFolder, "SkipGrid", skipGrid);
-    GetNum(file, "ViewRotDeg", viewRotDeg, 1, 180);
-    GetNum(file, "FrameMarginX", frameMarginX, 0, 32760);
-    GetNum(file, "FrameMarginY", frameMarginY, 0, 32760);
-    GetNum(file, "FrameMarginUnit", frameMarginUnit, 0, 1);
+    ConfigGetBool(file, kFolder, "LayerPreview", layerPreview);
+    SetLayerThumb(static_cast<int32_t>(LayerThumb() * UIMag()));
+    fitZoom = true;
+    ConfigGetBool(file, kFolder, "FitZoom", fitZoom);
+    // multiThread keeps what the program set from the processor count until the key says otherwise.
+    ConfigGetBool(file, kFolder, "MultiThread", multiThread);
+    ConfigGetNum(file, kFolder, "GridZoom", gridZoom);
+    ConfigGetBool(file, kFolder, "GridZoomEnabled", gridZoomEnabled);
+    grid.shown = false;
+    ConfigGetBool(file, kFolder, "GridShow", grid.shown);
+    int n = 0;
+    double r = 0.0;
+    if (ConfigGetNum(file, kFolder, "GridPixelX", n)) SetGridPixels(n, grid.spacingY);
+    if (ConfigGetNum(file, kFolder, "GridPixelY", n)) SetGridPixels(grid.spacingX, n);
+    if (ConfigGetReal(file, kFolder, "GridCmX", r)) SetGridCm(r, grid.spacingCmY);
+    if (ConfigGetReal(file, kFolder, "GridCmY", r)) SetGridCm(grid.spacingCmX, r);
+    // Only the two units exist; another number would index past them.
+    if (ConfigGetNum(file, kFolder, "GridUnit", n)) grid.unit = std::clamp(n, 0, 1);
+    bool ants = true, colour = true;
+    ConfigGetBool(file, kFolder, "SelectAnts", ants);
+    ConfigGetBool(file, kFolder, "SelectColor", colour);
+    // Neither way of showing the selection would hide it altogether: keep what was set then.
+    if (ants || colour) selectView = (ants ? 1 : 0) | (colour ? 2 : 0);
+    if (ConfigGetNum(file, kFolder, "SelectColorAlpha", n)) selectColorAlpha = static_cast<uint8_t>(n & 0xFF);
+    if (ConfigGetNum(file, kFolder, "SelectColorValue", n)) selectColor = Bpp32(static_cast<uint32_t>(n) | 0xFF000000u);
+    if (ConfigGetNum(file, kFolder, "QuickMaskAlpha", n)) quickMaskAlpha = static_cast<uint8_t>(n & 0xFF);
+    if (ConfigGetNum(file, kFolder, "QuickMaskColor", n)) quickMaskColor = Bpp32(static_cast<uint32_t>(n) | 0xFF000000u);
+    ConfigGetNum(file, kFolder, "FrameMarginX", frameMarginX);
+    ConfigGetNum(file, kFolder, "FrameMarginY", frameMarginY);
+    ConfigGetNum(file, kFolder, "FrameMarginUnit", frameMarginUnit);
+    ConfigGetNum(file, kFolder, "ViewRotDeg", viewRotDeg);
     ConfigGetBool(file, kFolder, "ZoomCenter", zoomCenter);
-    GetNum(file, "DragZoomType", dragZoomType, 0, 1);
+    dragZoomType = 1;
+    if (ConfigGetNum(file, kFolder, "DragZoomType", n) && (n == 0 || n == 1)) dragZoomType = n;
+    if (ConfigGetNum(file, kFolder, "DragZoomDir", n) && n == 1) dragZoomSense = 1;
+    rightSpoit = false;
     ConfigGetBool(file, kFolder, "RightSpoit", rightSpoit);
 }
 
+void CDidudSystem::SetGridPixels(int x, int y) {
+    grid.spacingX = std::clamp(x, 5, 1000);
+    grid.spacingY = std::clamp(y, 5, 1000);
+    grid.unit = 0;
+}
+
+void CDidudSystem::SetGridCm(double x, double y) {
+    // A value that is no number clamps to the small end rather than passing through.
+    grid.spacingCmX = x >= 0.1 ? std::min(x, 100.0) : 0.1;
+    grid.spacingCmY = y >= 0.1 ? std::min(y, 100.0) : 0.1;
+    grid.unit = 1;
+}
+
 void CDidudSystem::SaveConfig(CConfigFile& file) const {
-    ConfigSetBool(file, kFolder, "MultiThread", multiThread);
-    ConfigSetBool(file, kFolder, "FitZoom", fitZoom);
-    ConfigSetBool(file, kFolder, "LayerPreview", layerPreview);
-    ConfigSetNum(file, kFolder, "QuickMaskColor", static_cast<int>(quickMaskColor.c & 0x00FFFFFFu));
-    ConfigSetNum(file, kFolder, "QuickMaskAlpha", quickMaskAlpha);
-    ConfigSetBool(file, kFolder, "SelectAnts", (selectView & 1) != 0);
-    ConfigSetBool(file, kFolder, "SelectColor", (selectView & 2) != 0);
-    ConfigSetNum(file, kFolder, "SelectColorValue", static_cast<int>(selectColor.c & 0x00FFFFFFu));
-    ConfigSetNum(file, kFolder, "SelectColorAlpha", selectColorAlpha);
-    ConfigSetBool(file, kFolder, "RulerShow", rulerShow);
-    ConfigSetNum(file, kFolder, "GridUnit", grid.unit);
-    ConfigSetBool(file, kFolder, "GridShow", grid.shown);
-    ConfigSetNum(file, kFolder, "GridPixelX", grid.spacingX);
-    ConfigSetNum(file, kFolder, "GridPixelY", grid.spacingY);
-    ConfigSetReal(file, kFolder, "GridCmX", grid.spacingCmX);
-    ConfigSetReal(file, kFolder, "GridCmY", grid.spacingCmY);
-    ConfigSetNum(file, kFolder, "GridZoom", gridZoom);
-    ConfigSetBool(file, kFolder, "GridZoomEnabled", gridZoomEnabled);
-    ConfigSetBool(file, kFolder, "BrushsizeShow", brushSizeShow);
-    ConfigSetBool(file, kFolder, "SkipGrid", skipGrid);
-    ConfigSetNum(file, kFolder, "ViewRotDeg", viewRotDeg);
-    ConfigSetNum(file, kFolder, "FrameMarginX", frameMarginX);
-    ConfigSetNum(file, kFolder, "FrameMarginY", frameMarginY);
-    ConfigSetNum(file, kFolder, "FrameMarginUnit", frameMarginUnit);
-    ConfigSetBool(file, kFolder, "ZoomCenter", zoomCenter);
-    ConfigSetNum(file, kFolder, "DragZoomType", dragZoomType);
-    ConfigSetBool(file, kFolder, "RightSpoit", rightSpoit);
+    for (int group = 0; group < kSystemConfigGroups; ++group) SaveConfig(file, group);
+}
+
+void CDidudSystem::SaveConfig(CConfigFile& file, int group) const {
+    switch (group) {
+    case 0:
+        ConfigSetBool(file, kFolder, "GridShow", grid.shown);
+        ConfigSetNum(file, kFolder, "GridZoom", gridZoom);
+        ConfigSetBool(file, kFolder, "GridZoomEnabled", gridZoomEnabled);
+        ConfigSetNum(file, kFolder, "GridUnit", grid.unit);
+        ConfigSetNum(file, kFolder, "GridPixelX", grid.spacingX);
+        ConfigSetNum(file, kFolder, "GridPixelY", grid.spacingY);
+        ConfigSetReal(file, kFolder, "GridCmX", grid.spacingCmX);
+        ConfigSetReal(file, kFolder, "GridCmY", grid.spacingCmY);
+        ConfigSetBool(file, kFolder, "RulerShow", rulerShow);
+        ConfigSetBool(file, kFolder, "BrushsizeShow", brushSizeShow);
+        ConfigSetBool(file, kFolder, "SkipGrid", skipGrid);
+        ConfigSetBool(file, kFolder, "FitZoom", fitZoom);
+        ConfigSetBool(file, kFolder, "LayerPreview", layerPreview);
+        ConfigSetBool(file, kFolder, "MultiThread", multiThread);
+        ConfigSetBool(file, kFolder, "SelectAnts", (selectView & 1) != 0);
+        ConfigSetBool(file, kFolder, "SelectColor", (selectView & 2) != 0);
+        ConfigSetNum(file, kFolder, "SelectColorAlpha", selectColorAlpha);
+        ConfigSetNum(file, kFolder, "SelectColorValue", static_cast<int32_t>(selectColor.c));
+        ConfigSetNum(file, kFolder, "QuickMaskAlpha", quickMaskAlpha);
+        ConfigSetNum(file, kFolder, "QuickMaskColor", static_cast<int32_t>(quickMaskColor.c));
+        break;
+    case 1:
+        ConfigSetNum(file, kFolder, "FrameMarginX", frameMarginX);
+        ConfigSetNum(file, kFolder, "FrameMarginY", frameMarginY);
+        ConfigSetNum(file, kFolder, "FrameMarginUnit", frameMarginUnit);
+        break;
+    case 2:
+        ConfigSetNum(file, kFolder, "ViewRotDeg", viewRotDeg);
+        ConfigSetBool(file, kFolder, "ZoomCenter", zoomCenter);
+        ConfigSetNum(file, kFolder, "DragZoomType", dragZoomType);
+        ConfigSetNum(file, kFolder, "DragZoomDir", dragZoomSense);
+        ConfigSetBool(file, kFolder, "RightSpoit", rightSpoit);
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace vuvo

@@ -22,6 +22,7 @@ inline constexpr int kZoomSteps = 25;
 // Side in pixels of the square layer thumbnails until the settings say otherwise.
 inline constexpr int32_t kDefaultLayerThumb = 36;
 inline constexpr int kZoomStepsFine = 73;
+inline constexpr int kSystemConfigGroups = 3;
 
 class CDidudSystem {
 public:
@@ -46,9 +47,18 @@ public:
     TBpp32 BGColor() const;
 
     // The persisted fields, under the keys of the "MainWindow" section. A key that is missing or holds a
-    // value of another kind keeps the field's current value.
+    // value of another kind keeps the field's default: FitZoom true, GridShow false, DragZoomType 1 and
+    // RightSpoit false are set before their keys, the others keep their current value. Grid spacings are
+    // clamped (pixels 5..1000, centimetres 0.1..100), the two alphas keep their low byte, the colours are
+    // made opaque. Every load also scales the layer thumbnail side by the interface magnification.
     void LoadConfig(const CConfigFile& file);
+    // All the keys; or one of the kSystemConfigGroups groups, for a caller that writes its own keys between
+    // them (0: grid, views and selection colours; 1: frame margins; 2: view rotation, zoom, right button).
     void SaveConfig(CConfigFile& file) const;
+    void SaveConfig(CConfigFile& file, int group) const;
+    // Pixel spacing (unit pixels) and centimetre spacing (unit centimetres), clamped.
+    void SetGridPixels(int x, int y);
+    void SetGridCm(double x, double y);
 
     int32_t copyX = 0;
     int32_t copyY = 0;
@@ -81,7 +91,7 @@ public:
     int32_t layerThumb = kDefaultLayerThumb;
     bool zoomCenter = false;
     int32_t dragZoomType = 0;
-    int32_t dragZoomSense = 0;
+    int32_t dragZoomSense = 0;  // "DragZoomDir": 0 up and down, 1 left and right
     bool rightSpoit = false;
     std::vector<double> zoomTable;
     CDither dither;

@@ -1,7 +1,8 @@
 // The engine's messages: texts that the engine, the tools and the windows show and that belong to no one
 // window, in Japanese, English and simplified Chinese. S(key) answers the text in the current language with
 // the markers "%0", "%1" and "%2" replaced (the first occurrence of each) by the parameters set last with
-// SParam. The language and the parameters are process-wide and used from the main thread only.
+// SParam. The language and the parameters are process-wide and used from the main thread only (S, SParam and
+// SReplace assert it in builds with assertions).
 #pragma once
 
 #include <cstdint>

@@ -103,6 +103,7 @@ TEST(FileName, GoodNames) {
     for (const char16_t* bad : {u"", u"a/b", u"a\\b", u"c:", u"*", u"?", u"<", u">", u"|", u".", u".."})
         EXPECT_FALSE(IsGoodFilename(bad)) << std::string(bad, bad + std::char_traits<char16_t>::length(bad));
     EXPECT_FALSE(IsGoodFilename(std::u16string(u"a\0b", 3)));
+    for (const char16_t* bad : {u"a\nb", u"tab\t", u"\x1f", u"del\x7f"}) EXPECT_FALSE(IsGoodFilename(bad));
     for (const char16_t* good : {u"page 1", u"say \"hi\"", u"..a", u"a.", u"ページ"})
         EXPECT_TRUE(IsGoodFilename(good));
 }

@@ -76,8 +76,8 @@ TEST(SystemSettingsTest, ConfigRoundTripAndBadValuesKeepDefaults) {
     EXPECT_EQ(loaded.viewRotDeg, 15);
     EXPECT_TRUE(loaded.rightSpoit);
 
-    // Colours come back opaque whatever alpha the file holds; values of the wrong kind or that do not
-    // parse leave the defaults; out-of-range values are kept in range.
+    // Colours come back opaque whatever alpha the file holds, alphas keep their low byte; values of the
+    // wrong kind or that do not parse leave the defaults; grid spacings are kept in range.
     CConfigFile bad;
     bad.Load(R"(<Config><MainWindow>
         <QuickMaskColor type="num" value="65280" />
@@ -91,10 +91,11 @@ TEST(SystemSettingsTest, ConfigRoundTripAndBadValuesKeepDefaults) {
     CDidudSystem fallback;
     fallback.LoadConfig(bad);
     EXPECT_EQ(fallback.quickMaskColor, Bpp32(0xFF00FF00));
-    EXPECT_EQ(fallback.quickMaskAlpha, 255);
+    EXPECT_EQ(fallback.quickMaskAlpha, 1000 & 0xFF);
     EXPECT_EQ(fallback.grid.spacingX, 100);
-    EXPECT_TRUE(fallback.grid.shown);
-    EXPECT_EQ(fallback.grid.spacingCmX, 1.0);
+    EXPECT_FALSE(fallback.grid.shown);
+    EXPECT_EQ(fallback.grid.spacingCmX, 0.1);
+    EXPECT_EQ(fallback.grid.unit, 1);
     EXPECT_EQ(fallback.selectView, 1) << "hiding the selection both ways is not a setting";
 }
 

@@ -16,5 +16,8 @@ struct InterfaceFont {
 const char* FontLanguageOf(int language);
 // The sans face for the texts of that language.
 InterfaceFont InterfaceFontOf(int language);
+// Makes that face the application's, its size kept, for every window made from then on; nothing when
+// fontconfig found none. The main window calls it once the language is chosen.
+void ApplyInterfaceFont(int language);
 
 }  // namespace vuvo

@@ -5,6 +5,7 @@
 #include "engine/text/engine_strings.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/menu.h"
 #include "ui/languages/language.h"
 #include "ui/languages/translator_rows.h"
 
@@ -17,7 +18,15 @@ public:
     bool HasForm(std::u16string_view form) override { return Find(form) != nullptr; }
     void Write(std::u16string_view form, std::u16string_view component, TextProperty property,
                std::span<const std::u16string> texts) override {
-        if (TForm* target = Find(form)) ApplyText(*target, UnicodeString(component), property, texts);
+        TForm* target = Find(form);
+        if (!target) return;
+        // Menu items are the main menu's whole translation; the toolkit's applier knows the controls.
+        auto* item = dynamic_cast<TMenuItem*>(target->FindComponent(UnicodeString(component)));
+        if (item && property == TextProperty::Caption && !texts.empty()) {
+            item->SetCaption(texts[0]);
+            return;
+        }
+        ApplyText(*target, UnicodeString(component), property, texts);
     }
 
 private:
@@ -61,6 +70,11 @@ void RunTranslatorByName(std::string_view name) {
 }
 
 }  // namespace
+
+bool HasTranslatedText(const TComponent& component, TextProperty property) {
+    if (dynamic_cast<const TMenuItem*>(&component)) return property == TextProperty::Caption;
+    return HasTextProperty(component, property);
+}
 
 void SetTranslationTarget(TranslationTarget* target) { CurrentTarget() = target ? target : &DefaultTarget(); }
 

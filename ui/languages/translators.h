@@ -14,6 +14,7 @@
 namespace vuvo {
 
 struct TranslatorTable;
+class TComponent;
 
 class TranslationTarget {
 public:
@@ -23,6 +24,10 @@ public:
     virtual void Write(std::u16string_view form, std::u16string_view component, TextProperty property,
                        std::span<const std::u16string> texts) = 0;
 };
+
+// Whether a component of an application form takes that text from a translator: the toolkit's kinds, and
+// menu items' captions.
+bool HasTranslatedText(const TComponent& component, TextProperty property);
 
 // Null restores the default target. The caller keeps the target alive while it is set.
 void SetTranslationTarget(TranslationTarget* target);

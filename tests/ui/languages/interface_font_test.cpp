@@ -14,6 +14,7 @@
 
 #include "engine/text/engine_strings.h"
 #include "ui/languages/message_table_data.h"
+#include "ui/languages/own_texts.h"
 #include "ui/languages/translator_rows.h"
 
 namespace vuvo {
@@ -34,12 +35,13 @@ std::set<char32_t> CodePointsOf(const std::vector<std::u16string_view>& texts) {
     return out;
 }
 
-// The texts shown in a language: the tables' column and what the translators write.
+// The texts shown in a language: the tables' column, the program's own texts and what the translators write.
 std::vector<std::u16string_view> TextsShownIn(int language) {
     std::vector<std::u16string_view> texts;
     for (const MessageTable* table : kMessageTables) {
         for (const MessageEntry& e : table->entries) texts.push_back(e.text[language]);
     }
+    for (const MessageEntry& e : kOwnStr.entries) texts.push_back(e.text[language]);
     for (const TranslatorTable& table : kTranslatorTables) {
         for (const TranslationRow& row : table.rows) {
             const TranslationTexts& t = language == kLanguageJapanese ? row.japanese : row.chinese;

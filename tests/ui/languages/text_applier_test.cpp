@@ -16,6 +16,7 @@
 #include "toolkit/translate.h"
 #include "ui/languages/translator_rows.h"
 #include "ui/languages/translators.h"
+#include "ui/main/main_form.h"
 
 namespace vuvo {
 namespace {
@@ -130,19 +131,20 @@ TEST_F(DefaultTargetTest, TranslatorsWriteTheApplicationsForms) {
 }
 
 // The forms built so far: every row of their translators finds a component of a kind that holds the row's
-// property. Each window's issue adds its form here.
+// property. Each window adds its form here once it is built.
 struct BuiltForm {
     const char* translator;
     std::unique_ptr<TForm> (*make)();
 };
 
 const std::vector<BuiltForm>& BuiltForms() {
-    static const std::vector<BuiltForm> forms = {};
+    static const std::vector<BuiltForm> forms = {
+        {"TranslateMainMenu", [] { return std::unique_ptr<TForm>(new TMainForm(nullptr)); }},
+    };
     return forms;
 }
 
 TEST(TranslatedForms, EveryRowFindsAComponentThatHoldsItsProperty) {
-    if (BuiltForms().empty()) GTEST_SKIP() << "no translated form is built yet";
     for (const BuiltForm& built : BuiltForms()) {
         const TranslatorTable* table = FindTranslatorTable(built.translator);
         ASSERT_NE(table, nullptr) << built.translator;
@@ -152,7 +154,7 @@ TEST(TranslatedForms, EveryRowFindsAComponentThatHoldsItsProperty) {
             const TComponent* component = FindTextComponent(*form, UnicodeString(row.component));
             const std::string name(row.component.begin(), row.component.end());
             ASSERT_NE(component, nullptr) << built.translator << " " << name;
-            EXPECT_TRUE(HasTextProperty(*component, row.property)) << built.translator << " " << name;
+            EXPECT_TRUE(HasTranslatedText(*component, row.property)) << built.translator << " " << name;
         }
     }
 }

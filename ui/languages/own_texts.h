@@ -1,0 +1,21 @@
+// The program's own texts: messages this system shows that no window's designed table holds, kept apart so
+// those tables keep exactly their entries. Same contract as the windows' tables (message_table.h).
+#pragma once
+
+#include <string>
+
+#include "ui/languages/message_table.h"
+
+namespace vuvo {
+
+enum : int {
+    kOwnConfigFolderFailed = 0,  // the configuration folder could not be made; the folder follows
+    kOwnConfigUnreadable = 1,    // "config.xml" could not be read; the name it was kept under follows
+};
+
+std::u16string OwnStr(int index);
+
+// The table itself, for tests that walk every text.
+extern const MessageTable kOwnStr;
+
+}  // namespace vuvo

@@ -1,0 +1,41 @@
+#include "ui/main/form_last.h"
+
+#include "core/dialog/dialog.h"
+#include "engine/text/engine_strings.h"
+#include "toolkit/action.h"
+#include "toolkit/display_list.h"
+#include "toolkit/screen.h"
+#include "ui/main/main_form.h"
+
+namespace vuvo {
+
+TFormLast* FormLast = nullptr;
+
+TFormLast::TFormLast(TComponent* owner) : TForm(owner) {
+    SetName(u"FormLast");
+    SetCaption(u"FormLast");
+    OnCreate = [this](TObject*) { FormCreate(); };
+}
+
+void TFormLast::FormCreate() {
+    FormLast = this;
+    TMainForm* main = MainForm;
+    if (!main) return;
+    CDisplayList displays;
+    displays.ListUpDisplay();
+    if (!displays.IsInsideDisplay(main->Left() + main->Width() / 2, main->Top() + main->Height() / 2) &&
+        ShowDialog(nullptr, S(1), kDialogInformation, kDialogYesNo) == kAnswerYes) {
+        main->SetWindowState(wsNormal);
+        main->SetBounds(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+        if (TAction* init = main->Action(u"ActionWindowInit")) init->Execute();
+    }
+    main->StartTimers();
+}
+
+TForm* MakeFormLast(TComponent* owner) {
+    auto* form = new TFormLast(owner);
+    form->DoCreate();
+    return form;
+}
+
+}  // namespace vuvo

@@ -1,0 +1,680 @@
+#include "ui/main/main_form.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "core/bridge/clipboard.h"
+#include "core/dialog/dialog.h"
+#include "core/files/file_name.h"
+#include "core/files/file_system.h"
+#include "core/text/string_helpers.h"
+#include "core/text/text_encoding.h"
+#include "engine/text/engine_strings.h"
+#include "engine/tool/didud_control.h"
+#include "input/tablet.h"
+#include "platform/ui_services.h"
+#include "toolkit/action.h"
+#include "toolkit/application.h"
+#include "toolkit/menu.h"
+#include "toolkit/screen.h"
+#include "toolkit/shell.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/timer.h"
+#include "ui/languages/interface_font.h"
+#include "ui/languages/language.h"
+#include "ui/languages/message_tables.h"
+#include "ui/languages/own_texts.h"
+#include "ui/languages/translators.h"
+#include "ui/main/cursors.h"
+#include "ui/main/file_types.h"
+#include "ui/main/main_menu_data.h"
+#include "ui/main/recent_list.h"
+#include "ui/main/window_table.h"
+#include "ui/shortcuts/shortcut_binding.h"
+
+namespace vuvo {
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+constexpr const char* kMainFormSection = "MainWindow";
+
+// The actions whose commands have landed; the others stay disabled until their windows come.
+bool MainActionHasHandler(std::u16string_view name) {
+    return name == u"ActionFileQuit" || name == u"ActionHelpFolder" || name == u"ActionFileTabletMouse";
+}
+
+// The actions that only label sub-menu parents: the menu code enables their items.
+bool MainActionIsParent(std::u16string_view name) {
+    static constexpr std::u16string_view kParents[] = {
+        u"ActionFileRecentFile", u"ActionFileRecentFolder", u"ActionFileRasterize", u"ActionFileTablet",
+        u"ActionEditRotate",     u"ActionFilterColor",      u"ActionFilterBlur",    u"ActionFilterPixel",
+        u"ActionFilterDraw",     u"ActionViewConst",        u"ActionSnapBrush",     u"ActionSnapShape",
+        u"ActionToolBrushGroup", u"ActionToolShapeGroup",   u"ActionToolSelectGroup", u"ActionHelpDev"};
+    return std::find(std::begin(kParents), std::end(kParents), name) != std::end(kParents);
+}
+
+std::u16string MainFormNumber(int n) { return utf8_to_unicode(std::to_string(n)); }
+
+IRefreshTarget* MainFormRefreshTarget(TForm* form) { return dynamic_cast<IRefreshTarget*>(form); }
+
+IRefreshTarget* MainFormRefreshWindow(const char16_t* formName) { return MainFormRefreshTarget(TMainForm::Window(formName)); }
+
+}  // namespace
+
+TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
+    SetName(u"MainForm");
+    SetCaption(u"pimola+ (64bit)");
+    // Before the "MultiThread" key is read: the stored choice may still turn it off.
+    system.multiThread = std::thread::hardware_concurrency() > 1;
+    BuildActions();
+    BuildMenu();
+    statusBar_ = new TStatusBar(this);
+    statusBar_->SetName(u"StatusBar");
+    statusBar_->SetParent(this);
+    statusBar_->AddPanel()->SetWidth(250);
+    statusBar_->AddPanel()->SetWidth(200);
+    statusBar_->SetAutoHint(true);
+    TimerWatch = new TTimer(this);
+    TimerWatch->SetName(u"TimerWatch");
+    TimerWatch->SetInterval(50);
+    TimerWatch->SetEnabled(false);
+    TimerTablet = new TTimer(this);
+    TimerTablet->SetName(u"TimerTablet");
+    TimerTablet->SetInterval(100);
+    TimerTablet->SetEnabled(false);
+    TimerAnt = new TTimer(this);
+    TimerAnt->SetName(u"TimerAnt");
+    TimerAnt->SetInterval(200);
+    TimerAnt->SetEnabled(false);
+    OnCreate = [this](TObject*) { FormCreate(); };
+    OnActivate = [this](TObject*) { FormActivate(); };
+    OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
+    SetFormStyle(fsMDIForm);
+}
+
+TMainForm::~TMainForm() {
+    if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::BuildActions() {
+    for (const MainActionRow& row : kMainActionRows) {
+        TActionList* list = nullptr;
+        for (TActionList* l : actionLists_) {
+            if (l->Name() == row.list) list = l;
+        }
+        if (!list) {
+            list = new TActionList(this);
+            list->SetName(UnicodeString(row.list));
+            actionLists_.push_back(list);
+        }
+        auto* action = new TAction(this);
+        action->SetName(UnicodeString(row.name));
+        action->SetCaption(UnicodeString(row.caption));
+        action->SetActionList(list);
+        action->SetEnabled(MainActionHasHandler(row.name) || MainActionIsParent(row.name));
+    }
+    // The one key the design gives an action outside the shortcut table.
+    Action(u"ActionWindowTab")->SetShortCut(vk::Tab);
+    Action(u"ActionFileQuit")->OnExecute = [this](TObject*) { Close(); };
+    // The brush then draws from mouse events only, for pens whose own coordinates are off.
+    Action(u"ActionFileTabletMouse")->OnExecute = [this](TObject*) {
+        TAction* mouse = Action(u"ActionFileTabletMouse");
+        mouse->SetChecked(!mouse->Checked());
+        if (DidudControl) DidudControl->tabletAsMouse = mouse->Checked();
+        AfterSelectMenu();
+    };
+    Action(u"ActionHelpFolder")->OnExecute = [this](TObject*) {
+        if (!ConfigFolder.empty()) ShellOpen(ConfigFolder);
+    };
+}
+
+void TMainForm::BuildMenu() {
+    mainMenu_ = new TMainMenu(this);
+    mainMenu_->SetName(u"MainMenu");
+    std::vector<TMenuItem*> parents = {mainMenu_->Items()};
+    for (const MainMenuRow& row : kMainMenuRows) {
+        auto* item = new TMenuItem(this);
+        if (!row.name.empty()) item->SetName(UnicodeString(row.name));
+        parents.resize(static_cast<size_t>(row.depth));
+        parents.back()->Add(item);
+        parents.push_back(item);
+        if (!row.action.empty()) {
+            item->SetAction(Action(UnicodeString(row.action)));
+        } else {
+            item->SetCaption(UnicodeString(row.caption));
+        }
+        if (row.shortCut) item->SetShortCut(row.shortCut);
+    }
+    struct TopHandler {
+        const char16_t* name;
+        void (TMainForm::*handler)();
+    };
+    static constexpr TopHandler kTops[] = {
+        {u"FileItem", &TMainForm::FileItemClick},     {u"EditItem", &TMainForm::EditItemClick},
+        {u"SelectItem", &TMainForm::SelectItemClick}, {u"FilterItem", &TMainForm::FilterItemClick},
+        {u"ViewItem", &TMainForm::ViewItemClick},     {u"SnapItem", &TMainForm::SnapItemClick},
+        {u"ColorItem", &TMainForm::ColorItemClick},   {u"ToolItem", &TMainForm::ToolItemClick},
+        {u"WindowItem", &TMainForm::WindowItemClick}, {u"HelpItem", &TMainForm::HelpItemClick},
+    };
+    for (const TopHandler& top : kTops) {
+        const auto handler = top.handler;
+        MenuItem(top.name)->OnClick = [this, handler](TObject*) { (this->*handler)(); };
+    }
+    static constexpr const char16_t* kLanguageItems[] = {u"HelpLangAutoItem", u"HelpLangJapaneseItem",
+                                                         u"HelpLangEnglishItem", u"HelpLangChineseItem"};
+    for (int i = 0; i < 4; ++i) MenuItem(kLanguageItems[i])->OnClick = [this, i](TObject*) { LanguageItemClick(i); };
+    for (int i = 0; i < 4; ++i) {
+        MenuItem(u"HelpDevView" + MainFormNumber(i))->OnClick = [this, i](TObject*) {
+            DevViewMode = i;
+            UpdateViewMode();
+        };
+    }
+    MenuItem(u"HelpDevView0")->SetChecked(true);
+    MenuItem(u"HelpDevViewItem")->OnClick = [this](TObject*) {
+        TMenuItem* item = MenuItem(u"HelpDevViewItem");
+        item->SetChecked(!item->Checked());
+        system.viewCache = !item->Checked();
+    };
+    for (int i = 0; i < 16; ++i) {
+        TMenuItem* item = MenuItem(u"ReOpenItem" + MainFormNumber(i));
+        item->SetVisible(false);
+        item->OnClick = [this, i](TObject*) { OpenMRUFile(i); };
+    }
+    for (int i = 0; i < 8; ++i) {
+        MenuItem(u"ReOpenFolder" + MainFormNumber(i))->SetVisible(false);
+        MenuItem(u"ReSaveFolder" + MainFormNumber(i))->SetVisible(false);
+    }
+    for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + MainFormNumber(i) + u"Item")->SetVisible(false);
+    for (int i = 0; i < 5; ++i) MenuItem(u"MDIChildItem" + MainFormNumber(i))->SetVisible(false);
+    MenuItem(u"MDIChildSepalate")->SetVisible(false);
+    SetMenu(mainMenu_);
+}
+
+void TMainForm::FormCreate() {
+    MainForm = this;
+    SetDialogTitle(u"pimola+");
+    SetAcceptFiles(true);
+    ConfigFolder = ConfigFolderPath();
+    if (ConfigFolder.empty() || !MakeFolders(ConfigFolder)) {
+        // Start-up checks the folder before the window exists; losing it since is a plain stop.
+        Application->Terminate();
+        ConfigFolder.clear();
+    }
+    // Shift held while starting opens the configuration folder, for a user who needs to reach its files.
+    if (!ConfigFolder.empty() && CurrentUiServices().IsKeyDown(vk::Shift)) Action(u"ActionHelpFolder")->Execute();
+    mainConfig.OpenFiles(ConfigFolder);
+    const std::u16string subFolders[3] = {u"template", u"autosave", u"autosave_backup"};
+    std::u16string* targets[3] = {&TemplateFolder, &AutoSaveFolder, &AutoSaveBackupFolder};
+    for (int i = 0; i < 3; ++i) {
+        const std::u16string path = ConfigFolder + subFolders[i];
+        if (!ConfigFolder.empty()) MakeFolders(path);
+        *targets[i] = AddFolderDelimiter(path);
+    }
+    // The layer gestures the two items share with the layer list, looked up before the language is chosen.
+    for (auto [item, entry] : {std::pair{u"SelectConvertItem", 37}, std::pair{u"SelectConvertAddItem", 38}}) {
+        TMenuItem* menuItem = MenuItem(item);
+        TAction* action = menuItem->Action();
+        const UnicodeString caption = (action ? action->Caption() : menuItem->Caption()) + u"\t" + NStr(entry);
+        menuItem->SetAction(nullptr);
+        menuItem->SetCaption(caption);
+        if (action) {
+            menuItem->OnClick = [action](TObject*) { action->Execute(); };
+            menuItem->SetEnabled(action->Enabled());
+        }
+    }
+    recentFiles.Initialize(&mainConfig.config, 16, "Config", "MRUFiles");
+    recentFiles.Open();
+    recentFolders.Initialize(&mainConfig.config, 8, "Config", "MRUFolders");
+    recentFolders.Open();
+    DidudControl = std::make_unique<CDidudControl>();
+    DidudControl->lowLatency = true;
+    LoadProgramCursors();
+    system.viewCache = true;
+    Tablet = std::make_unique<CTablet>();
+    Tablet->Initialize(Handle(), 0, true);
+    mainConfig.LoadConfig(&system);
+    mainConfig.LoadConfigLabel();
+    LoadConfig();
+    if (!Tablet->open) {
+        SetInfoStatus(NStr(23));
+        MenuItem(u"FileTabletItem")->SetEnabled(false);
+    }
+    SetLanguage();
+    ApplyInterfaceFont(SLocale());
+    // The menu bar takes the height of the new face: lay it out again, the client area kept.
+    SetClientHeight(ClientHeight());
+    if (!mainConfig.BrokenConfigName().empty()) {
+        const std::u16string text = OwnStr(kOwnConfigUnreadable) + u"\n\n" + mainConfig.BrokenConfigName();
+        std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
+        ShowDialog(nullptr, text, kDialogWarning, kDialogOk);
+    }
+    TimerWatch->OnTimer = [this](TObject*) {
+        if (OnWatchTick) OnWatchTick();
+    };
+}
+
+void TMainForm::LoadConfig() {
+    CConfigFile& f = mainConfig.config;
+    int left = 0, top = 0, width = 0, height = 0, state = 0;
+    const bool hasLeft = ConfigGetNum(f, kMainFormSection, "Left", left);
+    const bool hasTop = ConfigGetNum(f, kMainFormSection, "Top", top);
+    if (ConfigGetNum(f, kMainFormSection, "WindowState", state)) {
+        if (state == 0) {
+            ConfigGetNum(f, kMainFormSection, "Width", width);
+            ConfigGetNum(f, kMainFormSection, "Height", height);
+            SetBounds(hasLeft ? left : Left(), hasTop ? top : Top(), width > 0 ? width : Width(),
+                      height > 0 ? height : Height());
+        } else if (state == 1) {
+            SetBounds(hasLeft ? left : Left(), hasTop ? top : Top(), Width(), Height());
+            SetWindowState(wsMaximized);
+        }
+    } else {
+        SetBounds(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+    }
+    bool mouse = false;
+    if (ConfigGetBool(f, kMainFormSection, "MouseCoordinates", mouse)) {
+        Action(u"ActionFileTabletMouse")->SetChecked(mouse);
+        DidudControl->tabletAsMouse = mouse;
+    }
+    ConfigGetBool(f, kMainFormSection, "FileLock", FileLock);
+    std::u16string user;
+    if (ConfigGetStrN(f, kMainFormSection, "FileLockUser", user)) FileLockUser = user;
+    const std::u16string shortcutPath = ConfigFolder + u"shortcut.xml";
+    if (!ConfigFolder.empty() && (IsFileExists(shortcutPath) || IsFolderExists(shortcutPath))) shortcuts.Open(shortcutPath);
+    ApplyShortcuts(shortcuts, *this);
+    Tablet->Reset(Handle(), mainConfig.TabletMode, mainConfig.TabletHQ);
+    EraserByTail = false;
+    MousePressure = 1.0;
+}
+
+void TMainForm::SaveConfig() {
+    CConfigFile& f = mainConfig.config;
+    ConfigSetNum(f, kMainFormSection, "Left", Left());
+    ConfigSetNum(f, kMainFormSection, "Top", Top());
+    if (WindowState() != wsMinimized) {
+        ConfigSetNum(f, kMainFormSection, "Width", Width());
+        ConfigSetNum(f, kMainFormSection, "Height", Height());
+        ConfigSetNum(f, kMainFormSection, "WindowState", WindowState() == wsMaximized ? 1 : 0);
+    }
+    ConfigSetBool(f, kMainFormSection, "MouseCoordinates", Action(u"ActionFileTabletMouse")->Checked());
+    if (!ConfigFolder.empty()) shortcuts.Save(ConfigFolder + u"shortcut.xml");
+    ConfigSetBool(f, kMainFormSection, "FileLock", FileLock);
+    ConfigSetStrN(f, kMainFormSection, "FileLockUser", FileLockUser);
+}
+
+void TMainForm::FormActivate() {
+    if (!FirstActivate) return;
+    if (SLocale() != kLanguageJapanese) PimolaMenuTranslate();
+    FirstActivate = false;
+}
+
+void TMainForm::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    TimerWatch->SetEnabled(false);
+    TimerAnt->SetEnabled(false);
+    TimerTablet->SetEnabled(false);
+    // The option panel's timer reads DidudControl, which goes below.
+    if (TForm* options = Window(u"FormControl")) {
+        for (int i = 0; i < options->ComponentCount(); ++i) {
+            if (auto* timer = dynamic_cast<TTimer*>(options->Components(i))) timer->SetEnabled(false);
+        }
+    }
+    static constexpr const char16_t* kSavingWindows[] = {
+        u"FormUndo",  u"FormNavi",         u"FormLayer", u"FormProject", u"FormObject", u"FormObjectText",
+        u"FormBrush", u"FormBrushControl", u"FormAlign", u"FormControl", u"FormColor",  u"FormPalette",
+        u"FormToolbar", u"FormNew",        u"FormPSDOption", u"FormProjectWeb"};
+    for (const char16_t* name : kSavingWindows) {
+        if (auto* writer = dynamic_cast<ISettingsWriter*>(Window(name))) writer->SaveSettings();
+    }
+    SaveConfig();
+    mainConfig.SaveConfig(&system);
+    mainConfig.SaveConfigLabel();
+    recentFiles.Save();
+    recentFolders.Save();
+    if (!ConfigFolder.empty()) mainConfig.SaveFiles();
+    static constexpr const char16_t* kHiddenWindows[] = {
+        u"FormNavi",  u"FormLayer",   u"FormObject",  u"FormObjectText", u"FormBrush",   u"FormBrushControl",
+        u"FormAlign", u"FormColor",   u"FormPalette", u"FormToolbar",    u"FormControl", u"FormNew"};
+    for (const char16_t* name : kHiddenWindows) {
+        if (TForm* window = Window(name)) window->Hide();
+    }
+    DidudControl.reset();
+    if (TForm* child = AC(); child && child->WindowState() == wsMaximized) child->SetWindowState(wsNormal);
+}
+
+void TMainForm::StartTimers() {
+    TimerWatch->SetEnabled(true);
+    TimerTablet->SetEnabled(true);
+    TimerAnt->SetEnabled(true);
+    PenMessagesEnabled = true;
+}
+
+TForm* TMainForm::AC() const { return ActiveMDIChild(); }
+
+TForm* TMainForm::Window(const UnicodeString& formName) {
+    if (!Application) return nullptr;
+    return dynamic_cast<TForm*>(Application->FindComponent(formName));
+}
+
+bool TMainForm::WindowVisible(const UnicodeString& formName) {
+    TForm* form = Window(formName);
+    return form && form->Visible();
+}
+
+void TMainForm::FormUpdate(uint32_t flags) {
+    if (flags == 0) return;
+    if (flags & RefreshBrushList) {
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormBrush")) {
+            w->FormResize();
+            w->UpdateView();
+        }
+    }
+    if (flags & RefreshBrushSize) {
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormBrushControl")) w->TakeBrushSize();
+    }
+    if (IRefreshTarget* child = MainFormRefreshTarget(AC())) {
+        if (flags & RefreshChildView) child->UpdateView();
+        if (flags & RefreshChildResize) child->FormResize();
+        if (flags & RefreshScrollBars) child->ResizeScrollBars();
+        if (flags & RefreshLayerPreview) child->DisplayLayerPreview();
+        if (flags & RefreshLayerActive) {
+            if (IRefreshTarget* layer = MainFormRefreshWindow(u"FormLayer")) {
+                layer->ShowActiveTop();
+                layer->UpdateControl();
+            }
+        }
+    }
+    struct Step {
+        uint32_t bit;
+        const char16_t* form;
+        void (IRefreshTarget::*first)();
+        void (IRefreshTarget::*second)();
+    };
+    static constexpr Step kSteps[] = {
+        {RefreshColorView, u"FormColor", &IRefreshTarget::UpdateView, nullptr},
+        {RefreshColorSpoit, u"FormColor", &IRefreshTarget::OnSpoit, nullptr},
+        {RefreshLayerView, u"FormLayer", &IRefreshTarget::UpdateView, &IRefreshTarget::UpdateControl},
+        {RefreshLayerResize, u"FormLayer", &IRefreshTarget::FormResize, &IRefreshTarget::UpdateControl},
+        {RefreshObjectView, u"FormObject", &IRefreshTarget::UpdateView, nullptr},
+        {RefreshObjectResize, u"FormObject", &IRefreshTarget::FormResize, nullptr},
+        {RefreshNaviView, u"FormNavi", &IRefreshTarget::UpdateView, nullptr},
+        {RefreshNaviResize, u"FormNavi", &IRefreshTarget::FormResize, nullptr},
+        {RefreshSnapControl, u"FormAlign", &IRefreshTarget::UpdateControl, nullptr},
+        {RefreshToolOptions, u"FormControl", &IRefreshTarget::UpdateView, nullptr},
+    };
+    for (const Step& step : kSteps) {
+        if (!(flags & step.bit)) continue;
+        IRefreshTarget* w = MainFormRefreshWindow(step.form);
+        if (!w) continue;
+        (w->*step.first)();
+        if (step.second) (w->*step.second)();
+    }
+    if (flags & RefreshToolView) {
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormToolbar")) w->UpdateView();
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormControl")) w->UpdateView();
+    }
+    if (flags & RefreshActiveTool) {
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormToolbar")) w->SetActiveTool();
+        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormBrush")) w->ChangeMode();
+    }
+}
+
+void TMainForm::RefreshAll() {
+    IRefreshTarget* child = MainFormRefreshTarget(AC());
+    if (!child) return;
+    child->FormResize();
+    for (const char16_t* form : {u"FormNavi", u"FormLayer", u"FormObject"}) {
+        if (IRefreshTarget* w = MainFormRefreshWindow(form)) w->FormResize();
+    }
+    if (IRefreshTarget* w = MainFormRefreshWindow(u"FormUndo")) w->UpdateControl();
+}
+
+std::u16string TMainForm::Str(int n) const { return MainStr(n); }
+UnicodeString TMainForm::NStr(int n) const { return UnicodeString(MainStr(n)); }
+
+void TMainForm::SetLanguage() { ChooseLanguage(mainConfig.LangIndex); }
+
+void TMainForm::ExitLanguage() {
+    ShowDialog(Handle(), Str(47), kDialogInformation, kDialogOk);
+    Close();
+}
+
+void TMainForm::LanguageItemClick(int langIndex) {
+    if (mainConfig.LangIndex == langIndex) return;
+    mainConfig.LangIndex = langIndex;
+    ExitLanguage();
+}
+
+void TMainForm::SetInfoStatus(const UnicodeString& text) {
+    if (statusBar_->Panels(0)->Text() != text) statusBar_->Panels(0)->SetText(text);
+}
+
+void TMainForm::SetHintStatus(const UnicodeString& text) {
+    if (statusBar_->Panels(1)->Text() != text) statusBar_->Panels(1)->SetText(text);
+}
+
+void TMainForm::UpdateViewMode() {
+    if (DevViewMode == 0) system.viewCache = true;
+    if (DevViewMode == 1) system.viewCache = true;
+    if (DevViewMode == 2) system.viewCache = false;
+    for (int i = 0; i < MDIChildCount(); ++i) {
+        if (IRefreshTarget* child = MainFormRefreshTarget(MDIChildren(i))) child->FormResize();
+    }
+}
+
+TMenuItem* TMainForm::MenuItem(const UnicodeString& name) const {
+    return dynamic_cast<TMenuItem*>(FindComponent(name));
+}
+
+TAction* TMainForm::Action(const UnicodeString& name) const { return dynamic_cast<TAction*>(FindComponent(name)); }
+
+// An item whose command has not landed stays disabled whatever the menu's rule says.
+void TMainForm::Enable(const char16_t* name, bool enabled) const {
+    TMenuItem* item = MenuItem(name);
+    item->SetEnabled(enabled && (!item->Action() || item->Action()->Enabled() || MainActionIsParent(item->Action()->Name())));
+}
+void TMainForm::Check(const char16_t* name, bool checked) const { MenuItem(name)->SetChecked(checked); }
+void TMainForm::ShowItem(const char16_t* name, bool visible) const { MenuItem(name)->SetVisible(visible); }
+
+bool TMainForm::OpenMRUFile(int index) {
+    if (index < 0 || index >= recentFiles.Count()) return false;
+    const std::u16string path = recentFiles.Entry(index);
+    std::u16string ext = GetFileExt(path);
+    ToLower(ext);
+    bool opened = false;
+    if (IsLoadableExt(ext)) {
+        opened = OpenProject ? OpenProject(path) : false;
+        if (!OpenProject) pendingPaths.push_back(path);
+    } else {
+        ShowDialog(Handle(), Str(20), kDialogInformation, kDialogOk);
+    }
+    AfterSelectMenu();
+    return opened;
+}
+
+void TMainForm::OpenHandedPath(const std::u16string& path) {
+    if (OpenProject) {
+        OpenProject(path);
+    } else {
+        pendingPaths.push_back(path);
+    }
+}
+
+void TMainForm::Dispatch(TMessage& message) {
+    if (message.Msg == WM_DROPFILES) {
+        for (const UnicodeString& path : DragQueryFiles(message)) OpenHandedPath(path);
+        return;
+    }
+    TForm::Dispatch(message);
+}
+
+// The menus' rules need the document window for everything a document decides; while none is built, an
+// open document counts like none, so no item offers a command on a document it cannot reach.
+
+void TMainForm::FileItemClick() {
+    Enable(u"FileNewProjectItem", !WindowVisible(u"FormProject"));
+    for (const char16_t* name : {u"FileSaveItem", u"FileSaveAsItem", u"FileSaveAsFolderItem", u"FileCloseItem",
+                                 u"FileRasterNewItem", u"FileRasterClipItem", u"FileSerialItem", u"FilePrintItem"}) {
+        Enable(name, false);
+    }
+    Enable(u"FileTabletItem", true);
+    Enable(u"FileRasterItem", true);
+    Enable(u"FileNewClipItem", ClipboardIsImage());
+    Check(u"FileTabletMode0Item", mainConfig.TabletMode == 0);
+    Check(u"FileTabletMode1Item", mainConfig.TabletMode == 1);
+    Enable(u"FileTabletHighItem", mainConfig.TabletMode == 0);
+    Check(u"FileTabletHighItem", mainConfig.TabletMode == 0 && mainConfig.TabletHQ);
+    Enable(u"FileRecentFileItem", recentFiles.Count() > 0);
+    for (int i = 0; i < 16; ++i) {
+        TMenuItem* item = MenuItem(u"ReOpenItem" + MainFormNumber(i));
+        item->SetVisible(i < recentFiles.Count());
+        if (i < recentFiles.Count()) item->SetCaption(RecentFilePrefix(i) + recentFiles.Entry(i));
+    }
+    Enable(u"FileRecentFolderItem", recentFolders.Count() > 0);
+    if (MenuItem(u"FileSaveAsFolderItem")->Enabled()) Enable(u"FileSaveAsFolderItem", recentFolders.Count() > 0);
+    for (int i = 0; i < 8; ++i) {
+        const bool used = i < recentFolders.Count();
+        for (const char16_t* prefix : {u"ReOpenFolder", u"ReSaveFolder"}) {
+            TMenuItem* item = MenuItem(prefix + MainFormNumber(i));
+            item->SetVisible(used);
+            if (used) item->SetCaption(RecentFolderPrefix(i) + recentFolders.Entry(i));
+        }
+    }
+}
+
+void TMainForm::EditItemClick() {
+    for (const char16_t* name : {u"EditUndoItem", u"EditRedoItem", u"EditCopyItem", u"EditCopyCombinedItem",
+                                 u"EditCutItem", u"EditPasteItem", u"EditCropItem", u"EditLayerMergeItem",
+                                 u"EditDraftDeleteItem", u"EditFillItem", u"EditFillPatternItem", u"EditClearItem",
+                                 u"EditResizeItem", u"EditResampleItem", u"EditRotateItem"}) {
+        Enable(name, false);
+    }
+}
+
+void TMainForm::SelectItemClick() {
+    for (const char16_t* name : {u"SelectAllItem", u"SelectClearItem", u"SelectInverseItem", u"SelectExpandItem",
+                                 u"SelectContractItem", u"SelectGaussItem", u"SelectRectItem", u"SelectConvertItem",
+                                 u"SelectConvertAddItem", u"SelectForeItem", u"SelectTransformItem",
+                                 u"SelectMeshItem", u"SelectBorderItem"}) {
+        Enable(name, false);
+    }
+    Action(u"ActionSelectAnts")->SetChecked(system.selectView == 1 || system.selectView == 3);
+    Action(u"ActionSelectColor")->SetChecked(system.selectView == 2 || system.selectView == 3);
+    MenuItem(u"SelectTransformItem")->SetCaption(NStr(26));
+    MenuItem(u"SelectMeshItem")->SetCaption(NStr(48));
+}
+
+void TMainForm::FilterItemClick() {
+    for (const char16_t* name : {u"FilterColorItem", u"FilterBlurItem", u"FilterPixelItem", u"FilterDrawItem"}) {
+        Enable(name, true);
+    }
+    for (const char16_t* name :
+         {u"FilterRetryItem", u"FilterColorLevelItem", u"FilterColorTonecurveItem", u"FilterColorChannelItem",
+          u"FilterColorARGBItem", u"FilterColorHSVItem", u"FilterColorBalanceItem", u"FilterColorMonoYItem",
+          u"FilterColorMonoRGBItem", u"FilterColorPosterItem", u"FilterBlurGaussItem", u"FilterBlurMotionItem",
+          u"FilterBlurRadialItem", u"FilterPixelMosaicItem", u"FilterPixelNoiseItem", u"FilterDrawConcentItem",
+          u"FilterDrawRyusenItem", u"FilterDrawUniItem", u"FilterDrawCloudItem", u"FilterDrawSandItem"}) {
+        Enable(name, false);
+    }
+}
+
+void TMainForm::ViewItemClick() {
+    for (const char16_t* name : {u"ViewZoomInItem", u"ViewZoomOutItem", u"ViewFitWindowItem", u"ViewConstItem",
+                                 u"ViewLeftItem", u"ViewAllEndItem", u"ViewRightItem", u"ViewMirrorItem",
+                                 u"ViewCheckerItem", u"ViewBGColorItem", u"ViewOnionItem"}) {
+        Enable(name, false);
+    }
+    Check(u"ViewCheckerItem", false);
+    Check(u"ViewOpenFitItem", system.fitZoom);
+    Check(u"ViewRulerItem", system.rulerShow);
+    Check(u"ViewGridItem", system.grid.shown);
+    Check(u"ViewPixelGridItem", system.gridZoomEnabled);
+    Check(u"ViewBrushSizeItem", system.brushSizeShow);
+    Check(u"ViewLayerPreviewItem", system.layerPreview);
+    Check(u"ViewMultiThreadItem", system.multiThread);
+    AfterSelectMenu();
+}
+
+void TMainForm::SnapItemClick() {
+    // Without the snap window there is no snap kind (0) and no current tool: neither group applies.
+    for (const char16_t* name : {u"SnapBrushParaItem", u"SnapBrushXyItem", u"SnapBrushVanishItem",
+                                 u"SnapBrushRadialItem", u"SnapBrushCircleItem", u"SnapBrushCurveItem",
+                                 u"SnapBrush3DItem", u"SnapShapeGridItem", u"SnapShapeCmItem", u"SnapShapeMmItem",
+                                 u"SnapOffItem"}) {
+        Check(name, false);
+    }
+    const bool brushOK = system.selectPen;
+    Enable(u"SnapBrushItem", brushOK);
+    Enable(u"SnapShapeItem", false);
+    Check(u"SnapOffItem", brushOK);
+    for (const char16_t* name : {u"SnapAddItem", u"SnapDrawItem", u"SnapDrawIriItem"}) Enable(name, false);
+    for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + MainFormNumber(i) + u"Item")->SetVisible(false);
+}
+
+void TMainForm::ColorItemClick() {
+    for (const char16_t* name : {u"ColorForeBgItem", u"ColorTransItem", u"ColorToggleItem", u"ColorLockPaletteItem"}) {
+        Enable(name, true);
+    }
+    const bool transparent = DidudControl && DidudControl->transparentColor;
+    Check(u"ColorForeBgItem", !transparent);
+    Check(u"ColorTransItem", transparent);
+}
+
+void TMainForm::ToolItemClick() {
+    for (const char16_t* name : {u"ToolBrushGroupItem", u"ToolShapeGroupItem", u"ToolSelectGroupItem"}) {
+        Enable(name, true);
+    }
+}
+
+void TMainForm::WindowItemClick() {
+    ShowItem(u"MDIChildSepalate", false);
+    const int children = MDIChildCount();
+    for (int i = 0; i < 5; ++i) {
+        TMenuItem* item = MenuItem(u"MDIChildItem" + MainFormNumber(i));
+        item->SetVisible(false);
+        if (AC() && i < children) {
+            ShowItem(u"MDIChildSepalate", true);
+            item->SetVisible(true);
+            item->SetCaption(u"&" + MainFormNumber(i + 1) + u" " + MDIChildren(i)->Caption());
+            item->SetChecked(MDIChildren(i) == AC());
+        }
+    }
+    MenuItem(u"WindowTabItem")->SetCaption(NStr(ToolWindowsShown ? 4 : 5));
+    Enable(u"WindowTabSettingItem", ToolWindowsShown);
+    struct Shown {
+        const char16_t* item;
+        const char16_t* form;
+    };
+    static constexpr Shown kShown[] = {
+        {u"WindowNaviItem", u"FormNavi"},     {u"WindowLayerItem", u"FormLayer"},
+        {u"WindowObjectItem", u"FormObject"}, {u"WindowBrushItem", u"FormBrush"},
+        {u"WindowBrushControlItem", u"FormBrushControl"}, {u"WindowColorItem", u"FormColor"},
+        {u"WindowPaletteItem", u"FormPalette"}, {u"WindowUndoItem", u"FormUndo"},
+    };
+    for (const Shown& s : kShown) Check(s.item, WindowVisible(s.form));
+    Enable(u"WindowInitItem", ToolWindowsShown);
+    Enable(u"WindowCanvasFixItem", !AC() && children == 1);
+}
+
+void TMainForm::HelpItemClick() {
+    Enable(u"HelpDevTestItem", false);
+    Check(u"HelpDebugViewItem", WindowVisible(u"FormDebugLog"));
+    Enable(u"HelpDevItem", true);
+    Enable(u"HelpDevSCItem", AC() != nullptr);
+    for (int i = 0; i < 4; ++i) Check((u"HelpDevView" + MainFormNumber(i)).c_str(), DevViewMode == i);
+    Enable(u"HelpLangItem", AC() == nullptr);
+    static constexpr const char16_t* kLanguageItems[] = {u"HelpLangAutoItem", u"HelpLangJapaneseItem",
+                                                         u"HelpLangEnglishItem", u"HelpLangChineseItem"};
+    for (int i = 0; i < 4; ++i) Check(kLanguageItems[i], mainConfig.LangIndex == i);
+}
+
+void TMainForm::AfterSelectMenu() {
+    if (IRefreshTarget* navi = MainFormRefreshWindow(u"FormNavi")) navi->UpdateControl();
+    if (IRefreshTarget* undo = MainFormRefreshWindow(u"FormUndo")) undo->UpdateControl();
+}
+
+}  // namespace vuvo

@@ -1,0 +1,156 @@
+// TMainForm: the main window, the frame of the document windows. It owns what every document shares: the
+// application settings, the current settings, the pen reader, the configuration folder and its files,
+// the recent lists and the shortcut table. Its menus are built from the design data (main_menu_data.h);
+// each top menu brings its items up to date just before it drops down. It refreshes the other windows
+// through FormUpdate, passing over windows that are not built.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/settings/system.h"
+#include "toolkit/form.h"
+#include "ui/main/main_config.h"
+#include "ui/main/recent_list.h"
+#include "ui/shortcuts/shortcut_table.h"
+
+namespace vuvo {
+
+class CDidudControl;
+class CTablet;
+class IRefreshTarget;
+class TAction;
+class TActionList;
+class TMainMenu;
+class TMenuItem;
+class TStatusBar;
+class TTimer;
+
+// The bits of FormUpdate.
+enum : uint32_t {
+    RefreshLayerView = 0x1,
+    RefreshObjectView = 0x2,
+    RefreshBrushSize = 0x4,
+    RefreshColorView = 0x8,
+    RefreshNaviView = 0x10,
+    RefreshNaviResize = 0x20,
+    RefreshSnapControl = 0x40,
+    RefreshObjectResize = 0x80,
+    RefreshChildView = 0x100,
+    RefreshChildResize = 0x200,
+    RefreshBrushList = 0x400,
+    RefreshLayerResize = 0x800,
+    RefreshColorSpoit = 0x1000,
+    RefreshToolView = 0x10000,
+    RefreshActiveTool = 0x20000,
+    RefreshToolOptions = 0x80000,
+    RefreshLayerActive = 0x100000,
+    RefreshScrollBars = 0x200000,
+    RefreshLayerPreview = 0x400000,
+};
+
+class TMainForm : public TForm {
+public:
+    explicit TMainForm(TComponent* owner);
+    ~TMainForm() override;
+
+    // Refreshes the windows the flags name, in the fixed order; windows not built are passed over.
+    void FormUpdate(uint32_t flags);
+    void RefreshAll();
+    // The active document window; null while none is open.
+    TForm* AC() const;
+
+    std::u16string Str(int n) const;
+    UnicodeString NStr(int n) const;
+    void SetLanguage();
+    void ExitLanguage();
+    void SetInfoStatus(const UnicodeString& text);
+    void SetHintStatus(const UnicodeString& text);
+
+    // The top menus' handlers: the items' state from the settings and the windows, just before the menu
+    // drops down.
+    void FileItemClick();
+    void EditItemClick();
+    void SelectItemClick();
+    void FilterItemClick();
+    void ViewItemClick();
+    void SnapItemClick();
+    void ColorItemClick();
+    void ToolItemClick();
+    void WindowItemClick();
+    void HelpItemClick();
+    void AfterSelectMenu();
+
+    // Recent file index again: a file type the program cannot open is refused with a message.
+    bool OpenMRUFile(int index);
+    // A path handed over by a second start or dropped on the window: opened as a document.
+    void OpenHandedPath(const std::u16string& path);
+    void Dispatch(TMessage& message) override;
+
+    // Finishing start-up once every window exists: the timers start.
+    void StartTimers();
+
+    TMenuItem* MenuItem(const UnicodeString& name) const;
+    TAction* Action(const UnicodeString& name) const;
+    TStatusBar* StatusBar() const { return statusBar_; }
+    // A built window by its global name; null when not built.
+    static TForm* Window(const UnicodeString& formName);
+    static bool WindowVisible(const UnicodeString& formName);
+
+    CDidudSystem system;
+    CMRU recentFiles;
+    CMRU recentFolders;
+    std::u16string ConfigFolder;
+    std::u16string TemplateFolder;
+    std::u16string AutoSaveFolder;
+    std::u16string AutoSaveBackupFolder;
+    CMainConfig mainConfig;
+    CPimolaShortcut shortcuts;
+    std::unique_ptr<CDidudControl> DidudControl;
+    std::unique_ptr<CTablet> Tablet;
+    bool FileLock = false;
+    std::u16string FileLockUser = u"UserName";
+    bool FirstActivate = true;
+    bool EraserByTail = false;
+    double MousePressure = 1.0;
+    int DevViewMode = 0;
+    bool ToolWindowsShown = true;
+    int LastFilter = 0;
+    bool PenMessagesEnabled = false;
+
+    // The document opener, which comes with the document window; until then a handed path is only kept.
+    std::function<bool(const std::u16string& path)> OpenProject;
+    std::vector<std::u16string> pendingPaths;
+    // Run by the 50 ms watch timer: start-up takes the hand-overs of later starts here.
+    std::function<void()> OnWatchTick;
+
+    TTimer* TimerWatch = nullptr;
+    TTimer* TimerTablet = nullptr;
+    TTimer* TimerAnt = nullptr;
+
+private:
+    void BuildActions();
+    void BuildMenu();
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void LoadConfig();
+    void SaveConfig();
+    void LanguageItemClick(int langIndex);
+    void UpdateViewMode();
+    void Enable(const char16_t* name, bool enabled) const;
+    void Check(const char16_t* name, bool checked) const;
+    void ShowItem(const char16_t* name, bool visible) const;
+
+    TMainMenu* mainMenu_ = nullptr;
+    TStatusBar* statusBar_ = nullptr;
+    std::vector<TActionList*> actionLists_;
+    bool closed_ = false;
+};
+
+extern TMainForm* MainForm;
+
+}  // namespace vuvo
