@@ -7,6 +7,13 @@ target_include_directories(pimola_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJ
 target_compile_options(pimola_options INTERFACE -Wall -Wextra)
 if(PIMOLA_WERROR)
   target_compile_options(pimola_options INTERFACE -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 reports impossible sizes in std::basic_string's inlined copies (GCC bugs 105329, 105651) once
+    # enough of a string's code is inlined together, as in a unity batch or under a precompiled header:
+    # those three stay warnings. clang and the sanitizer tree check the same code without them.
+    target_compile_options(pimola_options INTERFACE -Wno-error=restrict -Wno-error=stringop-overread
+                           -Wno-error=stringop-overflow)
+  endif()
 endif()
 if(PIMOLA_SANITIZE)
   target_compile_options(pimola_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
