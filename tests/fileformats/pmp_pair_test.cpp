@@ -80,6 +80,22 @@ protected:
         return false;
     }
 
+    // A document of about 16 MB that compression cannot shrink.
+    std::unique_ptr<CDidudEngine> NoisyDocument(uint32_t seed) {
+        auto doc = NewDoc();
+        doc->Initialize(2048, 2048);
+        CDidudLayer* layer = Add(*doc, kLayer32);
+        CRandom random(seed);
+        for (int r = 0; r < layer->image32.TilesY(); ++r)
+            for (int c = 0; c < layer->image32.TilesX(); ++c) {
+                CImage32* tile = layer->image32.TileAlloc(c, r);
+                for (int y = 0; tile && y < tile->height; ++y)
+                    for (int x = 0; x < tile->width; ++x)
+                        tile->PixelSetNC(x, y, Bpp32(random.Next() * 2654435761u | 0xFF000000u));
+            }
+        return doc;
+    }
+
     // Opens what kind left after recovery, checks it is generation old or fresh exactly, and answers it.
     int OpenedGeneration(TPairKind kind, int old, int fresh) {
         auto back = NewDoc();
@@ -262,6 +278,16 @@ TEST_F(PairKillChild, Run) {
         shim.disarm();
         return;
     }
+    if (mode == "space") {
+        auto doc = NoisyDocument(2);
+        CPMISaveInfo options;
+        shim.arm(0, 0, 0.0);
+        ASSERT_TRUE(SavePMPProject(doc.get(), Path("d.pmp"), options));
+        shim.disarm();
+        const auto peak = reinterpret_cast<long long (*)()>(dlsym(RTLD_DEFAULT, "pimola_shim_peak_bytes"));
+        std::ofstream(dir_ / "peak") << peak();
+        return;
+    }
     shim.arm(0, 0, 0.0);
     ASSERT_TRUE(SaveGeneration(kind, 2));
     const long calls = shim.disarm();
@@ -311,6 +337,7 @@ protected:
         env.push_back("PIMOLA_PAIR_MODE=" + mode);
         env.push_back("PIMOLA_PAIR_AT=" + std::to_string(at));
         env.push_back("PIMOLA_PAIR_PARTIAL=" + std::to_string(partial));
+        env.push_back("PIMOLA_SHIM_WATCH=" + dir_.string());
         std::vector<char*> envp;
         for (std::string& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
@@ -346,6 +373,26 @@ TEST_F(PmpPairKillTest, EveryFailedCallLeavesTheOldOrTheNewDocument) {
         EXPECT_GT(outcomes[0], 0);
         for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
     }
+}
+
+// A packed save needs about the new file's size of free space: the pieces it joins are given back to the
+// file system as they are copied.
+TEST_F(PmpPairKillTest, PackedSaveNeedsAboutOneFileOfSpace) {
+    auto old = NoisyDocument(1);
+    CPMISaveInfo options;
+    ASSERT_TRUE(SavePMPProject(old.get(), Path("d.pmp"), options));
+    struct stat st;
+    ASSERT_EQ(::stat((dir_ / "d.pmp").c_str(), &st), 0);
+    const long long oldBytes = static_cast<long long>(st.st_blocks) * 512;
+    ASSERT_EQ(RunChild(kPairKindPmp, "space"), 0);
+    long long peak = 0;
+    std::ifstream(dir_ / "peak") >> peak;
+    ASSERT_EQ(::stat((dir_ / "d.pmp").c_str(), &st), 0);
+    const long long newBytes = static_cast<long long>(st.st_blocks) * 512;
+    std::printf("old file %lld bytes, new %lld, most the folder held during the save %lld\n", oldBytes, newBytes, peak);
+    EXPECT_GT(newBytes, 12ll << 20);
+    // The old file, the new one, and a few MiB in flight (the copy buffer, the description).
+    EXPECT_LT(peak - oldBytes, newBytes + (4ll << 20));
 }
 
 // The process ends inside a call that changes a file (a write cut part-way): the calls of a save in

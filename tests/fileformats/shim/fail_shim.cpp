@@ -1,9 +1,13 @@
 // A preloaded library for the save tests: it counts the calls that change files (write, pwrite, fwrite,
 // fclose, fsync, fdatasync, rename) while armed, and makes the chosen one fail with EIO or end the process
 // on the spot, after writing only part of its bytes. The test process arms it through pimola_shim_arm,
-// found with dlsym, so that preparing the old files is not counted.
+// found with dlsym, so that preparing the old files is not counted. With PIMOLA_SHIM_WATCH naming a
+// folder, it also records the most disk space the folder's files took at any counted call.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
+#include <stdlib.h>
+#include <string.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,9 +33,28 @@ bool IsFile(int fd) {
     return fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+long long gPeakBytes = 0;
+
+void Watch() {
+    const char* folder = getenv("PIMOLA_SHIM_WATCH");
+    if (folder == nullptr) return;
+    DIR* dir = opendir(folder);
+    if (dir == nullptr) return;
+    long long bytes = 0;
+    while (const dirent* e = readdir(dir)) {
+        char path[4096];
+        snprintf(path, sizeof path, "%s/%s", folder, e->d_name);
+        struct stat st;
+        if (stat(path, &st) == 0 && S_ISREG(st.st_mode)) bytes += static_cast<long long>(st.st_blocks) * 512;
+    }
+    closedir(dir);
+    if (bytes > gPeakBytes) gPeakBytes = bytes;
+}
+
 // 0: go on; 1: fail the call; 2: end the process (after the partial write the caller makes).
 int Hit(bool counts) {
     if (!counts || !gArmed.load()) return 0;
+    Watch();
     const long n = ++gCount;
     if (n != gAt) return 0;
     return gMode == 0 ? 1 : 2;
@@ -52,6 +75,8 @@ __attribute__((visibility("default"))) void pimola_shim_arm(long at, int mode, d
     gPartial = partial < 0.0 ? 0.0 : partial > 1.0 ? 1.0 : partial;
     gArmed = true;
 }
+
+__attribute__((visibility("default"))) long long pimola_shim_peak_bytes() { return gPeakBytes; }
 
 __attribute__((visibility("default"))) long pimola_shim_disarm() {
     gArmed = false;
