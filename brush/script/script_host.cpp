@@ -543,6 +543,8 @@ void CBrushScriptHost::DrawProgram(CDidudBrushParam& param, int index, double di
     widthMin = 2.0 * param.radiusMin;
     stampRect.SetNull();
     drawn = true;
+    strokeBudget = std::min(strokeBudget + limits_.stampInstructions, limits_.strokeInstructions);
+    scriptNs_ = std::max<int64_t>(0, scriptNs_ - limits_.stampMs * 1'000'000);
     lua_pushnumber(lua_, x);
     lua_pushnumber(lua_, y);
     lua_pushnumber(lua_, p);

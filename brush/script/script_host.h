@@ -34,8 +34,13 @@ namespace vuvo {
 // Bounds of one script state.
 struct TScriptLimits {
     int64_t instructions = 20'000'000;         // per entry call (top level, main, last, a query); ~0.1 s
-    int64_t strokeInstructions = 100'000'000;  // per stroke: the load and every call until the next load
-    int64_t strokeMs = 1000;                   // wall-clock time of the same
+    // Per stroke (the load and every call until the next load): at most this much in a burst, and each
+    // stamp gives back an allowance, so that a long stroke of a sound script never runs out while one
+    // whose every call spends much of its own budget stops within a few stamps.
+    int64_t strokeInstructions = 100'000'000;
+    int64_t strokeMs = 1000;                   // time spent in the script, wall clock
+    int64_t stampInstructions = 1'000'000;     // given back at every stamp
+    int64_t stampMs = 5;
     size_t memory = 32u << 20;          // bytes the state may hold
     size_t fileBytes = 1u << 20;        // largest script file read
 };

@@ -105,6 +105,40 @@ TEST_P(ScriptLimitsTest, HostileScriptsEndTheirStrokeAndTakeItBack) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScriptLimitsTest, ::testing::Values(0, 1));
 
+// The stroke's budgets are a burst plus an allowance per stamp: with the burst cut to a sliver, every
+// built-in script still draws a stroke of any length, while a script whose calls each spend millions of
+// instructions is stopped after a few stamps.
+TEST(ScriptLimits, LongStrokesOfSoundScriptsNeverRunOut) {
+    ScriptFolder folder;
+    const TScriptLimits saved = CBrushScriptHost::DefaultLimits();
+    CBrushScriptHost::DefaultLimits().strokeInstructions = 3'000'000;
+    CBrushScriptHost::DefaultLimits().strokeMs = 40;
+    std::vector<TPt> long_;
+    for (int pass = 0; pass < 8; ++pass) {
+        const std::vector<TPt> leg = pass % 2 == 0 ? Line({20, 40.0 + pass * 15}, {380, 40.0 + pass * 15}, 40)
+                                                   : Line({380, 40.0 + pass * 15}, {20, 40.0 + pass * 15}, 40);
+        long_.insert(long_.end(), leg.begin(), leg.end());
+    }
+    for (const TBuiltinScript& script : BuiltinBrushScripts()) {
+        SCOPED_TRACE(script.file);
+        BrushDoc doc(400, 200);
+        doc.brush.SetType(btProgram);
+        doc.brush.scriptFile = DecodeUtf8(script.file, false);
+        CBrushScript::SetParam(&doc.brush, true);
+        doc.brush.pressWidth = false;
+        doc.Stroke(btProgram, 30, long_);
+        doc.engine.ScriptHost().LastProgram(&doc.stroke, doc.info, 20, 150, 0.5);
+        EXPECT_FALSE(doc.engine.ScriptHost().Stopped()) << doc.engine.ScriptHost().Error();
+        EXPECT_GT(CountOpaque(doc.layer32), 100);
+    }
+    folder.Write("heavy.bs", "function main(x, y, p) bs_rect(x, y, 2, 2, 0, 0, 0, 255) for i = 1, 2e6 do end end");
+    BrushDoc doc(400, 200);
+    ScriptStroke(doc, "heavy.bs", 10, long_);
+    EXPECT_TRUE(doc.engine.ScriptHost().Stopped());
+    EXPECT_EQ(CountOpaque(doc.layer32), 0);
+    CBrushScriptHost::DefaultLimits() = saved;
+}
+
 // Patterns still match as the string library's do.
 TEST(ScriptPatterns, MatchAsTheLibraryDoes) {
     CDidudBrush engine;

@@ -426,7 +426,7 @@ TEST_F(PmpPairKillTest, KilledInAnyCallOpensAsTheOldOrTheNewDocument) {
             if (HasFailure()) return;
             ++outcomes[g == 2 ? 1 : 0];
         }
-        std::printf("%s: ended in %zu of %ld calls: %d opened as the old document, %d as the new one\n",
+        std::printf("%s: ended %zu times over its %ld calls: %d opened as the old document, %d as the new one\n",
                     kPairKindNames[kind], moments.size(), calls, outcomes[0], outcomes[1]);
         for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
     }
