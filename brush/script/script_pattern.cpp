@@ -327,7 +327,7 @@ const char* PatFindPlain(TPatState* ms, const char* s, size_t ls, const char* p,
 int PatFindAux(lua_State* L, bool find) {
     size_t ls = 0, lp = 0;
     const char* s = luaL_checklstring(L, 1, &ls);
-    const char* p = PatCheckedPattern(L, 2, &lp);
+    const char* p = luaL_checklstring(L, 2, &lp);
     ptrdiff_t init = PatPosRelative(luaL_optinteger(L, 3, 1), ls) - 1;
     if (init < 0)
         init = 0;
@@ -341,6 +341,7 @@ int PatFindAux(lua_State* L, bool find) {
         for (size_t i = 0; i < lp && plain; ++i)
             if (p[i] == '\0' || std::strchr(kPatSpecials, p[i]) != nullptr) plain = false;
     }
+    if (!(find && plain)) PatCheckedPattern(L, 2, &lp);
     if (find && plain) {
         const char* at = PatFindPlain(&ms, s + init, ls - static_cast<size_t>(init), p, lp);
         if (at) {

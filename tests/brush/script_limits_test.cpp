@@ -184,7 +184,7 @@ TEST(ScriptPatterns, MatchAsTheLibraryDoes) {
     lua_getglobal(host.State(), "r");
     EXPECT_STREQ(lua_tostring(host.State(), -1), "a1b2");
     for (const char* bad : {"string.find('a', '[a')", "string.find('a', '%')", "string.match('a', '(a')",
-                            "string.gsub('a', '%1', 'x')", "string.find('a', string.rep('a', 300))"})
+                            "string.gsub('a', '%1', 'x')", "string.find('a', string.rep('a?', 150))"})
         EXPECT_FALSE(host.InitLuaText(bad, nullptr)) << bad;
 }
 
