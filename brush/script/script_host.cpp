@@ -286,16 +286,26 @@ void CBrushScriptHost::StartBudgets() {
     timedOut = false;
 }
 
+void CBrushScriptHost::CheckDeadline() {
+    // Only the time spent in the script counts: a long stroke drawn slowly is no runaway.
+    if (scriptNs_ + (MonotonicNs() - callStartNs_) > limits_.strokeMs * 1'000'000) timedOut = true;
+}
+
 void CBrushScriptHost::CountHook() {
     budget -= kHookStep;
     strokeBudget -= kHookStep;
-    // Only the time spent in the script counts: a long stroke drawn slowly is no runaway.
-    if (scriptNs_ + (MonotonicNs() - callStartNs_) > limits_.strokeMs * 1'000'000) timedOut = true;
+    CheckDeadline();
 }
 
 bool CBrushScriptHost::Charge(int64_t cost) {
     budget -= cost;
     strokeBudget -= cost;
+    // C work runs without the hook: it looks at the clock itself, as often as the hook would.
+    chargedSinceClock_ += cost;
+    if (chargedSinceClock_ >= kHookStep) {
+        chargedSinceClock_ = 0;
+        CheckDeadline();
+    }
     if (!Exhausted()) return true;
     // The hook never runs inside a C function: it comes at the very next instruction instead.
     if (lua_ != nullptr) lua_sethook(lua_, Hook, LUA_MASKCOUNT, 1);

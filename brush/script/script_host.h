@@ -102,6 +102,7 @@ public:
     bool Exhausted() const { return budget < 0 || strokeBudget < 0 || timedOut; }
     // Called by the count hook.
     void CountHook();
+    void CheckDeadline();
     lua_State* State() const { return lua_; }
     // Chunks run so far by this host (a failed load is not retried within its stroke).
     int LoadCount() const { return loads_; }
@@ -183,6 +184,7 @@ private:
     TScriptLimits limits_;
     int64_t scriptNs_ = 0;     // time spent in the script this stroke, before the running call
     int64_t callStartNs_ = 0;  // when the running call began
+    int64_t chargedSinceClock_ = 0;
     CImageTile32 work32_;
     CImageTile8 work8_;
     CImageTile1 work1_;
