@@ -199,6 +199,26 @@ TEST_F(PmpPairTest, AutoSavePassLeavesTheFinishedPairAlone) {
     EXPECT_EQ(OpenedGeneration(kPairKindAuto, 2, 2), 2);
 }
 
+struct TPairWriter {
+    const char* file;
+    std::function<bool(const std::u16string&)> save;
+};
+
+// Every writer of this folder, each saving one file; pmi is where "a.pmi" goes.
+std::vector<TPairWriter> PairWriters(CDidudEngine* doc, const CImage32& image, CPMISaveInfo& options,
+                                     const std::u16string& pmi) {
+    return {
+        {"a.png", [&image](const std::u16string& p) { return SavePng32(p, image, nullptr); }},
+        {"a.bmp", [&image](const std::u16string& p) { return SaveBitmap24(image, p, 72, nullptr); }},
+        {"a.jpg", [&image](const std::u16string& p) { return SaveJpeg(image, p, 90); }},
+        {"a.tif", [&image](const std::u16string& p) { return SaveTiff24(image, 72, p, nullptr); }},
+        {"a.psd", [doc](const std::u16string& p) { return SavePSD(p, doc, CSavePSDInfo(), nullptr, nullptr, nullptr); }},
+        {"a.pmp", [doc, &options](const std::u16string& p) { return SavePMPProject(doc, p, options); }},
+        {"a.pmi", [doc, &options](const std::u16string& p) { return SavePMIProject(doc, p, options); }},
+        {"a.pmibin", [doc, &options, pmi](const std::u16string&) { return SavePMIProject(doc, pmi, options); }},
+    };
+}
+
 // Every writer keeps the permission bits of the file it replaces, and its owner and group where the
 // process may give them (as the superuser, any).
 TEST_F(PmpPairTest, SavesKeepModeAndOwner) {
@@ -206,22 +226,8 @@ TEST_F(PmpPairTest, SavesKeepModeAndOwner) {
     CImage32 image;
     ASSERT_TRUE(image.Resize(20, 10));
     CPMISaveInfo options;
-    struct TWriter {
-        const char* file;
-        std::function<bool(const std::u16string&)> save;
-    };
-    const TWriter writers[] = {
-        {"a.png", [&](const std::u16string& p) { return SavePng32(p, image, nullptr); }},
-        {"a.bmp", [&](const std::u16string& p) { return SaveBitmap24(image, p, 72, nullptr); }},
-        {"a.jpg", [&](const std::u16string& p) { return SaveJpeg(image, p, 90); }},
-        {"a.tif", [&](const std::u16string& p) { return SaveTiff24(image, 72, p, nullptr); }},
-        {"a.psd", [&](const std::u16string& p) { return SavePSD(p, doc.get(), CSavePSDInfo(), nullptr, nullptr, nullptr); }},
-        {"a.pmp", [&](const std::u16string& p) { return SavePMPProject(doc.get(), p, options); }},
-        {"a.pmi", [&](const std::u16string& p) { return SavePMIProject(doc.get(), p, options); }},
-        {"a.pmibin", [&](const std::u16string&) { return SavePMIProject(doc.get(), Path("a.pmi"), options); }},
-    };
     const bool root = ::geteuid() == 0;
-    for (const TWriter& w : writers) {
+    for (const TPairWriter& w : PairWriters(doc.get(), image, options, Path("a.pmi"))) {
         SCOPED_TRACE(w.file);
         ASSERT_TRUE(w.save(Path(w.file)));
         const std::string native = (dir_ / w.file).string();
@@ -276,6 +282,21 @@ TEST_F(PairKillChild, Run) {
         shim.arm(std::atol(PairEnv("PIMOLA_PAIR_AT").c_str()), 1, std::atof(PairEnv("PIMOLA_PAIR_PARTIAL").c_str()));
         SaveGeneration(kind, 2);
         shim.disarm();
+        return;
+    }
+    if (mode == "order") {
+        const auto log = reinterpret_cast<const char* (*)()>(dlsym(RTLD_DEFAULT, "pimola_shim_log"));
+        auto doc = Generation(1);
+        CImage32 image;
+        ASSERT_TRUE(image.Resize(20, 10));
+        CPMISaveInfo options;
+        std::ofstream out(dir_ / "order");
+        for (const TPairWriter& w : PairWriters(doc.get(), image, options, Path("a.pmi"))) {
+            shim.arm(0, 0, 0.0);
+            const bool saved = w.save(Path(w.file));
+            shim.disarm();
+            out << w.file << " " << (saved ? log() : "failed") << "\n";
+        }
         return;
     }
     if (mode == "space") {
@@ -373,6 +394,30 @@ TEST_F(PmpPairKillTest, EveryFailedCallLeavesTheOldOrTheNewDocument) {
         EXPECT_GT(outcomes[0], 0);
         for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
     }
+}
+
+// Every save flushes its new file before the rename that puts it in place, and the folder after it; no
+// rename puts an unflushed file in place.
+TEST_F(PmpPairKillTest, SavesFlushTheFileBeforeTheRenameAndTheFolderAfter) {
+    ASSERT_EQ(RunChild(kPairKindPmi, "order"), 0);
+    std::ifstream in(dir_ / "order");
+    std::string file, log;
+    int writers = 0;
+    while (in >> file >> log) {
+        SCOPED_TRACE(file + " " + log);
+        ++writers;
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_EQ(log.substr(log.size() - 3), "SRD");
+        bool flushed = false;
+        for (char c : log) {
+            if (c == 'W') flushed = false;
+            if (c == 'S') flushed = true;
+            if (c == 'R') {
+                EXPECT_TRUE(flushed) << "a rename of an unflushed file";
+            }
+        }
+    }
+    EXPECT_EQ(writers, 8);
 }
 
 // A packed save needs about the new file's size of free space: the pieces it joins are given back to the

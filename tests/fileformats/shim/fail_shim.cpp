@@ -34,6 +34,18 @@ bool IsFile(int fd) {
 }
 
 long long gPeakBytes = 0;
+// The counted calls in order: W a write, S a file flushed, D a folder flushed, R a rename.
+char gLog[4096];
+size_t gLogLength = 0;
+
+void Log(char c) {
+    if (gArmed.load() && gLogLength + 1 < sizeof gLog) gLog[gLogLength++] = c;
+}
+
+bool IsFolder(int fd) {
+    struct stat st;
+    return fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 void Watch() {
     const char* folder = getenv("PIMOLA_SHIM_WATCH");
@@ -73,10 +85,16 @@ __attribute__((visibility("default"))) void pimola_shim_arm(long at, int mode, d
     gAt = at;
     gMode = mode;
     gPartial = partial < 0.0 ? 0.0 : partial > 1.0 ? 1.0 : partial;
+    gLogLength = 0;
     gArmed = true;
 }
 
 __attribute__((visibility("default"))) long long pimola_shim_peak_bytes() { return gPeakBytes; }
+
+__attribute__((visibility("default"))) const char* pimola_shim_log() {
+    gLog[gLogLength] = '\0';
+    return gLog;
+}
 
 __attribute__((visibility("default"))) long pimola_shim_disarm() {
     gArmed = false;
@@ -85,6 +103,7 @@ __attribute__((visibility("default"))) long pimola_shim_disarm() {
 
 __attribute__((visibility("default"))) ssize_t write(int fd, const void* buf, size_t n) {
     static auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
+    if (IsFile(fd)) Log('W');
     switch (Hit(IsFile(fd))) {
         case 1: errno = EIO; return -1;
         case 2: real(fd, buf, PartOf(n)); Die();
@@ -94,6 +113,7 @@ __attribute__((visibility("default"))) ssize_t write(int fd, const void* buf, si
 
 __attribute__((visibility("default"))) ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
     static auto real = Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    if (IsFile(fd)) Log('W');
     switch (Hit(IsFile(fd))) {
         case 1: errno = EIO; return -1;
         case 2: real(fd, buf, PartOf(n), at); Die();
@@ -107,6 +127,7 @@ __attribute__((visibility("default"))) ssize_t pwrite64(int fd, const void* buf,
 
 __attribute__((visibility("default"))) size_t fwrite(const void* buf, size_t size, size_t count, FILE* f) {
     static auto real = Real<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
+    if (IsFile(fileno(f))) Log('W');
     switch (Hit(IsFile(fileno(f)))) {
         case 1: errno = EIO; return 0;
         case 2:
@@ -128,6 +149,7 @@ __attribute__((visibility("default"))) int fclose(FILE* f) {
 
 __attribute__((visibility("default"))) int fsync(int fd) {
     static auto real = Real<int (*)(int)>("fsync");
+    Log(IsFolder(fd) ? 'D' : 'S');
     switch (Hit(true)) {
         case 1: errno = EIO; return -1;
         case 2: Die();
@@ -146,6 +168,7 @@ __attribute__((visibility("default"))) int fdatasync(int fd) {
 
 __attribute__((visibility("default"))) int rename(const char* from, const char* to) {
     static auto real = Real<int (*)(const char*, const char*)>("rename");
+    Log('R');
     switch (Hit(true)) {
         case 1: errno = EIO; return -1;
         case 2: Die();
