@@ -1,11 +1,11 @@
 // Writing native documents: the block file, the description, the pair replacement and the packed file.
-#include <tinyxml.h>
 #include <fcntl.h>
+#include <tinyxml.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
