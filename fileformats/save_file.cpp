@@ -1,10 +1,8 @@
 #include "fileformats/save_file.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/files/file_system.h"
-#include "core/files/native_path.h"
 
 namespace vuvo {
 
@@ -19,9 +17,10 @@ bool CSaveFile::Commit(bool ok) {
         stream_.Close();
         if (stream_.WriteError()) ok = false;
     }
-    std::string from, to;
-    if (ok) ok = NativePath(temp_, from) && NativePath(target_, to) && std::rename(from.c_str(), to.c_str()) == 0;
-    if (!ok) NRemoveFile(temp_);
+    if (ok)
+        ok = CommitSaveTemp(temp_, target_);  // removes the temporary file when it fails
+    else
+        NRemoveFile(temp_);
     done_ = true;
     return ok;
 }

@@ -1,6 +1,7 @@
 // Saving without destroying: every writer of this folder writes to "<target>.~tmp" in the target's folder
-// and renames it over the target only when every write succeeded. The temporary file is removed on every
-// other way out, so a failed save leaves the previous file as it was.
+// and commits it over the target (CommitSaveTemp: flushed, the old file's mode and owner, the folder flushed)
+// only when every write succeeded. The temporary file is removed on every other way out, so a failed save
+// leaves the previous file as it was.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The sixty bs_ functions. Each reads its arguments counted from the last one (missing ones read as 0),
-// never raises a Lua error, and acts on the host in its closure's upvalue.
+// never raises a Lua error, and acts on the host in its closure's upvalue. Those whose work grows with
+// their input (vertices, painted area) charge it to the script's budget first and do nothing once it is
+// spent: the script then stops at its next instruction.
 #include <lua.hpp>
 
 #include <cmath>
@@ -32,6 +34,24 @@ int Int(lua_State* L, int n, int i) {
 }
 
 TBpp32 Colour(int r, int g, int b) { return MakeBpp32(255, r & 255, g & 255, b & 255); }
+
+// Pixels painted per instruction charged.
+constexpr double kPixelsPerStep = 16.0;
+
+// The work of painting the box x, y, w, h (layer coordinates), clipped to the bound layer.
+bool ChargeArea(CBrushScriptHost* host, double x, double y, double w, double h) {
+    int lw = 0, lh = 0;
+    if (const CImageTile32* l = host->Layer32()) lw = l->width, lh = l->height;
+    if (const CImageTile8* l = host->Layer8()) lw = l->width, lh = l->height;
+    if (const CImageTile1* l = host->Layer1()) lw = l->width, lh = l->height;
+    if (!(w > 0.0 && h > 0.0)) return host->Charge(1);
+    const double x0 = std::max(x, 0.0), y0 = std::max(y, 0.0);
+    const double x1 = std::min(x + w, static_cast<double>(lw)), y1 = std::min(y + h, static_cast<double>(lh));
+    const double area = x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0.0;
+    // Outlines are walked row by row over their whole height, also where it lies off the layer.
+    const double rows = std::min(h, 1e15);
+    return host->Charge(1 + static_cast<int64_t>(std::min(area, 1e15) / kPixelsPerStep + rows / 4.0));
+}
 
 int PushNumbers(lua_State* L, std::initializer_list<double> v) {
     for (double d : v) lua_pushnumber(L, d);
@@ -120,6 +140,7 @@ int PixelSetFn(lua_State* L) {
     return 0;
 }
 int RectFn(lua_State* L) {
+    if (!ChargeArea(H(L), Int(L, 8, 0), Int(L, 8, 1), Int(L, 8, 2), Int(L, 8, 3))) return 0;
     H(L)->ProgRect(Int(L, 8, 0), Int(L, 8, 1), Int(L, 8, 2), Int(L, 8, 3), Colour(Int(L, 8, 4), Int(L, 8, 5), Int(L, 8, 6)),
                    static_cast<uint8_t>(Int(L, 8, 7) & 255));
     return 0;
@@ -129,17 +150,23 @@ int Ellipse(lua_State* L) {
     const TBpp32 c = Colour(Int(L, 9, 5), Int(L, 9, 6), Int(L, 9, 7));
     const auto a = static_cast<uint8_t>(Int(L, 9, 8) & 255);
     CBrushScriptHost* host = H(L);
+    const double reach = std::max(std::fabs(w), std::fabs(h));
+    if (!ChargeArea(host, x - reach / 2.0, y - reach / 2.0, reach, reach)) return 0;
     if (w == h && w <= 2000.0) {
         host->ProgCircle(x, y, w / 2.0, c, a, true, 1.0);
     } else if (std::isfinite(w) && std::isfinite(h) && std::fabs(w) < 1e7 && std::fabs(h) < 1e7) {
         CShape shape;
         shape.Ellipse(x, y, w, h, angle);
+        if (!host->Charge(static_cast<int64_t>(shape.points.size()))) return 0;
         host->ProgPolygon(shape.points, c, a);
     }
     return 0;
 }
 int Air(lua_State* L) {
     const double x = Num(L, 8, 0), y = Num(L, 8, 1), w = Num(L, 8, 2), hard = Num(L, 8, 3);
+    if (!ChargeArea(H(L), x - std::fabs(w) / 2.0 - 1.0, y - std::fabs(w) / 2.0 - 1.0, std::fabs(w) + 2.0,
+                    std::fabs(w) + 2.0))
+        return 0;
     H(L)->ProgCircle(x, y, w / 2.0, Colour(Int(L, 8, 4), Int(L, 8, 5), Int(L, 8, 6)),
                      static_cast<uint8_t>(Int(L, 8, 7) & 255), false, hard);
     return 0;
@@ -155,7 +182,11 @@ int Polygon(lua_State* L) {
     if (poly.size() < kMaxVertices) poly.push_back({Num(L, 2, 0), Num(L, 2, 1)});
     return 0;
 }
+// Whether the budget takes a pass over the collected vertices.
+bool ChargeVertices(CBrushScriptHost* host, size_t n) { return host->Charge(1 + static_cast<int64_t>(n)); }
+
 int PolygonMove(lua_State* L) {
+    if (!ChargeVertices(H(L), H(L)->polygon.size())) return 0;
     const double dx = Num(L, 2, 0), dy = Num(L, 2, 1);
     for (auto& v : H(L)->polygon) {
         v.x += dx;
@@ -165,7 +196,7 @@ int PolygonMove(lua_State* L) {
 }
 int PolygonMoveCenter(lua_State* L) {
     auto& poly = H(L)->polygon;
-    if (poly.empty()) return 0;
+    if (poly.empty() || !ChargeVertices(H(L), 2 * poly.size())) return 0;
     double sx = 0.0, sy = 0.0;
     for (const auto& v : poly) {
         sx += v.x;
@@ -180,6 +211,7 @@ int PolygonMoveCenter(lua_State* L) {
     return 0;
 }
 int PolygonRotate(lua_State* L) {
+    if (!ChargeVertices(H(L), H(L)->polygon.size())) return 0;
     const double a = Num(L, 1, 0), c = std::cos(a), s = std::sin(a);
     for (auto& v : H(L)->polygon) {
         const double x = v.x, y = v.y;
@@ -189,6 +221,7 @@ int PolygonRotate(lua_State* L) {
     return 0;
 }
 int PolygonMul(lua_State* L) {
+    if (!ChargeVertices(H(L), H(L)->polygon.size())) return 0;
     const double sx = Num(L, 2, 0), sy = Num(L, 2, 1);
     for (auto& v : H(L)->polygon) {
         v.x *= sx;
@@ -197,6 +230,7 @@ int PolygonMul(lua_State* L) {
     return 0;
 }
 int PolygonRegion(lua_State* L) {
+    if (!ChargeVertices(H(L), H(L)->polygon.size())) return PushNumbers(L, {0.0, 0.0, 0.0, 0.0});
     FRECT r;
     for (const auto& v : H(L)->polygon) r.Add(v.x, v.y);
     return PushNumbers(L, {r.x, r.y, r.w, r.h});
@@ -234,23 +268,30 @@ int BezierL(lua_State* L) {
     if (!BezierFull(H(L))) H(L)->bezier.AddL(Num(L, 2, 0), Num(L, 2, 1));
     return 0;
 }
+bool ChargeSegments(CBrushScriptHost* host) { return ChargeVertices(host, 4 * static_cast<size_t>(host->bezier.Count())); }
+
 int BezierMove(lua_State* L) {
+    if (!ChargeSegments(H(L))) return 0;
     H(L)->bezier.Move(Num(L, 2, 0), Num(L, 2, 1));
     return 0;
 }
 int BezierMoveCenter(lua_State* L) {
+    if (!ChargeSegments(H(L))) return 0;
     H(L)->bezier.MoveCenter();
     return 0;
 }
 int BezierRotate(lua_State* L) {
+    if (!ChargeSegments(H(L))) return 0;
     H(L)->bezier.Rotate(Num(L, 1, 0));
     return 0;
 }
 int BezierMul(lua_State* L) {
+    if (!ChargeSegments(H(L))) return 0;
     H(L)->bezier.Mul(Num(L, 2, 0), Num(L, 2, 1));
     return 0;
 }
 int BezierRegion(lua_State* L) {
+    if (!ChargeSegments(H(L))) return PushNumbers(L, {0.0, 0.0, 0.0, 0.0});
     FRECT r;
     const CBezierPath& b = H(L)->bezier;
     for (int i = 0; i < b.Count(); ++i) {
@@ -287,11 +328,26 @@ int Fill(lua_State* L) {
     CBrushScriptHost* h = H(L);
     const TBpp32 c = Colour(Int(L, 4, 0), Int(L, 4, 1), Int(L, 4, 2));
     const auto a = static_cast<uint8_t>(Int(L, 4, 3) & 255);
+    // The outline's vertices, then the area it covers.
+    if (!ChargeVertices(h, h->polygon.size()) || !ChargeSegments(h)) return 0;
+    FRECT box;
+    for (const auto& v : h->polygon) box.Add(v.x, v.y);
+    if (!h->polygon.empty() && !ChargeArea(h, box.x, box.y, box.w, box.h)) return 0;
     if (!h->polygon.empty()) {
         h->ProgPolygon(h->polygon, c, a);
         h->polygon.clear();
     }
     if (h->bezier.Count() > 0 && BezierFillable(h->bezier)) {
+        FRECT reach;
+        for (int i = 0; i < h->bezier.Count(); ++i) {
+            const CBezier& x = *h->bezier.X(i);
+            const CBezier& y = *h->bezier.Y(i);
+            reach.Add(x.p0, y.p0);
+            reach.Add(x.p1, y.p1);
+            reach.Add(x.p2, y.p2);
+            reach.Add(x.p3, y.p3);
+        }
+        if (!ChargeArea(h, reach.x, reach.y, reach.w, reach.h)) return 0;
         h->bezier.SetSubdivQuality(1);
         if (h->bezier.ManyParts()) {
             std::vector<CPointList> lists;

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,13 @@ namespace {
 
 constexpr int kHookStep = 1000;
 constexpr const char* kStopText = "The brush script was stopped: it ran too long.";
+// Bytes allocated per instruction charged: about what copying or scanning them costs.
+constexpr size_t kAllocBytesPerStep = 4;
+
+int64_t MonotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int g_scriptCount = 0;
 
@@ -48,24 +56,27 @@ void* Alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
     }
     const size_t base = host->memoryUsed - std::min(old, host->memoryUsed);
     if (nsize > old && base + nsize > host->memoryLimit) return nullptr;
+    // Growth is what C functions that build strings and tables do in proportion to their work; once the
+    // budget is spent it fails, which ends the script as surely as the hook.
+    if (nsize > old && !host->Charge(static_cast<int64_t>((nsize - old) / kAllocBytesPerStep))) return nullptr;
     void* p = std::realloc(ptr, nsize);
     if (p == nullptr) return nullptr;
     host->memoryUsed = base + nsize;
     return p;
 }
 
-// The instruction budget of the running entry call.
+// The budgets of the running entry call and stroke, and the stroke's deadline.
 void Hook(lua_State* L, lua_Debug*) {
     CBrushScriptHost* host = HostOf(L);
-    host->budget -= kHookStep;
-    if (host->budget < 0) luaL_error(L, "%s", kStopText);
+    host->CountHook();
+    if (host->Exhausted()) luaL_error(L, "%s", kStopText);
 }
 
 // pcall that does not swallow the stop: once the budget is spent the error goes on up.
 int SafePcall(lua_State* L) {
     luaL_checkany(L, 1);
     const int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
-    if (status != 0 && HostOf(L)->budget < 0) return lua_error(L);
+    if (status != 0 && HostOf(L)->Exhausted()) return lua_error(L);
     lua_pushboolean(L, status == 0);
     lua_insert(L, 1);
     return lua_gettop(L);
@@ -107,24 +118,34 @@ int RandomSeed(lua_State* L) {
     return 0;
 }
 
-// The pattern matcher of Lua 5.1 recurses once per pattern item without a depth limit, so a long
-// hostile pattern could overflow the C stack; patterns are held to a length no script needs.
-constexpr size_t kMaxPattern = 256;
-
-int BoundedPattern(lua_State* L) {
-    size_t n = 0;
-    if (lua_type(L, 2) == LUA_TSTRING && (lua_tolstring(L, 2, &n), n > kMaxPattern))
-        return luaL_error(L, "pattern too long");
+// string.rep and table.sort run in one C call: their size is charged before the library's code runs.
+int ChargedRep(lua_State* L) {
+    size_t len = 0;
+    luaL_checklstring(L, 1, &len);
+    const lua_Number n = luaL_checknumber(L, 2);
+    const double count = n > 0 ? std::min<double>(n, 1e15) : 0.0;
+    if (!HostOf(L)->Charge(static_cast<int64_t>(count + count * static_cast<double>(len) / 16.0)))
+        return luaL_error(L, "%s", kStopText);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
     return lua_gettop(L);
 }
 
-void WrapPattern(lua_State* L, const char* name) {
-    lua_getfield(L, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
+int ChargedSort(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const double n = static_cast<double>(lua_objlen(L, 1));
+    if (!HostOf(L)->Charge(static_cast<int64_t>(4.0 * n * std::log2(n + 2.0)))) return luaL_error(L, "%s", kStopText);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void WrapCharged(lua_State* L, const char* table, const char* name, lua_CFunction wrapper) {
+    lua_getfield(L, LUA_GLOBALSINDEX, table);
     lua_getfield(L, -1, name);
-    lua_pushcclosure(L, BoundedPattern, 1);
+    lua_pushcclosure(L, wrapper, 1);
     lua_setfield(L, -2, name);
     lua_pop(L, 1);
 }
@@ -160,7 +181,9 @@ int Setup(lua_State* L) {
                              "print", "xpcall", "coroutine", "newproxy", "gcinfo"})
         SetGlobalNil(L, name);
     SetFieldNil(L, LUA_STRLIBNAME, "dump");
-    for (const char* name : {"find", "match", "gmatch", "gsub"}) WrapPattern(L, name);
+    OpenCountedPatterns(L);
+    WrapCharged(L, LUA_STRLIBNAME, "rep", ChargedRep);
+    WrapCharged(L, LUA_TABLIBNAME, "sort", ChargedSort);
     lua_pushcfunction(L, CollectGarbage);
     lua_setfield(L, LUA_GLOBALSINDEX, "collectgarbage");
     lua_pushcfunction(L, SafePcall);
@@ -253,15 +276,51 @@ void CBrushScriptHost::RebuildWork() {
     if (w > 0 && h > 0) e.scriptDirty_.Resize(w, h, 128);
 }
 
+const char* CBrushScriptHost::StopText() { return kStopText; }
+
+void CBrushScriptHost::StartBudgets() {
+    budget = limits_.instructions;
+    strokeBudget = limits_.strokeInstructions;
+    scriptNs_ = 0;
+    callStartNs_ = MonotonicNs();
+    timedOut = false;
+}
+
+void CBrushScriptHost::CheckDeadline() {
+    // Only the time spent in the script counts: a long stroke drawn slowly is no runaway.
+    if (scriptNs_ + (MonotonicNs() - callStartNs_) > limits_.strokeMs * 1'000'000) timedOut = true;
+}
+
+void CBrushScriptHost::CountHook() {
+    budget -= kHookStep;
+    strokeBudget -= kHookStep;
+    CheckDeadline();
+}
+
+bool CBrushScriptHost::Charge(int64_t cost) {
+    budget -= cost;
+    strokeBudget -= cost;
+    // C work runs without the hook: it looks at the clock itself, as often as the hook would.
+    chargedSinceClock_ += cost;
+    if (chargedSinceClock_ >= kHookStep) {
+        chargedSinceClock_ = 0;
+        CheckDeadline();
+    }
+    if (!Exhausted()) return true;
+    // The hook never runs inside a C function: it comes at the very next instruction instead.
+    if (lua_ != nullptr) lua_sethook(lua_, Hook, LUA_MASKCOUNT, 1);
+    return false;
+}
+
 bool CBrushScriptHost::OpenState() {
     memoryUsed = 0;
     memoryLimit = limits_.memory;
+    StartBudgets();
     lua_ = lua_newstate(Alloc, this);
     if (lua_ == nullptr) {
         error_ = "not enough memory";
         return false;
     }
-    budget = limits_.instructions;
     lua_sethook(lua_, Hook, LUA_MASKCOUNT, kHookStep);
     if (lua_cpcall(lua_, Setup, this) != 0) {
         error_ = lua_isstring(lua_, -1) ? lua_tostring(lua_, -1) : "not enough memory";
@@ -281,11 +340,13 @@ bool CBrushScriptHost::RunText(const std::string& source) {
     }
     if (!OpenState()) return false;
     ++loads_;
-    budget = limits_.instructions;
-    if (luaL_loadbuffer(lua_, text.data(), text.size(), "=brush script") != 0 ||
-        lua_pcall(lua_, 0, LUA_MULTRET, 0) != 0) {
-        error_ = budget < 0 ? kStopText : lua_isstring(lua_, -1) ? lua_tostring(lua_, -1) : "error";
-        if (budget < 0) stopped_ = true;
+    StartBudgets();
+    const bool ran = luaL_loadbuffer(lua_, text.data(), text.size(), "=brush script") == 0 &&
+                     lua_pcall(lua_, 0, LUA_MULTRET, 0) == 0;
+    scriptNs_ += MonotonicNs() - callStartNs_;
+    if (!ran) {
+        error_ = Exhausted() ? kStopText : lua_isstring(lua_, -1) ? lua_tostring(lua_, -1) : "error";
+        if (Exhausted()) stopped_ = true;
         lua_settop(lua_, 0);
         return false;
     }
@@ -347,8 +408,12 @@ bool CBrushScriptHost::Call(const char* name, int args, int results, bool keepEr
     lua_getfield(lua_, LUA_GLOBALSINDEX, name);
     lua_insert(lua_, -(args + 1));
     budget = limits_.instructions;
-    if (lua_pcall(lua_, args, results, 0) != 0) {
-        if (budget < 0) {
+    lua_sethook(lua_, Hook, LUA_MASKCOUNT, kHookStep);
+    callStartNs_ = MonotonicNs();
+    const int status = lua_pcall(lua_, args, results, 0);
+    scriptNs_ += MonotonicNs() - callStartNs_;
+    if (status != 0) {
+        if (Exhausted()) {
             stopped_ = true;
             error_ = kStopText;
         } else if (keepError) {
@@ -488,11 +553,18 @@ void CBrushScriptHost::DrawProgram(CDidudBrushParam& param, int index, double di
     widthMin = 2.0 * param.radiusMin;
     stampRect.SetNull();
     drawn = true;
+    strokeBudget = std::min(strokeBudget + limits_.stampInstructions, limits_.strokeInstructions);
+    scriptNs_ = std::max<int64_t>(0, scriptNs_ - limits_.stampMs * 1'000'000);
     lua_pushnumber(lua_, x);
     lua_pushnumber(lua_, y);
     lua_pushnumber(lua_, p);
     Call("main", 3, 1, true);
     if (lua_ != nullptr) lua_settop(lua_, 0);
+    if (stopped_) {
+        TakeBackStroke(param.stroke);
+        drawn = false;
+        return;
+    }
     if (e.firstStamp_ && stampRect.IsNull() && std::isfinite(x) && std::isfinite(y))
         stampRect.Set(static_cast<int>(x), static_cast<int>(y), 1, 1);
     param.scriptRect.Add(&stampRect);
@@ -521,6 +593,11 @@ void CBrushScriptHost::LastProgram(CBrushStroke* stroke, const CDidudBrushUpdate
     lua_pushnumber(lua_, pressure);
     Call("last", 3, 1, false);
     if (lua_ != nullptr) lua_settop(lua_, 0);
+    if (stopped_) {
+        error_ = kStopText;
+        TakeBackStroke(stroke);
+        return;
+    }
     if (e.scriptMode_ == 1 && !stampRect.IsNull()) {
         NRECT r = stampRect;
         r.Extend(2, 2);
@@ -532,6 +609,21 @@ void CBrushScriptHost::LastProgram(CBrushStroke* stroke, const CDidudBrushUpdate
             e.UpdateBlt1(brush, info, r);
         stroke->rect.Add(&r);
     }
+}
+
+void CBrushScriptHost::TakeBackStroke(CBrushStroke* stroke) {
+    CDidudBrush& e = engine_;
+    NRECT r;
+    e.scriptDirty_.GetRect(&r);
+    if (stroke != nullptr) r.Add(&stroke->rect);
+    r.Add(&stampRect);
+    if (r.IsNull()) return;
+    // The engine's compositing reaches a little past what the script painted.
+    r.Extend(256, 256);
+    if (e.bpp_ == 32 && e.layer32_ != nullptr && e.before32_ != nullptr) e.layer32_->Sync(e.before32_, &r);
+    if (e.bpp_ == 8 && e.layer8_ != nullptr && e.before8_ != nullptr) e.layer8_->Sync(e.before8_, &r);
+    if (e.bpp_ == 1 && e.layer1_ != nullptr && e.before1_ != nullptr) e.layer1_->Sync(e.before1_, &r);
+    if (CImageTile8* buffer = StrokeBuffer()) buffer->Clear();
 }
 
 // ---- CBrushScript ----

@@ -4,9 +4,15 @@
 //
 // A brush script comes from outside (users download and share them), so it runs in a sandbox: only the
 // base library without the loaders and environment functions, math, string without dump, and table; text
-// chunks only; an instruction budget per entry call, checked by a count hook; a memory limit in the
-// allocator; and a script name that is a bare file name inside the script folder. math.random and
-// math.randomseed use the program's generator, so one seed gives one stroke.
+// chunks only; a memory limit in the allocator; and a script name that is a bare file name inside the
+// script folder. math.random and math.randomseed use the program's generator, so one seed gives one stroke.
+//
+// Time is bounded three ways: an instruction budget per entry call and one per stroke (a load and its
+// calls), both counted by a count hook that also checks a wall-clock deadline for the stroke. The hook
+// never runs while a C function works, so the C functions charge their work to the same budgets: the
+// pattern functions count their matcher's steps, string.rep and table.sort charge by size, every byte the
+// state allocates costs a little, and the bs_ geometry calls charge by vertices. A script stopped by any of
+// them ends its stroke: the layer and stroke buffer go back to how they were before the stroke.
 //
 // Each bs_ function finds its host through an upvalue of its closure, so it always acts on the engine whose
 // state runs it: a preview or a script check on another engine cannot take a live stroke's target away.
@@ -27,7 +33,14 @@ namespace vuvo {
 
 // Bounds of one script state.
 struct TScriptLimits {
-    int64_t instructions = 20'000'000;  // per entry call (top level, main, last, a query); ~0.1 s
+    int64_t instructions = 20'000'000;         // per entry call (top level, main, last, a query); ~0.1 s
+    // Per stroke (the load and every call until the next load): at most this much in a burst, and each
+    // stamp gives back an allowance, so that a long stroke of a sound script never runs out while one
+    // whose every call spends much of its own budget stops within a few stamps.
+    int64_t strokeInstructions = 100'000'000;
+    int64_t strokeMs = 1000;                   // time spent in the script, wall clock
+    int64_t stampInstructions = 1'000'000;     // given back at every stamp
+    int64_t stampMs = 5;
     size_t memory = 32u << 20;          // bytes the state may hold
     size_t fileBytes = 1u << 20;        // largest script file read
 };
@@ -78,8 +91,18 @@ public:
 
     bool Loaded() const { return loaded_; }
     const std::string& Error() const { return error_; }
-    // True once a run was stopped for running too long: the stroke draws nothing more.
+    // True once a run was stopped for running too long: the stroke draws nothing more, and what it drew
+    // before is taken back.
     bool Stopped() const { return stopped_; }
+    static const char* StopText();
+    // Charges cost instruction-equivalents of work done in C; false once a budget or the deadline is
+    // spent, and the script then stops at its next instruction.
+    bool Charge(int64_t cost);
+    // Whether a budget or the deadline is spent.
+    bool Exhausted() const { return budget < 0 || strokeBudget < 0 || timedOut; }
+    // Called by the count hook.
+    void CountHook();
+    void CheckDeadline();
     lua_State* State() const { return lua_; }
     // Chunks run so far by this host (a failed load is not retried within its stroke).
     int LoadCount() const { return loads_; }
@@ -128,6 +151,9 @@ public:
     size_t memoryUsed = 0;
     size_t memoryLimit = 0;
     int64_t budget = 0;
+    int64_t strokeBudget = 0;
+    int64_t deadlineNs = 0;
+    bool timedOut = false;
 
 private:
     bool OpenState();
@@ -136,6 +162,11 @@ private:
     // message goes to error_ when keepError).
     bool Call(const char* name, int args, int results, bool keepError);
     bool PushFunction(const char* name);
+    // A new stroke's budgets and deadline.
+    void StartBudgets();
+    // After a stop: the layer from its copy before the stroke and the stroke buffer cleared where the
+    // script painted, or where the stroke reported changes.
+    void TakeBackStroke(CBrushStroke* stroke);
     void RebuildWork();
     void EmptyWork32();
     void EmptyWork8();
@@ -151,6 +182,9 @@ private:
     std::string error_;
     uint64_t triedSerial_ = UINT64_MAX;  // the engine's stroke whose load was tried
     TScriptLimits limits_;
+    int64_t scriptNs_ = 0;     // time spent in the script this stroke, before the running call
+    int64_t callStartNs_ = 0;  // when the running call began
+    int64_t chargedSinceClock_ = 0;
     CImageTile32 work32_;
     CImageTile8 work8_;
     CImageTile1 work1_;
@@ -171,6 +205,10 @@ public:
     // The script path for a brush's file name, or "" with a reason when the name is not a bare file name.
     static std::u16string ResolvePath(const std::u16string& name, std::string* why);
 };
+
+// Replaces string.find, match, gmatch and gsub of a state with matchers that charge their steps to the
+// state's host (the allocator's user data).
+void OpenCountedPatterns(lua_State* L);
 
 // The built-in scripts carried by the program (file name and UTF-8 text).
 struct TBuiltinScript {

@@ -141,34 +141,67 @@ int CreateTemp(const std::string& target, std::string& temp) {
     return -1;
 }
 
-// Whether target may be replaced (missing or a regular file); mode gets its permission bits, or -1.
-bool Replaceable(const std::string& target, int& mode) {
-    mode = -1;
+// What a replacement keeps of the file it replaces.
+struct TReplaced {
+    bool exists = false;
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+// Whether target may be replaced (missing or a regular file), and what the new file keeps of it.
+bool Replaceable(const std::string& target, TReplaced& old) {
+    old = TReplaced{};
     if (target.empty() || target.back() == '/') return false;
-    struct stat old;
-    if (::stat(target.c_str(), &old) != 0) return errno == ENOENT;
-    if (!S_ISREG(old.st_mode)) return false;
-    mode = static_cast<int>(old.st_mode & 07777);
+    struct stat st;
+    if (::stat(target.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISREG(st.st_mode)) return false;
+    old.exists = true;
+    old.mode = st.st_mode & 07777;
+    old.uid = st.st_uid;
+    old.gid = st.st_gid;
     return true;
 }
 
-// Gives the written temp target's permission bits, flushes it and renames it over target; removes it on
-// any failure. fd is closed.
-bool Commit(int fd, const std::string& temp, const std::string& target, int mode) {
-    bool ok = mode < 0 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+// The folder's entry changes (the rename) survive a power cut only once the folder itself is flushed.
+bool SyncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot flush a folder
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
+// Gives the written temp what it keeps of target (owner first: a change of owner may clear the set-id
+// bits), flushes it, renames it over target and flushes the folder; removes temp on any failure before the
+// rename. fd is closed. A folder flush that fails after the rename is a failure too: the new file is in
+// place but not known to be on disk.
+bool Commit(int fd, const std::string& temp, const std::string& target, const TReplaced& old,
+            bool removeOnFailure = true) {
+    bool ok = true;
+    if (old.exists) {
+        // Giving the file away is allowed only to the superuser; the group only to a member of it.
+        if (::fchown(fd, old.uid, old.gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.gid);
+        ok = ::fchmod(fd, old.mode) == 0;
+    }
     if (ok) ok = ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        if (removeOnFailure) ::unlink(temp.c_str());
+        return false;
+    }
+    return SyncFolderOf(target);
 }
 
 }  // namespace
 
 bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n) {
     std::string target, temp;
-    int mode = -1;
-    if (!NativePath(path, target) || !Replaceable(target, mode)) return false;
+    TReplaced old;
+    if (!NativePath(path, target) || !Replaceable(target, old)) return false;
     int fd = CreateTemp(target, temp);
     if (fd < 0) return false;
     if (!WriteAll(fd, data, n)) {
@@ -176,13 +209,13 @@ bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n) {
         ::unlink(temp.c_str());
         return false;
     }
-    return Commit(fd, temp, target, mode);
+    return Commit(fd, temp, target, old);
 }
 
 bool CreateSaveTemp(const std::u16string& path, std::u16string& temp) {
     std::string target, native;
-    int mode = -1;
-    if (!NativePath(path, target) || !Replaceable(target, mode)) return false;
+    TReplaced old;
+    if (!NativePath(path, target) || !Replaceable(target, old)) return false;
     int fd = CreateTemp(target, native);
     if (fd < 0) return false;
     ::close(fd);
@@ -190,20 +223,20 @@ bool CreateSaveTemp(const std::u16string& path, std::u16string& temp) {
     return true;
 }
 
-bool CommitSaveTemp(const std::u16string& temp, const std::u16string& path) {
+bool CommitSaveTemp(const std::u16string& temp, const std::u16string& path, bool removeOnFailure) {
     std::string target, native;
-    int mode = -1;
+    TReplaced old;
     if (!NativePath(temp, native)) return false;
-    if (!NativePath(path, target) || !Replaceable(target, mode)) {
-        ::unlink(native.c_str());
+    if (!NativePath(path, target) || !Replaceable(target, old)) {
+        if (removeOnFailure) ::unlink(native.c_str());
         return false;
     }
     int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        ::unlink(native.c_str());
+        if (removeOnFailure) ::unlink(native.c_str());
         return false;
     }
-    return Commit(fd, native, target, mode);
+    return Commit(fd, native, target, old, removeOnFailure);
 }
 
 }  // namespace vuvo

@@ -35,20 +35,25 @@ bool MakeFolders(const std::u16string& folder);
 // Windows); the empty path gives "/".
 std::u16string AddFolderDelimiter(const std::u16string& path);
 
-// Writes n bytes to a new file beside path and renames it over path, so that a failed save leaves the
-// previous file as it was. The new file keeps the permission bits of the one it replaces. False, with
-// nothing changed, when any step fails.
-// Before writing, temporaries of path left by saves that were killed half-way are removed (see
-// CreateSaveTemp); a failed save removes its own.
+// Every save puts its file in place through CommitSaveTemp, the one commit step: the new file takes the
+// permission bits of the file it replaces and, where the process may give it, its owner and group; it is
+// flushed to disk (fsync) before the rename, and the folder after it, so that a power cut leaves the old
+// file or the whole new one, never an empty or a half-written one.
+//
+// SaveFileAtomic writes n bytes to a new file beside path and commits it. False, with nothing changed,
+// when any step fails. Before writing, temporaries of path left by saves that were killed half-way are
+// removed (see CreateSaveTemp); a failed save removes its own.
 bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n);
 
 // The same for writers that stream: CreateSaveTemp creates a new, empty file beside path (its name
 // path + ".tmp<pid>-<n>") for the writer to fill, after removing temporaries of that pattern whose process
 // is gone or that are over an hour old. False when path is a folder or another non-file, or no file could
-// be created. CommitSaveTemp then gives the filled temp the permission bits of the file it replaces,
-// flushes it to disk and renames it over path; on any failure it removes temp and leaves path as it was.
+// be created. CommitSaveTemp then commits the filled temp (any file in path's folder, also one of the
+// writer's own naming) over path; on a failure before the rename it removes temp (unless removeOnFailure
+// is false: a file that is still needed where it is) and leaves path as it was. False after the rename
+// only when the folder could not be flushed.
 // A writer that gives up removes temp itself (NRemoveFile).
 bool CreateSaveTemp(const std::u16string& path, std::u16string& temp);
-bool CommitSaveTemp(const std::u16string& temp, const std::u16string& path);
+bool CommitSaveTemp(const std::u16string& temp, const std::u16string& path, bool removeOnFailure = true);
 
 }  // namespace vuvo

@@ -89,7 +89,9 @@ int CDidudAutoSave::Process(CDidudEngine* engine, CDidudUndo* undo, const std::u
     options.saveLayerBitmaps = false;
     options.stamp = false;
     options.pairId = pairId;
-    if (!SavePMIProject(engine, pmiPath, options) || !packer->Save()) return Stop();
+    options.blockFilePath = pmibinPath;
+    // Commits the block file, then switches the pair with the description's rename.
+    if (!SavePMIProject(engine, pmiPath, options)) return Stop();
     packer.reset();
     savedSerial = passSerial;
     passActive = false;

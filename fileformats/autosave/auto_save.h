@@ -4,8 +4,9 @@
 // ".pmibin". A new change during a pass restarts it; a save of the document abandons it. A failure stops
 // auto-saving for good and the caller warns once.
 //
-// The block file is written under a temporary name and put in place only when the pass finishes, so the
-// previous auto-save stays whole until the new one is.
+// The pass writes its block file under a name of its own (see pmp_pair.h) and switches the pair with one
+// rename when it finishes, so the previous auto-save stays whole until the new one is; a pass stopped at
+// any moment leaves one of the two, which RecoverPMIPair puts back at the fixed names.
 #pragma once
 
 #include <array>

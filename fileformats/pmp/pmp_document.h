@@ -3,8 +3,9 @@
 // one description, which repeats its pair identifier and its length, so a ".pmi" beside the ".pmibin" of
 // another save is refused rather than mixed.
 //
-// Writers go through temporary files in the target folder and rename at the end: a save that fails or is
-// killed half-way leaves the previous file readable. Readers take the file as hostile: every size and
+// Writers go through temporary files in the target folder and commit them durably at the end (see
+// pmp_pair.h for how a pair is switched): a save that fails or is killed half-way leaves the previous file
+// readable. Readers take the file as hostile: every size and
 // count is checked before use, and the whole description is validated before the document is touched.
 #pragma once
 
@@ -30,8 +31,11 @@ struct CPMISaveInfo {
     TTileCompression tileCompression = TTileCompression::Zlib;
     // false: the layer blocks are in blockFile already (auto-save wrote them a layer at a time).
     bool saveLayerBitmaps = true;
-    // null: the writer makes its own block file; given: it appends to it and leaves it open.
+    // null: the writer makes its own block file; given (opened by StartBlockFile): it appends to it and
+    // commits it before the description.
     CPackerEncode* blockFile = nullptr;
+    // With a given blockFile: the pair's block file name it was started for; empty: path with ".pmibin".
+    std::u16string blockFilePath;
     // false: the document's creation time and save count are neither set nor stored as new (auto-save).
     bool stamp = true;
     // null: the installed renderer draws the thumbnail (none installed: no thumbnail).
@@ -94,7 +98,8 @@ bool OpenPMPDocumentInfo(const std::u16string& path, CPMIDocumentInfo* info);
 // The blocks of layer i: its pixels, its material pictures, its vector object images. False when a record
 // was refused.
 bool WriteLayerBlocks(CDidudEngine* engine, int index, CPackerEncode* packer, TTileCompression compression);
-// Opens packer at path and writes the "pair" record of 16 fresh random bytes into pairId.
+// Opens packer for the pair's block file path (under the fresh name of the new pair, PMIPairPiece) and
+// writes the "pair" record of 16 fresh random bytes into pairId.
 bool StartBlockFile(CPackerEncode* packer, const std::u16string& path, std::array<uint8_t, 16>* pairId);
 
 // ---- Tests only -------------------------------------------------------------------------------------------

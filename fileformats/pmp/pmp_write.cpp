@@ -1,12 +1,14 @@
 // Writing native documents: the block file, the description, the pair replacement and the packed file.
+#include <fcntl.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <random>
 #include <vector>
 
 #include "core/files/file_name.h"
@@ -21,6 +23,7 @@
 #include "fileformats/pmp/pmp_document.h"
 #include "fileformats/pmp/pmp_header.h"
 #include "fileformats/pmp/pmp_internal.h"
+#include "fileformats/pmp/pmp_pair.h"
 #include "fileformats/pmp/pmp_values.h"
 #include "vector/serialize/vector_layer_io.h"
 #include "vector/service/vector_object_services.h"
@@ -48,20 +51,9 @@ std::u16string WithExt(const std::u16string& path, const char16_t* ext) {
     return path + ext;
 }
 
-bool Rename(const std::u16string& from, const std::u16string& to) {
-    std::string a, b;
-    return NativePath(from, a) && NativePath(to, b) && std::rename(a.c_str(), b.c_str()) == 0;
-}
-
+// Scratch and final files alike are committed durably: a flushed description costs little beside the blocks.
 bool WriteWholeFile(const std::u16string& path, const std::string& bytes) {
-    std::string native;
-    if (!NativePath(path, native)) return false;
-    std::FILE* f = std::fopen(native.c_str(), "wb");
-    if (!f) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) NRemoveFile(path);
-    return ok;
+    return SaveFileAtomic(path, bytes.data(), bytes.size());
 }
 
 template <class TTiled>
@@ -279,17 +271,18 @@ bool SavePair(CDidudEngine* engine, const TPairNames& names, CPMISaveInfo& optio
     const int64_t now = NowSeconds();
     const int64_t createTime = options.stamp ? (engine->createTime != 0 ? engine->createTime : now) : engine->createTime;
     const int64_t revision = options.stamp ? engine->revision + 1 : engine->revision;
-    const std::u16string pmiTemp = names.replaceInOrder ? names.pmi + u".~tmp" : names.pmi;
-    const std::u16string binTemp = names.replaceInOrder ? names.pmibin + u".~tmp" : names.pmibin;
 
     CPackerEncode own;
     CPackerEncode* packer = options.blockFile;
     std::array<uint8_t, 16> pairId = options.pairId;
     std::vector<uint8_t> thumb;
     const bool hasThumb = MakeThumbnail(engine, options.thumbnail, &thumb);
+    // A pair save writes its blocks under a fresh name, so the previous pair stays whole until the switch.
     if (!packer) {
         packer = &own;
-        if (!StartBlockFile(packer, binTemp, &pairId)) return false;
+        NewPMIPairId(&pairId);
+        const std::u16string blocks = names.replaceInOrder ? PMIPairPiece(names.pmibin, pairId) : names.pmibin;
+        if (!packer->Open(blocks) || !packer->AddData(pairId.data(), 16, "pair", kPackerRaw)) return false;
         if (hasThumb && !packer->AddData(thumb.data(), static_cast<int>(thumb.size()), "thumb", kPackerZlib)) return false;
     }
     if (options.saveLayerBitmaps) {
@@ -302,58 +295,88 @@ bool SavePair(CDidudEngine* engine, const TPairNames& names, CPMISaveInfo& optio
         !packer->AddData(thumb.data(), static_cast<int>(thumb.size()), "thumb", kPackerZlib))
         return false;
     const uint64_t binLength = packer->Position();
-    if (packer == &own && !own.Save()) return false;
+    // The blocks are on disk before any description names them.
+    if (!packer->Save()) return false;
 
     const std::string xml = BuildDescription(engine, createTime, revision, binLength, pairId);
-    if (!WriteWholeFile(pmiTemp, xml)) {
-        if (!options.blockFile) NRemoveFile(binTemp);
+    const bool ok = names.replaceInOrder ? CommitPMIPair(names.pmi, names.pmibin, xml, pairId)
+                                         : WriteWholeFile(names.pmi, xml);
+    if (!ok) {
+        if (!names.replaceInOrder) NRemoveFile(names.pmibin);
         return false;
-    }
-    if (names.replaceInOrder) {
-        if (!options.blockFile) {
-            // The old pair stays readable until the new description is in place.
-            const std::u16string old = names.pmibin + u".~old";
-            const bool hadOld = IsFileExists(names.pmibin);
-            if (hadOld && !Rename(names.pmibin, old)) {
-                NRemoveFile(binTemp);
-                NRemoveFile(pmiTemp);
-                return false;
-            }
-            if (!Rename(binTemp, names.pmibin)) {
-                if (hadOld) Rename(old, names.pmibin);
-                NRemoveFile(binTemp);
-                NRemoveFile(pmiTemp);
-                return false;
-            }
-            if (!Rename(pmiTemp, names.pmi)) {
-                NRemoveFile(names.pmibin);
-                if (hadOld) Rename(old, names.pmibin);
-                NRemoveFile(pmiTemp);
-                return false;
-            }
-            if (hadOld) NRemoveFile(old);
-        } else if (!Rename(pmiTemp, names.pmi)) {
-            NRemoveFile(pmiTemp);
-            return false;
-        }
     }
     engine->createTime = createTime;
     engine->revision = revision;
     return true;
 }
 
-// Copies n bytes of src to dst through buffer, adding them to crc when given.
-bool CopyBytes(std::FILE* dst, std::FILE* src, std::vector<char>& buffer, uint64_t* copied, uint32_t* crc) {
+bool WriteAllFd(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t done = ::write(fd, p, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        p += done;
+        n -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+// Appends the whole of src to dst through buffer, adding the bytes to crc when given. With consume, each
+// copied piece of src is handed back to the file system at once, so that joining a packed file needs
+// little more free space than the new file (where holes cannot be punched, src just stays whole).
+bool CopyFd(int dst, int src, std::vector<char>& buffer, uint64_t* copied, uint32_t* crc, bool consume) {
     *copied = 0;
     for (;;) {
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), src);
-        if (got > 0) {
-            if (std::fwrite(buffer.data(), 1, got, dst) != got) return false;
-            if (crc) *crc = PmpCrc32(*crc, buffer.data(), got);
-            *copied += got;
-        }
-        if (got < buffer.size()) return std::ferror(src) == 0;
+        const ssize_t got = ::read(src, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        const size_t n = static_cast<size_t>(got);
+        if (!WriteAllFd(dst, buffer.data(), n)) return false;
+        if (crc) *crc = PmpCrc32(*crc, buffer.data(), n);
+        if (consume)
+            (void)::fallocate(src, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(*copied),
+                              static_cast<off_t>(n));
+        *copied += n;
     }
+}
+
+int OpenNative(const std::u16string& path, int flags) {
+    std::string native;
+    if (!NativePath(path, native)) return -1;
+    return ::open(native.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666);
+}
+
+// MergePMP; consume punches the copied ranges out of the two inputs (scratch pieces of a packed save).
+bool MergePieces(const std::u16string& pmiPath, const std::u16string& pmibinPath, const std::u16string& pmpPath,
+                 bool consume) {
+    const std::u16string temp = pmpPath + u".~tmp";
+    const int pmi = OpenNative(pmiPath, consume ? O_RDWR : O_RDONLY);
+    const int bin = pmi >= 0 ? OpenNative(pmibinPath, consume ? O_RDWR : O_RDONLY) : -1;
+    const int out = bin >= 0 ? OpenNative(temp, O_WRONLY | O_CREAT | O_TRUNC) : -1;
+    bool ok = out >= 0;
+    TPmpHeader header;
+    uint8_t bytes[kPmpHeaderSize] = {};
+    if (ok) {
+        try {
+            std::vector<char> buffer(size_t{1} << 20);
+            ok = WriteAllFd(out, reinterpret_cast<const char*>(bytes), kPmpHeaderSize) &&
+                 CopyFd(out, pmi, buffer, &header.xmlLength, &header.xmlCrc32, consume) &&
+                 CopyFd(out, bin, buffer, &header.blocksLength, nullptr, consume);
+        } catch (...) {
+            ok = false;
+        }
+        ok = ok && header.xmlLength >= 1 && header.xmlLength <= kPmpMaxXmlBytes;
+        header.blocksOffset = header.xmlOffset + header.xmlLength;
+        EncodePmpHeader(header, bytes);
+        ok = ok && ::pwrite(out, bytes, kPmpHeaderSize, 0) == static_cast<ssize_t>(kPmpHeaderSize);
+    }
+    if (out >= 0 && ::close(out) != 0) ok = false;
+    if (bin >= 0) ::close(bin);
+    if (pmi >= 0) ::close(pmi);
+    if (ok) return CommitSaveTemp(temp, pmpPath);  // removes the temporary file when it fails
+    if (out >= 0) NRemoveFile(temp);
+    return false;
 }
 
 }  // namespace
@@ -363,12 +386,8 @@ void SetPmpClockForTesting(int64_t (*clock)()) { gClock.store(clock); }
 void SetPmpChunkLimitForTesting(size_t bytes) { gChunkLimit.store(bytes); }
 
 bool StartBlockFile(CPackerEncode* packer, const std::u16string& path, std::array<uint8_t, 16>* pairId) {
-    std::random_device device;
-    for (size_t i = 0; i < pairId->size(); i += 4) {
-        const uint32_t v = device();
-        for (size_t k = 0; k < 4; ++k) (*pairId)[i + k] = static_cast<uint8_t>(v >> (8 * k));
-    }
-    return packer->Open(path) && packer->AddData(pairId->data(), 16, "pair", kPackerRaw);
+    NewPMIPairId(pairId);
+    return packer->Open(PMIPairPiece(path, *pairId)) && packer->AddData(pairId->data(), 16, "pair", kPackerRaw);
 }
 
 bool WriteLayerBlocks(CDidudEngine* engine, int i, CPackerEncode* packer, TTileCompression compression) {
@@ -404,7 +423,10 @@ bool WriteLayerBlocks(CDidudEngine* engine, int i, CPackerEncode* packer, TTileC
 bool SavePMIProject(CDidudEngine* engine, const std::u16string& path, CPMISaveInfo& options) {
     try {
         if (!engine || engine->layers.count < 1) return false;
-        TPairNames names{WithExt(path, u".pmi"), WithExt(path, u".pmibin"), true};
+        TPairNames names{WithExt(path, u".pmi"),
+                         options.blockFile && !options.blockFilePath.empty() ? options.blockFilePath
+                                                                             : WithExt(path, u".pmibin"),
+                         true};
         return SavePair(engine, names, options);
     } catch (...) {
         return false;
@@ -419,7 +441,7 @@ bool SavePMPProject(CDidudEngine* engine, const std::u16string& path, CPMISaveIn
         const int64_t createTime = engine->createTime, revision = engine->revision;
         CPMISaveInfo pieces = options;
         pieces.blockFile = nullptr;
-        bool ok = SavePair(engine, names, pieces) && MergePMP(names.pmi, names.pmibin, path);
+        bool ok = SavePair(engine, names, pieces) && MergePieces(names.pmi, names.pmibin, path, true);
         NRemoveFile(names.pmi);
         NRemoveFile(names.pmibin);
         if (!ok) {
@@ -433,35 +455,7 @@ bool SavePMPProject(CDidudEngine* engine, const std::u16string& path, CPMISaveIn
 }
 
 bool MergePMP(const std::u16string& pmiPath, const std::u16string& pmibinPath, const std::u16string& pmpPath) {
-    std::string a, b, t;
-    const std::u16string temp = pmpPath + u".~tmp";
-    if (!NativePath(pmiPath, a) || !NativePath(pmibinPath, b) || !NativePath(temp, t)) return false;
-    std::FILE* pmi = std::fopen(a.c_str(), "rb");
-    std::FILE* bin = pmi ? std::fopen(b.c_str(), "rb") : nullptr;
-    std::FILE* out = bin ? std::fopen(t.c_str(), "wb") : nullptr;
-    bool ok = out != nullptr;
-    TPmpHeader header;
-    uint8_t bytes[kPmpHeaderSize] = {};
-    if (ok) {
-        try {
-            std::vector<char> buffer(size_t{1} << 20);
-            ok = std::fwrite(bytes, 1, kPmpHeaderSize, out) == kPmpHeaderSize &&
-                 CopyBytes(out, pmi, buffer, &header.xmlLength, &header.xmlCrc32) &&
-                 CopyBytes(out, bin, buffer, &header.blocksLength, nullptr);
-        } catch (...) {
-            ok = false;
-        }
-        ok = ok && header.xmlLength >= 1 && header.xmlLength <= kPmpMaxXmlBytes;
-        header.blocksOffset = header.xmlOffset + header.xmlLength;
-        EncodePmpHeader(header, bytes);
-        ok = ok && std::fseek(out, 0, SEEK_SET) == 0 && std::fwrite(bytes, 1, kPmpHeaderSize, out) == kPmpHeaderSize;
-    }
-    if (out) ok = std::fclose(out) == 0 && ok;
-    if (bin) std::fclose(bin);
-    if (pmi) std::fclose(pmi);
-    ok = ok && Rename(temp, pmpPath);
-    if (!ok) NRemoveFile(temp);
-    return ok;
+    return MergePieces(pmiPath, pmibinPath, pmpPath, false);
 }
 
 }  // namespace vuvo

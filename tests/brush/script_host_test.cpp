@@ -130,7 +130,9 @@ TEST(ScriptHost, RunawayAllocationIsStopped) {
     for (const char* text : {"local t = {} for i = 1, 1e9 do t[i] = ('x'):rep(1000) .. i end",
                              "local s = ('x'):rep(1e9)"}) {
         EXPECT_FALSE(host.InitLuaText(text, nullptr)) << text;
-        EXPECT_NE(host.Error().find("memory"), std::string::npos) << host.Error();
+        // Out of memory, or first out of budget: growth is charged too.
+        EXPECT_TRUE(host.Error().find("memory") != std::string::npos || host.Error() == CBrushScriptHost::StopText())
+            << host.Error();
     }
 }
 

@@ -124,12 +124,10 @@ TEST_F(PmpFilesTest, FailedSaveKeepsThePreviousFileAndTheStamps) {
     EXPECT_EQ(fresh->createTime, 0);
     EXPECT_EQ(fresh->revision, 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "g.pmp"));
-    // The pair writer keeps the previous pair readable the same way.
-    ASSERT_TRUE(SavePMIProject(doc.get(), Path("p"), options));
-    const Bytes pmi = ReadBytes(dir_ / "p.pmi"), bin = ReadBytes(dir_ / "p.pmibin");
-    std::filesystem::create_directory(dir_ / "p.pmi.~tmp");
+    // A folder in place of the description leaves nothing of the pair save behind.
+    std::filesystem::create_directory(dir_ / "p.pmi");
     EXPECT_FALSE(SavePMIProject(doc.get(), Path("p"), options));
-    EXPECT_TRUE(ReadBytes(dir_ / "p.pmi") == pmi && ReadBytes(dir_ / "p.pmibin") == bin);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "f.pmp, the folder g.pmp.~tmp and p.pmi only";
 }
 
 TEST_F(PmpFilesTest, ImportAddsRenumberedLayersOnTop) {
