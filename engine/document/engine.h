@@ -134,6 +134,13 @@ public:
     // the layer directly below its new place (root when none). Refused (false, nothing changed) when a folder
     // would enter itself or the result would break a folder's run. The moved layer becomes active.
     bool MoveLayer(int source, int target, int parentId);
+    // Moves the run of n layers from slot first so that it stands before the layer now at slot to (to =
+    // count: on top); the run's top layer becomes current. False, nothing changed, for a run that does not
+    // fit or a destination inside it.
+    bool MoveLayerRun(int to, int first, int n);
+    // A new empty layer on top of the stack, owned by this document and current (for readers building a
+    // stack); null when the stack is full.
+    CDidudLayer* AppendLayer();
 
     // ---- Restoring (engine/document/stack_restore.cpp) ----------------------------------------------------
     // Undo and file merges put layers back through these, so that a layer that stays in the document keeps
