@@ -205,6 +205,13 @@ bool RemovableAlone(const CDidudEngine& doc, int index) {
     return true;
 }
 
+// The layers a move record names (kind 22: its one layer; kind 25: its list, names of no layer skipped
+// when applied), in the order of its placements.
+std::vector<int> MovedLayers(const TUndoData& d) {
+    if (d.type == kUndoLayerMove) return {d.i0};
+    return std::vector<int>(d.list.begin(), d.list.end());
+}
+
 void ActivateCurrent(CDidudEngine& doc) {
     if (doc.layers.count > 0) doc.SetActive(doc.layers.current);
 }
@@ -388,7 +395,7 @@ private:
     bool ApplyMovePart(const TUndoData& d);
     bool ApplyDocument(const TUndoData& d);
     bool ApplyRange(const TUndoData& d);
-    bool MoveLayersBy(const std::vector<int>& indexes, int dx, int dy);
+    bool MoveLayersBy(const TUndoData& d, int dx, int dy);
     bool ApplyRotate(int code);
     bool ApplyVector(const TUndoData& d, bool redo);
     bool ApplyMaterial(const TUndoData& d, bool redo);
@@ -585,9 +592,19 @@ bool CUndoApply::Capture(const CDidudUndo& u, const TUndoData& from, TUndoData* 
             return into->layerSnapshot && sel && pack(into->packed8, sel->mask, nullptr);
         }
         case kUndoLayerProp: into->layerProp = TDidudLayerProp::Of(*doc.LayerAt(from.i0)); return true;
-        case kUndoLayerMerge:
         case kUndoLayerMove:
         case kUndoLayerMoveMany:
+            // Where the images lie now, for the redo to put them back exactly there.
+            into->i0 = from.i0;
+            if (!from.placements.empty()) {
+                const std::vector<int> indexes = MovedLayers(from);
+                for (int index : indexes) {
+                    const CDidudLayer* l = doc.LayerAt(index);
+                    into->placements.push_back(l ? LayerPlacement(*l) : NRECT());
+                }
+            }
+            return true;
+        case kUndoLayerMerge:
         case kUndoRotate:
         case kUndoDpi: into->i0 = from.type == kUndoDpi ? from.i1 : from.i0; return true;
         case kUndoLayerMovePart:
@@ -795,20 +812,25 @@ bool CUndoApply::ApplyRotate(int code) {
 }
 
 // A bitmap layer is moved as a copy that replaces it only once every move has gone through, so that a move
-// that runs out of memory leaves all layers as they were.
-bool CUndoApply::MoveLayersBy(const std::vector<int>& indexes, int dx, int dy) {
+// that runs out of memory leaves all layers as they were. A recorded placement gives the copy back the image
+// the layer had when the record was made.
+bool CUndoApply::MoveLayersBy(const TUndoData& d, int dx, int dy) {
+    const std::vector<int> indexes = MovedLayers(d);
+    const bool placed = d.placements.size() == indexes.size();
     std::vector<std::unique_ptr<CDidudLayer>> moved(indexes.size());
     for (size_t k = 0; k < indexes.size(); ++k) {
         CDidudLayer* layer = doc.LayerAt(indexes[k]);
-        if (!layer->TypeBitmap()) continue;
+        if (layer == nullptr || !layer->TypeBitmap()) continue;
         CDidudLayerPacked packed;
         if (!packed.Inflate(layer, &doc)) return false;
         moved[k] = FreshLayer(&packed, doc);
         if (!moved[k] || !LayerMove(moved[k].get(), dx, dy)) return false;
+        if (placed && !d.placements[k].IsNull() && !LayerPlace(moved[k].get(), d.placements[k])) return false;
         moved[k]->UpdateHistogram();
     }
     for (size_t k = 0; k < indexes.size(); ++k) {
         const int index = indexes[k];
+        if (doc.LayerAt(index) == nullptr) continue;
         if (moved[k]) {
             doc.RestoreLayer(index, *moved[k]);
         } else if (CDidudLayer* layer = doc.LayerAt(index); layer->TypeVector()) {
@@ -820,7 +842,8 @@ bool CUndoApply::MoveLayersBy(const std::vector<int>& indexes, int dx, int dy) {
         }
     }
     ActivateCurrent(doc);
-    for (const int index : indexes) CDidudAfter::LayerEdit(&view, doc, doc.LayerAt(index), index == doc.ActiveIndex());
+    for (const int index : indexes)
+        if (CDidudLayer* layer = doc.LayerAt(index)) CDidudAfter::LayerEdit(&view, doc, layer, index == doc.ActiveIndex());
     return true;
 }
 
@@ -1027,15 +1050,10 @@ bool CUndoApply::Apply(const TUndoData& d, bool redo) {
             doc.SetActive(d.i0);
             return true;
         }
-        case kUndoLayerMove: return MoveLayersBy({d.i0}, sign * d.i1, sign * d.i2);
+        case kUndoLayerMove:
+        case kUndoLayerMoveMany: return MoveLayersBy(d, sign * d.i1, sign * d.i2);
         case kUndoLayerMovePart:
         case kUndoLayerMovePartCopy: return ApplyMovePart(d);
-        case kUndoLayerMoveMany: {
-            std::vector<int> indexes;
-            for (int32_t index : d.list)
-                if (doc.LayerAt(index) != nullptr) indexes.push_back(index);
-            return MoveLayersBy(indexes, sign * d.i1, sign * d.i2);
-        }
         case kUndoLayer2: {
             auto a = FreshLayer(d.layerSnapshot.get(), doc);
             auto b = FreshLayer(d.layerSnapshot2.get(), doc);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -303,6 +304,59 @@ TEST_F(UndoApplyTest, LayerMovesBetweenFoldersComeBackWithTheirParents) {
     EXPECT_TRUE(doc.CheckLayerStack(false));
     ASSERT_TRUE(Redo().applied);
     EXPECT_EQ(TState::Of(doc), inside);
+}
+
+// A move re-fits the layer's image around its content. Undone and redone, it must give the layer back the
+// image it had, or an older rectangle record (image coordinates) lands off its place: a layer off the
+// 128 grid (a half turn of a canvas with a layer reaching past its edge) shows it.
+TEST_F(UndoApplyTest, UndoneMovesGiveBackTheImageOlderRectanglesWereRecordedIn) {
+    struct TCase {
+        const char* what;
+        bool many;
+        int dx, dy;
+    };
+    const TCase cases[] = {{"one layer", false, 23, -17}, {"a linked group", true, -41, 9}, {"by nothing", false, 0, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        undo.Clear();
+        ASSERT_TRUE(doc.Initialize(300, 200, kLayer32));
+        Add(kLayer8);
+        CDidudLayer* l = doc.LayerAt(0);
+        PaintLayer(l, NRECT(180, 40, 120, 90), 3);
+        PaintLayer(doc.LayerAt(1), NRECT(20, 30, 60, 50), 4);
+        ASSERT_TRUE(LayerMove(l, 50, 0));  // the content now reaches past the right edge
+        ASSERT_TRUE(LayerMove(doc.LayerAt(1), 0, 70));
+        ASSERT_TRUE(doc.Rotate(4, nullptr));
+        ASSERT_FALSE(LayerIsOffsetAligned(*doc.LayerAt(0)));
+        const TState start = TState::Of(doc);
+
+        const NRECT r(100, 20, 90, 60);
+        undo.PushUndoRect(l->image32, &r, 0, "Brush");
+        PaintLayer(l, r, 5);
+        const TState painted = TState::Of(doc);
+        if (c.many) {
+            undo.PushUndoLayerMoveMany({0, 1}, c.dx, c.dy, "Move Layers");
+            ASSERT_TRUE(LayerMove(doc.LayerAt(0), c.dx, c.dy));
+            ASSERT_TRUE(LayerMove(doc.LayerAt(1), c.dx, c.dy));
+        } else {
+            undo.PushUndoLayerMove(l, 0, c.dx, c.dy, "Move Layer");
+            ASSERT_TRUE(LayerMove(l, c.dx, c.dy));
+        }
+        const TState moved = TState::Of(doc);
+
+        ASSERT_TRUE(Undo().applied);
+        EXPECT_EQ(TState::Of(doc), painted);
+        ASSERT_TRUE(Undo().applied);
+        EXPECT_EQ(TState::Of(doc), start) << "the rectangle went back where it was painted";
+        ASSERT_TRUE(Redo().applied);
+        EXPECT_EQ(TState::Of(doc), painted);
+        ASSERT_TRUE(Redo().applied);
+        EXPECT_EQ(TState::Of(doc), moved);
+        // Undone again after the redo, the later-made image is put back too.
+        ASSERT_TRUE(Undo().applied);
+        ASSERT_TRUE(Undo().applied);
+        EXPECT_EQ(TState::Of(doc), start);
+    }
 }
 
 // Layer moves, canvas turns and the redo of a merge run the engine's own operations: made to fail at one
@@ -1139,11 +1193,41 @@ constexpr bool kSanitized = false;
 constexpr int kRandomSteps = kSanitized ? 20 : 60;
 constexpr uint32_t kSeeds = kSanitized ? 2 : 6;
 
-// PIMOLA_UNDO_SEEDS=n runs n seeds instead, for a long check after a change to the undo code.
-uint32_t RandomHistorySeeds() {
-    const char* env = std::getenv("PIMOLA_UNDO_SEEDS");
-    const long n = env ? std::strtol(env, nullptr, 10) : 0;
-    return n > 0 ? static_cast<uint32_t>(n) : kSeeds;
+// Longer runs come from the environment: PIMOLA_HISTORY_SEEDS=first:count (or just count, from seed 1)
+// and PIMOLA_HISTORY_STEPS=n. Anything unreadable keeps the default.
+struct THistoryRun {
+    uint32_t first = 1;
+    uint32_t count = kSeeds;
+    int steps = kRandomSteps;
+};
+
+THistoryRun HistoryRunFromEnvironment() {
+    THistoryRun run;
+    auto number = [](const char* text, char** end) {
+        errno = 0;
+        const long long n = std::strtoll(text, end, 10);
+        return errno == 0 && *end != text && n > 0 && n <= 1000000000 ? n : 0;
+    };
+    if (const char* seeds = std::getenv("PIMOLA_HISTORY_SEEDS")) {
+        char* end = nullptr;
+        const long long a = number(seeds, &end);
+        if (a > 0 && *end == '\0') {
+            run.count = static_cast<uint32_t>(a);
+        } else if (a > 0 && *end == ':') {
+            const char* rest = end + 1;
+            const long long b = number(rest, &end);
+            if (b > 0 && *end == '\0') {
+                run.first = static_cast<uint32_t>(a);
+                run.count = static_cast<uint32_t>(b);
+            }
+        }
+    }
+    if (const char* steps = std::getenv("PIMOLA_HISTORY_STEPS")) {
+        char* end = nullptr;
+        const long long n = number(steps, &end);
+        if (n > 0 && n <= 100000 && *end == '\0') run.steps = static_cast<int>(n);
+    }
+    return run;
 }
 
 // One undo or redo, first with allocations failing at a random point: a failed attempt must leave the
@@ -1173,8 +1257,8 @@ void StepWithFailures(CDidudEngine& doc, CDidudUndo& undo, int mode, std::mt1993
 
 TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
     int failed = 0;
-    const uint32_t seeds = RandomHistorySeeds();
-    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+    const THistoryRun run = HistoryRunFromEnvironment();
+    for (uint32_t seed = run.first; seed - run.first < run.count; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         undo.Clear();
         ASSERT_TRUE(doc.Initialize(260, 180, kLayer32));
@@ -1193,7 +1277,7 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
         const TState start = TState::Of(doc);
         std::vector<std::string> digests{start.Digest()};  // digests[k]: before step k (after step k - 1)
         std::vector<std::string> labels;
-        for (int guard = 0; static_cast<int>(labels.size()) < kRandomSteps && guard < kRandomSteps * 20; ++guard) {
+        for (int guard = 0; static_cast<int>(labels.size()) < run.steps && guard < run.steps * 20; ++guard) {
             const int what = history.Pick(16);
             if (!history.Edit(what)) continue;
             labels.push_back(undo.NextUndo()->label + " (" + std::to_string(what) + ")");
