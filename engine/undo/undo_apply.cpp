@@ -565,11 +565,9 @@ bool CUndoApply::Capture(const CDidudUndo& u, const TUndoData& from, TUndoData* 
         case kUndoRect1: return pack(into->packed1, doc.LayerAt(from.i0)->image1, &from.rect);
         case kUndoSelectRect: {
             const CDidudSelect* sel = doc.SelectAt(from.i0);
-            // The selection's own kind while it has content, so that a redo gives back exactly what the undo
-            // replaced (a whole-canvas or rectangle selection does not come back as a mere shape).
-            into->selectType = !TileImageHasContent(sel->mask) ? kSelectNone
-                               : sel->selectType != kSelectNone ? sel->selectType
-                                                                : kSelectShape;
+            // Judged by the mask alone: any content comes back as a shape from its packed cells (a redone
+            // Select All too), no content as no selection.
+            into->selectType = TileImageHasContent(sel->mask) ? kSelectShape : kSelectNone;
             return pack(into->packed8, sel->mask, &from.rect);
         }
         case kUndoLayer:
