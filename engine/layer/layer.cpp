@@ -114,29 +114,7 @@ void CDidudLayer::CopyVectors(const CDidudLayer* source, CDidudCore* owner) {
 void CDidudLayer::CopyProp(const CDidudLayer* source, CDidudCore* owner) {
     engine = owner;
     if (source == this) return;
-    mode = source->mode;
-    visible = source->visible;
-    alpha = source->alpha;
-    color = source->color;
-    draft = source->draft;
-    locked = source->locked;
-    clipping = source->clipping;
-    protectAlpha = source->protectAlpha;
-    ofsx = source->ofsx;
-    ofsy = source->ofsy;
-    movingX = source->movingX;
-    movingY = source->movingY;
-    masking = source->masking;
-    maskingType = source->maskingType;
-    effect = source->effect;
-    wcEdgePx = source->wcEdgePx;
-    wcEdgeAlpha = source->wcEdgeAlpha;
-    halftoneType = source->halftoneType;
-    halftoneLine = source->halftoneLine;
-    halftoneDensityType = source->halftoneDensityType;
-    halftoneDensityValue = source->halftoneDensityValue;
-    aa = source->aa;
-    name = source->name;
+    Prop() = source->Prop();
     type = source->type;
     id = source->id;
     group = source->group;
@@ -208,30 +186,8 @@ void CDidudLayer::CopyMaterials(const CDidudLayer* source) {
 void CDidudLayer::SwapContent(CDidudLayer& other) noexcept {
     if (&other == this) return;
     using std::swap;
+    swap(Prop(), other.Prop());
     swap(type, other.type);
-    swap(mode, other.mode);
-    swap(visible, other.visible);
-    swap(alpha, other.alpha);
-    swap(color, other.color);
-    swap(draft, other.draft);
-    swap(locked, other.locked);
-    swap(clipping, other.clipping);
-    swap(protectAlpha, other.protectAlpha);
-    swap(ofsx, other.ofsx);
-    swap(ofsy, other.ofsy);
-    swap(movingX, other.movingX);
-    swap(movingY, other.movingY);
-    swap(masking, other.masking);
-    swap(maskingType, other.maskingType);
-    swap(effect, other.effect);
-    swap(wcEdgePx, other.wcEdgePx);
-    swap(wcEdgeAlpha, other.wcEdgeAlpha);
-    swap(halftoneType, other.halftoneType);
-    swap(halftoneLine, other.halftoneLine);
-    swap(halftoneDensityType, other.halftoneDensityType);
-    swap(halftoneDensityValue, other.halftoneDensityValue);
-    swap(aa, other.aa);
-    swap(name, other.name);
     swap(id, other.id);
     swap(group, other.group);
     swap(parentId, other.parentId);
@@ -268,6 +224,14 @@ void CDidudLayer::SwapContent(CDidudLayer& other) noexcept {
     swap(objectScroll, other.objectScroll);
     swap(materials, other.materials);
     swap(wcEmpty, other.wcEmpty);
+}
+
+bool LayerPropRefreshNeeded(int32_t layerType, const TDidudLayerProp& from, const TDidudLayerProp& to) {
+    if (from.effect != to.effect || from.wcEdgePx != to.wcEdgePx || from.wcEdgeAlpha != to.wcEdgeAlpha) return true;
+    if (from.aa != to.aa) return true;
+    if (layerType != kLayer8) return false;
+    if (from.halftoneType != to.halftoneType || from.halftoneLine != to.halftoneLine) return true;
+    return to.halftoneType != kHalftoneNone && (from.ofsx != to.ofsx || from.ofsy != to.ofsy);
 }
 
 bool CDidudLayer::Movable() const {

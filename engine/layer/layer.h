@@ -22,6 +22,7 @@
 #include "core/image/image8.h"
 #include "core/dialog/progress.h"
 #include "core/geometry/rect.h"
+#include "engine/layer/layer_prop.h"
 #include "engine/layer/layer_types.h"
 #include "engine/services/vector_services.h"
 #include "tiles/container/class_array_sel.h"
@@ -76,7 +77,9 @@ bool TileImageHasContent(const TTile& image) {
     return false;
 }
 
-class CDidudLayer {
+// The editable properties (mode, opacity, flags, offsets, effect, screen, name, ...) are the fields of its
+// TDidudLayerProp base.
+class CDidudLayer : public TDidudLayerProp {
 public:
     CDidudLayer();
     ~CDidudLayer();
@@ -93,6 +96,8 @@ public:
     void SwapWidthHeight();
 
     // ---- Copies ------------------------------------------------------------------------------------------
+    TDidudLayerProp& Prop() { return *this; }
+    const TDidudLayerProp& Prop() const { return *this; }
     // Properties (not pixels, histograms, edit stamp or vector counter); vector objects and text are
     // copied deeply. engine becomes the layer's document.
     void CopyProp(const CDidudLayer* source, CDidudCore* engine);
@@ -225,29 +230,6 @@ public:
     // ---- Fields (document keys) --------------------------------------------------------------------------
     CDidudCore* engine = nullptr;
     int32_t type = kLayer32;
-    int32_t mode = kModeNormal;
-    bool visible = true;
-    uint8_t alpha = 255;
-    TBpp32 color = Bpp32(0xFF000000);
-    bool draft = false;
-    bool locked = false;
-    bool clipping = false;
-    bool protectAlpha = false;
-    int32_t ofsx = 0;
-    int32_t ofsy = 0;
-    double movingX = 0.0;
-    double movingY = 0.0;
-    bool masking = false;
-    int32_t maskingType = 0;
-    int32_t effect = 0;
-    int32_t wcEdgePx = 3;
-    int32_t wcEdgeAlpha = 255;
-    int32_t halftoneType = kHalftoneNone;
-    int32_t halftoneLine = 60;
-    int32_t halftoneDensityType = 0;
-    int32_t halftoneDensityValue = 10;
-    int32_t aa = kLayerAAPerObject;
-    std::u16string name;
     int32_t id = 0;
     int32_t group = -1;
     int32_t parentId = -1;
@@ -300,5 +282,7 @@ private:
     void ResizeMipmaps();
     void CopyVectors(const CDidudLayer* source, CDidudCore* engine);
 };
+
+inline TDidudLayerProp TDidudLayerProp::Of(const CDidudLayer& layer) { return layer.Prop(); }
 
 }  // namespace vuvo

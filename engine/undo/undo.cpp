@@ -54,34 +54,6 @@ std::unique_ptr<TTiles> CopyRect(const TTiles& src, const NRECT& r, bool* ok) {
 
 }  // namespace
 
-TDidudLayerProp TDidudLayerProp::Of(const CDidudLayer& l) {
-    TDidudLayerProp p;
-    p.mode = l.mode;
-    p.visible = l.visible;
-    p.alpha = l.alpha;
-    p.color = l.color;
-    p.draft = l.draft;
-    p.locked = l.locked;
-    p.clipping = l.clipping;
-    p.protectAlpha = l.protectAlpha;
-    p.ofsx = l.ofsx;
-    p.ofsy = l.ofsy;
-    p.movingX = l.movingX;
-    p.movingY = l.movingY;
-    p.masking = l.masking;
-    p.maskingType = l.maskingType;
-    p.effect = l.effect;
-    p.wcEdgePx = l.wcEdgePx;
-    p.wcEdgeAlpha = l.wcEdgeAlpha;
-    p.halftoneType = l.halftoneType;
-    p.halftoneLine = l.halftoneLine;
-    p.halftoneDensityType = l.halftoneDensityType;
-    p.halftoneDensityValue = l.halftoneDensityValue;
-    p.aa = l.aa;
-    p.name = l.name;
-    return p;
-}
-
 CDidudUndo::CDidudUndo() {
     try {
         pool_ = std::make_shared<CPackPool>();

@@ -44,33 +44,6 @@ enum : TUndoType {
 using TUndoRotType = int32_t;
 enum : TUndoRotType { kUndoRotRight = 0, kUndoRotLeft = 1, kUndo180 = 2, kUndoMirror = 3, kUndoUpsideDown = 4 };
 
-// A layer's editable properties, name included.
-struct TDidudLayerProp {
-    int32_t mode = kModeNormal;
-    bool visible = true;
-    uint8_t alpha = 255;
-    TBpp32 color = Bpp32(0xFF000000);
-    bool draft = false;
-    bool locked = false;
-    bool clipping = false;
-    bool protectAlpha = false;
-    int32_t ofsx = 0, ofsy = 0;
-    double movingX = 0.0, movingY = 0.0;
-    bool masking = false;
-    int32_t maskingType = 0;
-    int32_t effect = 0;
-    int32_t wcEdgePx = 3;
-    int32_t wcEdgeAlpha = 255;
-    int32_t halftoneType = 0;
-    int32_t halftoneLine = 60;
-    int32_t halftoneDensityType = 0;
-    int32_t halftoneDensityValue = 10;
-    int32_t aa = 0;
-    std::u16string name;
-
-    static TDidudLayerProp Of(const CDidudLayer& layer);
-};
-
 struct TUndoData {
     TUndoType type = 0;
     std::string label;

@@ -95,30 +95,12 @@ bool RestoreSnapshot(CDidudEngine& doc, const CDidudLayerPacked* snapshot, int i
     return doc.RestoreLayer(index, *fresh);
 }
 
+// Only what the change needs is rebuilt: a rename, an opacity or a visibility leave every derived image
+// as it is.
 void ApplyProperties(CDidudLayer* l, const TDidudLayerProp& p) {
-    l->mode = p.mode;
-    l->visible = p.visible;
-    l->alpha = p.alpha;
-    l->color = p.color;
-    l->draft = p.draft;
-    l->locked = p.locked;
-    l->clipping = p.clipping;
-    l->protectAlpha = p.protectAlpha;
-    l->ofsx = p.ofsx;
-    l->ofsy = p.ofsy;
-    l->movingX = p.movingX;
-    l->movingY = p.movingY;
-    l->masking = p.masking;
-    l->maskingType = p.maskingType;
-    l->effect = p.effect;
-    l->wcEdgePx = p.wcEdgePx;
-    l->wcEdgeAlpha = p.wcEdgeAlpha;
-    l->halftoneType = p.halftoneType;
-    l->halftoneLine = p.halftoneLine;
-    l->halftoneDensityType = p.halftoneDensityType;
-    l->halftoneDensityValue = p.halftoneDensityValue;
-    l->aa = p.aa;
-    l->name = p.name;
+    const bool refresh = LayerPropRefreshNeeded(l->type, l->Prop(), p);
+    l->Prop() = p;
+    if (!refresh) return;
     if (l->type == kLayer8) l->SetHalftone();
     l->OnUpdate();
 }

@@ -315,6 +315,77 @@ TEST_F(UndoApplyTest, LayerMovesBetweenFoldersComeBackWithTheirParents) {
     EXPECT_EQ(TState::Of(doc), inside);
 }
 
+// Everything a layer derives from its pixels and properties: thumbnails, levels, watercolour image, dots.
+std::vector<uint32_t> DerivedImages(const CDidudLayer& l) {
+    std::vector<uint32_t> v;
+    for (int y = 0; y < l.thumb32.height; ++y)
+        for (int x = 0; x < l.thumb32.width; ++x) v.push_back(l.thumb32.PixelGet(x, y).c);
+    for (int y = 0; y < l.thumb8.height; ++y)
+        for (int x = 0; x < l.thumb8.width; ++x) v.push_back(l.thumb8.PixelGet(x, y).c);
+    auto tiles = [&v](const auto& img) {
+        for (int y = 0; y < img.height; y += 3)
+            for (int x = 0; x < img.width; x += 3) v.push_back(static_cast<uint32_t>(img.PixelGet(x, y).c));
+    };
+    tiles(l.wcImage);
+    if (l.type == kLayer8) tiles(l.image1);
+    if (l.type == kLayer32) tiles(*l.mipmap32.Level(1));
+    if (l.type == kLayer8) tiles(*l.mipmap8.Level(1));
+    if (l.type == kLayer1) tiles(*l.mipmap1.Level(1));
+    return v;
+}
+
+// A property step rebuilds the derived images only when the change needs them (watercolour edge, screen,
+// offset of a screened layer), and then exactly as a whole refresh does; a rename, an opacity or a
+// visibility leaves them untouched.
+TEST_F(UndoApplyTest, PropertyUndoRebuildsOnlyWhatTheChangeNeeds) {
+    struct TCase {
+        const char* what;
+        int32_t type;
+        bool screened;
+        void (*change)(CDidudLayer*);
+        bool rebuilds;
+    };
+    const TCase cases[] = {
+        {"name", kLayer32, false, [](CDidudLayer* l) { l->name += u"2"; }, false},
+        {"opacity", kLayer32, false, [](CDidudLayer* l) { l->alpha = 40; }, false},
+        {"visibility and mode", kLayer8, true, [](CDidudLayer* l) { l->visible = false; l->mode = kModeNormal + 1; }, false},
+        {"lock, draft and clipping", kLayer1, false,
+         [](CDidudLayer* l) { l->locked = l->draft = l->clipping = true; }, false},
+        {"offset of a plain layer", kLayer8, false, [](CDidudLayer* l) { l->ofsx = -128; }, false},
+        {"watercolour edge", kLayer32, false, [](CDidudLayer* l) { l->effect = 1; l->wcEdgePx = 6; }, true},
+        {"screen", kLayer8, false, [](CDidudLayer* l) { l->halftoneType = kHalftoneCircle; l->halftoneLine = 40; }, true},
+        {"offset of a screened layer", kLayer8, true, [](CDidudLayer* l) { l->ofsx = -37; }, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        undo.Clear();
+        ASSERT_TRUE(doc.Initialize(300, 200, c.type));
+        CDidudLayer* l = doc.LayerAt(0);
+        PaintLayer(l, NRECT(20, 30, 180, 120), 9);
+        if (c.screened) l->SetHalftone(kHalftoneCircle, 50, true);
+        l->OnUpdate();
+        undo.PushUndoLayerProp(0, TDidudLayerProp::Of(*l), "Layer (Property)");
+        c.change(l);
+        if (c.type == kLayer8) l->SetHalftone();
+        l->OnUpdate();
+        // Marks that a rebuild overwrites.
+        l->thumb32.Fill(Bpp32(0xFF123456));
+        l->thumb8.Fill(TBpp8{77});
+        const std::vector<uint32_t> marked = DerivedImages(*l);
+
+        ASSERT_TRUE(Undo().applied);
+        const std::vector<uint32_t> undone = DerivedImages(*l);
+        if (c.rebuilds) {
+            if (c.type == kLayer8) l->SetHalftone();
+            l->OnUpdate();
+            EXPECT_EQ(undone, DerivedImages(*l)) << "rebuilt as a whole refresh rebuilds";
+            EXPECT_NE(undone, marked);
+        } else {
+            EXPECT_EQ(undone, marked) << "nothing derived was rebuilt";
+        }
+    }
+}
+
 // A move re-fits the layer's image around its content. Undone and redone, it must give the layer back the
 // image it had, or an older rectangle record (image coordinates) lands off its place: a layer off the
 // 128 grid (a half turn of a canvas with a layer reaching past its edge) shows it.
