@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/composite/raster.h"
 #include "engine/document/core.h"
 #include "engine/material/material.h"
 #include "engine/settings/system.h"
@@ -344,8 +345,7 @@ int64_t CDidudLayer::Size() const {
     bytes += PlainImageBytes(vectorCache);
     if (type == kLayerVector)
         for (int i = 0; i < vectors.count; ++i) bytes += vectors.items[i]->object->Size();
-    for (const CImage32& b : folderBuffer) bytes += PlainImageBytes(b);
-    for (const CImage32& b : clipBuffer) bytes += PlainImageBytes(b);
+    if (engine != nullptr && engine->compositeScratch != nullptr) bytes += engine->compositeScratch->Bytes(this);
     bytes += (AllocatedTileCount(wcWork1) + AllocatedTileCount(wcWork2)) * kTileBytes8;
     bytes += (AllocatedTileCount(wcImage) + AllocatedLevelTileCount(wcMipmap)) * kTileBytes32;
     return bytes;
@@ -363,19 +363,47 @@ int64_t CDidudLayer::SizeView() const {
     }
 }
 
+TLayerCompositeScratch* CDidudLayer::Scratch(int slot) {
+    if (slot < 0 || engine == nullptr || engine->compositeScratch == nullptr) return nullptr;
+    return engine->compositeScratch->Of(this, slot);
+}
+
+const TLayerCompositeScratch* CDidudLayer::FoundScratch(int slot) const {
+    if (engine == nullptr || engine->compositeScratch == nullptr) return nullptr;
+    return engine->compositeScratch->Find(this, slot);
+}
+
 CImage32* CDidudLayer::FolderBuffer(int t) {
-    const int s = BufferSlot(t);
-    return s < 0 ? nullptr : &folderBuffer[s];
+    TLayerCompositeScratch* s = Scratch(BufferSlot(t));
+    return s ? &s->folderBuffer : nullptr;
 }
 
 CImage32* CDidudLayer::ClipBuffer(int t) {
-    const int s = BufferSlot(t);
-    return s < 0 ? nullptr : &clipBuffer[s];
+    TLayerCompositeScratch* s = Scratch(BufferSlot(t));
+    return s ? &s->clipBuffer : nullptr;
 }
 
 NRECT* CDidudLayer::DirtyRect(int t) {
-    const int s = BufferSlot(t);
-    return s < 0 ? nullptr : &dirtyRect[s];
+    TLayerCompositeScratch* s = Scratch(BufferSlot(t));
+    return s ? &s->dirtyRect : nullptr;
+}
+
+void CDidudLayer::SetFirstFolder(bool v, int t) {
+    if (TLayerCompositeScratch* s = Scratch(FlagSlot(t))) s->firstFolder = v;
+}
+
+void CDidudLayer::SetFirstClip(bool v, int t) {
+    if (TLayerCompositeScratch* s = Scratch(FlagSlot(t))) s->firstClip = v;
+}
+
+bool CDidudLayer::FirstFolder(int t) const {
+    const TLayerCompositeScratch* s = FoundScratch(FlagSlot(t));
+    return s && s->firstFolder;
+}
+
+bool CDidudLayer::FirstClip(int t) const {
+    const TLayerCompositeScratch* s = FoundScratch(FlagSlot(t));
+    return s && s->firstClip;
 }
 
 void CDidudLayer::ResizeThumb() {
