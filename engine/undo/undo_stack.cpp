@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/geometry/layer_geometry.h"
+#include "engine/material/material.h"
 #include "engine/undo/after.h"
 #include "engine/undo/undo_step.h"
 
@@ -51,6 +52,33 @@ std::vector<int> MovedLayers(const TUndoData& d) {
     return std::vector<int>(d.list.begin(), d.list.end());
 }
 
+// A copy of a bitmap layer to be moved: its properties, its pixels and its materials. Its derived images are
+// left to the move, which rebuilds them; no packing. Null when memory ran out.
+template <class TTiles>
+bool CopiedTiles(TTiles& into, const TTiles& from) {
+    return into.Copy(from) && into.width == from.width && into.height == from.height;
+}
+
+std::unique_ptr<CDidudLayer> MovableCopy(const CDidudLayer& layer, CDidudEngine& doc) {
+    std::unique_ptr<CDidudLayer> copy(new (std::nothrow) CDidudLayer());
+    if (!copy) return nullptr;
+    copy->CopyProp(&layer, &doc);
+    bool ok = true;
+    switch (layer.type) {
+        case kLayer32: ok = CopiedTiles(copy->image32, layer.image32); break;
+        case kLayer8: ok = CopiedTiles(copy->image8, layer.image8); break;
+        case kLayer1: ok = CopiedTiles(copy->image1, layer.image1); break;
+        default: return nullptr;
+    }
+    if (ok && layer.materials && layer.materials->Exists()) {
+        copy->materials.reset(new (std::nothrow) CDidudLayerOverlay());
+        ok = copy->materials != nullptr;
+        if (ok) copy->materials->Copy(*layer.materials);
+    }
+    if (!ok) return nullptr;
+    return copy;
+}
+
 // A bitmap layer is moved as a copy that replaces it only once every move has gone through, so that a move
 // that runs out of memory leaves all layers as they were. A recorded placement gives the copy back the image
 // the layer had when the record was made.
@@ -61,11 +89,19 @@ bool MoveLayersBy(CDidudEngine& doc, ViewServices& view, const TUndoData& d, int
     for (size_t k = 0; k < indexes.size(); ++k) {
         CDidudLayer* layer = doc.LayerAt(indexes[k]);
         if (layer == nullptr || !layer->TypeBitmap()) continue;
-        CDidudLayerPacked packed;
-        if (!packed.Inflate(layer, &doc)) return false;
-        moved[k] = FreshLayer(&packed, doc);
-        if (!moved[k] || !LayerMove(moved[k].get(), dx, dy)) return false;
-        if (placed && !d.placements[k].IsNull() && !LayerPlace(moved[k].get(), d.placements[k])) return false;
+        moved[k] = MovableCopy(*layer, doc);
+        if (!moved[k]) return false;
+        if (placed && !d.placements[k].IsNull()) {
+            // Placed where it already lies, the copy still needs its derived images.
+            const bool unchanged = dx == 0 && dy == 0 && LayerPlacement(*moved[k]) == d.placements[k];
+            if (!LayerPlace(moved[k].get(), d.placements[k], dx, dy)) return false;
+            if (unchanged) moved[k]->OnUpdate();
+        } else {
+            // An empty layer is re-sized by the move without a refresh.
+            const bool empty = !layer->PixelExists();
+            if (!LayerMove(moved[k].get(), dx, dy)) return false;
+            if (empty) moved[k]->OnUpdate();
+        }
         moved[k]->UpdateHistogram();
     }
     for (size_t k = 0; k < indexes.size(); ++k) {
