@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/document/core.h"
+#include "engine/services/view_services.h"
 #include "engine/layer/layer.h"
 #include "engine/selection/select.h"
 #include "engine/snap/align.h"
@@ -291,6 +292,13 @@ public:
     void GetOverlay3D(const NRECT& src, const NRECT& dst, CImage32& image) const;
     // Sizes the navigator preview and its reduced copy.
     void ResizePreview(int w, int h);
+    // The view services of the window that shows this document, which sets them (null: none again); until
+    // then the process-wide ones. Work done for this document marks only its own view.
+    void SetViews(ViewServices* views) { views_ = views; }
+    ViewServices& Views() const { return views_ != nullptr ? *views_ : CurrentViewServices(); }
+    // A caller's view when it names one, else the document's.
+    ViewServices& Views(ViewServices* given) const { return given != nullptr ? *given : Views(); }
+
     class CDidudEngineAnimation* Animation() const { return animation.get(); }
     class CDidudEngineMerged* Merged() const { return merged.get(); }
     class CDidudEngineRaster* Raster() const { return raster.get(); }
@@ -324,6 +332,8 @@ private:
     CDidudLayer* AddLayerOfType(int32_t type, int* index, bool inFolder, bool below);
     std::u16string NewLayerName(int32_t type, int id) const;
     void EraseLayerSlots(std::vector<int> slots);
+
+    ViewServices* views_ = nullptr;
 };
 
 }  // namespace vuvo

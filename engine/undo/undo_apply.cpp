@@ -284,7 +284,7 @@ TUndoApplied CUndoApply::Run(int mode, CDidudUndo& u) {
 }
 
 TUndoApplied UndoRedoApply(int mode, CDidudEngine& doc, CDidudUndo& undo, ViewServices* view) {
-    CUndoApply apply(doc, view ? *view : CurrentViewServices());
+    CUndoApply apply(doc, doc.Views(view));
     return apply.Run(mode, undo);
 }
 

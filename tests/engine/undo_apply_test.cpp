@@ -315,6 +315,44 @@ TEST_F(UndoApplyTest, LayerMovesBetweenFoldersComeBackWithTheirParents) {
     EXPECT_EQ(TState::Of(doc), inside);
 }
 
+// Counts the redraw marks it is given.
+class CountingViews : public ViewServices {
+public:
+    void AddDirty() override { ++marks; }
+    void AddDirty(int, int, int, int) override { ++marks; }
+    void UpdateCanvas(int) override {}
+    int marks = 0;
+};
+
+// A step marks the view of its own document: the one its window set, else the process-wide one; a view
+// named by the caller wins.
+TEST_F(UndoApplyTest, StepsMarkTheViewOfTheirOwnDocument) {
+    CountingViews installed, mine, other, named;
+    ScopedViewServices scope(&installed);
+    CDidudEngine second{&align, &system};
+    ASSERT_TRUE(second.Initialize(100, 80, kLayer32));
+    second.SetViews(&other);
+    CDidudLayer* l = doc.LayerAt(0);
+    auto step = [&] {
+        const NRECT r(10, 10, 40, 40);
+        undo.PushUndoRect(l->image32, &r, 0, "Brush");
+        PaintLayer(l, r, 3);
+    };
+
+    step();
+    ASSERT_TRUE(Undo().applied);
+    EXPECT_GT(installed.marks, 0) << "no view of its own yet";
+    doc.SetViews(&mine);
+    installed.marks = 0;
+    ASSERT_TRUE(Redo().applied);
+    EXPECT_GT(mine.marks, 0);
+    ASSERT_TRUE(UndoRedoApply(kUndoModeUndo, doc, undo, &named).applied);
+    EXPECT_GT(named.marks, 0);
+    EXPECT_EQ(installed.marks, 0);
+    EXPECT_EQ(other.marks, 0) << "another document's view is never marked";
+    doc.SetViews(nullptr);
+}
+
 // Everything a layer derives from its pixels and properties: thumbnails, levels, watercolour image, dots.
 std::vector<uint32_t> DerivedImages(const CDidudLayer& l) {
     std::vector<uint32_t> v;
