@@ -7,6 +7,9 @@
 // which fills the blocks of the steps it dropped. Beside them snappy alone on one thread on the same tiles,
 // into one reused buffer and into output it keeps (a block per tile, freed after the layer): the
 // yardsticks of the push.
+//
+// Then two steps of a whole page's history, undone and redone: a layer's property (a rename, which
+// rebuilds nothing) and a layer move (a copy packed, moved and placed back where the image lay).
 #include <benchmark/benchmark.h>
 #include <snappy-c.h>
 
@@ -16,8 +19,11 @@
 #include <vector>
 
 #include "bench/bench_checksum.h"
+#include "engine/geometry/layer_geometry.h"
+#include "engine/settings/system.h"
 #include "engine/undo/tile_packer.h"
 #include "engine/undo/undo.h"
+#include "engine/undo/undo_apply.h"
 #include "platform/random.h"
 
 namespace {
@@ -172,6 +178,68 @@ void BM_SnappyKept(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(tiles.size()) * 65536);
 }
 BENCHMARK(BM_SnappyKept)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// A page-sized document whose one 32-bit layer holds the painted content, its derived images made.
+struct UndoPage {
+    CDidudAlign align;
+    CDidudSystem system;
+    CDidudEngine doc{&align, &system};
+    CDidudUndo undo;
+
+    explicit UndoPage(int percent) {
+        doc.Initialize(kSide, kSide, kLayer32);
+        undo.Bind(&doc);
+        Paint(doc.LayerAt(0)->image32, percent);
+        doc.LayerAt(0)->OnUpdate();
+    }
+    // The layer's pixels as they lie on the canvas, with its first level and thumbnail.
+    uint64_t Sum() const {
+        const CDidudLayer& l = *doc.LayerAt(0);
+        uint64_t h = kChecksumSeed;
+        h = Checksum(&l.ofsx, sizeof l.ofsx, h);
+        h = Checksum(&l.ofsy, sizeof l.ofsy, h);
+        h = Checksum(l.name.data(), l.name.size() * sizeof(char16_t), h);
+        for (int i = 0; i < 4000; ++i) {
+            const int x = (i * 7919) % kSide, y = (i * 104729) % kSide;
+            const uint32_t v = l.image32.PixelGet(x - l.ofsx, y - l.ofsy).c;
+            const uint32_t m = l.mipmap32.Level(1)->PixelGet(x / 2 % l.mipmap32.Level(1)->width, y / 2 % l.mipmap32.Level(1)->height).c;
+            h = Checksum(&v, sizeof v, h);
+            h = Checksum(&m, sizeof m, h);
+        }
+        return h;
+    }
+};
+
+// One undo and one redo of a rename: the document after both is the renamed one, byte for byte.
+void BM_UndoLayerProperty(benchmark::State& state) {
+    UndoPage page(static_cast<int>(state.range(0)));
+    CDidudLayer* layer = page.doc.LayerAt(0);
+    page.undo.PushUndoLayerProp(0, TDidudLayerProp::Of(*layer), "Layer (Property)");
+    layer->name = u"Renamed";
+    const uint64_t want = page.Sum();
+    for (auto _ : state) {
+        if (!UndoRedoApply(kUndoModeUndo, page.doc, page.undo).applied ||
+            !UndoRedoApply(kUndoModeRedo, page.doc, page.undo).applied)
+            state.SkipWithError("step refused");
+    }
+    VerifyChecksum(state, page.Sum(), want);
+}
+BENCHMARK(BM_UndoLayerProperty)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One undo and one redo of a layer moved by a drag.
+void BM_UndoLayerMove(benchmark::State& state) {
+    UndoPage page(static_cast<int>(state.range(0)));
+    page.undo.PushUndoLayerMove(page.doc.LayerAt(0), 0, 37, -21, "Move Layer");
+    LayerMove(page.doc.LayerAt(0), 37, -21);
+    const uint64_t want = page.Sum();
+    for (auto _ : state) {
+        if (!UndoRedoApply(kUndoModeUndo, page.doc, page.undo).applied ||
+            !UndoRedoApply(kUndoModeRedo, page.doc, page.undo).applied)
+            state.SkipWithError("step refused");
+    }
+    VerifyChecksum(state, page.Sum(), want);
+}
+BENCHMARK(BM_UndoLayerMove)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -8,17 +8,21 @@
 // and text layers, materials, the animation frame shown and the engine's overlay images.
 //
 // Threads: a band uses thread slot t (0 .. 11; -1 is the calling thread and shares slot 0): slot t of
-// every layer's folder and clip buffers and flags, and row cache t of every tiled image it reads (the
+// every layer's folder and clip buffers and flags (held here, in CLayerCompositeScratch), and row cache t of every tiled image it reads (the
 // calling thread reads through the images' line buffers). RasterizeFast hands its bands to the worker pool,
 // each band on the slot of the worker that runs it, and returns when all are done; a band composed alone
 // and the same band composed by a worker give the same bytes.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 
 #include "core/dialog/progress.h"
 #include "core/image/image32.h"
+#include "core/geometry/rect.h"
 #include "core/pixel/pixel.h"
+#include "engine/layer/layer.h"
 #include "tiles/tile/image_tile.h"
 
 namespace vuvo {
@@ -45,9 +49,40 @@ struct CRasterizeOption {
     bool forTransform = false;        // with folderId: only raster layers and folders, drafts included
 };
 
+// The compositor's scratch of one layer in one thread slot: the folder's buffer, the clip group's buffer
+// with its dirty rectangle, and the first-use flags of both.
+struct TLayerCompositeScratch {
+    CImage32 folderBuffer;
+    CImage32 clipBuffer;
+    NRECT dirtyRect;
+    bool firstFolder = false;
+    bool firstClip = false;
+};
+
+// The scratch of every layer a document composes, by thread slot and layer (a layer keeps its address
+// across undo). A layer reaches its own through its document (CDidudLayer::FolderBuffer and the rest).
+// Each slot is touched only by the thread that owns it, as the layers' buffers were.
+class CLayerCompositeScratch {
+public:
+    // Slot t's scratch of the layer, made on first use; null for a slot outside 0 .. 11 or when it could
+    // not be made.
+    TLayerCompositeScratch* Of(const CDidudLayer* layer, int t);
+    // The same, null when it was never made.
+    const TLayerCompositeScratch* Find(const CDidudLayer* layer, int t) const;
+    // Drops slot t's scratch of layers the document no longer holds.
+    void Prune(const CDidudEngine& doc, int t);
+    // Bytes of the layer's buffers in every slot.
+    int64_t Bytes(const CDidudLayer* layer) const;
+
+private:
+    std::array<std::unordered_map<const CDidudLayer*, TLayerCompositeScratch>, kLayerThreadSlots> slots_;
+};
+
 class CDidudEngineRaster {
 public:
     explicit CDidudEngineRaster(CDidudEngine* engine) : engine_(engine) {}
+
+    CLayerCompositeScratch& Scratch() { return scratch_; }
 
     // Composes band k (canvas rows k * band height on) shifted right by s, with thread slot t: canvas
     // pixel (x, y) lands on band pixel (x + s, y - k * band height).
@@ -86,6 +121,7 @@ private:
                        TProgressCallback callback, TBltType op8, int reference);
 
     CDidudEngine* engine_;
+    CLayerCompositeScratch scratch_;
 };
 
 // The whole canvas into either or both outputs (a null one is skipped), composed in bands of 128 rows on

@@ -89,6 +89,8 @@ public:
     std::vector<TDidudGuide> guides;
     bool shiftDown = false;
     bool ctrlDown = false;
+    // The compositor's per-thread layer buffers (the document's raster); null for a core alone.
+    class CLayerCompositeScratch* compositeScratch = nullptr;
 
 private:
     uint64_t serial_;

@@ -18,7 +18,9 @@ CDidudEngine::CDidudEngine(CDidudAlign* a, CDidudSystem* s)
       animation(std::make_unique<CDidudEngineAnimation>(this)),
       merged(std::make_unique<CDidudEngineMerged>(this)),
       raster(std::make_unique<CDidudEngineRaster>(this)),
-      overlay(std::make_unique<CDidudEngineOverlay>(this)) {}
+      overlay(std::make_unique<CDidudEngineOverlay>(this)) {
+    compositeScratch = &raster->Scratch();
+}
 
 CDidudEngine::~CDidudEngine() {
     ClearCache();
@@ -26,6 +28,7 @@ CDidudEngine::~CDidudEngine() {
     lineRow.reset();
     animation.reset();
     merged.reset();
+    compositeScratch = nullptr;
     raster.reset();
     overlay.reset();
     snaps.clear();

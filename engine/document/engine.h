@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/document/core.h"
+#include "engine/services/view_services.h"
 #include "engine/layer/layer.h"
 #include "engine/selection/select.h"
 #include "engine/snap/align.h"
@@ -134,6 +135,13 @@ public:
     // the layer directly below its new place (root when none). Refused (false, nothing changed) when a folder
     // would enter itself or the result would break a folder's run. The moved layer becomes active.
     bool MoveLayer(int source, int target, int parentId);
+    // Moves the run of n layers from slot first so that it stands before the layer now at slot to (to =
+    // count: on top); the run's top layer becomes current. False, nothing changed, for a run that does not
+    // fit or a destination inside it.
+    bool MoveLayerRun(int to, int first, int n);
+    // A new empty layer on top of the stack, owned by this document and current (for readers building a
+    // stack); null when the stack is full.
+    CDidudLayer* AppendLayer();
 
     // ---- Restoring (engine/document/stack_restore.cpp) ----------------------------------------------------
     // Undo and file merges put layers back through these, so that a layer that stays in the document keeps
@@ -284,6 +292,13 @@ public:
     void GetOverlay3D(const NRECT& src, const NRECT& dst, CImage32& image) const;
     // Sizes the navigator preview and its reduced copy.
     void ResizePreview(int w, int h);
+    // The view services of the window that shows this document, which sets them (null: none again); until
+    // then the process-wide ones. Work done for this document marks only its own view.
+    void SetViews(ViewServices* views) { views_ = views; }
+    ViewServices& Views() const { return views_ != nullptr ? *views_ : CurrentViewServices(); }
+    // A caller's view when it names one, else the document's.
+    ViewServices& Views(ViewServices* given) const { return given != nullptr ? *given : Views(); }
+
     class CDidudEngineAnimation* Animation() const { return animation.get(); }
     class CDidudEngineMerged* Merged() const { return merged.get(); }
     class CDidudEngineRaster* Raster() const { return raster.get(); }
@@ -317,6 +332,8 @@ private:
     CDidudLayer* AddLayerOfType(int32_t type, int* index, bool inFolder, bool below);
     std::u16string NewLayerName(int32_t type, int id) const;
     void EraseLayerSlots(std::vector<int> slots);
+
+    ViewServices* views_ = nullptr;
 };
 
 }  // namespace vuvo

@@ -3,6 +3,7 @@
 // names no layer.
 #include <algorithm>
 
+#include "engine/composite/raster.h"
 #include "engine/document/engine.h"
 
 namespace vuvo {
@@ -238,6 +239,7 @@ CImage32* CDidudEngine::ClipBuffer(int index, NRECT** rect, int thread) const {
 }
 
 void CDidudEngine::InitFirstFolder(int thread) {
+    if (compositeScratch != nullptr) compositeScratch->Prune(*this, thread < 0 ? 0 : thread);
     for (int i = 0; i < layers.count; ++i) {
         layers.items[i]->SetFirstFolder(true, thread);
         layers.items[i]->SetFirstClip(true, thread);

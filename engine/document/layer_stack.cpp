@@ -19,6 +19,14 @@ CDidudLayer* CDidudEngine::InsertNewLayer(int slot) {
     return layer;
 }
 
+CDidudLayer* CDidudEngine::AppendLayer() {
+    CDidudLayer* layer = layers.add();
+    if (layer != nullptr) layer->engine = this;
+    return layer;
+}
+
+bool CDidudEngine::MoveLayerRun(int to, int first, int n) { return layers.inserts(to, first, n); }
+
 CDidudLayer* CDidudEngine::AddLayerOption(bool* hasParent, bool* insideFolder, bool emptyAsClosed, bool inFolder) {
     if (!inFolder) return nullptr;
     CDidudLayer* a = ActiveLayer();

@@ -231,6 +231,53 @@ bool LayerMove(CDidudLayer* layer, int dx, int dy) {
     return ok;
 }
 
+NRECT LayerPlacement(const CDidudLayer& layer) { return NRECT(layer.ofsx, layer.ofsy, layer.Width(), layer.Height()); }
+
+bool LayerPlace(CDidudLayer* layer, const NRECT& placement, int dx, int dy) {
+    if (!layer->TypeBitmap()) return true;
+    if (placement.w < 1 || placement.h < 1 || placement.w > kMoveMaxSide || placement.h > kMoveMaxSide) return false;
+    if (dx == 0 && dy == 0 && LayerPlacement(*layer) == placement) return true;
+    if (dx != 0 || dy != 0) {
+        // A move that LayerMove would refuse to fit (the content flung too far) loses the content as it
+        // does there.
+        bool fits = true;
+        WithBitmap(layer, [&](auto& image) {
+            const NRECT r = image.AllocatedRectDetail();
+            if (r.IsNull() || r.w <= 0 || r.h <= 0 || layer->engine == nullptr) return;
+            const TAxisFit fx = FitAxis(ContentPosition(r.x, dx, layer->ofsx), r.w, layer->engine->width);
+            const TAxisFit fy = FitAxis(ContentPosition(r.y, dy, layer->ofsy), r.h, layer->engine->height);
+            fits = fx.side <= kMoveMaxSide && fy.side <= kMoveMaxSide;
+        });
+        if (!fits) {
+            const bool ok = LayerMove(layer, dx, dy) && LayerPlace(layer, placement);
+            layer->OnUpdate();
+            return ok;
+        }
+    }
+    bool ok = true;
+    WithBitmap(layer, [&](auto& image) {
+        using T = std::remove_reference_t<decltype(image)>;
+        const NRECT r = image.AllocatedRectDetail();
+        const bool empty = r.IsNull() || r.w <= 0 || r.h <= 0;
+        T content;
+        auto orInto = Request<T>(kBltOr);
+        if (!empty && (!content.Resize(r.w, r.h) || !content.Blt(&orInto, 0, 0, &image, r.x, r.y, r.w, r.h))) {
+            ok = false;
+            return;
+        }
+        const int64_t x = int64_t{r.x} + layer->ofsx + dx - placement.x;
+        const int64_t y = int64_t{r.y} + layer->ofsy + dy - placement.y;
+        ok = SizeImages(layer, placement.w, placement.h);
+        if (!empty && x > -r.w && y > -r.h && x < placement.w && y < placement.h)
+            ok = image.Blt(&orInto, static_cast<int>(x), static_cast<int>(y), &content, 0, 0, r.w, r.h) && ok;
+        OptimizeAll(image);
+        layer->ofsx = placement.x;
+        layer->ofsy = placement.y;
+        layer->OnUpdate();
+    });
+    return ok;
+}
+
 void LayerAdjustSize(CDidudLayer* layer, int w, int h) {
     if (layer->Width() == w && layer->Height() == h && layer->ofsx == 0 && layer->ofsy == 0) return;
     LayerMove(layer, 0, 0);

@@ -36,6 +36,14 @@ bool LayerIsOffsetAligned(const CDidudLayer& layer);
 // at offset 0, without a refresh); a text layer moves its text; vector and folder layers stay. False when an
 // image could not be allocated: the layer is then damaged, so a caller that must not lose it moves a copy.
 bool LayerMove(CDidudLayer* layer, int dx, int dy);
+// Where the layer's image lies on the canvas: its offset and size.
+NRECT LayerPlacement(const CDidudLayer& layer);
+// Puts a bitmap layer's content, moved by (dx, dy), into an image of the placement's size at its offset,
+// every pixel landing where the move takes it on the canvas (content outside the placement is dropped);
+// other kinds stay. The same as LayerMove by (dx, dy) and then placing, in one pass. Undo uses it to give
+// a moved layer back the image it had. False for a placement of no size or an image that could not be
+// allocated: the layer is then damaged, so a caller that must not lose it places a copy.
+bool LayerPlace(CDidudLayer* layer, const NRECT& placement, int dx = 0, int dy = 0);
 // Re-fits the layer (LayerMove by 0, then a refresh) unless its image is exactly w x h at offset 0.
 void LayerAdjustSize(CDidudLayer* layer, int w, int h);
 // After the layer's image got a new size: the stored size (a folder's is the canvas), the watercolour and

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/composite/raster.h"
 #include "engine/document/core.h"
 #include "engine/material/material.h"
 #include "engine/settings/system.h"
@@ -114,29 +115,7 @@ void CDidudLayer::CopyVectors(const CDidudLayer* source, CDidudCore* owner) {
 void CDidudLayer::CopyProp(const CDidudLayer* source, CDidudCore* owner) {
     engine = owner;
     if (source == this) return;
-    mode = source->mode;
-    visible = source->visible;
-    alpha = source->alpha;
-    color = source->color;
-    draft = source->draft;
-    locked = source->locked;
-    clipping = source->clipping;
-    protectAlpha = source->protectAlpha;
-    ofsx = source->ofsx;
-    ofsy = source->ofsy;
-    movingX = source->movingX;
-    movingY = source->movingY;
-    masking = source->masking;
-    maskingType = source->maskingType;
-    effect = source->effect;
-    wcEdgePx = source->wcEdgePx;
-    wcEdgeAlpha = source->wcEdgeAlpha;
-    halftoneType = source->halftoneType;
-    halftoneLine = source->halftoneLine;
-    halftoneDensityType = source->halftoneDensityType;
-    halftoneDensityValue = source->halftoneDensityValue;
-    aa = source->aa;
-    name = source->name;
+    Prop() = source->Prop();
     type = source->type;
     id = source->id;
     group = source->group;
@@ -208,30 +187,8 @@ void CDidudLayer::CopyMaterials(const CDidudLayer* source) {
 void CDidudLayer::SwapContent(CDidudLayer& other) noexcept {
     if (&other == this) return;
     using std::swap;
+    swap(Prop(), other.Prop());
     swap(type, other.type);
-    swap(mode, other.mode);
-    swap(visible, other.visible);
-    swap(alpha, other.alpha);
-    swap(color, other.color);
-    swap(draft, other.draft);
-    swap(locked, other.locked);
-    swap(clipping, other.clipping);
-    swap(protectAlpha, other.protectAlpha);
-    swap(ofsx, other.ofsx);
-    swap(ofsy, other.ofsy);
-    swap(movingX, other.movingX);
-    swap(movingY, other.movingY);
-    swap(masking, other.masking);
-    swap(maskingType, other.maskingType);
-    swap(effect, other.effect);
-    swap(wcEdgePx, other.wcEdgePx);
-    swap(wcEdgeAlpha, other.wcEdgeAlpha);
-    swap(halftoneType, other.halftoneType);
-    swap(halftoneLine, other.halftoneLine);
-    swap(halftoneDensityType, other.halftoneDensityType);
-    swap(halftoneDensityValue, other.halftoneDensityValue);
-    swap(aa, other.aa);
-    swap(name, other.name);
     swap(id, other.id);
     swap(group, other.group);
     swap(parentId, other.parentId);
@@ -268,6 +225,14 @@ void CDidudLayer::SwapContent(CDidudLayer& other) noexcept {
     swap(objectScroll, other.objectScroll);
     swap(materials, other.materials);
     swap(wcEmpty, other.wcEmpty);
+}
+
+bool LayerPropRefreshNeeded(int32_t layerType, const TDidudLayerProp& from, const TDidudLayerProp& to) {
+    if (from.effect != to.effect || from.wcEdgePx != to.wcEdgePx || from.wcEdgeAlpha != to.wcEdgeAlpha) return true;
+    if (from.aa != to.aa) return true;
+    if (layerType != kLayer8) return false;
+    if (from.halftoneType != to.halftoneType || from.halftoneLine != to.halftoneLine) return true;
+    return to.halftoneType != kHalftoneNone && (from.ofsx != to.ofsx || from.ofsy != to.ofsy);
 }
 
 bool CDidudLayer::Movable() const {
@@ -380,8 +345,7 @@ int64_t CDidudLayer::Size() const {
     bytes += PlainImageBytes(vectorCache);
     if (type == kLayerVector)
         for (int i = 0; i < vectors.count; ++i) bytes += vectors.items[i]->object->Size();
-    for (const CImage32& b : folderBuffer) bytes += PlainImageBytes(b);
-    for (const CImage32& b : clipBuffer) bytes += PlainImageBytes(b);
+    if (engine != nullptr && engine->compositeScratch != nullptr) bytes += engine->compositeScratch->Bytes(this);
     bytes += (AllocatedTileCount(wcWork1) + AllocatedTileCount(wcWork2)) * kTileBytes8;
     bytes += (AllocatedTileCount(wcImage) + AllocatedLevelTileCount(wcMipmap)) * kTileBytes32;
     return bytes;
@@ -406,19 +370,47 @@ int64_t CDidudLayer::SizeView() const {
     return kb;
 }
 
+TLayerCompositeScratch* CDidudLayer::Scratch(int slot) {
+    if (slot < 0 || engine == nullptr || engine->compositeScratch == nullptr) return nullptr;
+    return engine->compositeScratch->Of(this, slot);
+}
+
+const TLayerCompositeScratch* CDidudLayer::FoundScratch(int slot) const {
+    if (engine == nullptr || engine->compositeScratch == nullptr) return nullptr;
+    return engine->compositeScratch->Find(this, slot);
+}
+
 CImage32* CDidudLayer::FolderBuffer(int t) {
-    const int s = BufferSlot(t);
-    return s < 0 ? nullptr : &folderBuffer[s];
+    TLayerCompositeScratch* s = Scratch(BufferSlot(t));
+    return s ? &s->folderBuffer : nullptr;
 }
 
 CImage32* CDidudLayer::ClipBuffer(int t) {
-    const int s = BufferSlot(t);
-    return s < 0 ? nullptr : &clipBuffer[s];
+    TLayerCompositeScratch* s = Scratch(BufferSlot(t));
+    return s ? &s->clipBuffer : nullptr;
 }
 
 NRECT* CDidudLayer::DirtyRect(int t) {
-    const int s = BufferSlot(t);
-    return s < 0 ? nullptr : &dirtyRect[s];
+    TLayerCompositeScratch* s = Scratch(BufferSlot(t));
+    return s ? &s->dirtyRect : nullptr;
+}
+
+void CDidudLayer::SetFirstFolder(bool v, int t) {
+    if (TLayerCompositeScratch* s = Scratch(FlagSlot(t))) s->firstFolder = v;
+}
+
+void CDidudLayer::SetFirstClip(bool v, int t) {
+    if (TLayerCompositeScratch* s = Scratch(FlagSlot(t))) s->firstClip = v;
+}
+
+bool CDidudLayer::FirstFolder(int t) const {
+    const TLayerCompositeScratch* s = FoundScratch(FlagSlot(t));
+    return s && s->firstFolder;
+}
+
+bool CDidudLayer::FirstClip(int t) const {
+    const TLayerCompositeScratch* s = FoundScratch(FlagSlot(t));
+    return s && s->firstClip;
 }
 
 void CDidudLayer::ResizeThumb() {

@@ -1,7 +1,7 @@
 // CDidudLayer: one entry of a document's layer stack: its kind, name, blend mode, opacity, flags, place in
 // the folder tree, offset on the canvas, the tiled images of its kind with their mipmap chains, its vector
-// objects or text, halftone screen, watercolour-edge settings, histograms, thumbnails and the per-thread
-// buffers of the compositor.
+// objects or text, halftone screen, watercolour-edge settings, histograms and thumbnails; its per-thread
+// compositor buffers are reached through it but held by its document's compositor.
 //
 // Which images a layer uses depends on its type: 1-bit image1 (+ mipmap1); 8-bit image8 (+ mipmap8) and,
 // with a screen, its dots in image1; 32-bit image32 (+ mipmap32) and, with an effect, the watercolour
@@ -22,6 +22,7 @@
 #include "core/image/image8.h"
 #include "core/dialog/progress.h"
 #include "core/geometry/rect.h"
+#include "engine/layer/layer_prop.h"
 #include "engine/layer/layer_types.h"
 #include "engine/services/vector_services.h"
 #include "tiles/container/class_array_sel.h"
@@ -76,7 +77,9 @@ bool TileImageHasContent(const TTile& image) {
     return false;
 }
 
-class CDidudLayer {
+// The editable properties (mode, opacity, flags, offsets, effect, screen, name, ...) are the fields of its
+// TDidudLayerProp base.
+class CDidudLayer : public TDidudLayerProp {
 public:
     CDidudLayer();
     ~CDidudLayer();
@@ -93,6 +96,8 @@ public:
     void SwapWidthHeight();
 
     // ---- Copies ------------------------------------------------------------------------------------------
+    TDidudLayerProp& Prop() { return *this; }
+    const TDidudLayerProp& Prop() const { return *this; }
     // Properties (not pixels, histograms, edit stamp or vector counter); vector objects and text are
     // copied deeply. engine becomes the layer's document.
     void CopyProp(const CDidudLayer* source, CDidudCore* engine);
@@ -102,7 +107,7 @@ public:
     void CopyMaterials(const CDidudLayer* source);
     // Exchanges everything the layer holds with other (properties, images, objects, text, materials and
     // derived images), without copying, so that a layer restored by undo keeps its address. Each keeps its
-    // document pointer and its per-thread compositing buffers.
+    // document pointer (and so its per-thread compositing buffers).
     void SwapContent(CDidudLayer& other) noexcept;
 
     // ---- Kind and mode -----------------------------------------------------------------------------------
@@ -163,15 +168,17 @@ public:
     int64_t SizeView() const;
 
     // ---- Per-thread compositing state (slot t of 0 .. 11) ------------------------------------------------
+    // Held by the document's compositor (CLayerCompositeScratch); a layer outside a document has none
+    // (null buffers, false flags).
     // A negative t is slot 0; t above 11 has none (null).
     CImage32* FolderBuffer(int t);
     CImage32* ClipBuffer(int t);
     NRECT* DirtyRect(int t);
     // A t outside 0 .. 11 is slot 0.
-    void SetFirstFolder(bool v, int t) { firstFolder[FlagSlot(t)] = v; }
-    void SetFirstClip(bool v, int t) { firstClip[FlagSlot(t)] = v; }
-    bool FirstFolder(int t) const { return firstFolder[FlagSlot(t)]; }
-    bool FirstClip(int t) const { return firstClip[FlagSlot(t)]; }
+    void SetFirstFolder(bool v, int t);
+    void SetFirstClip(bool v, int t);
+    bool FirstFolder(int t) const;
+    bool FirstClip(int t) const;
 
     // ---- Derived images ----------------------------------------------------------------------------------
     // Fits both thumbnails to the layer's aspect inside the configured thumbnail square.
@@ -225,35 +232,10 @@ public:
     // ---- Fields (document keys) --------------------------------------------------------------------------
     CDidudCore* engine = nullptr;
     int32_t type = kLayer32;
-    int32_t mode = kModeNormal;
-    bool visible = true;
-    uint8_t alpha = 255;
-    TBpp32 color = Bpp32(0xFF000000);
-    bool draft = false;
-    bool locked = false;
-    bool clipping = false;
-    bool protectAlpha = false;
-    int32_t ofsx = 0;
-    int32_t ofsy = 0;
-    double movingX = 0.0;
-    double movingY = 0.0;
-    bool masking = false;
-    int32_t maskingType = 0;
-    int32_t effect = 0;
-    int32_t wcEdgePx = 3;
-    int32_t wcEdgeAlpha = 255;
-    int32_t halftoneType = kHalftoneNone;
-    int32_t halftoneLine = 60;
-    int32_t halftoneDensityType = 0;
-    int32_t halftoneDensityValue = 10;
-    int32_t aa = kLayerAAPerObject;
-    std::u16string name;
     int32_t id = 0;
     int32_t group = -1;
     int32_t parentId = -1;
     bool folderOpen = true;
-    std::array<bool, kLayerThreadSlots> firstFolder{};
-    std::array<bool, kLayerThreadSlots> firstClip{};
     CImage32 thumb32;
     CImage8 thumb8;
     CImage32 navi;
@@ -282,9 +264,6 @@ public:
     CImageTile32 wcImage;
     CMipmapTile32 wcMipmap;
     CImage32 vectorCache;
-    std::array<CImage32, kLayerThreadSlots> folderBuffer;
-    std::array<CImage32, kLayerThreadSlots> clipBuffer;
-    std::array<NRECT, kLayerThreadSlots> dirtyRect;
     int32_t objectScroll = 0;
     // Pictures and panel frames pinned on the layer; null until the first one is added.
     std::unique_ptr<CDidudLayerOverlay> materials;
@@ -297,8 +276,12 @@ private:
     static int FlagSlot(int t) { return t >= 0 && t < kLayerThreadSlots ? t : 0; }
     // Slot of a buffer: negative is 0, above 11 none (-1).
     static int BufferSlot(int t) { return t < 0 ? 0 : (t < kLayerThreadSlots ? t : -1); }
+    struct TLayerCompositeScratch* Scratch(int slot);
+    const struct TLayerCompositeScratch* FoundScratch(int slot) const;
     void ResizeMipmaps();
     void CopyVectors(const CDidudLayer* source, CDidudCore* engine);
 };
+
+inline TDidudLayerProp TDidudLayerProp::Of(const CDidudLayer& layer) { return layer.Prop(); }
 
 }  // namespace vuvo

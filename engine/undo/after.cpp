@@ -9,8 +9,6 @@ namespace vuvo {
 
 namespace {
 
-ViewServices& View(ViewServices* view) { return view ? *view : CurrentViewServices(); }
-
 // The selection counts when some cell has a tile or a non-zero fill.
 const CDidudSelect* LiveSelection(const CDidudEngine& engine) {
     const CDidudSelect* sel = engine.ActiveSelect();
@@ -125,7 +123,7 @@ NRECT CDidudAfter::Fill1HT_(TBpp32 c, CImageTile8& coverage, int ruling, int dpi
 void CDidudAfter::LayerEdit(ViewServices* view, CDidudEngine& engine, CDidudLayer* layer, int x, int y, int w, int h) {
     layer->OnUpdate(x, y, w, h);
     engine.UpdateCopy(x, y, w, h);
-    View(view).AddDirty(x + layer->ofsx, y + layer->ofsy, w, h);
+    engine.Views(view).AddDirty(x + layer->ofsx, y + layer->ofsy, w, h);
     engine.Edit();
     layer->Edit();
 }
@@ -135,7 +133,7 @@ void CDidudAfter::LayerEdit(ViewServices* view, CDidudEngine& engine, CDidudLaye
     layer->ClearThumb();
     layer->OnUpdate();
     if (copy) engine.UpdateCopy();
-    View(view).AddDirty();
+    engine.Views(view).AddDirty();
     engine.Edit();
     layer->Edit();
 }
@@ -143,7 +141,7 @@ void CDidudAfter::LayerEdit(ViewServices* view, CDidudEngine& engine, CDidudLaye
 void CDidudAfter::LayerEditClear(ViewServices* view, CDidudEngine& engine, CDidudLayer* layer) {
     layer->OnUpdateClear();
     engine.UpdateCopy();
-    View(view).AddDirty();
+    engine.Views(view).AddDirty();
     engine.Edit();
     layer->Edit();
 }
@@ -151,7 +149,7 @@ void CDidudAfter::LayerEditClear(ViewServices* view, CDidudEngine& engine, CDidu
 void CDidudAfter::SelectEdit(ViewServices* view, CDidudEngine& engine, CDidudSelect* s, int x, int y, int w, int h) {
     s->OnUpdate(x, y, w, h);
     engine.UpdateCopySelect(x, y, w, h);
-    View(view).AddDirty();
+    engine.Views(view).AddDirty();
     s->Edit();
 }
 
@@ -159,21 +157,21 @@ void CDidudAfter::SelectEditNew(ViewServices* view, CDidudEngine& engine, CDidud
                                 int h) {
     s->OnUpdateNew(x, y, w, h);
     engine.UpdateCopySelect();
-    View(view).AddDirty();
+    engine.Views(view).AddDirty();
     s->Edit();
 }
 
 void CDidudAfter::SelectEditClear(ViewServices* view, CDidudEngine& engine, CDidudSelect* s) {
     s->OnUpdateClear();
     engine.UpdateCopySelect();
-    View(view).AddDirty();
+    engine.Views(view).AddDirty();
     s->Edit();
 }
 
 void CDidudAfter::SelectEditFill(ViewServices* view, CDidudEngine& engine, CDidudSelect* s) {
     s->OnUpdateFill();
     engine.UpdateCopySelect();
-    View(view).AddDirty();
+    engine.Views(view).AddDirty();
     s->Edit();
 }
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/blit/blt_info.h"
+#include "engine/geometry/layer_geometry.h"
 #include "engine/material/material.h"
 #include "engine/services/vector_services.h"
 #include "tiles/tile/tile_blit.h"
@@ -53,34 +54,6 @@ std::unique_ptr<TTiles> CopyRect(const TTiles& src, const NRECT& r, bool* ok) {
 
 }  // namespace
 
-TDidudLayerProp TDidudLayerProp::Of(const CDidudLayer& l) {
-    TDidudLayerProp p;
-    p.mode = l.mode;
-    p.visible = l.visible;
-    p.alpha = l.alpha;
-    p.color = l.color;
-    p.draft = l.draft;
-    p.locked = l.locked;
-    p.clipping = l.clipping;
-    p.protectAlpha = l.protectAlpha;
-    p.ofsx = l.ofsx;
-    p.ofsy = l.ofsy;
-    p.movingX = l.movingX;
-    p.movingY = l.movingY;
-    p.masking = l.masking;
-    p.maskingType = l.maskingType;
-    p.effect = l.effect;
-    p.wcEdgePx = l.wcEdgePx;
-    p.wcEdgeAlpha = l.wcEdgeAlpha;
-    p.halftoneType = l.halftoneType;
-    p.halftoneLine = l.halftoneLine;
-    p.halftoneDensityType = l.halftoneDensityType;
-    p.halftoneDensityValue = l.halftoneDensityValue;
-    p.aa = l.aa;
-    p.name = l.name;
-    return p;
-}
-
 CDidudUndo::CDidudUndo() {
     try {
         pool_ = std::make_shared<CPackPool>();
@@ -119,6 +92,7 @@ void CDidudUndo::InitUndoData(TUndoData* d) {
     Clear(d);
     d->incomplete = false;
     d->layerId = d->layerId2 = -1;
+    d->placements.clear();
 }
 
 void CDidudUndo::Clear() {
@@ -332,12 +306,17 @@ void CDidudUndo::PushUndoLayerMerge(const CDidudLayer* upper, int upperIndex, co
     AfterPushed();
 }
 
-void CDidudUndo::PushUndoLayerMove(int index, int dx, int dy, const std::string& label) {
+void CDidudUndo::PushUndoLayerMove(const CDidudLayer* layer, int index, int dx, int dy, const std::string& label) {
     TUndoData* d = BeforePushed(kUndoLayerMove, label);
     d->i0 = index;
     d->i1 = dx;
     d->i2 = dy;
+    if (layer != nullptr) d->placements.push_back(LayerPlacement(*layer));
     AfterPushed();
+}
+
+void CDidudUndo::PushUndoLayerMove(int index, int dx, int dy, const std::string& label) {
+    PushUndoLayerMove(document ? document->LayerAt(index) : nullptr, index, dx, dy, label);
 }
 
 void CDidudUndo::PushUndoLayerMovePartCopy(const CDidudLayer* layer, int index, const NRECT* r,
@@ -371,11 +350,19 @@ void CDidudUndo::PushUndoLayerMovePart(const CDidudLayer* layer, int index, cons
     }
 }
 
-void CDidudUndo::PushUndoLayerMoveMany(const std::vector<int>& layers, int dx, int dy, const std::string& label) {
+void CDidudUndo::PushUndoLayerMoveMany(const std::vector<int>& layers, int dx, int dy, const std::string& label,
+                                       const CDidudEngine* doc) {
+    if (doc == nullptr) doc = document;
     TUndoData* d = BeforePushed(kUndoLayerMoveMany, label);
     d->list.assign(layers.begin(), layers.end());
     d->i1 = dx;
     d->i2 = dy;
+    if (doc) {
+        for (int index : layers) {
+            const CDidudLayer* l = doc->LayerAt(index);
+            d->placements.push_back(l ? LayerPlacement(*l) : NRECT());
+        }
+    }
     AfterPushed();
 }
 

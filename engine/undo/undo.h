@@ -44,33 +44,6 @@ enum : TUndoType {
 using TUndoRotType = int32_t;
 enum : TUndoRotType { kUndoRotRight = 0, kUndoRotLeft = 1, kUndo180 = 2, kUndoMirror = 3, kUndoUpsideDown = 4 };
 
-// A layer's editable properties, name included.
-struct TDidudLayerProp {
-    int32_t mode = kModeNormal;
-    bool visible = true;
-    uint8_t alpha = 255;
-    TBpp32 color = Bpp32(0xFF000000);
-    bool draft = false;
-    bool locked = false;
-    bool clipping = false;
-    bool protectAlpha = false;
-    int32_t ofsx = 0, ofsy = 0;
-    double movingX = 0.0, movingY = 0.0;
-    bool masking = false;
-    int32_t maskingType = 0;
-    int32_t effect = 0;
-    int32_t wcEdgePx = 3;
-    int32_t wcEdgeAlpha = 255;
-    int32_t halftoneType = 0;
-    int32_t halftoneLine = 60;
-    int32_t halftoneDensityType = 0;
-    int32_t halftoneDensityValue = 10;
-    int32_t aa = 0;
-    std::u16string name;
-
-    static TDidudLayerProp Of(const CDidudLayer& layer);
-};
-
 struct TUndoData {
     TUndoType type = 0;
     std::string label;
@@ -98,6 +71,11 @@ struct TUndoData {
     TUndoRotType rotType = 0;
     // Set when packing ran out of memory: the step cannot be undone.
     bool incomplete = false;
+    // Moves (kinds 22 and 25): where the image of each moved layer lay (offset and size) when the record
+    // was made, one per layer in the order the record names them; empty when not known. A move re-fits
+    // the image around its content, so without them an undone move would leave older rectangle records
+    // of the layer off their place.
+    std::vector<NRECT> placements;
     // Ids of the layers i0 and i1 name when the step was recorded (-1 unknown); a step whose layer is gone
     // is refused.
     int32_t layerId = -1;
@@ -127,11 +105,17 @@ public:
     void PushUndoLayerProp(int index, const TDidudLayerProp& prop, const std::string& label);
     void PushUndoLayerMerge(const CDidudLayer* upper, int upperIndex, const CDidudLayer* lower, int lowerIndex,
                             bool flag, const std::string& label);
+    // The layer (when given) is where the move starts from: its image's place is kept with the step. The
+    // form without it takes the layer from the bound document.
+    void PushUndoLayerMove(const CDidudLayer* layer, int index, int dx, int dy, const std::string& label);
     void PushUndoLayerMove(int index, int dx, int dy, const std::string& label);
     void PushUndoLayerMovePart(const CDidudLayer* layer, int index, const CDidudSelect* sel, const NRECT* r,
                                const std::string& label);
     void PushUndoLayerMovePartCopy(const CDidudLayer* layer, int index, const NRECT* r, const std::string& label);
-    void PushUndoLayerMoveMany(const std::vector<int>& layers, int dx, int dy, const std::string& label);
+    // Pushed before the layers move: with a document (given, or else the bound one) the images' places are
+    // kept with the step.
+    void PushUndoLayerMoveMany(const std::vector<int>& layers, int dx, int dy, const std::string& label,
+                               const CDidudEngine* doc = nullptr);
     void PushUndoLayer2(const CDidudLayer* a, const CDidudLayer* b, int ia, int ib, const std::string& label);
     void PushUndoGroup(const CDidudEngine& doc, const std::string& label);
     void PushUndoVector(const CVectorObject* v, int layer, int object, const std::string& label);

@@ -41,7 +41,7 @@ struct TUndoApplied {
     int kind = -1;         // kind of the step fetched, -1 when none
 };
 
-// One step back (kUndoModeUndo) or forward (kUndoModeRedo). A null view is the installed view services.
+// One step back (kUndoModeUndo) or forward (kUndoModeRedo). A null view is the document's (CDidudEngine::Views).
 TUndoApplied UndoRedoApply(int mode, CDidudEngine& doc, CDidudUndo& undo, ViewServices* view = nullptr);
 
 // The main window's form: answers the update flags, *kind the step's kind (-1 when none was fetched).

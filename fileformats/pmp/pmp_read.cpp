@@ -415,9 +415,8 @@ bool SizedLater(int type) { return type == kLayer1 || type == kLayer8 || type ==
 // A layer with everything but its stored pixels, which *pixelsLater asks ReadLayerPixels for.
 bool BuildLayer(CDidudEngine* engine, const TLayerPlan& p, int slot, const CPackerIndex& blocks, const CFontList& fonts,
                 TProgressCallback callback, CTileBudget& budget, bool* pixelsLater, int* status, std::string* why) {
-    CDidudLayer* layer = engine->layers.add();
+    CDidudLayer* layer = engine->AppendLayer();
     if (!layer) return *status = kPmpNoMemory, *why = "out of memory", false;
-    layer->engine = engine;
     layer->type = p.type;
     if (!SizedLater(p.type)) layer->Initialize(engine->width, engine->height);
     layer->name = p.name;

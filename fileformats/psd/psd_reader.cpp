@@ -65,9 +65,8 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
     doc->checkerBG = true;
     int nextId = 1;
     auto append = [&](int parentId) -> CDidudLayer* {
-        CDidudLayer* l = doc->layers.add();
+        CDidudLayer* l = doc->AppendLayer();
         if (l == nullptr) return nullptr;
-        l->engine = doc;
         l->Initialize(f.width, f.height);
         l->id = nextId++;
         l->parentId = parentId;

@@ -75,16 +75,22 @@ void MoveObjects(CDidudLayer* layer, int dx, int dy, bool selectedOnly) {
     }
 }
 
-// Moves the layers that carry an offset of their own, each by its own step; answers their indexes.
-std::vector<int> MoveGroup(const COperationContext& context, CDidudEngine& doc) {
-    std::vector<int> moved;
+// The layers that carry an offset of their own (folders aside).
+std::vector<int> GroupToMove(const CDidudEngine& doc) {
+    std::vector<int> moving;
     for (int i = 0; i < doc.layers.count; ++i) {
+        const CDidudLayer* l = doc.LayerAt(i);
+        if (l == nullptr || l->TypeFolder()) continue;
+        if (MoveStep(LayerMovingX(*l)) != 0 || MoveStep(LayerMovingY(*l)) != 0) moving.push_back(i);
+    }
+    return moving;
+}
+
+// Moves the layers GroupToMove names, each by its own step.
+void MoveGroup(const COperationContext& context, CDidudEngine& doc, const std::vector<int>& moving) {
+    for (int i : moving) {
         CDidudLayer* l = doc.LayerAt(i);
-        if (l == nullptr) continue;
         const int ldx = MoveStep(LayerMovingX(*l)), ldy = MoveStep(LayerMovingY(*l));
-        if (ldx == 0 && ldy == 0) continue;
-        if (l->TypeFolder()) continue;
-        moved.push_back(i);
         if (l->TypeVector()) {
             MoveObjects(l, ldx, ldy, false);
             View(context).UpdateCanvas(i);
@@ -95,7 +101,6 @@ std::vector<int> MoveGroup(const COperationContext& context, CDidudEngine& doc) 
             CDidudAfter::LayerEdit(context.view, doc, l);
         }
     }
-    return moved;
 }
 
 template <class TTile>
@@ -134,12 +139,12 @@ int EventLayerMoveMove(const COperationContext& context, bool snap) {
     if (dx == 0 && dy == 0) return 0;
 
     if (layer->TypeFolder() || layer->group != -1) {
-        const std::vector<int> moved = MoveGroup(context, doc);
+        // Recorded before the layers move, so that the step keeps where their images lay.
+        const std::vector<int> moving = GroupToMove(doc);
+        if (!moving.empty()) t.undo->PushUndoLayerMoveMany(moving, dx, dy, "Move Layers", &doc);
+        MoveGroup(context, doc, moving);
         ClearMoving(doc);
-        if (!moved.empty()) {
-            CDidudAfter::LayerEdit(context.view, doc, layer);
-            t.undo->PushUndoLayerMoveMany(moved, dx, dy, "Move Layers");
-        }
+        if (!moving.empty()) CDidudAfter::LayerEdit(context.view, doc, layer);
         return kMoveFlags;
     }
 
@@ -164,11 +169,11 @@ int EventLayerMoveMove(const COperationContext& context, bool snap) {
     }
     if (layer->TypeBitmap()) {
         if (!layer->Movable()) return kMoveFlags;
-        t.undo->PushUndoLayerMove(t.layerIndex, dx, dy, "Move Layer");
+        t.undo->PushUndoLayerMove(layer, t.layerIndex, dx, dy, "Move Layer");
         LayerMove(layer, dx, dy);
         CDidudAfter::LayerEdit(context.view, doc, layer);
     } else if (layer->type == kLayerText) {
-        t.undo->PushUndoLayerMove(t.layerIndex, dx, dy, "Move Text");
+        t.undo->PushUndoLayerMove(layer, t.layerIndex, dx, dy, "Move Text");
         LayerMove(layer, dx, dy);
         CDidudAfter::LayerEdit(context.view, doc, layer);
     }

@@ -79,7 +79,7 @@ CDidudLayer* AddOfKind(CDidudEngine& doc, int kind, const char** label) {
 }
 
 // Moves the run of n layers from first so that it stands before the layer that was at to.
-void MoveRun(CDidudEngine& doc, int first, int n, int to) { doc.layers.inserts(to, first, n); }
+void MoveRun(CDidudEngine& doc, int first, int n, int to) { doc.MoveLayerRun(to, first, n); }
 
 }  // namespace
 
@@ -265,11 +265,11 @@ void EventLayerInsertUpper(const COperationContext& context) {
         }
     } else if (b->TypeFolder() && b->id == a->parentId) {
         a->parentId = b->parentId;
-        doc.layers.insert(m + 1, m);
+        doc.MoveLayerSlot(m + 1, m);
     } else if (b->TypeFolder()) {
         a->parentId = b->id;
     } else if (b->parentId == a->parentId) {
-        doc.layers.insert(m + 1, m);
+        doc.MoveLayerSlot(m + 1, m);
     } else {
         a->parentId = b->parentId;
     }
@@ -305,9 +305,9 @@ void EventLayerInsertLower(const COperationContext& context) {
         CDidudLayer* c = doc.LayerAt(m - 1);
         if (c->TypeFolder()) {
             a->parentId = c->id;
-            doc.layers.insert(m - 1, m);
+            doc.MoveLayerSlot(m - 1, m);
         } else if (c->parentId == a->parentId) {
-            doc.layers.insert(m - 1, m);
+            doc.MoveLayerSlot(m - 1, m);
         } else {
             a->parentId = c->parentId;
         }

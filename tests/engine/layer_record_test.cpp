@@ -94,19 +94,49 @@ TEST(LayerRecordTest, EffectAndHalftoneSetters) {
     EXPECT_EQ(layer.halftone.DitherPixel(0, 0, 128).c, 0);
 }
 
-TEST(LayerRecordTest, ThreadSlots) {
-    CDidudLayer layer;
+// The compositor's per-thread buffers and flags are the document's, reached through the layer; a layer
+// keeps them while it stays in the document (an undo restores it in place).
+TEST(LayerRecordTest, ThreadSlotsLiveWithTheDocumentsCompositor) {
+    CDidudLayer alone;
+    EXPECT_EQ(alone.FolderBuffer(0), nullptr) << "a layer outside a document has none";
+    alone.SetFirstFolder(true, 0);
+    EXPECT_FALSE(alone.FirstFolder(0));
+
+    CDidudAlign align;
+    CDidudSystem system;
+    CDidudEngine doc(&align, &system);
+    ASSERT_TRUE(doc.Initialize(64, 64, kLayer32));
+    CDidudLayer& layer = *doc.LayerAt(0);
     EXPECT_EQ(layer.FolderBuffer(12), nullptr);
     EXPECT_EQ(layer.ClipBuffer(12), nullptr);
     EXPECT_EQ(layer.DirtyRect(12), nullptr);
     EXPECT_EQ(layer.FolderBuffer(-3), layer.FolderBuffer(0));
-    EXPECT_EQ(layer.ClipBuffer(11), &layer.clipBuffer[11]);
+    ASSERT_NE(layer.ClipBuffer(11), nullptr);
+    EXPECT_NE(layer.ClipBuffer(11), layer.ClipBuffer(10));
+    EXPECT_NE(layer.ClipBuffer(3), layer.FolderBuffer(3));
     layer.SetFirstFolder(true, 12);
-    EXPECT_TRUE(layer.firstFolder[0]);
+    EXPECT_TRUE(layer.FirstFolder(0));
     EXPECT_TRUE(layer.FirstFolder(-1));
     layer.SetFirstClip(true, 5);
     EXPECT_TRUE(layer.FirstClip(5));
     EXPECT_FALSE(layer.FirstClip(4));
+
+    // Buffers count in the layer's memory.
+    CImage32* kept = layer.ClipBuffer(2);
+    const int64_t before = layer.Size();
+    ASSERT_TRUE(layer.FolderBuffer(2)->Resize(100, 50));
+    EXPECT_EQ(layer.Size(), before - 4 + 100 * 50 * 4) << "the 1 x 1 buffer grew";
+
+    // Layers deleted drop their buffers at the next rendering of that slot, and the layers kept keep theirs.
+    for (int k = 0; k < 6; ++k) {
+        int index = 0;
+        ASSERT_NE(doc.AddLayer32(&index, false), nullptr);
+        ASSERT_NE(doc.LayerAt(index)->FolderBuffer(2), nullptr);
+        doc.RemoveLayer(index);
+    }
+    doc.InitFirstFolder(2);
+    EXPECT_EQ(doc.LayerAt(0)->ClipBuffer(2), kept);
+    EXPECT_EQ(doc.LayerAt(0)->Size(), before - 4 + 100 * 50 * 4);
 }
 
 TEST(LayerRecordTest, MovableAndPixelExists) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -101,6 +102,13 @@ struct TState {
     friend void PrintTo(const TState& s, std::ostream* os) {
         *os << s.canvas << ", selection " << s.selectType << " hash " << Hash(s.mask);
         for (size_t i = 0; i < s.layers.size(); ++i) *os << "\n  [" << s.layers[i] << "] pixels " << Hash(s.pixels[i]);
+    }
+    // A redone selection step comes back as a shape (or none), whatever kind it was made as: the kinds
+    // with content read alike.
+    TState AsRedone() const {
+        TState s = *this;
+        if (s.selectType != kSelectNone) s.selectType = kSelectShape;
+        return s;
     }
     // The same compressed to a line per layer, for keeping one per step.
     std::string Digest() const {
@@ -212,7 +220,7 @@ TEST_F(UndoApplyTest, ARectangleStepTouchesOnlyItsWholeCells) {
     EXPECT_EQ(px.Tile(0, 0), nullptr) << "a uniform cell is no tile";
 }
 
-TEST_F(UndoApplyTest, SelectAllOnAnEmptySelectionUndoesToNoneAndRedoesToTheWholeCanvas) {
+TEST_F(UndoApplyTest, SelectAllOnAnEmptySelectionUndoesToNoneAndRedoesToTheWholeCanvasAsAShape) {
     CDidudSelect* sel = doc.ActiveSelect();
     const NRECT all(0, 0, sel->mask.width, sel->mask.height);
     undo.PushUndoSelectRect(sel->mask, &all, 0, sel->selectType, "Select (All)");
@@ -227,9 +235,11 @@ TEST_F(UndoApplyTest, SelectAllOnAnEmptySelectionUndoesToNoneAndRedoesToTheWhole
     EXPECT_FALSE(TileImageHasContent(sel->mask));
 
     ASSERT_TRUE(Redo().applied);
-    EXPECT_EQ(sel->selectType, kSelectAll) << "the kind the selection had, not a mere shape";
+    EXPECT_EQ(sel->selectType, kSelectShape) << "the redo's record is judged by the mask, not by the kind it had";
+    EXPECT_EQ(undo.RedoRecord(undo.Position() - 1).selectType, kSelectShape);
     EXPECT_EQ(sel->mask.PixelGet(299, 199).c, 255);
     EXPECT_EQ(sel->mask.PixelGet(0, 0).c, 255);
+    EXPECT_EQ(sel->mask.Tile(0, 0), nullptr) << "uniform cells come back uniform";
 }
 
 TEST_F(UndoApplyTest, CanvasRotationsUndoTheOppositeWayAndRedoTheSameWay) {
@@ -303,6 +313,168 @@ TEST_F(UndoApplyTest, LayerMovesBetweenFoldersComeBackWithTheirParents) {
     EXPECT_TRUE(doc.CheckLayerStack(false));
     ASSERT_TRUE(Redo().applied);
     EXPECT_EQ(TState::Of(doc), inside);
+}
+
+// Counts the redraw marks it is given.
+class CountingViews : public ViewServices {
+public:
+    void AddDirty() override { ++marks; }
+    void AddDirty(int, int, int, int) override { ++marks; }
+    void UpdateCanvas(int) override {}
+    int marks = 0;
+};
+
+// A step marks the view of its own document: the one its window set, else the process-wide one; a view
+// named by the caller wins.
+TEST_F(UndoApplyTest, StepsMarkTheViewOfTheirOwnDocument) {
+    CountingViews installed, mine, other, named;
+    ScopedViewServices scope(&installed);
+    CDidudEngine second{&align, &system};
+    ASSERT_TRUE(second.Initialize(100, 80, kLayer32));
+    second.SetViews(&other);
+    CDidudLayer* l = doc.LayerAt(0);
+    auto step = [&] {
+        const NRECT r(10, 10, 40, 40);
+        undo.PushUndoRect(l->image32, &r, 0, "Brush");
+        PaintLayer(l, r, 3);
+    };
+
+    step();
+    ASSERT_TRUE(Undo().applied);
+    EXPECT_GT(installed.marks, 0) << "no view of its own yet";
+    doc.SetViews(&mine);
+    installed.marks = 0;
+    ASSERT_TRUE(Redo().applied);
+    EXPECT_GT(mine.marks, 0);
+    ASSERT_TRUE(UndoRedoApply(kUndoModeUndo, doc, undo, &named).applied);
+    EXPECT_GT(named.marks, 0);
+    EXPECT_EQ(installed.marks, 0);
+    EXPECT_EQ(other.marks, 0) << "another document's view is never marked";
+    doc.SetViews(nullptr);
+}
+
+// Everything a layer derives from its pixels and properties: thumbnails, levels, watercolour image, dots.
+std::vector<uint32_t> DerivedImages(const CDidudLayer& l) {
+    std::vector<uint32_t> v;
+    for (int y = 0; y < l.thumb32.height; ++y)
+        for (int x = 0; x < l.thumb32.width; ++x) v.push_back(l.thumb32.PixelGet(x, y).c);
+    for (int y = 0; y < l.thumb8.height; ++y)
+        for (int x = 0; x < l.thumb8.width; ++x) v.push_back(l.thumb8.PixelGet(x, y).c);
+    auto tiles = [&v](const auto& img) {
+        for (int y = 0; y < img.height; y += 3)
+            for (int x = 0; x < img.width; x += 3) v.push_back(static_cast<uint32_t>(img.PixelGet(x, y).c));
+    };
+    tiles(l.wcImage);
+    if (l.type == kLayer8) tiles(l.image1);
+    if (l.type == kLayer32) tiles(*l.mipmap32.Level(1));
+    if (l.type == kLayer8) tiles(*l.mipmap8.Level(1));
+    if (l.type == kLayer1) tiles(*l.mipmap1.Level(1));
+    return v;
+}
+
+// A property step rebuilds the derived images only when the change needs them (watercolour edge, screen,
+// offset of a screened layer), and then exactly as a whole refresh does; a rename, an opacity or a
+// visibility leaves them untouched.
+TEST_F(UndoApplyTest, PropertyUndoRebuildsOnlyWhatTheChangeNeeds) {
+    struct TCase {
+        const char* what;
+        int32_t type;
+        bool screened;
+        void (*change)(CDidudLayer*);
+        bool rebuilds;
+    };
+    const TCase cases[] = {
+        {"name", kLayer32, false, [](CDidudLayer* l) { l->name += u"2"; }, false},
+        {"opacity", kLayer32, false, [](CDidudLayer* l) { l->alpha = 40; }, false},
+        {"visibility and mode", kLayer8, true, [](CDidudLayer* l) { l->visible = false; l->mode = kModeNormal + 1; }, false},
+        {"lock, draft and clipping", kLayer1, false,
+         [](CDidudLayer* l) { l->locked = l->draft = l->clipping = true; }, false},
+        {"offset of a plain layer", kLayer8, false, [](CDidudLayer* l) { l->ofsx = -128; }, false},
+        {"watercolour edge", kLayer32, false, [](CDidudLayer* l) { l->effect = 1; l->wcEdgePx = 6; }, true},
+        {"screen", kLayer8, false, [](CDidudLayer* l) { l->halftoneType = kHalftoneCircle; l->halftoneLine = 40; }, true},
+        {"offset of a screened layer", kLayer8, true, [](CDidudLayer* l) { l->ofsx = -37; }, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        undo.Clear();
+        ASSERT_TRUE(doc.Initialize(300, 200, c.type));
+        CDidudLayer* l = doc.LayerAt(0);
+        PaintLayer(l, NRECT(20, 30, 180, 120), 9);
+        if (c.screened) l->SetHalftone(kHalftoneCircle, 50, true);
+        l->OnUpdate();
+        undo.PushUndoLayerProp(0, TDidudLayerProp::Of(*l), "Layer (Property)");
+        c.change(l);
+        if (c.type == kLayer8) l->SetHalftone();
+        l->OnUpdate();
+        // Marks that a rebuild overwrites.
+        l->thumb32.Fill(Bpp32(0xFF123456));
+        l->thumb8.Fill(TBpp8{77});
+        const std::vector<uint32_t> marked = DerivedImages(*l);
+
+        ASSERT_TRUE(Undo().applied);
+        const std::vector<uint32_t> undone = DerivedImages(*l);
+        if (c.rebuilds) {
+            if (c.type == kLayer8) l->SetHalftone();
+            l->OnUpdate();
+            EXPECT_EQ(undone, DerivedImages(*l)) << "rebuilt as a whole refresh rebuilds";
+            EXPECT_NE(undone, marked);
+        } else {
+            EXPECT_EQ(undone, marked) << "nothing derived was rebuilt";
+        }
+    }
+}
+
+// A move re-fits the layer's image around its content. Undone and redone, it must give the layer back the
+// image it had, or an older rectangle record (image coordinates) lands off its place: a layer off the
+// 128 grid (a half turn of a canvas with a layer reaching past its edge) shows it.
+TEST_F(UndoApplyTest, UndoneMovesGiveBackTheImageOlderRectanglesWereRecordedIn) {
+    struct TCase {
+        const char* what;
+        bool many;
+        int dx, dy;
+    };
+    const TCase cases[] = {{"one layer", false, 23, -17}, {"a linked group", true, -41, 9}, {"by nothing", false, 0, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        undo.Clear();
+        ASSERT_TRUE(doc.Initialize(300, 200, kLayer32));
+        Add(kLayer8);
+        CDidudLayer* l = doc.LayerAt(0);
+        PaintLayer(l, NRECT(180, 40, 120, 90), 3);
+        PaintLayer(doc.LayerAt(1), NRECT(20, 30, 60, 50), 4);
+        ASSERT_TRUE(LayerMove(l, 50, 0));  // the content now reaches past the right edge
+        ASSERT_TRUE(LayerMove(doc.LayerAt(1), 0, 70));
+        ASSERT_TRUE(doc.Rotate(4, nullptr));
+        ASSERT_FALSE(LayerIsOffsetAligned(*doc.LayerAt(0)));
+        const TState start = TState::Of(doc);
+
+        const NRECT r(100, 20, 90, 60);
+        undo.PushUndoRect(l->image32, &r, 0, "Brush");
+        PaintLayer(l, r, 5);
+        const TState painted = TState::Of(doc);
+        if (c.many) {
+            undo.PushUndoLayerMoveMany({0, 1}, c.dx, c.dy, "Move Layers");
+            ASSERT_TRUE(LayerMove(doc.LayerAt(0), c.dx, c.dy));
+            ASSERT_TRUE(LayerMove(doc.LayerAt(1), c.dx, c.dy));
+        } else {
+            undo.PushUndoLayerMove(l, 0, c.dx, c.dy, "Move Layer");
+            ASSERT_TRUE(LayerMove(l, c.dx, c.dy));
+        }
+        const TState moved = TState::Of(doc);
+
+        ASSERT_TRUE(Undo().applied);
+        EXPECT_EQ(TState::Of(doc), painted);
+        ASSERT_TRUE(Undo().applied);
+        EXPECT_EQ(TState::Of(doc), start) << "the rectangle went back where it was painted";
+        ASSERT_TRUE(Redo().applied);
+        EXPECT_EQ(TState::Of(doc), painted);
+        ASSERT_TRUE(Redo().applied);
+        EXPECT_EQ(TState::Of(doc), moved);
+        // Undone again after the redo, the later-made image is put back too.
+        ASSERT_TRUE(Undo().applied);
+        ASSERT_TRUE(Undo().applied);
+        EXPECT_EQ(TState::Of(doc), start);
+    }
 }
 
 // Layer moves, canvas turns and the redo of a merge run the engine's own operations: made to fail at one
@@ -1139,11 +1311,41 @@ constexpr bool kSanitized = false;
 constexpr int kRandomSteps = kSanitized ? 20 : 60;
 constexpr uint32_t kSeeds = kSanitized ? 2 : 6;
 
-// PIMOLA_UNDO_SEEDS=n runs n seeds instead, for a long check after a change to the undo code.
-uint32_t RandomHistorySeeds() {
-    const char* env = std::getenv("PIMOLA_UNDO_SEEDS");
-    const long n = env ? std::strtol(env, nullptr, 10) : 0;
-    return n > 0 ? static_cast<uint32_t>(n) : kSeeds;
+// Longer runs come from the environment: PIMOLA_HISTORY_SEEDS=first:count (or just count, from seed 1)
+// and PIMOLA_HISTORY_STEPS=n. Anything unreadable keeps the default.
+struct THistoryRun {
+    uint32_t first = 1;
+    uint32_t count = kSeeds;
+    int steps = kRandomSteps;
+};
+
+THistoryRun HistoryRunFromEnvironment() {
+    THistoryRun run;
+    auto number = [](const char* text, char** end) {
+        errno = 0;
+        const long long n = std::strtoll(text, end, 10);
+        return errno == 0 && *end != text && n > 0 && n <= 1000000000 ? n : 0;
+    };
+    if (const char* seeds = std::getenv("PIMOLA_HISTORY_SEEDS")) {
+        char* end = nullptr;
+        const long long a = number(seeds, &end);
+        if (a > 0 && *end == '\0') {
+            run.count = static_cast<uint32_t>(a);
+        } else if (a > 0 && *end == ':') {
+            const char* rest = end + 1;
+            const long long b = number(rest, &end);
+            if (b > 0 && *end == '\0') {
+                run.first = static_cast<uint32_t>(a);
+                run.count = static_cast<uint32_t>(b);
+            }
+        }
+    }
+    if (const char* steps = std::getenv("PIMOLA_HISTORY_STEPS")) {
+        char* end = nullptr;
+        const long long n = number(steps, &end);
+        if (n > 0 && n <= 100000 && *end == '\0') run.steps = static_cast<int>(n);
+    }
+    return run;
 }
 
 // One undo or redo, first with allocations failing at a random point: a failed attempt must leave the
@@ -1173,8 +1375,8 @@ void StepWithFailures(CDidudEngine& doc, CDidudUndo& undo, int mode, std::mt1993
 
 TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
     int failed = 0;
-    const uint32_t seeds = RandomHistorySeeds();
-    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+    const THistoryRun run = HistoryRunFromEnvironment();
+    for (uint32_t seed = run.first; seed - run.first < run.count; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         undo.Clear();
         ASSERT_TRUE(doc.Initialize(260, 180, kLayer32));
@@ -1192,12 +1394,14 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
         RandomHistory history(doc, undo, seed);
         const TState start = TState::Of(doc);
         std::vector<std::string> digests{start.Digest()};  // digests[k]: before step k (after step k - 1)
+        std::vector<std::string> redone{start.AsRedone().Digest()};
         std::vector<std::string> labels;
-        for (int guard = 0; static_cast<int>(labels.size()) < kRandomSteps && guard < kRandomSteps * 20; ++guard) {
+        for (int guard = 0; static_cast<int>(labels.size()) < run.steps && guard < run.steps * 20; ++guard) {
             const int what = history.Pick(16);
             if (!history.Edit(what)) continue;
             labels.push_back(undo.NextUndo()->label + " (" + std::to_string(what) + ")");
             digests.push_back(TState::Of(doc).Digest());
+            redone.push_back(TState::Of(doc).AsRedone().Digest());
         }
         const int steps = static_cast<int>(labels.size());
         ASSERT_EQ(undo.Count(), steps);
@@ -1215,11 +1419,11 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
         for (int k = 0; k < steps; ++k) {
             StepWithFailures(doc, undo, kUndoModeRedo, history.rng, &failed);
             if (HasFatalFailure()) return;
-            ASSERT_EQ(TState::Of(doc).Digest(), digests[static_cast<size_t>(k) + 1])
+            ASSERT_EQ(TState::Of(doc).AsRedone().Digest(), redone[static_cast<size_t>(k) + 1])
                 << "redo of step " << k << " " << labels[static_cast<size_t>(k)];
         }
         EXPECT_FALSE(undo.CanRedo());
-        EXPECT_EQ(TState::Of(doc), end);
+        EXPECT_EQ(TState::Of(doc).AsRedone(), end.AsRedone());
         EXPECT_EQ(undo.ModifiedCount(), steps);
     }
     EXPECT_GT(failed, 0) << "no injected failure hit a step";

@@ -222,7 +222,7 @@ TEST_F(UndoHistoryTest, SelectionAndDocumentStepsRoundTrip) {
     EXPECT_EQ(doc.ActiveSelect()->selectType, kSelectNone);
     ASSERT_TRUE(undo.PopRedo(doc));
     EXPECT_EQ(doc.ActiveSelect()->mask.PixelGet(10, 10), Bpp8(255));
-    EXPECT_EQ(doc.ActiveSelect()->selectType, kSelectAll);
+    EXPECT_EQ(doc.ActiveSelect()->selectType, kSelectShape);
 }
 
 TEST_F(UndoHistoryTest, ClearEmptiesAndAdvancesTheSerial) {
