@@ -11,7 +11,8 @@
 // PSD save at most 2.5 s). Gates: every child's opened page composes to the page's checksum, and the PSD
 // it saves is byte for byte the one this process saves.
 //
-// Run: build/release/bench/bench_open_page (about a minute).
+// Run: build/release/bench/bench_open_page (about a minute). For a profile of one child:
+// bench_open_page --keep DIR, then bench_open_page --child first_save DIR/page.pmp DIR/out.psd.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -167,6 +169,14 @@ void Run(benchmark::State& state, const std::string& mode, const std::string& fi
 
 int main(int argc, char** argv) {
     if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) return vuvo::Child(argv[2], argv[3], argv[4]);
+    // --keep FOLDER: the page's ".pmp" and PSD copied there, for running a child by hand (under a profiler).
+    if (argc >= 3 && std::strcmp(argv[1], "--keep") == 0) {
+        if (!vuvo::Files().error.empty()) return 1;
+        for (const char* name : {"page.pmp", "page.psd"})
+            std::filesystem::copy_file(vuvo::BenchFolder() + name, std::string(argv[2]) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return 0;
+    }
     const int processes = vuvo::BenchSmoke() ? 1 : 3;
     struct TEntry {
         const char* name;
