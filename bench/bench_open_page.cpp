@@ -7,13 +7,15 @@
 //                        right after the open (VmHWM).
 //   first_save/psd       the child opens the ".pmp" (untimed) and saves it as a PackBits PSD once: seconds of
 //                        that first save of the process.
-// Counters: s_min / s_median / s_max and peak_MB_median (the targets: open peak at most 1536 MB, the first
+// Counters: s_min / s_median / s_max, cpu_s_median (processor time of the timed step over every thread,
+// steadier than the time on a busy machine) and peak_MB_median (the targets: open peak at most 1536 MB, the first
 // PSD save at most 2.5 s). Gates: every child's opened page composes to the page's checksum, and the PSD
 // it saves is byte for byte the one this process saves.
 //
 // Run: build/release/bench/bench_open_page (about a minute). For a profile of one child:
 // bench_open_page --keep DIR, then bench_open_page --child first_save DIR/page.pmp DIR/out.psd.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,28 +73,40 @@ bool OpenPageOpen(CDidudEngine* doc, const std::string& path) {
     return OpenPMPProject(doc, WidePath(path), nullptr, &info, nullptr);
 }
 
-// The child: prints "seconds peak_MB checksum" (the composite's checksum after an open, the saved file's
-// after a save) and answers the exit status.
+// Processor seconds of the whole process so far, every thread, user and system.
+double OpenPageCpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// The child: prints "seconds peak_MB checksum cpu_seconds" (the composite's checksum after an open, the
+// saved file's after a save; the processor time of the timed step) and answers the exit status.
 int Child(const std::string& mode, const std::string& path, const std::string& out) {
     InstallVectorObjectServices();
     CDidudAlign align;
     CDidudSystem system;
     auto doc = std::make_unique<CDidudEngine>(&align, &system);
     const bool save = mode == "first_save";
+    double cpu = OpenPageCpuSeconds();
     const auto t0 = Clock::now();
     if (!OpenPageOpen(doc.get(), path)) return 2;
     double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     const double peak = OpenPageStatusMB("VmHWM:");
+    cpu = OpenPageCpuSeconds() - cpu;
     uint64_t sum = 0;
     if (save) {
+        cpu = OpenPageCpuSeconds();
         const auto t1 = Clock::now();
         if (!OpenPageSavePsd(*doc, out)) return 3;
         seconds = std::chrono::duration<double>(Clock::now() - t1).count();
+        cpu = OpenPageCpuSeconds() - cpu;
         sum = OpenPageFileChecksum(out);
     } else {
         sum = CompositeChecksum(*doc);
     }
-    std::printf("%.6f %.3f %" PRIu64 "\n", seconds, peak, sum);
+    std::printf("%.6f %.3f %" PRIu64 " %.6f\n", seconds, peak, sum, cpu);
     return 0;
 }
 
@@ -133,16 +147,16 @@ void Run(benchmark::State& state, const std::string& mode, const std::string& fi
         state.SkipWithError(f.error.c_str());
         return;
     }
-    std::vector<double> times, peaks;
+    std::vector<double> times, peaks, cpus;
     for (auto _ : state) {
         std::string command = "'";
         for (const std::string& piece : {OpenPageSelf(), std::string("' --child "), mode, std::string(" '"),
                                          BenchFolder(), file, std::string("' '"), BenchFolder(), std::string("child.psd'")})
             command += piece;
         FILE* pipe = ::popen(command.c_str(), "r");
-        double seconds = 0, peak = 0;
+        double seconds = 0, peak = 0, cpu = 0;
         uint64_t sum = 0;
-        const bool read = pipe && std::fscanf(pipe, "%lf %lf %" SCNu64, &seconds, &peak, &sum) == 3;
+        const bool read = pipe && std::fscanf(pipe, "%lf %lf %" SCNu64 " %lf", &seconds, &peak, &sum, &cpu) == 4;
         const int status = pipe ? ::pclose(pipe) : -1;
         if (!read || status != 0) {
             state.SkipWithError("the child failed");
@@ -155,13 +169,16 @@ void Run(benchmark::State& state, const std::string& mode, const std::string& fi
         state.SetIterationTime(seconds);
         times.push_back(seconds);
         peaks.push_back(peak);
+        cpus.push_back(cpu);
     }
     std::sort(times.begin(), times.end());
     std::sort(peaks.begin(), peaks.end());
+    std::sort(cpus.begin(), cpus.end());
     state.counters["s_min"] = times.front();
     state.counters["s_median"] = times[times.size() / 2];
     state.counters["s_max"] = times.back();
     state.counters["peak_MB_median"] = peaks[peaks.size() / 2];
+    state.counters["cpu_s_median"] = cpus[cpus.size() / 2];
 }
 
 }  // namespace
