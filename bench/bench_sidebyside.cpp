@@ -187,12 +187,13 @@ bool RunBlends() {
     const size_t bytes = dst.size() * 4;
 
     // memcpy of the destination bytes, the yardstick of bench_blt.
+    const int rounds = BenchSmoke() ? 2 : 15;
     const TPair copyTime = Alternate({[&] { std::memcpy(copy.data(), dst.data(), bytes); }},
-                                     {[&] { std::memcpy(rows.data(), dst.data(), bytes); }});
+                                     {[&] { std::memcpy(rows.data(), dst.data(), bytes); }}, rounds);
     const double memcpyTime = std::min(copyTime.a, copyTime.b);
 
     std::printf("Row blits, %d x %d pixels per call; ratio = pixman time / our time (min of %d rounds)\n", kWidth,
-                kRows, 15);
+                kRows, rounds);
     std::printf("%-18s %10s %10s %10s %8s %8s %10s %10s\n", "blend", "pixman us", "ours us", "DA us", "ratio",
                 "DA ratio", "vs memcpy", "DA memcpy");
     bool ok = true;
@@ -220,7 +221,8 @@ bool RunBlends() {
                  },
                  [&] { std::memcpy(rows.data(), dst.data(), bytes); }},
                 {[&] { pixman_image_composite32(b.op, pSrc, nullptr, pDst, 0, 0, 0, 0, 0, 0, kWidth, kRows); },
-                 [&] { std::memcpy(rowsPre.data(), dstPre.data(), bytes); }});
+                 [&] { std::memcpy(rowsPre.data(), dstPre.data(), bytes); }},
+                rounds);
             ours[da] = t.a;
             theirs[da] = t.b;
         }
@@ -308,8 +310,10 @@ bool RunDiscs() {
                 ++i;
                 FillCircleAA32(&image, nullptr, 0, 0, c + dx, c + dy, r, &ci);
             }});
-            for (const int dabs : kSectionDabs)
-                sides.push_back({[&, dabs] {
+            // The smoke run leaves out the long sections of large dabs (seconds a call).
+            const int sections = BenchSmoke() && r >= 100 ? 2 : 3;
+            for (int q = 0; q < sections; ++q)
+                sides.push_back({[&, dabs = kSectionDabs[q]] {
                     mypaint_surface_begin_atomic(surface);
                     for (int k = 0; k < dabs; ++k) {
                         const double dx = (j & 3) * 0.25, dy = ((j >> 2) & 3) * 0.25 + 0.1;
@@ -324,6 +328,7 @@ bool RunDiscs() {
             for (const TSide& s : sides) s.run();
             std::vector<double> t = AlternateAll(sides, rounds);
             for (size_t k = 1; k < t.size(); ++k) t[k] /= kSectionDabs[k - 1];
+            t.resize(4, 0.0);
             std::printf("%-6s %6g %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f %8.2f\n", fade ? "fade" : "hard", r,
                         t[1] * 1e6, t[2] * 1e6, t[3] * 1e6, t[0] * 1e6, t[1] / t[0], t[2] / t[0], t[3] / t[0]);
             mypaint_surface_unref(surface);
@@ -348,7 +353,7 @@ bool RunDiscs() {
                 FillCircleAA32_MT(&image, nullptr, 0, 0, c + dx, c + dy, r, &ci, workers);
             };
             stamp(8);
-            const TPair t = InTurn({[&] { stamp(1); }, {}, true}, {[&] { stamp(8); }, {}, true}, 7);
+            const TPair t = InTurn({[&] { stamp(1); }, {}, true}, {[&] { stamp(8); }, {}, true}, BenchSmoke() ? 1 : 7);
             // The first stamp of a pen event finds the pool threads asleep when the events are far apart.
             double cold[2] = {};
             for (int round = 0; round < kColdRounds; ++round)
