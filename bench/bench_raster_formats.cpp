@@ -14,7 +14,8 @@
 // library decodes into a plain buffer (see LibOutput).
 //
 // Before timing, every entry checks its output: an encoded file must be byte-identical to the library's
-// (same settings, same pixels), a decoded image must hold the same pixels as the library's decoding.
+// (same settings, same pixels; a PNG, which ours deflates in bands on the workers, must decode to the
+// library's pixels), a decoded image must hold the same pixels as the library's decoding.
 // BMP has no library: only MB_s is reported.
 //
 // Run: build/release/bench/bench_raster_formats (about two minutes; filter with --benchmark_filter;
@@ -210,6 +211,9 @@ void LibPngWrite(const std::string& path, const Bytes& samples, int type, int de
     png_init_io(png, f);
     png_set_IHDR(png, info, kW, kH, depth, type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    // Our writer's filter and level (none, 6); it deflates on the workers, so the bytes differ.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < kH; ++y) png_write_row(png, samples.data() + size_t(y) * rowBytes);
     png_write_end(png, info);
@@ -286,7 +290,11 @@ void PngEncode(benchmark::State& state, Depth depth) {
     auto lib = [&] { LibPngWrite(Path("lib.png"), samples, type, bits, rowBytes); };
     ours();
     lib();
-    Require(state, ReadBenchFile(Path("ours.png")) == ReadBenchFile(Path("lib.png")), "PNG files differ");
+    const size_t decoded = size_t(kW) * kH * (depth == Depth::k32 ? 4 : 1);
+    LibOutput ourPixels, libPixels;
+    LibPngRead(Path("ours.png"), depth == Depth::k32, ourPixels.Fresh(decoded));
+    LibPngRead(Path("lib.png"), depth == Depth::k32, libPixels.Fresh(decoded));
+    Require(state, std::memcmp(ourPixels.data.get(), libPixels.data.get(), decoded) == 0, "PNG pixels differ");
     RunPair(state, double(rowBytes) * kH, ours, lib);
 }
 

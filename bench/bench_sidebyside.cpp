@@ -4,9 +4,11 @@
 //   straight-alpha rows through the row blit, pixman's premultiplied copy of the same pixels through
 //   pixman_image_composite32. Each of our codes (plain and DA) is paired with pixman's operator of the same
 //   blend; the DA codes are the fair match, since pixman composites onto the destination alpha too.
-// - Brush stamps against libmypaint's draw_dab on its fixed tiled surface (begin, dab, end: the dab is
-//   drawn in end_atomic), at hardness 0.9 against our hard disc and 0.5 against our faded disc, radius 2,
-//   10, 50, 100 and 400, opaque colour, at 16 sub-pixel centres in turn. libmypaint runs on one thread.
+// - Brush stamps against libmypaint's draw_dab on its fixed tiled surface (the dabs of a begin_atomic /
+//   end_atomic section are drawn in end_atomic), at hardness 0.9 against our hard disc and 0.5 against our
+//   faded disc, radius 2, 10, 50, 100 and 400, opaque colour, at 16 sub-pixel centres in turn. libmypaint
+//   runs on one thread, with 1, 16 and 256 dabs per section: a stroke draws many dabs per section, so the
+//   section's own cost (about a microsecond) is shared; 16 is the fair anchor, 1 the worst case for it.
 // - Our threaded disc at 8 workers against the same fill at 1 worker (radius 100 and 400), stamping without
 //   pauses, and once more each stamp after a pause of the pool ("cold"). Run it unpinned: under taskset all
 //   workers share the pinned processors.
@@ -39,6 +41,7 @@ extern "C" {
 #include <mypaint-surface.h>
 }
 
+#include "bench/bench_smoke.h"
 #include "core/blit/blt_row.h"
 #include "core/blit/blt_row_paths.h"
 #include "platform/threads.h"
@@ -99,6 +102,22 @@ TPair Alternate(const TSide& a, const TSide& b, int rounds = 15) {
         t.b = std::min(t.b, Batch(b, cb));
     }
     return t;
+}
+
+// Fastest per-call time of each side, all alternating in batches; a side whose call takes long runs fewer
+// rounds (at least 3), so that 256 libmypaint dabs of radius 400 a call keep the run short.
+std::vector<double> AlternateAll(const std::vector<TSide>& sides, int rounds) {
+    std::vector<int> calls, turns;
+    for (const TSide& side : sides) {
+        const double once = std::max(Batch(side, 1), 1e-8);
+        calls.push_back(std::clamp(static_cast<int>(2e-3 / once), 1, 100000));
+        turns.push_back(std::clamp(static_cast<int>(0.2 / (once * calls.back())), std::min(3, rounds), rounds));
+    }
+    std::vector<double> best(sides.size(), 1e9);
+    for (int r = 0; r < rounds; ++r)
+        for (size_t k = 0; k < sides.size(); ++k)
+            if (r < turns[k]) best[k] = std::min(best[k], Batch(sides[k], calls[k]));
+    return best;
 }
 
 // ---- Row blits against pixman ----
@@ -168,12 +187,13 @@ bool RunBlends() {
     const size_t bytes = dst.size() * 4;
 
     // memcpy of the destination bytes, the yardstick of bench_blt.
+    const int rounds = BenchSmoke() ? 2 : 15;
     const TPair copyTime = Alternate({[&] { std::memcpy(copy.data(), dst.data(), bytes); }},
-                                     {[&] { std::memcpy(rows.data(), dst.data(), bytes); }});
+                                     {[&] { std::memcpy(rows.data(), dst.data(), bytes); }}, rounds);
     const double memcpyTime = std::min(copyTime.a, copyTime.b);
 
     std::printf("Row blits, %d x %d pixels per call; ratio = pixman time / our time (min of %d rounds)\n", kWidth,
-                kRows, 15);
+                kRows, rounds);
     std::printf("%-18s %10s %10s %10s %8s %8s %10s %10s\n", "blend", "pixman us", "ours us", "DA us", "ratio",
                 "DA ratio", "vs memcpy", "DA memcpy");
     bool ok = true;
@@ -201,7 +221,8 @@ bool RunBlends() {
                  },
                  [&] { std::memcpy(rows.data(), dst.data(), bytes); }},
                 {[&] { pixman_image_composite32(b.op, pSrc, nullptr, pDst, 0, 0, 0, 0, 0, 0, kWidth, kRows); },
-                 [&] { std::memcpy(rowsPre.data(), dstPre.data(), bytes); }});
+                 [&] { std::memcpy(rowsPre.data(), dstPre.data(), bytes); }},
+                rounds);
             ours[da] = t.a;
             theirs[da] = t.b;
         }
@@ -257,9 +278,15 @@ bool CheckDisc(double r, bool fade) {
     return true;
 }
 
+// Dabs per begin_atomic / end_atomic section on libmypaint's side.
+constexpr int kSectionDabs[] = {1, 16, 256};
+
 bool RunDiscs() {
-    std::printf("Brush stamps, one thread; ratio = libmypaint time / our time (min of 15 rounds)\n");
-    std::printf("%-6s %6s %12s %12s %8s\n", "kind", "r", "mypaint us", "ours us", "ratio");
+    const int rounds = BenchSmoke() ? 2 : 15;
+    std::printf("Brush stamps, one thread; ratio = libmypaint time / our time per dab (min of %d rounds);\n"
+                "libmypaint with 1, 16 and 256 dabs per section (16 is the anchor)\n", rounds);
+    std::printf("%-6s %6s %10s %10s %10s %10s %8s %8s %8s\n", "kind", "r", "mp1 us", "mp16 us", "mp256 us",
+                "ours us", "ratio1", "ratio16", "ratio256");
     bool ok = true;
     for (bool fade : {false, true}) {
         for (double r : {2.0, 10.0, 50.0, 100.0, 400.0}) {
@@ -277,25 +304,33 @@ bool RunDiscs() {
             MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
             const float hardness = fade ? 0.5f : 0.9f;
             int i = 0, j = 0;
-            auto ours = [&] {
+            std::vector<TSide> sides;
+            sides.push_back({[&] {
                 const double dx = (i & 3) * 0.25, dy = ((i >> 2) & 3) * 0.25 + 0.1;
                 ++i;
                 FillCircleAA32(&image, nullptr, 0, 0, c + dx, c + dy, r, &ci);
-            };
-            auto theirs = [&] {
-                const double dx = (j & 3) * 0.25, dy = ((j >> 2) & 3) * 0.25 + 0.1;
-                ++j;
-                MyPaintRectangle roi;
-                mypaint_surface_begin_atomic(surface);
-                mypaint_surface_draw_dab(surface, static_cast<float>(c + dx), static_cast<float>(c + dy),
-                                         static_cast<float>(r), 200 / 255.0f, 60 / 255.0f, 30 / 255.0f, 1.0f,
-                                         hardness, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
-                mypaint_surface_end_atomic(surface, &roi);
-            };
-            ours();
-            theirs();
-            const TPair t = Alternate({ours}, {theirs});
-            std::printf("%-6s %6g %12.2f %12.2f %8.2f\n", fade ? "fade" : "hard", r, t.b * 1e6, t.a * 1e6, t.b / t.a);
+            }});
+            // The smoke run leaves out the long sections of large dabs (seconds a call).
+            const int sections = BenchSmoke() && r >= 100 ? 2 : 3;
+            for (int q = 0; q < sections; ++q)
+                sides.push_back({[&, dabs = kSectionDabs[q]] {
+                    mypaint_surface_begin_atomic(surface);
+                    for (int k = 0; k < dabs; ++k) {
+                        const double dx = (j & 3) * 0.25, dy = ((j >> 2) & 3) * 0.25 + 0.1;
+                        ++j;
+                        mypaint_surface_draw_dab(surface, static_cast<float>(c + dx), static_cast<float>(c + dy),
+                                                 static_cast<float>(r), 200 / 255.0f, 60 / 255.0f, 30 / 255.0f,
+                                                 1.0f, hardness, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+                    }
+                    MyPaintRectangle roi;
+                    mypaint_surface_end_atomic(surface, &roi);
+                }});
+            for (const TSide& s : sides) s.run();
+            std::vector<double> t = AlternateAll(sides, rounds);
+            for (size_t k = 1; k < t.size(); ++k) t[k] /= kSectionDabs[k - 1];
+            t.resize(4, 0.0);
+            std::printf("%-6s %6g %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f %8.2f\n", fade ? "fade" : "hard", r,
+                        t[1] * 1e6, t[2] * 1e6, t[3] * 1e6, t[0] * 1e6, t[1] / t[0], t[2] / t[0], t[3] / t[0]);
             mypaint_surface_unref(surface);
         }
     }
@@ -318,7 +353,7 @@ bool RunDiscs() {
                 FillCircleAA32_MT(&image, nullptr, 0, 0, c + dx, c + dy, r, &ci, workers);
             };
             stamp(8);
-            const TPair t = InTurn({[&] { stamp(1); }, {}, true}, {[&] { stamp(8); }, {}, true}, 7);
+            const TPair t = InTurn({[&] { stamp(1); }, {}, true}, {[&] { stamp(8); }, {}, true}, BenchSmoke() ? 1 : 7);
             // The first stamp of a pen event finds the pool threads asleep when the events are far apart.
             double cold[2] = {};
             for (int round = 0; round < kColdRounds; ++round)

@@ -1,5 +1,6 @@
-// libpng behind the PNG reader and writers. libpng reports errors by longjmp: every function that calls
-// setjmp keeps no object with a destructor in its own frame; the owners live in the caller's frame.
+// libpng behind the PNG reader; the writers encode through png_encode.h. libpng reports errors by longjmp:
+// every function that calls setjmp keeps no object with a destructor in its own frame; the owners live in
+// the caller's frame.
 #include "fileformats/png_codec.h"
 
 #include <png.h>
@@ -12,6 +13,7 @@
 #include "core/files/file_seek.h"
 #include "core/geometry/units.h"
 #include "core/pixel/pixel.h"
+#include "fileformats/png_encode.h"
 #include "fileformats/row_sink.h"
 #include "fileformats/save_file.h"
 
@@ -33,11 +35,6 @@ void OnRead(png_structp png, png_bytep data, size_t length) {
     if (length > 0x7FFFFFFF || !file->Read(data, static_cast<int>(length))) png_error(png, "The file is cut short.");
 }
 
-void OnWrite(png_structp png, png_bytep data, size_t length) {
-    auto* file = static_cast<CFileSeek*>(png_get_io_ptr(png));
-    if (length > 0x7FFFFFFF || !file->Write(data, static_cast<int>(length))) png_error(png, "The file cannot be written.");
-}
-void OnFlush(png_structp) {}
 
 // The owner of a read struct and its file.
 struct PngReader {
@@ -187,54 +184,30 @@ bool Decode(CPngDecoder& decoder, CRowSink<P>& sink, bool grey, std::string* err
 
 // ---- Writing ----
 
-struct PngWriter {
-    std::string error;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngWriter() {
-        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-    }
-};
-
-enum class PngKind { Rgba, Rgb, Grey, Bilevel };
-
-// Writes the header and every row; convert(y, out) gives a stored row.
-template <class Convert>
-bool WriteRows(PngWriter& w, CFileSeek* file, int width, int height, PngKind kind, png_bytep row,
-               TProgressCallback callback, Convert& convert) {
-    if (setjmp(png_jmpbuf(w.png))) return false;
-    png_set_write_fn(w.png, file, OnWrite, OnFlush);
-    const int type = kind == PngKind::Rgba  ? PNG_COLOR_TYPE_RGB_ALPHA
-                     : kind == PngKind::Rgb ? PNG_COLOR_TYPE_RGB
-                                            : PNG_COLOR_TYPE_GRAY;
-    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                 kind == PngKind::Bilevel ? 1 : 8, type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(w.png, w.info);
-    if (kind == PngKind::Rgba || kind == PngKind::Rgb) png_set_bgr(w.png);
-    for (int y = 0; y < height; ++y) {
-        png_write_row(w.png, convert(y, row));
-        CallbackStep(callback, y + 1, height);
-    }
-    png_write_end(w.png, w.info);
-    return true;
-}
-
-template <class P, class Convert>
-bool Save(const std::u16string& path, CRowSource<P>& source, PngKind kind, TProgressCallback callback,
-          Convert convert) {
-    const int width = source.Width(), height = source.Height();
+// Rows of an image converted by convert(source row, out) into the file's bytes: each range of rows reads
+// through a source of its own, since the encoder converts ranges on several threads.
+template <class Source, class Image, class Convert>
+bool SaveRows(const std::u16string& path, const Image& image, int colourType, int bitDepth,
+              TProgressCallback callback, Convert convert) {
+    Source probe(image);
+    const int width = probe.Width(), height = probe.Height();
     if (width < 1 || height < 1 || width > static_cast<int>(kMaxSide) || height > static_cast<int>(kMaxSide))
         return false;
-    const int bytesPerPixel = kind == PngKind::Rgba ? 4 : kind == PngKind::Rgb ? 3 : 1;
-    std::vector<png_byte> row(static_cast<size_t>(width) * bytesPerPixel + 8, 0);
+    TPngFormat format;
+    format.width = width;
+    format.height = height;
+    format.colourType = colourType;
+    format.bitDepth = bitDepth;
+    const size_t rowBytes = PngRowBytes(format);
     CSaveFile save(path);
     if (!save.OpenStream()) return false;
-    PngWriter w;
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w.error, OnError, OnWarning);
-    if (w.png) w.info = png_create_info_struct(w.png);
-    if (!w.info) return false;
-    const bool ok = WriteRows(w, &save.Stream(), width, height, kind, row.data(), callback, convert);
+    const bool ok = EncodePng(
+        save.Stream(), format,
+        [&](int y0, int y1, uint8_t* out) {
+            Source source(image);
+            for (int y = y0; y < y1; ++y) convert(source.Row(y), width, out + static_cast<size_t>(y - y0) * rowBytes);
+        },
+        callback);
     return save.Commit(ok);
 }
 
@@ -287,69 +260,69 @@ bool DecodePng32(CPngDecoder& decoder, CImage32& image, TProgressCallback callba
 
 namespace {
 
-bool Save32(const std::u16string& path, CRowSource<TBpp32>& source, TProgressCallback callback) {
-    return Save(path, source, PngKind::Rgba, callback, [&source](int y, png_bytep) {
-        return reinterpret_cast<png_bytep>(const_cast<TBpp32*>(source.Row(y)));
+template <class Source, class Image>
+bool Save32(const std::u16string& path, const Image& image, TProgressCallback callback) {
+    return SaveRows<Source>(path, image, 6, 8, callback, [](const TBpp32* s, int w, uint8_t* out) {
+        for (int x = 0; x < w; ++x, out += 4) {
+            const uint32_t c = s[x].c;
+            out[0] = static_cast<uint8_t>(c >> 16);
+            out[1] = static_cast<uint8_t>(c >> 8);
+            out[2] = static_cast<uint8_t>(c);
+            out[3] = static_cast<uint8_t>(c >> 24);
+        }
     });
 }
-bool Save24(const std::u16string& path, CRowSource<TBpp32>& source, TProgressCallback callback) {
-    const int w = source.Width();
-    return Save(path, source, PngKind::Rgb, callback, [&source, w](int y, png_bytep out) {
-        const TBpp32* s = source.Row(y);
-        for (int x = 0; x < w; ++x) OverWhite(s[x], out + 3 * x);
-        return out;
+template <class Source, class Image>
+bool Save24(const std::u16string& path, const Image& image, TProgressCallback callback) {
+    return SaveRows<Source>(path, image, 2, 8, callback, [](const TBpp32* s, int w, uint8_t* out) {
+        uint8_t bgr[3];
+        for (int x = 0; x < w; ++x, out += 3) {
+            OverWhite(s[x], bgr);
+            out[0] = bgr[2];
+            out[1] = bgr[1];
+            out[2] = bgr[0];
+        }
     });
 }
-bool Save8(const std::u16string& path, CRowSource<TBpp8>& source, TProgressCallback callback) {
-    const int w = source.Width();
-    return Save(path, source, PngKind::Grey, callback, [&source, w](int y, png_bytep out) {
-        const TBpp8* s = source.Row(y);
-        for (int x = 0; x < w; ++x) out[x] = static_cast<png_byte>(255 - s[x].c);
-        return out;
+template <class Source, class Image>
+bool Save8(const std::u16string& path, const Image& image, TProgressCallback callback) {
+    return SaveRows<Source>(path, image, 0, 8, callback, [](const TBpp8* s, int w, uint8_t* out) {
+        for (int x = 0; x < w; ++x) out[x] = static_cast<uint8_t>(255 - s[x].c);
     });
 }
-bool Save1(const std::u16string& path, CRowSource<TBpp1>& source, TProgressCallback callback) {
-    const int w = source.Width();
-    return Save(path, source, PngKind::Bilevel, callback, [&source, w](int y, png_bytep out) {
-        DibPutRow1(out, reinterpret_cast<const uint8_t*>(source.Row(y)), w);
-        if (const int rest = w % 8) out[w / 8] &= static_cast<png_byte>(0xFF00 >> rest);
-        return out;
+template <class Source, class Image>
+bool Save1(const std::u16string& path, const Image& image, TProgressCallback callback) {
+    return SaveRows<Source>(path, image, 0, 1, callback, [](const TBpp1* s, int w, uint8_t* out) {
+        DibPutRow1(out, reinterpret_cast<const uint8_t*>(s), w);
+        if (const int rest = w % 8) out[w / 8] &= static_cast<uint8_t>(0xFF00 >> rest);
     });
 }
 
 }  // namespace
 
 bool SavePng32(const std::u16string& path, const CImageTile32& image, TProgressCallback callback) {
-    CTile32Source source(image);
-    return Save32(path, source, callback);
+    return Save32<CTile32Source>(path, image, callback);
 }
 bool SavePng32(const std::u16string& path, const CImage32& image, TProgressCallback callback) {
-    CImage32Source source(image);
-    return Save32(path, source, callback);
+    return Save32<CImage32Source>(path, image, callback);
 }
 bool SavePng24(const std::u16string& path, const CImageTile32& image, TProgressCallback callback) {
-    CTile32Source source(image);
-    return Save24(path, source, callback);
+    return Save24<CTile32Source>(path, image, callback);
 }
 bool SavePng24(const std::u16string& path, const CImage32& image, TProgressCallback callback) {
-    CImage32Source source(image);
-    return Save24(path, source, callback);
+    return Save24<CImage32Source>(path, image, callback);
 }
 bool SavePng8(const std::u16string& path, const CImageTile8& image, TProgressCallback callback) {
-    CTile8Source source(image);
-    return Save8(path, source, callback);
+    return Save8<CTile8Source>(path, image, callback);
 }
 bool SavePng8(const std::u16string& path, const CImage8& image, TProgressCallback callback) {
-    CImage8Source source(image);
-    return Save8(path, source, callback);
+    return Save8<CImage8Source>(path, image, callback);
 }
 bool SavePng1(const std::u16string& path, const CImageTile1& image, TProgressCallback callback) {
-    CTile1Source source(image);
-    return Save1(path, source, callback);
+    return Save1<CTile1Source>(path, image, callback);
 }
 bool SavePng1(const std::u16string& path, const CImage1& image, TProgressCallback callback) {
-    CImage1Source source(image);
-    return Save1(path, source, callback);
+    return Save1<CImage1Source>(path, image, callback);
 }
 
 }  // namespace vuvo

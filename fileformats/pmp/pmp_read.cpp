@@ -20,6 +20,7 @@
 #include "engine/geometry/layer_geometry.h"
 #include "engine/material/material.h"
 #include "engine/update/layer_text.h"
+#include "fileformats/open_levels.h"
 #include "fileformats/pmp/packer_index.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "fileformats/pmp/pmp_header.h"
@@ -502,7 +503,8 @@ bool ReadLayerPixels(CDidudLayer* layer, const TLayerPlan& p, int slot, const CP
     }
 }
 
-// The derived images of a loaded layer: levels, screen, watercolour edge, thumbnail, histograms.
+// The derived images of a loaded layer: levels, screen, watercolour edge, thumbnail, histograms; the levels
+// are then left to be built when first shown.
 void FinishLayer(CDidudEngine* engine, CDidudLayer* layer) {
     if (layer->TypeBitmap() || layer->type == kLayerText)
         LayerAfterResize(layer, layer->Width(), layer->Height());
@@ -510,6 +512,7 @@ void FinishLayer(CDidudEngine* engine, CDidudLayer* layer) {
         LayerAfterResize(layer, engine->width, engine->height);
     layer->UpdateHistogram();
     layer->edited = false;
+    DeferOpenedLevels(layer);
 }
 
 bool CheckPair(const TDocPlan& d, const CPackerIndex& blocks, uint64_t blockLength, CPMIOpenInfo* info) {

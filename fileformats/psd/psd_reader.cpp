@@ -10,6 +10,7 @@
 #include "engine/convert/type_optimize.h"
 #include "engine/document/engine.h"
 #include "fileformats/image_auto.h"
+#include "fileformats/open_levels.h"
 #include "fileformats/psd/psd_format.h"
 #include "fileformats/psd/psd_layer_pixels.h"
 #include "fileformats/psd/psd_parse.h"
@@ -147,7 +148,8 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
     }
     doc->CheckLayerStack(true);
     // Each layer's refresh touches only that layer: one worker per layer (their own operations run inline).
-    // A layer that changed kind was refreshed by the change.
+    // A layer that changed kind was refreshed by the change. The levels are then left to be built when
+    // first shown.
     RunBands(doc->layers.count, [&](int i, int) {
         CDidudLayer* l = doc->LayerAt(i);
         const auto it = refresh.find(l);
@@ -159,6 +161,7 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
         } else if (how == TLayerRefresh::kPlain || !(reduce && l->TypeBitmap() && LayerTypeOptimize(l))) {
             l->OnUpdate();
         }
+        DeferOpenedLevels(l);
     });
     doc->SetActive(doc->layers.count - 1);
     return true;

@@ -62,8 +62,15 @@ private:
     void BuildRecords();
     void AddLayer(const CDidudLayer* layer);
     std::vector<uint8_t> RecordBytes(const TRecord& r, size_t* lengthOffset) const;
-    // The channel data of one record: for each channel the compression field and the data.
-    std::vector<std::vector<uint8_t>> PackChannels(const TSource& s) const;
+    // The channel data of a few records at once, packed in one operation of the pool into the writer's
+    // band buffers (slot k for sources[k]; kept from record to record, so that a page's fifty layers fault
+    // their memory in once, and the pool waits for its slowest band once for several records).
+    void PackChannels(const std::vector<const TSource*>& sources);
+    // Channel c of slot k of the last packing: its bytes in the file (the compression field, the row sizes
+    // and the data), and writing the row sizes or the data.
+    uint64_t PackedBytes(int k, int c) const;
+    bool PutRowSizes(int k, int c);
+    bool PutPacked(int k, int c);
     // Pixels seg .. seg + n - 1 of row `row` of the record's rectangle as channel planes (R, G, B, A or
     // grey, A). Answers true, with one pixel's values only, when the span lies in one absent cell (or a
     // uniform source) and so is one value per channel.
@@ -86,6 +93,13 @@ private:
     bool grey_ = false;
     int channels_ = 4;
     std::vector<TRecord> records_;
+    // Per slot of a packing, by band and channel: packed bytes, and the row sizes.
+    struct TPacked {
+        int bands = 0;  // 0: no pixels
+        std::vector<std::vector<uint8_t>> bytes;
+        std::vector<std::vector<uint32_t>> rowSizes;
+    };
+    std::vector<TPacked> packs_;
 };
 
 // Colour mode: grey when every layer is a folder or a 1- or 8-bit layer in opaque black or white, nothing
@@ -295,19 +309,25 @@ std::vector<uint8_t> CWriter::RecordBytes(const TRecord& r, size_t* lengthOffset
 }
 
 void CWriter::Convert(const TSource& s, const TBpp32* px, int n, std::vector<uint8_t>* planes) const {
+    // The planes' pointers held apart from their vectors, so that the stores cannot be taken to change them.
+    uint8_t* __restrict p0 = planes[0].data();
+    uint8_t* __restrict p1 = planes[1].data();
     if (grey_) {
         for (int i = 0; i < n; ++i) {
-            planes[0][i] = static_cast<uint8_t>(ARGB2Y(px[i]));
-            planes[1][i] = static_cast<uint8_t>(px[i].A());
+            p0[i] = static_cast<uint8_t>(ARGB2Y(px[i]));
+            p1[i] = static_cast<uint8_t>(px[i].A());
         }
         return;
     }
-    const int inv = s.invert ? 255 : 0;
+    uint8_t* __restrict p2 = planes[2].data();
+    uint8_t* __restrict p3 = planes[3].data();
+    const uint32_t inv = s.invert ? 0x00FFFFFFu : 0;
     for (int i = 0; i < n; ++i) {
-        planes[0][i] = static_cast<uint8_t>(px[i].R() ^ inv);
-        planes[1][i] = static_cast<uint8_t>(px[i].G() ^ inv);
-        planes[2][i] = static_cast<uint8_t>(px[i].B() ^ inv);
-        planes[3][i] = static_cast<uint8_t>(px[i].A());
+        const uint32_t c = px[i].c ^ inv;
+        p0[i] = static_cast<uint8_t>(c >> 16);
+        p1[i] = static_cast<uint8_t>(c >> 8);
+        p2[i] = static_cast<uint8_t>(c);
+        p3[i] = static_cast<uint8_t>(c >> 24);
     }
 }
 
@@ -357,25 +377,37 @@ bool CWriter::Rows(const TSource& s, int row, int seg, int n, std::vector<uint8_
 }
 
 // Packs every row of every channel in bands on the worker pool; each band's bytes land in its own buffer
-// and are joined in row order, so the output is the same for any number of workers.
-std::vector<std::vector<uint8_t>> CWriter::PackChannels(const TSource& s) const {
+// and are written in row order, so the output is the same for any number of workers.
+void CWriter::PackChannels(const std::vector<const TSource*>& sources) {
     const int nc = channels_;
-    std::vector<std::vector<uint8_t>> out(static_cast<size_t>(nc));
-    if (s.kind == TSource::kNone) {
-        for (auto& c : out) Put16(c, 0);
-        return out;
+    if (packs_.size() < sources.size()) packs_.resize(sources.size());
+    std::vector<int> first(sources.size() + 1, 0);  // the slots' first bands in the operation
+    for (size_t k = 0; k < sources.size(); ++k) {
+        const TSource& s = *sources[k];
+        TPacked& pack = packs_[k];
+        pack.bands = s.kind == TSource::kNone ? 0 : (s.rect.h + kBandRows - 1) / kBandRows;
+        if (pack.bytes.size() < static_cast<size_t>(pack.bands * nc)) {
+            pack.bytes.resize(static_cast<size_t>(pack.bands * nc));
+            pack.rowSizes.resize(static_cast<size_t>(pack.bands * nc));
+        }
+        first[k + 1] = first[k] + pack.bands;
     }
-    const int w = s.rect.w, h = s.rect.h;
-    const int bands = (h + kBandRows - 1) / kBandRows;
-    // per band and channel: packed bytes, and the row sizes
-    std::vector<std::vector<uint8_t>> data(static_cast<size_t>(bands * nc));
-    std::vector<std::vector<uint32_t>> sizes(static_cast<size_t>(bands * nc));
-    RunBands(bands, [&](int band, int) {
+    RunBands(first.back(), [&](int index, int) {
+        size_t slot = 0;
+        while (index >= first[slot + 1]) ++slot;
+        const int band = index - first[slot];
+        const TSource& s = *sources[slot];
+        TPacked& pack = packs_[slot];
+        const int w = s.rect.w, h = s.rect.h;
         std::vector<uint8_t> planes[4];
         for (auto& p : planes) p.resize(static_cast<size_t>(w));
         std::vector<TBpp32> px;
         std::vector<uint8_t> bytes;
         std::vector<uint8_t> packed(PackBitsBound(static_cast<size_t>(w)));
+        for (int c = 0; c < nc; ++c) {
+            pack.bytes[static_cast<size_t>(band * nc + c)].clear();
+            pack.rowSizes[static_cast<size_t>(band * nc + c)].clear();
+        }
         const int end = std::min(h, (band + 1) * kBandRows);
         // Rows are packed a cell (128 pixels) at a time, so that an absent cell costs one packet per
         // channel instead of a pass over its bytes. The rectangle starts at a cell edge of its image.
@@ -386,7 +418,7 @@ std::vector<std::vector<uint8_t>> CWriter::PackChannels(const TSource& s) const 
                 n = std::min(w - seg, 128 - ((x0 + seg) & 127));
                 const bool uniform = Rows(s, row, seg, n, planes, px, bytes);
                 for (int c = 0; c < nc; ++c) {
-                    auto& d = data[static_cast<size_t>(band * nc + c)];
+                    auto& d = pack.bytes[static_cast<size_t>(band * nc + c)];
                     const uint8_t* p = planes[c].data();
                     if (uniform && info_.compress) {
                         const uint8_t packet[3] = {static_cast<uint8_t>(n >= 2 ? 257 - n : 0), p[0]};
@@ -404,22 +436,34 @@ std::vector<std::vector<uint8_t>> CWriter::PackChannels(const TSource& s) const 
                 }
             }
             if (info_.compress)
-                for (int c = 0; c < nc; ++c) sizes[static_cast<size_t>(band * nc + c)].push_back(rowBytes[c]);
+                for (int c = 0; c < nc; ++c) pack.rowSizes[static_cast<size_t>(band * nc + c)].push_back(rowBytes[c]);
         }
     });
-    for (int c = 0; c < nc; ++c) {
-        auto& o = out[static_cast<size_t>(c)];
-        Put16(o, info_.compress ? 1 : 0);
-        if (info_.compress)
-            for (int b = 0; b < bands; ++b)
-                for (uint32_t n : sizes[static_cast<size_t>(b * nc + c)]) psb_ ? Put32(o, n) : Put16(o, n);
-        for (int b = 0; b < bands; ++b) {
-            auto& d = data[static_cast<size_t>(b * nc + c)];
-            o.insert(o.end(), d.begin(), d.end());
-            std::vector<uint8_t>().swap(d);
-        }
+}
+
+uint64_t CWriter::PackedBytes(int k, int c) const {
+    const TPacked& pack = packs_[static_cast<size_t>(k)];
+    uint64_t n = 2;
+    for (int b = 0; b < pack.bands; ++b) {
+        n += pack.bytes[static_cast<size_t>(b * channels_ + c)].size();
+        if (info_.compress) n += pack.rowSizes[static_cast<size_t>(b * channels_ + c)].size() * (psb_ ? 4 : 2);
     }
-    return out;
+    return n;
+}
+
+bool CWriter::PutRowSizes(int k, int c) {
+    if (!info_.compress) return ok_;
+    const TPacked& pack = packs_[static_cast<size_t>(k)];
+    std::vector<uint8_t> b;
+    for (int band = 0; band < pack.bands; ++band)
+        for (uint32_t n : pack.rowSizes[static_cast<size_t>(band * channels_ + c)]) psb_ ? Put32(b, n) : Put16(b, n);
+    return Put(b);
+}
+
+bool CWriter::PutPacked(int k, int c) {
+    const TPacked& pack = packs_[static_cast<size_t>(k)];
+    for (int band = 0; band < pack.bands; ++band) Put(pack.bytes[static_cast<size_t>(band * channels_ + c)]);
+    return ok_;
 }
 
 bool CWriter::PatchLength(uint64_t at, uint64_t value, bool wide) {
@@ -506,15 +550,30 @@ bool CWriter::Write(FILE* f, const CImage32* thumbnail, JpegEncoder encoder, TPr
         if (!Put(rec)) return false;
     }
     const int total = static_cast<int>(records_.size()) + 1;
-    for (size_t i = 0; i < records_.size() && ok_; ++i) {
-        TRecord& r = records_[i];
-        const auto channels = PackChannels(r.source);
-        for (size_t c = 0; c < channels.size(); ++c) {
-            Put(channels[c]);
-            PatchLength(r.lengthAt + c * (psb_ ? 10 : 6) + 2, channels[c].size(), psb_);
+    // Records packed a few at a time (the packed bytes of eight layers at most are held at once).
+    constexpr size_t kRecordsPerPacking = 8;
+    for (size_t g = 0; g < records_.size() && ok_; g += kRecordsPerPacking) {
+        const size_t count = std::min(kRecordsPerPacking, records_.size() - g);
+        std::vector<const TSource*> sources;
+        for (size_t k = 0; k < count; ++k) sources.push_back(&records_[g + k].source);
+        PackChannels(sources);
+        for (size_t k = 0; k < count && ok_; ++k) {
+            TRecord& r = records_[g + k];
+            const int slot = static_cast<int>(k);
+            const bool pixels = packs_[k].bands > 0;
+            for (int c = 0; c < channels_; ++c) {
+                std::vector<uint8_t> head;
+                Put16(head, pixels && info_.compress ? 1 : 0);
+                Put(head);
+                if (pixels) {
+                    PutRowSizes(slot, c);
+                    PutPacked(slot, c);
+                }
+                PatchLength(r.lengthAt + static_cast<uint64_t>(c) * (psb_ ? 10 : 6) + 2, PackedBytes(slot, c), psb_);
+            }
+            r.rendered.reset();
+            CallbackStep(callback, static_cast<int>(g + k), total);
         }
-        r.rendered.reset();
-        CallbackStep(callback, static_cast<int>(i), total);
     }
     if (!ok_) return false;
     const int lenBytes = psb_ ? 8 : 4;
@@ -542,21 +601,13 @@ bool CWriter::Write(FILE* f, const CImage32* thumbnail, JpegEncoder encoder, TPr
         s.kind = TSource::k32;
         s.image32 = &merged;
         s.rect = NRECT(0, 0, doc_.width, doc_.height);
-        const auto planes = PackChannels(s);
+        PackChannels({&s});
         const int colour = grey_ ? 1 : 3;
         b.clear();
         Put16(b, info_.compress ? 1 : 0);
-        const size_t table = static_cast<size_t>(doc_.height) * (psb_ ? 4 : 2);
-        if (info_.compress)
-            for (int c = 0; c < colour; ++c)
-                b.insert(b.end(), planes[static_cast<size_t>(c)].begin() + 2,
-                         planes[static_cast<size_t>(c)].begin() + 2 + static_cast<std::ptrdiff_t>(table));
         Put(b);
-        for (int c = 0; c < colour; ++c) {
-            const auto& p = planes[static_cast<size_t>(c)];
-            b.assign(p.begin() + 2 + static_cast<std::ptrdiff_t>(info_.compress ? table : 0), p.end());
-            Put(b);
-        }
+        for (int c = 0; c < colour; ++c) PutRowSizes(0, c);
+        for (int c = 0; c < colour; ++c) PutPacked(0, c);
     }
     CallbackStep(callback, total, total);
     return ok_;

@@ -46,7 +46,43 @@ void UpdateCells(TChain* chain, int x, int y, int w, int h) {
     }
 }
 
+template <class TChain>
+void OptimizeWhole(TChain& chain) {
+    chain.Optimize(0, 0, chain.base->width, chain.base->height);
+}
+
+void BuildDeferred32(CMipmapTile32::CMipmapChain& deferred) {
+    auto& chain = static_cast<CMipmapTile32&>(deferred);
+    chain.Resize();
+    for (int k = 1; k <= CMipmapTile32::kLevelCount; ++k)
+        chain.CreateMipmap(chain.Level(k), k == 1 ? chain.base : chain.Level(k - 1));
+    OptimizeWhole(chain);
+}
+
+void BuildDeferred8(CMipmapTile8::CMipmapChain& deferred) {
+    auto& chain = static_cast<CMipmapTile8&>(deferred);
+    UpdateMipmapFast(&chain);
+    OptimizeWhole(chain);
+}
+
+void BuildDeferred1(CMipmapTile2::CMipmapChain& deferred) {
+    auto& chain = static_cast<CMipmapTile2&>(deferred);
+    UpdateMipmapFast(&chain);
+    OptimizeWhole(chain);
+}
+
+template <class TChain>
+void Defer(TChain* chain, typename TChain::TBuild build) {
+    if (chain == nullptr || chain->base == nullptr) return;
+    chain->Clear();
+    chain->Defer(build);
+}
+
 }  // namespace
+
+void DeferMipmapBuild(CMipmapTile32* chain) { Defer(chain, &BuildDeferred32); }
+void DeferMipmapBuild(CMipmapTile8* chain) { Defer(chain, &BuildDeferred8); }
+void DeferMipmapBuild(CMipmapTile2* chain) { Defer(chain, &BuildDeferred1); }
 
 void UpdateMipmapFast(CMipmapTile8* chain) { BuildChain(chain, true); }
 

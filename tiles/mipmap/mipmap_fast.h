@@ -27,4 +27,12 @@ void UpdateMipmapFast(CMipmapTileLoop8* chain);
 void UpdateMipmapFast(CMipmapTile32* chain, int x, int y, int w, int h);
 void UpdateMipmapFast(CMipmapTile8* chain, int x, int y, int w, int h);
 
+// Empties the chain and leaves it to be built when a level is first read (CMipmapChain::Defer), as a
+// layer's whole refresh builds it: 32-bit levels each made whole from the one above, 8-bit and 1-bit ones
+// by UpdateMipmapFast, then every level optimised. For a document just opened, whose levels have served
+// its thumbnails and histograms. Nothing for a null chain or one without a base.
+void DeferMipmapBuild(CMipmapTile32* chain);
+void DeferMipmapBuild(CMipmapTile8* chain);
+void DeferMipmapBuild(CMipmapTile2* chain);
+
 }  // namespace vuvo

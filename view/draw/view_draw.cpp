@@ -316,6 +316,24 @@ void CDidudViewDraw::DrawCanvasMT(CImage32* canvas, const NRECT& rect, int level
     const int bh = (canvas->height + kViewBands - 1) / kViewBands;
     for (CImage32& band : bands) band.Resize(canvas->width, std::max(bh, 1));
     PrepareFloating(rect, level, scale);
+    // Levels a just-opened document left for their first showing: one layer per worker here, rather than
+    // each built by the first band that reads it while the other bands wait.
+    if (CDidudEngine* e = view->engine; e != nullptr && level > 0) {
+        auto deferred = [e](int i) {
+            const CDidudLayer* l = e->LayerAt(i);
+            return l->mipmap32.Deferred() || l->mipmap8.Deferred() || l->mipmap1.Deferred();
+        };
+        int count = 0;
+        for (int i = 0; i < e->layers.count; ++i) count += deferred(i);
+        if (count > 0)
+            RunBands(e->layers.count, [&](int i, int) {
+                if (!deferred(i)) return;
+                const CDidudLayer* l = e->LayerAt(i);
+                l->mipmap32.Level(1);
+                l->mipmap8.Level(1);
+                l->mipmap1.Level(1);
+            });
+    }
     RunBands(
         kViewBands,
         [&](int b, int worker) { DrawCanvas(&bands[b], rect, level, scale, fast, worker, -b * bh); }, kViewBands);
