@@ -171,7 +171,7 @@ TEST_F(DesktopTest, EntryStartsTheProgramWithOneFileInThreeLanguages) {
     const auto keys = DesktopEntryKeys();
     const std::map<std::string, std::string> exact = {
         {"Type", "Application"}, {"Name", "pimola+"}, {"Exec", "pimola %f"},
-        {"Icon", "pimola"},      {"Terminal", "false"}, {"StartupWMClass", "Pimola"},
+        {"Icon", "pimola"},      {"Terminal", "false"}, {"StartupWMClass", "pimola"},
     };
     for (const auto& [key, value] : exact) {
         ASSERT_TRUE(keys.count(key)) << key;
