@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QString>
 
@@ -265,10 +266,23 @@ TEST_F(DesktopTest, DatabaseGivesOurTypesToOurFilesByContentAndName) {
             EXPECT_EQ(type.find("pimola"), std::string::npos) << c.name << " took " << type;
         }
     }
-    // Our types say what they are in the three languages.
-    const QMimeType document = db.mimeTypeForName("application/x-pimola-document");
-    ASSERT_TRUE(document.isValid());
-    EXPECT_EQ(document.comment(), "pimola+ document");
+    // Each of our types says what it is in the three languages.
+    for (const char* name : {"application/x-pimola-document", "application/x-pimola-document-xml",
+                             "application/x-pimola-document-binary", "application/x-pimola-project",
+                             "application/x-pimola-vector-layer"}) {
+        const QMimeType type = db.mimeTypeForName(name);
+        ASSERT_TRUE(type.isValid()) << name;
+        QLocale::setDefault(QLocale(QLocale::English));
+        const std::string english = type.comment().toStdString();
+        EXPECT_EQ(english.rfind("pimola+ ", 0), 0u) << name;
+        for (const QLocale::Language language : {QLocale::Japanese, QLocale::Chinese}) {
+            QLocale::setDefault(QLocale(language, language == QLocale::Chinese ? QLocale::China : QLocale::Japan));
+            const std::string text = type.comment().toStdString();
+            EXPECT_NE(text, english) << name << " in " << QLocale::languageToString(language).toStdString();
+            EXPECT_EQ(text.rfind("pimola+ ", 0), 0u) << name;
+        }
+    }
+    QLocale::setDefault(QLocale(QLocale::English));
 }
 
 // Installed beside the system's types in one tree (an install into /usr): a description without its
@@ -375,11 +389,13 @@ TEST_F(DesktopTest, StartFromTheEntryHandsItsFileToTheRunningInstanceUnchanged) 
         {"日本語 ü.png", true},
         {"line\nbreak.pmi", true},
         {"'quoted' $HOME ;.pmp", true},
-        {std::string(300, 'a') + ".pmp", false},
+        {std::string(150, 'a') + "/" + std::string(150, 'b') + ".pmp", false},
     };
     for (const Case& c : cases) {
         const fs::path file = dir_ / c.name;
+        fs::create_directories(file.parent_path());
         DesktopWriteFile(file, "x");
+        ASSERT_TRUE(fs::exists(file)) << c.name;
         EXPECT_EQ(DesktopRunExecLine(file.string()), 0) << c.name;
         const std::vector<HandOver> got = running.Poll();
         ASSERT_EQ(got.size(), 1u) << c.name;
