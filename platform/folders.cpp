@@ -40,6 +40,17 @@ std::string ConfigFolder() {
     return WithSlash(home) + ".config/pimola++/";
 }
 
+std::string DataFolder() {
+    if (const char* dir = NonEmptyEnv("PIMOLA_DATA_DIR")) return WithSlash(dir);
+    std::string exe(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());
+    if (n <= 0 || static_cast<size_t>(n) >= exe.size()) return {};
+    exe.resize(static_cast<size_t>(n));
+    const std::string folder = exe.substr(0, exe.rfind('/') + 1);
+    if (IsFolder(folder + "data")) return folder + "data/";
+    return folder + "../share/pimola/";
+}
+
 std::string TempFolder() {
     if (const char* t = NonEmptyEnv("TMPDIR"); t && t[0] == '/') return WithSlash(t);
     return "/tmp/";

@@ -1,6 +1,8 @@
 #include "toolkit/application.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QPointer>
 
 #include <QKeyEvent>
@@ -9,6 +11,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "platform/folders.h"
 #include "toolkit/action.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
@@ -21,6 +24,17 @@ namespace vuvo {
 TApplication* Application = nullptr;
 
 namespace {
+
+// The program's drawing on every window, one picture per size from the data folder's "icons".
+void ApplicationSetWindowIcon() {
+    const QString folder = QString::fromStdString(DataFolder()) + "icons/";
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString path = folder + QString("pimola-%1.png").arg(size);
+        if (QFileInfo::exists(path)) icon.addFile(path, QSize(size, size));
+    }
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
 
 TForm* FormOfReceiver(QObject* receiver) {
     for (TControl* c = ControlOfWidget(receiver); c; c = c->Parent()) {
@@ -203,7 +217,10 @@ struct ApplicationImpl {
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), impl_(std::make_unique<ApplicationImpl>()) {
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    if (!QCoreApplication::instance()) impl_->app = std::make_unique<ToolkitQApplication>(argc, argv);
+    if (!QCoreApplication::instance()) {
+        impl_->app = std::make_unique<ToolkitQApplication>(argc, argv);
+        ApplicationSetWindowIcon();
+    }
     // The main form's close ends the program, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;

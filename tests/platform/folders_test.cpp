@@ -49,6 +49,21 @@ TEST(Folders, ConfigFolderLookupOrder) {
     EXPECT_EQ(ConfigFolder(), "/home/someone/.config/pimola++/");
 }
 
+// The variable, else data/ beside the executable (a build tree), else ../share/pimola/ from its folder.
+TEST(Folders, DataFolderLookupOrder) {
+    {
+        ScopedEnv d("PIMOLA_DATA_DIR", "/opt/pimola-data");
+        EXPECT_EQ(DataFolder(), "/opt/pimola-data/");
+    }
+    ScopedEnv d("PIMOLA_DATA_DIR", "");
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
+    ASSERT_FALSE(std::filesystem::exists(exe + "data"));
+    EXPECT_EQ(DataFolder(), exe + "../share/pimola/");
+    ASSERT_TRUE(std::filesystem::create_directory(exe + "data"));
+    EXPECT_EQ(DataFolder(), exe + "data/");
+    std::filesystem::remove(exe + "data");
+}
+
 TEST(Folders, TempFolderAndFolderTree) {
     {
         ScopedEnv t("TMPDIR", "relative");

@@ -1,6 +1,5 @@
 #include "toolkit/qt/qt_bitmap_services.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -8,23 +7,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/folders.h"
 #include "toolkit/qt/control_impl.h"
 
 namespace vuvo {
 
 namespace {
 
-QString DataFolder() {
-    const QString env = qEnvironmentVariable("PIMOLA_DATA_DIR");
-    if (!env.isEmpty()) return env;
-    const QString exe = QCoreApplication::applicationDirPath();
-    if (QFileInfo(exe + "/data").isDir()) return exe + "/data";
-    return exe + "/../share/pimola";
-}
-
 QImage LoadPicture(uint16_t id) {
     const QString name = QString::number(id);
-    for (const QString& folder : {QString(":/bitmaps"), DataFolder() + "/bitmaps"}) {
+    for (const QString& folder : {QString(":/bitmaps"), QString::fromStdString(DataFolder()) + "bitmaps"}) {
         for (const char* ext : {".png", ".bmp"}) {
             const QString path = folder + "/" + name + ext;
             if (!QFileInfo::exists(path)) continue;

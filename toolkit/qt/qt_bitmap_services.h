@@ -2,9 +2,8 @@
 //
 // Bitmap resources: the program is one module, so the module handle is not looked at. Resource `id` is
 // the picture ":/bitmaps/<id>.png" (or .bmp) compiled into the program as a Qt resource, else the file
-// "bitmaps/<id>.png" (or .bmp) of the data folder: $PIMOLA_DATA_DIR when set, else data/ beside the
-// executable, else ../share/pimola/ from it. It is scaled to the size asked for (nearest pixel, as a
-// bitmap loaded at a given size is).
+// "bitmaps/<id>.png" (or .bmp) of the data folder (DataFolder(), platform/folders.h). It is scaled to the
+// size asked for (nearest pixel, as a bitmap loaded at a given size is).
 //
 // Capture: a form's or paint box's canvas gives the pixels its surface holds (what was presented on it,
 // read without painting, so a paint handler may capture its own control); any other control's canvas
