@@ -49,8 +49,9 @@ const std::filesystem::path& PatternFolder() {
             CImage32 source(16 + i % 48, 16 + (i * 7) % 48);
             for (int y = 0; y < source.height; ++y)
                 for (int x = 0; x < source.width; ++x)
-                    source.PixelSet(x, y, Bpp32((((x ^ y) & 4) != 0 ? 0xFF000000u : 0x40000000u) |
-                                                static_cast<uint32_t>((i * 2654435761u) & 0xFFFFFFu)));
+                    source.PixelSet(x, y,
+                                    Bpp32((((x ^ y) & 4) != 0 ? 0xFF000000u : 0x40000000u) |
+                                          static_cast<uint32_t>((i * 2654435761u) & 0xFFFFFFu)));
             CImage32 thumb(50, 50);
             thumb.Fill(TBpp32{0});
             thumb.Blt(25 - source.width / 2, 25 - source.height / 2, &source);

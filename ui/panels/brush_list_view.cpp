@@ -260,7 +260,8 @@ void CDidudBrushListView::UpdateViewList(HWND window, bool disabled) {
             const int x = ShownGroup(b) >= 0 ? h : 0, ry = r * h - s;
             DrawRow(x, ry, b, true, false);
             PanelFrame(&view, x, ry, x + std::max(W - 1, 1), ry + std::max(h - 1, 1), Bpp32(0xFF0000FFu), 255);
-            PanelFrame(&view, x + 1, ry + 1, x + 1 + std::max(W - 3, 1), ry + 1 + std::max(h - 3, 1), Bpp32(0xFF0000FFu), 255);
+            PanelFrame(&view, x + 1, ry + 1, x + 1 + std::max(W - 3, 1), ry + 1 + std::max(h - 3, 1),
+                       Bpp32(0xFF0000FFu), 255);
         }
     }
     if (disabled) view.Fill(kBrushListWhite, 192);

@@ -8,6 +8,7 @@
 #include "core/pixel/ui_colors.h"
 #include "core/text/string_helpers.h"
 #include "engine/document/engine.h"
+#include "engine/settings/system.h"
 #include "engine/text/engine_strings.h"
 #include "engine/undo/undo.h"
 #include "tiles/disc/circle_fill_plain.h"
@@ -128,7 +129,8 @@ void CDidudViewObject::OnResize(HWND window, CDidudView* cview, int w, int h) {
     if (scrollBar != nullptr) {
         FitScrollBar(scrollBar, list != nullptr ? list->count : 0, kObjectRowH, h);
         const CDidudEngine* doc = ObjectDoc(cview);
-        if (doc != nullptr && doc->ActiveLayer() != nullptr) ForceSetScrollBar(scrollBar, doc->ActiveLayer()->objectScroll);
+        if (doc != nullptr && doc->ActiveLayer() != nullptr)
+            ForceSetScrollBar(scrollBar, doc->ActiveLayer()->objectScroll);
     }
     UpdateView(window, cview);
 }
@@ -141,6 +143,9 @@ void CDidudViewObject::UpdateView(HWND window, CDidudView* cview) {
             UpdateViewVector(cview, list);
             mode = 1;
         } else {
+            CDidudEngine& doc = *cview->engine;
+            if (doc.ActiveLayer() != nullptr)
+                UpdateViewBitmap(doc.ActiveLayer(), doc.system != nullptr ? &doc.system->dither : nullptr);
             mode = 0;
         }
     }
@@ -172,8 +177,8 @@ std::u16string CDidudViewObject::KindText(const CVectorEntry& entry) {
     }
 }
 
-void CDidudViewObject::DrawRow(const CVectorEntry& entry, int k, int current, bool selected,
-                               bool hovered, int e, CImage32* row) const {
+void CDidudViewObject::DrawRow(const CVectorEntry& entry, int k, int current, bool selected, bool hovered, int e,
+                               CImage32* row) const {
     const int W = row->width;
     const CDidudVector* v = ObjectOf(entry);
     row->Fill(kObjectWhite);
@@ -192,7 +197,8 @@ void CDidudViewObject::DrawRow(const CVectorEntry& entry, int k, int current, bo
         dot.opacity = 96;
         FillCircleAA(row, 10, 20, 2.5, &dot);
     }
-    if ((e == 1 && hovered) || (e == 2 && !hovered)) row->Fill(0, 0, kObjectVisibleW, kObjectRowH, Bpp32(0xFFFF0000u), 12);
+    if ((e == 1 && hovered) || (e == 2 && !hovered))
+        row->Fill(0, 0, kObjectVisibleW, kObjectRowH, Bpp32(0xFFFF0000u), 12);
 
     if (v != nullptr) {
         const bool deep = v->ThumbBpp() == 32;
@@ -344,6 +350,11 @@ int CDidudViewObject::OnMouseMove(HWND window, CDidudView* cview, int x, int y) 
             doc.Edit();
             flags = kObjectFlagDocument | kObjectFlagNaviResize;
         }
+    } else if (const CDidudLayer* layer = cview->engine->ActiveLayer()) {
+        const int row = InfoRowAt(layer->type, x, y, view.width);
+        if (layer->type == kLayer32) hoverRow32 = row;
+        if (layer->type == kLayer8) hoverRow8 = row;
+        if (layer->type == kLayer1) hoverRow1 = row;
     }
     UpdateView(window, cview);
     return flags;
@@ -359,7 +370,8 @@ int CDidudViewObject::OnMouseUp(HWND window, CDidudView* cview, CDidudUndo* undo
     if (list == nullptr) return 0;
     if (t == -1 || source == -1 || t == source || !SameList(cview, list)) return 0;
     CDidudEngine& doc = *cview->engine;
-    if (undo != nullptr) undo->PushUndoVectorInsert(doc.layers.count > 0 ? doc.layers.current : -1, t, source, "Vector (Insert)");
+    if (undo != nullptr)
+        undo->PushUndoVectorInsert(doc.layers.count > 0 ? doc.layers.current : -1, t, source, "Vector (Insert)");
     list->flags.insert(t, source);
     list->insert(t, source);
     list->flags.current = list->current;

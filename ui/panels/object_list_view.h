@@ -21,7 +21,9 @@
 
 namespace vuvo {
 
+class CDidudLayer;
 class CDidudUndo;
+class CDither;
 class CDidudView;
 class TScrollBar;
 
@@ -69,6 +71,17 @@ public:
 
     void DrawLayerThumb(const CImage32* image, int y);
     void DrawLayerThumb(const CImage8* image, int y);
+
+    // ---- The layer information panel (layer_info_panel.cpp) --------------------------------------------
+    // The panel of a bitmap layer into `view`, already filled grey; other layers draw nothing.
+    void UpdateViewBitmap(CDidudLayer* layer, const CDither* dither);
+    // A ramp from white at (x, y) to black at (x + w, h), screened by the layer's halftone when it has one.
+    static void DrawHalftonePreview(CImage32* image, int x, int y, int w, int h, const CDidudLayer* layer);
+    // The level a w x h layer's thumbnail is scaled from for a panel of the given width: 0 the base image,
+    // 1 .. 6 a reduced level, -1 none fits.
+    static int InfoThumbLevel(int w, int h, int width);
+    // The panel row under (x, y) for a layer of this type, -1 for none.
+    static int InfoRowAt(int type, int x, int y, int width);
 
     bool pressed = false;
     int hoverX = -1;

@@ -154,7 +154,8 @@ CPaletteUpdate CDidudPaletteView::OnMouseUp(int, int, int) {
         } else if (!locked) {
             std::vector<CDidudPalette>& list = *palette;
             if (pressedIndex < hoverIndex)
-                std::rotate(list.begin() + pressedIndex, list.begin() + pressedIndex + 1, list.begin() + hoverIndex + 1);
+                std::rotate(list.begin() + pressedIndex, list.begin() + pressedIndex + 1,
+                            list.begin() + hoverIndex + 1);
             else if (hoverIndex < pressedIndex)
                 std::rotate(list.begin() + hoverIndex, list.begin() + pressedIndex, list.begin() + pressedIndex + 1);
             result.kind = kPalettePick;

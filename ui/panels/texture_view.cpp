@@ -210,8 +210,7 @@ void CDidudTextureView::GetLoopImg(CImage32* dst, const CImage8* src) {
     if (src->width < 1 || src->height < 1) return;
     for (int y = 0; y < dst->height; ++y) {
         const int sy = y % src->height;
-        for (int x = 0; x < dst->width; ++x)
-            dst->PixelSetDA(x, y, kTextureBlack, src->PixelGet(x % src->width, sy).c);
+        for (int x = 0; x < dst->width; ++x) dst->PixelSetDA(x, y, kTextureBlack, src->PixelGet(x % src->width, sy).c);
     }
 }
 

@@ -27,7 +27,8 @@ public:
         }
         list.previewOn = false;
         list.Initialize(host.bar, kBrushTestTop, &brushes);
-        for (int g = 0; g < groupCount; ++g) list.groups.push_back({u"G" + std::u16string(1, static_cast<char16_t>(u'0' + g)), true});
+        for (int g = 0; g < groupCount; ++g)
+            list.groups.push_back({u"G" + std::u16string(1, static_cast<char16_t>(u'0' + g)), true});
         gear.Resize(12, 12);
         gear.Fill(Bpp32(0xFF808080u));
         list.SetIconGear(&gear);
@@ -152,8 +153,8 @@ TEST(BrushListTest, Drags) {
         bool g1Open;
     } const cases[] = {
         // Rows: 0 header G0, 1 a, 2 b, 3 header G1 (closed, holding c), 4 d, 5 e, 6 f, 7 g, 8 h
-        {8, 5, 60, u"abcdhefg", u"001-----", 1, 4, false},  // 7 onto 4: 4, 5, 6 move down
-        {5, 8, 60, u"abcdfghe", u"001-----", 1, 7, false},  // 4 onto 7: 5, 6, 7 move up
+        {8, 5, 60, u"abcdhefg", u"001-----", 1, 4, false},   // 7 onto 4: 4, 5, 6 move down
+        {5, 8, 60, u"abcdfghe", u"001-----", 1, 7, false},   // 4 onto 7: 5, 6, 7 move up
         {8, 1, 140, u"habcdefg", u"0001----", 1, 0, false},  // into group 0 at a's place
         {8, 3, 100, u"abcdefgh", u"001----1", 0, 0, true},   // on a closed header: its group, opened
     };

@@ -151,13 +151,12 @@ TEST(NaviViewTest, NoDocumentOrBusy) {
 TEST(NaviViewTest, SmoothOrPlainResampling) {
     CImage32 reduced(640, 640);
     for (int y = 0; y < 640; ++y)
-        for (int x = 0; x < 640; ++x)
-            reduced.PixelSet(x, y, Bpp32(((x + y) & 1) != 0 ? 0xFFFFFFFFu : 0xFF000000u));
+        for (int x = 0; x < 640; ++x) reduced.PixelSet(x, y, Bpp32(((x + y) & 1) != 0 ? 0xFFFFFFFFu : 0xFF000000u));
     struct Case {
         int w, h;
         bool quality, smooth;
-    } const cases[] = {{320, 320, false, true}, {321, 320, false, false}, {321, 320, true, true},
-                       {600, 600, false, false}};
+    } const cases[] = {
+        {320, 320, false, true}, {321, 320, false, false}, {321, 320, true, true}, {600, 600, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w * 10 + c.quality);
         CImage32 preview(c.w, c.h);
@@ -237,12 +236,12 @@ TEST(NaviViewTest, PanAndZoomDrags) {
         int dx, dy;
         double zoom;  // after the move, from 1.0
     } const moves[] = {
-        {2, false, 0, 0, 10, 1.1},     // right drag down: in by a tenth
-        {4, false, 0, 0, -20, 0.8},    // middle drag up: out
-        {2, false, 1, 30, 0, 1.3},     // horizontal setting: right
-        {1, true, 0, 0, 10, 1.1},      // Ctrl+Space+left zooms
-        {1, false, 0, 0, 10, 1.0},     // plain left pans
-        {2, false, 0, 0, -150, 0.1},   // a long move keeps the zoom positive
+        {2, false, 0, 0, 10, 1.1},    // right drag down: in by a tenth
+        {4, false, 0, 0, -20, 0.8},   // middle drag up: out
+        {2, false, 1, 30, 0, 1.3},    // horizontal setting: right
+        {1, true, 0, 0, 10, 1.1},     // Ctrl+Space+left zooms
+        {1, false, 0, 0, 10, 1.0},    // plain left pans
+        {2, false, 0, 0, -150, 0.1},  // a long move keeps the zoom positive
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.button * 100 + m.dy);

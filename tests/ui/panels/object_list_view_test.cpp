@@ -197,7 +197,8 @@ TEST(ObjectListTest, DragsDropsAndUndoLabel) {
             ASSERT_NE(w.undo.NextUndo(), nullptr);
             EXPECT_EQ(w.undo.NextUndo()->label, "Vector (Insert)");
             // The moved object stays current and selected at its new place.
-            EXPECT_EQ(w.At(w.Objects().current)->prop.name.substr(1), std::u16string(1, static_cast<char16_t>(u'0' + pressed)));
+            EXPECT_EQ(w.At(w.Objects().current)->prop.name.substr(1),
+                      std::u16string(1, static_cast<char16_t>(u'0' + pressed)));
             EXPECT_TRUE(w.Objects().selected(w.Objects().current));
             EXPECT_TRUE(w.undo.PopUndo(w.doc));
             EXPECT_EQ(w.Order(), u"0123");

@@ -17,7 +17,8 @@ class PaletteWorld {
 public:
     PaletteWorld(int count, int width, int height = 200) {
         for (int i = 0; i < count; ++i)
-            swatches.push_back({Bpp32(0xFF000000u | static_cast<uint32_t>(i)), std::u16string(1, static_cast<char16_t>(u'a' + i))});
+            swatches.push_back(
+                {Bpp32(0xFF000000u | static_cast<uint32_t>(i)), std::u16string(1, static_cast<char16_t>(u'a' + i))});
         grid.Initialize(host.bar, kPaletteTestTop, &swatches);
         grid.OnResize(width, height);
         grid.UpdateView(host.Window());
@@ -41,9 +42,8 @@ TEST(PaletteViewTest, GridPerWidthAndMagnification) {
         double mag;
         int count, width, columns, rows;
     } const cases[] = {
-        {1.0, 8, 56, 3, 3}, {1.0, 8, 57, 4, 2}, {1.0, 9, 57, 4, 3}, {1.0, 3, 10, 1, 3},
-        {1.0, 2, 200, 2, 1}, {1.0, 0, 100, 0, 1}, {2.0, 8, 113, 4, 2}, {2.0, 8, 112, 3, 3},
-        {1.5, 5, 43, 2, 3},  // s = 21
+        {1.0, 8, 56, 3, 3},  {1.0, 8, 57, 4, 2},  {1.0, 9, 57, 4, 3},  {1.0, 3, 10, 1, 3}, {1.0, 2, 200, 2, 1},
+        {1.0, 0, 100, 0, 1}, {2.0, 8, 113, 4, 2}, {2.0, 8, 112, 3, 3}, {1.5, 5, 43, 2, 3},  // s = 21
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mag * 1000 + c.width);
@@ -68,8 +68,13 @@ TEST(PaletteViewTest, HitTestOutsideTheGrid) {
     struct Case {
         int x, y, index;
     } const cases[] = {
-        {-1, w.Y(1), -1}, {-13, w.Y(1), -1}, {0, w.Y(1), 4}, {w.X(0), kPaletteTestTop - 1, -1},
-        {w.X(0), kPaletteTestTop, 0}, {4 * 14, w.Y(0), -1}, {w.X(3), w.Y(1), 7},
+        {-1, w.Y(1), -1},
+        {-13, w.Y(1), -1},
+        {0, w.Y(1), 4},
+        {w.X(0), kPaletteTestTop - 1, -1},
+        {w.X(0), kPaletteTestTop, 0},
+        {4 * 14, w.Y(0), -1},
+        {w.X(3), w.Y(1), 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x * 1000 + c.y);

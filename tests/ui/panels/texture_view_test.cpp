@@ -43,8 +43,8 @@ TEST(TextureViewTest, ModesAndLayout) {
     struct Case {
         int mode, count, width, columns, rows, barMax;
     } const cases[] = {
-        {kTextureNormal, 5, 120, 2, 3, 150}, {kTextureNormal, 5, 150, 2, 3, 150},
-        {kTextureNormal, 5, 151, 3, 2, 100}, {kTextureNormal, 0, 151, 0, 1, 50},
+        {kTextureNormal, 5, 120, 2, 3, 150},  {kTextureNormal, 5, 150, 2, 3, 150},
+        {kTextureNormal, 5, 151, 3, 2, 100},  {kTextureNormal, 0, 151, 0, 1, 50},
         {kTextureCatalogue, 5, 60, 2, 3, 75}, {kTextureCatalogue, 5, 50, 1, 5, 125},
         {kTextureList, 5, 50, 0, 1, 125},
     };
@@ -69,13 +69,19 @@ TEST(TextureViewTest, HitTests) {
     struct Case {
         int mode, x, y, index;
     } const cases[] = {
-        {kTextureNormal, 10, kTextureTestTop + 10, 0}, {kTextureNormal, 60, kTextureTestTop + 60, 3},
-        {kTextureNormal, -1, kTextureTestTop + 60, -1}, {kTextureNormal, -49, kTextureTestTop + 60, -1},
-        {kTextureNormal, 10, kTextureTestTop - 1, -1}, {kTextureNormal, 110, kTextureTestTop + 10, -1},
+        {kTextureNormal, 10, kTextureTestTop + 10, 0},
+        {kTextureNormal, 60, kTextureTestTop + 60, 3},
+        {kTextureNormal, -1, kTextureTestTop + 60, -1},
+        {kTextureNormal, -49, kTextureTestTop + 60, -1},
+        {kTextureNormal, 10, kTextureTestTop - 1, -1},
+        {kTextureNormal, 110, kTextureTestTop + 10, -1},
         {kTextureNormal, 60, kTextureTestTop + 110, -1},  // past the last pattern of the last row
-        {kTextureCatalogue, 30, kTextureTestTop + 5, 1}, {kTextureCatalogue, 30, kTextureTestTop + 30, -1}, {kTextureCatalogue, -3, kTextureTestTop + 30, -1},
+        {kTextureCatalogue, 30, kTextureTestTop + 5, 1},
+        {kTextureCatalogue, 30, kTextureTestTop + 30, -1},
+        {kTextureCatalogue, -3, kTextureTestTop + 30, -1},
         // List mode: the whole width of a row, right of the name too; x is not looked at.
-        {kTextureList, 115, kTextureTestTop + 60, 2}, {kTextureList, -5, kTextureTestTop + 60, 2},
+        {kTextureList, 115, kTextureTestTop + 60, 2},
+        {kTextureList, -5, kTextureTestTop + 60, 2},
         {kTextureList, 10, kTextureTestTop - 3, -1},
     };
     for (const Case& c : cases) {
@@ -131,9 +137,9 @@ TEST(TextureViewTest, LoopPictures) {
         int x, y;
         uint32_t pixel;
     } const cases[] = {
-        {32, 1, 1, 0xFF00FF00u}, {32, 4, 3, 0xFF00FF00u}, {32, 255, 127, 0x80FF0000u},
-        {8, 2, 1, 0x64000000u},  {8, 6, 5, 0x64000000u},  {8, 3, 1, 0x00000000u},
-        {1, 1, 2, 0xFF000000u},  {1, 5, 6, 0xFF000000u},  {1, 253, 126, 0xFF000000u}, {1, 2, 2, 0x00000000u},
+        {32, 1, 1, 0xFF00FF00u},    {32, 4, 3, 0xFF00FF00u}, {32, 255, 127, 0x80FF0000u}, {8, 2, 1, 0x64000000u},
+        {8, 6, 5, 0x64000000u},     {8, 3, 1, 0x00000000u},  {1, 1, 2, 0xFF000000u},      {1, 5, 6, 0xFF000000u},
+        {1, 253, 126, 0xFF000000u}, {1, 2, 2, 0x00000000u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 100000 + c.x * 1000 + c.y);

@@ -160,8 +160,8 @@ TEST(ToneCurveTest, DrawsActiveCurveAndPoints) {
     const TBpp32 faint = image.PixelGet(50, 255 - 50);
     EXPECT_GT(faint.R(), 0x80);
     EXPECT_LT(faint.R(), 0xFF);
-    EXPECT_EQ(image.PixelGet(0, 0).c, 0xFFFFFFFFu);   // inside the first point's white core
-    EXPECT_EQ(image.PixelGet(2, 2).c, 0xFF000000u);   // its black square
+    EXPECT_EQ(image.PixelGet(0, 0).c, 0xFFFFFFFFu);  // inside the first point's white core
+    EXPECT_EQ(image.PixelGet(2, 2).c, 0xFF000000u);  // its black square
     editor.Init();
     EXPECT_EQ(editor.channel, 0);
     EXPECT_TRUE(ToneTableIdentity(editor.curves[1]));
