@@ -6,6 +6,7 @@
 // Navi/DragMove/fastpan:{1,0}: one move of a left drag on the 320 x 320 navigator, the pointer stepping two
 // navigator pixels down and right: the pan of a 1280 x 800 document window at 50 % and the navigator's own
 // redraw. With the fast-pan image (as the dispatcher drags) and, for comparison, with full redraws.
+// The page is built at a quarter in the test command's smoke run, which has checksums of its own.
 // Gates: the preview images and, after a fixed drag of 24 moves, the document window and the navigator,
 // against their recorded FNV-1a checksums.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <memory>
 
 #include "bench/bench_checksum.h"
+#include "bench/bench_smoke.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
 #include "engine/undo/undo.h"
@@ -66,18 +68,18 @@ uint64_t NaviImageSum(const CImage32& image, uint64_t h = kChecksumSeed) {
     return h;
 }
 
-// Recorded on this program's build.
-constexpr uint64_t kNaviPreview320 = 0x927b665b4b7168f3ull;
-constexpr uint64_t kNaviPreview600 = 0x3c0d131e8ed0cefbull;
-constexpr uint64_t kNaviDragFast = 0x23c5885632f4ef44ull;
-constexpr uint64_t kNaviDragFull = 0x8121348fc5123648ull;
+// Recorded on this program's build: the full page, and the quarter page of the test command's smoke run.
+constexpr uint64_t kNaviPreview320[2] = {0x927b665b4b7168f3ull, 0x397fd7f48c79a325ull};
+constexpr uint64_t kNaviPreview600[2] = {0x3c0d131e8ed0cefbull, 0x824d93865b3a1c1aull};
+constexpr uint64_t kNaviDragFast[2] = {0x23c5885632f4ef44ull, 0xb55cc99c94986c02ull};
+constexpr uint64_t kNaviDragFull[2] = {0x8121348fc5123648ull, 0x59551af73ab8e089ull};
 
 void BM_NaviDraw(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     NaviBenchWorld w(n);
     CDidudEngine& doc = NaviPage().Doc();
     CDidudNaviView::Draw(doc.preview.get(), doc.previewSmall.get(), false);
-    if (!VerifyChecksum(state, NaviImageSum(*doc.preview), n == 320 ? kNaviPreview320 : kNaviPreview600)) return;
+    if (!VerifyChecksum(state, NaviImageSum(*doc.preview), (n == 320 ? kNaviPreview320 : kNaviPreview600)[BenchSmoke() ? 1 : 0])) return;
     for (auto _ : state) {
         CDidudNaviView::Draw(doc.preview.get(), doc.previewSmall.get(), false);
         benchmark::DoNotOptimize(doc.preview->PixelAddressNC(0, 0));
@@ -98,7 +100,7 @@ void BM_NaviDragMove(benchmark::State& state) {
     w.navi.OnMouseDown(nullptr, nullptr, &w.event, 100, 120, 1);
     for (int step = 1; step < kNaviDragMoves; ++step) NaviDragStep(w, step);
     const uint64_t sum = NaviImageSum(w.navi.view, NaviImageSum(*w.cview.window));
-    if (!VerifyChecksum(state, sum, fast ? kNaviDragFast : kNaviDragFull)) return;
+    if (!VerifyChecksum(state, sum, (fast ? kNaviDragFast : kNaviDragFull)[BenchSmoke() ? 1 : 0])) return;
     int step = kNaviDragMoves;
     for (auto _ : state) {
         NaviDragStep(w, step++);
