@@ -266,6 +266,19 @@ TEST(ObjectListTest, CountChangeEndsVisibilityDrag) {
     w.Release(5, ObjectWorld::RowY(1));
 }
 
+// Likewise a row drag whose list changed under it drops nothing: its source index names another object.
+TEST(ObjectListTest, CountChangeCancelsRowDrag) {
+    ObjectWorld w(3);
+    const int before = w.undo.Count();
+    w.Press(100, ObjectWorld::RowY(0));
+    w.Layer()->vectors.add();
+    w.At(3)->prop.name = u"o3";
+    w.Move(100, ObjectWorld::RowY(2) + 1);
+    EXPECT_EQ(w.Release(100, ObjectWorld::RowY(2) + 1), 0);
+    EXPECT_EQ(w.Order(), u"0123");
+    EXPECT_EQ(w.undo.Count(), before);
+}
+
 // A release clears the drag first, also when the active layer has no object list any more: the next press
 // on a vector layer must not find a drag armed.
 TEST(ObjectListTest, ReleaseClearsDragFirst) {
