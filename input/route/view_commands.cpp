@@ -22,6 +22,9 @@ constexpr double kDragThreshold = 3.0;
 // The constant drag zoom takes one step per this many window pixels.
 constexpr double kZoomStepPixels = 20.0;
 constexpr double kAngleStep = std::numbers::pi / 12.0;
+// The navigator's zoom factor per move.
+constexpr double kNaviZoomFactorMin = 0.1;
+constexpr double kNaviZoomFactorMax = 10.0;
 
 }  // namespace
 
@@ -172,13 +175,19 @@ int CDidudEvent::OnViewRotate(HWND window, bool right, int stepDeg) {
 void CDidudEvent::OnNaviMouseMove(HWND doc, int x, int y) {
     if (view_ == nullptr || Engine() == nullptr) return;
     view_->SetViewCenter(x, y);
-    view_->UpdateView(doc);
+    // The moves of one drag shift the fast-pan image; its first move renders that image afresh.
+    CUpdateViewState state;
+    state.pan = true;
+    state.panRenew = !route.naviDrag;
+    view_->UpdateView(doc, state);
     route.naviDrag = true;
 }
 
 void CDidudEvent::OnNaviZoom(HWND doc, int cx, int cy, int d) {
     if (view_ == nullptr || Engine() == nullptr) return;
-    view_->info->SetZoom(view_->info->zoom * (1.0 - d / 100.0));
+    // A long move between two events would take the factor to zero or below.
+    const double factor = std::clamp(1.0 - d / 100.0, kNaviZoomFactorMin, kNaviZoomFactorMax);
+    view_->info->SetZoom(view_->info->zoom * factor);
     view_->SetViewCenter(cx, cy);
     view_->UpdateView(doc);
 }

@@ -282,6 +282,39 @@ TEST_F(RouteTest, ZoomCommands) {
     EXPECT_DOUBLE_EQ(view.info->zoom, 1.5);
 }
 
+// The factor of one navigator move stays within 0.1 .. 10, so a long move cannot drop the zoom to the
+// smallest step.
+TEST_F(RouteTest, NaviZoomFactorClamped) {
+    struct Case {
+        int d;
+        double zoom;
+    } const cases[] = {{100, 0.1}, {150, 0.1}, {1000, 0.1}, {-2000, 10.0}, {50, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        view.info->SetZoom(1.0);
+        event.OnNaviZoom(nullptr, 100, 100, c.d);
+        EXPECT_DOUBLE_EQ(view.info->zoom, c.zoom);
+    }
+}
+
+// A navigator drag renders the fast-pan image on its first move and shifts it on the next ones; a new drag
+// renders it afresh even at the same place.
+TEST_F(RouteTest, NaviDragUsesFastPan) {
+    view.info->SetZoom(2.0);
+    ASSERT_EQ(view.fastPanX, CDidudView::kNoFastPan);
+    event.OnNaviMouseMove(nullptr, 100, 100);
+    const int firstX = view.fastPanX;
+    EXPECT_NE(firstX, CDidudView::kNoFastPan);
+    event.OnNaviMouseMove(nullptr, 104, 100);
+    EXPECT_EQ(view.fastPanX, firstX);
+    event.OnNaviMouseUp(nullptr);
+    view.fastPanX = CDidudView::kNoFastPan;
+    event.OnNaviMouseMove(nullptr, 104, 100);
+    EXPECT_NE(view.fastPanX, CDidudView::kNoFastPan);
+    EXPECT_NE(view.fastPanX, firstX);
+    event.OnNaviMouseUp(nullptr);
+}
+
 TEST_F(RouteTest, ZoomToolDrags) {
     DidudTool().SetViewZoomIn();
     // Constant steps: 20 window pixels upwards make one step, and the release of a drag adds no click step.
