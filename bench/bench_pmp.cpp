@@ -53,10 +53,12 @@ void ResetPeak() {
 
 int64_t FixedClock() { return 1700000000; }
 
-bool WhiteThumbnail(CDidudEngine*, CImage32* dst) {
-    dst->Fill(Bpp32(0xFFFFFFFF));
-    return true;
-}
+struct WhiteThumbnail final : ThumbnailRenderer {
+    bool Render(CDidudEngine*, CImage32* dst) override {
+        dst->Fill(Bpp32(0xFFFFFFFF));
+        return true;
+    }
+};
 
 bool Save(CDidudEngine& doc, const std::string& name) {
     CPMISaveInfo info;
@@ -68,7 +70,8 @@ const std::string& Gate() {
     static const std::string error = [] {
         InstallVectorObjectServices();
         SetPmpClockForTesting(&FixedClock);
-        SetThumbnailRenderer(&WhiteThumbnail);
+        static WhiteThumbnail white;
+        ThumbnailRendererSlot::Install(&white);
         CDidudEngine& doc = ReferencePage().Doc();
         SetWorkerLimit(1);
         const bool one = Save(doc, "one.pmp");

@@ -212,12 +212,12 @@ void BM_Pan(benchmark::State& state) {
         for (int step = 0; step < 100; ++step) {
             const auto t0 = Clock::now();
             view->info->AddViewOnWindow(-40, -15);
-            const int before = view->fastPanX;
+            const int before = view->fastPan.x;
             CUpdateViewState drag;
             drag.pan = true;
             view->UpdateView(nullptr, drag);
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-            if (view->fastPanX != before) {
+            if (view->fastPan.x != before) {
                 hitSum += view->scrollCache.hitRate;
                 ++refreshes;
             }

@@ -104,6 +104,11 @@ public:
 
     // The pattern images of the stamp tool's pattern mode; at most one is used, in the order 32, 8, 1.
     void SetTexture(CImage32* image32, CImage8* image8, CImage1* image1);
+    // Where the pattern brush takes its pattern, set by whoever starts the stroke: the brush's first tip
+    // (the brush tool and the selection pen) or the pattern images above (the stamp tool).
+    enum class TPatternSource : uint8_t { kTip, kStampImage };
+    void SetPatternSource(TPatternSource source) { patternSource_ = source; }
+    TPatternSource PatternSource() const { return patternSource_; }
     void SetType(TBrushType type) { type_ = type; }
     TBrushType Type() const { return type_; }
     void SetProtectAlpha(bool on) { protectAlpha_ = on; }
@@ -276,6 +281,7 @@ private:
     CImage32* texture32_ = nullptr;
     CImage8* texture8_ = nullptr;
     CImage1* texture1_ = nullptr;
+    TPatternSource patternSource_ = TPatternSource::kTip;
     const CStrokeMaterialMulti* tips_ = nullptr;
     double lastX_ = 0.0;
     double lastY_ = 0.0;

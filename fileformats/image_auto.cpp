@@ -7,6 +7,7 @@
 #include "fileformats/bmp_codec.h"
 #include "fileformats/jpeg_codec.h"
 #include "fileformats/png_codec.h"
+#include "fileformats/psd/psd_reader.h"
 #include "fileformats/row_sink.h"
 #include "fileformats/tiff_codec.h"
 
@@ -15,8 +16,6 @@ namespace vuvo {
 namespace {
 
 constexpr uint64_t kMaxJpegBytes = uint64_t{1} << 30;
-
-TPsdMergedImageLoader gPsdLoader = nullptr;
 
 std::u16string LowerExtension(const std::u16string& ext) {
     std::u16string e = ext.empty() || ext[0] == u'.' ? ext : u"." + ext;
@@ -90,7 +89,12 @@ bool LoadTiffFile(CImage32* image, const std::u16string& path, int* dpi, int* so
 
 }  // namespace
 
-void SetPsdMergedImageLoader(TPsdMergedImageLoader loader) { gPsdLoader = loader; }
+class PsdFileMergedImageReader final : public PsdMergedImageReader {
+public:
+    bool Load(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits) override {
+        return LoadPsdMergedImage(image, path, dpi, sourceBits);
+    }
+};
 
 bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16string& ext, int* dpi,
                    int* sourceBits) {
@@ -108,7 +112,7 @@ bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16st
         else if (e == u".tif" || e == u".tiff")
             ok = LoadTiffFile(image, path, &fileDpi, &bits);
         else if (e == u".psd")
-            ok = gPsdLoader != nullptr && gPsdLoader(image, path, &fileDpi, &bits);
+            ok = PsdMergedImageReaderSlot::Get().Load(image, path, &fileDpi, &bits);
     } catch (...) {
         ok = false;
     }

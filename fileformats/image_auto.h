@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/image/image32.h"
+#include "platform/service_slot.h"
 
 namespace vuvo {
 
@@ -15,9 +16,14 @@ namespace vuvo {
 bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16string& ext, int* dpi = nullptr,
                    int* sourceBits = nullptr);
 
-// The reader of a PSD file's merged image, installed by the PSD code (which sits beside this one and is
-// built separately); without one, ".psd" fails.
-using TPsdMergedImageLoader = bool (*)(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits);
-void SetPsdMergedImageLoader(TPsdMergedImageLoader loader);
+// The reader of a PSD file's merged image behind ".psd"; unless another is installed, LoadPsdMergedImage
+// (fileformats/psd/psd_reader.h).
+class PsdMergedImageReader {
+public:
+    virtual ~PsdMergedImageReader() = default;
+    virtual bool Load(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits) = 0;
+};
+class PsdFileMergedImageReader;
+using PsdMergedImageReaderSlot = ServiceSlot<PsdMergedImageReader, PsdFileMergedImageReader>;
 
 }  // namespace vuvo

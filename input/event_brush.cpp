@@ -88,6 +88,7 @@ bool CDidudEventBrush::SetBrushMethod(TStrokePoint* p) {
     CBrushInfo* info = BindStroke();
     const bool erase = (p != nullptr && p->altitude < 0.0) || control.transparentColor;
     engine.SetTexture(nullptr, nullptr, nullptr);
+    engine.SetPatternSource(CDidudBrush::TPatternSource::kTip);
     TBrushType type = info->type;
     if (tool.IsBrushErase()) {
         type = btErase;
@@ -101,6 +102,7 @@ bool CDidudEventBrush::SetBrushMethod(TStrokePoint* p) {
             type = btPattern;
             engine.SetTexture(const_cast<CImage32*>(control.stampImage32), const_cast<CImage8*>(control.stampImage8),
                               const_cast<CImage1*>(control.stampImage1));
+            engine.SetPatternSource(CDidudBrush::TPatternSource::kStampImage);
         } else {
             type = erase ? btErase : btStamp;
         }
@@ -148,7 +150,7 @@ bool CDidudEventBrush::BeginStroke(HWND window, TStrokeSource source, const TStr
     rulerOn_ = owner_->StrokeRuler() != nullptr && owner_->StrokeRuler()->Applies();
     SetBrushFeeling(rulerOn_);
     correction_ = control.stroke.correction;
-    if (target_ != TStrokeTarget::Vector) ClearDensityInBrush_Begin(doc, info_);
+    if (target_ != TStrokeTarget::Vector) ClearDensityInBrush_Begin(doc, *owner_->Tool(), info_);
 
     update_ = CDidudBrushUpdateInfo{};
     update_.width = info_->Width(1.0);
@@ -454,7 +456,7 @@ int CDidudEventBrush::CloseStroke(HWND window) {
         Taper(window);
         ScriptLast(window);
         if (open_) flags = target_ == TStrokeTarget::Selection ? CommitSelection() : CommitLayer();
-        ClearDensityInBrush_Close(owner_->Engine());
+        ClearDensityInBrush_Close(owner_->Engine(), *owner_->Tool());
         DitherTableUpdate();
     }
     if (hasLast_) {
@@ -508,8 +510,7 @@ void CDidudEventBrush::Finish() {
     vectorPoints_.clear();
 }
 
-void ClearDensityInBrush_Begin(CDidudEngine* engine, CBrushInfo* info) {
-    CDidudTool& tool = DidudTool();
+void ClearDensityInBrush_Begin(CDidudEngine* engine, CDidudTool& tool, CBrushInfo* info) {
     const bool keep = info != nullptr && info->type == btEdge && info->CanKeepEdge() && engine->IsCtrlKeyDown();
     if (!keep || !tool.keepEdge) {
         engine->strokeDensity1.Clear();
@@ -518,8 +519,8 @@ void ClearDensityInBrush_Begin(CDidudEngine* engine, CBrushInfo* info) {
     tool.keepEdge = keep;
 }
 
-void ClearDensityInBrush_Close(CDidudEngine* engine) {
-    if (!(DidudTool().keepEdge && engine->IsCtrlKeyDown())) {
+void ClearDensityInBrush_Close(CDidudEngine* engine, const CDidudTool& tool) {
+    if (!(tool.keepEdge && engine->IsCtrlKeyDown())) {
         engine->strokeDensity1.Clear();
         engine->strokeDensity2.Clear();
     }

@@ -18,6 +18,7 @@ namespace vuvo {
 class CDidudEvent;
 class CDidudEngine;
 class CBrushInfo;
+class CDidudTool;
 
 // Where the samples of a stroke come from; decided once at the stroke's start.
 enum class TStrokeSource { None, Mouse, Tablet, PenPointer };
@@ -103,10 +104,11 @@ private:
 };
 
 // Before a stroke: an edge brush that can keep its edge, with Ctrl held, keeps the density buffers of the
-// previous stroke when the tool already kept them; every other stroke starts from empty buffers.
-void ClearDensityInBrush_Begin(CDidudEngine* engine, CBrushInfo* info);
+// previous stroke when the tool already kept them; every other stroke starts from empty buffers. The tool
+// notes whether this stroke keeps them.
+void ClearDensityInBrush_Begin(CDidudEngine* engine, CDidudTool& tool, CBrushInfo* info);
 // After a stroke: the density buffers are emptied unless the edge is kept and Ctrl is held; the colour
 // work buffer always.
-void ClearDensityInBrush_Close(CDidudEngine* engine);
+void ClearDensityInBrush_Close(CDidudEngine* engine, const CDidudTool& tool);
 
 }  // namespace vuvo

@@ -32,8 +32,7 @@ CDidudView::CDidudView()
       tileCache(std::make_unique<CDidudViewGPU>()),
       window(std::make_unique<CImageViewWin32>()),
       work(std::make_unique<CImage32>()),
-      viewCache(std::make_unique<CImageViewWin32>()),
-      fastPan(std::make_unique<CImageViewWin32>()) {}
+      viewCache(std::make_unique<CImageViewWin32>()) {}
 
 CDidudView::~CDidudView() = default;
 
@@ -47,13 +46,9 @@ const std::vector<double>& CDidudView::ZoomTable() const {
 }
 
 void CDidudView::ResizeView(int w, int h) {
-    rulerH.Resize(w, 20);
-    rulerV.Resize(20, h);
+    aux->ResizeRulers(w, h);
     window->Resize(w, h);
-    if (fastPanEnabled)
-        fastPan->Resize(w + 512, h + 512);
-    else
-        fastPan->Resize(1, 1);
+    fastPan.Resize(w, h);
     if (scrollCacheEnabled) scrollCache.InitScrollCache(ScrollCacheEntriesFor(w, h));
     clientWidth = w;
     clientHeight = h;
@@ -61,10 +56,7 @@ void CDidudView::ResizeView(int w, int h) {
     if (useTileCache) tileCache->Resize(w, h);
 }
 
-void CDidudView::ResetMargin() {
-    fastPanX = kNoFastPan;
-    fastPanY = kNoFastPan;
-}
+void CDidudView::ResetMargin() { fastPan.Reset(); }
 
 // ---- Coordinates ----------------------------------------------------------------------------------------------
 
@@ -196,8 +188,10 @@ void CDidudView::DrawRulerAll() {
     if (engine == nullptr || !engine->system->rulerShow) return;
     aux->UpdateRuler();
     // The 20 x 20 corner is covered by neither ruler.
-    window->Blt(kRulerSize, 0, &rulerH, kRulerSize, 0, rulerH.width - kRulerSize, kRulerSize);
-    window->Blt(0, kRulerSize, &rulerV, 0, kRulerSize, kRulerSize, rulerV.height - kRulerSize);
+    const CImage32& h = aux->rulerH;
+    const CImage32& v = aux->rulerV;
+    window->Blt(kRulerSize, 0, &h, kRulerSize, 0, h.width - kRulerSize, kRulerSize);
+    window->Blt(0, kRulerSize, &v, 0, kRulerSize, kRulerSize, v.height - kRulerSize);
 }
 
 void CDidudView::Display(HWND hwnd) const { window->Display(hwnd); }
@@ -277,20 +271,6 @@ void CDidudView::SetPointer(int x, int y) { event->OnMouseMove(x, y); }
 int CDidudView::PointerX() const { return event->mouseX; }
 int CDidudView::PointerY() const { return event->mouseY; }
 
-void CDidudView::UpdateBrushCursor(int size) {
-    if (size < 2 || size > 511) {
-        cursorOn = false;
-        cursor.Resize(1, 1);
-        cursor.Fill(Bpp32(0));
-        return;
-    }
-    cursorOn = true;
-    if (cursor.width == size + 2) return;
-    cursor.Resize(size + 2, size + 2);
-    cursor.Fill(Bpp32(0));
-    DrawBrushCursor(&cursor, static_cast<int>(size * 0.5), static_cast<int>(size * 0.5), size * 0.5);
-}
-
 void CDidudView::DrawBrushCursor(CImage32* img, int cx, int cy, double r) {
     if (r > 4) {
         DrawLineCircle(img, cx, cy, static_cast<int>(r - 1), Bpp32(0xFFFFFFFF), 255);
@@ -305,25 +285,26 @@ void CDidudView::DrawBrushCursor(CImage32* img, int cx, int cy, double r) {
 }
 
 void CDidudView::DisplayBrushSize(HWND hwnd, bool partial, bool second, int dx, int dy) {
-    NRECT r(PointerX() - cursor.width / 2, PointerY() - cursor.height / 2, cursor.width, cursor.height);
-    NRECT u = cursorRect;
+    const CImage32& image = cursor.image;
+    NRECT r(PointerX() - image.width / 2, PointerY() - image.height / 2, image.width, image.height);
+    NRECT u = cursor.rect;
     u.Add(&r);
     u.Extend(2, 2);
-    if (!cursorOn || !cursorInside) return;
-    const bool onlyArea = partial && !second && !cursorRect.IsNull();
+    if (!cursor.on || !cursor.inside) return;
+    const bool onlyArea = partial && !second && !cursor.rect.IsNull();
     if (onlyArea)
         viewCache->Blt(u.x, u.y, window.get(), u.x, u.y, u.w, u.h);
     else
         viewCache->Copy(*window);
     CBltInfo<TBpp32> over;
     over.operation = kBltNormal;
-    viewCache->Blt(&over, r.x, r.y, &cursor);
+    viewCache->Blt(&over, r.x, r.y, &image);
     if (second) {
         over.opacity = 128;
         viewCache->Blt(&over, static_cast<int>(r.x + dx * info->zoom), static_cast<int>(r.y + dy * info->zoom),
-                       &cursor);
+                       &image);
     }
-    cursorRect = r;
+    cursor.rect = r;
     if (onlyArea)
         viewCache->Display(hwnd, &u);
     else
@@ -378,7 +359,7 @@ bool CDidudView::DrawLineCircle(CImage32* img, int cx, int cy, int r, TBpp32 col
 
 int64_t CDidudView::Size() const {
     auto bytes = [](const CImage32& img) { return int64_t{4} * img.width * img.height; };
-    return bytes(*viewCache) + bytes(*work) + bytes(cursor) + bytes(*window) + bytes(*fastPan) + bytes(canvas) +
+    return bytes(*viewCache) + bytes(*work) + bytes(cursor.image) + bytes(*window) + bytes(*fastPan.image) + bytes(canvas) +
            scrollCache.Size(nullptr, nullptr);
 }
 
@@ -387,7 +368,7 @@ void CDidudView::ArrangeHeapBeforeSave(int* w, int* h) {
     *h = clientHeight;
     scrollCache.ClearScrollCache();
     window->Resize(1, 1);
-    fastPan->Resize(1, 1);
+    fastPan.image->Resize(1, 1);
     viewCache->Resize(1, 1);
     work->Resize(1, 1);
     canvas.Resize(1, 1);

@@ -18,6 +18,8 @@
 #include "core/image/image_view.h"
 #include "platform/window_handle.h"
 #include "view/geometry/view_info.h"
+#include "view/overlay/brush_cursor.h"
+#include "view/update/fast_pan.h"
 #include "view/update/scroll_cache.h"
 #include "view/update/update_state.h"
 
@@ -128,15 +130,15 @@ public:
 
     // ---- Brush cursor -------------------------------------------------------------------------------------
     void SetCursorInside(bool inside) {
-        cursorInside = inside;
-        cursorRect.SetNull();
+        cursor.inside = inside;
+        cursor.rect.SetNull();
     }
-    bool CursorInside() const { return cursorInside; }
+    bool CursorInside() const { return cursor.inside; }
     // The last pointer position in window pixels, kept by the view commands (CDidudViewEvent::OnMouseMove).
     void SetPointer(int x, int y);
     int PointerX() const;
     int PointerY() const;
-    void UpdateBrushCursor(int size);
+    void UpdateBrushCursor(int size) { cursor.Update(size); }
     static void DrawBrushCursor(CImage32* img, int cx, int cy, double r);
     void DisplayBrushSize(HWND window, bool partial, bool second, int dx, int dy);
     void DisplayBrushSize(HWND window, double size);
@@ -177,21 +179,10 @@ public:
     int clientHeight = 1;
     bool editingVector = false;
     int editIndex = -1;
-    std::unique_ptr<CImageViewWin32> fastPan;
-    int fastPanX = kNoFastPan;
-    int fastPanY = kNoFastPan;
-    CImage32 cursor;
-    bool cursorInside = true;
-    NRECT cursorRect;
-    bool cursorOn = false;
-    // The rulers of the overlay painter: window width x 20 and 20 x window height.
-    CImage32 rulerH;
-    CImage32 rulerV;
-    // The fast-pan and scroll-cache switches (both on at start-up; the developer view modes change them).
-    bool fastPanEnabled = true;
+    CDidudViewFastPan fastPan;
+    CDidudViewCursor cursor;
+    // The scroll-cache switch (on at start-up; the developer view modes change it).
     bool scrollCacheEnabled = true;
-
-    static constexpr int kNoFastPan = -10000000;
 
 private:
     // The stages of a CPU update.
@@ -210,7 +201,6 @@ private:
     // Whether UVDrawOverlays would blend anything (the guides alone are opaque).
     bool UVBlendedOverlays(const CUpdateViewState& state) const;
 
-    CImage32 gridPart;
     NRECT dirty_;
     bool dirtyAll_ = false;
 };

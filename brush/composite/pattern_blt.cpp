@@ -1,14 +1,13 @@
 // The pattern mixes: through the stroke's coverage, a repeating pattern anchored to the layer (every lookup
 // wraps the layer pixel's own position plus the brush's pattern offset) is painted, erased or set into
-// the layer. The pattern is the brush's first tip while the brush tool or the selection pen draws (or a
-// preview), else the stamp tool's pattern image.
+// the layer. The pattern is the brush's first tip or the stamp tool's pattern image, as the stroke's
+// start chose (a preview always draws the tip).
 #include <algorithm>
 
 #include "brush/composite/stroke_composite.h"
 #include "brush/didud_brush.h"
 #include "core/pixel/blend.h"
 #include "core/pixel/blend_channel.h"
-#include "engine/tool/didud_tool.h"
 
 namespace vuvo {
 
@@ -35,10 +34,7 @@ const CStrokeMaterial* FirstTip(const CStrokeMaterialMulti* tips) {
 
 }  // namespace
 
-bool CDidudBrush::PatternFromTip() const {
-    const CDidudTool& tool = DidudTool();
-    return tool.IsBrushBrush() || tool.IsSelectPen() || drawingPreview_;
-}
+bool CDidudBrush::PatternFromTip() const { return patternSource_ == TPatternSource::kTip || drawingPreview_; }
 
 void CDidudBrush::PatternBlt32(const CBrushInfo* info, const CDidudBrushUpdateInfo& updateInfo, const NRECT& area) {
     const bool fromTip = PatternFromTip();

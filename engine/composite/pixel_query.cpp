@@ -1,15 +1,12 @@
 // Single-pixel questions of the tools (eyedropper, bucket fill, layer picking, colour readout, the 3D
-// editor's backdrop) and the two caches of composed pixels behind them.
-#include <algorithm>
-#include <cstring>
-#include <new>
+// editor's backdrop); the composed pixels behind them are kept by CDidudPixelCache.
+#include <vector>
 
 #include "core/pixel/blend.h"
 #include "engine/composite/animation.h"
 #include "engine/composite/raster.h"
 #include "engine/document/engine.h"
 #include "engine/material/material.h"
-#include "tiles/tile/tile_blit.h"
 
 namespace vuvo {
 namespace {
@@ -70,49 +67,14 @@ TBpp32 CDidudEngine::PixelGetBucketProtect(int x, int y) {
     return row.PixelGetNC(x, 0);
 }
 
-TBpp32 CDidudEngine::PixelGet(int x, int y) {
-    if (x < 0 || y < 0 || x >= width || y >= height || tileCache.TileCount() == 0) return Bpp32(0);
-    const int col = x / 128, row = y / 128;
-    if (tileCache.Tile(col, row) == nullptr) {
-        if (CImage32* tile = tileCache.TileAllocNC(col, row)) {
-            const CRasterizeOption opt = QueryOption();
-            raster->RasterizeSlice(tile, &opt, row, -128 * col);
-        }
-    }
-    return tileCache.PixelGet(x, y);
-}
+TBpp32 CDidudEngine::PixelGet(int x, int y) { return pixelCache.PixelGet(x, y, *raster); }
 
 TBpp32* CDidudEngine::CacheLine(int y, bool markSelection) {
-    if (y < 0 || y >= height || y >= static_cast<int>(lineCache.size())) return nullptr;
-    if (lineCache[y]) return lineCache[y].get();
-    if (markSelection && (ActiveSelect() == nullptr || ActiveSelect()->selectType == kSelectNone)) return nullptr;
-    // An uncomposed row is never handed out: without the block there is nothing to answer.
-    CImage32 block;
-    if (!block.Resize(width, 64)) return nullptr;
-    const int k = y / 64;
-    const CRasterizeOption opt = QueryOption();
-    raster->RasterizeSlice(&block, &opt, k, 0);
-    if (markSelection) {
-        CDidudSelect* select = ActiveSelect();
-        CBltInfo<TBpp32> info;
-        info.operation = kBltTowardMiddle;
-        BltP(&info, &block, 0, -64 * k, &select->mask, 0, 0, select->mask.width, select->mask.height);
-    }
-    const size_t bytes = static_cast<size_t>(width) * sizeof(TBpp32);
-    for (int r = 0; r < 64; ++r) {
-        const int cy = 64 * k + r;
-        if (cy >= height) break;
-        if (lineCache[cy]) continue;
-        std::unique_ptr<TBpp32[]> stored(new (std::nothrow) TBpp32[static_cast<size_t>(width)]);
-        if (!stored) continue;
-        std::memcpy(stored.get(), block.PixelAddressNC(0, r), bytes);
-        lineCache[cy] = std::move(stored);
-    }
-    if (lineCache[y]) return lineCache[y].get();
-    // Row y could not be kept: the spare row carries its pixels until the next request.
-    if (!lineRow) return nullptr;
-    std::memcpy(lineRow.get(), block.PixelAddressNC(0, y - 64 * k), bytes);
-    return lineRow.get();
+    if (y < 0 || y >= height) return nullptr;
+    if (pixelCache.HoldsRow(y)) return pixelCache.Line(y, nullptr, *raster);
+    CDidudSelect* select = ActiveSelect();
+    if (markSelection && (select == nullptr || select->selectType == kSelectNone)) return nullptr;
+    return pixelCache.Line(y, markSelection ? select : nullptr, *raster);
 }
 
 TBpp32 CDidudEngine::PixelGetFromLayer(int x, int y, bool& is32) const {

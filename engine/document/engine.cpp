@@ -2,7 +2,6 @@
 #include "engine/document/engine.h"
 
 #include <algorithm>
-#include <new>
 
 #include "core/text/string_helpers.h"
 #include "engine/composite/animation.h"
@@ -23,35 +22,24 @@ CDidudEngine::CDidudEngine(CDidudAlign* a, CDidudSystem* s)
 }
 
 CDidudEngine::~CDidudEngine() {
-    ClearCache();
-    lineCache.clear();
-    lineRow.reset();
+    pixelCache.Free();
     animation.reset();
     merged.reset();
     compositeScratch = nullptr;
     raster.reset();
     overlay.reset();
     snaps.clear();
-    tileCache.Free();
     selects.clear();
     layers.clear();
 }
 
-void CDidudEngine::ClearCache() {
-    for (auto& row : lineCache) row.reset();
-    tileCache.Clear();
-}
+void CDidudEngine::ClearCache() { pixelCache.Clear(); }
 
 void CDidudEngine::OnResize(int w, int h) {
     width = ClampCanvasSide(w);
     height = ClampCanvasSide(h);
-    ClearCache();
-    tileCache.Resize(width, height);
+    pixelCache.Resize(width, height);
     merged->OnResize(width, height);
-    lineCache.clear();
-    lineCache.resize(static_cast<size_t>(height));
-    lineCacheRows = height;
-    lineRow.reset(new (std::nothrow) TBpp32[static_cast<size_t>(width)]);
     strokeDensity1.Resize(width, height);
     strokeDensity2.Resize(width, height);
     strokeWork32.Resize(width, height);
@@ -283,7 +271,7 @@ int64_t CDidudEngine::Size() const {
     int64_t bytes = PlainImageBytes(*preview) + PlainImageBytes(*previewSmall);
     bytes += (AllocatedTileCount(strokeDensity1) + AllocatedTileCount(strokeDensity2) + AllocatedTileCount(copy8)) *
              kTileBytes8;
-    bytes += (AllocatedTileCount(strokeWork32) + AllocatedTileCount(copy32) + AllocatedTileCount(tileCache)) *
+    bytes += (AllocatedTileCount(strokeWork32) + AllocatedTileCount(copy32) + AllocatedTileCount(pixelCache.Tiles())) *
              kTileBytes32;
     bytes += AllocatedTileCount(copy1) * kTileBytes1;
     for (int i = 0; i < layers.count; ++i) bytes += layers.items[i]->Size();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/composite/pixel_cache.h"
 #include "engine/document/core.h"
 #include "engine/services/view_services.h"
 #include "engine/layer/layer.h"
@@ -274,10 +275,11 @@ public:
     // The eyedropper colour (composed over white); the same with every colour black or white.
     TBpp32 PixelGetDetail(int x, int y, bool black, bool noDraft);
     TBpp32 PixelGetBucketProtect(int x, int y);
-    // Through the tile cache; 0 outside the canvas.
+    // Through the pixel cache's tiles; 0 outside the canvas.
     TBpp32 PixelGet(int x, int y);
-    // Row y of the composed canvas from the line cache: null outside the canvas, with markSelection but no
-    // active selection, or when memory for the rows ran out. Never a row that was not composed.
+    // Row y of the composed canvas from the pixel cache's rows: null outside the canvas, with markSelection
+    // but no active selection (unless the row is held), or when memory for the rows ran out. Never a row
+    // that was not composed.
     TBpp32* CacheLine(int y, bool markSelection);
     // The active 32-bit layer's pixel (transparent and outside read white); 0 and is32 false otherwise.
     TBpp32 PixelGetFromLayer(int x, int y, bool& is32) const;
@@ -312,10 +314,7 @@ public:
     int32_t layerScroll = 0;
     class_array<CDidudLayer, kMaxLayers> layers;
     class_array<CDidudSelect, kMaxSelects> selects;
-    CImageTile32 tileCache;
-    std::vector<std::unique_ptr<TBpp32[]>> lineCache;
-    int32_t lineCacheRows = 0;
-    std::unique_ptr<TBpp32[]> lineRow;
+    CDidudPixelCache pixelCache;
     std::vector<CSnapData> snaps;
 
 private:

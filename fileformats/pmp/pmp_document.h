@@ -17,6 +17,7 @@
 #include "core/dialog/progress.h"
 #include "core/image/image32.h"
 #include "fileformats/blocks/tile_stream.h"
+#include "platform/service_slot.h"
 #include "vector/object/vector_prop.h"
 
 namespace vuvo {
@@ -74,9 +75,19 @@ struct CPMIDocumentInfo {
     TComicTemplate comic;
 };
 
-// The document's thumbnail: the application installs its renderer at start-up. Null removes it.
-using TThumbnailRenderer = bool (*)(CDidudEngine* engine, CImage32* dst);
-void SetThumbnailRenderer(TThumbnailRenderer renderer);
+// The document's thumbnail: the application installs its renderer at start-up; without one a save
+// carries none.
+class ThumbnailRenderer {
+public:
+    virtual ~ThumbnailRenderer() = default;
+    // Fills dst, already sized to the thumbnail; false for none.
+    virtual bool Render(CDidudEngine* engine, CImage32* dst) = 0;
+};
+class NoThumbnailRenderer final : public ThumbnailRenderer {
+public:
+    bool Render(CDidudEngine*, CImage32*) override { return false; }
+};
+using ThumbnailRendererSlot = ServiceSlot<ThumbnailRenderer, NoThumbnailRenderer>;
 inline constexpr int kPmpThumbnailFit = 256;
 inline constexpr int kPmpThumbnailMaxSide = 1024;
 

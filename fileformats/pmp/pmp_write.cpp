@@ -32,7 +32,6 @@
 namespace vuvo {
 namespace {
 
-std::atomic<TThumbnailRenderer> gRenderer{nullptr};
 std::atomic<int64_t (*)()> gClock{nullptr};
 std::atomic<size_t> gChunkLimit{0};
 
@@ -234,13 +233,12 @@ bool MakeThumbnail(CDidudEngine* engine, const CImage32* given, std::vector<uint
     CImage32 rendered;
     const CImage32* image = given;
     if (!image) {
-        TThumbnailRenderer renderer = gRenderer.load();
-        if (!renderer) return false;
+        ThumbnailRenderer& renderer = ThumbnailRendererSlot::Get();
         const double s = std::min(static_cast<double>(kPmpThumbnailFit) / engine->width,
                                   static_cast<double>(kPmpThumbnailFit) / engine->height);
         const int w = std::clamp(static_cast<int>(engine->width * s + 0.5), 1, kPmpThumbnailFit);
         const int h = std::clamp(static_cast<int>(engine->height * s + 0.5), 1, kPmpThumbnailFit);
-        if (!rendered.Resize(w, h) || !renderer(engine, &rendered)) return false;
+        if (!rendered.Resize(w, h) || !renderer.Render(engine, &rendered)) return false;
         image = &rendered;
     }
     const int w = image->width, h = image->height;
@@ -381,7 +379,6 @@ bool MergePieces(const std::u16string& pmiPath, const std::u16string& pmibinPath
 
 }  // namespace
 
-void SetThumbnailRenderer(TThumbnailRenderer renderer) { gRenderer.store(renderer); }
 void SetPmpClockForTesting(int64_t (*clock)()) { gClock.store(clock); }
 void SetPmpChunkLimitForTesting(size_t bytes) { gChunkLimit.store(bytes); }
 

@@ -167,10 +167,6 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
     return true;
 }
 
-struct TInstall {
-    TInstall() { InstallPsdMergedImageLoader(); }
-} gInstall;
-
 }  // namespace
 
 bool OpenPSD(const std::u16string& path, CDidudEngine* engine, bool reduceLayerKinds, bool whiteToTransparent,
@@ -227,7 +223,7 @@ bool LoadPsdMergedImage(CImage32* image, const std::u16string& path, int* dpi, i
     }
 }
 
-void InstallPsdMergedImageLoader() { SetPsdMergedImageLoader(&LoadPsdMergedImage); }
+void InstallPsdMergedImageLoader() { PsdMergedImageReaderSlot::Install(nullptr); }
 
 bool OpenPSDThumb(const std::u16string& path, CImage32* image, int* width, int* height, JpegDecoder decoder) {
     if (image == nullptr || decoder == nullptr) return false;

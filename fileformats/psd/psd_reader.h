@@ -29,7 +29,7 @@ bool OpenPSD(const std::u16string& path, CImage8* density, CImage1* bits);
 // The merged image as opaque 32-bit (LoadImageAuto's ".psd"); *dpi from the file (600 without);
 // *sourceBits 1, 8 or 24 (32 when the merged image carries an alpha channel).
 bool LoadPsdMergedImage(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits);
-// Installs LoadPsdMergedImage as LoadImageAuto's PSD reader (also done when this file is linked in).
+// Puts LoadPsdMergedImage back as LoadImageAuto's PSD reader (it is the one until another is installed).
 void InstallPsdMergedImageLoader();
 
 // The JPEG of resource 1036 (or the older 1033, whose red and blue are swapped back) through decoder;

@@ -13,8 +13,6 @@ namespace vuvo {
 
 namespace {
 
-BrushScriptParamHook gScriptParamHook = nullptr;
-
 std::string Key(std::string_view k) { return std::string(k); }
 
 bool IsAbsolutePath(const std::u16string& path) { return !path.empty() && path.front() == u'/'; }
@@ -44,7 +42,7 @@ void ReadBrush(const TiXmlElement* e, bool versioned, int groupCount, CBrushInfo
     } else if (b.UseBitmapFile()) {
         b.bitmapFile = IsGoodFilename(file) ? file : std::u16string();
     }
-    if (b.type == btProgram && gScriptParamHook) gScriptParamHook(&b, false);
+    if (b.type == btProgram) BrushScriptParamsSlot::Get().Check(&b, false);
     if (!versioned) {
         switch (b.type) {
             case btBitmap: ConvertBrushPropBitmap(&b.prop); break;
@@ -58,8 +56,6 @@ void ReadBrush(const TiXmlElement* e, bool versioned, int groupCount, CBrushInfo
 }
 
 }  // namespace
-
-void SetBrushScriptParamHook(BrushScriptParamHook hook) { gScriptParamHook = hook; }
 
 bool OpenBrush(const std::u16string& path, std::vector<CBrushInfo>& brushes, std::vector<CBrushListGroup>& groups,
                int* active) {

@@ -16,6 +16,7 @@
 
 #include "engine/brush_info/brush_info.h"
 #include "engine/brush_info/brush_list_group.h"
+#include "platform/service_slot.h"
 
 namespace vuvo {
 
@@ -31,7 +32,15 @@ bool SaveBrush(const std::u16string& path, const std::vector<CBrushInfo>& brushe
 
 // The script host's check of a script brush's parameters (it learns their count and ranges from the
 // script). The brush engine installs it; until then script brushes keep the values read.
-using BrushScriptParamHook = void (*)(CBrushInfo* brush, bool reset);
-void SetBrushScriptParamHook(BrushScriptParamHook hook);
+class BrushScriptParams {
+public:
+    virtual ~BrushScriptParams() = default;
+    virtual void Check(CBrushInfo* brush, bool reset) = 0;
+};
+class KeptBrushScriptParams final : public BrushScriptParams {
+public:
+    void Check(CBrushInfo*, bool) override {}
+};
+using BrushScriptParamsSlot = ServiceSlot<BrushScriptParams, KeptBrushScriptParams>;
 
 }  // namespace vuvo

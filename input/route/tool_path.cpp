@@ -14,6 +14,7 @@
 #include "engine/undo/undo.h"
 #include "engine/update_flags.h"
 #include "input/route/tool_routes.h"
+#include "operations/frame/operation_frame.h"
 #include "operations/material/material_ops.h"
 #include "operations/move/layer_move.h"
 #include "operations/pick/path_rect.h"
@@ -125,7 +126,7 @@ void SelectOnly(CDidudLayer* layer, int index) {
 // After an object changed: its layer's caches, the view, the edit stamps.
 void ObjectEdited(CDidudEvent& e, CDidudLayer* layer, int layerIndex, CVectorObject* o) {
     o->UpdateThumb();
-    ViewServices& services = CurrentViewServices();
+    ViewServices& services = OperationViews(e.OperationContext());
     services.UpdateCanvas(layerIndex);
     services.AddDirty();
     layer->Edit();
@@ -407,7 +408,7 @@ int MovePath(CDidudEvent& e, HWND window) {
                 SetPoint(*o, j, p.x + dx * w, p.y + dy * w);
             }
         }
-        CurrentViewServices().UpdateCanvas(e.route.vectorLayer);
+        OperationViews(e.OperationContext()).UpdateCanvas(e.route.vectorLayer);
         e.View()->UpdateView(window);
         return 0;
     }
@@ -436,7 +437,7 @@ int MovePath(CDidudEvent& e, HWND window) {
             if (e.route.vertex >= PointCount(*o)) return 0;
             SetPoint(*o, e.route.vertex, x, y);
         }
-        CurrentViewServices().UpdateCanvas(e.route.vectorLayer);
+        OperationViews(e.OperationContext()).UpdateCanvas(e.route.vectorLayer);
         e.View()->UpdateView(window);
         return 0;
     }
@@ -488,7 +489,7 @@ void CancelPath(CDidudEvent& e, HWND window) {
     e.View()->editingVector = false;
     e.anchor.EndOperation();
     e.route.vectorCopy.reset();
-    if (e.route.vectorLayer >= 0) CurrentViewServices().UpdateCanvas(e.route.vectorLayer);
+    if (e.route.vectorLayer >= 0) OperationViews(e.OperationContext()).UpdateCanvas(e.route.vectorLayer);
     e.View()->UpdateView(window);
 }
 
@@ -530,7 +531,7 @@ int MoveRotate(CDidudEvent& e, HWND window) {
         o->SetRotationSum(o->RotationSum() + delta);
     }
     e.route.rotSum = total;
-    CurrentViewServices().UpdateCanvas(e.Engine()->ActiveIndex());
+    OperationViews(e.OperationContext()).UpdateCanvas(e.Engine()->ActiveIndex());
     e.View()->UpdateView(window);
     return 0;
 }

@@ -64,8 +64,9 @@ int BrushShape(CDidudEvent& e, HWND window, const CPointList& points, bool curve
     input.engine = &brush.engine;
     input.brushMethod = [&brush](TStrokePoint* p) { return brush.SetBrushMethod(p); };
     CDidudEngine* doc = e.Engine();
-    input.densityBegin = [doc](CBrushInfo* i) { ClearDensityInBrush_Begin(doc, i); };
-    input.densityClose = [doc] { ClearDensityInBrush_Close(doc); };
+    CDidudTool* tool = e.Tool();
+    input.densityBegin = [doc, tool](CBrushInfo* i) { ClearDensityInBrush_Begin(doc, *tool, i); };
+    input.densityClose = [doc, tool] { ClearDensityInBrush_Close(doc, *tool); };
     (void)info;
     const THistoryMark before = MarkHistory(e);
     EventFillBrush(e.OperationContext(), input, points, false, curve);

@@ -140,7 +140,7 @@ bool AddImageObject(const COperationContext& context, const TOperationTarget& t,
     object->ResizeThumb();
     object->UpdateThumb();
     // The new object shows and the document counts as changed, as after any other object added.
-    ViewServices& view = context.view != nullptr ? *context.view : CurrentViewServices();
+    ViewServices& view = OperationViews(context);
     view.UpdateCanvas(t.layerIndex);
     view.AddDirty();
     layer->Edit();

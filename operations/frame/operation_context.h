@@ -12,7 +12,7 @@ class ViewServices;
 
 struct COperationContext {
     CDidudEngine* engine = nullptr;    // the document
-    ViewServices* view = nullptr;      // its redraw marks; null for the installed view services
+    ViewServices* view = nullptr;      // its redraw marks; null for the document's own (OperationViews)
     CDidudUndo* undo = nullptr;        // the document's history
     CDidudControl* control = nullptr;  // colours and tool options
     CDidudTool* tool = nullptr;        // the current tool

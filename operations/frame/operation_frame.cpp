@@ -17,6 +17,11 @@ bool OperationTarget(const COperationContext& context, TOperationTarget* target)
     return true;
 }
 
+ViewServices& OperationViews(const COperationContext& context) {
+    if (context.engine != nullptr) return context.engine->Views(context.view);
+    return context.view != nullptr ? *context.view : CurrentViewServices();
+}
+
 bool LayerEditable(const CDidudLayer* layer) { return layer != nullptr && layer->visible && !layer->locked; }
 
 void PushSelectRecord(const TOperationTarget& t, const char* label) {

@@ -22,6 +22,9 @@ struct TOperationTarget {
 // history: the operation then does nothing at all.
 bool OperationTarget(const COperationContext& context, TOperationTarget* target);
 
+// The redraw marks of the context: the view it names, else its document's own view services.
+ViewServices& OperationViews(const COperationContext& context);
+
 // A layer whose pixels an operation may change: present, visible and not locked.
 bool LayerEditable(const CDidudLayer* layer);
 

@@ -15,10 +15,6 @@ namespace vuvo {
 
 namespace {
 
-ViewServices& View(const COperationContext& context) {
-    return context.view != nullptr ? *context.view : CurrentViewServices();
-}
-
 // The frame without the edit lock: these commits run also while it is set.
 bool MoveTarget(const COperationContext& context, TOperationTarget* t) {
     if (context.engine == nullptr || context.undo == nullptr) return false;
@@ -58,7 +54,7 @@ void Snap(CDidudEngine& doc, CVectorObject* object) {
 
 // What finishes an edit of a vector layer's objects: its canvas image, the view, the edit marks.
 void VectorEdit(const COperationContext& context, const TOperationTarget& t) {
-    ViewServices& view = View(context);
+    ViewServices& view = OperationViews(context);
     view.UpdateCanvas(t.layerIndex);
     view.AddDirty();
     t.layer->Edit();
@@ -93,7 +89,7 @@ void MoveGroup(const COperationContext& context, CDidudEngine& doc, const std::v
         const int ldx = MoveStep(LayerMovingX(*l)), ldy = MoveStep(LayerMovingY(*l));
         if (l->TypeVector()) {
             MoveObjects(l, ldx, ldy, false);
-            View(context).UpdateCanvas(i);
+            OperationViews(context).UpdateCanvas(i);
         } else if (l->type == kLayerText) {
             LayerMove(l, ldx, ldy);
         } else if (l->TypeBitmap()) {

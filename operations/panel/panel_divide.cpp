@@ -77,7 +77,7 @@ CDidudVector* AddObject(const TOperationTarget& t, int position) {
 }
 
 void VectorLayerEdited(const COperationContext& context, const TOperationTarget& t) {
-    ViewServices& view = context.view != nullptr ? *context.view : CurrentViewServices();
+    ViewServices& view = OperationViews(context);
     view.UpdateCanvas(t.layerIndex);
     CDidudAfter::LayerEdit(context.view, *t.engine, t.layer, true);
 }

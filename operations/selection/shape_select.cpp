@@ -364,7 +364,7 @@ void EventSelectForeColor(const COperationContext& context) {
     s->ants.GetRegion(&s->mask);
     doc.ClearCache();
     doc.UpdateCopySelect();
-    if (context.view != nullptr) context.view->AddDirty(); else CurrentViewServices().AddDirty();
+    OperationViews(context).AddDirty();
     s->Edit();
 }
 

@@ -87,7 +87,7 @@ void AddVectorShape(const COperationContext& context, const TOperationTarget& t,
     object->SetShape(shape);
     object->ResizeThumb();
     object->UpdateThumb();
-    ViewServices& view = context.view != nullptr ? *context.view : CurrentViewServices();
+    ViewServices& view = OperationViews(context);
     view.UpdateCanvas(t.layerIndex);
     if (dirty.w > 0 && dirty.h > 0) {
         view.AddDirty(dirty.x, dirty.y, dirty.w, dirty.h);

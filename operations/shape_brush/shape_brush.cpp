@@ -96,6 +96,7 @@ bool ShapeBrushMethod(const COperationContext& context, CDidudBrush& engine, con
     const CDidudControl* control = context.control;
     const bool erase = first.altitude < 0 || (control != nullptr && control->transparentColor);
     engine.SetTexture(nullptr, nullptr, nullptr);
+    engine.SetPatternSource(CDidudBrush::TPatternSource::kTip);
     int type;
     if (tool == nullptr || tool->IsBrushBrush() || tool->IsSelectPen()) {
         type = brush.type;
@@ -113,6 +114,7 @@ bool ShapeBrushMethod(const COperationContext& context, CDidudBrush& engine, con
             // The engine only reads the pattern images.
             engine.SetTexture(const_cast<CImage32*>(control->stampImage32), const_cast<CImage8*>(control->stampImage8),
                               const_cast<CImage1*>(control->stampImage1));
+            engine.SetPatternSource(CDidudBrush::TPatternSource::kStampImage);
         } else {
             type = erase ? btErase : btStamp;
         }

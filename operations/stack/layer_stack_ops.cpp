@@ -7,6 +7,7 @@
 #include "engine/document/engine.h"
 #include "engine/services/view_services.h"
 #include "engine/undo/undo.h"
+#include "operations/frame/operation_frame.h"
 #include "threed/object3d.h"
 #include "vector/object/vector_object.h"
 #include "view/view.h"
@@ -14,10 +15,6 @@
 namespace vuvo {
 
 namespace {
-
-ViewServices& View(const COperationContext& context) {
-    return context.view != nullptr ? *context.view : CurrentViewServices();
-}
 
 bool Ready(const COperationContext& context) { return context.engine != nullptr && context.undo != nullptr; }
 
@@ -125,7 +122,7 @@ void EventLayerRemove(const COperationContext& context) {
     else
         context.undo->PushUndoLayerDelete(layer, index, "Layer (Delete)");
     doc.RemoveLayer(index);
-    View(context).AddDirty();
+    OperationViews(context).AddDirty();
 }
 
 void EventLayerMergeDown(const COperationContext& context) {
@@ -139,7 +136,7 @@ void EventLayerMergeDown(const COperationContext& context) {
     if (upper == nullptr || lower == nullptr || !doc.CanCombineLayer()) return;
     context.undo->PushUndoLayerMerge(upper, index, lower, index - 1, false, "Merge Down");
     doc.CombineLower(index);
-    View(context).AddDirty();
+    OperationViews(context).AddDirty();
 }
 
 void EventLayerMergeFolder(const COperationContext& context) {
@@ -148,7 +145,7 @@ void EventLayerMergeFolder(const COperationContext& context) {
     if (!doc.CanCombineFolder()) return;
     context.undo->PushUndoCore(doc, "Merge Folder");
     doc.CombineFolder();
-    View(context).AddDirty();
+    OperationViews(context).AddDirty();
 }
 
 namespace {
@@ -163,7 +160,7 @@ void ConvertActive(const COperationContext& context, const char* label, Convert 
     context.undo->PushUndoLayer(layer, index, label);
     convert(doc, layer);
     doc.Edit();
-    View(context).AddDirty();
+    OperationViews(context).AddDirty();
 }
 
 }  // namespace
@@ -243,7 +240,7 @@ int EventLayerInsert(const COperationContext& context, int target, int source, i
         context.undo->PushUndoLayerInsert(doc, source < target ? target - 1 : target, source, "Layer (Insert)");
     doc.MoveLayer(source, target, parent);
     // A folder's contents are drawn in a new place too.
-    View(context).AddDirty();
+    OperationViews(context).AddDirty();
     return kInsertFlags;
 }
 
@@ -274,7 +271,7 @@ void EventLayerInsertUpper(const COperationContext& context) {
         a->parentId = b->parentId;
     }
     doc.SetActive(IndexOf(doc, a));
-    View(context).AddDirty();
+    OperationViews(context).AddDirty();
 }
 
 void EventLayerInsertLower(const COperationContext& context) {
@@ -313,7 +310,7 @@ void EventLayerInsertLower(const COperationContext& context) {
         }
     }
     doc.SetActive(IndexOf(doc, a));
-    View(context).AddDirty();
+    OperationViews(context).AddDirty();
 }
 
 }  // namespace vuvo

@@ -1,25 +1,13 @@
-// Pattern brushes: a repeating pattern anchored to the layer, from the brush's first tip while the brush
-// tool draws, or from the stamp tool's pattern image otherwise.
+// Pattern brushes: a repeating pattern anchored to the layer, from the brush's first tip or from the stamp
+// tool's pattern image, whichever the stroke's start chose.
 #include <gtest/gtest.h>
 
-#include "engine/tool/didud_tool.h"
 #include "tests/brush/brush_fixture.h"
 
 namespace vuvo {
 namespace {
 
 using test::BrushDoc;
-
-// Sets the current tool for one test and puts the old one back.
-struct ToolScope {
-    CDidudTool saved;
-    explicit ToolScope(int32_t kind) {
-        saved.Copy(&DidudTool());
-        DidudTool().kind = kind;
-        DidudTool().brushMode = bmNormal;
-    }
-    ~ToolScope() { DidudTool().Copy(&saved); }
-};
 
 // A 2 x 2 checker: black at (0, 0) and (1, 1), white elsewhere, opaque.
 CImage32 Checker() {
@@ -34,7 +22,6 @@ CImage32 Checker() {
 const std::vector<test::TPt> kLine = test::Line({20, 50}, {140, 50}, 7);
 
 TEST(BrushPattern, TheBrushToolDrawsItsFirstTip) {
-    ToolScope tool(tkBrush);
     CStrokeMaterialMulti tips;
     const CImage32 checker = Checker();
     tips.Set(&checker, 0);
@@ -77,7 +64,6 @@ TEST(BrushPattern, TheBrushToolDrawsItsFirstTip) {
 }
 
 TEST(BrushPattern, TheStampToolDrawsItsPatternImage) {
-    ToolScope tool(tkFill);  // not the brush tool: the stamp tool's images count
     CImage32 texture(2, 1);
     texture.PixelSetNC(0, 0, MakeBpp32(0, 0, 0, 0));          // transparent: skipped on 1-bit layers
     texture.PixelSetNC(1, 0, MakeBpp32(255, 255, 255, 255));  // light: clears ink
@@ -87,6 +73,7 @@ TEST(BrushPattern, TheStampToolDrawsItsPatternImage) {
     doc.layer1.Fill(&fill, 0, 0, 160, 100);
     doc.Sync();
     doc.engine.SetTexture(&texture, nullptr, nullptr);
+    doc.engine.SetPatternSource(CDidudBrush::TPatternSource::kStampImage);
     doc.Stroke(btPattern, 20.0, kLine);
     EXPECT_EQ(doc.layer1.PixelGet(60, 50).c, 1);
     EXPECT_EQ(doc.layer1.PixelGet(61, 50).c, 0);
@@ -100,6 +87,7 @@ TEST(BrushPattern, TheStampToolDrawsItsPatternImage) {
     doc8.layer8.Fill(&fill8, 0, 0, 160, 100);
     doc8.Sync();
     doc8.engine.SetTexture(nullptr, &grey, nullptr);
+    doc8.engine.SetPatternSource(CDidudBrush::TPatternSource::kStampImage);
     doc8.engine.SetEraseMode(true);
     doc8.Stroke(btPattern, 20.0, kLine);
     EXPECT_EQ(doc8.layer8.PixelGet(60, 50).c, 200 - 128);

@@ -152,7 +152,7 @@ TEST(CompositeLineCache, RowsAreComposedOnceAndNeverHandedOutUncomposed) {
     // Marking the selection without one answers null and caches nothing.
     d.doc.ClearCache();
     EXPECT_EQ(d.doc.CacheLine(3, true), nullptr);
-    EXPECT_EQ(d.doc.lineCache[3], nullptr);
+    EXPECT_FALSE(d.doc.pixelCache.HoldsRow(3));
 }
 
 // ---- Merged cache and overlays --------------------------------------------------------------------------

@@ -54,7 +54,7 @@ TEST_F(DocumentTest, CanvasSizesAreClampedEverywhere) {
     EXPECT_EQ(doc.height, kCanvasMaxSide);
     EXPECT_EQ(doc.previewSmall->width, 1);
     EXPECT_EQ(doc.previewSmall->height, 8190);
-    EXPECT_EQ(doc.lineCacheRows, kCanvasMaxSide);
+    EXPECT_EQ(doc.pixelCache.Rows(), kCanvasMaxSide);
 
     // The first layer and the selection follow the clamped canvas, not the raw request.
     doc.Initialize(-5, 99999, kLayer1);

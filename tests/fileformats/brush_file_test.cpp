@@ -32,7 +32,8 @@ const std::map<std::u16string, ScriptParams>& Scripts() {
 
 // Stands in for the script host: sets the block's layout from the script and records each call with the
 // values the brush held at that moment.
-struct ScriptHostStub {
+struct ScriptHostStub final : BrushScriptParams {
+    void Check(CBrushInfo* b, bool reset) override { SetParam(b, reset); }
     static inline std::vector<std::pair<std::u16string, int>> calls;  // script, option0 at the call
     static void SetParam(CBrushInfo* b, bool reset) {
         EXPECT_FALSE(reset);
@@ -110,13 +111,15 @@ class BrushFileTest : public TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        SetBrushScriptParamHook(&ScriptHostStub::SetParam);
+        BrushScriptParamsSlot::Install(&stub_);
         ScriptHostStub::calls.clear();
     }
     void TearDown() override {
-        SetBrushScriptParamHook(nullptr);
+        BrushScriptParamsSlot::Install(nullptr);
         TempFolderTest::TearDown();
     }
+
+    ScriptHostStub stub_;
 };
 
 void ExpectSameBrush(const CBrushInfo& a, const CBrushInfo& b) {

@@ -38,21 +38,24 @@ TEST_F(ImageAutoTest, ExtensionDecides) {
 }
 
 TEST_F(ImageAutoTest, PsdGoesThroughTheInstalledReader) {
-    static int calls = 0;
-    SetPsdMergedImageLoader([](CImage32* image, const std::u16string&, int* dpi, int* bits) {
-        ++calls;
-        image->Resize(4, 4);
-        *dpi = 350;
-        *bits = 8;
-        return true;
-    });
+    struct CountingReader final : PsdMergedImageReader {
+        bool Load(CImage32* image, const std::u16string&, int* dpi, int* bits) override {
+            ++calls;
+            image->Resize(4, 4);
+            *dpi = 350;
+            *bits = 8;
+            return true;
+        }
+        int calls = 0;
+    } reader;
+    PsdMergedImageReaderSlot::Install(&reader);
     CImage32 image;
     int dpi = 0, bits = 0;
     EXPECT_TRUE(LoadImageAuto(&image, Wide("x.psd"), u".PSD", &dpi, &bits));
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(reader.calls, 1);
     EXPECT_EQ(dpi, 350);
     EXPECT_EQ(bits, 8);
-    SetPsdMergedImageLoader(nullptr);
+    PsdMergedImageReaderSlot::Install(nullptr);  // the file reader again, which finds no file
     EXPECT_FALSE(LoadImageAuto(&image, Wide("x.psd"), u".psd"));
 }
 

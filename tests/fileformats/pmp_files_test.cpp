@@ -16,17 +16,20 @@ uint64_t LE(const Bytes& b, size_t at, int n) {
 int64_t gNow = 0;
 int64_t ScriptedNow() { return gNow; }
 
-bool StubThumbnail(CDidudEngine*, CImage32* dst) {
-    for (int y = 0; y < dst->height; ++y)
-        for (int x = 0; x < dst->width; ++x) dst->PixelSet(x, y, Bpp32(0xFF000000u | static_cast<uint32_t>(x * 256 + y)));
-    return true;
-}
+struct StubThumbnail final : ThumbnailRenderer {
+    bool Render(CDidudEngine*, CImage32* dst) override {
+        for (int y = 0; y < dst->height; ++y)
+            for (int x = 0; x < dst->width; ++x)
+                dst->PixelSet(x, y, Bpp32(0xFF000000u | static_cast<uint32_t>(x * 256 + y)));
+        return true;
+    }
+};
 
 class PmpFilesTest : public PmpTest {
 protected:
     void TearDown() override {
         SetPmpClockForTesting(nullptr);
-        SetThumbnailRenderer(nullptr);
+        ThumbnailRendererSlot::Install(nullptr);
         PmpTest::TearDown();
     }
     std::unique_ptr<CDidudEngine> SmallDocument(int layers = 2) {
@@ -182,10 +185,11 @@ TEST_F(PmpFilesTest, ImportAddsRenumberedLayersOnTop) {
 
 TEST_F(PmpFilesTest, ThumbnailIsReadWithoutTheLayers) {
     auto doc = SmallDocument();
-    SetThumbnailRenderer(&StubThumbnail);
+    StubThumbnail stub;
+    ThumbnailRendererSlot::Install(&stub);
     CPMISaveInfo options;
     ASSERT_TRUE(SavePMPProject(doc.get(), Path("t.pmp"), options));
-    SetThumbnailRenderer(nullptr);
+    ThumbnailRendererSlot::Install(nullptr);
     // Damage the last bytes, the pixels of the top layer: the document no longer opens, its thumbnail does.
     Bytes bytes = ReadBytes(dir_ / "t.pmp");
     for (size_t i = bytes.size() - 40; i < bytes.size(); ++i) bytes[i] ^= 0x5A;

@@ -1,4 +1,5 @@
-// What a stroke is set up with: the stroke filter and the brush engine's type and erase mode for the tool.
+// What a stroke is set up with: the stroke filter and the brush engine's type, erase mode and pattern
+// source for the tool.
 #include "tests/input/input_fixture.h"
 
 namespace vuvo::input_test {
@@ -96,6 +97,7 @@ TEST_F(StrokeSetupTest, BrushMethodFollowsTheToolAndTheErasingSample) {
         bool result;
         TBrushType type;
         bool erase;
+        bool stampPattern = false;  // the pattern brush reads the stamp tool's images, not the brush's tip
     };
     const Case cases[] = {
         {"eraser", [](StrokeSetupTest&) { DidudTool().SetBrushEraser(); }, 1.0, true, btErase, false},
@@ -108,7 +110,7 @@ TEST_F(StrokeSetupTest, BrushMethodFollowsTheToolAndTheErasingSample) {
              t.control.stampMode = 1;
              t.control.stampImage32 = &pattern;
          },
-         1.0, true, btPattern, false},
+         1.0, true, btPattern, false, true},
         {"stamp, pen tail", [](StrokeSetupTest&) { DidudTool().SetBrushStamp(); }, -1.0, true, btErase, true},
         {"blur, pen tail", [](StrokeSetupTest& t) { t.control.BrushNormal()->SetBlur(); }, -1.0, true, btErase, true},
         {"finger, transparent colour",
@@ -138,6 +140,11 @@ TEST_F(StrokeSetupTest, BrushMethodFollowsTheToolAndTheErasingSample) {
         EXPECT_EQ(event.brush.SetBrushMethod(&p), c.result);
         EXPECT_EQ(event.brush.engine.Type(), c.type);
         EXPECT_EQ(event.brush.engine.EraseMode(), c.erase);
+        // Set at every start: a stroke after a stamp pattern reads its tip again.
+        if (c.result) {
+            EXPECT_EQ(event.brush.engine.PatternSource(), c.stampPattern ? CDidudBrush::TPatternSource::kStampImage
+                                                                         : CDidudBrush::TPatternSource::kTip);
+        }
     }
 }
 

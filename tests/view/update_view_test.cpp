@@ -120,13 +120,13 @@ TEST_F(UpdateViewTest, FastPanCopiesBelow256PixelsAndRendersAfresh) {
     press.pan = true;
     press.panRenew = true;
     view.UpdateView(nullptr, press);
-    ASSERT_EQ(view.fastPanX, 0);
+    ASSERT_EQ(view.fastPan.x, 0);
     for (int move : {100, 255}) {
         view.info->SetView(-move, 0);
         CUpdateViewState drag;
         drag.pan = true;
         view.UpdateView(nullptr, drag);
-        EXPECT_EQ(view.fastPanX, 0) << move << ": the fast-pan image was copied";
+        EXPECT_EQ(view.fastPan.x, 0) << move << ": the fast-pan image was copied";
         // The copy shows what a fresh render at that offset shows.
         const CImage32 copied = *view.window;
         EXPECT_TRUE(SameBytes(copied, Full())) << move;
@@ -135,7 +135,7 @@ TEST_F(UpdateViewTest, FastPanCopiesBelow256PixelsAndRendersAfresh) {
     CUpdateViewState drag;
     drag.pan = true;
     view.UpdateView(nullptr, drag);
-    EXPECT_EQ(view.fastPanX, -256) << "re-rendered";
+    EXPECT_EQ(view.fastPan.x, -256) << "re-rendered";
 }
 
 TEST_F(UpdateViewTest, CanvasOffTheWindowIsPaintedWithTheBackgroundGrey) {

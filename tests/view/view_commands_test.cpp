@@ -119,12 +119,12 @@ TEST_F(ViewCommandsTest, ThePointerOfTheViewsCommandsMarksTheRulers) {
     EXPECT_EQ(view.PointerX(), 57);
     EXPECT_EQ(view.PointerY(), 33);
     view.aux->UpdateRuler();
-    const TBpp32 mark = view.rulerH.PixelGet(57, 0), beside = view.rulerH.PixelGet(60, 0);
+    const TBpp32 mark = view.aux->rulerH.PixelGet(57, 0), beside = view.aux->rulerH.PixelGet(60, 0);
     EXPECT_EQ(beside.c, 0xFFFFFFFFu);
     EXPECT_EQ(mark.R(), 255);
     EXPECT_LT(mark.G(), 160) << "white blended half-way to red";
-    EXPECT_LT(view.rulerV.PixelGet(0, 33).G(), 160);
-    EXPECT_EQ(view.rulerV.PixelGet(0, 36).c, 0xFFFFFFFFu);
+    EXPECT_LT(view.aux->rulerV.PixelGet(0, 33).G(), 160);
+    EXPECT_EQ(view.aux->rulerV.PixelGet(0, 36).c, 0xFFFFFFFFu);
 }
 
 TEST_F(ViewCommandsTest, TheEngineServicesCentreTheView) {

@@ -59,24 +59,24 @@ int CountAlpha(const CImage32& img, int alpha) {
 
 TEST_F(ViewCursorTest, BrushCursorOnlyBetweenTwoAnd511Pixels) {
     view.UpdateBrushCursor(1);
-    EXPECT_FALSE(view.cursorOn);
-    EXPECT_EQ(view.cursor.width, 1);
+    EXPECT_FALSE(view.cursor.on);
+    EXPECT_EQ(view.cursor.image.width, 1);
     view.UpdateBrushCursor(512);
-    EXPECT_FALSE(view.cursorOn);
-    EXPECT_EQ(view.cursor.width, 1);
-    EXPECT_EQ(view.cursor.PixelGet(0, 0), Bpp32(0));
+    EXPECT_FALSE(view.cursor.on);
+    EXPECT_EQ(view.cursor.image.width, 1);
+    EXPECT_EQ(view.cursor.image.PixelGet(0, 0), Bpp32(0));
     view.UpdateBrushCursor(511);
-    EXPECT_TRUE(view.cursorOn);
-    EXPECT_EQ(view.cursor.width, 513);
-    EXPECT_EQ(view.cursor.height, 513);
-    EXPECT_EQ(view.cursor.PixelGet(255 + 511 / 2, 255), Bpp32(0xFF000000)) << "black outer ring at radius 255";
+    EXPECT_TRUE(view.cursor.on);
+    EXPECT_EQ(view.cursor.image.width, 513);
+    EXPECT_EQ(view.cursor.image.height, 513);
+    EXPECT_EQ(view.cursor.image.PixelGet(255 + 511 / 2, 255), Bpp32(0xFF000000)) << "black outer ring at radius 255";
     // The same size again keeps the image as drawn.
-    view.cursor.PixelSet(0, 0, Bpp32(0xFF00FF00));
+    view.cursor.image.PixelSet(0, 0, Bpp32(0xFF00FF00));
     view.UpdateBrushCursor(511);
-    EXPECT_EQ(view.cursor.PixelGet(0, 0), Bpp32(0xFF00FF00));
+    EXPECT_EQ(view.cursor.image.PixelGet(0, 0), Bpp32(0xFF00FF00));
     view.UpdateBrushCursor(2);
-    EXPECT_TRUE(view.cursorOn);
-    EXPECT_EQ(view.cursor.width, 4);
+    EXPECT_TRUE(view.cursor.on);
+    EXPECT_EQ(view.cursor.image.width, 4);
 }
 
 TEST_F(ViewCursorTest, SmallCursorsAreDiscsLargerOnesRings) {
@@ -113,7 +113,7 @@ TEST_F(ViewCursorTest, BrushSizeCircleFollowsThePointerThroughThePresenter) {
     view.DisplayBrushSize(FakeWindow(), true, false, 0, 0);
     ASSERT_EQ(presenter.calls.size(), 1u);
     EXPECT_EQ(presenter.calls[0].w, 200) << "the first circle shows the whole view cache";
-    EXPECT_EQ(view.cursorRect, NRECT(44, 34, 12, 12));
+    EXPECT_EQ(view.cursor.rect, NRECT(44, 34, 12, 12));
     view.SetPointer(60, 40);
     view.DisplayBrushSize(FakeWindow(), true, false, 0, 0);
     ASSERT_EQ(presenter.calls.size(), 2u);

@@ -6,6 +6,7 @@
 
 #include "engine/document/engine.h"
 #include "engine/settings/system.h"
+#include "view/overlay/view_aux.h"
 #include "view/view.h"
 
 namespace vuvo {
@@ -140,19 +141,19 @@ TEST_F(ViewGeometryTest, AlignViewTruncatesOnlyBelowFullSize) {
 TEST_F(ViewGeometryTest, ResizeViewSizesItsImages) {
     EXPECT_EQ(view.window->width, 800);
     EXPECT_EQ(view.window->height, 600);
-    EXPECT_EQ(view.fastPan->width, 1312);
-    EXPECT_EQ(view.fastPan->height, 1112);
+    EXPECT_EQ(view.fastPan.image->width, 1312);
+    EXPECT_EQ(view.fastPan.image->height, 1112);
     EXPECT_EQ(view.scrollCache.count, 252);
     EXPECT_EQ(view.viewCache->width, 800);
-    EXPECT_EQ(view.rulerH.width, 800);
-    EXPECT_EQ(view.rulerH.height, 20);
-    EXPECT_EQ(view.rulerV.width, 20);
-    EXPECT_EQ(view.rulerV.height, 600);
+    EXPECT_EQ(view.aux->rulerH.width, 800);
+    EXPECT_EQ(view.aux->rulerH.height, 20);
+    EXPECT_EQ(view.aux->rulerV.width, 20);
+    EXPECT_EQ(view.aux->rulerV.height, 600);
     EXPECT_EQ(view.ClientWidth(), 800);
-    view.fastPanEnabled = false;
+    view.fastPan.enabled = false;
     view.ResizeView(300, 200);
-    EXPECT_EQ(view.fastPan->width, 1);
-    EXPECT_EQ(view.fastPan->height, 1);
+    EXPECT_EQ(view.fastPan.image->width, 1);
+    EXPECT_EQ(view.fastPan.image->height, 1);
     int w = 0, h = 0;
     view.ArrangeHeapBeforeSave(&w, &h);
     EXPECT_EQ(w, 300);

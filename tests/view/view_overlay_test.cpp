@@ -187,7 +187,7 @@ protected:
     // Top of the black tick in column x of the horizontal ruler (20 when none).
     int TickTop(int x) const {
         int y = 19;
-        while (y > 0 && view.rulerH.PixelGet(x, y - 1) == Bpp32(0xFF000000u)) --y;
+        while (y > 0 && view.aux->rulerH.PixelGet(x, y - 1) == Bpp32(0xFF000000u)) --y;
         return y == 18 ? 20 : y;
     }
     CDidudAlign align;
@@ -214,9 +214,9 @@ TEST_F(RulerTest, TicksByCentimetreHalfAndMillimetre) {
     view.info->zoom = 1.0;
     view.SetViewAt(0, 0, 40, 40);
     view.aux->UpdateRuler();
-    EXPECT_EQ(view.rulerV.PixelGet(14, 50), Bpp32(0xFF000000u));
-    EXPECT_EQ(view.rulerV.PixelGet(13, 50), Bpp32(0xFFFFFFFFu));
-    EXPECT_EQ(view.rulerV.PixelGet(9, 90), Bpp32(0xFF000000u));
+    EXPECT_EQ(view.aux->rulerV.PixelGet(14, 50), Bpp32(0xFF000000u));
+    EXPECT_EQ(view.aux->rulerV.PixelGet(13, 50), Bpp32(0xFFFFFFFFu));
+    EXPECT_EQ(view.aux->rulerV.PixelGet(9, 90), Bpp32(0xFF000000u));
 }
 
 TEST_F(RulerTest, MirroredRulerInvertsColoursAndBlankingLeavesItEmpty) {
@@ -225,14 +225,14 @@ TEST_F(RulerTest, MirroredRulerInvertsColoursAndBlankingLeavesItEmpty) {
     view.aux->UpdateRuler();
     int black = 0;
     for (int x = 0; x < 400; ++x) {
-        ASSERT_EQ(view.rulerH.PixelGet(x, 19), Bpp32(0xFFFFFFFFu)) << x;
-        black += view.rulerH.PixelGet(x, 16) == Bpp32(0xFF000000u);
+        ASSERT_EQ(view.aux->rulerH.PixelGet(x, 19), Bpp32(0xFFFFFFFFu)) << x;
+        black += view.aux->rulerH.PixelGet(x, 16) == Bpp32(0xFF000000u);
     }
     EXPECT_GT(black, 300);  // black ground, white ticks
     view.info->mirrorX = 1.0;
     view.aux->rulerBlank = 1;
     view.aux->UpdateRuler();
-    for (int x = 0; x < 400; ++x) ASSERT_EQ(view.rulerH.PixelGet(x, 19), Bpp32(0xFFFFFFFFu));
+    for (int x = 0; x < 400; ++x) ASSERT_EQ(view.aux->rulerH.PixelGet(x, 19), Bpp32(0xFFFFFFFFu));
 }
 
 TEST_F(RulerTest, RulersAreCopiedIntoTheWindowLeavingTheCorner) {

@@ -54,6 +54,11 @@ bool StartupThumbnail(CDidudEngine* engine, CImage32* dst) {
     return true;
 }
 
+class CStartupThumbnail final : public ThumbnailRenderer {
+public:
+    bool Render(CDidudEngine* engine, CImage32* dst) override { return StartupThumbnail(engine, dst); }
+};
+
 // A request to end from the session (logout, kill): the window closes as if the user closed it, so every
 // setting is saved.
 volatile sig_atomic_t gStartupEndRequested = 0;
@@ -84,7 +89,8 @@ std::u16string StartupPathArgument(int argc, char** argv) {
 void InstallProgramServices() {
     InstallVectorObjectServices();
     InstallPsdMergedImageLoader();
-    SetThumbnailRenderer(&StartupThumbnail);
+    static CStartupThumbnail thumbnail;
+    ThumbnailRendererSlot::Install(&thumbnail);
 }
 
 int RunPimola(int argc, char** argv) {

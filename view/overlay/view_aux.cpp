@@ -315,9 +315,14 @@ void CDidudViewAux::DrawRulerV(CImage32* img, double originY, double s, int n, i
     }
 }
 
+void CDidudViewAux::ResizeRulers(int w, int h) {
+    rulerH.Resize(w, kRulerSize);
+    rulerV.Resize(kRulerSize, h);
+}
+
 void CDidudViewAux::UpdateRuler() {
-    CImage32& h = view->rulerH;
-    CImage32& v = view->rulerV;
+    CImage32& h = rulerH;
+    CImage32& v = rulerV;
     const bool mirror = view->info->UseMirror();
     h.Fill(mirror ? kAuxBlack : kAuxWhite);
     v.Fill(kAuxWhite);

@@ -104,7 +104,14 @@ public:
     // frame, whose rectangles are stored in snapEdit; the working polyline goes into the ruler record.
     void DrawBrushSnapCurve(CImage32* image, const NRECT* clip, bool skip);
 
+    // The rulers' images (window width x 20, 20 x window height), which UpdateRuler draws.
+    void ResizeRulers(int w, int h);
+
     CDidudView* view;
+    CImage32 rulerH;
+    CImage32 rulerV;
+    // The part of the work image the grid is drawn over (scratch of the window update).
+    CImage32 gridPart;
     NRECT materialBar;
     bool anchorDisplay = true;
     CImage32 materialIcons[5];

@@ -111,24 +111,24 @@ void CDidudView::UpdateViewPartCPU(HWND hwnd, int x, int y, int w, int h, CUpdat
     mz = split.mz;
     CImage32* target = window.get();
 
-    if (fastPanEnabled && state.pan && !state.rotateOnly) {
-        const int dx = static_cast<int>(fastPanX - info->viewX), dy = static_cast<int>(fastPanY - info->viewY);
+    if (fastPan.enabled && state.pan && !state.rotateOnly) {
+        const int dx = static_cast<int>(fastPan.x - info->viewX), dy = static_cast<int>(fastPan.y - info->viewY);
         const double c = std::cos(info->rot), s = std::sin(-info->rot);
         double p = dx * c - dy * s;
         const double q = dx * s + dy * c;
         if (info->UseMirror()) p = -p;
         if (std::fabs(p) < kFastPanStep && std::fabs(q) < kFastPanStep && !state.panRenew) {
-            window->Blt(static_cast<int>((window->width - fastPan->width) / 2 - p),
-                        static_cast<int>((window->height - fastPan->height) / 2 - q), fastPan.get());
+            window->Blt(static_cast<int>((window->width - fastPan.image->width) / 2 - p),
+                        static_cast<int>((window->height - fastPan.image->height) / 2 - q), fastPan.image.get());
             DrawRulerAll();
             if (state.display) Display(hwnd);
             state.rect.Set(0, 0, window->width, window->height);
             viewCache->Copy(*window);
             return;
         }
-        fastPanX = static_cast<int>(info->viewX);
-        fastPanY = static_cast<int>(info->viewY);
-        target = fastPan.get();
+        fastPan.x = static_cast<int>(info->viewX);
+        fastPan.y = static_cast<int>(info->viewY);
+        target = fastPan.image.get();
     }
 
     const bool full = !partial || double(w) * mip.scale * double(h) * mip.scale >= kPartialLimit;
@@ -304,6 +304,7 @@ void CDidudView::UVDrawGrid(const NRECT& s, const CUpdateViewState& state) {
     NRECT r(px, py, static_cast<int>(canvas.width * k), static_cast<int>(canvas.height * k));
     r.Clip(work->width, work->height);
     if (r.w <= 0 || r.h <= 0) return;
+    CImage32& gridPart = aux->gridPart;
     if (!gridPart.Resize(r.w, r.h)) return;
     gridPart.Blt(0, 0, work.get(), r.x, r.y, r.w, r.h);
     const double ox = overlayOriginX, oy = overlayOriginY;
@@ -382,6 +383,8 @@ void CDidudView::UVPostProcess(HWND hwnd, int x, int y, int w, int h, bool full,
     // A partial refresh that reaches the rulers' bands gets their last picture back over it.
     if (engine != nullptr && engine->system->rulerShow) {
         NRECT h, v;
+        const CImage32& rulerH = aux->rulerH;
+        const CImage32& rulerV = aux->rulerV;
         const NRECT hr(kRulerSize, 0, rulerH.width - kRulerSize, kRulerSize);
         const NRECT vr(0, kRulerSize, kRulerSize, rulerV.height - kRulerSize);
         h.GetAnd(&r, &hr);

@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         InstallVectorServices(before);
-        SetThumbnailRenderer(nullptr);
+        ThumbnailRendererSlot::Install(nullptr);
         std::filesystem::remove_all(root);
     }
     static VectorServices* CurrentVectorServicesPointer() {
