@@ -96,7 +96,7 @@ void NaviDragStep(NaviBenchWorld& w, int step) {
 void BM_NaviDragMove(benchmark::State& state) {
     const bool fast = state.range(0) != 0;
     NaviBenchWorld w(320);
-    w.cview.fastPanEnabled = fast;
+    w.cview.fastPan.enabled = fast;
     w.navi.OnMouseDown(nullptr, nullptr, &w.event, 100, 120, 1);
     for (int step = 1; step < kNaviDragMoves; ++step) NaviDragStep(w, step);
     const uint64_t sum = NaviImageSum(w.navi.view, NaviImageSum(*w.cview.window));

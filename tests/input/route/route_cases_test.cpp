@@ -301,17 +301,17 @@ TEST_F(RouteTest, NaviZoomFactorClamped) {
 // renders it afresh even at the same place.
 TEST_F(RouteTest, NaviDragUsesFastPan) {
     view.info->SetZoom(2.0);
-    ASSERT_EQ(view.fastPanX, CDidudView::kNoFastPan);
+    ASSERT_EQ(view.fastPan.x, CDidudViewFastPan::kNone);
     event.OnNaviMouseMove(nullptr, 100, 100);
-    const int firstX = view.fastPanX;
-    EXPECT_NE(firstX, CDidudView::kNoFastPan);
+    const int firstX = view.fastPan.x;
+    EXPECT_NE(firstX, CDidudViewFastPan::kNone);
     event.OnNaviMouseMove(nullptr, 104, 100);
-    EXPECT_EQ(view.fastPanX, firstX);
+    EXPECT_EQ(view.fastPan.x, firstX);
     event.OnNaviMouseUp(nullptr);
-    view.fastPanX = CDidudView::kNoFastPan;
+    view.fastPan.x = CDidudViewFastPan::kNone;
     event.OnNaviMouseMove(nullptr, 104, 100);
-    EXPECT_NE(view.fastPanX, CDidudView::kNoFastPan);
-    EXPECT_NE(view.fastPanX, firstX);
+    EXPECT_NE(view.fastPan.x, CDidudViewFastPan::kNone);
+    EXPECT_NE(view.fastPan.x, firstX);
     event.OnNaviMouseUp(nullptr);
 }
 
