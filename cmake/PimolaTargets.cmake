@@ -32,6 +32,7 @@ endif()
 # -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON.
 option(PIMOLA_UNITY "Compile the libraries and the test binaries in unity batches" ON)
 set(PIMOLA_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+set(PIMOLA_UNITY_TEST_BATCH 8 CACHE STRING "Source files per unity batch of a test binary")
 # An optimised library compiles file by file: in a batch GCC weighs inlining against the whole batch's size,
 # and the threaded disc fill measured 8 % slower so. Tests, benchmarks and unoptimised trees batch freely.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
@@ -52,30 +53,96 @@ set(PIMOLA_TEST_OPT -O1 CACHE STRING "Optimisation of the test code")
 
 # pimola_unity(<target>)
 # Batches the target's sources. A file whose text would reach into the files after it in a batch (a using-
-# directive or a macro at file level, a pragma), that is marked "// no unity" or whose path matches the
-# regular expression PIMOLA_UNITY_SKIP compiles on its own.
+# directive or a macro at file level, a pragma), that is marked "// no unity", that has compile options or
+# definitions of its own, or whose path matches the regular expression PIMOLA_UNITY_SKIP compiles on its own.
 # Unity never changes what a file means: two file-local names that clash fail to compile, and a file must
 # not rely on another's helpers (scripts/check-unity lists same-named file-local helpers per batch).
+# The batches are written here rather than by CMake's UNITY_BUILD, whose batch files include each source by
+# its absolute path: that text differs between checkouts, so the compiler cache never hit in another folder.
+# Ours include "folder/file.cpp" through the project's include path. They are made once the folder's
+# CMakeLists.txt is done, so source properties set after the target are seen.
 function(pimola_unity target)
   if(NOT PIMOLA_UNITY)
     return()
   endif()
+  # A deferred call reads its arguments when it runs: the values are written into it now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL pimola_unity_batches [[${target}]] [[${PIMOLA_UNITY_SKIP}]])")
+endfunction()
+
+# pimola_unity_batches(<target> [<skip regex>])
+function(pimola_unity_batches target)
+  set(skip "${ARGV1}")
   get_target_property(sources ${target} SOURCES)
+  set(batched)
   foreach(src ${sources})
+    get_filename_component(src ${src} ABSOLUTE)
     if(NOT src MATCHES "\\.cpp$")
       continue()
     endif()
-    if(PIMOLA_UNITY_SKIP AND src MATCHES "${PIMOLA_UNITY_SKIP}")
-      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    # Generated sources and those of other folders' trees stay apart.
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    string(FIND "${src}" "${PROJECT_BINARY_DIR}/" in_build)
+    if(rel MATCHES "^\\.\\." OR in_build EQUAL 0)
       continue()
+    endif()
+    if(skip AND src MATCHES "${skip}")
+      continue()
+    endif()
+    # A file two targets of one folder share is batched in both: the mark that keeps it from compiling on
+    # its own belongs to the folder, not to one target.
+    get_property(marked GLOBAL PROPERTY PIMOLA_UNITY_BATCHED)
+    if(NOT src IN_LIST marked)
+      set(own)
+      foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
+                       SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY)
+        get_source_file_property(value ${src} ${property})
+        if(value)
+          set(own ON)
+        endif()
+      endforeach()
+      if(own)
+        continue()
+      endif()
     endif()
     file(STRINGS ${src} leaks REGEX "^[ \t]*(using[ \t]+namespace[ \t]|#[ \t]*(define|pragma)[ \t]|.*// no unity)")
     if(leaks)
-      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    list(APPEND batched ${rel})
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(batch ${PIMOLA_UNITY_BATCH})
+  if(target MATCHES "^test_")
+    set(batch ${PIMOLA_UNITY_TEST_BATCH})
+  endif()
+  set(index 0)
+  set(text "")
+  set(in_batch 0)
+  set(made)
+  foreach(rel ${batched})
+    string(APPEND text "#include \"${rel}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/${rel} TARGET_DIRECTORY ${target}
+                                PROPERTIES HEADER_FILE_ONLY ON)
+    set_property(GLOBAL APPEND PROPERTY PIMOLA_UNITY_BATCHED ${PROJECT_SOURCE_DIR}/${rel})
+    if(in_batch EQUAL batch)
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/unity_${index}.cxx)
+      file(CONFIGURE OUTPUT ${file} CONTENT "/* generated: one unity batch */\n${text}")
+      list(APPEND made ${file})
+      math(EXPR index "${index} + 1")
+      set(text "")
+      set(in_batch 0)
     endif()
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-                        UNITY_BUILD_BATCH_SIZE ${PIMOLA_UNITY_BATCH})
+  if(in_batch GREATER 0)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/unity_${index}.cxx)
+    file(CONFIGURE OUTPUT ${file} CONTENT "/* generated: one unity batch */\n${text}")
+    list(APPEND made ${file})
+  endif()
+  target_sources(${target} PRIVATE ${made})
 endfunction()
 
 # pimola_shared_pch(<name> HEADERS <headers>... [LINK <targets>...] [OPTIONS ...] [DEFINITIONS ...])
