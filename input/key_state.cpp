@@ -29,7 +29,7 @@ void CDidudKeyState::Sync() {
 
 void CDidudKeyState::Clear() {
     held_.reset();
-    ring_.fill(TKeyEvent{});
+    ring_.fill(TKeyRecord{});
     next_ = 0;
     count_ = 0;
 }
@@ -51,7 +51,7 @@ bool CDidudKeyState::OnSelectable(const CDidudTool& tool) const {
 }
 
 void CDidudKeyState::Record(uint16_t vk, bool down) {
-    ring_[next_] = TKeyEvent{vk, down, NTick()};
+    ring_[next_] = TKeyRecord{vk, down, NTick()};
     next_ = (next_ + 1) % kHistory;
     if (count_ < kHistory) ++count_;
 }

@@ -13,7 +13,7 @@ namespace vuvo {
 
 class CDidudTool;
 
-struct TKeyEvent {
+struct TKeyRecord {
     uint16_t vk = 0;
     bool down = false;
     uint64_t tick = 0;
@@ -51,13 +51,13 @@ public:
 
     // The ring, oldest first: count events, each at History(i).
     int HistoryCount() const { return count_; }
-    const TKeyEvent& History(int i) const { return ring_[(next_ + kHistory - count_ + i) % kHistory]; }
+    const TKeyRecord& History(int i) const { return ring_[(next_ + kHistory - count_ + i) % kHistory]; }
 
 private:
     void Record(uint16_t vk, bool down);
 
     std::bitset<256> held_;
-    std::array<TKeyEvent, kHistory> ring_{};
+    std::array<TKeyRecord, kHistory> ring_{};
     int next_ = 0;
     int count_ = 0;
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "core/bridge/clipboard.h"
+#include "engine/document/engine.h"
 #include "core/dialog/dialog.h"
 #include "core/files/file_name.h"
 #include "core/files/file_system.h"
@@ -16,6 +18,9 @@
 #include "platform/ui_services.h"
 #include "toolkit/action.h"
 #include "toolkit/application.h"
+#include "toolkit/button.h"
+#include "toolkit/combobox.h"
+#include "toolkit/pagecontrol.h"
 #include "toolkit/menu.h"
 #include "toolkit/screen.h"
 #include "toolkit/shell.h"
@@ -26,6 +31,9 @@
 #include "ui/languages/message_tables.h"
 #include "ui/languages/own_texts.h"
 #include "ui/languages/translators.h"
+#include "ui/devtools/debug_log.h"
+#include "ui/dialogs/new_form.h"
+#include "ui/main/child_form.h"
 #include "ui/main/cursors.h"
 #include "ui/main/file_types.h"
 #include "ui/main/main_menu_data.h"
@@ -43,7 +51,8 @@ constexpr const char* kMainFormSection = "MainWindow";
 
 // The actions whose commands have landed; the others stay disabled until their windows come.
 bool MainActionHasHandler(std::u16string_view name) {
-    return name == u"ActionFileQuit" || name == u"ActionHelpFolder" || name == u"ActionFileTabletMouse";
+    return name == u"ActionFileQuit" || name == u"ActionHelpFolder" || name == u"ActionFileTabletMouse" ||
+           name == u"ActionFileNew" || name == u"ActionFileClose" || name == u"ActionHelpDebug";
 }
 
 // The actions that only label sub-menu parents: the menu code enables their items.
@@ -119,6 +128,17 @@ void TMainForm::BuildActions() {
     // The one key the design gives an action outside the shortcut table.
     Action(u"ActionWindowTab")->SetShortCut(vk::Tab);
     Action(u"ActionFileQuit")->OnExecute = [this](TObject*) { Close(); };
+    Action(u"ActionFileNew")->OnExecute = [this](TObject*) {
+        FileNewExecute();
+        AfterSelectMenu();
+    };
+    Action(u"ActionFileClose")->OnExecute = [this](TObject*) {
+        if (TForm* child = AC()) child->Close();
+    };
+    Action(u"ActionHelpDebug")->OnExecute = [this](TObject*) {
+        if (FormDebugLog) FormDebugLog->SetVisible(!FormDebugLog->Visible());
+        AfterSelectMenu();
+    };
     // The brush then draws from mouse events only, for pens whose own coordinates are off.
     Action(u"ActionFileTabletMouse")->OnExecute = [this](TObject*) {
         TAction* mouse = Action(u"ActionFileTabletMouse");
@@ -354,6 +374,32 @@ void TMainForm::StartTimers() {
 }
 
 TForm* TMainForm::AC() const { return ActiveMDIChild(); }
+
+void TMainForm::FileNewExecute() {
+    if (!FormNew) return;
+    FormNew->templateFolder = TemplateFolder;
+    FormNew->UpdateStyle();
+    FormNew->ComboBoxType->SetItemIndex(-1);
+    FormNew->ButtonDelete->SetEnabled(false);
+    if (FormNew->ShowModal() != mrOk) return;
+    if (FormNew->PageControl->ActivePage() == FormNew->TabSheetTemplate) {
+        const std::u16string path = FormNew->TemplateFilename();
+        if (path.empty() || !OpenProject || !OpenProject(path)) return;
+        if (auto* child = ActiveChild(); child && child->Engine()) {
+            child->Engine()->name = u"Untitled";
+            child->Engine()->createTime = 0;
+            child->Engine()->revision = 0;
+            child->UpdateCaption();
+        }
+        return;
+    }
+    // A number that does not parse ends the command quietly: no document and no preset.
+    const std::optional<TNewDocumentChoice> choice = FormNew->SizeChoice();
+    if (!choice) return;
+    FormNew->styles.Add(choice->style);
+    CreateDocument(choice->width, choice->height, choice->dpi, choice->layerType, choice->paperOpaque,
+                   choice->paperColour, choice->templateKind);
+}
 
 TForm* TMainForm::Window(const UnicodeString& formName) {
     if (!Application) return nullptr;

@@ -83,6 +83,8 @@ public:
     void WindowItemClick();
     void HelpItemClick();
     void AfterSelectMenu();
+    // File > New: the new-document dialog, then the document it describes.
+    void FileNewExecute();
 
     // Recent file index again: a file type the program cannot open is refused with a message.
     bool OpenMRUFile(int index);
