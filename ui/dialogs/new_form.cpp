@@ -230,6 +230,10 @@ TFormNew::TFormNew(TComponent* owner) : TForm(owner) {
     if (!FormNew) FormNew = this;
 }
 
+TFormNew::~TFormNew() {
+    if (FormNew == this) FormNew = nullptr;
+}
+
 int TFormNew::Dpi(bool* ok) const {
     const std::optional<int> dpi = NewFormInteger(ComboBoxDpi->Text());
     *ok = dpi.has_value();

@@ -48,6 +48,7 @@ struct TNewDocumentChoice {
 class TFormNew : public TForm {
 public:
     explicit TFormNew(TComponent* owner);
+    ~TFormNew() override;
 
     void UpdateStyle();
     void UpdateControl();

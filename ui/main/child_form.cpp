@@ -652,8 +652,8 @@ namespace {
 
 TMDIChild* ChildFormOpenWindow() {
     auto* child = new TMDIChild(Application);
-    child->DoCreate();
     child->SetFormStyle(fsMDIChild);
+    child->DoCreate();
     child->SetCaption(u"");
     return child;
 }

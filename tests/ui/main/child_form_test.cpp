@@ -1,0 +1,212 @@
+// The document window inside the real main window: File > New through the dialog, drawing with the
+// mouse, the busy guard, zoom and the scroll bars, the close question with its messages, and the pop-up
+// each click opens.
+#include <gtest/gtest.h>
+
+#include "core/text/text_encoding.h"
+#include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "platform/clock.h"
+#include "tests/ui/main/main_window_fixture.h"
+#include "toolkit/action.h"
+#include "toolkit/button.h"
+#include "toolkit/combobox.h"
+#include "view/commands/view_event.h"
+#include "engine/tool/didud_tool.h"
+#include "toolkit/edit.h"
+#include "toolkit/menu.h"
+#include "toolkit/scrollbar.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/testing/driver.h"
+#include "ui/dialogs/new_form.h"
+#include "ui/main/child_form.h"
+
+namespace vuvo::main_test {
+namespace {
+
+class ChildWindow : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        newForm = std::make_unique<TFormNew>(nullptr);
+    }
+    void TearDown() override {
+        while (form && form->MDIChildCount() > 0) delete form->MDIChildren(0);
+        MainWindowTest::TearDown();
+        newForm.reset();
+    }
+    // The main window as start-up makes it: the application's main form, an MDI frame.
+    TMainForm& OpenFrame() {
+        TMainForm* raw = nullptr;
+        Application->CreateForm(raw);
+        form.reset(raw);
+        form->SetClientWidth(1000);
+        form->SetClientHeight(800);
+        return *form;
+    }
+    std::unique_ptr<TFormNew> newForm;
+    TMDIChild& NewDocument(int w, int h) {
+        OpenFrame();
+        TMDIChild* child = CreateDocument(w, h, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
+        EXPECT_NE(child, nullptr);
+        EXPECT_EQ(form->AC(), child);
+        child->ShowPopup = [this](TPopupMenu* menu, int, int) { popups.push_back(menu->Name()); };
+        return *child;
+    }
+    std::vector<UnicodeString> popups;
+};
+
+TEST_F(ChildWindow, FileNewByTheDialogMakesTheDocumentItDescribes) {
+    OpenFrame();
+    ASSERT_EQ(FormNew, newForm.get());
+    driver::Session session;
+    driver::ExpectModal(u"FormNew", [](TForm& dialog) {
+        auto& f = static_cast<TFormNew&>(dialog);
+        f.ComboBoxDpi->SetText(u"300");
+        f.UpdateDpi();
+        f.EditWidth->SetText(u"640");
+        f.size.OnWidthKeyUp(300);
+        f.EditHeight->SetText(u"480");
+        f.size.OnHeightKeyUp(300);
+        f.ComboBoxLayer->SetItemIndex(1);
+        f.ComboBoxAlpha->SetItemIndex(1);
+        f.paperColour = TBpp32{0x00336699u};
+        driver::Click(*f.BitBtnOk);
+    });
+    form->Action(u"ActionFileNew")->Execute();
+    auto* child = ActiveChild();
+    ASSERT_NE(child, nullptr);
+    CDidudEngine& doc = *child->Engine();
+    EXPECT_EQ(doc.width, 640);
+    EXPECT_EQ(doc.height, 480);
+    EXPECT_EQ(doc.Dpi(), 300);
+    ASSERT_EQ(doc.layers.count, 1);
+    EXPECT_EQ(doc.LayerAt(0)->type, 1);
+    EXPECT_FALSE(doc.checkerBG);
+    EXPECT_EQ(doc.bgColor.c, 0xFF336699u) << "the paper is always opaque";
+    EXPECT_EQ(doc.name, u"Untitled");
+    EXPECT_EQ(child->Undo.Count(), 0);
+    ASSERT_EQ(FormNew->styles.styles.size(), 1u);
+    EXPECT_EQ(FormNew->styles.styles[0].width, 640.0);
+    EXPECT_EQ(child->StatusBar->Panels(1)->Text(), u"640 * 480 pixel");
+    EXPECT_EQ(child->StatusBar->Panels(3)->Text(), u"300dpi");
+}
+
+TEST_F(ChildWindow, AWidthThatIsNoNumberMakesNothing) {
+    OpenFrame();
+    driver::Session session;
+    driver::ExpectModal(u"FormNew", [](TForm& dialog) {
+        auto& f = static_cast<TFormNew&>(dialog);
+        f.EditWidth->SetText(u"abc");
+        driver::Click(*f.BitBtnOk);
+    });
+    form->Action(u"ActionFileNew")->Execute();
+    EXPECT_EQ(ActiveChild(), nullptr);
+    EXPECT_TRUE(FormNew->styles.styles.empty());
+}
+
+TEST_F(ChildWindow, ADragDrawsAndTheBusyEngineDropsPressesAndReleases) {
+    TMDIChild& child = NewDocument(400, 300);
+    child.Zoom(1.0);
+    CDidudEngine& doc = *child.Engine();
+    double x0, y0, x1, y1;
+    child.View.ImageToClient(50, 150, &x0, &y0);
+    child.View.ImageToClient(350, 150, &x1, &y1);
+    // While a long operation runs a press does nothing and a move only records the pointer.
+    doc.busy = true;
+    child.FormMouseDown(mbLeft, {}, int(x0), int(y0));
+    child.FormMouseMove({}, int(x1), int(y1));
+    child.FormMouseUp(mbLeft, {}, int(x1), int(y1));
+    doc.busy = false;
+    EXPECT_EQ(child.Undo.Count(), 0);
+    EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(200, 150).A(), 0);
+    child.FormMouseDown(mbLeft, {}, int(x0), int(y0));
+    for (int i = 1; i <= 20; ++i) child.FormMouseMove({}, int(x0 + (x1 - x0) * i / 20), int(y0));
+    child.FormMouseUp(mbLeft, {}, int(x1), int(y1));
+    EXPECT_EQ(child.Undo.Count(), 1);
+    EXPECT_GT(doc.LayerAt(0)->image32.PixelGet(200, 150).A(), 0) << "the stroke reached the layer";
+    EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(200, 20).A(), 0);
+    EXPECT_TRUE(child.CanUndo());
+}
+
+TEST_F(ChildWindow, WheelZoomUpdatesCaptionAndScrollBars) {
+    TMDIChild& child = NewDocument(2000, 2000);
+    child.Zoom(1.0);
+    EXPECT_EQ(child.Caption(), u"Untitled ( 100% )");
+    child.ZoomOut(true);
+    const double zoom = child.View.info->zoom;
+    EXPECT_LT(zoom, 1.0);
+    EXPECT_EQ(child.Caption(), UnicodeString(ChildCaption(u"Untitled", zoom, false)));
+    TScrollBarModel h, v;
+    ScrollBarsOf(child.View, &h, &v);
+    EXPECT_EQ(child.ScrollBarX->Max(), h.maximum);
+    EXPECT_EQ(child.ScrollBarX->Position(), h.position);
+    EXPECT_EQ(child.ScrollBarY->Max(), v.maximum);
+    // A bar moved by the user moves the view.
+    const double before = child.View.info->viewX;
+    child.ScrollBarX->SetPosition(h.position + 100);
+    child.ScrollBarScroll();
+    EXPECT_NE(child.View.info->viewX, before);
+    child.FitWindow();
+    EXPECT_NEAR(child.View.info->zoom,
+                ChildFitZoom(child.View.clientWidth, child.View.clientHeight, 2000, 2000, child.Engine()->system->rulerShow, 0.0),
+                1e-9);
+}
+
+TEST_F(ChildWindow, CloseQuestionThroughTheWindow) {
+    TMDIChild& child = NewDocument(100, 100);
+    child.Engine()->edited = true;
+    child.Undo.BeforePushed(kUndoLayer, "Brush");
+    child.Undo.AfterPushed();
+    ASSERT_NE(child.Undo.ModifiedCount(), 0);
+    int savesAs = 0;
+    child.SaveProjectAs = [&] { ++savesAs; };
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    EXPECT_FALSE(child.CloseQuery()) << "an untitled document goes the save-as road and stays";
+    EXPECT_EQ(savesAs, 1);
+    child.Engine()->name = u"/tmp/x.pmp";
+    child.SaveProject = [](const std::u16string&) { return TSaveResult::Failed; };
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    dialogs.ScriptAnswer(MessageResult::Ok);
+    EXPECT_FALSE(child.CloseQuery());
+    ASSERT_GE(dialogs.Shown().size(), 3u);
+    EXPECT_EQ(dialogs.Shown().back().text, form->Str(46)) << "a failed save says so";
+    child.Engine()->busy = true;
+    const size_t shown = dialogs.Shown().size();
+    EXPECT_FALSE(child.CloseQuery());
+    EXPECT_EQ(dialogs.Shown().size(), shown) << "a busy document refuses without a word";
+    child.Engine()->busy = false;
+    dialogs.ScriptAnswer(MessageResult::No);
+    EXPECT_TRUE(child.CloseQuery());
+}
+
+TEST_F(ChildWindow, RightClickOpensTheToolsPopupAndOnlyAtThePressPoint) {
+    TMDIChild& child = NewDocument(300, 300);
+    CDidudTool& tool = DidudTool();
+    const CDidudTool saved = tool;
+    struct Case {
+        TToolKind kind;
+        int dx;
+        const char16_t* menu;
+    };
+    for (const Case& c : {Case{tkBrush, 0, u"PopupMenuBrush"}, Case{tkSelect, 0, u"PopupMenuShape"},
+                          Case{tkText, 0, u"PopupMenuDiv"}, Case{tkView, 0, nullptr}, Case{tkBrush, 1, nullptr}}) {
+        tool = CDidudTool{};
+        tool.kind = c.kind;
+        popups.clear();
+        child.FormMouseDown(mbRight, {}, 100, 100);
+        child.FormMouseUp(mbRight, {}, 100 + c.dx, 100);
+        if (c.menu) {
+            ASSERT_EQ(popups.size(), 1u) << c.kind;
+            EXPECT_EQ(popups[0], UnicodeString(c.menu));
+            // No frame lies under the point: the division items are off.
+            EXPECT_FALSE(dynamic_cast<TMenuItem*>(child.FindComponent(u"KomaDivItem3"))->Enabled());
+        } else {
+            EXPECT_TRUE(popups.empty()) << c.kind << " " << c.dx;
+        }
+    }
+    tool = saved;
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
