@@ -273,6 +273,12 @@ void TMainForm::FormCreate() {
     }
     TimerWatch->OnTimer = [this](TObject*) {
         if (OnWatchTick) OnWatchTick();
+        timers.Watch();
+    };
+    TimerTablet->OnTimer = [this](TObject*) { timers.Tablet(); };
+    TimerAnt->OnTimer = [this](TObject*) {
+        const unsigned next = timers.Ant(TimerAnt->Interval());
+        if (next != TimerAnt->Interval()) TimerAnt->SetInterval(next);
     };
 }
 

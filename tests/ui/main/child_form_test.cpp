@@ -20,6 +20,7 @@
 #include "toolkit/testing/driver.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/main/child_form.h"
+#include "ui/main/main_timers.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -206,6 +207,68 @@ TEST_F(ChildWindow, RightClickOpensTheToolsPopupAndOnlyAtThePressPoint) {
         }
     }
     tool = saved;
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+uint64_t gTimersTestNow = 100000;
+uint64_t TimersTestTick() { return gTimersTestNow; }
+
+TEST(MainTimerRules, AntIntervalAndEdgeShift) {
+    struct Ant {
+        uint64_t dt;
+        unsigned interval;
+    };
+    for (const Ant& c : {Ant{0, 200}, Ant{100, 200}, Ant{101, 500}, Ant{150, 500}, Ant{200, 500}, Ant{201, 1000},
+                         Ant{300, 1000}, Ant{350, 1500}}) {
+        EXPECT_EQ(AntIntervalFor(c.dt), c.interval) << c.dt;
+    }
+    struct Edge {
+        int x, y, dx, dy;
+    };
+    for (const Edge& c : {Edge{2, 50, 40, 0}, Edge{3, 50, 0, 0}, Edge{98, 50, -40, 0}, Edge{97, 50, 0, 0},
+                          Edge{50, -10, 0, 40}, Edge{50, 300, 0, -40}, Edge{-5, 500, 40, -40}}) {
+        int dx = 1, dy = 1;
+        EdgeScrollShift(c.x, c.y, 100, 200, &dx, &dy);
+        EXPECT_EQ(dx, c.dx) << c.x << "," << c.y;
+        EXPECT_EQ(dy, c.dy) << c.x << "," << c.y;
+    }
+    EXPECT_FALSE(QuietSince(2000, 1000, 1000)) << "exactly one second is not yet quiet";
+    EXPECT_TRUE(QuietSince(2001, 1000, 1000));
+    EXPECT_FALSE(QuietSince(500, 1000, 1000));
+}
+
+TEST_F(ChildWindow, WatchTimerFollowsTheActiveDocumentAndWaitsForAPause) {
+    SetTickSourceForTesting(TimersTestTick);
+    TMDIChild& child = NewDocument(200, 200);
+    CMainTimers timers;
+    form->SetInfoStatus(u"info");
+    timers.Watch();
+    EXPECT_EQ(timers.watchRefreshes, 1);
+    EXPECT_EQ(form->StatusBar()->Panels(0)->Text(), u"") << "a new active document clears the status";
+    timers.Watch();
+    EXPECT_EQ(timers.watchRefreshes, 1) << "the same window again refreshes nothing";
+    CDidudLayer& layer = *child.Engine()->ActiveLayer();
+    layer.edited = true;
+    layer.editTime = gTimersTestNow;
+    gTimersTestNow += 1000;
+    timers.Watch();
+    EXPECT_TRUE(layer.edited) << "histograms wait for more than a second of quiet";
+    child.Event.mouse.pressed = true;
+    gTimersTestNow += 1;
+    timers.Watch();
+    EXPECT_TRUE(layer.edited) << "nor during a drag";
+    child.Event.mouse.pressed = false;
+    timers.Watch();
+    EXPECT_FALSE(layer.edited);
+    delete &child;
+    timers.Watch();
+    EXPECT_EQ(timers.watchRefreshes, 2) << "closing the last document refreshes once more";
+    SetTickSourceForTesting(nullptr);
 }
 
 }  // namespace
