@@ -276,6 +276,15 @@ void TMDIChild::BuildControls() {
         box->SetDropDownCount(20);
         for (int i = 1; i <= 12; ++i) box->Items()->Add(utf8_to_unicode(std::to_string(i)));
     }
+    for (TComboBox* box : {ComboBoxMeshX, ComboBoxMeshY}) {
+        const bool xChosen = box == ComboBoxMeshX;
+        box->OnSelect = [this, xChosen](TObject*) {
+            int x = ComboBoxMeshX->ItemIndex(), y = ComboBoxMeshY->ItemIndex();
+            ChildMeshLists(xChosen, &x, &y);
+            ComboBoxMeshX->SetItemIndex(x);
+            ComboBoxMeshY->SetItemIndex(y);
+        };
+    }
 }
 
 void TMDIChild::FormCreate() {
@@ -632,17 +641,9 @@ void TMDIChild::ScrollDebugLog(bool show) {
                               std::to_string(entries) + " [units]");
 }
 
-bool TMDIChild::CanUndo() const {
-    const TRubberBand band = RubberBandOf(Event);
-    return Undo.CanUndo() && band.kind != TRubberBand::Kind::Polygon && band.kind != TRubberBand::Kind::Polyline &&
-           !Event.mouse.dragging;
-}
+bool TMDIChild::CanUndo() const { return Undo.CanUndo() && Event.polygon.empty() && !Event.mouse.dragging; }
 
-bool TMDIChild::CanRedo() const {
-    const TRubberBand band = RubberBandOf(Event);
-    return Undo.CanRedo() && band.kind != TRubberBand::Kind::Polygon && band.kind != TRubberBand::Kind::Polyline &&
-           !Event.mouse.dragging;
-}
+bool TMDIChild::CanRedo() const { return Undo.CanRedo() && Event.polygon.empty() && !Event.mouse.dragging; }
 
 // ---- New documents ----------------------------------------------------------------------------------------
 

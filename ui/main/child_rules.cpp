@@ -1,6 +1,7 @@
 #include "ui/main/child_rules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -153,6 +154,34 @@ TChildPopup ChildPopupFor(const CDidudTool& tool, int64_t brushLineMode, int bru
     }
     if (tool.IsView()) return TChildPopup::None;
     return TChildPopup::Div;
+}
+
+namespace {
+
+bool ChildRulesWhole(const std::u16string& text, int* value) {
+    const std::string s = unicode_to_utf8(text);
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    size_t end = s.size();
+    while (end > i && s[end - 1] == ' ') --end;
+    if (i == end) return false;
+    const auto [p, error] = std::from_chars(s.data() + i, s.data() + end, *value);
+    return error == std::errc() && p == s.data() + end;
+}
+
+}  // namespace
+
+void ChildFrameGaps(const std::u16string& horizontal, const std::u16string& vertical, int* gapX, int* gapY) {
+    *gapX = 0;
+    *gapY = 0;
+    int x = 0, y = 0;
+    if (!ChildRulesWhole(horizontal, &x)) return;
+    *gapX = x;
+    if (ChildRulesWhole(vertical, &y)) *gapY = y;
+}
+
+void ChildMeshLists(bool xChosen, int* xIndex, int* yIndex) {
+    if (*xIndex == 0 && *yIndex == 0) (xChosen ? *yIndex : *xIndex) = 1;
 }
 
 std::vector<std::u16string> ChildStrokeLogLines(const int (&t)[24], bool watercolour) {

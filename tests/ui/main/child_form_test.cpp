@@ -128,6 +128,11 @@ TEST_F(ChildWindow, ADragDrawsAndTheBusyEngineDropsPressesAndReleases) {
     EXPECT_GT(doc.LayerAt(0)->image32.PixelGet(200, 150).A(), 0) << "the stroke reached the layer";
     EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(200, 20).A(), 0);
     EXPECT_TRUE(child.CanUndo());
+    // While polygon points are being clicked undo waits, even with steps in the history.
+    child.Event.polygon.push_back({10, 10});
+    EXPECT_FALSE(child.CanUndo());
+    child.Event.polygon.clear();
+    EXPECT_FALSE(child.CanRedo());
 }
 
 TEST_F(ChildWindow, WheelZoomUpdatesCaptionAndScrollBars) {

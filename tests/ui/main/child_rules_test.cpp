@@ -209,6 +209,32 @@ TEST(ChildRules, StrokeLogLines) {
     EXPECT_EQ(unicode_to_utf8(ChildBucketLogLine(t)), "Rst 1, Exp 3, Shr 2");
 }
 
+TEST(ChildRules, DivisionGapsAndMeshLists) {
+    struct Gap {
+        const char16_t* x;
+        const char16_t* y;
+        int gx, gy;
+    };
+    for (const Gap& c : {Gap{u"3", u"3", 3, 3}, Gap{u"abc", u"5", 0, 0}, Gap{u"4", u"abc", 4, 0}, Gap{u"", u"2", 0, 0},
+                         Gap{u" 7 ", u"-2", 7, -2}, Gap{u"1.5", u"2", 0, 0}}) {
+        int gx = -1, gy = -1;
+        ChildFrameGaps(c.x, c.y, &gx, &gy);
+        EXPECT_EQ(gx, c.gx) << unicode_to_utf8(c.x) << " " << unicode_to_utf8(c.y);
+        EXPECT_EQ(gy, c.gy) << unicode_to_utf8(c.x) << " " << unicode_to_utf8(c.y);
+    }
+    int x = 0, y = 0;
+    ChildMeshLists(true, &x, &y);
+    EXPECT_EQ(y, 1) << "choosing 1 in X while Y is 1 sets Y to 2";
+    x = 0;
+    y = 0;
+    ChildMeshLists(false, &x, &y);
+    EXPECT_EQ(x, 1);
+    x = 0;
+    y = 3;
+    ChildMeshLists(true, &x, &y);
+    EXPECT_EQ(y, 3);
+}
+
 TEST(ChildRules, AutoSaveIdsStayUniqueWithinOneSecond) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pimola-autosave-ids";
     std::filesystem::remove_all(folder);
