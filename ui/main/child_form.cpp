@@ -643,6 +643,8 @@ void TMDIChild::ScrollDebugLog(bool show) {
 
 bool TMDIChild::CanUndo() const { return Undo.CanUndo() && Event.polygon.empty() && !Event.mouse.dragging; }
 
+bool TMDIChild::Transforming() const { return PanelTransform->Visible() || PanelMesh->Visible(); }
+
 bool TMDIChild::CanRedo() const { return Undo.CanRedo() && Event.polygon.empty() && !Event.mouse.dragging; }
 
 // ---- New documents ----------------------------------------------------------------------------------------

@@ -91,6 +91,8 @@ public:
     // Undo and redo are offered while no polygon is entered and no drag runs.
     bool CanUndo() const;
     bool CanRedo() const;
+    // A transform or mesh bar is open.
+    bool Transforming() const;
 
     // The place of the remembered document-window rectangle when none is stored, from the main window.
     static void InitWindowPos();

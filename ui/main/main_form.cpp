@@ -52,7 +52,9 @@ constexpr const char* kMainFormSection = "MainWindow";
 // The actions whose commands have landed; the others stay disabled until their windows come.
 bool MainActionHasHandler(std::u16string_view name) {
     return name == u"ActionFileQuit" || name == u"ActionHelpFolder" || name == u"ActionFileTabletMouse" ||
-           name == u"ActionFileNew" || name == u"ActionFileClose" || name == u"ActionHelpDebug";
+           name == u"ActionFileNew" || name == u"ActionFileClose" || name == u"ActionHelpDebug" ||
+           name == u"ActionViewZoomIn" || name == u"ActionViewZoomOut" || name == u"ActionViewFit" ||
+           name.starts_with(u"ActionViewConst") || name == u"ActionEditUndo" || name == u"ActionEditRedo";
 }
 
 // The actions that only label sub-menu parents: the menu code enables their items.
@@ -135,6 +137,40 @@ void TMainForm::BuildActions() {
     Action(u"ActionFileClose")->OnExecute = [this](TObject*) {
         if (TForm* child = AC()) child->Close();
     };
+    // The view commands act on the document in front; without one they do nothing.
+    Action(u"ActionViewZoomIn")->OnExecute = [](TObject*) {
+        if (TMDIChild* child = ActiveChild()) child->ZoomIn(true);
+    };
+    Action(u"ActionViewZoomOut")->OnExecute = [](TObject*) {
+        if (TMDIChild* child = ActiveChild()) child->ZoomOut(true);
+    };
+    Action(u"ActionViewFit")->OnExecute = [](TObject*) {
+        if (TMDIChild* child = ActiveChild()) child->FitWindow();
+    };
+    static constexpr struct {
+        const char16_t* name;
+        double zoom;
+    } kFixedZooms[] = {{u"ActionViewConst12", 0.125}, {u"ActionViewConst25", 0.25}, {u"ActionViewConst33", 1.0 / 3},
+                       {u"ActionViewConst50", 0.5},   {u"ActionViewConst66", 2.0 / 3}, {u"ActionViewConst100", 1.0},
+                       {u"ActionViewConst150", 1.5},  {u"ActionViewConst200", 2.0}, {u"ActionViewConst300", 3.0}};
+    for (const auto& row : kFixedZooms) {
+        const double zoom = row.zoom;
+        Action(row.name)->OnExecute = [zoom](TObject*) {
+            if (TMDIChild* child = ActiveChild()) child->Zoom(zoom);
+        };
+    }
+    for (const bool undo : {true, false}) {
+        Action(undo ? u"ActionEditUndo" : u"ActionEditRedo")->OnExecute = [this, undo](TObject*) {
+            TMDIChild* child = ActiveChild();
+            if (!child || !(undo ? child->CanUndo() : child->CanRedo())) return;
+            const bool done = undo ? child->Undo.PopUndo(*child->Engine()) : child->Undo.PopRedo(*child->Engine());
+            if (!done) return;
+            child->View.AddDirty();
+            child->UpdateView();
+            FormUpdate(RefreshLayerView | RefreshNaviView);
+            AfterSelectMenu();
+        };
+    }
     Action(u"ActionHelpDebug")->OnExecute = [this](TObject*) {
         if (FormDebugLog) FormDebugLog->SetVisible(!FormDebugLog->Visible());
         AfterSelectMenu();
@@ -576,6 +612,18 @@ void TMainForm::FileItemClick() {
     Enable(u"FileTabletItem", true);
     Enable(u"FileRasterItem", true);
     Enable(u"FileNewClipItem", ClipboardIsImage());
+    if (TMDIChild* child = ActiveChild(); child && child->Engine()) {
+        const bool transforming = child->Transforming();
+        const std::u16string& name = child->Engine()->name;
+        std::u16string ext = GetFileExt(name);
+        ToLower(ext);
+        const bool savable = name == u"Untitled" || IsSavableExt(ext);
+        Enable(u"FileSaveItem", savable && !transforming);
+        for (const char16_t* item : {u"FileSaveAsItem", u"FileSaveAsFolderItem", u"FileRasterNewItem",
+                                     u"FileRasterClipItem", u"FilePrintItem", u"FileCloseItem"}) {
+            Enable(item, !transforming);
+        }
+    }
     Check(u"FileTabletMode0Item", mainConfig.TabletMode == 0);
     Check(u"FileTabletMode1Item", mainConfig.TabletMode == 1);
     Enable(u"FileTabletHighItem", mainConfig.TabletMode == 0);
@@ -605,6 +653,13 @@ void TMainForm::EditItemClick() {
                                  u"EditResizeItem", u"EditResampleItem", u"EditRotateItem"}) {
         Enable(name, false);
     }
+    TMDIChild* child = ActiveChild();
+    if (!child || !child->Engine() || child->Transforming()) return;
+    Enable(u"EditUndoItem", child->CanUndo());
+    Enable(u"EditRedoItem", child->CanRedo());
+    const CDidudEngine& doc = *child->Engine();
+    Enable(u"EditLayerMergeItem", doc.layers.count > 1);
+    for (const char16_t* name : {u"EditResizeItem", u"EditResampleItem", u"EditRotateItem"}) Enable(name, true);
 }
 
 void TMainForm::SelectItemClick() {
@@ -641,6 +696,17 @@ void TMainForm::ViewItemClick() {
         Enable(name, false);
     }
     Check(u"ViewCheckerItem", false);
+    if (TMDIChild* child = ActiveChild(); child && child->Engine()) {
+        for (const char16_t* name : {u"ViewZoomInItem", u"ViewZoomOutItem", u"ViewFitWindowItem", u"ViewConstItem",
+                                     u"ViewMirrorItem", u"ViewCheckerItem", u"ViewLeftItem", u"ViewRightItem",
+                                     u"ViewOnionItem"}) {
+            Enable(name, true);
+        }
+        Check(u"ViewMirrorItem", child->View.info->UseMirror());
+        Enable(u"ViewAllEndItem", child->View.info->UseRM());
+        Check(u"ViewCheckerItem", child->Engine()->checkerBG);
+        Enable(u"ViewBGColorItem", !child->Engine()->checkerBG);
+    }
     Check(u"ViewOpenFitItem", system.fitZoom);
     Check(u"ViewRulerItem", system.rulerShow);
     Check(u"ViewGridItem", system.grid.shown);

@@ -278,3 +278,59 @@ TEST_F(ChildWindow, WatchTimerFollowsTheActiveDocumentAndWaitsForAPause) {
 
 }  // namespace
 }  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(ChildWindow, MenusFollowTheDocumentInFront) {
+    OpenFrame();
+    struct Item {
+        const char16_t* menu;
+        const char16_t* item;
+        bool withoutDocument, withDocument;
+    };
+    // Save has no command yet: it stays off whatever the rule says.
+    const Item items[] = {
+        {u"File", u"FileCloseItem", false, true},     {u"File", u"FileSaveItem", false, false},
+        {u"View", u"ViewZoomInItem", false, true},    {u"View", u"ViewFitWindowItem", false, true},
+        {u"View", u"ViewZoom50Item", true, true},     {u"Edit", u"EditUndoItem", false, false},
+        {u"Edit", u"EditLayerMergeItem", false, false},
+    };
+    auto open = [this](const std::u16string& menu) {
+        if (menu == u"File") form->FileItemClick();
+        if (menu == u"View") form->ViewItemClick();
+        if (menu == u"Edit") form->EditItemClick();
+    };
+    for (const Item& c : items) {
+        open(c.menu);
+        EXPECT_EQ(form->MenuItem(c.item)->Enabled(), c.withoutDocument) << Utf8Of(c.item);
+    }
+    TMDIChild* child = CreateDocument(300, 200, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    for (const Item& c : items) {
+        open(c.menu);
+        EXPECT_EQ(form->MenuItem(c.item)->Enabled(), c.withDocument) << Utf8Of(c.item);
+    }
+    form->ViewItemClick();
+    EXPECT_TRUE(form->MenuItem(u"ViewCheckerItem")->Checked()) << "a transparent paper";
+    // One stroke, then Undo from the menu gives the layer back.
+    child->Zoom(1.0);
+    double x0, y0, x1, y1;
+    child->View.ImageToClient(20, 100, &x0, &y0);
+    child->View.ImageToClient(280, 100, &x1, &y1);
+    child->FormMouseDown(mbLeft, {}, int(x0), int(y0));
+    for (int i = 1; i <= 10; ++i) child->FormMouseMove({}, int(x0 + (x1 - x0) * i / 10), int(y0));
+    child->FormMouseUp(mbLeft, {}, int(x1), int(y1));
+    ASSERT_GT(child->Engine()->LayerAt(0)->image32.PixelGet(150, 100).A(), 0);
+    form->EditItemClick();
+    EXPECT_TRUE(form->MenuItem(u"EditUndoItem")->Enabled());
+    form->Action(u"ActionEditUndo")->Execute();
+    EXPECT_EQ(child->Engine()->LayerAt(0)->image32.PixelGet(150, 100).A(), 0);
+    form->EditItemClick();
+    EXPECT_FALSE(form->MenuItem(u"EditUndoItem")->Enabled());
+    EXPECT_TRUE(form->MenuItem(u"EditRedoItem")->Enabled());
+    form->Action(u"ActionViewConst50")->Execute();
+    EXPECT_EQ(child->Caption(), u"Untitled ( 50% )");
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
