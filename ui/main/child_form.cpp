@@ -34,7 +34,9 @@
 #include "toolkit/view_draw.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/languages/message_tables.h"
+#include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
+#include "view/overlay/view_aux.h"
 #include "view/commands/view_event.h"
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
@@ -296,6 +298,9 @@ void TMDIChild::FormCreate() {
     Event.Initialize(&View, &DidudTool(), &Undo, MainForm ? MainForm->DidudControl.get() : nullptr,
                      MainForm ? MainForm->Tablet.get() : nullptr);
     Undo.Bind(engine_.get());
+    if (FormResource && View.aux) {
+        for (int i = 0; i < 5; ++i) View.aux->SetMaterialOpIcon(i, FormResource->MaterialIcon(i));
+    }
     const int count = MainForm ? MainForm->MDIChildCount() : 1;
     if (MainForm) {
         const TChildRect r = ChildPlacement(MainForm->mainConfig, std::max(1, count), MainForm->Width(),

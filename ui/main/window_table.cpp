@@ -3,6 +3,7 @@
 #include "ui/devtools/debug_log.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/main/form_last.h"
+#include "ui/main/form_resource.h"
 
 namespace vuvo {
 
@@ -10,7 +11,7 @@ namespace vuvo {
 const WindowRow kWindowRows[kWindowCount] = {
     {u"TMainForm", u"MainForm", nullptr},
     {u"TFormProgress", u"FormProgress", nullptr},
-    {u"TFormResource", u"FormResource", nullptr},
+    {u"TFormResource", u"FormResource", [](TComponent* owner) -> TForm* { return new TFormResource(owner); }},
     {u"TAboutBox", u"AboutBox", nullptr},
     {u"TAboutBox2", u"AboutBox2", nullptr},
     {u"TFormNavi", u"FormNavi", nullptr},

@@ -20,6 +20,8 @@
 #include "toolkit/testing/driver.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/main/child_form.h"
+#include "ui/main/form_resource.h"
+#include "view/overlay/view_aux.h"
 #include "ui/main/main_timers.h"
 
 namespace vuvo::main_test {
@@ -330,6 +332,35 @@ TEST_F(ChildWindow, MenusFollowTheDocumentInFront) {
     EXPECT_TRUE(form->MenuItem(u"EditRedoItem")->Enabled());
     form->Action(u"ActionViewConst50")->Execute();
     EXPECT_EQ(child->Caption(), u"Untitled ( 50% )");
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(ChildWindow, EveryDocumentViewGetsTheFiveMaterialIcons) {
+    TFormResource resource(nullptr);
+    TMDIChild& child = NewDocument(100, 100);
+    std::vector<uint64_t> sums;
+    for (int i = 0; i < 5; ++i) {
+        const CImage32& icon = child.View.aux->materialIcons[i];
+        ASSERT_EQ(icon.width, 30) << i;
+        ASSERT_EQ(icon.height, 30) << i;
+        uint64_t sum = 0;
+        int opaque = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                sum = sum * 31 + icon.PixelGet(x, y).c;
+                opaque += icon.PixelGet(x, y).A() > 0;
+            }
+        }
+        EXPECT_GT(opaque, 30) << "icon " << i << " is drawn";
+        sums.push_back(sum);
+    }
+    std::sort(sums.begin(), sums.end());
+    EXPECT_EQ(std::unique(sums.begin(), sums.end()), sums.end()) << "five different icons, in their slots";
 }
 
 }  // namespace
