@@ -37,7 +37,9 @@
 #include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
 #include "view/overlay/view_aux.h"
+#include "operations/transform/layer_transform.h"
 #include "view/commands/view_event.h"
+#include "view/draw/view_draw.h"
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
 #include "view/view_engine_services.h"
@@ -267,6 +269,32 @@ void TMDIChild::BuildControls() {
     BitBtnOk2->SetName(u"BitBtnOk2");
     BitBtnOk2->SetParent(PanelMesh);
     BitBtnOk2->SetEnabled(false);
+    ComboBoxFilter = new TComboBox(this);
+    ComboBoxFilter->SetName(u"ComboBoxFilter");
+    ComboBoxFilter->SetParent(PanelTransform);
+    ComboBoxFilter2 = new TComboBox(this);
+    ComboBoxFilter2->SetName(u"ComboBoxFilter2");
+    ComboBoxFilter2->SetParent(PanelMesh);
+    for (TComboBox* box : {ComboBoxFilter, ComboBoxFilter2}) {
+        box->SetStyle(csDropDownList);
+        for (int entry : {35, 36, 37}) box->Items()->Add(NStr(entry));
+        box->OnSelect = [this, box](TObject*) {
+            if (MainForm) (box == ComboBoxFilter ? MainForm->mainConfig.TransformFilter : MainForm->mainConfig.MeshFilter) = box->ItemIndex();
+            UpdateDrawFilter();
+            FormResize();
+        };
+    }
+    BitBtnOk->OnClick = [this](TObject*) { ApplyTransform(); };
+    BitBtnOk2->OnClick = [this](TObject*) { ApplyTransform(); };
+    for (TPanel* panel : {PanelTransform, PanelMesh}) {
+        auto* cancel = new TBitBtn(this);
+        cancel->SetName(panel == PanelTransform ? u"BitBtnCancel" : u"BitBtnCancel2");
+        cancel->SetParent(panel);
+        cancel->SetCaption(NStr(34));
+        cancel->OnClick = [this](TObject*) { CancelTransform(); };
+    }
+    BitBtnOk->SetCaption(NStr(33));
+    BitBtnOk2->SetCaption(NStr(33));
     ComboBoxMeshX = new TComboBox(this);
     ComboBoxMeshX->SetName(u"ComboBoxMeshX");
     ComboBoxMeshX->SetParent(PanelMesh);
@@ -339,10 +367,7 @@ UnicodeString TMDIChild::NStr(int index) const { return UnicodeString(ChildStr(i
 
 void TMDIChild::FormCloseQuery(bool& canClose) {
     if (!engine_) return;
-    if (View.floating && View.floating->TransformMode()) {
-        PanelTransform->SetVisible(false);
-        PanelMesh->SetVisible(false);
-    }
+    if (View.floating && View.floating->TransformMode() && Transforming()) CancelTransform();
     TCloseFacts facts;
     facts.blocked = engine_->busy || (View.filter && View.filter->previewing);
     facts.changeCount = Undo.ModifiedCount();
@@ -651,6 +676,98 @@ bool TMDIChild::CanUndo() const { return Undo.CanUndo() && Event.polygon.empty()
 bool TMDIChild::Transforming() const { return PanelTransform->Visible() || PanelMesh->Visible(); }
 
 bool TMDIChild::CanRedo() const { return Undo.CanRedo() && Event.polygon.empty() && !Event.mouse.dragging; }
+
+// ---- Transform bars -------------------------------------------------------------------------------------
+
+void TMDIChild::BeginTransforming(int kind) {
+    if (!engine_ || !View.floating || !engine_->ActiveLayer()) return;
+    const bool oneBit = engine_->ActiveLayer()->type == 0;
+    if (kind == 1) {
+        View.floating->BeginTransformMesh();
+        PanelMesh->SetVisible(true);
+        ComboBoxFilter2->SetEnabled(!oneBit);
+        ComboBoxFilter2->SetItemIndex(MainForm ? MainForm->mainConfig.MeshFilter : 1);
+        BitBtnOk2->SetEnabled(false);
+        ComboBoxMeshX->SetEnabled(true);
+        ComboBoxMeshY->SetEnabled(true);
+        ComboBoxMeshX->SetItemIndex(View.floating->MeshWidth() - 2);
+        ComboBoxMeshY->SetItemIndex(View.floating->MeshHeight() - 2);
+    } else {
+        View.floating->BeginTransform();
+        PanelTransform->SetVisible(true);
+        ComboBoxFilter->SetEnabled(!oneBit);
+        ComboBoxFilter->SetItemIndex(MainForm ? MainForm->mainConfig.TransformFilter : 1);
+        BitBtnOk->SetEnabled(false);
+    }
+    UpdateDrawFilter();
+    FormResize();
+}
+
+void TMDIChild::UpdateDrawFilter() {
+    if (!View.draw) return;
+    if (PanelTransform->Visible()) View.draw->sampling = ComboBoxFilter->ItemIndex();
+    if (PanelMesh->Visible()) View.draw->sampling = ComboBoxFilter2->ItemIndex();
+}
+
+void TMDIChild::CancelTransform() {
+    PanelTransform->SetVisible(false);
+    PanelMesh->SetVisible(false);
+    if (engine_ && View.floating) {
+        View.floating->RestoreFloating(engine_->ActiveLayer());
+        View.floating->EndTransform();
+    }
+    FormResize();
+    if (MainForm) MainForm->FormUpdate(0x23);
+}
+
+void TMDIChild::ApplyTransform() {
+    int sampling = 1;
+    if (PanelTransform->Visible()) sampling = ComboBoxFilter->ItemIndex();
+    if (PanelMesh->Visible()) sampling = ComboBoxFilter2->ItemIndex();
+    PanelTransform->SetVisible(false);
+    PanelMesh->SetVisible(false);
+    if (FormDebugLog) FormDebugLog->BeginProc();
+    const int flags = View.floating ? EventLayerTransform(Event.OperationContext(), View.floating.get(), sampling) : 0;
+    if (FormDebugLog) FormDebugLog->EndProc("Transform: ");
+    FormResize();
+    if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));
+}
+
+bool TMDIChild::EndTransforming() {
+    if (!Transforming() || !View.floating) return true;
+    if (!View.floating->TransformEnabled()) {
+        CancelTransform();
+        return true;
+    }
+    const int answer = ShowDialog(MainForm ? MainForm->Handle() : Handle(),
+                                  MainForm ? MainForm->Str(28) : std::u16string(u"Apply Transform?"),
+                                  kDialogInformation, kDialogYesNoCancel);
+    if (answer == kAnswerYes) {
+        ApplyTransform();
+        return true;
+    }
+    if (answer == kAnswerNo) {
+        CancelTransform();
+        return true;
+    }
+    return false;
+}
+
+void TMDIChild::TransformRot(bool right) {
+    if (!View.floating) return;
+    double a = 15.0 / 180.0 * 3.14159265358979323846;
+    if (View.info->UseMirror()) a = -a;
+    if (!right) a = -a;
+    if (View.floating->TypeFree()) {
+        double cx = 0, cy = 0;
+        View.floating->FreeCenter(&cx, &cy);
+        View.floating->FreeRotate(cx, cy, a);
+    } else if (View.floating->TypeRotZoom()) {
+        View.floating->SetTransformRot(View.floating->TransformRot() + a);
+        BitBtnOk->SetEnabled(View.floating->TransformEnabled());
+    }
+    FormResize();
+}
 
 // ---- New documents ----------------------------------------------------------------------------------------
 

@@ -93,6 +93,14 @@ public:
     bool CanRedo() const;
     // A transform or mesh bar is open.
     bool Transforming() const;
+    // The transform bars: kind 0 lifts the selected part into a rotate-and-zoom transform, 1 into a mesh.
+    void BeginTransforming(int kind);
+    void CancelTransform();
+    void ApplyTransform();
+    // Ends an open transform, asking when it changed something; false when the user keeps transforming.
+    bool EndTransforming();
+    void TransformRot(bool right);
+    void UpdateDrawFilter();
 
     // The place of the remembered document-window rectangle when none is stored, from the main window.
     static void InitWindowPos();
@@ -131,6 +139,8 @@ public:
     TPanel* PanelMesh = nullptr;
     TBitBtn* BitBtnOk = nullptr;
     TBitBtn* BitBtnOk2 = nullptr;
+    TComboBox* ComboBoxFilter = nullptr;
+    TComboBox* ComboBoxFilter2 = nullptr;
     TComboBox* ComboBoxMeshX = nullptr;
     TComboBox* ComboBoxMeshY = nullptr;
 

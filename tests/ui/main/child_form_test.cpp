@@ -20,6 +20,8 @@
 #include "toolkit/testing/driver.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/main/child_form.h"
+#include "toolkit/panel.h"
+#include "view/floating/floating.h"
 #include "ui/main/form_resource.h"
 #include "view/overlay/view_aux.h"
 #include "ui/main/main_timers.h"
@@ -361,6 +363,51 @@ TEST_F(ChildWindow, EveryDocumentViewGetsTheFiveMaterialIcons) {
     }
     std::sort(sums.begin(), sums.end());
     EXPECT_EQ(std::unique(sums.begin(), sums.end()), sums.end()) << "five different icons, in their slots";
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(ChildWindow, TransformBarsApplyDiscardAndAsk) {
+    TMDIChild& child = NewDocument(200, 200);
+    CDidudLayer& layer = *child.Engine()->ActiveLayer();
+    layer.image32.Fill(TBpp32{0xFF102030u});
+    form->mainConfig.TransformFilter = 2;
+    child.BeginTransforming(0);
+    ASSERT_TRUE(child.Transforming());
+    EXPECT_TRUE(child.PanelTransform->Visible());
+    EXPECT_EQ(child.ComboBoxFilter->ItemIndex(), 2) << "the last interpolation chosen";
+    EXPECT_TRUE(child.ComboBoxFilter->Enabled());
+    EXPECT_FALSE(child.BitBtnOk->Enabled());
+    // Unchanged: ending it discards without a question.
+    const size_t shown = dialogs.Shown().size();
+    EXPECT_TRUE(child.EndTransforming());
+    EXPECT_EQ(dialogs.Shown().size(), shown);
+    EXPECT_FALSE(child.Transforming());
+    EXPECT_EQ(layer.image32.PixelGet(100, 100).c, 0xFF102030u);
+    // Turned: the question; Cancel keeps the bar, Yes applies with one history record.
+    child.BeginTransforming(0);
+    child.TransformRot(true);
+    EXPECT_TRUE(child.BitBtnOk->Enabled());
+    dialogs.ScriptAnswer(MessageResult::Cancel);
+    EXPECT_FALSE(child.EndTransforming());
+    EXPECT_TRUE(child.PanelTransform->Visible());
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    EXPECT_TRUE(child.EndTransforming());
+    EXPECT_FALSE(child.Transforming());
+    ASSERT_EQ(child.Undo.Count(), 1);
+    EXPECT_EQ(child.Undo.NextUndo()->label, "Layer Transform");
+    // The mesh bar shows the floating mesh's size; on a 1-bit layer the interpolation list is off.
+    child.Engine()->Initialize(200, 200, 0);
+    child.BeginTransforming(1);
+    EXPECT_TRUE(child.PanelMesh->Visible());
+    EXPECT_FALSE(child.ComboBoxFilter2->Enabled());
+    EXPECT_EQ(child.ComboBoxMeshX->ItemIndex(), child.View.floating->MeshWidth() - 2);
+    child.CancelTransform();
+    EXPECT_FALSE(child.PanelMesh->Visible());
 }
 
 }  // namespace
