@@ -91,6 +91,8 @@ TEST_F(NewDocumentDialog, TemplatePageOkRuleAndNames) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "page.PMP") << "x";
     std::ofstream(folder / "notes.txt") << "x";
+    // A name the program could not save under again is not offered.
+    std::ofstream(folder / "bad:name.pmp") << "x";
     dialog.templateFolder = utf8_to_unicode(folder.string());
     dialog.PageControl->SetActivePage(dialog.TabSheetTemplate);
     dialog.UpdateTemplateList();
