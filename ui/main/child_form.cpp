@@ -42,6 +42,8 @@
 #include "view/draw/view_draw.h"
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
+#include "vector/object/vector_object.h"
+#include "vector/object/vector_prop.h"
 #include "view/view_engine_services.h"
 #include "view/view_window_services.h"
 
@@ -796,7 +798,28 @@ TMDIChild* CreateDocument(int width, int height, int dpi, int32_t layerType, boo
         paperColour.c |= 0xFF000000u;
         engine->bgColor = paperColour;
     }
-    (void)templateKind;
+    if (templateKind >= 0 && templateKind <= 3) {
+        int index = 0;
+        if (CDidudLayer* layer = engine->AddLayerVector(&index, false)) {
+            layer->name = MainForm ? MainForm->Str(31) : std::u16string(u"Background");
+            CVectorObject* object = engine->AddVector(layer, 0);
+            if (auto* comic = dynamic_cast<CDidudVector*>(object)) {
+                comic->SetParent(engine);
+                comic->SetComic(MainForm ? MainForm->Str(14 + templateKind) : std::u16string());
+                if (templateKind == 0 || templateKind == 2) {
+                    InitComicTemplatePro(&comic->prop.comic);
+                } else {
+                    InitComicTemplateDoujin(&comic->prop.comic);
+                }
+                comic->prop.comic.open = templateKind >= 2;
+                comic->ResizeThumb();
+                comic->UpdateThumb();
+            }
+            // The template lies under the drawing layer, which stays the active one.
+            engine->MoveLayerSlot(0, engine->ActiveIndex());
+            engine->SetActive(1);
+        }
+    }
     child->Undo.Clear();
     child->ViewReady = true;
     child->FormResize();

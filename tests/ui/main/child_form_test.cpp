@@ -20,6 +20,9 @@
 #include "toolkit/testing/driver.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/main/child_form.h"
+#include "vector/object/vector_object.h"
+#include "vector/service/vector_object_services.h"
+#include "vector/object/vector_prop.h"
 #include "toolkit/panel.h"
 #include "view/floating/floating.h"
 #include "ui/main/form_resource.h"
@@ -408,6 +411,63 @@ TEST_F(ChildWindow, TransformBarsApplyDiscardAndAsk) {
     EXPECT_EQ(child.ComboBoxMeshX->ItemIndex(), child.View.floating->MeshWidth() - 2);
     child.CancelTransform();
     EXPECT_FALSE(child.PanelMesh->Visible());
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(ChildWindow, ComicPresetsAddTheTemplateLayerBelowTheFirst) {
+    OpenFrame();
+    // Start-up installs the vector objects; so does this test, and puts back what was there.
+    VectorServices* before = InstallVectorObjectServices();
+    struct Case {
+        int kind;
+        bool spread;
+        double innerWidth;  // professional and fan-book pages differ in size
+    };
+    TComicTemplate pro, doujin;
+    InitComicTemplatePro(&pro);
+    InitComicTemplateDoujin(&doujin);
+    for (const Case& c : {Case{0, false, pro.innerWidth}, Case{1, false, doujin.innerWidth},
+                          Case{2, true, pro.innerWidth}, Case{3, true, doujin.innerWidth}}) {
+        TMDIChild* child = CreateDocument(800, 1000, 350, 2, false, TBpp32{0xFFFFFFFFu}, c.kind);
+        CDidudEngine& doc = *child->Engine();
+        ASSERT_EQ(doc.layers.count, 2) << c.kind;
+        EXPECT_EQ(doc.LayerAt(0)->type, 4) << "the template layer at the bottom";
+        EXPECT_EQ(doc.LayerAt(0)->name, form->Str(31));
+        EXPECT_EQ(doc.LayerAt(1)->type, 2);
+        EXPECT_EQ(doc.ActiveIndex(), 1);
+        auto* comic = dynamic_cast<CDidudVector*>(doc.VectorAt(0, 0));
+        ASSERT_NE(comic, nullptr);
+        EXPECT_EQ(comic->prop.type, kVectorComic);
+        EXPECT_EQ(comic->prop.comic.open, c.spread) << c.kind;
+        EXPECT_EQ(comic->prop.comic.innerWidth, c.innerWidth) << c.kind;
+        EXPECT_EQ(child->Undo.Count(), 0);
+    }
+    // Other presets (an A4 paper, none) add nothing.
+    for (int kind : {-1, 4, 9}) {
+        TMDIChild* child = CreateDocument(100, 100, 350, 2, false, TBpp32{0xFFFFFFFFu}, kind);
+        EXPECT_EQ(child->Engine()->layers.count, 1) << kind;
+    }
+    InstallVectorServices(before);
+}
+
+TEST_F(ChildWindow, NewChildHoldsTheImageWithoutAFile) {
+    OpenFrame();
+    CImage32 image(40, 30);
+    image.PixelSet(5, 6, TBpp32{0xFF00FF00u});
+    TMDIChild* child = CreateNewChild(&image, nullptr, nullptr, 0);
+    CDidudEngine& doc = *child->Engine();
+    EXPECT_EQ(doc.width, 40);
+    EXPECT_EQ(doc.height, 30);
+    EXPECT_EQ(doc.Dpi(), 600) << "a resolution of 0 becomes 600";
+    EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(5, 6).c, 0xFF00FF00u);
+    EXPECT_EQ(doc.name, u"");
+    EXPECT_EQ(form->AC(), child);
+    EXPECT_EQ(child->Caption(), UnicodeString(ChildCaption(u"", child->View.info->zoom, false)));
 }
 
 }  // namespace
