@@ -293,15 +293,16 @@ void TMainForm::FormCreate() {
     Tablet->Initialize(Handle(), 0, true);
     mainConfig.LoadConfig(&system);
     mainConfig.LoadConfigLabel();
+    // The language and its face first: the menu bar takes the face's height before the stored bounds are
+    // applied, so the window comes back at the size it was left at (it drifted by the difference before),
+    // and the status texts below are in the chosen language.
+    SetLanguage();
+    ApplyInterfaceFont(SLocale());
     LoadConfig();
     if (!Tablet->open) {
         SetInfoStatus(NStr(23));
         MenuItem(u"FileTabletItem")->SetEnabled(false);
     }
-    SetLanguage();
-    ApplyInterfaceFont(SLocale());
-    // The menu bar takes the height of the new face: lay it out again, the client area kept.
-    SetClientHeight(ClientHeight());
     if (!mainConfig.BrokenConfigName().empty()) {
         const std::u16string text = OwnStr(kOwnConfigUnreadable) + u"\n\n" + mainConfig.BrokenConfigName();
         std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
