@@ -472,3 +472,23 @@ TEST_F(ChildWindow, NewChildHoldsTheImageWithoutAFile) {
 
 }  // namespace
 }  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(ChildWindow, CtrlNOpensTheNewDocumentDialog) {
+    OpenFrame();
+    form->Show();
+    driver::Session session;
+    bool asked = false;
+    driver::ExpectModal(u"FormNew", [&](TForm& dialog) {
+        asked = true;
+        driver::Click(*static_cast<TFormNew&>(dialog).BitBtnCancel);
+    });
+    driver::PressKey(*form, 'N', TShiftState() << ssCtrl);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(ActiveChild(), nullptr) << "Cancel makes nothing";
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
