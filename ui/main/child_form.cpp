@@ -117,16 +117,21 @@ struct TMDIChild::DocumentServices : ViewWindowServices {
     }
     TMDIChild* owner;
     CViewEngineServices engineServices;
-    std::unique_ptr<ScopedViewServices> viewScope;
-    std::unique_ptr<ScopedViewWindowServices> windowScope;
 };
 
+// Windows activate in any order and close in any order, so no window puts back what it found: the one that
+// becomes active installs its own, and a closing window takes out only its own.
 void TMDIChild::InstallDocumentServices() {
     if (!services_) services_ = std::make_unique<DocumentServices>(this);
-    services_->windowScope.reset();
-    services_->viewScope.reset();
-    services_->viewScope = std::make_unique<ScopedViewServices>(&services_->engineServices);
-    services_->windowScope = std::make_unique<ScopedViewWindowServices>(services_.get());
+    ViewServicesSlot::Install(&services_->engineServices);
+    ViewWindowServicesSlot::Install(services_.get());
+}
+
+void TMDIChild::RemoveDocumentServices() {
+    if (!services_) return;
+    if (&ViewServicesSlot::Get() == &services_->engineServices) ViewServicesSlot::Install(nullptr);
+    if (&ViewWindowServicesSlot::Get() == services_.get()) ViewWindowServicesSlot::Install(nullptr);
+    services_.reset();
 }
 
 // ---- Construction ---------------------------------------------------------------------------------------
@@ -159,7 +164,7 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
 }
 
 TMDIChild::~TMDIChild() {
-    services_.reset();
+    RemoveDocumentServices();
     engine_.reset();
 }
 

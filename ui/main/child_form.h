@@ -154,6 +154,7 @@ private:
     // The wiring of the document's services to the active window: in one place, so that it can move into
     // the document once the document holds them.
     void InstallDocumentServices();
+    void RemoveDocumentServices();
     void DrawInputOverlay();
     TMenuItem* AddItem(TPopupMenu* menu, const char16_t* name, int captionEntry);
 

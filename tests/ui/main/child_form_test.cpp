@@ -20,6 +20,8 @@
 #include "toolkit/testing/driver.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/main/child_form.h"
+#include "engine/services/view_services.h"
+#include "view/view_window_services.h"
 #include "vector/object/vector_object.h"
 #include "vector/service/vector_object_services.h"
 #include "vector/object/vector_prop.h"
@@ -488,6 +490,32 @@ TEST_F(ChildWindow, CtrlNOpensTheNewDocumentDialog) {
     driver::PressKey(*form, 'N', TShiftState() << ssCtrl);
     EXPECT_TRUE(asked);
     EXPECT_EQ(ActiveChild(), nullptr) << "Cancel makes nothing";
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+// The engine's redraw marks reach the view of the document in front, whichever window closes first.
+TEST_F(ChildWindow, DocumentServicesFollowTheActiveWindowAndLeaveWithIt) {
+    OpenFrame();
+    TMDIChild* a = CreateDocument(100, 100, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    TMDIChild* b = CreateDocument(120, 100, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    NRECT rect;
+    bool whole = false;
+    a->View.TakeDirty(&rect, &whole);
+    b->View.TakeDirty(&rect, &whole);
+    CurrentViewServices().AddDirty(1, 1, 5, 5);
+    EXPECT_FALSE(a->View.TakeDirty(&rect, &whole));
+    EXPECT_TRUE(b->View.TakeDirty(&rect, &whole)) << "the mark reached the window in front";
+    delete a;  // the first window closes while the second is in front
+    CurrentViewServices().AddDirty(1, 1, 5, 5);
+    EXPECT_TRUE(b->View.TakeDirty(&rect, &whole));
+    delete b;
+    EXPECT_EQ(&CurrentViewServices(), &ViewServicesSlot::Default()) << "nothing of a closed window stays";
+    EXPECT_EQ(&CurrentViewWindowServices(), &ViewWindowServicesSlot::Default());
 }
 
 }  // namespace
