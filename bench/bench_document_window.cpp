@@ -8,9 +8,10 @@
 // StrokeRoad/Window/r20 and StrokeRoad/Bare/r20: the seeded pen stroke of bench_input_stroke.cpp on the
 // reference page "B4@600", once through the document window's mouse handlers (which also present every
 // partial update on the window's surface) and once straight into the canvas input, in the same run.
-// Counters p99_ms per sample (goal <= 8.3 ms) and, on the window's road, x_bare = its p99 over the bare
-// road's (goal <= 1.1). The window's view shows the page; the window's own small document stays as made
-// and only its caption reads it. Gates: one "Brush" record per stroke; undoing it gives the layer back.
+// Counters p50_ms and p99_ms per sample (goal p99 <= 8.3 ms) and, on the window's road, x_bare = its p99
+// over the bare road's (goal <= 1.1) and x_bare_p50 the same of the medians, which the load moves less.
+// The window's view shows the page; the window's own small document stays as made and only its caption
+// reads it. Gates: one "Brush" record per stroke; undoing it gives the layer back.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kViewW = 1920, kViewH = 1080;
 
 double gBareP99 = 0.0;
+double gBareP50 = 0.0;
 
 int DocumentBenchPoints() { return BenchSmoke() ? 200 : 2000; }
 
@@ -144,9 +146,9 @@ bool DocumentBenchPrepare(benchmark::State& state, CDidudControl& control, Docum
     return true;
 }
 
-double DocumentBenchP99(std::vector<double>& times) {
+double DocumentBenchAt(std::vector<double>& times, double q) {
     std::sort(times.begin(), times.end());
-    return times[static_cast<size_t>(0.99 * static_cast<double>(times.size() - 1))];
+    return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
 }
 
 void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
@@ -214,11 +216,17 @@ void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
     child.View.Initialize(child.Engine());
     child.Event.Initialize(&child.View, &DidudTool(), &child.Undo, nullptr, nullptr);
     if (times.empty()) return;
-    const double p99 = DocumentBenchP99(times);
+    const double p99 = DocumentBenchAt(times, 0.99);
+    const double p50 = DocumentBenchAt(times, 0.5);
+    state.counters["p50_ms"] = p50;
     state.counters["p99_ms"] = p99;
     state.counters["workers"] = WorkersFor(1 << 20);
-    if (!throughWindow) gBareP99 = p99;
+    if (!throughWindow) {
+        gBareP99 = p99;
+        gBareP50 = p50;
+    }
     if (throughWindow && gBareP99 > 0) state.counters["x_bare"] = p99 / gBareP99;
+    if (throughWindow && gBareP50 > 0) state.counters["x_bare_p50"] = p50 / gBareP50;
     road.doc->system->multiThread = false;
     DidudTool() = CDidudTool{};
 }
