@@ -291,6 +291,15 @@ void TMDIChild::BuildControls() {
             FormResize();
         };
     }
+    CheckBoxPersp = new TCheckBox(this);
+    CheckBoxPersp->SetName(u"CheckBoxPersp");
+    CheckBoxPersp->SetParent(PanelTransform);
+    CheckBoxPersp->SetCaption(NStr(31));
+    CheckBoxPersp->SetChecked(true);
+    CheckBoxLock = new TCheckBox(this);
+    CheckBoxLock->SetName(u"CheckBoxLock");
+    CheckBoxLock->SetParent(PanelMesh);
+    CheckBoxLock->SetCaption(NStr(40));
     BitBtnOk->OnClick = [this](TObject*) { ApplyTransform(); };
     BitBtnOk2->OnClick = [this](TObject*) { ApplyTransform(); };
     for (TPanel* panel : {PanelTransform, PanelMesh}) {
@@ -325,6 +334,8 @@ void TMDIChild::BuildControls() {
 }
 
 void TMDIChild::FormCreate() {
+    TWinControl* hooked[4] = {ComboBoxFilter, ComboBoxFilter2, CheckBoxPersp, CheckBoxLock};
+    for (int i = 0; i < 4; ++i) hooks_[i].Set(this, hooked[i], 7);
     CursorInside = false;
     Recovered = false;
     engine_ = std::make_unique<CDidudEngine>(&ChildFormSharedAlign(), &ChildFormSystem());

@@ -16,6 +16,7 @@
 #include "engine/undo/undo.h"
 #include "input/event.h"
 #include "toolkit/form.h"
+#include "toolkit/hook_message.h"
 #include "ui/main/child_rules.h"
 #include "ui/main/window_table.h"
 #include "view/view.h"
@@ -139,6 +140,8 @@ public:
     TPanel* PanelMesh = nullptr;
     TBitBtn* BitBtnOk = nullptr;
     TBitBtn* BitBtnOk2 = nullptr;
+    TCheckBox* CheckBoxPersp = nullptr;
+    TCheckBox* CheckBoxLock = nullptr;
     TComboBox* ComboBoxFilter = nullptr;
     TComboBox* ComboBoxFilter2 = nullptr;
     TComboBox* ComboBoxMeshX = nullptr;
@@ -159,6 +162,8 @@ private:
     TMenuItem* AddItem(TPopupMenu* menu, const char16_t* name, int captionEntry);
 
     std::unique_ptr<CDidudEngine> engine_;
+    // Keys and the wheel on the bars' lists and boxes reach the window, so tool keys keep working there.
+    CHookMessage hooks_[4];
     struct DocumentServices;
     std::unique_ptr<DocumentServices> services_;
     int shownCursor_ = crDefault;

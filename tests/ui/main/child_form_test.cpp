@@ -520,3 +520,27 @@ TEST_F(ChildWindow, DocumentServicesFollowTheActiveWindowAndLeaveWithIt) {
 
 }  // namespace
 }  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+uint64_t gHookTestNow = 5000;
+uint64_t HookTestTick() { return gHookTestNow; }
+
+// A key released on a bar's list is the window's key: its time is noted as for any key of the window.
+TEST_F(ChildWindow, KeysOnTheBarsListsReachTheWindow) {
+    SetTickSourceForTesting(HookTestTick);
+    TMDIChild& child = NewDocument(100, 100);
+    child.KeyTick = 0;
+    gHookTestNow = 7000;
+    for (TComboBox* box : {child.ComboBoxFilter, child.ComboBoxFilter2}) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, "b");
+        QApplication::sendEvent(WidgetOf(*box), &release);
+        EXPECT_EQ(child.KeyTick, 7000u);
+        child.KeyTick = 0;
+    }
+    SetTickSourceForTesting(nullptr);
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
