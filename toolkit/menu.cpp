@@ -60,7 +60,8 @@ TMenuItem::~TMenuItem() {
 void TMenuItem::UpdateQt() {
     QAction* action = impl_->action.get();
     action->setSeparator(IsLine());
-    action->setText(ShownText(caption_, shortCut_));
+    // Some styles draw a separator's text beside its line: a line has none.
+    action->setText(IsLine() ? QString() : ShownText(caption_, shortCut_));
     action->setCheckable(checked_ || action->isCheckable());
     action->setChecked(checked_);
     action->setEnabled(enabled_);

@@ -70,6 +70,7 @@ TEST_F(Menus, LinkedItemsShowTheActionAndFollowIt) {
     QAction* shown = QtAction(newItem_);
     EXPECT_EQ(shown->text(), "New(&N)...\tCtrl+N");
     EXPECT_TRUE(QtAction(menu_->Items()->Items(0)->Items(1))->isSeparator());
+    EXPECT_TRUE(QtAction(menu_->Items()->Items(0)->Items(1))->text().isEmpty()) << "a line shows no \"-\" beside it";
     newAction_->SetChecked(true);
     newAction_->SetEnabled(false);
     newAction_->SetShortCut(0);

@@ -5,7 +5,6 @@
 #include "engine/text/engine_strings.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
-#include "toolkit/menu.h"
 #include "ui/languages/language.h"
 #include "ui/languages/translator_rows.h"
 
@@ -20,12 +19,7 @@ public:
                std::span<const std::u16string> texts) override {
         TForm* target = Find(form);
         if (!target) return;
-        // Menu items are the main menu's whole translation; the toolkit's applier knows the controls.
-        auto* item = dynamic_cast<TMenuItem*>(target->FindComponent(UnicodeString(component)));
-        if (item && property == TextProperty::Caption && !texts.empty()) {
-            item->SetCaption(texts[0]);
-            return;
-        }
+        // The toolkit's applier writes every kind, menu items included.
         ApplyText(*target, UnicodeString(component), property, texts);
     }
 
@@ -72,7 +66,6 @@ void RunTranslatorByName(std::string_view name) {
 }  // namespace
 
 bool HasTranslatedText(const TComponent& component, TextProperty property) {
-    if (dynamic_cast<const TMenuItem*>(&component)) return property == TextProperty::Caption;
     return HasTextProperty(component, property);
 }
 

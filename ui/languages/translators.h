@@ -25,8 +25,8 @@ public:
                        std::span<const std::u16string> texts) = 0;
 };
 
-// Whether a component of an application form takes that text from a translator: the toolkit's kinds, and
-// menu items' captions.
+// Whether a component of an application form takes that text from a translator: the kinds the toolkit
+// writes (menu items included).
 bool HasTranslatedText(const TComponent& component, TextProperty property);
 
 // Null restores the default target. The caller keeps the target alive while it is set.

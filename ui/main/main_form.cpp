@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "core/bridge/clipboard.h"
+#include "engine/document/engine.h"
 #include "core/dialog/dialog.h"
 #include "core/files/file_name.h"
 #include "core/files/file_system.h"
@@ -16,6 +18,9 @@
 #include "platform/ui_services.h"
 #include "toolkit/action.h"
 #include "toolkit/application.h"
+#include "toolkit/button.h"
+#include "toolkit/combobox.h"
+#include "toolkit/pagecontrol.h"
 #include "toolkit/menu.h"
 #include "toolkit/screen.h"
 #include "toolkit/shell.h"
@@ -26,6 +31,9 @@
 #include "ui/languages/message_tables.h"
 #include "ui/languages/own_texts.h"
 #include "ui/languages/translators.h"
+#include "ui/devtools/debug_log.h"
+#include "ui/dialogs/new_form.h"
+#include "ui/main/child_form.h"
 #include "ui/main/cursors.h"
 #include "ui/main/file_types.h"
 #include "ui/main/main_menu_data.h"
@@ -43,7 +51,10 @@ constexpr const char* kMainFormSection = "MainWindow";
 
 // The actions whose commands have landed; the others stay disabled until their windows come.
 bool MainActionHasHandler(std::u16string_view name) {
-    return name == u"ActionFileQuit" || name == u"ActionHelpFolder" || name == u"ActionFileTabletMouse";
+    return name == u"ActionFileQuit" || name == u"ActionHelpFolder" || name == u"ActionFileTabletMouse" ||
+           name == u"ActionFileNew" || name == u"ActionFileClose" || name == u"ActionHelpDebug" ||
+           name == u"ActionViewZoomIn" || name == u"ActionViewZoomOut" || name == u"ActionViewFit" ||
+           name.starts_with(u"ActionViewConst") || name == u"ActionEditUndo" || name == u"ActionEditRedo";
 }
 
 // The actions that only label sub-menu parents: the menu code enables their items.
@@ -119,6 +130,51 @@ void TMainForm::BuildActions() {
     // The one key the design gives an action outside the shortcut table.
     Action(u"ActionWindowTab")->SetShortCut(vk::Tab);
     Action(u"ActionFileQuit")->OnExecute = [this](TObject*) { Close(); };
+    Action(u"ActionFileNew")->OnExecute = [this](TObject*) {
+        FileNewExecute();
+        AfterSelectMenu();
+    };
+    Action(u"ActionFileClose")->OnExecute = [this](TObject*) {
+        if (TForm* child = AC()) child->Close();
+    };
+    // The view commands act on the document in front; without one they do nothing.
+    Action(u"ActionViewZoomIn")->OnExecute = [](TObject*) {
+        if (TMDIChild* child = ActiveChild()) child->ZoomIn(true);
+    };
+    Action(u"ActionViewZoomOut")->OnExecute = [](TObject*) {
+        if (TMDIChild* child = ActiveChild()) child->ZoomOut(true);
+    };
+    Action(u"ActionViewFit")->OnExecute = [](TObject*) {
+        if (TMDIChild* child = ActiveChild()) child->FitWindow();
+    };
+    static constexpr struct {
+        const char16_t* name;
+        double zoom;
+    } kFixedZooms[] = {{u"ActionViewConst12", 0.125}, {u"ActionViewConst25", 0.25}, {u"ActionViewConst33", 1.0 / 3},
+                       {u"ActionViewConst50", 0.5},   {u"ActionViewConst66", 2.0 / 3}, {u"ActionViewConst100", 1.0},
+                       {u"ActionViewConst150", 1.5},  {u"ActionViewConst200", 2.0}, {u"ActionViewConst300", 3.0}};
+    for (const auto& row : kFixedZooms) {
+        const double zoom = row.zoom;
+        Action(row.name)->OnExecute = [zoom](TObject*) {
+            if (TMDIChild* child = ActiveChild()) child->Zoom(zoom);
+        };
+    }
+    for (const bool undo : {true, false}) {
+        Action(undo ? u"ActionEditUndo" : u"ActionEditRedo")->OnExecute = [this, undo](TObject*) {
+            TMDIChild* child = ActiveChild();
+            if (!child || !(undo ? child->CanUndo() : child->CanRedo())) return;
+            const bool done = undo ? child->Undo.PopUndo(*child->Engine()) : child->Undo.PopRedo(*child->Engine());
+            if (!done) return;
+            child->View.AddDirty();
+            child->UpdateView();
+            FormUpdate(RefreshLayerView | RefreshNaviView);
+            AfterSelectMenu();
+        };
+    }
+    Action(u"ActionHelpDebug")->OnExecute = [this](TObject*) {
+        if (FormDebugLog) FormDebugLog->SetVisible(!FormDebugLog->Visible());
+        AfterSelectMenu();
+    };
     // The brush then draws from mouse events only, for pens whose own coordinates are off.
     Action(u"ActionFileTabletMouse")->OnExecute = [this](TObject*) {
         TAction* mouse = Action(u"ActionFileTabletMouse");
@@ -237,15 +293,16 @@ void TMainForm::FormCreate() {
     Tablet->Initialize(Handle(), 0, true);
     mainConfig.LoadConfig(&system);
     mainConfig.LoadConfigLabel();
+    // The language and its face first: the menu bar takes the face's height before the stored bounds are
+    // applied, so the window comes back at the size it was left at (it drifted by the difference before),
+    // and the status texts below are in the chosen language.
+    SetLanguage();
+    ApplyInterfaceFont(SLocale());
     LoadConfig();
     if (!Tablet->open) {
         SetInfoStatus(NStr(23));
         MenuItem(u"FileTabletItem")->SetEnabled(false);
     }
-    SetLanguage();
-    ApplyInterfaceFont(SLocale());
-    // The menu bar takes the height of the new face: lay it out again, the client area kept.
-    SetClientHeight(ClientHeight());
     if (!mainConfig.BrokenConfigName().empty()) {
         const std::u16string text = OwnStr(kOwnConfigUnreadable) + u"\n\n" + mainConfig.BrokenConfigName();
         std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
@@ -253,6 +310,12 @@ void TMainForm::FormCreate() {
     }
     TimerWatch->OnTimer = [this](TObject*) {
         if (OnWatchTick) OnWatchTick();
+        timers.Watch();
+    };
+    TimerTablet->OnTimer = [this](TObject*) { timers.Tablet(); };
+    TimerAnt->OnTimer = [this](TObject*) {
+        const unsigned next = timers.Ant(TimerAnt->Interval());
+        if (next != TimerAnt->Interval()) TimerAnt->SetInterval(next);
     };
 }
 
@@ -354,6 +417,32 @@ void TMainForm::StartTimers() {
 }
 
 TForm* TMainForm::AC() const { return ActiveMDIChild(); }
+
+void TMainForm::FileNewExecute() {
+    if (!FormNew) return;
+    FormNew->templateFolder = TemplateFolder;
+    FormNew->UpdateStyle();
+    FormNew->ComboBoxType->SetItemIndex(-1);
+    FormNew->ButtonDelete->SetEnabled(false);
+    if (FormNew->ShowModal() != mrOk) return;
+    if (FormNew->PageControl->ActivePage() == FormNew->TabSheetTemplate) {
+        const std::u16string path = FormNew->TemplateFilename();
+        if (path.empty() || !OpenProject || !OpenProject(path)) return;
+        if (auto* child = ActiveChild(); child && child->Engine()) {
+            child->Engine()->name = u"Untitled";
+            child->Engine()->createTime = 0;
+            child->Engine()->revision = 0;
+            child->UpdateCaption();
+        }
+        return;
+    }
+    // A number that does not parse ends the command quietly: no document and no preset.
+    const std::optional<TNewDocumentChoice> choice = FormNew->SizeChoice();
+    if (!choice) return;
+    FormNew->styles.Add(choice->style);
+    CreateDocument(choice->width, choice->height, choice->dpi, choice->layerType, choice->paperOpaque,
+                   choice->paperColour, choice->templateKind);
+}
 
 TForm* TMainForm::Window(const UnicodeString& formName) {
     if (!Application) return nullptr;
@@ -524,6 +613,18 @@ void TMainForm::FileItemClick() {
     Enable(u"FileTabletItem", true);
     Enable(u"FileRasterItem", true);
     Enable(u"FileNewClipItem", ClipboardIsImage());
+    if (TMDIChild* child = ActiveChild(); child && child->Engine()) {
+        const bool transforming = child->Transforming();
+        const std::u16string& name = child->Engine()->name;
+        std::u16string ext = GetFileExt(name);
+        ToLower(ext);
+        const bool savable = name == u"Untitled" || IsSavableExt(ext);
+        Enable(u"FileSaveItem", savable && !transforming);
+        for (const char16_t* item : {u"FileSaveAsItem", u"FileSaveAsFolderItem", u"FileRasterNewItem",
+                                     u"FileRasterClipItem", u"FilePrintItem", u"FileCloseItem"}) {
+            Enable(item, !transforming);
+        }
+    }
     Check(u"FileTabletMode0Item", mainConfig.TabletMode == 0);
     Check(u"FileTabletMode1Item", mainConfig.TabletMode == 1);
     Enable(u"FileTabletHighItem", mainConfig.TabletMode == 0);
@@ -553,6 +654,13 @@ void TMainForm::EditItemClick() {
                                  u"EditResizeItem", u"EditResampleItem", u"EditRotateItem"}) {
         Enable(name, false);
     }
+    TMDIChild* child = ActiveChild();
+    if (!child || !child->Engine() || child->Transforming()) return;
+    Enable(u"EditUndoItem", child->CanUndo());
+    Enable(u"EditRedoItem", child->CanRedo());
+    const CDidudEngine& doc = *child->Engine();
+    Enable(u"EditLayerMergeItem", doc.layers.count > 1);
+    for (const char16_t* name : {u"EditResizeItem", u"EditResampleItem", u"EditRotateItem"}) Enable(name, true);
 }
 
 void TMainForm::SelectItemClick() {
@@ -589,6 +697,17 @@ void TMainForm::ViewItemClick() {
         Enable(name, false);
     }
     Check(u"ViewCheckerItem", false);
+    if (TMDIChild* child = ActiveChild(); child && child->Engine()) {
+        for (const char16_t* name : {u"ViewZoomInItem", u"ViewZoomOutItem", u"ViewFitWindowItem", u"ViewConstItem",
+                                     u"ViewMirrorItem", u"ViewCheckerItem", u"ViewLeftItem", u"ViewRightItem",
+                                     u"ViewOnionItem"}) {
+            Enable(name, true);
+        }
+        Check(u"ViewMirrorItem", child->View.info->UseMirror());
+        Enable(u"ViewAllEndItem", child->View.info->UseRM());
+        Check(u"ViewCheckerItem", child->Engine()->checkerBG);
+        Enable(u"ViewBGColorItem", !child->Engine()->checkerBG);
+    }
     Check(u"ViewOpenFitItem", system.fitZoom);
     Check(u"ViewRulerItem", system.rulerShow);
     Check(u"ViewGridItem", system.grid.shown);

@@ -14,6 +14,7 @@
 #include "engine/settings/system.h"
 #include "toolkit/form.h"
 #include "ui/main/main_config.h"
+#include "ui/main/main_timers.h"
 #include "ui/main/recent_list.h"
 #include "ui/shortcuts/shortcut_table.h"
 
@@ -83,6 +84,8 @@ public:
     void WindowItemClick();
     void HelpItemClick();
     void AfterSelectMenu();
+    // File > New: the new-document dialog, then the document it describes.
+    void FileNewExecute();
 
     // Recent file index again: a file type the program cannot open is refused with a message.
     bool OpenMRUFile(int index);
@@ -127,6 +130,7 @@ public:
     // Run by the 50 ms watch timer: start-up takes the hand-overs of later starts here.
     std::function<void()> OnWatchTick;
 
+    CMainTimers timers;
     TTimer* TimerWatch = nullptr;
     TTimer* TimerTablet = nullptr;
     TTimer* TimerAnt = nullptr;

@@ -1,6 +1,9 @@
 #include "ui/main/window_table.h"
 
+#include "ui/devtools/debug_log.h"
+#include "ui/dialogs/new_form.h"
 #include "ui/main/form_last.h"
+#include "ui/main/form_resource.h"
 
 namespace vuvo {
 
@@ -8,7 +11,7 @@ namespace vuvo {
 const WindowRow kWindowRows[kWindowCount] = {
     {u"TMainForm", u"MainForm", nullptr},
     {u"TFormProgress", u"FormProgress", nullptr},
-    {u"TFormResource", u"FormResource", nullptr},
+    {u"TFormResource", u"FormResource", [](TComponent* owner) -> TForm* { return new TFormResource(owner); }},
     {u"TAboutBox", u"AboutBox", nullptr},
     {u"TAboutBox2", u"AboutBox2", nullptr},
     {u"TFormNavi", u"FormNavi", nullptr},
@@ -28,7 +31,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormExport", u"FormExport", nullptr},
     {u"TFormObjectText", u"FormObjectText", nullptr},
     {u"TFormObjectImg", u"FormObjectImg", nullptr},
-    {u"TFormNew", u"FormNew", nullptr},
+    {u"TFormNew", u"FormNew", [](TComponent* owner) -> TForm* { return new TFormNew(owner); }},
     {u"TFormRasterizeOption", u"FormRasterizeOption", nullptr},
     {u"TFormPrintOut", u"FormPrintOut", nullptr},
     {u"TFormSelectMode", u"FormSelectMode", nullptr},
@@ -88,7 +91,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormName", u"FormName", nullptr},
     {u"TFormBrushSizeList", u"FormBrushSizeList", nullptr},
     {u"TFormBrushSize", u"FormBrushSize", nullptr},
-    {u"TFormDebugLog", u"FormDebugLog", nullptr},
+    {u"TFormDebugLog", u"FormDebugLog", [](TComponent* owner) -> TForm* { return new TFormDebugLog(owner); }},
     {u"TFormLast", u"FormLast", MakeFormLast},
 };
 

@@ -16,6 +16,7 @@
 #include "toolkit/translate.h"
 #include "ui/languages/translator_rows.h"
 #include "ui/languages/translators.h"
+#include "ui/dialogs/new_form.h"
 #include "ui/main/main_form.h"
 
 namespace vuvo {
@@ -140,6 +141,7 @@ struct BuiltForm {
 const std::vector<BuiltForm>& BuiltForms() {
     static const std::vector<BuiltForm> forms = {
         {"TranslateMainMenu", [] { return std::unique_ptr<TForm>(new TMainForm(nullptr)); }},
+        {"TranslateNew", [] { return std::unique_ptr<TForm>(new TFormNew(nullptr)); }},
     };
     return forms;
 }

@@ -126,9 +126,9 @@ TEST_F(MainWindowMenuTest, ActionsCarryTheirCaptionsAndDefaultKeys) {
         const char16_t* key;
         bool enabled;
     };
-    for (const Case& c : {Case{u"ActionFileNew", u"Ctrl+N", false}, Case{u"ActionFileClipboard", u"Ctrl+Shift+N", false},
+    for (const Case& c : {Case{u"ActionFileNew", u"Ctrl+N", true}, Case{u"ActionFileClipboard", u"Ctrl+Shift+N", false},
                           Case{u"ActionEditResample", u"Ctrl+Alt+I", false}, Case{u"ActionEditFillPat", u"Shift+Ins", false},
-                          Case{u"ActionViewZoomOut", u"Ctrl+-", false}, Case{u"ActionFileProject", u"", false},
+                          Case{u"ActionViewZoomOut", u"Ctrl+-", true}, Case{u"ActionFileProject", u"", false},
                           Case{u"ActionWindowTab", u"Tab", false}, Case{u"ActionFileQuit", u"", true},
                           Case{u"ActionHelpFolder", u"", true}}) {
         TAction* action = f.Action(c.action);

@@ -1,0 +1,257 @@
+// The document window's own work, offscreen, inside a real main window.
+//
+// DocumentWindow/MovePerEvent: one mouse move through the window while its document is busy, so that the
+// canvas input only records the pointer: what is left is the window's part (cursor, update flags, the
+// rubber band check, caption and the nine status panels, the pointer-inside test). Goal: at most 50 us.
+// Gate: no history record and the caption of the busy document unchanged.
+//
+// StrokeRoad/Window/r20 and StrokeRoad/Bare/r20: the seeded pen stroke of bench_input_stroke.cpp on the
+// reference page "B4@600", once through the document window's mouse handlers (which also present every
+// partial update on the window's surface) and once straight into the canvas input, in the same run.
+// Counters p50_ms and p99_ms per sample (goal p99 <= 8.3 ms) and, on the window's road, x_bare = its p99
+// over the bare road's (goal <= 1.1) and x_bare_p50 the same of the medians, which the load moves less.
+// The window's view shows the page; the window's own small document stays as made and only its caption
+// reads it. Gates: one "Brush" record per stroke; undoing it gives the layer back.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "bench/bench_checksum.h"
+#include "bench/bench_pen_stroke.h"
+#include "bench/bench_smoke.h"
+#include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "engine/tool/didud_control.h"
+#include "engine/tool/didud_tool.h"
+#include "platform/threads.h"
+#include "tests/support/b4_page.h"
+#include "toolkit/application.h"
+#include "toolkit/install.h"
+#include "ui/main/child_form.h"
+#include "ui/main/main_form.h"
+
+namespace vuvo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kViewW = 1920, kViewH = 1080;
+
+double gBareP99 = 0.0;
+double gBareP50 = 0.0;
+
+int DocumentBenchPoints() { return BenchSmoke() ? 200 : 2000; }
+
+fixture::CB4Page& DocumentBenchPage() {
+    static std::unique_ptr<fixture::CB4Page> page = [] {
+        fixture::TB4PageOptions options;
+        options.derived = true;
+        if (BenchSmoke()) options.scale = 0.25;
+        return std::make_unique<fixture::CB4Page>(options);
+    }();
+    return *page;
+}
+
+// The main window and one document window, made once; gone before the application.
+struct DocumentBenchWindows {
+    DocumentBenchWindows() {
+        Application->CreateForm(main);
+        main->SetClientWidth(kViewW + 60);
+        main->SetClientHeight(kViewH + 120);
+        main->Show();
+        child = CreateDocument(600, 400, 350, 2, true, TBpp32{0xFFFFFFFFu}, -1);
+        child->SetBounds(0, 0, kViewW + 19 + 16, kViewH + 18 + 60);
+        QCoreApplication::processEvents();
+    }
+    ~DocumentBenchWindows() {
+        delete child;
+        delete main;
+    }
+    TMainForm* main = nullptr;
+    TMDIChild* child = nullptr;
+};
+std::unique_ptr<DocumentBenchWindows> gDocumentWindows;
+
+DocumentBenchWindows& Windows() {
+    if (!gDocumentWindows) gDocumentWindows = std::make_unique<DocumentBenchWindows>();
+    return *gDocumentWindows;
+}
+
+uint64_t DocumentBenchLayerSum(const CDidudLayer& layer, int side) {
+    uint64_t h = kChecksumSeed;
+    std::vector<uint32_t> row(static_cast<size_t>(side));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) row[static_cast<size_t>(x)] = layer.image32.PixelGet(x, y).c;
+        h = Checksum(row, h);
+    }
+    return h;
+}
+
+void BM_MovePerEvent(benchmark::State& state) {
+    TMDIChild& child = *Windows().child;
+    child.View.Initialize(child.Engine());
+    child.FormResize();
+    child.Engine()->busy = true;
+    const UnicodeString caption = child.Caption();
+    int i = 0;
+    for (auto _ : state) {
+        child.FormMouseMove({}, 100 + (i & 63), 100 + ((i >> 6) & 63));
+        ++i;
+    }
+    child.Engine()->busy = false;
+    if (child.Undo.Count() != 0 || child.Caption() != caption) {
+        state.SkipWithError("a move on a busy document changed it");
+        return;
+    }
+    state.counters["us_per_move"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+struct DocumentBenchRoad {
+    CDidudEngine* doc = nullptr;
+    CDidudLayer* layer = nullptr;
+    int side = 0;
+    std::vector<TStrokePoint> points;
+};
+
+bool DocumentBenchPrepare(benchmark::State& state, CDidudControl& control, DocumentBenchRoad* road) {
+    CDidudEngine& doc = DocumentBenchPage().Doc();
+    int slot = -1;
+    for (int i = doc.layers.count - 1; i >= 0 && slot < 0; --i)
+        if (doc.layers.items[i]->type == kLayer32 && doc.layers.items[i]->visible) slot = i;
+    if (slot < 0) {
+        state.SkipWithError("the page has no visible 32-bit layer");
+        return false;
+    }
+    doc.SetActive(slot);
+    doc.system->multiThread = true;
+    doc.system->rulerShow = false;
+    CBrushInfo& pen = *control.BrushNormal();
+    pen.SetPen();
+    pen.size = 40.0;
+    pen.pressWidth = false;
+    pen.pressTrans = true;
+    pen.correction = 0;
+    control.SetColor(MakeBpp32(255, 200, 40, 30));
+    DidudTool() = CDidudTool{};
+    road->doc = &doc;
+    road->layer = doc.ActiveLayer();
+    road->side = std::min({4096, doc.width, doc.height});
+    road->points = SeededPenStroke(DocumentBenchPoints(), road->side);
+    return true;
+}
+
+double DocumentBenchAt(std::vector<double>& times, double q) {
+    std::sort(times.begin(), times.end());
+    return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
+}
+
+void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
+    TMDIChild& child = *Windows().child;
+    CDidudControl control;
+    DocumentBenchRoad road;
+    if (!DocumentBenchPrepare(state, control, &road)) return;
+    CDidudView bareView;
+    CDidudUndo bareUndo;
+    CDidudEvent bareEvent;
+    CDidudView& view = throughWindow ? static_cast<CDidudView&>(child.View) : bareView;
+    CDidudUndo& undo = throughWindow ? child.Undo : bareUndo;
+    CDidudEvent& event = throughWindow ? child.Event : bareEvent;
+    view.Initialize(road.doc);
+    event.Initialize(&view, &DidudTool(), &undo, &control, nullptr);
+    if (throughWindow) {
+        child.FormResize();
+    } else {
+        view.ResizeView(child.View.clientWidth, child.View.clientHeight);
+    }
+    view.info->SetZoom(1.0);
+    view.SetViewCenter(road.side / 2.0, road.side / 2.0);
+    view.info->AlignView();
+    std::vector<TStrokePoint> client(road.points);
+    for (TStrokePoint& p : client) view.ImageToClient(p.x, p.y, &p.x, &p.y);
+    const uint64_t before = DocumentBenchLayerSum(*road.layer, road.side);
+    std::vector<double> times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.UpdateView(throughWindow ? child.Handle() : nullptr);
+        undo.Clear();
+        state.ResumeTiming();
+        if (throughWindow) {
+            child.FormMouseDown(mbLeft, {}, int(client[0].x), int(client[0].y));
+        } else {
+            event.OnMouseDown(nullptr, ButtonLeft, int(client[0].x), int(client[0].y), 1.0);
+        }
+        for (size_t i = 1; i < client.size(); ++i) {
+            const auto t0 = Clock::now();
+            if (throughWindow) {
+                child.FormMouseMove({}, int(client[i].x), int(client[i].y));
+            } else {
+                event.OnMouseMove(nullptr, ButtonLeft, int(client[i].x), int(client[i].y), 1.0);
+            }
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        if (throughWindow) {
+            child.FormMouseUp(mbLeft, {}, int(client.back().x), int(client.back().y));
+        } else {
+            event.OnMouseUp(nullptr, ButtonLeft, int(client.back().x), int(client.back().y), 1.0);
+        }
+        state.PauseTiming();
+        if (undo.Count() != 1 || undo.NextUndo()->label != "Brush") {
+            state.SkipWithError("the stroke did not close with exactly one Brush record");
+            break;
+        }
+        if (!undo.PopUndo(*road.doc) || DocumentBenchLayerSum(*road.layer, road.side) != before) {
+            state.SkipWithError("undoing the stroke did not give the layer back");
+            break;
+        }
+        view.AddDirty();
+        state.ResumeTiming();
+    }
+    // The window goes back to its own document before the page goes.
+    child.View.Initialize(child.Engine());
+    child.Event.Initialize(&child.View, &DidudTool(), &child.Undo, nullptr, nullptr);
+    if (times.empty()) return;
+    const double p99 = DocumentBenchAt(times, 0.99);
+    const double p50 = DocumentBenchAt(times, 0.5);
+    state.counters["p50_ms"] = p50;
+    state.counters["p99_ms"] = p99;
+    state.counters["workers"] = WorkersFor(1 << 20);
+    if (!throughWindow) {
+        gBareP99 = p99;
+        gBareP50 = p50;
+    }
+    if (throughWindow && gBareP99 > 0) state.counters["x_bare"] = p99 / gBareP99;
+    if (throughWindow && gBareP50 > 0) state.counters["x_bare_p50"] = p50 / gBareP50;
+    road.doc->system->multiThread = false;
+    DidudTool() = CDidudTool{};
+}
+
+void DocumentBenchRegister() {
+    benchmark::RegisterBenchmark("DocumentWindow/MovePerEvent", BM_MovePerEvent)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("StrokeRoad/Bare/r20", [](benchmark::State& s) { BM_StrokeRoad(s, false); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StrokeRoad/Window/r20", [](benchmark::State& s) { BM_StrokeRoad(s, true); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+}  // namespace vuvo
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    vuvo::TApplication application(argc, argv);
+    vuvo::InstallQtServices();
+    vuvo::DocumentBenchRegister();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    vuvo::gDocumentWindows.reset();
+    return 0;
+}

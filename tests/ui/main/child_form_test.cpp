@@ -1,0 +1,546 @@
+// The document window inside the real main window: File > New through the dialog, drawing with the
+// mouse, the busy guard, zoom and the scroll bars, the close question with its messages, and the pop-up
+// each click opens.
+#include <gtest/gtest.h>
+
+#include "core/text/text_encoding.h"
+#include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "platform/clock.h"
+#include "tests/ui/main/main_window_fixture.h"
+#include "toolkit/action.h"
+#include "toolkit/button.h"
+#include "toolkit/combobox.h"
+#include "view/commands/view_event.h"
+#include "engine/tool/didud_tool.h"
+#include "toolkit/edit.h"
+#include "toolkit/menu.h"
+#include "toolkit/scrollbar.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/testing/driver.h"
+#include "ui/dialogs/new_form.h"
+#include "ui/main/child_form.h"
+#include "engine/services/view_services.h"
+#include "view/view_window_services.h"
+#include "vector/object/vector_object.h"
+#include "vector/service/vector_object_services.h"
+#include "vector/object/vector_prop.h"
+#include "toolkit/panel.h"
+#include "view/floating/floating.h"
+#include "ui/main/form_resource.h"
+#include "view/overlay/view_aux.h"
+#include "ui/main/main_timers.h"
+
+namespace vuvo::main_test {
+namespace {
+
+class ChildWindow : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        newForm = std::make_unique<TFormNew>(nullptr);
+    }
+    void TearDown() override {
+        while (form && form->MDIChildCount() > 0) delete form->MDIChildren(0);
+        MainWindowTest::TearDown();
+        newForm.reset();
+    }
+    // The main window as start-up makes it: the application's main form, an MDI frame.
+    TMainForm& OpenFrame() {
+        TMainForm* raw = nullptr;
+        Application->CreateForm(raw);
+        form.reset(raw);
+        form->SetClientWidth(1000);
+        form->SetClientHeight(800);
+        return *form;
+    }
+    std::unique_ptr<TFormNew> newForm;
+    TMDIChild& NewDocument(int w, int h) {
+        OpenFrame();
+        TMDIChild* child = CreateDocument(w, h, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
+        EXPECT_NE(child, nullptr);
+        EXPECT_EQ(form->AC(), child);
+        child->ShowPopup = [this](TPopupMenu* menu, int, int) { popups.push_back(menu->Name()); };
+        return *child;
+    }
+    std::vector<UnicodeString> popups;
+};
+
+TEST_F(ChildWindow, FileNewByTheDialogMakesTheDocumentItDescribes) {
+    OpenFrame();
+    ASSERT_EQ(FormNew, newForm.get());
+    driver::Session session;
+    driver::ExpectModal(u"FormNew", [](TForm& dialog) {
+        auto& f = static_cast<TFormNew&>(dialog);
+        f.ComboBoxDpi->SetText(u"300");
+        f.UpdateDpi();
+        f.EditWidth->SetText(u"640");
+        f.size.OnWidthKeyUp(300);
+        f.EditHeight->SetText(u"480");
+        f.size.OnHeightKeyUp(300);
+        f.ComboBoxLayer->SetItemIndex(1);
+        f.ComboBoxAlpha->SetItemIndex(1);
+        f.paperColour = TBpp32{0x00336699u};
+        driver::Click(*f.BitBtnOk);
+    });
+    form->Action(u"ActionFileNew")->Execute();
+    auto* child = ActiveChild();
+    ASSERT_NE(child, nullptr);
+    CDidudEngine& doc = *child->Engine();
+    EXPECT_EQ(doc.width, 640);
+    EXPECT_EQ(doc.height, 480);
+    EXPECT_EQ(doc.Dpi(), 300);
+    ASSERT_EQ(doc.layers.count, 1);
+    EXPECT_EQ(doc.LayerAt(0)->type, 1);
+    EXPECT_FALSE(doc.checkerBG);
+    EXPECT_EQ(doc.bgColor.c, 0xFF336699u) << "the paper is always opaque";
+    EXPECT_EQ(doc.name, u"Untitled");
+    EXPECT_EQ(child->Undo.Count(), 0);
+    ASSERT_EQ(FormNew->styles.styles.size(), 1u);
+    EXPECT_EQ(FormNew->styles.styles[0].width, 640.0);
+    EXPECT_EQ(child->StatusBar->Panels(1)->Text(), u"640 * 480 pixel");
+    EXPECT_EQ(child->StatusBar->Panels(3)->Text(), u"300dpi");
+}
+
+TEST_F(ChildWindow, AWidthThatIsNoNumberMakesNothing) {
+    OpenFrame();
+    driver::Session session;
+    driver::ExpectModal(u"FormNew", [](TForm& dialog) {
+        auto& f = static_cast<TFormNew&>(dialog);
+        f.EditWidth->SetText(u"abc");
+        driver::Click(*f.BitBtnOk);
+    });
+    form->Action(u"ActionFileNew")->Execute();
+    EXPECT_EQ(ActiveChild(), nullptr);
+    EXPECT_TRUE(FormNew->styles.styles.empty());
+}
+
+TEST_F(ChildWindow, ADragDrawsAndTheBusyEngineDropsPressesAndReleases) {
+    TMDIChild& child = NewDocument(400, 300);
+    child.Zoom(1.0);
+    CDidudEngine& doc = *child.Engine();
+    double x0, y0, x1, y1;
+    child.View.ImageToClient(50, 150, &x0, &y0);
+    child.View.ImageToClient(350, 150, &x1, &y1);
+    // While a long operation runs a press does nothing and a move only records the pointer.
+    doc.busy = true;
+    child.FormMouseDown(mbLeft, {}, int(x0), int(y0));
+    child.FormMouseMove({}, int(x1), int(y1));
+    child.FormMouseUp(mbLeft, {}, int(x1), int(y1));
+    doc.busy = false;
+    EXPECT_EQ(child.Undo.Count(), 0);
+    EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(200, 150).A(), 0);
+    child.FormMouseDown(mbLeft, {}, int(x0), int(y0));
+    for (int i = 1; i <= 20; ++i) child.FormMouseMove({}, int(x0 + (x1 - x0) * i / 20), int(y0));
+    child.FormMouseUp(mbLeft, {}, int(x1), int(y1));
+    EXPECT_EQ(child.Undo.Count(), 1);
+    EXPECT_GT(doc.LayerAt(0)->image32.PixelGet(200, 150).A(), 0) << "the stroke reached the layer";
+    EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(200, 20).A(), 0);
+    EXPECT_TRUE(child.CanUndo());
+    // While polygon points are being clicked undo waits, even with steps in the history.
+    child.Event.polygon.push_back({10, 10});
+    EXPECT_FALSE(child.CanUndo());
+    child.Event.polygon.clear();
+    EXPECT_FALSE(child.CanRedo());
+}
+
+TEST_F(ChildWindow, WheelZoomUpdatesCaptionAndScrollBars) {
+    TMDIChild& child = NewDocument(2000, 2000);
+    child.Zoom(1.0);
+    EXPECT_EQ(child.Caption(), u"Untitled ( 100% )");
+    child.ZoomOut(true);
+    const double zoom = child.View.info->zoom;
+    EXPECT_LT(zoom, 1.0);
+    EXPECT_EQ(child.Caption(), UnicodeString(ChildCaption(u"Untitled", zoom, false)));
+    TScrollBarModel h, v;
+    ScrollBarsOf(child.View, &h, &v);
+    EXPECT_EQ(child.ScrollBarX->Max(), h.maximum);
+    EXPECT_EQ(child.ScrollBarX->Position(), h.position);
+    EXPECT_EQ(child.ScrollBarY->Max(), v.maximum);
+    // A bar moved by the user moves the view.
+    const double before = child.View.info->viewX;
+    child.ScrollBarX->SetPosition(h.position + 100);
+    child.ScrollBarScroll();
+    EXPECT_NE(child.View.info->viewX, before);
+    child.FitWindow();
+    EXPECT_NEAR(child.View.info->zoom,
+                ChildFitZoom(child.View.clientWidth, child.View.clientHeight, 2000, 2000, child.Engine()->system->rulerShow, 0.0),
+                1e-9);
+}
+
+TEST_F(ChildWindow, CloseQuestionThroughTheWindow) {
+    TMDIChild& child = NewDocument(100, 100);
+    child.Engine()->edited = true;
+    child.Undo.BeforePushed(kUndoLayer, "Brush");
+    child.Undo.AfterPushed();
+    ASSERT_NE(child.Undo.ModifiedCount(), 0);
+    int savesAs = 0;
+    child.SaveProjectAs = [&] { ++savesAs; };
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    EXPECT_FALSE(child.CloseQuery()) << "an untitled document goes the save-as road and stays";
+    EXPECT_EQ(savesAs, 1);
+    child.Engine()->name = u"/tmp/x.pmp";
+    child.SaveProject = [](const std::u16string&) { return TSaveResult::Failed; };
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    dialogs.ScriptAnswer(MessageResult::Ok);
+    EXPECT_FALSE(child.CloseQuery());
+    ASSERT_GE(dialogs.Shown().size(), 3u);
+    EXPECT_EQ(dialogs.Shown().back().text, form->Str(46)) << "a failed save says so";
+    child.Engine()->busy = true;
+    const size_t shown = dialogs.Shown().size();
+    EXPECT_FALSE(child.CloseQuery());
+    EXPECT_EQ(dialogs.Shown().size(), shown) << "a busy document refuses without a word";
+    child.Engine()->busy = false;
+    dialogs.ScriptAnswer(MessageResult::No);
+    EXPECT_TRUE(child.CloseQuery());
+}
+
+TEST_F(ChildWindow, RightClickOpensTheToolsPopupAndOnlyAtThePressPoint) {
+    TMDIChild& child = NewDocument(300, 300);
+    CDidudTool& tool = DidudTool();
+    const CDidudTool saved = tool;
+    struct Case {
+        TToolKind kind;
+        int dx;
+        const char16_t* menu;
+    };
+    for (const Case& c : {Case{tkBrush, 0, u"PopupMenuBrush"}, Case{tkSelect, 0, u"PopupMenuShape"},
+                          Case{tkText, 0, u"PopupMenuDiv"}, Case{tkView, 0, nullptr}, Case{tkBrush, 1, nullptr}}) {
+        tool = CDidudTool{};
+        tool.kind = c.kind;
+        popups.clear();
+        child.FormMouseDown(mbRight, {}, 100, 100);
+        child.FormMouseUp(mbRight, {}, 100 + c.dx, 100);
+        if (c.menu) {
+            ASSERT_EQ(popups.size(), 1u) << c.kind;
+            EXPECT_EQ(popups[0], UnicodeString(c.menu));
+            // No frame lies under the point: the division items are off.
+            EXPECT_FALSE(dynamic_cast<TMenuItem*>(child.FindComponent(u"KomaDivItem3"))->Enabled());
+        } else {
+            EXPECT_TRUE(popups.empty()) << c.kind << " " << c.dx;
+        }
+    }
+    tool = saved;
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+uint64_t gTimersTestNow = 100000;
+uint64_t TimersTestTick() { return gTimersTestNow; }
+
+TEST(MainTimerRules, AntIntervalAndEdgeShift) {
+    struct Ant {
+        uint64_t dt;
+        unsigned interval;
+    };
+    for (const Ant& c : {Ant{0, 200}, Ant{100, 200}, Ant{101, 500}, Ant{150, 500}, Ant{200, 500}, Ant{201, 1000},
+                         Ant{300, 1000}, Ant{350, 1500}}) {
+        EXPECT_EQ(AntIntervalFor(c.dt), c.interval) << c.dt;
+    }
+    struct Edge {
+        int x, y, dx, dy;
+    };
+    for (const Edge& c : {Edge{2, 50, 40, 0}, Edge{3, 50, 0, 0}, Edge{98, 50, -40, 0}, Edge{97, 50, 0, 0},
+                          Edge{50, -10, 0, 40}, Edge{50, 300, 0, -40}, Edge{-5, 500, 40, -40}}) {
+        int dx = 1, dy = 1;
+        EdgeScrollShift(c.x, c.y, 100, 200, &dx, &dy);
+        EXPECT_EQ(dx, c.dx) << c.x << "," << c.y;
+        EXPECT_EQ(dy, c.dy) << c.x << "," << c.y;
+    }
+    EXPECT_FALSE(QuietSince(2000, 1000, 1000)) << "exactly one second is not yet quiet";
+    EXPECT_TRUE(QuietSince(2001, 1000, 1000));
+    EXPECT_FALSE(QuietSince(500, 1000, 1000));
+}
+
+TEST_F(ChildWindow, WatchTimerFollowsTheActiveDocumentAndWaitsForAPause) {
+    SetTickSourceForTesting(TimersTestTick);
+    TMDIChild& child = NewDocument(200, 200);
+    CMainTimers timers;
+    form->SetInfoStatus(u"info");
+    timers.Watch();
+    EXPECT_EQ(timers.watchRefreshes, 1);
+    EXPECT_EQ(form->StatusBar()->Panels(0)->Text(), u"") << "a new active document clears the status";
+    timers.Watch();
+    EXPECT_EQ(timers.watchRefreshes, 1) << "the same window again refreshes nothing";
+    CDidudLayer& layer = *child.Engine()->ActiveLayer();
+    layer.edited = true;
+    layer.editTime = gTimersTestNow;
+    gTimersTestNow += 1000;
+    timers.Watch();
+    EXPECT_TRUE(layer.edited) << "histograms wait for more than a second of quiet";
+    child.Event.mouse.pressed = true;
+    gTimersTestNow += 1;
+    timers.Watch();
+    EXPECT_TRUE(layer.edited) << "nor during a drag";
+    child.Event.mouse.pressed = false;
+    timers.Watch();
+    EXPECT_FALSE(layer.edited);
+    delete &child;
+    timers.Watch();
+    EXPECT_EQ(timers.watchRefreshes, 2) << "closing the last document refreshes once more";
+    SetTickSourceForTesting(nullptr);
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(ChildWindow, MenusFollowTheDocumentInFront) {
+    OpenFrame();
+    struct Item {
+        const char16_t* menu;
+        const char16_t* item;
+        bool withoutDocument, withDocument;
+    };
+    // Save has no command yet: it stays off whatever the rule says.
+    const Item items[] = {
+        {u"File", u"FileCloseItem", false, true},     {u"File", u"FileSaveItem", false, false},
+        {u"View", u"ViewZoomInItem", false, true},    {u"View", u"ViewFitWindowItem", false, true},
+        {u"View", u"ViewZoom50Item", true, true},     {u"Edit", u"EditUndoItem", false, false},
+        {u"Edit", u"EditLayerMergeItem", false, false},
+    };
+    auto open = [this](const std::u16string& menu) {
+        if (menu == u"File") form->FileItemClick();
+        if (menu == u"View") form->ViewItemClick();
+        if (menu == u"Edit") form->EditItemClick();
+    };
+    for (const Item& c : items) {
+        open(c.menu);
+        EXPECT_EQ(form->MenuItem(c.item)->Enabled(), c.withoutDocument) << Utf8Of(c.item);
+    }
+    TMDIChild* child = CreateDocument(300, 200, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    for (const Item& c : items) {
+        open(c.menu);
+        EXPECT_EQ(form->MenuItem(c.item)->Enabled(), c.withDocument) << Utf8Of(c.item);
+    }
+    form->ViewItemClick();
+    EXPECT_TRUE(form->MenuItem(u"ViewCheckerItem")->Checked()) << "a transparent paper";
+    // One stroke, then Undo from the menu gives the layer back.
+    child->Zoom(1.0);
+    double x0, y0, x1, y1;
+    child->View.ImageToClient(20, 100, &x0, &y0);
+    child->View.ImageToClient(280, 100, &x1, &y1);
+    child->FormMouseDown(mbLeft, {}, int(x0), int(y0));
+    for (int i = 1; i <= 10; ++i) child->FormMouseMove({}, int(x0 + (x1 - x0) * i / 10), int(y0));
+    child->FormMouseUp(mbLeft, {}, int(x1), int(y1));
+    ASSERT_GT(child->Engine()->LayerAt(0)->image32.PixelGet(150, 100).A(), 0);
+    form->EditItemClick();
+    EXPECT_TRUE(form->MenuItem(u"EditUndoItem")->Enabled());
+    form->Action(u"ActionEditUndo")->Execute();
+    EXPECT_EQ(child->Engine()->LayerAt(0)->image32.PixelGet(150, 100).A(), 0);
+    form->EditItemClick();
+    EXPECT_FALSE(form->MenuItem(u"EditUndoItem")->Enabled());
+    EXPECT_TRUE(form->MenuItem(u"EditRedoItem")->Enabled());
+    form->Action(u"ActionViewConst50")->Execute();
+    EXPECT_EQ(child->Caption(), u"Untitled ( 50% )");
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(ChildWindow, EveryDocumentViewGetsTheFiveMaterialIcons) {
+    TFormResource resource(nullptr);
+    TMDIChild& child = NewDocument(100, 100);
+    std::vector<uint64_t> sums;
+    for (int i = 0; i < 5; ++i) {
+        const CImage32& icon = child.View.aux->materialIcons[i];
+        ASSERT_EQ(icon.width, 30) << i;
+        ASSERT_EQ(icon.height, 30) << i;
+        uint64_t sum = 0;
+        int opaque = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                sum = sum * 31 + icon.PixelGet(x, y).c;
+                opaque += icon.PixelGet(x, y).A() > 0;
+            }
+        }
+        EXPECT_GT(opaque, 30) << "icon " << i << " is drawn";
+        sums.push_back(sum);
+    }
+    std::sort(sums.begin(), sums.end());
+    EXPECT_EQ(std::unique(sums.begin(), sums.end()), sums.end()) << "five different icons, in their slots";
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(ChildWindow, TransformBarsApplyDiscardAndAsk) {
+    TMDIChild& child = NewDocument(200, 200);
+    CDidudLayer& layer = *child.Engine()->ActiveLayer();
+    layer.image32.Fill(TBpp32{0xFF102030u});
+    form->mainConfig.TransformFilter = 2;
+    child.BeginTransforming(0);
+    ASSERT_TRUE(child.Transforming());
+    EXPECT_TRUE(child.PanelTransform->Visible());
+    EXPECT_EQ(child.ComboBoxFilter->ItemIndex(), 2) << "the last interpolation chosen";
+    EXPECT_TRUE(child.ComboBoxFilter->Enabled());
+    EXPECT_FALSE(child.BitBtnOk->Enabled());
+    // Unchanged: ending it discards without a question.
+    const size_t shown = dialogs.Shown().size();
+    EXPECT_TRUE(child.EndTransforming());
+    EXPECT_EQ(dialogs.Shown().size(), shown);
+    EXPECT_FALSE(child.Transforming());
+    EXPECT_EQ(layer.image32.PixelGet(100, 100).c, 0xFF102030u);
+    // Turned: the question; Cancel keeps the bar, Yes applies with one history record.
+    child.BeginTransforming(0);
+    child.TransformRot(true);
+    EXPECT_TRUE(child.BitBtnOk->Enabled());
+    dialogs.ScriptAnswer(MessageResult::Cancel);
+    EXPECT_FALSE(child.EndTransforming());
+    EXPECT_TRUE(child.PanelTransform->Visible());
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    EXPECT_TRUE(child.EndTransforming());
+    EXPECT_FALSE(child.Transforming());
+    ASSERT_EQ(child.Undo.Count(), 1);
+    EXPECT_EQ(child.Undo.NextUndo()->label, "Layer Transform");
+    // The mesh bar shows the floating mesh's size; on a 1-bit layer the interpolation list is off.
+    child.Engine()->Initialize(200, 200, 0);
+    child.BeginTransforming(1);
+    EXPECT_TRUE(child.PanelMesh->Visible());
+    EXPECT_FALSE(child.ComboBoxFilter2->Enabled());
+    EXPECT_EQ(child.ComboBoxMeshX->ItemIndex(), child.View.floating->MeshWidth() - 2);
+    child.CancelTransform();
+    EXPECT_FALSE(child.PanelMesh->Visible());
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(ChildWindow, ComicPresetsAddTheTemplateLayerBelowTheFirst) {
+    OpenFrame();
+    // Start-up installs the vector objects; so does this test, and puts back what was there.
+    VectorServices* before = InstallVectorObjectServices();
+    struct Case {
+        int kind;
+        bool spread;
+        double innerWidth;  // professional and fan-book pages differ in size
+    };
+    TComicTemplate pro, doujin;
+    InitComicTemplatePro(&pro);
+    InitComicTemplateDoujin(&doujin);
+    for (const Case& c : {Case{0, false, pro.innerWidth}, Case{1, false, doujin.innerWidth},
+                          Case{2, true, pro.innerWidth}, Case{3, true, doujin.innerWidth}}) {
+        TMDIChild* child = CreateDocument(800, 1000, 350, 2, false, TBpp32{0xFFFFFFFFu}, c.kind);
+        CDidudEngine& doc = *child->Engine();
+        ASSERT_EQ(doc.layers.count, 2) << c.kind;
+        EXPECT_EQ(doc.LayerAt(0)->type, 4) << "the template layer at the bottom";
+        EXPECT_EQ(doc.LayerAt(0)->name, form->Str(31));
+        EXPECT_EQ(doc.LayerAt(1)->type, 2);
+        EXPECT_EQ(doc.ActiveIndex(), 1);
+        auto* comic = dynamic_cast<CDidudVector*>(doc.VectorAt(0, 0));
+        ASSERT_NE(comic, nullptr);
+        EXPECT_EQ(comic->prop.type, kVectorComic);
+        EXPECT_EQ(comic->prop.comic.open, c.spread) << c.kind;
+        EXPECT_EQ(comic->prop.comic.innerWidth, c.innerWidth) << c.kind;
+        EXPECT_EQ(child->Undo.Count(), 0);
+    }
+    // Other presets (an A4 paper, none) add nothing.
+    for (int kind : {-1, 4, 9}) {
+        TMDIChild* child = CreateDocument(100, 100, 350, 2, false, TBpp32{0xFFFFFFFFu}, kind);
+        EXPECT_EQ(child->Engine()->layers.count, 1) << kind;
+    }
+    InstallVectorServices(before);
+}
+
+TEST_F(ChildWindow, NewChildHoldsTheImageWithoutAFile) {
+    OpenFrame();
+    CImage32 image(40, 30);
+    image.PixelSet(5, 6, TBpp32{0xFF00FF00u});
+    TMDIChild* child = CreateNewChild(&image, nullptr, nullptr, 0);
+    CDidudEngine& doc = *child->Engine();
+    EXPECT_EQ(doc.width, 40);
+    EXPECT_EQ(doc.height, 30);
+    EXPECT_EQ(doc.Dpi(), 600) << "a resolution of 0 becomes 600";
+    EXPECT_EQ(doc.LayerAt(0)->image32.PixelGet(5, 6).c, 0xFF00FF00u);
+    EXPECT_EQ(doc.name, u"");
+    EXPECT_EQ(form->AC(), child);
+    EXPECT_EQ(child->Caption(), UnicodeString(ChildCaption(u"", child->View.info->zoom, false)));
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(ChildWindow, CtrlNOpensTheNewDocumentDialog) {
+    OpenFrame();
+    form->Show();
+    driver::Session session;
+    bool asked = false;
+    driver::ExpectModal(u"FormNew", [&](TForm& dialog) {
+        asked = true;
+        driver::Click(*static_cast<TFormNew&>(dialog).BitBtnCancel);
+    });
+    driver::PressKey(*form, 'N', TShiftState() << ssCtrl);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(ActiveChild(), nullptr) << "Cancel makes nothing";
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+// The engine's redraw marks reach the view of the document in front, whichever window closes first.
+TEST_F(ChildWindow, DocumentServicesFollowTheActiveWindowAndLeaveWithIt) {
+    OpenFrame();
+    TMDIChild* a = CreateDocument(100, 100, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    TMDIChild* b = CreateDocument(120, 100, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    NRECT rect;
+    bool whole = false;
+    a->View.TakeDirty(&rect, &whole);
+    b->View.TakeDirty(&rect, &whole);
+    CurrentViewServices().AddDirty(1, 1, 5, 5);
+    EXPECT_FALSE(a->View.TakeDirty(&rect, &whole));
+    EXPECT_TRUE(b->View.TakeDirty(&rect, &whole)) << "the mark reached the window in front";
+    delete a;  // the first window closes while the second is in front
+    CurrentViewServices().AddDirty(1, 1, 5, 5);
+    EXPECT_TRUE(b->View.TakeDirty(&rect, &whole));
+    delete b;
+    EXPECT_EQ(&CurrentViewServices(), &ViewServicesSlot::Default()) << "nothing of a closed window stays";
+    EXPECT_EQ(&CurrentViewWindowServices(), &ViewWindowServicesSlot::Default());
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+uint64_t gHookTestNow = 5000;
+uint64_t HookTestTick() { return gHookTestNow; }
+
+// A key released on a bar's list is the window's key: its time is noted as for any key of the window.
+TEST_F(ChildWindow, KeysOnTheBarsListsReachTheWindow) {
+    SetTickSourceForTesting(HookTestTick);
+    TMDIChild& child = NewDocument(100, 100);
+    child.KeyTick = 0;
+    gHookTestNow = 7000;
+    for (TComboBox* box : {child.ComboBoxFilter, child.ComboBoxFilter2}) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, "b");
+        QApplication::sendEvent(WidgetOf(*box), &release);
+        EXPECT_EQ(child.KeyTick, 7000u);
+        child.KeyTick = 0;
+    }
+    SetTickSourceForTesting(nullptr);
+}
+
+}  // namespace
+}  // namespace vuvo::main_test

@@ -1,0 +1,860 @@
+#include "ui/main/child_form.h"
+
+#include <QCursor>
+#include <QPoint>
+#include <QWidget>
+
+#include <cmath>
+#include <ctime>
+#include <locale.h>
+
+#include "core/dialog/dialog.h"
+#include "core/text/text_encoding.h"
+#include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "engine/settings/bench.h"
+#include "engine/settings/system.h"
+#include "engine/snap/align.h"
+#include "engine/tool/didud_control.h"
+#include "engine/tool/didud_tool.h"
+#include "input/route/rubber_band.h"
+#include "input/tablet.h"
+#include "platform/clock.h"
+#include "platform/ui_services.h"
+#include "toolkit/application.h"
+#include "toolkit/button.h"
+#include "toolkit/checkbox.h"
+#include "toolkit/combobox.h"
+#include "toolkit/label.h"
+#include "toolkit/menu.h"
+#include "toolkit/panel.h"
+#include "toolkit/scrollbar.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/qt/control_impl.h"
+#include "toolkit/view_draw.h"
+#include "ui/devtools/debug_log.h"
+#include "ui/languages/message_tables.h"
+#include "ui/main/form_resource.h"
+#include "ui/main/main_form.h"
+#include "view/overlay/view_aux.h"
+#include "operations/transform/layer_transform.h"
+#include "view/commands/view_event.h"
+#include "view/draw/view_draw.h"
+#include "view/draw/view_filter.h"
+#include "view/floating/floating.h"
+#include "vector/object/vector_object.h"
+#include "vector/object/vector_prop.h"
+#include "view/view_engine_services.h"
+#include "view/view_window_services.h"
+
+namespace vuvo {
+
+namespace {
+
+// The snap rulers every document shares (the snap window's, once it exists).
+CDidudAlign& ChildFormSharedAlign() {
+    static CDidudAlign align;
+    return align;
+}
+
+CDidudSystem& ChildFormSystem() {
+    static CDidudSystem fallback;
+    return MainForm ? MainForm->system : fallback;
+}
+
+char16_t ChildFormDecimalSeparator() {
+    const lconv* conv = localeconv();
+    return conv && conv->decimal_point && conv->decimal_point[0] ? static_cast<char16_t>(conv->decimal_point[0]) : u'.';
+}
+
+int ChildFormButton(TMouseButton button) {
+    if (button == mbRight) return ButtonRight;
+    if (button == mbMiddle) return ButtonMiddle;
+    return ButtonLeft;
+}
+
+bool ChildFormDebugLogShown() { return FormDebugLog && FormDebugLog->Visible(); }
+
+void ChildFormApplyScrollBar(TScrollBar* bar, const TScrollBarModel& m) {
+    if (!bar) return;
+    bar->SetParams(m.position, m.minimum, m.maximum);
+    bar->SetPageSize(m.page);
+    bar->SetSmallChange(m.smallChange);
+    bar->SetLargeChange(m.largeChange);
+    bar->SetEnabled(m.maximum > m.minimum);
+}
+
+}  // namespace
+
+// ---- The view's scroll bars -----------------------------------------------------------------------------
+
+void CDidudViewBCB::InitScrollBar() { ResizeScrollBar(); }
+
+void CDidudViewBCB::ResizeScrollBar() {
+    if (!horizontal_ || !vertical_) return;
+    TScrollBarModel h, v;
+    ScrollBarsOf(*this, &h, &v);
+    ChildFormApplyScrollBar(horizontal_, h);
+    ChildFormApplyScrollBar(vertical_, v);
+}
+
+void CDidudViewBCB::CorrectScrollBar() { ResizeScrollBar(); }
+
+void CDidudViewBCB::EffectScrollBar() {
+    if (!horizontal_ || !vertical_) return;
+    EffectScrollBars(*this, horizontal_->Position(), vertical_->Position());
+}
+
+// ---- The document's services ----------------------------------------------------------------------------
+
+// The window installs these for its document while it is the active one; the engine's redraw marks go to
+// its view and the view's requests to this window and the main window.
+struct TMDIChild::DocumentServices : ViewWindowServices {
+    explicit DocumentServices(TMDIChild* child) : owner(child), engineServices(&child->View) {}
+    void RequestRedraw(HWND, const NRECT&) override { owner->Invalidate(); }
+    void PostUpdateFlags(int flags) override {
+        if (MainForm && flags) MainForm->FormUpdate(static_cast<uint32_t>(flags));
+    }
+    TMDIChild* owner;
+    CViewEngineServices engineServices;
+};
+
+// Windows activate in any order and close in any order, so no window puts back what it found: the one that
+// becomes active installs its own, and a closing window takes out only its own.
+void TMDIChild::InstallDocumentServices() {
+    if (!services_) services_ = std::make_unique<DocumentServices>(this);
+    ViewServicesSlot::Install(&services_->engineServices);
+    ViewWindowServicesSlot::Install(services_.get());
+}
+
+void TMDIChild::RemoveDocumentServices() {
+    if (!services_) return;
+    if (&ViewServicesSlot::Get() == &services_->engineServices) ViewServicesSlot::Install(nullptr);
+    if (&ViewWindowServicesSlot::Get() == services_.get()) ViewWindowServicesSlot::Install(nullptr);
+    services_.reset();
+}
+
+// ---- Construction ---------------------------------------------------------------------------------------
+
+TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
+    SetName(u"");
+    SetClientWidth(562);
+    SetClientHeight(435);
+    SetPosition(poDefault);
+    ShowPopup = [](TPopupMenu* menu, int x, int y) { menu->Popup(x, y); };
+    BuildControls();
+    OnCreate = [this](TObject*) { FormCreate(); };
+    OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
+    OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    OnResize = [this](TObject*) { FormResize(); };
+    OnPaint = [this](TObject*) { UpdateDisplay(); };
+    OnActivate = [this](TObject*) { InstallDocumentServices(); };
+    OnMouseDown = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) { FormMouseDown(b, s, x, y); };
+    OnMouseMove = [this](TObject*, TShiftState s, int x, int y) { FormMouseMove(s, x, y); };
+    OnMouseUp = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) { FormMouseUp(b, s, x, y); };
+    OnDblClick = [this](TObject*) { FormDblClick(); };
+    OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { FormKeyDown(key); };
+    OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) { FormKeyUp(key); };
+    OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool&) {
+        if (DocumentIdle()) ZoomIn(!CursorInside);
+    };
+    OnMouseWheelUp = [this](TObject*, TShiftState, TPoint, bool&) {
+        if (DocumentIdle()) ZoomOut(!CursorInside);
+    };
+}
+
+TMDIChild::~TMDIChild() {
+    RemoveDocumentServices();
+    engine_.reset();
+}
+
+TMenuItem* TMDIChild::AddItem(TPopupMenu* menu, const char16_t* name, int captionEntry) {
+    auto* item = new TMenuItem(this);
+    item->SetName(name);
+    item->SetCaption(captionEntry < 0 ? UnicodeString(u"-") : NStr(captionEntry));
+    menu->Items()->Add(item);
+    return item;
+}
+
+void TMDIChild::BuildControls() {
+    StatusBar = new TStatusBar(this);
+    StatusBar->SetName(u"StatusBar");
+    StatusBar->SetParent(this);
+    for (int width : {80, 110, 110, 60, 50}) StatusBar->AddPanel()->SetWidth(width);
+    ScrollBarX = new TScrollBar(this);
+    ScrollBarX->SetName(u"ScrollBarX");
+    ScrollBarX->SetParent(this);
+    ScrollBarX->SetKind(sbHorizontal);
+    ScrollBarX->SetAlign(alBottom);
+    ScrollBarX->SetHeight(18);
+    ScrollBarX->SetEnabled(false);
+    ScrollBarX->SetTabStop(false);
+    ScrollBarY = new TScrollBar(this);
+    ScrollBarY->SetName(u"ScrollBarY");
+    ScrollBarY->SetParent(this);
+    ScrollBarY->SetKind(sbVertical);
+    ScrollBarY->SetAlign(alRight);
+    ScrollBarY->SetWidth(19);
+    ScrollBarY->SetEnabled(false);
+    ScrollBarY->SetTabStop(false);
+    ScrollBarX->OnScroll = [this](TObject*, TScrollCode, int& position) {
+        ScrollBarX->SetPosition(position);
+        ScrollBarScroll();
+    };
+    ScrollBarY->OnScroll = [this](TObject*, TScrollCode, int& position) {
+        ScrollBarY->SetPosition(position);
+        ScrollBarScroll();
+    };
+
+    PopupMenuBrush = new TPopupMenu(this);
+    PopupMenuBrush->SetName(u"PopupMenuBrush");
+    static constexpr struct {
+        const char16_t* name;
+        int entry;
+        int snap;
+    } kBrushItems[] = {{u"ItemSnapNone", 10, 0}, {u"ItemSnapPara", 11, 1},  {u"ItemSnapXY", 12, 2},
+                       {u"ItemSnapFour", 13, 3}, {u"ItemSnapRad", 14, 4},   {u"ItemSnapCircle", 15, 5},
+                       {u"ItemSnapCurve", 16, 6}, {u"ItemSnap3D", 17, 7}};
+    for (const auto& row : kBrushItems) {
+        TMenuItem* item = AddItem(PopupMenuBrush, row.name, row.entry);
+        const int snap = row.snap;
+        item->OnClick = [this, snap](TObject*) {
+            ChildFormSharedAlign().SetBrush(static_cast<TDidudAlignBrush>(snap));
+            if (engine_ && !engine_->busy) UpdateView();
+        };
+    }
+    AddItem(PopupMenuBrush, u"N2", -1);
+    AddItem(PopupMenuBrush, u"ItemSnapCenter", 19);
+    AddItem(PopupMenuBrush, u"ItemSnapWay", 18);
+    AddItem(PopupMenuBrush, u"N3", -1);
+    AddItem(PopupMenuBrush, u"ItemCurveSnapCenter", 24);
+    AddItem(PopupMenuBrush, u"ItemCurveSnapCenterEnd", 25);
+    AddItem(PopupMenuBrush, u"ItemCurveSnapFixed", 26);
+    AddItem(PopupMenuBrush, u"N5", -1);
+    AddItem(PopupMenuBrush, u"RowDivItem2", 27);
+    AddItem(PopupMenuBrush, u"ColumnDivItem2", 28);
+    AddItem(PopupMenuBrush, u"KomaDivItem2", 29);
+
+    PopupMenuShape = new TPopupMenu(this);
+    PopupMenuShape->SetName(u"PopupMenuShape");
+    static constexpr struct {
+        const char16_t* name;
+        int entry;
+    } kShapeItems[] = {{u"ItemShapeNone", 20}, {u"ItemShapeGrid", 21}, {u"ItemShapeRuler", 22}, {u"ItemShapeRuler2", 23}};
+    for (int i = 0; i < 4; ++i) {
+        TMenuItem* item = AddItem(PopupMenuShape, kShapeItems[i].name, kShapeItems[i].entry);
+        item->OnClick = [i](TObject*) { ChildFormSharedAlign().SetShape(static_cast<TDidudAlignShape>(i)); };
+    }
+    AddItem(PopupMenuShape, u"N4", -1);
+    AddItem(PopupMenuShape, u"RowDivItem", 27);
+    AddItem(PopupMenuShape, u"ColumnDivItem", 28);
+    AddItem(PopupMenuShape, u"KomaDivItem", 29);
+
+    PopupMenuDiv = new TPopupMenu(this);
+    PopupMenuDiv->SetName(u"PopupMenuDiv");
+    AddItem(PopupMenuDiv, u"RowDivItem3", 27);
+    AddItem(PopupMenuDiv, u"ColumnDivItem3", 28);
+    AddItem(PopupMenuDiv, u"KomaDivItem3", 29);
+
+    PanelTransform = new TPanel(this);
+    PanelTransform->SetName(u"PanelTransform");
+    PanelTransform->SetParent(this);
+    PanelTransform->SetAlign(alBottom);
+    PanelTransform->SetHeight(64);
+    PanelTransform->SetVisible(false);
+    BitBtnOk = new TBitBtn(this);
+    BitBtnOk->SetName(u"BitBtnOk");
+    BitBtnOk->SetParent(PanelTransform);
+    BitBtnOk->SetEnabled(false);
+    PanelMesh = new TPanel(this);
+    PanelMesh->SetName(u"PanelMesh");
+    PanelMesh->SetParent(this);
+    PanelMesh->SetAlign(alBottom);
+    PanelMesh->SetHeight(64);
+    PanelMesh->SetVisible(false);
+    BitBtnOk2 = new TBitBtn(this);
+    BitBtnOk2->SetName(u"BitBtnOk2");
+    BitBtnOk2->SetParent(PanelMesh);
+    BitBtnOk2->SetEnabled(false);
+    ComboBoxFilter = new TComboBox(this);
+    ComboBoxFilter->SetName(u"ComboBoxFilter");
+    ComboBoxFilter->SetParent(PanelTransform);
+    ComboBoxFilter2 = new TComboBox(this);
+    ComboBoxFilter2->SetName(u"ComboBoxFilter2");
+    ComboBoxFilter2->SetParent(PanelMesh);
+    for (TComboBox* box : {ComboBoxFilter, ComboBoxFilter2}) {
+        box->SetStyle(csDropDownList);
+        for (int entry : {35, 36, 37}) box->Items()->Add(NStr(entry));
+        box->OnSelect = [this, box](TObject*) {
+            if (MainForm) (box == ComboBoxFilter ? MainForm->mainConfig.TransformFilter : MainForm->mainConfig.MeshFilter) = box->ItemIndex();
+            UpdateDrawFilter();
+            FormResize();
+        };
+    }
+    CheckBoxPersp = new TCheckBox(this);
+    CheckBoxPersp->SetName(u"CheckBoxPersp");
+    CheckBoxPersp->SetParent(PanelTransform);
+    CheckBoxPersp->SetCaption(NStr(31));
+    CheckBoxPersp->SetChecked(true);
+    CheckBoxLock = new TCheckBox(this);
+    CheckBoxLock->SetName(u"CheckBoxLock");
+    CheckBoxLock->SetParent(PanelMesh);
+    CheckBoxLock->SetCaption(NStr(40));
+    BitBtnOk->OnClick = [this](TObject*) { ApplyTransform(); };
+    BitBtnOk2->OnClick = [this](TObject*) { ApplyTransform(); };
+    for (TPanel* panel : {PanelTransform, PanelMesh}) {
+        auto* cancel = new TBitBtn(this);
+        cancel->SetName(panel == PanelTransform ? u"BitBtnCancel" : u"BitBtnCancel2");
+        cancel->SetParent(panel);
+        cancel->SetCaption(NStr(34));
+        cancel->OnClick = [this](TObject*) { CancelTransform(); };
+    }
+    BitBtnOk->SetCaption(NStr(33));
+    BitBtnOk2->SetCaption(NStr(33));
+    ComboBoxMeshX = new TComboBox(this);
+    ComboBoxMeshX->SetName(u"ComboBoxMeshX");
+    ComboBoxMeshX->SetParent(PanelMesh);
+    ComboBoxMeshY = new TComboBox(this);
+    ComboBoxMeshY->SetName(u"ComboBoxMeshY");
+    ComboBoxMeshY->SetParent(PanelMesh);
+    for (TComboBox* box : {ComboBoxMeshX, ComboBoxMeshY}) {
+        box->SetStyle(csDropDownList);
+        box->SetDropDownCount(20);
+        for (int i = 1; i <= 12; ++i) box->Items()->Add(utf8_to_unicode(std::to_string(i)));
+    }
+    for (TComboBox* box : {ComboBoxMeshX, ComboBoxMeshY}) {
+        const bool xChosen = box == ComboBoxMeshX;
+        box->OnSelect = [this, xChosen](TObject*) {
+            int x = ComboBoxMeshX->ItemIndex(), y = ComboBoxMeshY->ItemIndex();
+            ChildMeshLists(xChosen, &x, &y);
+            ComboBoxMeshX->SetItemIndex(x);
+            ComboBoxMeshY->SetItemIndex(y);
+        };
+    }
+}
+
+void TMDIChild::FormCreate() {
+    TWinControl* hooked[4] = {ComboBoxFilter, ComboBoxFilter2, CheckBoxPersp, CheckBoxLock};
+    for (int i = 0; i < 4; ++i) hooks_[i].Set(this, hooked[i], 7);
+    CursorInside = false;
+    Recovered = false;
+    engine_ = std::make_unique<CDidudEngine>(&ChildFormSharedAlign(), &ChildFormSystem());
+    View.Initialize(engine_.get());
+    View.Bind(ScrollBarX, ScrollBarY);
+    Event.Initialize(&View, &DidudTool(), &Undo, MainForm ? MainForm->DidudControl.get() : nullptr,
+                     MainForm ? MainForm->Tablet.get() : nullptr);
+    Undo.Bind(engine_.get());
+    if (FormResource && View.aux) {
+        for (int i = 0; i < 5; ++i) View.aux->SetMaterialOpIcon(i, FormResource->MaterialIcon(i));
+    }
+    const int count = MainForm ? MainForm->MDIChildCount() : 1;
+    if (MainForm) {
+        const TChildRect r = ChildPlacement(MainForm->mainConfig, std::max(1, count), MainForm->Width(),
+                                            MainForm->Height(), 0);
+        SetBounds(r.left, r.top, r.width, r.height);
+    }
+    std::vector<std::string> openIds;
+    if (MainForm) {
+        for (int i = 0; i < MainForm->MDIChildCount(); ++i) {
+            auto* other = dynamic_cast<TMDIChild*>(MainForm->MDIChildren(i));
+            if (other && other != this) openIds.push_back(other->AutoSaveId);
+        }
+    }
+    AutoSaveId = ChildUniqueAutoSaveId(static_cast<int64_t>(std::time(nullptr)), openIds,
+                                       MainForm ? MainForm->AutoSaveFolder : std::u16string());
+    SetAcceptFiles(true);
+    InstallDocumentServices();
+    FormResize();
+}
+
+void TMDIChild::SetCore(std::unique_ptr<CDidudEngine> engine) {
+    engine_ = std::move(engine);
+    View.Initialize(engine_.get());
+    Undo.Bind(engine_.get());
+}
+
+void TMDIChild::InitWindowPos() {
+    if (!MainForm) return;
+    ChildInitWindowPos(MainForm->mainConfig, MainForm->Width(), MainForm->Height(), 0);
+}
+
+std::u16string TMDIChild::Str(int index) const { return ChildStr(index); }
+UnicodeString TMDIChild::NStr(int index) const { return UnicodeString(ChildStr(index)); }
+
+// ---- Closing ----------------------------------------------------------------------------------------------
+
+void TMDIChild::FormCloseQuery(bool& canClose) {
+    if (!engine_) return;
+    if (View.floating && View.floating->TransformMode() && Transforming()) CancelTransform();
+    TCloseFacts facts;
+    facts.blocked = engine_->busy || (View.filter && View.filter->previewing);
+    facts.changeCount = Undo.ModifiedCount();
+    facts.edited = engine_->edited;
+    facts.recovered = Recovered;
+    facts.path = engine_->name;
+    const TCloseOutcome outcome = ChildCloseQuestion(
+        facts,
+        [this](const std::u16string& text) {
+            return ShowDialog(Handle(), text, kDialogQuestion, kDialogYesNoCancel);
+        },
+        [this](const std::u16string& path) { return SaveProject ? SaveProject(path) : TSaveResult::Failed; });
+    if (outcome == TCloseOutcome::SaveAs && SaveProjectAs) SaveProjectAs();
+    if (outcome == TCloseOutcome::SaveFailed) {
+        ShowDialog(Handle(), MainForm ? MainForm->Str(46) : std::u16string(u"Failed to save the file"), kDialogWarning,
+                   kDialogOk);
+    }
+    canClose = ChildCloseAllowed(outcome);
+}
+
+// ---- Input ------------------------------------------------------------------------------------------------
+
+bool TMDIChild::DocumentIdle() const {
+    return engine_ && !engine_->busy && !(View.filter && View.filter->previewing);
+}
+
+namespace {
+double ChildFormPressure() { return MainForm ? MainForm->MousePressure : 1.0; }
+}  // namespace
+
+void TMDIChild::AfterInput(int flags) {
+    if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));
+    DrawInputOverlay();
+}
+
+void TMDIChild::DrawInputOverlay() {
+    const TRubberBand band = RubberBandOf(Event);
+    if (band.kind == TRubberBand::Kind::None || band.points.size() < 2) return;
+    std::vector<TSurfacePoint> points;
+    for (const auto& p : band.points) points.push_back({static_cast<int>(p.x), static_cast<int>(p.y)});
+    if (band.kind == TRubberBand::Kind::Polygon) points.push_back(points.front());
+    ViewDrawPolyline(Handle(), points);
+}
+
+void TMDIChild::FormMouseDown(TMouseButton button, TShiftState, int x, int y) {
+    if (!DocumentIdle()) return;
+    PressButton = ChildFormButton(button);
+    if (PressButton == ButtonMiddle) MiddlePressTick = NTick();
+    PressX = x;
+    PressY = y;
+    const int mode = Event.keyMode;
+    AfterInput(Event.OnMouseDown(Handle(), static_cast<TButtonType>(PressButton), x, y, ChildFormPressure()));
+    UpdateCaption();
+    UpdateCursor(Event.Cursor());
+    if (mode == 10) {
+        if (ChildFormDebugLogShown()) FormDebugLog->PushString("Straight:");
+        StrokeDebugLog(true);
+    }
+}
+
+void TMDIChild::FormMouseMove(TShiftState, int x, int y) {
+    UpdateCursor(Event.Cursor());
+    AfterInput(Event.OnMouseMove(Handle(), static_cast<TButtonType>(PressButton), x, y, ChildFormPressure()));
+    UpdateCaption();
+    CheckCursorInside();
+    ScrollDebugLog(CurrentUiServices().IsKeyDown(0x20));
+}
+
+void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
+    if (!DocumentIdle()) return;
+    if (PanelTransform->Visible() && View.floating) BitBtnOk->SetEnabled(View.floating->TransformEnabled());
+    if (PanelMesh->Visible() && View.floating) {
+        BitBtnOk2->SetEnabled(View.floating->TransformEnabled());
+        ComboBoxMeshX->SetEnabled(false);
+        ComboBoxMeshY->SetEnabled(false);
+    }
+    const bool strokeOpen = Event.brush.StrokeOpen();
+    const bool bucketLog = Event.Tool() && Event.Tool()->IsFillBucket() && Event.Control() &&
+                           Event.Control()->bucketGap > 0;
+    AfterInput(Event.OnMouseUp(Handle(), static_cast<TButtonType>(PressButton), x, y, ChildFormPressure()));
+    OpenPopupAfterRelease(x, y);
+    UpdateCaption();
+    UpdateCursor(Event.Cursor());
+    StrokeDebugLog(strokeOpen);
+    if (bucketLog) {
+        int timers[24];
+        for (int i = 0; i < 24; ++i) timers[i] = DidudBench().Ms(i);
+        if (ChildFormDebugLogShown()) FormDebugLog->PushString(unicode_to_utf8(ChildBucketLogLine(timers)));
+        DidudBench().ClearBucket();
+    }
+}
+
+void TMDIChild::OpenPopupAfterRelease(int x, int y) {
+    TReleaseFacts facts;
+    facts.button = PressButton;
+    facts.keyHeld = !Event.NoKeydown();
+    facts.releaseX = x;
+    facts.releaseY = y;
+    if (PressButton == ButtonRight) {
+        facts.pressX = Event.mouse.pressClientX;
+        facts.pressY = Event.mouse.pressClientY;
+    } else {
+        facts.pressX = PressX;
+        facts.pressY = PressY;
+    }
+    facts.releaseTick = NTick();
+    facts.pressTick = MiddlePressTick;
+    LastPopup = TChildPopup::None;
+    if (!ChildIsPopupClick(facts) || !Event.Tool()) return;
+    const int64_t lineMode = Event.Control() ? Event.Control()->lineMode : 0;
+    LastPopup = ChildPopupFor(*Event.Tool(), lineMode, ChildFormSharedAlign().Brush(), false);
+    TPopupMenu* menu = LastPopup == TChildPopup::Brush   ? PopupMenuBrush
+                       : LastPopup == TChildPopup::Shape ? PopupMenuShape
+                       : LastPopup == TChildPopup::Div   ? PopupMenuDiv
+                                                         : nullptr;
+    if (!menu) return;
+    CaptionPopup(LastPopup);
+    // No panel frame lies under the point until the frame divisions land: their items stay off.
+    for (const char16_t* name : {u"RowDivItem", u"ColumnDivItem", u"KomaDivItem", u"RowDivItem2", u"ColumnDivItem2",
+                                 u"KomaDivItem2", u"RowDivItem3", u"ColumnDivItem3", u"KomaDivItem3"}) {
+        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(false);
+    }
+    const QPoint screen = WidgetOf(*this)->mapToGlobal(QPoint(x, y));
+    if (ShowPopup) ShowPopup(menu, screen.x(), screen.y());
+}
+
+void TMDIChild::CaptionPopup(TChildPopup popup) {
+    if (popup != TChildPopup::Brush) return;
+    const int snap = ChildFormSharedAlign().Brush();
+    static constexpr const char16_t* kSnapItems[] = {u"ItemSnapNone", u"ItemSnapPara",  u"ItemSnapXY",
+                                                     u"ItemSnapFour", u"ItemSnapRad",   u"ItemSnapCircle",
+                                                     u"ItemSnapCurve", u"ItemSnap3D"};
+    for (int i = 0; i < 8; ++i) {
+        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(kSnapItems[i]))) item->SetChecked(snap == i);
+    }
+    auto enable = [this](const char16_t* name, bool on) {
+        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(on);
+    };
+    enable(u"ItemSnapCenter", snap == 4 || snap == 5);
+    enable(u"ItemSnapWay", snap == 1);
+    enable(u"ItemCurveSnapCenter", snap == 6);
+    enable(u"ItemCurveSnapFixed", snap == 6);
+    enable(u"ItemCurveSnapCenterEnd", false);
+}
+
+void TMDIChild::FormDblClick() {
+    if (!DocumentIdle()) return;
+    AfterInput(Event.OnMouseDouble(Handle()));
+}
+
+void TMDIChild::FormKeyDown(uint16_t key) {
+    if (!DocumentIdle()) return;
+    if (key == 0x12 && Event.keyMode == 0) KeyTick = NTick();
+    AfterInput(Event.OnKeyDown(Handle(), key));
+    UpdateCaption();
+    UpdateCursor(Event.Cursor());
+}
+
+void TMDIChild::FormKeyUp(uint16_t key) {
+    if (!DocumentIdle()) return;
+    KeyTick = NTick();
+    AfterInput(Event.OnKeyUp(Handle(), key));
+    UpdateCaption();
+    UpdateCursor(Event.Cursor());
+}
+
+void TMDIChild::ZoomIn(bool centre) {
+    const int flags = centre ? Event.OnWheelDownCenter(Handle()) : Event.OnWheelDown(Handle());
+    UpdateCaption();
+    if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));
+    View.ResizeScrollBar();
+}
+
+void TMDIChild::ZoomOut(bool centre) {
+    const int flags = centre ? Event.OnWheelUpCenter(Handle()) : Event.OnWheelUp(Handle());
+    UpdateCaption();
+    if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));
+    View.ResizeScrollBar();
+}
+
+void TMDIChild::Zoom(double factor) {
+    const int flags = Event.OnSetZoom(Handle(), factor);
+    UpdateCaption();
+    if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));
+    View.ResizeScrollBar();
+}
+
+void TMDIChild::FitWindow() {
+    if (!engine_) return;
+    const bool rulers = engine_->system && engine_->system->rulerShow;
+    const double zoom =
+        ChildFitZoom(View.clientWidth, View.clientHeight, engine_->width, engine_->height, rulers, View.info->rot);
+    if (zoom <= 0.0) return;
+    View.info->SetZoom(zoom);
+    View.SetViewCenter();
+    if (rulers) View.info->AddView(10, 10);
+    FormResize();
+}
+
+void TMDIChild::ScrollBarScroll() {
+    View.EffectScrollBar();
+    if (engine_ && !engine_->busy) {
+        View.UpdateView(Handle());
+        UpdateCaption();
+    }
+}
+
+void TMDIChild::CheckCursorInside() {
+    const QPoint p = WidgetOf(*this)->mapFromGlobal(QCursor::pos());
+    const bool inside = p.x() >= 2 && p.y() >= 2 && p.x() < View.clientWidth - 2 && p.y() < View.clientHeight - 2;
+    if (inside == CursorInside) return;
+    if (Event.Tablet() && !Event.mouse.dragging) Event.Tablet()->ClearCue();
+    View.SetCursorInside(inside);
+    CursorInside = inside;
+}
+
+// ---- Repaint ----------------------------------------------------------------------------------------------
+
+void TMDIChild::UpdateView() {
+    if (!engine_ || engine_->busy) return;
+    View.UpdateView(Handle());
+    UpdateCaption();
+}
+
+void TMDIChild::UpdateViewDirty() {
+    if (!engine_ || engine_->busy) return;
+    View.UpdateViewDirty(Handle());
+    UpdateCaption();
+}
+
+void TMDIChild::UpdateDisplay() {
+    if (!engine_) return;
+    View.DisplayView(Handle());
+}
+
+void TMDIChild::FormResize() {
+    if (!engine_ || engine_->busy) return;
+    int height = ClientHeight() - StatusBar->Height() - ScrollBarX->Height();
+    if (PanelTransform->Visible()) height -= PanelTransform->Height();
+    if (PanelMesh->Visible()) height -= PanelMesh->Height();
+    View.event->OnResize(std::max(1, ClientWidth() - ScrollBarY->Width()), std::max(1, height));
+    View.ResizeScrollBar();
+    View.UpdateView(Handle());
+    UpdateCaption();
+    if (MainForm) MainForm->FormUpdate(RefreshNaviView);
+}
+
+void TMDIChild::ResizeScrollBars() { View.ResizeScrollBar(); }
+
+// ---- Caption and cursor -----------------------------------------------------------------------------------
+
+void TMDIChild::UpdateCaption() {
+    if (!engine_) return;
+    const double zoom = View.info->zoom;
+    const bool fullPath = MainForm && MainForm->mainConfig.DisplayFullPath;
+    const UnicodeString caption(ChildCaption(engine_->name, zoom, fullPath));
+    if (Caption() != caption) SetCaption(caption);
+    const std::vector<std::u16string> panels =
+        ChildPanels(zoom, View.info->UseMirror(), engine_->width, engine_->height, engine_->Dpi(),
+                    Event.caption.caption, ChildFormDecimalSeparator());
+    for (int i = 0; i < 5; ++i) {
+        const UnicodeString text(panels[static_cast<size_t>(i)]);
+        if (StatusBar->Panels(i)->Text() != text) StatusBar->Panels(i)->SetText(text);
+    }
+    if (MainForm) {
+        MainForm->SetInfoStatus(UnicodeString(Event.caption.info));
+        MainForm->SetHintStatus(UnicodeString(Event.caption.hint));
+    }
+}
+
+void TMDIChild::UpdateCursor(int toolCursor) {
+    const TCursor cursor = ChildCursorFor(toolCursor);
+    if (cursor == shownCursor_) return;
+    shownCursor_ = cursor;
+    SetCursor(cursor);
+}
+
+// ---- Diagnostics ------------------------------------------------------------------------------------------
+
+void TMDIChild::StrokeDebugLog(bool show) {
+    if (show && ChildFormDebugLogShown()) {
+        int timers[24];
+        for (int i = 0; i < 24; ++i) timers[i] = DidudBench().Ms(i);
+        const CDidudLayer* layer = engine_ ? engine_->ActiveLayer() : nullptr;
+        const bool watercolour = layer && layer->effect > 0;
+        for (const std::u16string& line : ChildStrokeLogLines(timers, watercolour)) {
+            FormDebugLog->PushString(unicode_to_utf8(line));
+        }
+    }
+    DidudBench().ClearBrush();
+    DidudBench().ClearMB();
+    DidudBench().ClearWCE();
+}
+
+void TMDIChild::ScrollDebugLog(bool show) {
+    if (!show || !ChildFormDebugLogShown()) return;
+    int filled = 0, entries = 0;
+ const int mb = View.scrollCache.ScrollCacheMB(&filled, &entries);
+    FormDebugLog->UpdateLabel("SC: " + std::to_string(View.scrollCache.hitRate) + " % , " + std::to_string(mb) +
+                              " [MB] , " + std::to_string(filled) + "/" +
+                              std::to_string(entries) + " [units]");
+}
+
+bool TMDIChild::CanUndo() const { return Undo.CanUndo() && Event.polygon.empty() && !Event.mouse.dragging; }
+
+bool TMDIChild::Transforming() const { return PanelTransform->Visible() || PanelMesh->Visible(); }
+
+bool TMDIChild::CanRedo() const { return Undo.CanRedo() && Event.polygon.empty() && !Event.mouse.dragging; }
+
+// ---- Transform bars -------------------------------------------------------------------------------------
+
+void TMDIChild::BeginTransforming(int kind) {
+    if (!engine_ || !View.floating || !engine_->ActiveLayer()) return;
+    const bool oneBit = engine_->ActiveLayer()->type == 0;
+    if (kind == 1) {
+        View.floating->BeginTransformMesh();
+        PanelMesh->SetVisible(true);
+        ComboBoxFilter2->SetEnabled(!oneBit);
+        ComboBoxFilter2->SetItemIndex(MainForm ? MainForm->mainConfig.MeshFilter : 1);
+        BitBtnOk2->SetEnabled(false);
+        ComboBoxMeshX->SetEnabled(true);
+        ComboBoxMeshY->SetEnabled(true);
+        ComboBoxMeshX->SetItemIndex(View.floating->MeshWidth() - 2);
+        ComboBoxMeshY->SetItemIndex(View.floating->MeshHeight() - 2);
+    } else {
+        View.floating->BeginTransform();
+        PanelTransform->SetVisible(true);
+        ComboBoxFilter->SetEnabled(!oneBit);
+        ComboBoxFilter->SetItemIndex(MainForm ? MainForm->mainConfig.TransformFilter : 1);
+        BitBtnOk->SetEnabled(false);
+    }
+    UpdateDrawFilter();
+    FormResize();
+}
+
+void TMDIChild::UpdateDrawFilter() {
+    if (!View.draw) return;
+    if (PanelTransform->Visible()) View.draw->sampling = ComboBoxFilter->ItemIndex();
+    if (PanelMesh->Visible()) View.draw->sampling = ComboBoxFilter2->ItemIndex();
+}
+
+void TMDIChild::CancelTransform() {
+    PanelTransform->SetVisible(false);
+    PanelMesh->SetVisible(false);
+    if (engine_ && View.floating) {
+        View.floating->RestoreFloating(engine_->ActiveLayer());
+        View.floating->EndTransform();
+    }
+    FormResize();
+    if (MainForm) MainForm->FormUpdate(0x23);
+}
+
+void TMDIChild::ApplyTransform() {
+    int sampling = 1;
+    if (PanelTransform->Visible()) sampling = ComboBoxFilter->ItemIndex();
+    if (PanelMesh->Visible()) sampling = ComboBoxFilter2->ItemIndex();
+    PanelTransform->SetVisible(false);
+    PanelMesh->SetVisible(false);
+    if (FormDebugLog) FormDebugLog->BeginProc();
+    const int flags = View.floating ? EventLayerTransform(Event.OperationContext(), View.floating.get(), sampling) : 0;
+    if (FormDebugLog) FormDebugLog->EndProc("Transform: ");
+    FormResize();
+    if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));
+}
+
+bool TMDIChild::EndTransforming() {
+    if (!Transforming() || !View.floating) return true;
+    if (!View.floating->TransformEnabled()) {
+        CancelTransform();
+        return true;
+    }
+    const int answer = ShowDialog(MainForm ? MainForm->Handle() : Handle(),
+                                  MainForm ? MainForm->Str(28) : std::u16string(u"Apply Transform?"),
+                                  kDialogInformation, kDialogYesNoCancel);
+    if (answer == kAnswerYes) {
+        ApplyTransform();
+        return true;
+    }
+    if (answer == kAnswerNo) {
+        CancelTransform();
+        return true;
+    }
+    return false;
+}
+
+void TMDIChild::TransformRot(bool right) {
+    if (!View.floating) return;
+    double a = 15.0 / 180.0 * 3.14159265358979323846;
+    if (View.info->UseMirror()) a = -a;
+    if (!right) a = -a;
+    if (View.floating->TypeFree()) {
+        double cx = 0, cy = 0;
+        View.floating->FreeCenter(&cx, &cy);
+        View.floating->FreeRotate(cx, cy, a);
+    } else if (View.floating->TypeRotZoom()) {
+        View.floating->SetTransformRot(View.floating->TransformRot() + a);
+        BitBtnOk->SetEnabled(View.floating->TransformEnabled());
+    }
+    FormResize();
+}
+
+// ---- New documents ----------------------------------------------------------------------------------------
+
+TMDIChild* ActiveChild() { return MainForm ? dynamic_cast<TMDIChild*>(MainForm->AC()) : nullptr; }
+
+namespace {
+
+TMDIChild* ChildFormOpenWindow() {
+    auto* child = new TMDIChild(Application);
+    child->SetFormStyle(fsMDIChild);
+    child->DoCreate();
+    child->SetCaption(u"");
+    return child;
+}
+
+}  // namespace
+
+TMDIChild* CreateDocument(int width, int height, int dpi, int32_t layerType, bool paperOpaque, TBpp32 paperColour,
+                          int templateKind) {
+    TMDIChild* child = ChildFormOpenWindow();
+    CDidudEngine* engine = child->Engine();
+    engine->Initialize(width, height, layerType);
+    engine->SetDpi(dpi);
+    if (paperOpaque) {
+        engine->checkerBG = false;
+        paperColour.c |= 0xFF000000u;
+        engine->bgColor = paperColour;
+    }
+    if (templateKind >= 0 && templateKind <= 3) {
+        int index = 0;
+        if (CDidudLayer* layer = engine->AddLayerVector(&index, false)) {
+            layer->name = MainForm ? MainForm->Str(31) : std::u16string(u"Background");
+            CVectorObject* object = engine->AddVector(layer, 0);
+            if (auto* comic = dynamic_cast<CDidudVector*>(object)) {
+                comic->SetParent(engine);
+                comic->SetComic(MainForm ? MainForm->Str(14 + templateKind) : std::u16string());
+                if (templateKind == 0 || templateKind == 2) {
+                    InitComicTemplatePro(&comic->prop.comic);
+                } else {
+                    InitComicTemplateDoujin(&comic->prop.comic);
+                }
+                comic->prop.comic.open = templateKind >= 2;
+                comic->ResizeThumb();
+                comic->UpdateThumb();
+            }
+            // The template lies under the drawing layer, which stays the active one.
+            engine->MoveLayerSlot(0, engine->ActiveIndex());
+            engine->SetActive(1);
+        }
+    }
+    child->Undo.Clear();
+    child->ViewReady = true;
+    child->FormResize();
+    child->FitWindow();
+    return child;
+}
+
+TMDIChild* CreateNewChild(const CImage32* image32, const CImage8* image8, const CImage1* image1, int dpi) {
+    auto engine = std::make_unique<CDidudEngine>(&ChildFormSharedAlign(), &ChildFormSystem());
+    if (image32) engine->SetImage(*image32);
+    if (image8) engine->SetImage(*image8);
+    if (image1) engine->SetImage(*image1);
+    engine->SetDpi(dpi);
+    engine->name.clear();
+    TMDIChild* child = ChildFormOpenWindow();
+    child->SetCore(std::move(engine));
+    child->ViewReady = true;
+    child->FormResize();
+    return child;
+}
+
+}  // namespace vuvo

@@ -1,0 +1,108 @@
+#include "ui/main/main_timers.h"
+
+#include <QCursor>
+#include <QWidget>
+
+#include <cmath>
+
+#include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "engine/selection/select.h"
+#include "engine/tool/didud_tool.h"
+#include "engine/working/edit_lock.h"
+#include "platform/clock.h"
+#include "toolkit/qt/control_impl.h"
+#include "toolkit/statusbar.h"
+#include "ui/main/child_form.h"
+#include "ui/main/main_form.h"
+#include "view/ants/view_ants.h"
+#include "view/floating/floating.h"
+
+namespace vuvo {
+
+unsigned AntIntervalFor(uint64_t dt) {
+    if (dt <= 100) return 200;
+    if (dt <= 200) return 500;
+    if (dt <= 300) return 1000;
+    return 1500;
+}
+
+void EdgeScrollShift(int x, int y, int width, int height, int* dx, int* dy) {
+    *dx = 0;
+    *dy = 0;
+    if (x < 3) *dx = 40;
+    if (x >= width - 2) *dx = -40;
+    if (y < 3) *dy = 40;
+    if (y >= height - 2) *dy = -40;
+}
+
+bool QuietSince(uint64_t now, uint64_t editTick, uint64_t quietMs) { return now > editTick && now - editTick > quietMs; }
+
+void CMainTimers::Watch() {
+    TMDIChild* child = ActiveChild();
+    if (child && (!child->ViewReady || !child->Engine() || child->Engine()->busy)) return;
+    if (static_cast<const void*>(child) != watchedChild) {
+        if (child) {
+            child->Event.InitStates(true);
+            child->FormResize();
+        }
+        if (MainForm) MainForm->RefreshAll();
+        ++watchRefreshes;
+        if (child && MainForm) {
+            MainForm->SetInfoStatus(u"");
+            MainForm->SetHintStatus(u"");
+        }
+        watchedChild = child;
+    }
+    if (!child) return;
+    CDidudEngine& doc = *child->Engine();
+    CDidudLayer* layer = doc.ActiveLayer();
+    if (!layer) return;
+    const uint64_t now = NTick();
+    const bool quiet = QuietSince(now, layer->EditTime(), 1000);
+    const bool held = EventLocked() || child->Event.mouse.pressed;
+    if (quiet && layer->edited && !held) {
+        layer->UpdateHistogram();
+        if (MainForm) MainForm->FormUpdate(RefreshLayerView | RefreshObjectView);
+    }
+    if (quiet && !child->Event.mouse.pressed && MainForm) MainForm->FormUpdate(RefreshNaviView);
+    CDidudSelect* select = doc.ActiveSelect();
+    if (select && QuietSince(now, select->EditTime(), 5000) && select->edited && !held) select->SetEdited(false);
+}
+
+void CMainTimers::Tablet() {
+    TMDIChild* child = ActiveChild();
+    if (!child || !child->Engine()) return;
+    child->CheckCursorInside();
+    CDidudEvent& event = child->Event;
+    const CDidudTool* tool = event.Tool();
+    if (!tool) return;
+    const bool pressed = event.mouse.pressed;
+    const bool eligible = (tool->UIRect() && pressed && event.keyState.OnSelectable(*tool)) ||
+                          (tool->UIPolygon(event.Control()) && event.NoKeydown() && !event.polygon.empty()) ||
+                          (tool->IsViewRuler() && pressed) || (tool->IsGrad() && pressed);
+    if (!eligible || child->CursorInside) return;
+    if (child->View.floating && child->View.floating->TransformMode()) return;
+    const QPoint p = WidgetOf(*child)->mapFromGlobal(QCursor::pos());
+    int dx = 0, dy = 0;
+    EdgeScrollShift(p.x(), p.y(), child->View.clientWidth, child->View.clientHeight, &dx, &dy);
+    if (dx == 0 && dy == 0) return;
+    child->View.info->AddViewOnWindow(dx, dy);
+    child->UpdateView();
+    if (MainForm) MainForm->FormUpdate(RefreshNaviView);
+}
+
+unsigned CMainTimers::Ant(unsigned currentInterval) {
+    TMDIChild* child = ActiveChild();
+    if (!child || !child->Engine()) return currentInterval;
+    CDidudEvent& event = child->Event;
+    if (child->Engine()->busy || event.brush.StrokeOpen() || event.mouse.HandMode() != 0) return currentInterval;
+    const uint64_t t0 = NTick();
+    const int x = static_cast<int>(std::floor(event.SelectMoveX() + 0.5));
+    const int y = static_cast<int>(std::floor(event.SelectMoveY() + 0.5));
+    if (child->View.ants) child->View.ants->OnAnts(child->Handle(), antCounter, x, y, event.mouse.selectDrag, false);
+    ++antCounter;
+    return AntIntervalFor(NTick() - t0);
+}
+
+}  // namespace vuvo
