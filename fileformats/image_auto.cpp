@@ -17,6 +17,7 @@ namespace {
 constexpr uint64_t kMaxJpegBytes = uint64_t{1} << 30;
 
 TPsdMergedImageLoader gPsdLoader = nullptr;
+thread_local std::string gLoadImageError;
 
 std::u16string LowerExtension(const std::u16string& ext) {
     std::u16string e = ext.empty() || ext[0] == u'.' ? ext : u"." + ext;
@@ -55,24 +56,35 @@ private:
     std::vector<uint8_t> row_;
 };
 
+bool AutoFail(const char* why) {
+    gLoadImageError = why;
+    return false;
+}
+
 bool LoadJpegFile(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits) {
     CFileSeek file;
-    if (!file.OpenRead(path)) return false;
+    if (!file.OpenRead(path)) return AutoFail("The file cannot be opened.");
     const uint64_t size = file.FileSize();
-    if (size == 0 || size > kMaxJpegBytes) return false;
+    if (size == 0) return AutoFail("The file is empty.");
+    if (size > kMaxJpegBytes) return AutoFail("The file is larger than 1 GiB.");
     std::vector<unsigned char> data;
     try {
         data.resize(static_cast<size_t>(size));
     } catch (...) {
-        return false;
+        return AutoFail("Out of memory.");
     }
-    if (!file.Read(data.data(), static_cast<int>(size))) return false;
-    return LoadJpegStream(image, data.data(), static_cast<int>(size), dpi, sourceBits);
+    if (!file.Read(data.data(), static_cast<int>(size))) return AutoFail("The file cannot be read.");
+    if (LoadJpegStream(image, data.data(), static_cast<int>(size), dpi, sourceBits)) return true;
+    gLoadImageError = JpegError();
+    return false;
 }
 
 bool LoadPngFile(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits) {
     CPngDecoder decoder;
-    if (!decoder.OpenFile(path) || !DecodePng32(decoder, *image, nullptr)) return false;
+    if (!decoder.OpenFile(path) || !DecodePng32(decoder, *image, nullptr)) {
+        gLoadImageError = decoder.Error();
+        return false;
+    }
     if (dpi) *dpi = decoder.Dpi();
     if (sourceBits)
         *sourceBits = decoder.ColorType() == 0 && decoder.BitDepth() == 1 && !decoder.HasTransparency()
@@ -85,22 +97,29 @@ bool LoadTiffFile(CImage32* image, const std::u16string& path, int* dpi, int* so
     CImage32Sink sink32(*image, nullptr);
     COpaqueSink<TBpp8> sink8(sink32);
     COpaqueSink<TBpp1> sink1(sink32);
-    return ReadTiff(&sink32, &sink8, &sink1, dpi, sourceBits, path);
+    if (ReadTiff(&sink32, &sink8, &sink1, dpi, sourceBits, path)) return true;
+    gLoadImageError = TiffError();
+    return false;
 }
 
 }  // namespace
 
 void SetPsdMergedImageLoader(TPsdMergedImageLoader loader) { gPsdLoader = loader; }
 
+const std::string& LoadImageError() { return gLoadImageError; }
+
 bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16string& ext, int* dpi,
                    int* sourceBits) {
-    if (image == nullptr) return false;
+    gLoadImageError.clear();
+    if (image == nullptr) return AutoFail("No image to load into.");
     int fileDpi = 600, bits = 0;
     const std::u16string e = LowerExtension(ext);
     bool ok = false;
     try {
-        if (e == u".bmp")
+        if (e == u".bmp") {
             ok = OpenBitmapAny(*image, path, &fileDpi, &bits);
+            if (!ok) gLoadImageError = BitmapError();
+        }
         else if (e == u".jpg" || e == u".jpeg")
             ok = LoadJpegFile(image, path, &fileDpi, &bits);
         else if (e == u".png")
@@ -109,10 +128,16 @@ bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16st
             ok = LoadTiffFile(image, path, &fileDpi, &bits);
         else if (e == u".psd")
             ok = gPsdLoader != nullptr && gPsdLoader(image, path, &fileDpi, &bits);
+        else
+            return AutoFail("This kind of file cannot be read.");
     } catch (...) {
-        ok = false;
+        return AutoFail("Out of memory.");
     }
-    if (!ok) return false;
+    if (!ok) {
+        // The PSD reader keeps its own message (PsdLastError); it sits above this file.
+        if (gLoadImageError.empty()) gLoadImageError = e == u".psd" ? "The PSD file cannot be read." : "The file cannot be read.";
+        return false;
+    }
     if (dpi) *dpi = fileDpi;
     if (sourceBits) *sourceBits = bits;
     return true;

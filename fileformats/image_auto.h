@@ -15,6 +15,10 @@ namespace vuvo {
 bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16string& ext, int* dpi = nullptr,
                    int* sourceBits = nullptr);
 
+// Why the last LoadImageAuto on this thread failed, in the words of the format's reader; empty after a
+// success.
+const std::string& LoadImageError();
+
 // The reader of a PSD file's merged image, installed by the PSD code (which sits beside this one and is
 // built separately); without one, ".psd" fails.
 using TPsdMergedImageLoader = bool (*)(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits);

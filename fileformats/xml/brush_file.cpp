@@ -63,11 +63,12 @@ void SetBrushScriptParamHook(BrushScriptParamHook hook) { gScriptParamHook = hoo
 
 bool OpenBrush(const std::u16string& path, std::vector<CBrushInfo>& brushes, std::vector<CBrushListGroup>& groups,
                int* active) {
+    XmlListErrorSlot().clear();
     try {
         TiXmlDocument doc;
-        if (!OpenGuardedXml(path, kSmallXmlMaxBytes, doc, nullptr)) return false;
+        if (!OpenGuardedXml(path, kSmallXmlMaxBytes, doc, &XmlListErrorSlot())) return false;
         const TiXmlElement* root = doc.RootElement();
-        if (!root || root->ValueStr() != "BrushList") return false;
+        if (!root || root->ValueStr() != "BrushList") return XmlListFail("the file has no root \"BrushList\"");
         const TiXmlElement* version = root->FirstChildElement("Version");
         int ver = 0;
         const bool versioned = version && ReadIntAttribute(version, "ver", &ver) && ver != 0;
@@ -86,7 +87,7 @@ bool OpenBrush(const std::u16string& path, std::vector<CBrushInfo>& brushes, std
             CBrushInfo& b = newBrushes.emplace_back();
             ReadBrush(e, versioned, static_cast<int>(newGroups.size()), b);
         }
-        if (newBrushes.empty()) return false;
+        if (newBrushes.empty()) return XmlListFail("the list holds no brush");
         int selected = 0;
         ReadIntAttribute(root, "active", &selected);
         brushes = std::move(newBrushes);
@@ -94,7 +95,7 @@ bool OpenBrush(const std::u16string& path, std::vector<CBrushInfo>& brushes, std
         if (active) *active = std::clamp(selected, 0, static_cast<int>(brushes.size()) - 1);
         return true;
     } catch (const std::bad_alloc&) {
-        return false;
+        return XmlListFail("not enough memory to read the file");
     }
 }
 
