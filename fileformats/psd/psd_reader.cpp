@@ -60,6 +60,11 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
                   TProgressCallback callback) {
     TPsdFile f;
     if (!LoadPsd(path, f, true, &gError)) return false;
+    // The layers do not need the merged image, but a file cut inside it is cut all the same.
+    if (f.mergedAt < f.data.size()) {
+        std::vector<CChannelRows> planes;
+        if (!PrepareMerged(f, planes, &gError)) return false;
+    }
     doc->Initialize(f.width, f.height);
     doc->SetDpi(f.dpi);
     doc->checkerBG = true;
