@@ -56,24 +56,24 @@ private:
     std::vector<uint8_t> row_;
 };
 
-bool AutoFail(const char* why) {
+bool ImageAutoFail(const char* why) {
     gLoadImageError = why;
     return false;
 }
 
 bool LoadJpegFile(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits) {
     CFileSeek file;
-    if (!file.OpenRead(path)) return AutoFail("The file cannot be opened.");
+    if (!file.OpenRead(path)) return ImageAutoFail("The file cannot be opened.");
     const uint64_t size = file.FileSize();
-    if (size == 0) return AutoFail("The file is empty.");
-    if (size > kMaxJpegBytes) return AutoFail("The file is larger than 1 GiB.");
+    if (size == 0) return ImageAutoFail("The file is empty.");
+    if (size > kMaxJpegBytes) return ImageAutoFail("The file is larger than 1 GiB.");
     std::vector<unsigned char> data;
     try {
         data.resize(static_cast<size_t>(size));
     } catch (...) {
-        return AutoFail("Out of memory.");
+        return ImageAutoFail("Out of memory.");
     }
-    if (!file.Read(data.data(), static_cast<int>(size))) return AutoFail("The file cannot be read.");
+    if (!file.Read(data.data(), static_cast<int>(size))) return ImageAutoFail("The file cannot be read.");
     if (LoadJpegStream(image, data.data(), static_cast<int>(size), dpi, sourceBits)) return true;
     gLoadImageError = JpegError();
     return false;
@@ -111,7 +111,7 @@ const std::string& LoadImageError() { return gLoadImageError; }
 bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16string& ext, int* dpi,
                    int* sourceBits) {
     gLoadImageError.clear();
-    if (image == nullptr) return AutoFail("No image to load into.");
+    if (image == nullptr) return ImageAutoFail("No image to load into.");
     int fileDpi = 600, bits = 0;
     const std::u16string e = LowerExtension(ext);
     bool ok = false;
@@ -129,9 +129,9 @@ bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16st
         else if (e == u".psd")
             ok = gPsdLoader != nullptr && gPsdLoader(image, path, &fileDpi, &bits);
         else
-            return AutoFail("This kind of file cannot be read.");
+            return ImageAutoFail("This kind of file cannot be read.");
     } catch (...) {
-        return AutoFail("Out of memory.");
+        return ImageAutoFail("Out of memory.");
     }
     if (!ok) {
         // The PSD reader keeps its own message (PsdLastError); it sits above this file.

@@ -201,7 +201,7 @@ bool Decode(CPngDecoder& decoder, CRowSink<P>& sink, bool grey, std::string* err
 }
 
 template <class P>
-bool DecodeInto(CPngDecoder& decoder, CRowSink<P>& sink, bool grey) {
+bool PngDecodeInto(CPngDecoder& decoder, CRowSink<P>& sink, bool grey) {
     std::string error;
     const bool ok = Decode(decoder, sink, grey, &error);
     decoder.SetError(ok ? std::string() : error);
@@ -289,19 +289,19 @@ bool CPngDecoder::OpenFile(const std::u16string& path) {
 
 bool DecodePng8(CPngDecoder& decoder, CImageTile8& image, TProgressCallback callback) {
     CTile8Sink sink(image, callback);
-    return DecodeInto(decoder, sink, true);
+    return PngDecodeInto(decoder, sink, true);
 }
 bool DecodePng8(CPngDecoder& decoder, CImage8& image, TProgressCallback callback) {
     CImage8Sink sink(image, callback);
-    return DecodeInto(decoder, sink, true);
+    return PngDecodeInto(decoder, sink, true);
 }
 bool DecodePng32(CPngDecoder& decoder, CImageTile32& image, TProgressCallback callback) {
     CTile32Sink sink(image, callback);
-    return DecodeInto(decoder, sink, false);
+    return PngDecodeInto(decoder, sink, false);
 }
 bool DecodePng32(CPngDecoder& decoder, CImage32& image, TProgressCallback callback) {
     CImage32Sink sink(image, callback);
-    return DecodeInto(decoder, sink, false);
+    return PngDecodeInto(decoder, sink, false);
 }
 
 namespace {

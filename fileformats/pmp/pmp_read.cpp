@@ -61,7 +61,7 @@ uint64_t MemoryBudget(uint64_t blockBytes) {
 // The "Layer" start tags of a description, counted on its bytes before any parsing, so that a description
 // of 100 000 layers is refused at once. Markup cannot hold a bare '<' elsewhere, so this counts at least
 // the layers there are.
-size_t LayerTagsIn(std::string_view xml) {
+size_t PmpLayerTagsIn(std::string_view xml) {
     size_t n = 0;
     for (size_t at = xml.find("<Layer"); at != std::string_view::npos; at = xml.find("<Layer", at + 6)) {
         const char next = at + 6 < xml.size() ? xml[at + 6] : '\0';
@@ -696,7 +696,7 @@ void MoveLayers(CDidudEngine* target, CDidudEngine* source) {
 
 bool ReadDocument(CDidudEngine* engine, std::string_view xml, const CPackerIndex& blocks, uint64_t blockLength,
                   const CFontList* fonts, CPMIOpenInfo* info, TProgressCallback callback) {
-    if (LayerTagsIn(xml) > static_cast<size_t>(kMaxLayers)) return ReadFail(info, kPmpBadContent, "more than 1024 layers");
+    if (PmpLayerTagsIn(xml) > static_cast<size_t>(kMaxLayers)) return ReadFail(info, kPmpBadContent, "more than 1024 layers");
     TiXmlDocument doc;
     std::string why;
     if (!ParseGuardedXml(xml, kPmpMaxXmlBytes, doc, &why)) return ReadFail(info, kPmpBadXml, "description: " + why);
@@ -850,7 +850,7 @@ bool OpenPMPDocumentInfo(const std::u16string& path, CPMIDocumentInfo* info) {
         if (OpenHeader(file, &header, &why) != 0) return false;
         if (!ReadXmlPart(file, header.xmlOffset, header.xmlLength, &xml)) return false;
         if (PmpCrc32(0, xml.data(), xml.size()) != header.xmlCrc32) return false;
-        if (LayerTagsIn(xml) > static_cast<size_t>(kMaxLayers)) return false;
+        if (PmpLayerTagsIn(xml) > static_cast<size_t>(kMaxLayers)) return false;
         TiXmlDocument doc;
         if (!ParseGuardedXml(xml, kPmpMaxXmlBytes, doc, &why)) return false;
         const TiXmlElement* root = doc.RootElement();

@@ -13,6 +13,7 @@
 #include "fileformats/psd/psd_format.h"
 #include "fileformats/psd/psd_layer_pixels.h"
 #include "fileformats/psd/psd_parse.h"
+#include "fileformats/row_sink.h"
 #include "platform/threads.h"
 
 namespace vuvo {
@@ -170,6 +171,16 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
     return true;
 }
 
+// Whether the merged image may be made as a plain picture: within the decode limit, and no larger than the
+// file's bytes can expand to (zip, the widest of its codings).
+bool PsdMergedFits(const TPsdFile& f) {
+    const uint64_t rowBytes = f.depth == 1 ? (uint64_t(f.width) + 7) / 8 : uint64_t(f.width) * uint64_t(f.depth / 8);
+    if (!WithinDecodeLimit(f.width, f.height) ||
+        !WithinExpansion(rowBytes * uint64_t(f.height) * uint64_t(std::max(f.channels, 1)), f.data.size(), kDeflateExpansion))
+        return Fail(u"The picture is larger than the file's data can hold.");
+    return true;
+}
+
 struct TInstall {
     TInstall() { InstallPsdMergedImageLoader(); }
 } gInstall;
@@ -191,7 +202,7 @@ bool OpenPSD(const std::u16string& path, CImage8* density, CImage1* bits) {
     gError.clear();
     try {
         TPsdFile f;
-        if (!LoadPsd(path, f, false, &gError)) return false;
+        if (!LoadPsd(path, f, false, &gError) || !PsdMergedFits(f)) return false;
         if (f.mode == 1 && density) {
             CImage8 d(f.width, f.height);
             if (!ReadMerged(f, [&](int x, int y, TBpp32 c) { d.PixelSetNC(x, y, Bpp8(static_cast<uint8_t>(255 - c.R()))); }))
@@ -215,7 +226,7 @@ bool LoadPsdMergedImage(CImage32* image, const std::u16string& path, int* dpi, i
     gError.clear();
     try {
         TPsdFile f;
-        if (!LoadPsd(path, f, false, &gError)) return false;
+        if (!LoadPsd(path, f, false, &gError) || !PsdMergedFits(f)) return false;
         CImage32 out(f.width, f.height);
         const int nc = f.mode == 0 ? 1 : ColourChannels(f.mode);
         const bool alpha = f.layerCount < 0 && f.channels > nc;

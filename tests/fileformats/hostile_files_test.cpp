@@ -54,46 +54,46 @@ double HostileCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void PutBE32(Bytes& b, size_t at, uint32_t v) {
+void HostilePutBE32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
-void PutLE16(Bytes& b, size_t at, uint32_t v) {
+void HostilePutLE16(Bytes& b, size_t at, uint32_t v) {
     b[at] = static_cast<uint8_t>(v);
     b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
-void PutLE32(Bytes& b, size_t at, uint32_t v) {
-    PutLE16(b, at, v);
-    PutLE16(b, at + 2, v >> 16);
+void HostilePutLE32(Bytes& b, size_t at, uint32_t v) {
+    HostilePutLE16(b, at, v);
+    HostilePutLE16(b, at + 2, v >> 16);
 }
-uint32_t GetLE16(const Bytes& b, size_t at) { return b[at] | uint32_t{b[at + 1]} << 8; }
-uint32_t GetLE32(const Bytes& b, size_t at) { return GetLE16(b, at) | GetLE16(b, at + 2) << 16; }
+uint32_t HostileGetLE16(const Bytes& b, size_t at) { return b[at] | uint32_t{b[at + 1]} << 8; }
+uint32_t HostileGetLE32(const Bytes& b, size_t at) { return HostileGetLE16(b, at) | HostileGetLE16(b, at + 2) << 16; }
 
 // One PNG chunk with its checksum; `length` overrides the stored length.
-Bytes PngChunk(const char* type, const Bytes& data, int64_t length = -1) {
+Bytes HostilePngChunk(const char* type, const Bytes& data, int64_t length = -1) {
     Bytes out(8);
-    PutBE32(out, 0, length >= 0 ? static_cast<uint32_t>(length) : static_cast<uint32_t>(data.size()));
+    HostilePutBE32(out, 0, length >= 0 ? static_cast<uint32_t>(length) : static_cast<uint32_t>(data.size()));
     std::memcpy(out.data() + 4, type, 4);
     out.insert(out.end(), data.begin(), data.end());
     uLong crc = crc32(0, out.data() + 4, 4);
     crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
     out.resize(out.size() + 4);
-    PutBE32(out, out.size() - 4, static_cast<uint32_t>(crc));
+    HostilePutBE32(out, out.size() - 4, static_cast<uint32_t>(crc));
     return out;
 }
-Bytes PngHeader(uint32_t w, uint32_t h, uint8_t depth, uint8_t colour, uint8_t interlace) {
+Bytes HostilePngHeader(uint32_t w, uint32_t h, uint8_t depth, uint8_t colour, uint8_t interlace) {
     Bytes ihdr(13, 0);
-    PutBE32(ihdr, 0, w);
-    PutBE32(ihdr, 4, h);
+    HostilePutBE32(ihdr, 0, w);
+    HostilePutBE32(ihdr, 4, h);
     ihdr[8] = depth;
     ihdr[9] = colour;
     ihdr[12] = interlace;
     Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    const Bytes c = PngChunk("IHDR", ihdr);
+    const Bytes c = HostilePngChunk("IHDR", ihdr);
     out.insert(out.end(), c.begin(), c.end());
     return out;
 }
-void Append(Bytes& a, const Bytes& b) { a.insert(a.end(), b.begin(), b.end()); }
-Bytes Deflated(const Bytes& raw) {
+void HostileAppend(Bytes& a, const Bytes& b) { a.insert(a.end(), b.begin(), b.end()); }
+Bytes HostileDeflated(const Bytes& raw) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     Bytes out(size);
     compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
@@ -102,16 +102,16 @@ Bytes Deflated(const Bytes& raw) {
 }
 
 // Sets a SHORT or LONG tag of the first directory of a little-endian TIFF.
-void PatchTiffTag(Bytes& b, uint16_t tag, uint32_t value) {
-    const uint32_t ifd = GetLE32(b, 4);
-    const uint32_t n = GetLE16(b, ifd);
+void HostilePatchTiffTag(Bytes& b, uint16_t tag, uint32_t value) {
+    const uint32_t ifd = HostileGetLE32(b, 4);
+    const uint32_t n = HostileGetLE16(b, ifd);
     for (uint32_t i = 0; i < n; ++i) {
         const size_t e = ifd + 2 + 12 * size_t{i};
-        if (GetLE16(b, e) != tag) continue;
-        if (GetLE16(b, e + 2) == 3)
-            PutLE16(b, e + 8, value);
+        if (HostileGetLE16(b, e) != tag) continue;
+        if (HostileGetLE16(b, e + 2) == 3)
+            HostilePutLE16(b, e + 8, value);
         else
-            PutLE32(b, e + 8, value);
+            HostilePutLE32(b, e + 8, value);
         return;
     }
     ADD_FAILURE() << "no tag " << tag;
@@ -126,12 +126,12 @@ struct THostileFile {
 constexpr char kHostileBudget[] = "larger than the file's data can hold";
 
 // The file cut at every sixteenth of its length.
-void AddTruncations(std::vector<THostileFile>& cases, const Bytes& good) {
+void HostileAddTruncations(std::vector<THostileFile>& cases, const Bytes& good) {
     for (size_t k = 1; k < 16; ++k)
         cases.push_back({"cut at " + std::to_string(k) + "/16", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() * k / 16))});
 }
 
-Bytes NoiseBytes(size_t n, uint32_t seed) {
+Bytes HostileNoiseBytes(size_t n, uint32_t seed) {
     Bytes b(n);
     for (uint8_t& v : b) {
         seed = seed * 1664525u + 1013904223u;
@@ -140,9 +140,9 @@ Bytes NoiseBytes(size_t n, uint32_t seed) {
     return b;
 }
 
-CImage32 NoiseImage(int w, int h) {
+CImage32 HostileNoiseImage(int w, int h) {
     CImage32 image(w, h);
-    const Bytes noise = NoiseBytes(size_t(w) * size_t(h), 7);
+    const Bytes noise = HostileNoiseBytes(size_t(w) * size_t(h), 7);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t v = noise[size_t(y) * size_t(w) + size_t(x)];
@@ -169,7 +169,7 @@ protected:
 
 std::vector<THostileFormat> HostileFilesTest::Formats() {
     std::vector<THostileFormat> formats;
-    const CImage32 noise = NoiseImage(64, 48);
+    const CImage32 noise = HostileNoiseImage(64, 48);
     auto image = [](const std::u16string& path, const std::u16string& ext, std::string* why) {
         CImage32 out;
         const bool ok = LoadImageAuto(&out, path, ext);
@@ -189,23 +189,23 @@ std::vector<THostileFormat> HostileFilesTest::Formats() {
                          {}};
         EXPECT_TRUE(SavePng32(Path("g.png"), noise, nullptr));
         const Bytes good = Saved("g.png");
-        AddTruncations(f.cases, good);
-        Bytes text = PngHeader(1, 1, 8, 0, 0);
-        Append(text, PngChunk("tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'x'}, 0x7FFFFFFF));
+        HostileAddTruncations(f.cases, good);
+        Bytes text = HostilePngHeader(1, 1, 8, 0, 0);
+        HostileAppend(text, HostilePngChunk("tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'x'}, 0x7FFFFFFF));
         f.cases.push_back({"text chunk declaring 2 GiB", text});
-        Bytes interlaced = PngHeader(32760, 32760, 8, 6, 1);
-        Append(interlaced, PngChunk("IDAT", Deflated(Bytes(64, 0))));
-        Append(interlaced, PngChunk("IEND", {}));
+        Bytes interlaced = HostilePngHeader(32760, 32760, 8, 6, 1);
+        HostileAppend(interlaced, HostilePngChunk("IDAT", HostileDeflated(Bytes(64, 0))));
+        HostileAppend(interlaced, HostilePngChunk("IEND", {}));
         f.cases.push_back({"interlaced 32760 x 32760 in " + std::to_string(interlaced.size()) + " bytes", interlaced, kHostileBudget});
-        Bytes flat = PngHeader(32760, 32760, 8, 6, 0);
-        Append(flat, PngChunk("IDAT", Deflated(Bytes(4096, 0))));
-        Append(flat, PngChunk("IEND", {}));
+        Bytes flat = HostilePngHeader(32760, 32760, 8, 6, 0);
+        HostileAppend(flat, HostilePngChunk("IDAT", HostileDeflated(Bytes(4096, 0))));
+        HostileAppend(flat, HostilePngChunk("IEND", {}));
         f.cases.push_back({"32760 x 32760 from 4 KiB of rows", flat, kHostileBudget});
         Bytes wide = good;
         Bytes ihdr(good.begin() + 16, good.begin() + 29);
-        PutBE32(ihdr, 0, 32760);
-        PutBE32(ihdr, 4, 32760);
-        const Bytes chunk = PngChunk("IHDR", ihdr);
+        HostilePutBE32(ihdr, 0, 32760);
+        HostilePutBE32(ihdr, 4, 32760);
+        const Bytes chunk = HostilePngChunk("IHDR", ihdr);
         std::copy(chunk.begin(), chunk.end(), wide.begin() + 8);
         f.cases.push_back({"declared 32760 x 32760 past the data", wide});
         formats.push_back(std::move(f));
@@ -214,9 +214,9 @@ std::vector<THostileFormat> HostileFilesTest::Formats() {
         THostileFormat f{"JPEG", "h.jpg",
                          [image](const std::u16string& path, std::string* why) { return image(path, u".jpg", why); },
                          {}};
-        EXPECT_TRUE(SaveJpeg(NoiseImage(256, 256), Path("g.jpg"), 90));
+        EXPECT_TRUE(SaveJpeg(HostileNoiseImage(256, 256), Path("g.jpg"), 90));
         const Bytes good = Saved("g.jpg");
-        AddTruncations(f.cases, good);
+        HostileAddTruncations(f.cases, good);
         Bytes huge = good;
         for (size_t i = 2; i + 9 < huge.size(); ++i)
             if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
@@ -231,29 +231,31 @@ std::vector<THostileFormat> HostileFilesTest::Formats() {
         THostileFormat f{"BMP", "h.bmp",
                          [image](const std::u16string& path, std::string* why) {
                              CImage32 out;
-                             if (OpenBitmap24(out, path, nullptr, nullptr)) return image(path, u".bmp", why);
+                             // The simple reader must refuse too, with its own reason.
+                             if (OpenBitmap24(out, path, nullptr, nullptr)) return true;
+                             if (BitmapError().empty()) return true;
                              return image(path, u".bmp", why);
                          },
                          {}};
         EXPECT_TRUE(SaveBitmap24(noise, Path("g.bmp"), 350, nullptr));
         const Bytes good = Saved("g.bmp");
-        AddTruncations(f.cases, good);
+        HostileAddTruncations(f.cases, good);
         Bytes big = good;
-        PutLE32(big, 18, 32760);
-        PutLE32(big, 22, 32760);
+        HostilePutLE32(big, 18, 32760);
+        HostilePutLE32(big, 22, 32760);
         f.cases.push_back({"declared 32760 x 32760 past the data", big});
         // An 8-bit RLE file of 32760 x 32760 in about 1 KiB: runs, then no end mark.
         Bytes rle(54 + 1024, 0);
         rle[0] = 'B';
         rle[1] = 'M';
-        PutLE32(rle, 2, static_cast<uint32_t>(rle.size() + 1024));
-        PutLE32(rle, 10, 54 + 1024);
-        PutLE32(rle, 14, 40);
-        PutLE32(rle, 18, 32760);
-        PutLE32(rle, 22, 32760);
-        PutLE16(rle, 26, 1);
-        PutLE16(rle, 28, 8);
-        PutLE32(rle, 30, 1);
+        HostilePutLE32(rle, 2, static_cast<uint32_t>(rle.size() + 1024));
+        HostilePutLE32(rle, 10, 54 + 1024);
+        HostilePutLE32(rle, 14, 40);
+        HostilePutLE32(rle, 18, 32760);
+        HostilePutLE32(rle, 22, 32760);
+        HostilePutLE16(rle, 26, 1);
+        HostilePutLE16(rle, 28, 8);
+        HostilePutLE32(rle, 30, 1);
         for (int i = 0; i < 512; ++i) {
             rle.push_back(255);
             rle.push_back(static_cast<uint8_t>(i));
@@ -275,17 +277,17 @@ std::vector<THostileFormat> HostileFilesTest::Formats() {
                          {}};
         EXPECT_TRUE(SaveTiff24(noise, 350, Path("g.tif"), nullptr));
         const Bytes good = Saved("g.tif");
-        AddTruncations(f.cases, good);
+        HostileAddTruncations(f.cases, good);
         Bytes big = good;
-        PatchTiffTag(big, 256, 32760);
-        PatchTiffTag(big, 257, 32760);
+        HostilePatchTiffTag(big, 256, 32760);
+        HostilePatchTiffTag(big, 257, 32760);
         f.cases.push_back({"declared 32760 x 32760 past the data", big});
         Bytes lzw = big;
-        PatchTiffTag(lzw, 259, 5);
+        HostilePatchTiffTag(lzw, 259, 5);
         f.cases.push_back({"LZW 32760 x 32760 from a few KiB", lzw, kHostileBudget});
         Bytes deflate = big;
-        PatchTiffTag(deflate, 259, 8);
-        PatchTiffTag(deflate, 278, 32760);
+        HostilePatchTiffTag(deflate, 259, 8);
+        HostilePatchTiffTag(deflate, 278, 32760);
         f.cases.push_back({"Deflate 32760 x 32760 in one strip", deflate, kHostileBudget});
         formats.push_back(std::move(f));
     }
@@ -306,10 +308,10 @@ std::vector<THostileFormat> HostileFilesTest::Formats() {
                          },
                          {}};
         const Bytes good = Saved("g.psd");
-        AddTruncations(f.cases, good);
+        HostileAddTruncations(f.cases, good);
         Bytes big = good;
-        PutBE32(big, 14, 30000);
-        PutBE32(big, 18, 30000);
+        HostilePutBE32(big, 14, 30000);
+        HostilePutBE32(big, 18, 30000);
         f.cases.push_back({"declared 30000 x 30000 past the data", big});
         formats.push_back(std::move(f));
     }
@@ -329,7 +331,7 @@ std::vector<THostileFormat> HostileFilesTest::Formats() {
                              return ok;
                          },
                          {}};
-        AddTruncations(f.cases, Saved("g.pmp"));
+        HostileAddTruncations(f.cases, Saved("g.pmp"));
         formats.push_back(std::move(f));
     }
     {  // The XML lists: cut files, no root, deep nesting.
@@ -375,7 +377,7 @@ std::vector<THostileFormat> HostileFilesTest::Formats() {
                              {}};
             EXPECT_TRUE(l.save(Path("g.xml")));
             const Bytes good = Saved("g.xml");
-            AddTruncations(f.cases, good);
+            HostileAddTruncations(f.cases, good);
             const std::string other = "<?xml version=\"1.0\"?><Other/>";
             f.cases.push_back({"another root", Bytes(other.begin(), other.end())});
             std::string deep = std::string("<") + l.root + ">";

@@ -139,6 +139,8 @@ TEST_F(PmpHostileTest, CraftedDescriptionsAndBlocks) {
         {"1025 layers", size, many, {}, kPmpBadContent},
         {"100 000 layers", size, lots, {}, kPmpBadContent},
         {"100 000 layers, layerCount 1", size + " layerCount=\"1\"", lots, {}, kPmpBadContent},
+        // The count is refused before the description is parsed: the damage after the layers is never seen.
+        {"100 000 layers, then damaged markup", size, lots + "<unclosed attr=", {}, kPmpBadContent},
         {"width 0", "width=\"0\" height=\"200\"", Folder(1), {}, kPmpBadContent},
         {"width 40000", "width=\"40000\" height=\"200\"", Folder(1), {}, kPmpBadContent},
         {"width not a number", "width=\"30x\" height=\"200\"", Folder(1), {}, kPmpBadContent},

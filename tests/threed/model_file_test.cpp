@@ -157,6 +157,32 @@ TEST(Mqo, TextEndsAtTheFirstZeroByte) {
     EXPECT_EQ(r.v.Count(), 8);
 }
 
+// A document cut anywhere is refused with a reason. An OBJ has no end mark: cut inside its vertices it
+// holds no face and is refused; cut between face lines it is a smaller model, which no reader could tell.
+TEST(ModelCuts, EverySixteenthOfAnMqoIsRefused) {
+    const std::string mqo = MqoDocument(MqoCube("a", 0) + MqoCube("b", 500));
+    std::string obj;
+    for (int i = 0; i < 8; ++i) obj += "v " + std::to_string(i & 1) + " " + std::to_string(i >> 1 & 1) + " " + std::to_string(i >> 2) + "\n";
+    const size_t vertexPart = obj.size();
+    obj += "f 1 2 4 3\nf 5 6 8 7\nf 1 2 6 5\nf 3 4 8 7\nf 1 3 7 5\nf 2 4 8 6\n";
+    ASSERT_TRUE(Mqo(mqo).ok) << ModelReadError();
+    ASSERT_TRUE(Obj(obj).ok) << ModelReadError();
+    for (size_t k = 1; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        const Model m = Mqo(mqo.substr(0, mqo.size() * k / 16));
+        EXPECT_FALSE(m.ok);
+        EXPECT_FALSE(ModelReadError().empty());
+        const size_t cut = obj.size() * k / 16;
+        const Model o = Obj(obj.substr(0, cut));
+        if (cut <= vertexPart) {
+            EXPECT_FALSE(o.ok);
+            EXPECT_FALSE(ModelReadError().empty());
+        }
+        for (const CFace3D& f : o.m.faceArray)
+            for (int i = 0; i < f.num; ++i) EXPECT_NE(o.v.Vertex(f.idx[i]), nullptr);
+    }
+}
+
 TEST(ModelText, NumberPartAndRemoveTab) {
     EXPECT_EQ(getNumberPart("V(12"), "12");
     EXPECT_EQ(getNumberPart("-5"), "5");
