@@ -442,6 +442,18 @@ TEST_F(HostileFilesTest, EachIsRefusedWithAReasonWithinBounds) {
                     f.cases.size(), slowest);
     }
 
+    // The bounds leave real files alone: a flat 30000 x 30000 bilevel PNG, as small as deflate can make it,
+    // decodes into a tiled image within the same limit.
+    {
+        CImageTile1 flat;
+        ASSERT_TRUE(flat.Resize(30000, 30000));
+        ASSERT_TRUE(SavePng1(Path("flat.png"), flat, nullptr));
+        CPngDecoder decoder;
+        CImageTile8 density;
+        ASSERT_TRUE(decoder.OpenFile(Path("flat.png"))) << decoder.Error();
+        EXPECT_TRUE(DecodePng8(decoder, density, nullptr)) << decoder.Error();
+        EXPECT_EQ(density.width, 30000);
+    }
     // A real page of 30000 x 30000 with three drawn tiles still opens within the same limit.
     auto page = NewDoc();
     page->Initialize(30000, 30000);
