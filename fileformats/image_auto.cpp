@@ -17,6 +17,7 @@ namespace {
 constexpr uint64_t kMaxJpegBytes = uint64_t{1} << 30;
 
 TPsdMergedImageLoader gPsdLoader = nullptr;
+std::string (*gPsdLastError)() = nullptr;
 thread_local std::string gLoadImageError;
 
 std::u16string LowerExtension(const std::u16string& ext) {
@@ -104,7 +105,10 @@ bool LoadTiffFile(CImage32* image, const std::u16string& path, int* dpi, int* so
 
 }  // namespace
 
-void SetPsdMergedImageLoader(TPsdMergedImageLoader loader) { gPsdLoader = loader; }
+void SetPsdMergedImageLoader(TPsdMergedImageLoader loader, std::string (*lastError)()) {
+    gPsdLoader = loader;
+    gPsdLastError = lastError;
+}
 
 const std::string& LoadImageError() { return gLoadImageError; }
 
@@ -126,15 +130,16 @@ bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16st
             ok = LoadPngFile(image, path, &fileDpi, &bits);
         else if (e == u".tif" || e == u".tiff")
             ok = LoadTiffFile(image, path, &fileDpi, &bits);
-        else if (e == u".psd")
+        else if (e == u".psd") {
             ok = gPsdLoader != nullptr && gPsdLoader(image, path, &fileDpi, &bits);
+            if (!ok && gPsdLastError) gLoadImageError = gPsdLastError();
+        }
         else
             return ImageAutoFail("This kind of file cannot be read.");
     } catch (...) {
         return ImageAutoFail("Out of memory.");
     }
     if (!ok) {
-        // The PSD reader keeps its own message (PsdLastError); it sits above this file.
         if (gLoadImageError.empty()) gLoadImageError = e == u".psd" ? "The PSD file cannot be read." : "The file cannot be read.";
         return false;
     }

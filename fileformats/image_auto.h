@@ -22,6 +22,7 @@ const std::string& LoadImageError();
 // The reader of a PSD file's merged image, installed by the PSD code (which sits beside this one and is
 // built separately); without one, ".psd" fails.
 using TPsdMergedImageLoader = bool (*)(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits);
-void SetPsdMergedImageLoader(TPsdMergedImageLoader loader);
+// lastError (may be null) gives the reader's reason for its last failure.
+void SetPsdMergedImageLoader(TPsdMergedImageLoader loader, std::string (*lastError)() = nullptr);
 
 }  // namespace vuvo

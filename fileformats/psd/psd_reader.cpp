@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/files/file_seek.h"
+#include "core/text/text_encoding.h"
 #include "engine/convert/type_optimize.h"
 #include "engine/document/engine.h"
 #include "fileformats/image_auto.h"
@@ -241,7 +242,9 @@ bool LoadPsdMergedImage(CImage32* image, const std::u16string& path, int* dpi, i
     }
 }
 
-void InstallPsdMergedImageLoader() { SetPsdMergedImageLoader(&LoadPsdMergedImage); }
+void InstallPsdMergedImageLoader() {
+    SetPsdMergedImageLoader(&LoadPsdMergedImage, [] { return unicode_to_utf8(PsdLastError()); });
+}
 
 bool OpenPSDThumb(const std::u16string& path, CImage32* image, int* width, int* height, JpegDecoder decoder) {
     if (image == nullptr || decoder == nullptr) return false;

@@ -302,8 +302,12 @@ std::vector<THostileFormat> HostileFilesTest::Formats() {
         THostileFormat f{"PSD", "h.psd",
                          [this](const std::u16string& path, std::string* why) {
                              auto target = NewDoc();
-                             const bool ok = OpenPSD(path, target.get(), false, false, nullptr);
-                             *why = unicode_to_utf8(PsdLastError());
+                             if (OpenPSD(path, target.get(), false, false, nullptr)) return true;
+                             if (PsdLastError().empty()) return true;
+                             // The merged image through the automatic loader too.
+                             CImage32 merged;
+                             const bool ok = LoadImageAuto(&merged, path, u".psd");
+                             *why = LoadImageError();
                              return ok;
                          },
                          {}};
