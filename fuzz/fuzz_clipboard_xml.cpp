@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/files/xml_helpers.h"
 #include "core/text/text_encoding.h"
 #include "engine/settings/ui_helpers.h"
 #include "platform/clipboard.h"
@@ -30,11 +31,13 @@ void ClipboardFuzzCheck(InProcessClipboard& clipboard, const std::u16string& tex
     const bool xml = ClipboardIsXML();
     if (clipboard.IsOpen()) __builtin_trap();
     if (!xml) return;
-    // Seen as XML: it must really be, and within the depth bound (parsed here only when short, to keep
-    // this check from recursing deeply itself).
+    // Seen as XML: read by the same rules with a far deeper bound, it must be well formed and nested no
+    // deeper than 64 (parsed here only when short, to keep this check from recursing deeply itself).
     if (text.size() > 4096) return;
+    TiLimits deep;
+    deep.maxDepth = 4096;
     TiXmlDocument doc;
-    doc.Parse(unicode_to_utf8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (!TiParseDocument(doc, unicode_to_utf8(text), deep)) __builtin_trap();
     if (doc.Error() || !doc.RootElement() || ClipboardFuzzDepth(&doc) > 64) __builtin_trap();
 }
 
