@@ -17,6 +17,14 @@ namespace {
 
 // The largest RLE stream read (a 32760 x 32760 picture in absolute runs needs about 1.1 GB).
 constexpr uint64_t kMaxRleBytes = uint64_t{1} << 31;
+// Pixels one RLE byte may stand for: a run gives at most 255 pixels for 2 bytes, and a line needs its end
+// mark. Skips (delta, an early end) can go further, but no common writer leaves most of a picture unset.
+constexpr uint64_t kRlePixelsPerByte = 256;
+
+bool BmpAnyFail(const char* message) {
+    BitmapErrorSlot() = message;
+    return false;
+}
 
 // One stored row of a 16-, 24- or 32-bit bitmap described for CMemoryImage's conversions.
 class CDibRow : public CMemoryImage {
@@ -159,15 +167,21 @@ bool ReadRle(CFileSeek& file, const TBmpHeader& h, CImage32& image) {
 }  // namespace
 
 bool OpenBitmapAny(CImage32& image, const std::u16string& path, int* dpi, int* sourceBits) {
+    BitmapErrorSlot().clear();
     CFileSeek file;
-    if (!file.OpenRead(path)) return false;
+    if (!file.OpenRead(path)) return BmpAnyFail("The file cannot be opened.");
     TBmpHeader h;
     TBmpStage stage;
-    std::string error;
-    if (!ReadBmpHeader(file, &h, &stage, &error)) return false;
+    if (!ReadBmpHeader(file, &h, &stage, &BitmapErrorSlot())) {
+        if (BitmapErrorSlot().empty()) BitmapErrorSlot() = "The bitmap header is not readable.";
+        return false;
+    }
+    const bool rle = h.info.biCompression == kBiRle8 || h.info.biCompression == kBiRle4;
+    if (rle && !WithinExpansion(uint64_t(h.width) * uint64_t(h.height), h.fileSize - h.bitsOffset, kRlePixelsPerByte))
+        return BmpAnyFail("The picture is larger than the file's data can hold.");
     if (!WithinDecodeLimit(h.width, h.height) || !image.Resize(h.width, h.height) || image.width != h.width ||
         image.height != h.height)
-        return false;
+        return BmpAnyFail("Out of memory.");
     bool ok;
     if (h.info.biCompression == kBiRle8 || h.info.biCompression == kBiRle4)
         ok = ReadRle(file, h, image);
@@ -175,7 +189,7 @@ bool OpenBitmapAny(CImage32& image, const std::u16string& path, int* dpi, int* s
         ok = ReadPaletted(file, h, image);
     else
         ok = ReadDirect(file, h, image);
-    if (!ok) return false;
+    if (!ok) return BmpAnyFail(rle ? "The compressed pixel data is damaged." : "The pixel rows are cut short.");
     if (dpi) *dpi = h.dpi;
     if (sourceBits) *sourceBits = h.info.biBitCount;
     return true;

@@ -192,6 +192,7 @@ bool Write1(CRowSource<TBpp1>& source, const std::u16string& path, int dpi, TPro
 }  // namespace
 
 const std::string& BitmapError() { return gBitmapError; }
+std::string& BitmapErrorSlot() { return gBitmapError; }
 
 bool CheckBitmapHeader(const std::u16string& path, int* bitCount, bool* compressed, bool* coloured) {
     if (coloured) *coloured = false;

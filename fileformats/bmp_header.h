@@ -35,6 +35,8 @@ enum class TBmpStage { Nothing, InfoHeader, Complete };
 // decoder takes. Uncompressed pixel rows must lie inside the file; an RLE stream must start inside it.
 // On failure *error says why; *stage tells how far the headers were read.
 bool ReadBmpHeader(CFileSeek& file, TBmpHeader* header, TBmpStage* stage, std::string* error);
+// The text BitmapError() gives, for the readers outside bmp_codec.cpp.
+std::string& BitmapErrorSlot();
 
 }  // namespace vuvo
 

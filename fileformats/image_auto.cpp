@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/files/file_seek.h"
+#include "core/text/text_encoding.h"
 #include "fileformats/bmp_codec.h"
 #include "fileformats/jpeg_codec.h"
 #include "fileformats/png_codec.h"
@@ -16,6 +17,8 @@ namespace vuvo {
 namespace {
 
 constexpr uint64_t kMaxJpegBytes = uint64_t{1} << 30;
+
+thread_local std::string gLoadImageError;
 
 std::u16string LowerExtension(const std::u16string& ext) {
     std::u16string e = ext.empty() || ext[0] == u'.' ? ext : u"." + ext;
@@ -54,24 +57,35 @@ private:
     std::vector<uint8_t> row_;
 };
 
+bool ImageAutoFail(const char* why) {
+    gLoadImageError = why;
+    return false;
+}
+
 bool LoadJpegFile(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits) {
     CFileSeek file;
-    if (!file.OpenRead(path)) return false;
+    if (!file.OpenRead(path)) return ImageAutoFail("The file cannot be opened.");
     const uint64_t size = file.FileSize();
-    if (size == 0 || size > kMaxJpegBytes) return false;
+    if (size == 0) return ImageAutoFail("The file is empty.");
+    if (size > kMaxJpegBytes) return ImageAutoFail("The file is larger than 1 GiB.");
     std::vector<unsigned char> data;
     try {
         data.resize(static_cast<size_t>(size));
     } catch (...) {
-        return false;
+        return ImageAutoFail("Out of memory.");
     }
-    if (!file.Read(data.data(), static_cast<int>(size))) return false;
-    return LoadJpegStream(image, data.data(), static_cast<int>(size), dpi, sourceBits);
+    if (!file.Read(data.data(), static_cast<int>(size))) return ImageAutoFail("The file cannot be read.");
+    if (LoadJpegStream(image, data.data(), static_cast<int>(size), dpi, sourceBits)) return true;
+    gLoadImageError = JpegError();
+    return false;
 }
 
 bool LoadPngFile(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits) {
     CPngDecoder decoder;
-    if (!decoder.OpenFile(path) || !DecodePng32(decoder, *image, nullptr)) return false;
+    if (!decoder.OpenFile(path) || !DecodePng32(decoder, *image, nullptr)) {
+        gLoadImageError = decoder.Error();
+        return false;
+    }
     if (dpi) *dpi = decoder.Dpi();
     if (sourceBits)
         *sourceBits = decoder.ColorType() == 0 && decoder.BitDepth() == 1 && !decoder.HasTransparency()
@@ -84,7 +98,9 @@ bool LoadTiffFile(CImage32* image, const std::u16string& path, int* dpi, int* so
     CImage32Sink sink32(*image, nullptr);
     COpaqueSink<TBpp8> sink8(sink32);
     COpaqueSink<TBpp1> sink1(sink32);
-    return ReadTiff(&sink32, &sink8, &sink1, dpi, sourceBits, path);
+    if (ReadTiff(&sink32, &sink8, &sink1, dpi, sourceBits, path)) return true;
+    gLoadImageError = TiffError();
+    return false;
 }
 
 }  // namespace
@@ -94,29 +110,43 @@ public:
     bool Load(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits) override {
         return LoadPsdMergedImage(image, path, dpi, sourceBits);
     }
+    std::string LastError() const override { return unicode_to_utf8(PsdLastError()); }
 };
+
+const std::string& LoadImageError() { return gLoadImageError; }
 
 bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16string& ext, int* dpi,
                    int* sourceBits) {
-    if (image == nullptr) return false;
+    gLoadImageError.clear();
+    if (image == nullptr) return ImageAutoFail("No image to load into.");
     int fileDpi = 600, bits = 0;
     const std::u16string e = LowerExtension(ext);
     bool ok = false;
     try {
-        if (e == u".bmp")
+        if (e == u".bmp") {
             ok = OpenBitmapAny(*image, path, &fileDpi, &bits);
+            if (!ok) gLoadImageError = BitmapError();
+        }
         else if (e == u".jpg" || e == u".jpeg")
             ok = LoadJpegFile(image, path, &fileDpi, &bits);
         else if (e == u".png")
             ok = LoadPngFile(image, path, &fileDpi, &bits);
         else if (e == u".tif" || e == u".tiff")
             ok = LoadTiffFile(image, path, &fileDpi, &bits);
-        else if (e == u".psd")
-            ok = PsdMergedImageReaderSlot::Get().Load(image, path, &fileDpi, &bits);
+        else if (e == u".psd") {
+            PsdMergedImageReader& psd = PsdMergedImageReaderSlot::Get();
+            ok = psd.Load(image, path, &fileDpi, &bits);
+            if (!ok) gLoadImageError = psd.LastError();
+        }
+        else
+            return ImageAutoFail("This kind of file cannot be read.");
     } catch (...) {
-        ok = false;
+        return ImageAutoFail("Out of memory.");
     }
-    if (!ok) return false;
+    if (!ok) {
+        if (gLoadImageError.empty()) gLoadImageError = e == u".psd" ? "The PSD file cannot be read." : "The file cannot be read.";
+        return false;
+    }
     if (dpi) *dpi = fileDpi;
     if (sourceBits) *sourceBits = bits;
     return true;

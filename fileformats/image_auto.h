@@ -16,12 +16,18 @@ namespace vuvo {
 bool LoadImageAuto(CImage32* image, const std::u16string& path, const std::u16string& ext, int* dpi = nullptr,
                    int* sourceBits = nullptr);
 
+// Why the last LoadImageAuto on this thread failed, in the words of the format's reader; empty after a
+// success.
+const std::string& LoadImageError();
+
 // The reader of a PSD file's merged image behind ".psd"; unless another is installed, LoadPsdMergedImage
 // (fileformats/psd/psd_reader.h).
 class PsdMergedImageReader {
 public:
     virtual ~PsdMergedImageReader() = default;
     virtual bool Load(CImage32* image, const std::u16string& path, int* dpi, int* sourceBits) = 0;
+    // Why the last Load failed, in the reader's words; empty when it cannot say.
+    virtual std::string LastError() const { return {}; }
 };
 class PsdFileMergedImageReader;
 using PsdMergedImageReaderSlot = ServiceSlot<PsdMergedImageReader, PsdFileMergedImageReader>;

@@ -24,6 +24,7 @@ constexpr long kMaxMemory = 1L << 30;
 constexpr int kMaxScans = 1000;
 
 int gLanguage = 1033;
+thread_local std::string gJpegError;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -43,7 +44,8 @@ void OnMessage(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     if (level < 0) {
         ++err->warnings;
-        if (err->pub.msg_code == JWRN_JPEG_EOF) err->endedEarly = true;
+        // "Premature end of data segment" too: the entropy data stopped at a marker, the rest is made up.
+        if (err->pub.msg_code == JWRN_JPEG_EOF || err->pub.msg_code == JWRN_HIT_MARKER) err->endedEarly = true;
     }
 }
 
@@ -81,25 +83,45 @@ struct Compressor {
     }
 };
 
-// The decoding itself; nothing here owns anything.
-bool Decode(Decompressor& d, CImage32* image, const unsigned char* data, int size, int* dpi, int* sourceBits) {
-    if (setjmp(d.err.jump)) return false;
+// Whether a picture of w x h can be coded in `size` bytes. Huffman coding spends at least one bit on each
+// 8 x 8 block of every component (its DC code); arithmetic coding can go below a bit, but not below
+// about a 256th of one in practice.
+bool JpegFitsData(JDIMENSION w, JDIMENSION h, bool arithmetic, int size) {
+    const uint64_t blocks = (uint64_t{w} + 7) / 8 * ((uint64_t{h} + 7) / 8);
+    const uint64_t blocksPerByte = arithmetic ? 2048 : 8;
+    return blocks / blocksPerByte <= static_cast<uint64_t>(size) + 64;
+}
+
+// The decoding itself; nothing here owns anything. *why is a fixed text.
+bool Decode(Decompressor& d, CImage32* image, const unsigned char* data, int size, int* dpi, int* sourceBits,
+            const char** why) {
+    *why = "The JPEG data is damaged.";
+    if (setjmp(d.err.jump)) {
+        if (d.err.outOfMemory) *why = "Out of memory.";
+        return false;
+    }
     jpeg_create_decompress(&d.cinfo);
     d.created = true;
     d.cinfo.mem->max_memory_to_use = kMaxMemory;
     d.progress.progress_monitor = OnProgress;
     d.cinfo.progress = &d.progress;
     jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+    *why = "This is not a JPEG file.";
     if (jpeg_read_header(&d.cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    *why = "The JPEG size is outside 1 to 32760 pixels.";
     if (d.cinfo.image_width < 1 || d.cinfo.image_height < 1 || d.cinfo.image_width > kMaxSide ||
         d.cinfo.image_height > kMaxSide)
         return false;
+    *why = "The picture is larger than the file's data can hold.";
+    if (!JpegFitsData(d.cinfo.image_width, d.cinfo.image_height, d.cinfo.arith_code, size)) return false;
+    *why = "Out of memory.";
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     if (!WithinDecodeLimit(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height)) ||
         !image->Resize(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height)) ||
         image->width != static_cast<int>(d.cinfo.image_width))
         return false;
+    *why = "The JPEG data is damaged.";
     jpeg_start_decompress(&d.cinfo);
     if (d.cinfo.output_width != d.cinfo.image_width || d.cinfo.output_components != 4) return false;
     const bool inverted = d.cinfo.saw_Adobe_marker;
@@ -116,10 +138,10 @@ bool Decode(Decompressor& d, CImage32* image, const unsigned char* data, int siz
                 row[x] = MakeBpp32(255, c * k / 255, m * k / 255, yy * k / 255);
             }
         }
-        if (d.err.endedEarly) return false;
+        if (d.err.endedEarly) return *why = "The JPEG data ends early.", false;
     }
     jpeg_finish_decompress(&d.cinfo);
-    if (d.err.endedEarly) return false;
+    if (d.err.endedEarly) return *why = "The JPEG data ends early.", false;
     if (sourceBits) *sourceBits = d.cinfo.jpeg_color_space == JCS_GRAYSCALE ? 8 : 24;
     if (dpi) {
         *dpi = 600;
@@ -177,12 +199,21 @@ const char16_t* MemoryMessage() {
 
 void SetJpegMessageLanguage(int languageId) { gLanguage = languageId; }
 
+const std::string& JpegError() { return gJpegError; }
+
 bool LoadJpegStream(CImage32* image, const unsigned char* data, int size, int* dpi, int* sourceBits) {
-    if (image == nullptr || data == nullptr || size <= 0) return false;
+    gJpegError.clear();
+    if (image == nullptr || data == nullptr || size <= 0) {
+        gJpegError = "The JPEG file is empty.";
+        return false;
+    }
     Decompressor d;
     InstallErrors(d.err);
     d.cinfo.err = &d.err.pub;
-    return Decode(d, image, data, size, dpi, sourceBits);
+    const char* why = nullptr;
+    if (Decode(d, image, data, size, dpi, sourceBits, &why)) return true;
+    gJpegError = why;
+    return false;
 }
 
 bool LoadJpegStream(CImage32* image, const unsigned char* data, int size) {

@@ -71,6 +71,13 @@ bool Start(PngReader& r, const std::u16string& path, std::string* error) {
     png_set_chunk_cache_max(r.png, 1000);
     png_set_chunk_malloc_max(r.png, 16 << 20);
     png_set_crc_action(r.png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    // Only the header, palette, transparency, resolution and image data are used. Every other chunk is
+    // skipped through a small buffer: libpng would otherwise read a text chunk whole, however long it says
+    // it is, and report a failed over-long one only as a warning.
+    static const png_byte kUnusedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0sCAL\0"
+                                            "sBIT\0sPLT\0sRGB\0tEXt\0tIME\0zTXt\0";
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, (sizeof kUnusedChunks - 1) / 5);
     return true;
 }
 
@@ -157,6 +164,14 @@ bool Decode(CPngDecoder& decoder, CRowSink<P>& sink, bool grey, std::string* err
         *error = "Only grey PNG files are read as density.";
         return false;
     }
+    // The filtered rows the file must inflate to; a few bytes of data cannot stand for a huge picture.
+    const int channels = colorType == PNG_COLOR_TYPE_RGB ? 3 : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                         : colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 1;
+    const uint64_t stored = (uint64_t(w) * uint64_t(channels) * uint64_t(depth) + 7) / 8 + 1;
+    if (!WithinExpansion(stored * uint64_t(h), r.file.FileSize(), kDeflateExpansion)) {
+        *error = "The picture is larger than the file's data can hold.";
+        return false;
+    }
     if (!sink.SetSize(w, h)) {
         *error = "Out of memory.";
         return false;
@@ -180,6 +195,14 @@ bool Decode(CPngDecoder& decoder, CRowSink<P>& sink, bool grey, std::string* err
         return false;
     }
     return true;
+}
+
+template <class P>
+bool PngDecodeInto(CPngDecoder& decoder, CRowSink<P>& sink, bool grey) {
+    std::string error;
+    const bool ok = Decode(decoder, sink, grey, &error);
+    decoder.SetError(ok ? std::string() : error);
+    return ok;
 }
 
 // ---- Writing ----
@@ -239,23 +262,19 @@ bool CPngDecoder::OpenFile(const std::u16string& path) {
 
 bool DecodePng8(CPngDecoder& decoder, CImageTile8& image, TProgressCallback callback) {
     CTile8Sink sink(image, callback);
-    std::string error;
-    return Decode(decoder, sink, true, &error);
+    return PngDecodeInto(decoder, sink, true);
 }
 bool DecodePng8(CPngDecoder& decoder, CImage8& image, TProgressCallback callback) {
     CImage8Sink sink(image, callback);
-    std::string error;
-    return Decode(decoder, sink, true, &error);
+    return PngDecodeInto(decoder, sink, true);
 }
 bool DecodePng32(CPngDecoder& decoder, CImageTile32& image, TProgressCallback callback) {
     CTile32Sink sink(image, callback);
-    std::string error;
-    return Decode(decoder, sink, false, &error);
+    return PngDecodeInto(decoder, sink, false);
 }
 bool DecodePng32(CPngDecoder& decoder, CImage32& image, TProgressCallback callback) {
     CImage32Sink sink(image, callback);
-    std::string error;
-    return Decode(decoder, sink, false, &error);
+    return PngDecodeInto(decoder, sink, false);
 }
 
 namespace {

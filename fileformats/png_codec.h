@@ -1,5 +1,6 @@
 // PNG files through libpng, read as hostile input: sides up to 32760, at most 1000 ancillary chunks of at
-// most 16 MiB each, CRC errors are errors. Rows are decoded straight into the target (tiled or plain); an
+// most 16 MiB each, CRC errors are errors, the chunks this program never uses are skipped unread, and a
+// picture larger than the file's data can inflate to is refused before its memory is taken. Rows are decoded straight into the target (tiled or plain); an
 // interlaced file alone needs a whole-picture buffer, since its passes revisit every row.
 #pragma once
 
@@ -32,8 +33,9 @@ public:
     bool Interlaced() const { return interlaced_; }
     bool HasTransparency() const { return hasTrns_; }
     const std::u16string& Path() const { return path_; }
-    // Why the last call failed.
+    // Why the last call (OpenFile or a Decode) failed.
     const std::string& Error() const { return error_; }
+    void SetError(const std::string& error) { error_ = error; }
 
 private:
     std::u16string path_;

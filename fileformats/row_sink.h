@@ -41,6 +41,17 @@ void SetDecodePixelLimit(uint64_t pixels);
 // Whether a plain w x h image fits the limit.
 inline bool WithinDecodeLimit(int w, int h) { return uint64_t(w) * uint64_t(h) <= DecodePixelLimit(); }
 
+// The most bytes one stored byte expands to, per coding: a tiny file that claims a huge picture is refused
+// before any picture memory is taken, while no real file of that coding can ever exceed its bound.
+inline constexpr uint64_t kDeflateExpansion = 1032;  // 258-byte matches in 2 bits
+inline constexpr uint64_t kLzwExpansion = 2731;      // a 12-bit code repeating a 4096-byte string
+inline constexpr uint64_t kPackBitsExpansion = 64;   // 128 bytes from a 2-byte run
+// Whether `decodedBytes` can come out of `storedBytes` of data of a coding expanding by at most `ratio`
+// (a little room for the coding's headers).
+inline bool WithinExpansion(uint64_t decodedBytes, uint64_t storedBytes, uint64_t ratio) {
+    return decodedBytes / ratio <= storedBytes + 64;
+}
+
 // A reference to a callable convert(y, x0, n, dst) that writes pixels x0 .. x0 + n - 1 of picture row y to
 // dst (for the 1-bit kind x0 is a multiple of 8 and dst takes (n + 7) / 8 bytes). It does not own the
 // callable, which must outlive it.

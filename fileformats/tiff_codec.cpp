@@ -101,6 +101,7 @@ struct TiffFile {
     FdHandle handle;
     TIFF* tif = nullptr;
     std::string error;
+    uint64_t size = 0;
     ~TiffFile() {
         if (tif) TIFFClose(tif);
     }
@@ -129,6 +130,7 @@ bool OpenFile(TiffFile& f, const std::u16string& path, bool write) {
         f.error = "This is not a file.";
         return false;
     }
+    f.size = static_cast<uint64_t>(st.st_size);
     if (!write) ::fcntl(f.handle.fd, F_SETFL, ::fcntl(f.handle.fd, F_GETFL) & ~O_NONBLOCK);
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) return false;
@@ -499,6 +501,32 @@ bool ReadGrey(TIFF* tif, uint32_t width, uint32_t height, int bits, bool minIsWh
     return true;
 }
 
+// Whether the picture's samples can come out of the file's bytes under its compression. A bilevel fax
+// code can give a whole row for one bit (a row equal to the one above), so it is bounded by rows; a
+// coding not named here by a bound no real picture of it comes near.
+bool TiffFitsData(TIFF* tif, uint32_t width, uint32_t height, uint16_t spp, uint16_t bps, uint64_t fileBytes) {
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    const uint64_t rowBytes = (uint64_t{width} * spp * bps + 7) / 8;
+    uint64_t ratio;
+    switch (compression) {
+        case COMPRESSION_NONE: ratio = 1; break;
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTRLEW:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4: ratio = 8 * rowBytes; break;
+        case COMPRESSION_LZW: ratio = kLzwExpansion; break;
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_DEFLATE: ratio = kDeflateExpansion; break;
+        case COMPRESSION_PACKBITS: ratio = kPackBitsExpansion; break;
+        // At least one bit for every 8 x 8 block of the full-size component.
+        case COMPRESSION_OJPEG:
+        case COMPRESSION_JPEG: ratio = 512 * uint64_t{spp}; break;
+        default: ratio = uint64_t{1} << 16; break;
+    }
+    return WithinExpansion(rowBytes * height, fileBytes, std::max<uint64_t>(ratio, 1));
+}
+
 }  // namespace
 
 const std::string& TiffError() { return gTiffError; }
@@ -533,6 +561,8 @@ bool ReadTiff(CRowSink<TBpp32>* s32, CRowSink<TBpp8>* s8, CRowSink<TBpp1>* s1, i
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
     const bool plainRgb = hasPhotometric && photometric == PHOTOMETRIC_RGB && spp == 3 && bps == 8 &&
                           format == SAMPLEFORMAT_UINT && extraCount == 0 && topLeft;
+    if (!TiffFitsData(tif, width, height, spp, bps, f.size))
+        return fail("The picture is larger than the file's data can hold.");
     CStripRows strips;
     bool ok;
     int depth;

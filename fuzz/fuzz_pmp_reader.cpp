@@ -31,15 +31,6 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
-std::u16string ScratchFile(const char* name, std::string_view bytes) {
-    const std::string path = std::string("/tmp/pimola-fuzz-pmp-") + std::to_string(getpid()) + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
-    std::fclose(f);
-    return WidePath(path);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -48,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (const size_t split = bytes.find("#BLOCKS#"); split != std::string_view::npos) {
-        const std::u16string pmi = ScratchFile(".pmi", bytes.substr(0, split));
+        const std::u16string pmi = FuzzScratchFile(bytes.substr(0, split), ".pmi");
         const std::string_view blocks = bytes.substr(split + 8);
-        const std::u16string bin = ScratchFile(".pmibin", blocks);
+        const std::u16string bin = FuzzScratchFile(blocks, ".pmibin");
         CDidudEngine pair(&env.align, &env.system);
         CPMIOpenInfo info;
         if (OpenPMIProject(&pair, pmi, bin, 0, static_cast<int64_t>(blocks.size()), nullptr, &info, nullptr))

@@ -6,6 +6,7 @@
 #include "fileformats/image_auto.h"
 #include "fileformats/jpeg_codec.h"
 #include "fileformats/psd/psd_reader.h"
+#include "fileformats/row_sink.h"
 #include "fuzz/fuzz_input_file.h"
 
 using namespace vuvo;
@@ -21,6 +22,10 @@ bool Decode(CImage32* image, const unsigned char* data, int size) { return LoadJ
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Each input is read seven ways: small inputs keep the runs fast enough to explore. Plain pictures are
+    // capped as in the other raster targets.
+    if (size > 16384) return 0;
+    SetDecodePixelLimit(uint64_t{1} << 22);
     const std::u16string path = FuzzInputFile(data, size);
     int depth = 0;
     const bool header = CPSDUtil::CheckPSDHeader(path, &depth);

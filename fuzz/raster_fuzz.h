@@ -12,6 +12,7 @@
 
 #include "core/image/image32.h"
 #include "core/files/native_path.h"
+#include "fuzz/fuzz_input_file.h"
 #include "fileformats/image_auto.h"
 #include "fileformats/row_sink.h"
 #include "tiles/tile/image_tile.h"
@@ -25,22 +26,10 @@ inline void Check(bool ok) {
 // Plain pictures above this many pixels are refused on purpose; tiled reads are not capped.
 inline constexpr uint64_t kPlainPixelLimit = uint64_t{1} << 22;
 
-// The input as a file with the given extension; its wide path.
+// The input as a scratch file with the given extension; its wide path.
 inline std::u16string InputFile(const uint8_t* data, size_t size, const char* ext) {
     SetDecodePixelLimit(kPlainPixelLimit);
-    static std::string prefix;
-    if (prefix.empty()) {
-        prefix = "/tmp/pimola-fuzz-" + std::to_string(::getpid());
-        std::atexit([] {
-            for (const char* e : {".bmp", ".png", ".jpg", ".tif"}) std::remove((prefix + e).c_str());
-        });
-    }
-    const std::string path = prefix + ext;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    Check(f != nullptr);
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    return WidePath(path);
+    return FuzzScratchFile(std::string_view(reinterpret_cast<const char*>(data), size), ext);
 }
 
 // The plain picture through the automatic loader; a tiled 32-bit read of the same file (when it

@@ -10,6 +10,7 @@
 #include "engine/document/canvas_size.h"
 #include "platform/clipboard.h"
 #include "platform/ui_services.h"
+#include "core/files/xml_helpers.h"
 #include "core/text/text_encoding.h"
 
 namespace vuvo {
@@ -64,8 +65,11 @@ bool ClipboardIsXML() {
     }
     if (text.empty()) return false;
     const std::string utf8 = unicode_to_utf8(text);
+    // Outside text: the same bounds as the program's own XML files, so deep nesting cannot overflow the stack.
+    TiLimits limits;
+    limits.maxDepth = 64;
     TiXmlDocument doc;
-    doc.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (!TiParseDocument(doc, utf8, limits)) return false;
     return !doc.Error() && doc.RootElement() != nullptr;
 }
 

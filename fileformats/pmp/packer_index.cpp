@@ -65,6 +65,7 @@ bool CPackerIndex::Build(CPmpFile* file, uint64_t offset, uint64_t length, std::
     entries_.clear();
     if (!file || offset > file->Size() || length > file->Size() - offset)
         return IndexFail(why, "the block part lies outside the file");
+    length_ = length;
     const uint64_t end = offset + length;
     uint64_t pos = offset;
     uint8_t raw[kPackerHeaderSize];

@@ -42,6 +42,8 @@ public:
     // Indexes [offset, offset + length) of the open file. False, with a reason, on the first bad header.
     bool Build(CPmpFile* file, uint64_t offset, uint64_t length, std::string* why);
     const Entry* Find(const std::string& name) const;
+    // The length of the indexed range.
+    uint64_t Bytes() const { return length_; }
     // The record's data (inflated), at most cap bytes; a missing record gives false with *missing set.
     // False for a method other than 0 and 1 (or not the one required, when required >= 0), a size above
     // cap, a payload that cannot be read or does not inflate to exactly its size.
@@ -52,6 +54,7 @@ public:
 
 private:
     CPmpFile* file_ = nullptr;
+    uint64_t length_ = 0;
     std::map<std::string, Entry> entries_;
 };
 

@@ -2,8 +2,10 @@
 // engine is touched; pixels then come from the block range one record at a time.
 #include <tinyxml.h>
 
-#include <algorithm>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <climits>
@@ -26,6 +28,7 @@
 #include "fileformats/pmp/pmp_header.h"
 #include "fileformats/pmp/pmp_internal.h"
 #include "fileformats/pmp/pmp_values.h"
+#include "fileformats/row_sink.h"
 #include "fileformats/xml/xml_file.h"
 #include "platform/threads.h"
 #include "vector/serialize/vector_layer_io.h"
@@ -40,12 +43,32 @@ constexpr uint64_t kChunkReadLimit = kTileStreamChunkReadLimit;
 
 std::atomic<uint64_t> gBudgetForTesting{0};
 
-// What the tiles of one document may take: three quarters of the machine's memory.
-uint64_t MemoryBudget() {
+// What the tiles of one document may take: the least of three quarters of the machine's memory, three
+// quarters of the process's address-space limit, and what the block part can inflate to (a stored tile is
+// raw, snappy or zlib, none expanding more than zlib's 1032 to 1). A small file therefore never gets a
+// budget the size of the machine; a real 30000 x 30000 page of 64 KiB tiles (3.6 GB) needs at least
+// 3.5 MB of blocks for it.
+uint64_t MemoryBudget(uint64_t blockBytes) {
     if (const uint64_t b = gBudgetForTesting.load()) return b;
+    uint64_t budget = (blockBytes + 65536) * kDeflateExpansion;
     const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || size <= 0) return UINT64_MAX;
-    return static_cast<uint64_t>(pages) / 4 * 3 * static_cast<uint64_t>(size);
+    if (pages > 0 && size > 0) budget = std::min(budget, static_cast<uint64_t>(pages) / 4 * 3 * static_cast<uint64_t>(size));
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        budget = std::min(budget, static_cast<uint64_t>(limit.rlim_cur) / 4 * 3);
+    return budget;
+}
+
+// The "Layer" start tags of a description, counted on its bytes before any parsing, so that a description
+// of 100 000 layers is refused at once. Markup cannot hold a bare '<' elsewhere, so this counts at least
+// the layers there are.
+size_t PmpLayerTagsIn(std::string_view xml) {
+    size_t n = 0;
+    for (size_t at = xml.find("<Layer"); at != std::string_view::npos; at = xml.find("<Layer", at + 6)) {
+        const char next = at + 6 < xml.size() ? xml[at + 6] : '\0';
+        if (next == ' ' || next == '>' || next == '/' || next == '\t' || next == '\n' || next == '\r') ++n;
+    }
+    return n;
 }
 
 // The cells of one tile stream chunk that hold a whole tile; -1 when the chunk cannot be walked (the
@@ -553,7 +576,7 @@ bool BuildDocument(CDidudEngine* engine, const TDocPlan& d, const CPackerIndex& 
     engine->createTime = d.createTime;
     engine->revision = d.revision;
     const int n = static_cast<int>(d.layers.size());
-    CTileBudget budget(MemoryBudget());
+    CTileBudget budget(MemoryBudget(blocks.Bytes()));
     std::vector<uint8_t> pixelsLater(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         int status = kPmpBadContent;
@@ -675,6 +698,7 @@ void MoveLayers(CDidudEngine* target, CDidudEngine* source) {
 
 bool ReadDocument(CDidudEngine* engine, std::string_view xml, const CPackerIndex& blocks, uint64_t blockLength,
                   const CFontList* fonts, CPMIOpenInfo* info, TProgressCallback callback) {
+    if (PmpLayerTagsIn(xml) > static_cast<size_t>(kMaxLayers)) return ReadFail(info, kPmpBadContent, "more than 1024 layers");
     TiXmlDocument doc;
     std::string why;
     if (!ParseGuardedXml(xml, kPmpMaxXmlBytes, doc, &why)) return ReadFail(info, kPmpBadXml, "description: " + why);
@@ -828,6 +852,7 @@ bool OpenPMPDocumentInfo(const std::u16string& path, CPMIDocumentInfo* info) {
         if (OpenHeader(file, &header, &why) != 0) return false;
         if (!ReadXmlPart(file, header.xmlOffset, header.xmlLength, &xml)) return false;
         if (PmpCrc32(0, xml.data(), xml.size()) != header.xmlCrc32) return false;
+        if (PmpLayerTagsIn(xml) > static_cast<size_t>(kMaxLayers)) return false;
         TiXmlDocument doc;
         if (!ParseGuardedXml(xml, kPmpMaxXmlBytes, doc, &why)) return false;
         const TiXmlElement* root = doc.RootElement();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/files/file_seek.h"
+#include "core/text/text_encoding.h"
 #include "engine/convert/type_optimize.h"
 #include "engine/document/engine.h"
 #include "fileformats/image_auto.h"
@@ -14,6 +15,7 @@
 #include "fileformats/psd/psd_format.h"
 #include "fileformats/psd/psd_layer_pixels.h"
 #include "fileformats/psd/psd_parse.h"
+#include "fileformats/row_sink.h"
 #include "platform/threads.h"
 
 namespace vuvo {
@@ -61,6 +63,11 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
                   TProgressCallback callback) {
     TPsdFile f;
     if (!LoadPsd(path, f, true, &gError)) return false;
+    // The layers do not need the merged image, but a file cut inside it is cut all the same.
+    if (f.mergedAt < f.data.size()) {
+        std::vector<CChannelRows> planes;
+        if (!PrepareMerged(f, planes, &gError)) return false;
+    }
     doc->Initialize(f.width, f.height);
     doc->SetDpi(f.dpi);
     doc->checkerBG = true;
@@ -167,6 +174,16 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
     return true;
 }
 
+// Whether the merged image may be made as a plain picture: within the decode limit, and no larger than the
+// file's bytes can expand to (zip, the widest of its codings).
+bool PsdMergedFits(const TPsdFile& f) {
+    const uint64_t rowBytes = f.depth == 1 ? (uint64_t(f.width) + 7) / 8 : uint64_t(f.width) * uint64_t(f.depth / 8);
+    if (!WithinDecodeLimit(f.width, f.height) ||
+        !WithinExpansion(rowBytes * uint64_t(f.height) * uint64_t(std::max(f.channels, 1)), f.data.size(), kDeflateExpansion))
+        return Fail(u"The picture is larger than the file's data can hold.");
+    return true;
+}
+
 }  // namespace
 
 bool OpenPSD(const std::u16string& path, CDidudEngine* engine, bool reduceLayerKinds, bool whiteToTransparent,
@@ -184,7 +201,7 @@ bool OpenPSD(const std::u16string& path, CImage8* density, CImage1* bits) {
     gError.clear();
     try {
         TPsdFile f;
-        if (!LoadPsd(path, f, false, &gError)) return false;
+        if (!LoadPsd(path, f, false, &gError) || !PsdMergedFits(f)) return false;
         if (f.mode == 1 && density) {
             CImage8 d(f.width, f.height);
             if (!ReadMerged(f, [&](int x, int y, TBpp32 c) { d.PixelSetNC(x, y, Bpp8(static_cast<uint8_t>(255 - c.R()))); }))
@@ -208,7 +225,7 @@ bool LoadPsdMergedImage(CImage32* image, const std::u16string& path, int* dpi, i
     gError.clear();
     try {
         TPsdFile f;
-        if (!LoadPsd(path, f, false, &gError)) return false;
+        if (!LoadPsd(path, f, false, &gError) || !PsdMergedFits(f)) return false;
         CImage32 out(f.width, f.height);
         const int nc = f.mode == 0 ? 1 : ColourChannels(f.mode);
         const bool alpha = f.layerCount < 0 && f.channels > nc;

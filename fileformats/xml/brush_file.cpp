@@ -59,11 +59,12 @@ void ReadBrush(const TiXmlElement* e, bool versioned, int groupCount, CBrushInfo
 
 bool OpenBrush(const std::u16string& path, std::vector<CBrushInfo>& brushes, std::vector<CBrushListGroup>& groups,
                int* active) {
+    XmlListErrorSlot().clear();
     try {
         TiXmlDocument doc;
-        if (!OpenGuardedXml(path, kSmallXmlMaxBytes, doc, nullptr)) return false;
+        if (!OpenGuardedXml(path, kSmallXmlMaxBytes, doc, &XmlListErrorSlot())) return false;
         const TiXmlElement* root = doc.RootElement();
-        if (!root || root->ValueStr() != "BrushList") return false;
+        if (!root || root->ValueStr() != "BrushList") return XmlListFail("the file has no root \"BrushList\"");
         const TiXmlElement* version = root->FirstChildElement("Version");
         int ver = 0;
         const bool versioned = version && ReadIntAttribute(version, "ver", &ver) && ver != 0;
@@ -82,7 +83,7 @@ bool OpenBrush(const std::u16string& path, std::vector<CBrushInfo>& brushes, std
             CBrushInfo& b = newBrushes.emplace_back();
             ReadBrush(e, versioned, static_cast<int>(newGroups.size()), b);
         }
-        if (newBrushes.empty()) return false;
+        if (newBrushes.empty()) return XmlListFail("the list holds no brush");
         int selected = 0;
         ReadIntAttribute(root, "active", &selected);
         brushes = std::move(newBrushes);
@@ -90,7 +91,7 @@ bool OpenBrush(const std::u16string& path, std::vector<CBrushInfo>& brushes, std
         if (active) *active = std::clamp(selected, 0, static_cast<int>(brushes.size()) - 1);
         return true;
     } catch (const std::bad_alloc&) {
-        return false;
+        return XmlListFail("not enough memory to read the file");
     }
 }
 

@@ -11,11 +11,12 @@
 namespace vuvo {
 
 bool OpenBrushSize(const std::u16string& path, std::vector<double>& sizes) {
+    XmlListErrorSlot().clear();
     try {
         TiXmlDocument doc;
-        if (!OpenGuardedXml(path, kSmallXmlMaxBytes, doc, nullptr)) return false;
+        if (!OpenGuardedXml(path, kSmallXmlMaxBytes, doc, &XmlListErrorSlot())) return false;
         const TiXmlElement* root = doc.RootElement();
-        if (!root || root->ValueStr() != "BrushSize") return false;
+        if (!root || root->ValueStr() != "BrushSize") return XmlListFail("the file has no root \"BrushSize\"");
         std::vector<double> read;
         for (const TiXmlElement* e = root->FirstChildElement("Size"); e && read.size() < kBrushSizeMaxCount;
              e = e->NextSiblingElement("Size")) {
@@ -25,7 +26,7 @@ bool OpenBrushSize(const std::u16string& path, std::vector<double>& sizes) {
         sizes = std::move(read);
         return true;
     } catch (const std::bad_alloc&) {
-        return false;
+        return XmlListFail("not enough memory to read the file");
     }
 }
 

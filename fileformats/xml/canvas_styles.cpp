@@ -31,11 +31,12 @@ bool TDidudStyle::SameAs(const TDidudStyle& o) const {
 }
 
 bool CDidudStyles::Open(const std::u16string& path) {
+    XmlListErrorSlot().clear();
     try {
         TiXmlDocument doc;
-        if (!OpenGuardedXml(path, kSmallXmlMaxBytes, doc, nullptr)) return false;
+        if (!OpenGuardedXml(path, kSmallXmlMaxBytes, doc, &XmlListErrorSlot())) return false;
         const TiXmlElement* root = doc.RootElement();
-        if (!root || root->ValueStr() != "Styles") return false;
+        if (!root || root->ValueStr() != "Styles") return XmlListFail("the file has no root \"Styles\"");
         std::vector<TDidudStyle> read;
         for (const TiXmlElement* e = root->FirstChildElement("Style"); e && read.size() < kMaxStyles;
              e = e->NextSiblingElement("Style")) {
@@ -53,7 +54,7 @@ bool CDidudStyles::Open(const std::u16string& path) {
         styles = std::move(read);
         return true;
     } catch (const std::bad_alloc&) {
-        return false;
+        return XmlListFail("not enough memory to read the file");
     }
 }
 

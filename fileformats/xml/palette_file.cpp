@@ -11,11 +11,12 @@
 namespace vuvo {
 
 bool OpenPalette(const std::u16string& path, std::vector<CDidudPalette>& list) {
+    XmlListErrorSlot().clear();
     try {
         TiXmlDocument doc;
-        if (!OpenGuardedXml(path, kSmallXmlMaxBytes, doc, nullptr)) return false;
+        if (!OpenGuardedXml(path, kSmallXmlMaxBytes, doc, &XmlListErrorSlot())) return false;
         const TiXmlElement* root = doc.RootElement();
-        if (!root || root->ValueStr() != "Palette") return false;
+        if (!root || root->ValueStr() != "Palette") return XmlListFail("the file has no root \"Palette\"");
         std::vector<CDidudPalette> read;
         for (const TiXmlElement* e = root->FirstChildElement("Color"); e && read.size() < kPaletteMaxEntries;
              e = e->NextSiblingElement("Color")) {
@@ -31,7 +32,7 @@ bool OpenPalette(const std::u16string& path, std::vector<CDidudPalette>& list) {
         list = std::move(read);
         return true;
     } catch (const std::bad_alloc&) {
-        return false;
+        return XmlListFail("not enough memory to read the file");
     }
 }
 

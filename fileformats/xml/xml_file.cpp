@@ -46,7 +46,16 @@ bool ParseNumber(const TiXmlElement* element, const char* name, T* value) {
     return true;
 }
 
+thread_local std::string gXmlListError;
+
 }  // namespace
+
+const std::string& XmlListError() { return gXmlListError; }
+std::string& XmlListErrorSlot() { return gXmlListError; }
+bool XmlListFail(const char* why) {
+    gXmlListError = why;
+    return false;
+}
 
 bool ParseGuardedXml(std::string_view bytes, size_t maxBytes, TiXmlDocument& doc, std::string* why) {
     auto fail = [&](const char* text) {

@@ -21,6 +21,11 @@ inline constexpr int kXmlMaxDepth = 64;
 bool ParseGuardedXml(std::string_view bytes, size_t maxBytes, TiXmlDocument& doc, std::string* why);
 // The same for a whole file; a missing file, a folder or a file over maxBytes is refused before reading.
 bool OpenGuardedXml(const std::u16string& path, size_t maxBytes, TiXmlDocument& doc, std::string* why);
+// Why the last read of one of the small list files (brushes, brush sizes, palette, styles) on this thread
+// failed; empty after a success. XmlListFail sets it and answers false.
+const std::string& XmlListError();
+std::string& XmlListErrorSlot();
+bool XmlListFail(const char* why);
 // Prints doc and replaces the file atomically.
 bool SaveXmlFile(const std::u16string& path, const TiXmlDocument& doc);
 

@@ -147,18 +147,36 @@ TEST(UiHelpersTest, ClipboardXmlTest) {
     InProcessClipboard clipboard;
     ScopedClipboard scope(&clipboard);
     struct Case {
-        const char16_t* text;
+        const char* name;
+        std::u16string text;
         bool xml;
     };
-    for (const Case& c : {Case{u"<Vector><Line x=\"1\"/></Vector>", true}, Case{u"plain words", false},
-                          Case{u"<open><unclosed></open>", false}, Case{u"", false}}) {
+    // Outside text nested 100 000 deep must be refused, not recursed into.
+    std::u16string deep;
+    for (int i = 0; i < 100000; ++i) deep += u"<a>";
+    for (int i = 0; i < 100000; ++i) deep += u"</a>";
+    std::u16string nested64, nested65;
+    for (int i = 0; i < 64; ++i) nested64 += u"<a>";
+    for (int i = 0; i < 64; ++i) nested64 += u"</a>";
+    nested65 = u"<b>" + nested64 + u"</b>";
+    const Case cases[] = {
+        {"vector data", u"<Vector><Line x=\"1\"/></Vector>", true},
+        {"plain words", u"plain words", false},
+        {"badly nested", u"<open><unclosed></open>", false},
+        {"empty", u"", false},
+        {"100 000 deep", deep, false},
+        {"64 deep", nested64, true},
+        {"65 deep", nested65, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         {
             ClipboardSession session;
             ASSERT_TRUE(session.IsOpen());
             session->Empty();
-            if (*c.text) session->SetText(c.text);
+            if (!c.text.empty()) session->SetText(c.text);
         }
-        EXPECT_EQ(ClipboardIsXML(), c.xml) << static_cast<int>(c.text[0]);
+        EXPECT_EQ(ClipboardIsXML(), c.xml);
         EXPECT_FALSE(clipboard.IsOpen()) << "the clipboard is closed again";
     }
 }

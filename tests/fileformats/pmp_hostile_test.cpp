@@ -48,6 +48,24 @@ Bytes UniformStream(int w, int h, uint32_t column, uint32_t row) {
     return b;
 }
 
+// A tile stream of a 32-bit w x h image naming `count` zlib tiles of one byte each (none inflates).
+Bytes ClaimedTilesStream(int w, int h, uint32_t count) {
+    Bytes b = {'P', 'T', 'S', '1'};
+    Append32(b, 32);
+    Append32(b, static_cast<uint32_t>(w));
+    Append32(b, static_cast<uint32_t>(h));
+    Append32(b, count);
+    const uint32_t across = static_cast<uint32_t>((w + 127) / 128);
+    for (uint32_t i = 0; i < count; ++i) {
+        Append32(b, i % across);
+        Append32(b, i / across);
+        Append32(b, 1);
+        Append32(b, 1);
+        Append32(b, 0x78);
+    }
+    return b;
+}
+
 const char kPairHex[] = "0102030405060708090a0b0c0d0e0f10";
 Bytes PairRecord() {
     Bytes id;
@@ -90,6 +108,9 @@ TEST_F(PmpHostileTest, CraftedDescriptionsAndBlocks) {
     const std::string size = "width=\"300\" height=\"200\"";
     std::string many;
     for (int i = 0; i < 1025; ++i) many += Folder(i);
+    // Refused while the description is read, not after all of it was parsed.
+    std::string lots;
+    for (int i = 0; i < 100000; ++i) lots += Folder(i);
     Bytes kilobyte(1024, 0x5A);
     std::string deep;
     for (int i = 0; i < 100; ++i) deep += "<a>";
@@ -116,6 +137,10 @@ TEST_F(PmpHostileTest, CraftedDescriptionsAndBlocks) {
         {"sound: ten layers of one colour", size, ten, tenRecords(-1), kPmpOk},
         {"one of ten layers names a cell outside the grid", size, ten, tenRecords(6), kPmpBadBlocks},
         {"1025 layers", size, many, {}, kPmpBadContent},
+        {"100 000 layers", size, lots, {}, kPmpBadContent},
+        {"100 000 layers, layerCount 1", size + " layerCount=\"1\"", lots, {}, kPmpBadContent},
+        // The count is refused before the description is parsed: the damage after the layers is never seen.
+        {"100 000 layers, then damaged markup", size, lots + "<unclosed attr=", {}, kPmpBadContent},
         {"width 0", "width=\"0\" height=\"200\"", Folder(1), {}, kPmpBadContent},
         {"width 40000", "width=\"40000\" height=\"200\"", Folder(1), {}, kPmpBadContent},
         {"width not a number", "width=\"30x\" height=\"200\"", Folder(1), {}, kPmpBadContent},
@@ -138,6 +163,10 @@ TEST_F(PmpHostileTest, CraftedDescriptionsAndBlocks) {
         {"tile stream of another size", size, Colour(1), {Record("layer0img", UniformStream(301, 200, 0, 0))},
          kPmpBadContent},
         {"pixel block missing", size, Colour(1), {}, kPmpBadBlocks},
+        // 40 000 tiles of 64 KiB (2.6 GB) from 800 KB of blocks: more than zlib could inflate them to, so
+        // refused before any is read, whatever memory the machine has.
+        {"tiles past what the blocks can inflate to", "width=\"32760\" height=\"32760\"", Colour(1),
+         {Record("layer0img", ClaimedTilesStream(32760, 32760, 40000))}, kPmpNoMemory},
         {"zlib record claiming 1 GiB from 1 KiB", size, Colour(1),
          {Record("layer0img", kilobyte, kPackerZlib, int64_t{1} << 30)}, kPmpBadBlocks},
         {"record of an unknown method", size, Colour(1), {Record("layer0img", kilobyte, 7)}, kPmpBadBlocks},

@@ -9,6 +9,11 @@
 // OBJ face naming a vertex that does not exist (past the end, 0, or a relative negative index) is dropped and
 // reading goes on.
 //
+// Neither reader takes text that is no model as an empty one: an MQO needs its header line, a vertex and a
+// face chunk each holding the count it declares, every chunk closed and the closing "Eof" line; an OBJ needs
+// statements it knows, faces of at least three vertices, and at least one vertex and one face. ModelReadError
+// says what was wrong.
+//
 // Text is taken byte by byte up to the first zero byte. MQO files may hold Shift_JIS names; no lead or trail
 // byte of Shift_JIS is a space, tab, carriage return or line feed, so the byte-wise splitting never cuts
 // inside a character, and no name is read.
@@ -39,6 +44,9 @@ bool OpenMayaObj(const std::u16string& path, CVertices3D* vertices, CMesh3D* mes
 bool ReadMqo(const char* text, size_t size, CVertices3D* vertices, CMesh3D* mesh, const TModelLimits& limits = {});
 bool ReadMayaObj(const char* text, size_t size, CVertices3D* vertices, CMesh3D* mesh,
                  const TModelLimits& limits = {});
+
+// Why the last read on this thread failed, with the line number where there is one; empty after a success.
+const std::string& ModelReadError();
 
 // The OBJ text: CR LF lines, a comment, an unnamed object, one "v" and one "vn" line per vertex, one group
 // and "f i//i" faces (1-based; the vertex index serves as the normal index). Faces whose count is not 3 or

@@ -1,9 +1,41 @@
 #include "threed/model/model_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "threed/model/model_file.h"
+
+namespace vuvo {
+
+namespace {
+thread_local std::string gModelReadError;
+}  // namespace
+
+const std::string& ModelReadError() { return gModelReadError; }
+
+}  // namespace vuvo
+
 namespace vuvo::model_text {
+
+int CLineNumber::Of(std::string_view piece) {
+    const size_t at = static_cast<size_t>(piece.data() - text_.data());
+    if (at > pos_) {
+        line_ += static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                             text_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        pos_ = at;
+    }
+    return line_;
+}
+
+bool Fail(std::string why) {
+    gModelReadError = std::move(why);
+    return false;
+}
+
+bool FailAt(int line, const std::string& why) { return Fail("line " + std::to_string(line) + ": " + why); }
+
+void ClearError() { gModelReadError.clear(); }
 
 void Split(std::string_view text, char separator, std::vector<std::string_view>& out) {
     out.clear();

@@ -2,6 +2,7 @@
 // empty pieces, and numbers that must fill their whole word (C locale, an optional leading '+').
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,24 @@ bool ForEachLine(std::string_view text, F line) {
     }
     return true;
 }
+
+// The number (from 1) of the line a piece handed out by ForEachLine starts on; pieces asked for in order.
+class CLineNumber {
+public:
+    explicit CLineNumber(std::string_view text) : text_(text) {}
+    int Of(std::string_view piece);
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+    int line_ = 1;
+};
+
+// Sets what ModelReadError() gives and answers false.
+bool Fail(std::string why);
+// The same with "line N: " before it.
+bool FailAt(int line, const std::string& why);
+void ClearError();
 
 // A finite double filling the whole word; an empty word is 0.
 bool ParseDouble(std::string_view word, double* out);
