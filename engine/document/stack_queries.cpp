@@ -32,9 +32,9 @@ bool CDidudEngine::CanTransformLayer() const {
     const CDidudLayer* a = ActiveLayer();
     if (a == nullptr || !LayerVisible(layers.current) || LayerLocked(layers.current)) return false;
     switch (a->type) {
-        case kLayer1: return TileImageHasContent(a->image1);
-        case kLayer8: return TileImageHasContent(a->image8);
-        case kLayer32: return TileImageHasContent(a->image32);
+        case kLayer1: return a->image1.HasContent();
+        case kLayer8: return a->image8.HasContent();
+        case kLayer32: return a->image32.HasContent();
         case kLayerFolder: return !FolderRect(false).IsNull();
         default: return false;
     }

@@ -135,17 +135,6 @@ void CDidudLayer::CopyProp(const CDidudLayer* source, CDidudCore* owner) {
     thumb8.Copy(source->thumb8);
 }
 
-namespace {
-
-template <class TTile>
-void CopyEveryTile(TTile& dst, const TTile& src) {
-    dst.Resize(src.width, src.height);
-    for (int r = 0; r < src.TilesY(); ++r)
-        for (int c = 0; c < src.TilesX(); ++c) dst.CopyTile(c, r, &src);
-}
-
-}  // namespace
-
 void CDidudLayer::Copy(const CDidudLayer* source, CDidudCore* owner) {
     CopyProp(source, owner);
     if (source == this) return;
@@ -156,12 +145,12 @@ void CDidudLayer::Copy(const CDidudLayer* source, CDidudCore* owner) {
             mipmap32.Copy(source->mipmap32);
             break;
         case kLayer8:
-            CopyEveryTile(image8, source->image8);
+            image8.Copy(source->image8);
             mipmap8.Copy(source->mipmap8);
             SetHalftone(halftoneType, halftoneLine, true);
             break;
         case kLayer1:
-            CopyEveryTile(image1, source->image1);
+            image1.Copy(source->image1);
             mipmap1.Copy(source->mipmap1);
             break;
         case kLayerText:
@@ -238,9 +227,6 @@ bool LayerPropRefreshNeeded(int32_t layerType, const TDidudLayerProp& from, cons
 bool CDidudLayer::Movable() const {
     if (locked) return false;
     switch (type) {
-        case kLayer1: return TileImageHasContent(image1);
-        case kLayer8: return TileImageHasContent(image8);
-        case kLayer32: return TileImageHasContent(image32);
         case kLayerVector:
             for (int i = 0; i < vectors.count; ++i) {
                 const CVectorObject& o = *vectors.items[i]->object;
@@ -260,9 +246,9 @@ bool CDidudLayer::Rotable() const {
 
 bool CDidudLayer::PixelExists() const {
     switch (type) {
-        case kLayer1: return AllocatedTileCount(image1) > 0;
-        case kLayer8: return AllocatedTileCount(image8) > 0;
-        case kLayer32: return AllocatedTileCount(image32) > 0;
+        case kLayer1: return image1.AllocatedTileCount() > 0;
+        case kLayer8: return image8.AllocatedTileCount() > 0;
+        case kLayer32: return image32.AllocatedTileCount() > 0;
         case kLayerVector: return false;
         default: return true;
     }
@@ -338,16 +324,16 @@ void CDidudLayer::VectorSelect(const std::vector<int>& indexes) {
 }
 
 int64_t CDidudLayer::Size() const {
-    int64_t bytes = AllocatedTileCount(image1) * kTileBytes1 + AllocatedTileCount(image8) * kTileBytes8 +
-                    AllocatedTileCount(image32) * kTileBytes32;
+    int64_t bytes = image1.AllocatedTileCount() * kTileBytes1 + image8.AllocatedTileCount() * kTileBytes8 +
+                    image32.AllocatedTileCount() * kTileBytes32;
     bytes += AllocatedLevelTileCount(mipmap32) * kTileBytes32 + AllocatedLevelTileCount(mipmap8) * kTileBytes8 +
              AllocatedLevelTileCount(mipmap1) * kTileBytes8;
     bytes += PlainImageBytes(vectorCache);
     if (type == kLayerVector)
         for (int i = 0; i < vectors.count; ++i) bytes += vectors.items[i]->object->Size();
     if (engine != nullptr && engine->compositeScratch != nullptr) bytes += engine->compositeScratch->Bytes(this);
-    bytes += (AllocatedTileCount(wcWork1) + AllocatedTileCount(wcWork2)) * kTileBytes8;
-    bytes += (AllocatedTileCount(wcImage) + AllocatedLevelTileCount(wcMipmap)) * kTileBytes32;
+    bytes += (wcWork1.AllocatedTileCount() + wcWork2.AllocatedTileCount()) * kTileBytes8;
+    bytes += (wcImage.AllocatedTileCount() + AllocatedLevelTileCount(wcMipmap)) * kTileBytes32;
     return bytes;
 }
 
@@ -355,13 +341,13 @@ int64_t CDidudLayer::SizeView() const {
     int64_t kb = 0;
     switch (type) {
         case kLayer32:
-            kb = 64 * AllocatedTileCount(image32) + kTileBytes32 * AllocatedLevelTileCount(mipmap32) / 1024;
+            kb = 64 * image32.AllocatedTileCount() + kTileBytes32 * AllocatedLevelTileCount(mipmap32) / 1024;
             break;
         case kLayer8:
-            kb = 16 * AllocatedTileCount(image8) + kTileBytes8 * AllocatedLevelTileCount(mipmap8) / 1024;
+            kb = 16 * image8.AllocatedTileCount() + kTileBytes8 * AllocatedLevelTileCount(mipmap8) / 1024;
             break;
         case kLayer1:
-            kb = 2 * AllocatedTileCount(image1) + kTileBytes8 * AllocatedLevelTileCount(mipmap1) / 1024;
+            kb = 2 * image1.AllocatedTileCount() + kTileBytes8 * AllocatedLevelTileCount(mipmap1) / 1024;
             break;
         default: break;
     }

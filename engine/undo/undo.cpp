@@ -17,12 +17,7 @@ namespace {
 
 template <class TTiles>
 uint64_t TileBytes(const std::unique_ptr<TTiles>& img, uint64_t perTile) {
-    if (!img) return 0;
-    uint64_t n = 0;
-    for (int r = 0; r < img->TilesY(); ++r)
-        for (int c = 0; c < img->TilesX(); ++c)
-            if (img->Tile(c, r) != nullptr) ++n;
-    return n * perTile;
+    return img ? static_cast<uint64_t>(img->AllocatedTileCount()) * perTile : 0;
 }
 
 template <class TPacker>

@@ -123,7 +123,7 @@ bool ApplySelect(CDidudEngine& doc, const TUndoData& d) {
         sel->ants.GetRegionRect(&sel->mask, 0, 0, doc.width, doc.height);
         sel->OnUpdateFill();
         doc.UpdateCopySelect();
-    } else if (!d.packed8 || (d.selectType == kSelectNone && !TileImageHasContent(sel->mask))) {
+    } else if (!d.packed8 || (d.selectType == kSelectNone && !sel->mask.HasContent())) {
         sel->Clear();
         sel->OnUpdateClear();
         doc.UpdateCopySelect();
@@ -215,7 +215,7 @@ bool PixelStepCapture(const TUndoStep& step, const TUndoData& from, TUndoData* i
             const CDidudSelect* sel = doc.SelectAt(StepSelection(from));
             // Judged by the mask alone: any content comes back as a shape from its packed cells (a redone
             // Select All too), no content as no selection.
-            into->selectType = TileImageHasContent(sel->mask) ? kSelectShape : kSelectNone;
+            into->selectType = sel->mask.HasContent() ? kSelectShape : kSelectNone;
             return pack.Rect(into->packed8, sel->mask, &from.rect);
         }
         case kUndoLayerMovePart:

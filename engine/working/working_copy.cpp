@@ -7,19 +7,11 @@ namespace vuvo {
 
 namespace {
 
-// dst becomes src cell by cell: size, fills and tiles; uniform cells stay unallocated.
-template <class TTile>
-void CopyEveryTile(TTile& dst, const TTile& src) {
-    dst.Resize(src.width, src.height);
-    for (int r = 0; r < src.TilesY(); ++r)
-        for (int c = 0; c < src.TilesX(); ++c) dst.CopyTile(c, r, &src);
-}
-
 // Copies the cells a rectangle touches, or the whole image when the rectangle is exactly the image.
 template <class TTile>
 void RefreshCopy(TTile& copy, const TTile& image, const NRECT& rect) {
     if (rect.Same(image.width, image.height)) {
-        CopyEveryTile(copy, image);
+        copy.Copy(image);
         return;
     }
     copy.Sync(&image, &rect);
@@ -74,8 +66,8 @@ void CDidudEngine::UpdateCopy() {
     if (layer == nullptr) return;
     switch (layer->type) {
         case kLayer32: copy32.Copy(layer->image32); break;
-        case kLayer8: CopyEveryTile(copy8, layer->image8); break;
-        case kLayer1: CopyEveryTile(copy1, layer->image1); break;
+        case kLayer8: copy8.Copy(layer->image8); break;
+        case kLayer1: copy1.Copy(layer->image1); break;
         default: break;
     }
     strokeLayer32.Resize(layer->Width(), layer->Height());
@@ -87,7 +79,7 @@ void CDidudEngine::UpdateCopySelect(int x, int y, int w, int h) {
     if (select == nullptr) return;
     const NRECT rect(x, y, w, h);
     if (rect.Same(select->mask.width, select->mask.height)) {
-        CopyEveryTile(copySelect, select->mask);
+        copySelect.Copy(select->mask);
         return;
     }
     WriteBack(copySelect, select->mask, rect);
@@ -95,7 +87,7 @@ void CDidudEngine::UpdateCopySelect(int x, int y, int w, int h) {
 
 void CDidudEngine::UpdateCopySelect() {
     copySelect.Clear();
-    if (CDidudSelect* select = ActiveSelect()) CopyEveryTile(copySelect, select->mask);
+    if (CDidudSelect* select = ActiveSelect()) copySelect.Copy(select->mask);
 }
 
 void CDidudEngine::UnsyncCopy(const NRECT* rect) {
@@ -119,8 +111,8 @@ void CDidudEngine::UnsyncCopy() {
     if (layer == nullptr) return;
     switch (layer->type) {
         case kLayer32: layer->image32.Copy(copy32); break;
-        case kLayer8: CopyEveryTile(layer->image8, copy8); break;
-        case kLayer1: CopyEveryTile(layer->image1, copy1); break;
+        case kLayer8: layer->image8.Copy(copy8); break;
+        case kLayer1: layer->image1.Copy(copy1); break;
         default: return;
     }
     layer->OnUpdate();

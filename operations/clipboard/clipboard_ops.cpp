@@ -42,7 +42,7 @@ bool Piece(TTile* piece, TTile* image, const NRECT& r, int ofsx, int ofsy, CImag
 
 // The selection's exact bounds when its mask holds a tile; false for a selection without content.
 bool SelectedArea(const TOperationTarget& t, NRECT* r) {
-    if (t.select == nullptr || AllocatedTileCount(t.select->mask) == 0) return false;
+    if (t.select == nullptr || t.select->mask.AllocatedTileCount() == 0) return false;
     *r = t.select->mask.AllocatedRectDetail();
     return r->w > 0 && r->h > 0;
 }

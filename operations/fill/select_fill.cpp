@@ -116,7 +116,7 @@ int EventFillSelect(const COperationContext& context, TBpp32 colour) {
     CDidudLayer* layer = t.layer;
     if (!layer->TypeBitmap()) return kFillFlags;
     CImageTile8& mask = t.select->mask;
-    if (SelectionPresent(mask)) {
+    if (mask.HasAnyTile()) {
         const NRECT r = mask.AllocatedRect();
         const NRECT l = ToLayer(layer, r);
         PushLayerRect(t, l, "Fill (Selected)");
@@ -161,7 +161,7 @@ int EventClearSelect(const COperationContext& context) {
     CDidudLayer* layer = t.layer;
     if (!layer->TypeBitmap()) return kFillFlags;
     CImageTile8& mask = t.select->mask;
-    if (SelectionPresent(mask)) {
+    if (mask.HasAnyTile()) {
         const NRECT r = mask.AllocatedRect();
         const NRECT l = ToLayer(layer, r);
         PushLayerRect(t, l, "Clear (Selected)");
@@ -186,7 +186,7 @@ int EventFillSelectBorder(const COperationContext& context, TBpp32 colour, int p
     TOperationTarget t;
     if (!OperationTarget(context, &t) || t.select == nullptr || !LayerEditable(t.layer)) return 0;
     CDidudLayer* layer = t.layer;
-    if (layer->TypeVector() || !SelectionPresent(t.select->mask)) return 0;
+    if (layer->TypeVector() || !t.select->mask.HasAnyTile()) return 0;
     CEditLock lock;
     CImageTile8& mask = t.select->mask;
     CImageTile8 band;

@@ -25,7 +25,7 @@ bool FilterArea(const COperationContext& context, NRECT* area) {
     int index = -1;
     if (!Target(context, &layer, &index)) return false;
     const CDidudSelect* select = context.engine->ActiveSelect();
-    if (select != nullptr && SelectionPresent(select->mask)) {
+    if (select != nullptr && select->mask.HasAnyTile()) {
         const NRECT r = select->mask.AllocatedRect();
         *area = NRECT(r.x - layer->ofsx, r.y - layer->ofsy, r.w, r.h);
         return true;

@@ -55,7 +55,7 @@ void MirrorBitmap(const TOperationTarget& t, TTiles* image, bool mirror,
                   const char* label) {
     CDidudLayer* layer = t.layer;
     CDidudSelect* select = t.select;
-    if (select != nullptr && SelectionPresent(select->mask)) {
+    if (select != nullptr && select->mask.HasAnyTile()) {
         const NRECT bounds = select->mask.AllocatedRectDetail();
         if (select->selectType == kSelectShape) {
             t.undo->PushUndoLayerSelect(layer, t.layerIndex, select, label);

@@ -146,7 +146,7 @@ void EventFillBrush(const COperationContext& context, const TShapeBrushInput& in
     if (!OperationTarget(context, &t) || !LayerEditable(t.layer)) return;
     CDidudEngine& doc = *t.engine;
     CDidudLayer* layer = t.layer;
-    CImageTile8* mask = t.select != nullptr && SelectionPresent(t.select->mask) ? &t.select->mask : nullptr;
+    CImageTile8* mask = t.select != nullptr && t.select->mask.HasAnyTile() ? &t.select->mask : nullptr;
     CBrushStroke& stroke = context.control->stroke;
     CBrushInfo* brush = stroke.Info();
     if (brush == nullptr) return;

@@ -240,7 +240,7 @@ int EventLayerTransform(const COperationContext& context, CDidudViewFloating* fl
     info.opacity = 255;
     info.sampling = sampling;
     CDidudSelect* select = doc.ActiveSelect();
-    CImageTile8* mask = select != nullptr && SelectionPresent(select->mask) ? &select->mask : nullptr;
+    CImageTile8* mask = select != nullptr && select->mask.HasAnyTile() ? &select->mask : nullptr;
 
     if (layer->TypeFolder()) {
         int first = -1, last = -1;

@@ -51,13 +51,6 @@ void RemovePiece(TTile* image, const NRECT& r, int ofsx, int ofsy, CImageTile8* 
 
 }  // namespace
 
-bool SelectionPresent(const CImageTile8& mask) {
-    for (int r = 0; r < mask.TilesY(); ++r)
-        for (int c = 0; c < mask.TilesX(); ++c)
-            if (mask.Tile(c, r) != nullptr) return true;
-    return false;
-}
-
 CDidudViewFloating::CDidudViewFloating(CDidudView* owner) : view(owner), mesh(25) {
     mip32.base = &floating32;
     mip8.base = &floating8;
@@ -98,7 +91,7 @@ void CDidudViewFloating::CreateFloating(CDidudLayer* layer, CDidudSelect* select
     liftedType = layer != nullptr ? layer->type : -1;
     if (layer == nullptr) return;
 
-    const bool hasSelect = select != nullptr && SelectionPresent(select->mask);
+    const bool hasSelect = select != nullptr && select->mask.HasAnyTile();
     CImageTile8* mask = hasSelect ? &select->mask : nullptr;
     NRECT r;
     if (hasSelect) {
@@ -294,7 +287,7 @@ void CDidudViewFloating::EndMovePart() {
     CDidudLayer* layer = engine->ActiveLayer();
     if ((dx != 0 || dy != 0) && layer != nullptr) {
         CDidudSelect* select = engine->ActiveSelect();
-        CImageTile8* mask = select != nullptr && SelectionPresent(select->mask) ? &select->mask : nullptr;
+        CImageTile8* mask = select != nullptr && select->mask.HasAnyTile() ? &select->mask : nullptr;
         const int tx = srcX + dx, ty = srcY + dy;
         switch (layer->type) {
             case kLayer32:
@@ -325,7 +318,7 @@ void CDidudViewFloating::StampFolder(int dx, int dy) {
     int first = -1, last = -1;
     if (engine == nullptr || !engine->FolderRange(engine->ActiveIndex(), &first, &last)) return;
     CDidudSelect* select = engine->ActiveSelect();
-    CImageTile8* mask = select != nullptr && SelectionPresent(select->mask) ? &select->mask : nullptr;
+    CImageTile8* mask = select != nullptr && select->mask.HasAnyTile() ? &select->mask : nullptr;
     for (int i = first; i < last; ++i) {
         CDidudLayer* l = engine->layers.get(i);
         if (l == nullptr || !l->TypeBitmap()) continue;
