@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/document/engine.h"
+#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 
@@ -31,13 +32,10 @@ bool CDidudEngine::CanRemoveLayer() const {
 bool CDidudEngine::CanTransformLayer() const {
     const CDidudLayer* a = ActiveLayer();
     if (a == nullptr || !LayerVisible(layers.current) || LayerLocked(layers.current)) return false;
-    switch (a->type) {
-        case kLayer1: return a->image1.HasContent();
-        case kLayer8: return a->image8.HasContent();
-        case kLayer32: return a->image32.HasContent();
-        case kLayerFolder: return !FolderRect(false).IsNull();
-        default: return false;
-    }
+    if (a->type == kLayerFolder) return !FolderRect(false).IsNull();
+    bool content = false;
+    DispatchByLayerKind(*a, [&](auto kind) { content = kind.Image(*a).HasContent(); });
+    return content;
 }
 
 bool CDidudEngine::CanLayerUpper() const { return layers.count >= 2 && layers.current != layers.count - 1; }

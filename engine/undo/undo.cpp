@@ -10,6 +10,7 @@
 #include "engine/material/material.h"
 #include "engine/services/vector_services.h"
 #include "tiles/tile/tile_blit.h"
+#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 
@@ -321,12 +322,7 @@ void CDidudUndo::PushUndoLayerMovePartCopy(const CDidudLayer* layer, int index, 
     d->rect = r ? *r : NRECT();
     bool ok = true;
     if (layer && r) {
-        switch (layer->type) {
-            case kLayer32: d->image32 = CopyRect(layer->image32, *r, &ok); break;
-            case kLayer8: d->image8 = CopyRect(layer->image8, *r, &ok); break;
-            case kLayer1: d->image1 = CopyRect(layer->image1, *r, &ok); break;
-            default: break;
-        }
+        DispatchByLayerKind(*layer, [&](auto kind) { kind.Image(*d) = CopyRect(kind.Image(*layer), *r, &ok); });
     }
     d->incomplete = !ok;
     AfterPushed();

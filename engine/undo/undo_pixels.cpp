@@ -10,6 +10,7 @@
 #include "core/blit/blt_info.h"
 #include "engine/undo/after.h"
 #include "engine/undo/undo_step.h"
+#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 
@@ -148,12 +149,7 @@ bool ApplyMovePart(CDidudEngine& doc, ViewServices& view, const TUndoData& d) {
     CImageTile8 mask;
     if (d.type == kUndoLayerMovePart && !mask.Copy(*d.selectionCopy)) return false;
     bool ok = true;
-    switch (layer->type) {
-        case kLayer32: ok = BlitBack(layer->image32, *d.image32, d.rect); break;
-        case kLayer8: ok = BlitBack(layer->image8, *d.image8, d.rect); break;
-        case kLayer1: ok = BlitBack(layer->image1, *d.image1, d.rect); break;
-        default: break;
-    }
+    DispatchByLayerKind(*layer, [&](auto kind) { ok = BlitBack(kind.Image(*layer), *kind.Image(d), d.rect); });
     if (!ok) return false;
     if (d.type == kUndoLayerMovePart) {
         CDidudSelect* sel = doc.SelectAt(0);
@@ -193,12 +189,9 @@ bool PixelStepValid(const CDidudEngine& doc, const TUndoData& d, bool /*redo*/) 
             const CDidudLayer* l = NamedLayer(doc, StepLayer(d), d.layerId);
             if (l == nullptr) return false;
             if (d.type == kUndoLayerMovePart && (!d.selectionCopy || !doc.SelectAt(0))) return false;
-            switch (l->type) {
-                case kLayer32: return d.image32 != nullptr;
-                case kLayer8: return d.image8 != nullptr;
-                case kLayer1: return d.image1 != nullptr;
-                default: return true;
-            }
+            bool stored = true;
+            DispatchByLayerKind(*l, [&](auto kind) { stored = kind.Image(d) != nullptr; });
+            return stored;
         }
         default: return false;
     }

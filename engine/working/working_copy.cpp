@@ -2,6 +2,7 @@
 // Partial refreshes copy whole 128-pixel cells only where the rectangle touches them, so committing a
 // stroke costs in proportion to the stroke, not the layer.
 #include "engine/document/engine.h"
+#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 
@@ -43,17 +44,7 @@ void CDidudEngine::UpdateCopy(int x, int y, int w, int h) {
     CDidudLayer* layer = ActiveLayer();
     if (layer == nullptr) return;
     const NRECT rect(x, y, w, h);
-    switch (layer->type) {
-        case kLayer32:
-            if (rect.Same(layer->image32.width, layer->image32.height))
-                copy32.Copy(layer->image32);
-            else
-                copy32.Sync(&layer->image32, &rect);
-            break;
-        case kLayer8: RefreshCopy(copy8, layer->image8, rect); break;
-        case kLayer1: RefreshCopy(copy1, layer->image1, rect); break;
-        default: break;
-    }
+    DispatchByLayerKind(*layer, [&](auto kind) { RefreshCopy(kind.WorkingCopy(*this), kind.Image(*layer), rect); });
     EmptyIfUsed(strokeLayer32);
     EmptyIfUsed(strokeLayer8);
 }
@@ -64,12 +55,7 @@ void CDidudEngine::UpdateCopy() {
     copy1.Clear();
     CDidudLayer* layer = ActiveLayer();
     if (layer == nullptr) return;
-    switch (layer->type) {
-        case kLayer32: copy32.Copy(layer->image32); break;
-        case kLayer8: copy8.Copy(layer->image8); break;
-        case kLayer1: copy1.Copy(layer->image1); break;
-        default: break;
-    }
+    DispatchByLayerKind(*layer, [&](auto kind) { kind.WorkingCopy(*this).Copy(kind.Image(*layer)); });
     strokeLayer32.Resize(layer->Width(), layer->Height());
     strokeLayer8.Resize(layer->Width(), layer->Height());
 }
@@ -97,24 +83,15 @@ void CDidudEngine::UnsyncCopy(const NRECT* rect) {
     }
     CDidudLayer* layer = ActiveLayer();
     if (layer == nullptr) return;
-    switch (layer->type) {
-        case kLayer32: WriteBack(layer->image32, copy32, *rect); break;
-        case kLayer8: WriteBack(layer->image8, copy8, *rect); break;
-        case kLayer1: WriteBack(layer->image1, copy1, *rect); break;
-        default: return;
-    }
+    if (!DispatchByLayerKind(*layer, [&](auto kind) { WriteBack(kind.Image(*layer), kind.WorkingCopy(*this), *rect); }))
+        return;
     layer->OnUpdate(rect->x, rect->y, rect->w, rect->h);
 }
 
 void CDidudEngine::UnsyncCopy() {
     CDidudLayer* layer = ActiveLayer();
     if (layer == nullptr) return;
-    switch (layer->type) {
-        case kLayer32: layer->image32.Copy(copy32); break;
-        case kLayer8: layer->image8.Copy(copy8); break;
-        case kLayer1: layer->image1.Copy(copy1); break;
-        default: return;
-    }
+    if (!DispatchByLayerKind(*layer, [&](auto kind) { kind.Image(*layer).Copy(kind.WorkingCopy(*this)); })) return;
     layer->OnUpdate();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/working/edit_lock.h"
 #include "operations/frame/operation_frame.h"
 #include "tiles/tile/tile_blit.h"
+#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 
@@ -52,12 +53,7 @@ void BlitCoverage(CDidudLayer* layer, CImageTile8& coverage, const NRECT& r, TBp
 
 void PushLayerRect(const TOperationTarget& t, const NRECT& l, const char* label) {
     CDidudLayer* layer = t.layer;
-    switch (layer->type) {
-        case kLayer32: t.undo->PushUndoRect(layer->image32, &l, t.layerIndex, label); break;
-        case kLayer8: t.undo->PushUndoRect(layer->image8, &l, t.layerIndex, label); break;
-        case kLayer1: t.undo->PushUndoRect(layer->image1, &l, t.layerIndex, label); break;
-        default: break;
-    }
+    DispatchByLayerKind(*layer, [&](auto kind) { t.undo->PushUndoRect(kind.Image(*layer), &l, t.layerIndex, label); });
 }
 
 NRECT ToLayer(const CDidudLayer* layer, const NRECT& r) {
@@ -70,21 +66,13 @@ bool PixelTarget(const COperationContext& context, TOperationTarget* t) {
 }
 
 void OptimizeRect(CDidudLayer* layer, const NRECT& l) {
-    switch (layer->type) {
-        case kLayer32: layer->image32.Optimize(&l); break;
-        case kLayer8: layer->image8.Optimize(&l); break;
-        case kLayer1: layer->image1.Optimize(&l); break;
-        default: break;
-    }
+    DispatchByLayerKind(*layer, [&](auto kind) { kind.Image(*layer).Optimize(&l); });
 }
 
 NRECT LayerAllocated(const CDidudLayer* layer) {
-    switch (layer->type) {
-        case kLayer32: return layer->image32.AllocatedRect();
-        case kLayer8: return layer->image8.AllocatedRect();
-        case kLayer1: return layer->image1.AllocatedRect();
-        default: return NRECT();
-    }
+    NRECT r;
+    DispatchByLayerKind(*layer, [&](auto kind) { r = kind.Image(*layer).AllocatedRect(); });
+    return r;
 }
 
 // Grows (or shrinks) a copy of the mask by n pixels; the copy stays a plain copy when a pass is cancelled.
@@ -125,11 +113,8 @@ int EventFillSelect(const COperationContext& context, TBpp32 colour) {
         return kFillFlags;
     }
     NRECT whole;
-    switch (layer->type) {
-        case kLayer32: whole = NRECT(0, 0, layer->image32.width, layer->image32.height); break;
-        case kLayer8: whole = NRECT(0, 0, layer->image8.width, layer->image8.height); break;
-        default: whole = NRECT(0, 0, layer->image1.width, layer->image1.height); break;
-    }
+    const auto size = [&](auto kind) { whole = NRECT(0, 0, kind.Image(*layer).width, kind.Image(*layer).height); };
+    if (!DispatchByLayerKind(*layer, size)) size(TLayerKind1{});
     PushLayerRect(t, whole, "Fill (Selected)");
     switch (layer->type) {
         case kLayer32:
@@ -172,11 +157,7 @@ int EventClearSelect(const COperationContext& context) {
     }
     const NRECT used = LayerAllocated(layer);
     PushLayerRect(t, used, "Clear (Selected)");
-    switch (layer->type) {
-        case kLayer32: layer->image32.Clear(); break;
-        case kLayer8: layer->image8.Clear(); break;
-        default: layer->image1.Clear(); break;
-    }
+    if (!DispatchByLayerKind(*layer, [&](auto kind) { kind.Image(*layer).Clear(); })) layer->image1.Clear();
     CDidudAfter::LayerEditClear(context.view, *t.engine, layer);
     return kFillFlags;
 }

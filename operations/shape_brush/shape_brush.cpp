@@ -9,6 +9,7 @@
 #include "operations/fill/select_fill.h"
 #include "operations/frame/operation_frame.h"
 #include "tiles/geometry/catmull_rom.h"
+#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 
@@ -72,20 +73,11 @@ int Bind(CDidudBrush& engine, CBrushStroke* stroke, CDidudEngine& doc, CDidudLay
 // The undo record from the working copy, which still holds the layer as it was, then the flattening of
 // uniform tiles.
 void RecordAndOptimize(CDidudUndo& undo, CDidudEngine& doc, CDidudLayer* layer, int index, const NRECT& r) {
-    switch (layer->type) {
-        case kLayer32:
-            undo.PushUndoRect(doc.copy32, &r, index, kLabel);
-            layer->image32.Optimize(&r);
-            break;
-        case kLayer8:
-            undo.PushUndoRect(doc.copy8, &r, index, kLabel);
-            layer->image8.Optimize(&r);
-            break;
-        default:
-            undo.PushUndoRect(doc.copy1, &r, index, kLabel);
-            layer->image1.Optimize(&r);
-            break;
-    }
+    const auto record = [&](auto kind) {
+        undo.PushUndoRect(kind.WorkingCopy(doc), &r, index, kLabel);
+        kind.Image(*layer).Optimize(&r);
+    };
+    if (!DispatchByLayerKind(*layer, record)) record(TLayerKind1{});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tiles/tile/selected_pixels.h"
 #include "tiles/tile/tile_blit.h"
 #include "view/floating/floating.h"
+#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 
@@ -169,12 +170,9 @@ void CommitFolder(CDidudEngine& doc, CDidudUndo& undo, CDidudViewFloating* f, in
         m.info = info;
         Centre(*f, lx, ly, &m);
         CDidudLayer& backup = *backups[static_cast<size_t>(i - first)];
-        switch (child->type) {
-            case kLayer32: CommitChild(&child->image32, backup.image32, mask, r, lx, ly, m); break;
-            case kLayer8: CommitChild(&child->image8, backup.image8, mask, r, lx, ly, m); break;
-            case kLayer1: CommitChild(&child->image1, backup.image1, mask, r, lx, ly, m); break;
-            default: break;
-        }
+        DispatchByLayerKind(*child, [&](auto kind) {
+            CommitChild(&kind.Image(*child), kind.Image(backup), mask, r, lx, ly, m);
+        });
         if (child->TypeBitmap()) {
             LayerMove(child, 0, 0);
             child->OnUpdate();
