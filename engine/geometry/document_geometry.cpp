@@ -5,9 +5,9 @@
 #include "algorithms/geometry/flip_image.h"
 #include "engine/document/engine.h"
 #include "engine/geometry/layer_geometry.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/material/material.h"
 #include "tiles/transform/rotate.h"
-#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 

@@ -9,11 +9,11 @@
 #include "engine/document/canvas_size.h"
 #include "engine/document/core.h"
 #include "engine/layer/layer.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/material/material.h"
 #include "tiles/geometry/vector2.h"
 #include "tiles/transform/rot_blit.h"
 #include "tiles/transform/stretch.h"
-#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 

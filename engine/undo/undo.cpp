@@ -7,10 +7,10 @@
 
 #include "core/blit/blt_info.h"
 #include "engine/geometry/layer_geometry.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/material/material.h"
 #include "engine/services/vector_services.h"
 #include "tiles/tile/tile_blit.h"
-#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 

@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
+#include "engine/layer/layer_kind.h"
 #include "engine/settings/progress_glue.h"
 #include "engine/undo/undo_apply.h"
 #include "engine/undo/undo_step.h"
-#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 

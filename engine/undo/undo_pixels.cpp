@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/blit/blt_info.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/undo/after.h"
 #include "engine/undo/undo_step.h"
-#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 

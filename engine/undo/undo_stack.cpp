@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/geometry/layer_geometry.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/material/material.h"
 #include "engine/undo/after.h"
 #include "engine/undo/undo_step.h"
-#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 

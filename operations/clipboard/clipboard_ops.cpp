@@ -8,6 +8,7 @@
 #include "engine/composite/raster.h"
 #include "engine/document/canvas_size.h"
 #include "engine/layer/layer.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/settings/system.h"
 #include "engine/text/engine_strings.h"
 #include "engine/undo/after.h"
@@ -19,7 +20,6 @@
 #include "tiles/tile/tile_blit.h"
 #include "vector/object/vector_limits.h"
 #include "vector/object/vector_object.h"
-#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 

@@ -1,13 +1,13 @@
 #include "operations/fill/select_fill.h"
 
 #include "algorithms/mask/mask_grow.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/tool/didud_control.h"
 #include "engine/undo/after.h"
 #include "engine/update_flags.h"
 #include "engine/working/edit_lock.h"
 #include "operations/frame/operation_frame.h"
 #include "tiles/tile/tile_blit.h"
-#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 

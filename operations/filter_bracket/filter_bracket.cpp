@@ -1,9 +1,9 @@
 #include "operations/filter_bracket/filter_bracket.h"
 
+#include "engine/layer/layer_kind.h"
 #include "engine/undo/after.h"
 #include "operations/fill/select_fill.h"
 #include "operations/frame/operation_frame.h"
-#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 

@@ -2,6 +2,7 @@
 
 #include "brush/didud_brush.h"
 #include "brush/script/script_host.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/snap/align.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
@@ -9,7 +10,6 @@
 #include "operations/fill/select_fill.h"
 #include "operations/frame/operation_frame.h"
 #include "tiles/geometry/catmull_rom.h"
-#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 

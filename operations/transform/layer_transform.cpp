@@ -9,6 +9,7 @@
 #include "algorithms/warp/free_transform.h"
 #include "core/blit/blt_info.h"
 #include "engine/geometry/layer_geometry.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/undo/after.h"
 #include "operations/fill/select_fill.h"
 #include "operations/frame/operation_frame.h"
@@ -16,7 +17,6 @@
 #include "tiles/tile/selected_pixels.h"
 #include "tiles/tile/tile_blit.h"
 #include "view/floating/floating.h"
-#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 
