@@ -37,10 +37,4 @@ void ForMaskedPixels(const CFilterInfo* info, Tiled& img, int column, int row, F
     }
 }
 
-// Whether a 32-bit cell has content to filter: a tile, or a fill other than transparent black.
-template <class Tiled>
-bool HasContent(const Tiled& img, int column, int row) {
-    return img.Tile(column, row) != nullptr || img.FillValue(column, row).c != 0;
-}
-
 }  // namespace vuvo::filter_detail

@@ -44,45 +44,43 @@ void CDidudBrush::Set32(CBrushStroke*, CImageTile32* layer, CImageTile32* before
                         CImageTile8* strokeB, CImageTile32* color, CImageTile8* mask, CImageTile32* work) {
     ClearSet();
     bpp_ = 32;
-    layer32_ = layer;
-    before32_ = before;
-    strokeA32_ = strokeA;
-    strokeB32_ = strokeB;
-    color32_ = color;
-    mask32_ = mask;
-    work32_ = work;
+    t32_.layer = layer;
+    t32_.before = before;
+    t32_.strokeA = strokeA;
+    t32_.strokeB = strokeB;
+    t32_.color = color;
+    t32_.mask = mask;
+    t32_.work = work;
 }
 
 void CDidudBrush::Set8(CBrushStroke*, CImageTile8* layer, CImageTile8* before, CImageTile8* strokeA,
                        CImageTile8* strokeB, CImageTile8* mask, CImageTile8* work) {
     ClearSet();
     bpp_ = 8;
-    layer8_ = layer;
-    before8_ = before;
-    strokeA8_ = strokeA;
-    strokeB8_ = strokeB;
-    mask8_ = mask;
-    work8_ = work;
+    t8_.layer = layer;
+    t8_.before = before;
+    t8_.strokeA = strokeA;
+    t8_.strokeB = strokeB;
+    t8_.mask = mask;
+    t8_.work = work;
 }
 
 void CDidudBrush::Set1(CBrushStroke*, CImageTile1* layer, CImageTile1* before, CImageTile8* strokeA,
                        CImageTile8* strokeB, CImageTile8* mask) {
     ClearSet();
     bpp_ = 1;
-    layer1_ = layer;
-    before1_ = before;
-    strokeA1_ = strokeA;
-    strokeB1_ = strokeB;
-    mask1_ = mask;
+    t1_.layer = layer;
+    t1_.before = before;
+    t1_.strokeA = strokeA;
+    t1_.strokeB = strokeB;
+    t1_.mask = mask;
 }
 
 void CDidudBrush::ClearSet() {
     bpp_ = 0;
-    layer32_ = before32_ = color32_ = work32_ = nullptr;
-    strokeA32_ = strokeB32_ = mask32_ = nullptr;
-    layer8_ = before8_ = strokeA8_ = strokeB8_ = mask8_ = work8_ = nullptr;
-    layer1_ = before1_ = nullptr;
-    strokeA1_ = strokeB1_ = mask1_ = nullptr;
+    t32_ = {};
+    t8_ = {};
+    t1_ = {};
 }
 
 void CDidudBrush::SetTexture(CImage32* image32, CImage8* image8, CImage1* image1) {
@@ -139,7 +137,7 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
         lastRect_.SetNull();
         shown_.Clear();
         // The layer shows an empty buffer: only what this stroke draws needs a rebuild.
-        const CImageTile8* buffer = bpp_ == 32 ? strokeA32_ : bpp_ == 8 ? strokeA8_ : nullptr;
+        const CImageTile8* buffer = bpp_ == 32 ? t32_.strokeA : bpp_ == 8 ? t8_.strokeA : nullptr;
         shown_.synced = buffer != nullptr && shown_.Fit(buffer->width, buffer->height) && BufferEmpty(buffer);
     }
     bufferDrawn_ = false;
@@ -280,9 +278,9 @@ bool CDidudBrush::Update(CBrushStroke* stroke, NRECT& rect, const CDidudBrushUpd
     DidudBench().Begin(kBenchComposite);
     rise_ = keepsMaximum ? rise : 256;
     if (bpp_ == 32)
-        UpdateBlt32(brush, info, result);
+        UpdateBlt(t32_, brush, info, result);
     else if (bpp_ == 8)
-        UpdateBlt8(brush, info, result);
+        UpdateBlt(t8_, brush, info, result);
     else if (bpp_ == 1)
         UpdateBlt1(brush, info, result);
     rise_ = 256;
@@ -313,10 +311,10 @@ void CDidudBrush::UpdateInit(CBrushStroke* stroke, const CDidudBrushUpdateInfo& 
         const double mix = 1.0 - std::clamp(brush->prop.value[index], 0, 100) / 100.0;
         std::vector<TPoint> grid;
         SetAveragePos(grid, first.x, first.y, radius);
-        if (bpp_ == 32 && layer32_ != nullptr) {
-            brush->wc.Initialize32(PixelGetAverage(layer32_, grid), info.color, mix);
-        } else if (bpp_ == 8 && layer8_ != nullptr) {
-            const TBpp8 a = PixelGetAverage(layer8_, grid);
+        if (bpp_ == 32 && t32_.layer != nullptr) {
+            brush->wc.Initialize32(PixelGetAverage(t32_.layer, grid), info.color, mix);
+        } else if (bpp_ == 8 && t8_.layer != nullptr) {
+            const TBpp8 a = PixelGetAverage(t8_.layer, grid);
             brush->wc.Initialize8(TBpp32{static_cast<uint32_t>(a.c) << 16}, info.color, mix);
         }
     }

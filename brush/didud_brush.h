@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "brush/composite/stroke_composite.h"
+#include "brush/stroke_target.h"
 #include "core/geometry/dirty_rect.h"
 #include "core/geometry/rect.h"
 #include "core/pixel/pixel.h"
@@ -87,6 +88,13 @@ public:
     static constexpr int kMaxStampsPerSegment = 1 << 18;
     // Stamp centres farther than this from the origin are not drawn (the disc fills refuse them as well).
     static constexpr double kMaxCoordinate = 33554432.0;
+
+    // The images bound for one layer depth.
+    template <class P>
+    using TStrokeTarget = brush_detail::TStrokeTarget<P>;
+    using TStrokeTarget32 = TStrokeTarget<TBpp32>;
+    using TStrokeTarget8 = TStrokeTarget<TBpp8>;
+    using TStrokeTarget1 = TStrokeTarget<TBpp1>;
 
     CDidudBrush() = default;
     CDidudBrush(const CDidudBrush&) = delete;
@@ -229,8 +237,10 @@ private:
                       bool fade, bool maximum, bool allowFast);
 
     // Compositing of the touched rectangle.
-    void UpdateBlt32(const CBrushInfo* info, const CDidudBrushUpdateInfo& updateInfo, const NRECT& rect);
-    void UpdateBlt8(const CBrushInfo* info, const CDidudBrushUpdateInfo& updateInfo, const NRECT& rect);
+    // The stroke over the before-copy for colour and density layers (one body for both depths).
+    template <class P>
+    void UpdateBlt(const TStrokeTarget<P>& target, const CBrushInfo* info, const CDidudBrushUpdateInfo& updateInfo,
+                   const NRECT& rect);
     void UpdateBlt1(const CBrushInfo* info, const CDidudBrushUpdateInfo& updateInfo, const NRECT& rect);
     void BltParam(const CBrushInfo* info, double radius, double* blur, int* margin, bool* paint, bool* erase) const;
     bool UseDirty(bool paint, bool erase) const;
@@ -252,26 +262,10 @@ private:
     int bpp_ = 0;
     bool shapeMode_ = false;
 
-    CImageTile32* layer32_ = nullptr;
-    CImageTile32* before32_ = nullptr;
-    CImageTile8* strokeA32_ = nullptr;
-    CImageTile8* strokeB32_ = nullptr;
-    CImageTile32* color32_ = nullptr;
-    CImageTile8* mask32_ = nullptr;
-    CImageTile32* work32_ = nullptr;
-
-    CImageTile8* layer8_ = nullptr;
-    CImageTile8* before8_ = nullptr;
-    CImageTile8* strokeA8_ = nullptr;
-    CImageTile8* strokeB8_ = nullptr;
-    CImageTile8* mask8_ = nullptr;
-    CImageTile8* work8_ = nullptr;
-
-    CImageTile1* layer1_ = nullptr;
-    CImageTile1* before1_ = nullptr;
-    CImageTile8* strokeA1_ = nullptr;
-    CImageTile8* strokeB1_ = nullptr;
-    CImageTile8* mask1_ = nullptr;
+    // The images of the bound depth (bpp_); the others stay unbound.
+    TStrokeTarget32 t32_;
+    TStrokeTarget8 t8_;
+    TStrokeTarget1 t1_;
 
     bool protectAlpha_ = false;
     int maskOffsetX_ = 0;

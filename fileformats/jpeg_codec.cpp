@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "core/dialog/dialog.h"
+#include "engine/text/engine_strings.h"
 #include "fileformats/row_sink.h"
 #include "fileformats/save_file.h"
 
@@ -23,7 +24,6 @@ constexpr JDIMENSION kMaxSide = 32760;
 constexpr long kMaxMemory = 1L << 30;
 constexpr int kMaxScans = 1000;
 
-int gLanguage = 1033;
 thread_local std::string gJpegError;
 
 struct ErrorManager {
@@ -188,16 +188,14 @@ bool EncodeImage(Compressor& c, const CImage32& image, int quality, bool* outOfM
 }
 
 const char16_t* MemoryMessage() {
-    switch (gLanguage) {
-        case 1041: return u"JPEG ファイルを書き出すためのメモリが足りません";
-        case 2052: return u"内存不足，无法写入 JPEG 文件";
+    switch (SLocale()) {
+        case kLanguageJapanese: return u"JPEG ファイルを書き出すためのメモリが足りません";
+        case kLanguageChinese: return u"内存不足，无法写入 JPEG 文件";
         default: return u"Insufficient memory to write the JPEG file.";
     }
 }
 
 }  // namespace
-
-void SetJpegMessageLanguage(int languageId) { gLanguage = languageId; }
 
 const std::string& JpegError() { return gJpegError; }
 

@@ -25,7 +25,4 @@ const std::string& JpegError();
 bool SaveJpeg(const CImage32& image, const std::u16string& path, int quality);
 bool SaveJpegStream(const CImage32& image, int quality, unsigned char** data, int* length);
 
-// The language of SaveJpeg's own message: 1041 Japanese, 2052 Chinese, anything else English.
-void SetJpegMessageLanguage(int languageId);
-
 }  // namespace vuvo

@@ -1,43 +1,63 @@
 #include "algorithms/blur/blur_kernels.h"
 
+#include "core/blit/blt_row_paths.h"
+
 namespace vuvo::blur_detail {
 
-namespace {
-
-void AccumulatePlain(int32_t* acc, const int32_t* v, int32_t w, int n) {
+void AccumulateWeightedPlain(int32_t* acc, const int32_t* v, int32_t w, int n) {
     for (int j = 0; j < n; ++j) acc[j] += w * v[j];
 }
-void AccumulatePlain16(int32_t* acc, const uint16_t* v, int32_t w, int n) {
+void AccumulateWeightedPlain(int32_t* acc, const uint16_t* v, int32_t w, int n) {
     for (int j = 0; j < n; ++j) acc[j] += w * v[j];
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx2"))) void AccumulateAvx2(int32_t* acc, const int32_t* v, int32_t w, int n) {
+// The same loop, which the compiler widens to eight lanes.
+__attribute__((target("avx2"))) void AccumulateWeightedAvx2(int32_t* acc, const int32_t* v, int32_t w, int n) {
     for (int j = 0; j < n; ++j) acc[j] += w * v[j];
 }
-__attribute__((target("avx2"))) void AccumulateAvx2_16(int32_t* acc, const uint16_t* v, int32_t w, int n) {
+__attribute__((target("avx2"))) void AccumulateWeightedAvx2(int32_t* acc, const uint16_t* v, int32_t w, int n) {
     for (int j = 0; j < n; ++j) acc[j] += w * v[j];
 }
-bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool AccumulateAvx2Available() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
 #else
-void AccumulateAvx2(int32_t* acc, const int32_t* v, int32_t w, int n) { AccumulatePlain(acc, v, w, n); }
-void AccumulateAvx2_16(int32_t* acc, const uint16_t* v, int32_t w, int n) { AccumulatePlain16(acc, v, w, n); }
-bool HasAvx2() { return false; }
+void AccumulateWeightedAvx2(int32_t* acc, const int32_t* v, int32_t w, int n) {
+    AccumulateWeightedPlain(acc, v, w, n);
+}
+void AccumulateWeightedAvx2(int32_t* acc, const uint16_t* v, int32_t w, int n) {
+    AccumulateWeightedPlain(acc, v, w, n);
+}
+bool AccumulateAvx2Available() { return false; }
 #endif
-using TAccumulate = void (*)(int32_t*, const int32_t*, int32_t, int);
-using TAccumulate16 = void (*)(int32_t*, const uint16_t*, int32_t, int);
-TAccumulate ChooseAccumulate() { return HasAvx2() ? &AccumulateAvx2 : &AccumulatePlain; }
-TAccumulate16 ChooseAccumulate16() { return HasAvx2() ? &AccumulateAvx2_16 : &AccumulatePlain16; }
+
+namespace {
+
+using TBlurAccumulate = void (*)(int32_t*, const int32_t*, int32_t, int);
+using TBlurAccumulate16 = void (*)(int32_t*, const uint16_t*, int32_t, int);
+
+bool BlurUsesAvx2() { return AccumulateAvx2Available() && !BltPlainOnly(); }
+
+TBlurAccumulate ChooseBlurAccumulate() {
+    return BlurUsesAvx2() ? static_cast<TBlurAccumulate>(&AccumulateWeightedAvx2)
+                          : static_cast<TBlurAccumulate>(&AccumulateWeightedPlain);
+}
+TBlurAccumulate16 ChooseBlurAccumulate16() {
+    return BlurUsesAvx2() ? static_cast<TBlurAccumulate16>(&AccumulateWeightedAvx2)
+                          : static_cast<TBlurAccumulate16>(&AccumulateWeightedPlain);
+}
 
 }  // namespace
 
 void AccumulateWeighted(int32_t* acc, const int32_t* v, int32_t w, int n) {
-    static const TAccumulate accumulate = ChooseAccumulate();
+    static const TBlurAccumulate accumulate = ChooseBlurAccumulate();
     accumulate(acc, v, w, n);
 }
 
 void AccumulateWeighted(int32_t* acc, const uint16_t* v, int32_t w, int n) {
-    static const TAccumulate16 accumulate = ChooseAccumulate16();
+    static const TBlurAccumulate16 accumulate = ChooseBlurAccumulate16();
     accumulate(acc, v, w, n);
 }
 

@@ -17,8 +17,6 @@ namespace {
 
 using mask_detail::Read;
 
-bool HasContent(const CImageTile8& m, int c, int r) { return m.Tile(c, r) != nullptr || m.FillValue(c, r).c != 0; }
-
 bool Full(const CImageTile8& m, int c, int r) {
     if (const CImage8* t = m.Tile(c, r)) return t->IsFlat(TBpp8{255});
     return m.FillValue(c, r).c == 255;
@@ -41,7 +39,7 @@ void LineKeepingErosion(const CImageTile8& src, CImageTile8* dst, bool vertical)
     const int tx = src.TilesX(), ty = src.TilesY();
     for (int r = 0; r < ty; ++r)
         for (int c = 0; c < tx; ++c) {
-            if (!HasContent(src, c, r)) continue;
+            if (!src.CellHasContent(c, r)) continue;
             bool deep = c >= 1 && r >= 1 && c + 1 <= tx - 2 && r + 1 <= ty - 2;
             for (int dr = -1; deep && dr <= 1; ++dr)
                 for (int dc = -1; deep && dc <= 1; ++dc) deep = Full(src, c + dc, r + dr);
@@ -86,7 +84,7 @@ bool BucketLeakFilter(CImageTile8* mask) {
     if (!p.Copy(*mask)) return false;
     for (int r = 0; r < p.TilesY(); ++r)
         for (int c = 0; c < p.TilesX(); ++c) {
-            if (!HasContent(p, c, r)) continue;
+            if (!p.CellHasContent(c, r)) continue;
             const CImage8* t = p.Tile(c, r);
             const uint8_t* base = t != nullptr ? &t->PixelAddressNC(0, 0)->c : nullptr;
             ForCellPixels(p, c, r, [&](int x, int y) {
@@ -139,7 +137,7 @@ bool BucketGapBridges(const CImageTile8& reference, int gap, CImageTile8* bridge
     // Keep only what the closing added.
     for (int r = 0; r < p.TilesY(); ++r)
         for (int c = 0; c < p.TilesX(); ++c) {
-            if (!HasContent(p, c, r)) continue;
+            if (!p.CellHasContent(c, r)) continue;
             if (p.Tile(c, r) == nullptr && reference.Tile(c, r) == nullptr) {
                 const int v = std::max(p.FillValue(c, r).c - reference.FillValue(c, r).c, 0);
                 p.SetFillValue(c, r, TBpp8{static_cast<uint8_t>(v)});

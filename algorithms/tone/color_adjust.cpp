@@ -78,7 +78,7 @@ template <class A>
 void ApplyTiled(const CFilterInfo* info, CImageTile32* image, const A& prototype) {
     filter_detail::WalkTiles(
         info, image->TilesX(), image->TilesY(),
-        [&](int column, int row) { return filter_detail::HasContent(*image, column, row); },
+        [&](int column, int row) { return image->CellHasContent(column, row); },
         [&](int column, int row) {
             CImage32* tile = image->TileAlloc(column, row);
             if (tile == nullptr) return;
@@ -206,7 +206,7 @@ void FilterExtractingLines(const CFilterInfo* info, const TLevelTableInfo* level
     quiet.callback = nullptr;
     filter_detail::WalkTiles(
         &quiet, image->TilesX(), image->TilesY(),
-        [&](int column, int row) { return filter_detail::HasContent(*image, column, row); },
+        [&](int column, int row) { return image->CellHasContent(column, row); },
         [&](int column, int row) {
             if (image->TileAlloc(column, row) == nullptr) return;
             auto extract = [&](TBpp32& p, int m) {
@@ -246,7 +246,7 @@ void FilterARGB(const CFilterInfo* info, CImageTile32* image, int a, int r, int 
     const bool lightsEmpty = a != 0 && a != 8;
     filter_detail::WalkTiles(
         info, image->TilesX(), image->TilesY(),
-        [&](int column, int row) { return lightsEmpty || filter_detail::HasContent(*image, column, row); },
+        [&](int column, int row) { return lightsEmpty || image->CellHasContent(column, row); },
         [&](int column, int row) {
             const bool wasAbsent = image->Tile(column, row) == nullptr;
             if (image->TileAlloc(column, row) == nullptr) return;

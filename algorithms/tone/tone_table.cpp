@@ -151,7 +151,7 @@ void FilterTable(const CFilterInfo* info, CImageTile32* image, const unsigned ch
                  const unsigned char* b) {
     filter_detail::WalkTiles(
         info, image->TilesX(), image->TilesY(),
-        [&](int column, int row) { return filter_detail::HasContent(*image, column, row); },
+        [&](int column, int row) { return image->CellHasContent(column, row); },
         [&](int column, int row) {
             CImage32* tile = image->TileAlloc(column, row);
             if (tile == nullptr) return;

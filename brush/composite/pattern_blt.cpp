@@ -41,15 +41,15 @@ void CDidudBrush::PatternBlt32(const CBrushInfo* info, const CDidudBrushUpdateIn
     const CStrokeMaterial* tip = fromTip ? FirstTip(tips_) : nullptr;
     if (fromTip && tip == nullptr) return;
     NRECT rect = area;
-    rect.Clip(layer32_->width, layer32_->height);
+    rect.Clip(t32_.layer->width, t32_.layer->height);
     if (rect.w <= 0 || rect.h <= 0) return;
     const bool foreColour = info->prop.value[0] == 1;
     const TBpp32 start = foreColour ? updateInfo.color : MakeBpp32(255, 0, 0, 0);
     const int px = info->patternX, py = info->patternY;
     std::vector<TBpp8> scratch;
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        const TBpp8* cov = CoverageRow(strokeA32_, rect.x, y, rect.w, maskOffsetX_, maskOffsetY_, scratch);
-        TBpp32* out = layer32_->CachePush(rect.x, y, rect.w);
+        const TBpp8* cov = CoverageRow(t32_.strokeA, rect.x, y, rect.w, maskOffsetX_, maskOffsetY_, scratch);
+        TBpp32* out = t32_.layer->CachePush(rect.x, y, rect.w);
         if (out == nullptr) continue;
         for (int i = 0; i < rect.w; ++i) {
             const int c = cov[i].c;
@@ -86,7 +86,7 @@ void CDidudBrush::PatternBlt32(const CBrushInfo* info, const CDidudBrushUpdateIn
                 PixelSetDA(&d, &g, static_cast<unsigned char>(c));
             }
         }
-        layer32_->CachePop(out, rect.x, y, rect.w);
+        t32_.layer->CachePop(out, rect.x, y, rect.w);
     }
 }
 
@@ -97,13 +97,13 @@ void CDidudBrush::PatternBlt8(const CBrushInfo* info, const NRECT& area) {
     // The stamp tool without a pattern image has nothing to write.
     if (!fromTip && texture32_ == nullptr && texture8_ == nullptr && texture1_ == nullptr) return;
     NRECT rect = area;
-    rect.Clip(layer8_->width, layer8_->height);
+    rect.Clip(t8_.layer->width, t8_.layer->height);
     if (rect.w <= 0 || rect.h <= 0) return;
     const int px = info->patternX, py = info->patternY;
     std::vector<TBpp8> scratch;
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        const TBpp8* cov = CoverageRow(strokeA8_, rect.x, y, rect.w, maskOffsetX_, maskOffsetY_, scratch);
-        TBpp8* out = layer8_->CachePush(rect.x, y, rect.w);
+        const TBpp8* cov = CoverageRow(t8_.strokeA, rect.x, y, rect.w, maskOffsetX_, maskOffsetY_, scratch);
+        TBpp8* out = t8_.layer->CachePush(rect.x, y, rect.w);
         if (out == nullptr) continue;
         for (int i = 0; i < rect.w; ++i) {
             int c = cov[i].c;
@@ -140,7 +140,7 @@ void CDidudBrush::PatternBlt8(const CBrushInfo* info, const NRECT& area) {
                 PixelSet(&v, &s, static_cast<unsigned char>(c));
             }
         }
-        layer8_->CachePop(out, rect.x, y, rect.w);
+        t8_.layer->CachePop(out, rect.x, y, rect.w);
     }
 }
 
@@ -150,13 +150,13 @@ void CDidudBrush::PatternBlt1(const CBrushInfo* info, const NRECT& area) {
     if (fromTip && tip == nullptr) return;
     if (!fromTip && texture32_ == nullptr && texture8_ == nullptr && texture1_ == nullptr) return;
     NRECT rect = area;
-    rect.Clip(layer1_->width, layer1_->height);
+    rect.Clip(t1_.layer->width, t1_.layer->height);
     if (rect.w <= 0 || rect.h <= 0) return;
     const int px = info->patternX, py = info->patternY;
     std::vector<TBpp8> scratch;
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        const TBpp8* cov = CoverageRow(strokeA1_, rect.x, y, rect.w, maskOffsetX_, maskOffsetY_, scratch);
-        TBpp1* out = layer1_->CachePush(rect.x, y, rect.w);
+        const TBpp8* cov = CoverageRow(t1_.strokeA, rect.x, y, rect.w, maskOffsetX_, maskOffsetY_, scratch);
+        TBpp1* out = t1_.layer->CachePush(rect.x, y, rect.w);
         if (out == nullptr) continue;
         auto* bytes = reinterpret_cast<uint8_t*>(out);
         for (int i = 0; i < rect.w; ++i) {
@@ -190,7 +190,7 @@ void CDidudBrush::PatternBlt1(const CBrushInfo* info, const NRECT& area) {
                 bytes[x >> 3] = static_cast<uint8_t>(bytes[x >> 3] & ~bit);
             }
         }
-        layer1_->CachePop(out, rect.x, y, rect.w);
+        t1_.layer->CachePop(out, rect.x, y, rect.w);
     }
 }
 

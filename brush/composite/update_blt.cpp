@@ -16,7 +16,6 @@ namespace vuvo {
 
 namespace {
 
-
 // Wider or taller than this, a script stroke's dirty area is rebuilt cell by cell.
 constexpr int kDirtySpan = 1000;
 
@@ -48,8 +47,11 @@ bool CDidudBrush::UseDirty(bool paint, bool erase) const {
     return !r.IsNull() && (r.w > kDirtySpan || r.h > kDirtySpan);
 }
 
-void CDidudBrush::UpdateBlt32(const CBrushInfo* info, const CDidudBrushUpdateInfo& updateInfo, const NRECT& rect) {
-    if (layer32_ == nullptr || before32_ == nullptr) return;
+template <class P>
+void CDidudBrush::UpdateBlt(const TStrokeTarget<P>& t, const CBrushInfo* info, const CDidudBrushUpdateInfo& updateInfo,
+                            const NRECT& rect) {
+    constexpr bool kColour = kPixelBits<P> == 32;
+    if (!t.Bound()) return;
     // A waiting disc is drawn with its rebuild only by the single-buffer passes below.
     if (type_ != btPen && type_ != btErase) FlushDisc();
     const double radius = std::min(std::max(info->Size(updateInfo.width, 1.0), 0.0), 2.0 * kMaxRadius) * 0.5;
@@ -57,109 +59,93 @@ void CDidudBrush::UpdateBlt32(const CBrushInfo* info, const CDidudBrushUpdateInf
     int margin = 0;
     bool paint = false, erase = false;
     BltParam(info, std::isfinite(radius) ? radius : 0.0, &blur, &margin, &paint, &erase);
-    const TBltType op = eraseMode_ ? kBltErase : protectAlpha_ ? kBltNormal : kBltNormalDA;
+    // Colour layers paint over or under their alpha; density layers add ink and take it away.
+    TBltType op, eraseOp;
+    P value, valueBG;
+    if constexpr (kColour) {
+        op = eraseMode_ ? kBltErase : protectAlpha_ ? kBltNormal : kBltNormalDA;
+        eraseOp = kBltErase;
+        value = updateInfo.color;
+        valueBG = updateInfo.colorBG;
+    } else {
+        op = eraseMode_ ? kBltSub : kBltPaint;
+        eraseOp = kBltSub;
+        value = CBrushInfo::Color8(updateInfo.color);
+        valueBG = CBrushInfo::Color8(updateInfo.colorBG);
+    }
+    TCoverageTable<P>* table = nullptr;
+    if constexpr (kColour)
+        table = &table32_;
+    else
+        table = &table8_;
     const int ox = maskOffsetX_, oy = maskOffsetY_;
+    // The air brush paints through the colour buffer on colour layers, through the stroke buffer on others.
+    const bool singleBuffer = type_ == btPen || type_ == btDot || paint || (!kColour && type_ == btAir);
 
-    if (type_ == btPen || type_ == btDot || paint) {
-        const TStrokePass<TBpp32> pass = Pass(strokeA32_, op, updateInfo.color);
+    if (singleBuffer) {
+        const TStrokePass<P> pass = Pass(t.strokeA, op, value);
         if (UseDirty(paint, erase)) {
             std::vector<NRECT> cells;
             scriptDirty_.GetRects(cells);
             for (const NRECT& cell : cells)
-                CompositeStroke(layer32_, before32_, cell, ox, oy, &pass, 1, Shown(strokeA32_), &table32_, rise_);
-        } else if (TakeDisc(strokeA32_)) {
-            CompositeStrokeDisc(layer32_, before32_, rect, ox, oy, pass, Shown(strokeA32_), &table32_, rise_, disc_);
+                CompositeStroke(t.layer, t.before, cell, ox, oy, &pass, 1, Shown(t.strokeA), table, rise_);
+        } else if (TakeDisc(t.strokeA)) {
+            CompositeStrokeDisc(t.layer, t.before, rect, ox, oy, pass, Shown(t.strokeA), table, rise_, disc_);
         } else {
-            CompositeStroke(layer32_, before32_, rect, ox, oy, &pass, 1, Shown(strokeA32_), &table32_, rise_);
+            CompositeStroke(t.layer, t.before, rect, ox, oy, &pass, 1, Shown(t.strokeA), table, rise_);
         }
     }
     if (type_ == btErase || type_ == btDotErase || erase) {
-        const TStrokePass<TBpp32> pass = Pass(strokeA32_, kBltErase, updateInfo.color);
-        if (TakeDisc(strokeA32_))
-            CompositeStrokeDisc(layer32_, before32_, rect, ox, oy, pass, Shown(strokeA32_), &table32_, rise_, disc_);
+        const TStrokePass<P> pass = Pass(t.strokeA, eraseOp, value);
+        if (TakeDisc(t.strokeA))
+            CompositeStrokeDisc(t.layer, t.before, rect, ox, oy, pass, Shown(t.strokeA), table, rise_, disc_);
         else
-            CompositeStroke(layer32_, before32_, rect, ox, oy, &pass, 1, Shown(strokeA32_), &table32_, rise_);
+            CompositeStroke(t.layer, t.before, rect, ox, oy, &pass, 1, Shown(t.strokeA), table, rise_);
     }
     if (type_ == btEdge) {
-        const TStrokePass<TBpp32> passes[2] = {Pass(strokeA32_, op, updateInfo.color),
-                                               Pass(strokeB32_, op, updateInfo.colorBG)};
-        CompositeStroke(layer32_, before32_, rect, ox, oy, passes, 2);
+        const TStrokePass<P> passes[2] = {Pass(t.strokeA, op, value), Pass(t.strokeB, op, valueBG)};
+        CompositeStroke(t.layer, t.before, rect, ox, oy, passes, 2);
     }
-    if (type_ == btWC || type_ == btAir) {
-        TStrokePass<TBpp32> pass;
-        pass.source32 = color32_;
-        pass.blt.operation = op;
-        CompositeStroke(layer32_, before32_, rect, ox, oy, &pass, 1);
-    }
-    if (type_ == btStamp) {
-        RestoreRect(layer32_, before32_, rect);
-        BltStamp(layer32_, before32_, rect, strokeA32_, info->patternX, info->patternY, ox, oy);
-    }
-    if (type_ == btBlur) Blur(layer32_, before32_, work32_, rect, blur, margin);
-    if (type_ == btPattern) {
-        RestoreRect(layer32_, before32_, rect);
-        PatternBlt32(info, updateInfo, rect);
-    }
-}
-
-void CDidudBrush::UpdateBlt8(const CBrushInfo* info, const CDidudBrushUpdateInfo& updateInfo, const NRECT& rect) {
-    if (layer8_ == nullptr || before8_ == nullptr) return;
-    // A waiting disc is drawn with its rebuild only by the single-buffer passes below.
-    if (type_ != btPen && type_ != btErase) FlushDisc();
-    const double radius = std::min(std::max(info->Size(updateInfo.width, 1.0), 0.0), 2.0 * kMaxRadius) * 0.5;
-    double blur = 0.0;
-    int margin = 0;
-    bool paint = false, erase = false;
-    BltParam(info, std::isfinite(radius) ? radius : 0.0, &blur, &margin, &paint, &erase);
-    const TBltType op = eraseMode_ ? kBltSub : kBltPaint;
-    const TBpp8 value = CBrushInfo::Color8(updateInfo.color);
-    const int ox = maskOffsetX_, oy = maskOffsetY_;
-
-    if (type_ == btPen || type_ == btAir || type_ == btDot || paint) {
-        const TStrokePass<TBpp8> pass = Pass(strokeA8_, op, value);
-        if (UseDirty(paint, erase)) {
-            std::vector<NRECT> cells;
-            scriptDirty_.GetRects(cells);
-            for (const NRECT& cell : cells)
-                CompositeStroke(layer8_, before8_, cell, ox, oy, &pass, 1, Shown(strokeA8_), &table8_, rise_);
-        } else if (TakeDisc(strokeA8_)) {
-            CompositeStrokeDisc(layer8_, before8_, rect, ox, oy, pass, Shown(strokeA8_), &table8_, rise_, disc_);
-        } else {
-            CompositeStroke(layer8_, before8_, rect, ox, oy, &pass, 1, Shown(strokeA8_), &table8_, rise_);
+    if constexpr (kColour) {
+        if (type_ == btWC || type_ == btAir) {
+            TStrokePass<TBpp32> pass;
+            pass.source32 = t.color;
+            pass.blt.operation = op;
+            CompositeStroke(t.layer, t.before, rect, ox, oy, &pass, 1);
+        }
+        if (type_ == btStamp) {
+            RestoreRect(t.layer, t.before, rect);
+            BltStamp(t.layer, t.before, rect, t.strokeA, info->patternX, info->patternY, ox, oy);
         }
     }
-    if (type_ == btErase || type_ == btDotErase || erase) {
-        const TStrokePass<TBpp8> pass = Pass(strokeA8_, kBltSub, value);
-        if (TakeDisc(strokeA8_))
-            CompositeStrokeDisc(layer8_, before8_, rect, ox, oy, pass, Shown(strokeA8_), &table8_, rise_, disc_);
-        else
-            CompositeStroke(layer8_, before8_, rect, ox, oy, &pass, 1, Shown(strokeA8_), &table8_, rise_);
-    }
-    if (type_ == btEdge) {
-        const TStrokePass<TBpp8> passes[2] = {Pass(strokeA8_, op, value),
-                                              Pass(strokeB8_, op, CBrushInfo::Color8(updateInfo.colorBG))};
-        CompositeStroke(layer8_, before8_, rect, ox, oy, passes, 2);
-    }
-    if (type_ == btBlur) Blur(layer8_, before8_, work8_, rect, blur, margin);
+    if (type_ == btBlur) Blur(t.layer, t.before, t.work, rect, blur, margin);
     if (type_ == btPattern) {
-        RestoreRect(layer8_, before8_, rect);
-        PatternBlt8(info, rect);
+        RestoreRect(t.layer, t.before, rect);
+        if constexpr (kColour)
+            PatternBlt32(info, updateInfo, rect);
+        else
+            PatternBlt8(info, rect);
     }
 }
+
+template void CDidudBrush::UpdateBlt(const TStrokeTarget32&, const CBrushInfo*, const CDidudBrushUpdateInfo&,
+                                     const NRECT&);
+template void CDidudBrush::UpdateBlt(const TStrokeTarget8&, const CBrushInfo*, const CDidudBrushUpdateInfo&,
+                                     const NRECT&);
 
 void CDidudBrush::UpdateBlt1(const CBrushInfo* info, const CDidudBrushUpdateInfo&, const NRECT& rect) {
-    if (layer1_ == nullptr || before1_ == nullptr) return;
+    if (t1_.layer == nullptr || t1_.before == nullptr) return;
     const int ox = maskOffsetX_, oy = maskOffsetY_;
     if (type_ == btEdge) {
-        RestoreRect(layer1_, before1_, rect);
+        RestoreRect(t1_.layer, t1_.before, rect);
         CBltInfo<TBpp1> blt;
         blt.operation = eraseMode_ ? kBltSub : kBltOr;
-        if (strokeA1_ != nullptr) BltTT(&blt, layer1_, rect.x, rect.y, strokeA1_, rect.x + ox, rect.y + oy, rect.w, rect.h);
+        if (t1_.strokeA != nullptr) BltTT(&blt, t1_.layer, rect.x, rect.y, t1_.strokeA, rect.x + ox, rect.y + oy, rect.w, rect.h);
         blt.operation = kBltSub;
-        if (strokeB1_ != nullptr) BltTT(&blt, layer1_, rect.x, rect.y, strokeB1_, rect.x + ox, rect.y + oy, rect.w, rect.h);
+        if (t1_.strokeB != nullptr) BltTT(&blt, t1_.layer, rect.x, rect.y, t1_.strokeB, rect.x + ox, rect.y + oy, rect.w, rect.h);
     }
     if (type_ == btPattern) {
-        RestoreRect(layer1_, before1_, rect);
+        RestoreRect(t1_.layer, t1_.before, rect);
         PatternBlt1(info, rect);
     }
 }
@@ -193,7 +179,7 @@ void CDidudBrush::Blur(Tiled* layer, Tiled* before, Tiled* work, const NRECT& ar
         GaussBlurBox(&filter, temp, blur);
         BltTT(&copy, work, piece.x, piece.y, &temp, piece.x, piece.y, piece.w, piece.h);
     }
-    Blend(rect, layer, work, before, bpp_ == 32 ? strokeA32_ : strokeA8_);
+    Blend(rect, layer, work, before, bpp_ == 32 ? t32_.strokeA : t8_.strokeA);
 }
 
 template void CDidudBrush::Blur(CImageTile32*, CImageTile32*, CImageTile32*, const NRECT&, double, int);

@@ -82,18 +82,18 @@ void CDidudBrush::DrawDot(CDidudBrushParam& param, int index, bool& drawn) {
     }
     const int size = std::clamp(stroke->Info()->dotSize, 1, 3);
     const double ox = maskOffsetX_, oy = maskOffsetY_;
-    if (bpp_ == 32 && strokeA32_ != nullptr) {
-        DrawLineDot(strokeA32_, param.x1 + ox, param.y1 + oy, param.x2 + ox, param.y2 + oy, size, TBpp8{255}, 255,
-                    mask32_, 0, 0);
+    if (bpp_ == 32 && t32_.strokeA != nullptr) {
+        DrawLineDot(t32_.strokeA, param.x1 + ox, param.y1 + oy, param.x2 + ox, param.y2 + oy, size, TBpp8{255}, 255,
+                    t32_.mask, 0, 0);
         drawn = true;
-    } else if (bpp_ == 8 && strokeA8_ != nullptr) {
-        DrawLineDot(strokeA8_, param.x1 + ox, param.y1 + oy, param.x2 + ox, param.y2 + oy, size, TBpp8{255}, 255,
-                    mask8_, 0, 0);
+    } else if (bpp_ == 8 && t8_.strokeA != nullptr) {
+        DrawLineDot(t8_.strokeA, param.x1 + ox, param.y1 + oy, param.x2 + ox, param.y2 + oy, size, TBpp8{255}, 255,
+                    t8_.mask, 0, 0);
         drawn = true;
-    } else if (bpp_ == 1 && layer1_ != nullptr) {
+    } else if (bpp_ == 1 && t1_.layer != nullptr) {
         TBpp1 bit = CBrushInfo::Color1(param.info->color);
         if (eraseMode_ || type_ == btDotErase) bit = TBpp1{0};
-        DrawLineDot(layer1_, param.x1, param.y1, param.x2, param.y2, size, bit, 255, mask1_, maskOffsetX_,
+        DrawLineDot(t1_.layer, param.x1, param.y1, param.x2, param.y2, size, bit, 255, t1_.mask, maskOffsetX_,
                     maskOffsetY_);
         drawn = true;
     }

@@ -1,5 +1,6 @@
 // The finger (smudge) and the clone stamp: brushes that move the pixels already on the layer.
 #include <algorithm>
+#include <type_traits>
 
 #include "brush/didud_brush.h"
 #include "brush/draw/pixel_move_fill.h"
@@ -35,55 +36,44 @@ void CDidudBrush::DrawFinger(CDidudBrushParam& param, double dist, bool& drawn) 
     if (!firstStamp_ && dist < 0.05) return;
     AddBox(param);
     const double r = param.radius;
-    CCircleInfo<TBpp32> ci32;
     // At most 250: the centre of every stamp keeps a little of the old pixel.
     const uint8_t opacity = std::min<uint8_t>(Opacity(param), 250);
-    ci32.opacity = opacity;
-    ci32.antialias = param.info->antialias;
-    ci32.samples = 3;
-    ci32.maximum = false;
-    ci32.compose = true;
-    ci32.unite = false;
-    ci32.fade = true;
-    ci32.fadePower = 1.0;
     const int lx = static_cast<int>(std::clamp(lastX_, -33554432.0, 33554432.0));
     const int ly = static_cast<int>(std::clamp(lastY_, -33554432.0, 33554432.0));
-    // Only the square the disc can read is copied, never the whole layer.
-    if (bpp_ == 32 && layer32_ != nullptr) {
-        const NRECT sq = FingerSquare(lastX_, lastY_, r, layer32_->width, layer32_->height);
-        TFingerSource<CImage32> src{&fingerSource32_, sq.x, sq.y, layer32_->width, layer32_->height};
-        if (sq.w > 0 && sq.h > 0 && fingerSource32_.Resize(sq.w, sq.h)) {
-            CBltInfo<TBpp32> copy;
-            BltP(&copy, &fingerSource32_, 0, 0, layer32_, sq.x, sq.y, sq.w, sq.h);
+    const auto smudge = [&](const auto& target, auto& source) {
+        using P = typename std::remove_cvref_t<decltype(target)>::Pixel;
+        CCircleInfo<P> ci;
+        ci.opacity = opacity;
+        ci.antialias = param.info->antialias;
+        ci.samples = 3;
+        ci.maximum = false;
+        ci.compose = true;
+        ci.unite = false;
+        ci.fade = true;
+        ci.fadePower = 1.0;
+        // Only the square the disc can read is copied, never the whole layer.
+        const NRECT sq = FingerSquare(lastX_, lastY_, r, target.layer->width, target.layer->height);
+        TFingerSource<std::remove_cvref_t<decltype(source)>> src{&source, sq.x, sq.y, target.layer->width,
+                                                                 target.layer->height};
+        if (sq.w > 0 && sq.h > 0 && source.Resize(sq.w, sq.h)) {
+            CBltInfo<P> copy;
+            BltP(&copy, &source, 0, 0, target.layer, sq.x, sq.y, sq.w, sq.h);
         } else {
             // Nothing of the layer around the last stamp: every read gives 0.
             src.left = src.top = -(1 << 30);
         }
-        FillCircleFinger32(layer32_, mask32_, src, lx, ly, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci32,
-                           protectAlpha_);
+        if constexpr (kPixelBits<P> == 32)
+            FillCircleFinger32(target.layer, target.mask, src, lx, ly, maskOffsetX_, maskOffsetY_, param.x, param.y,
+                               r, &ci, protectAlpha_);
+        else
+            FillCircleFinger8(target.layer, target.mask, src, lx, ly, maskOffsetX_, maskOffsetY_, param.x, param.y,
+                              r, &ci);
         drawn = true;
-    } else if (bpp_ == 8 && layer8_ != nullptr) {
-        CCircleInfo<TBpp8> ci8;
-        ci8.opacity = opacity;
-        ci8.antialias = param.info->antialias;
-        ci8.samples = 3;
-        ci8.maximum = false;
-        ci8.compose = true;
-        ci8.unite = false;
-        ci8.fade = true;
-        ci8.fadePower = 1.0;
-        const NRECT sq = FingerSquare(lastX_, lastY_, r, layer8_->width, layer8_->height);
-        TFingerSource<CImage8> src{&fingerSource8_, sq.x, sq.y, layer8_->width, layer8_->height};
-        if (sq.w > 0 && sq.h > 0 && fingerSource8_.Resize(sq.w, sq.h)) {
-            CBltInfo<TBpp8> copy;
-            BltP(&copy, &fingerSource8_, 0, 0, layer8_, sq.x, sq.y, sq.w, sq.h);
-        } else {
-            // Nothing of the layer around the last stamp: every read gives 0.
-            src.left = src.top = -(1 << 30);
-        }
-        FillCircleFinger8(layer8_, mask8_, src, lx, ly, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci8);
-        drawn = true;
-    }
+    };
+    if (bpp_ == 32 && t32_.layer != nullptr)
+        smudge(t32_, fingerSource32_);
+    else if (bpp_ == 8 && t8_.layer != nullptr)
+        smudge(t8_, fingerSource8_);
 }
 
 void CDidudBrush::DrawStamp(CDidudBrushParam& param, double dist, bool& drawn) {
@@ -94,7 +84,7 @@ void CDidudBrush::DrawStamp(CDidudBrushParam& param, double dist, bool& drawn) {
     const CDidudBrushUpdateInfo& info = *param.info;
     if (bpp_ == 32) {
         // Only the coverage: the compositing copies the pixels from the before-copy.
-        if (strokeA32_ == nullptr) return;
+        if (t32_.strokeA == nullptr) return;
         CCircleInfo<TBpp8> ci;
         ci.color = TBpp8{255};
         ci.opacity = Opacity(param);
@@ -107,13 +97,13 @@ void CDidudBrush::DrawStamp(CDidudBrushParam& param, double dist, bool& drawn) {
         ci.fade = brush->softEdge;
         ci.fadePower = 1.0;
         ci.dither = info.dither;
-        FillCircleAA8(strokeA32_, mask32_, 0, 0, param.x + maskOffsetX_, param.y + maskOffsetY_, param.radius, &ci);
+        FillCircleAA8(t32_.strokeA, t32_.mask, 0, 0, param.x + maskOffsetX_, param.y + maskOffsetY_, param.radius, &ci);
         drawn = true;
         return;
     }
     // The clone fill applies the opacity twice (opacity 128 mixes whole pixels by 64); kept on purpose, as
     // the clone tool has always felt that way on 8-bit and 1-bit layers.
-    if (bpp_ == 8 && layer8_ != nullptr) {
+    if (bpp_ == 8 && t8_.layer != nullptr) {
         CCircleInfo<TBpp8> ci;
         ci.opacity = Opacity(param);
         ci.antialias = info.antialias;
@@ -124,10 +114,10 @@ void CDidudBrush::DrawStamp(CDidudBrushParam& param, double dist, bool& drawn) {
         ci.fade = brush->softEdge;
         ci.fadePower = 1.0;
         ci.dither = info.dither;
-        FillCircleStamp(layer8_, mask8_, maskOffsetX_, maskOffsetY_, param.x, param.y, param.radius, &ci,
+        FillCircleStamp(t8_.layer, t8_.mask, maskOffsetX_, maskOffsetY_, param.x, param.y, param.radius, &ci,
                         brush->patternX, brush->patternY);
         drawn = true;
-    } else if (bpp_ == 1 && layer1_ != nullptr) {
+    } else if (bpp_ == 1 && t1_.layer != nullptr) {
         CCircleInfo<TBpp1> ci;
         ci.opacity = Opacity(param);
         ci.antialias = info.antialias;
@@ -138,7 +128,7 @@ void CDidudBrush::DrawStamp(CDidudBrushParam& param, double dist, bool& drawn) {
         ci.fade = brush->softEdge;
         ci.fadePower = 1.0;
         ci.dither = info.dither;
-        FillCircleStamp(layer1_, mask1_, maskOffsetX_, maskOffsetY_, param.x, param.y, param.radius, &ci,
+        FillCircleStamp(t1_.layer, t1_.mask, maskOffsetX_, maskOffsetY_, param.x, param.y, param.radius, &ci,
                         brush->patternX, brush->patternY);
         drawn = true;
     }

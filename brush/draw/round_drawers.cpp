@@ -91,19 +91,19 @@ void CDidudBrush::DrawPen(CDidudBrushParam& param, double dist, bool& drawn) {
     if (!firstStamp_ && dist < 0.1) return;
     AddStampBox(param);
     const double r = param.radius;
-    if (bpp_ == 32 && strokeA32_ != nullptr) {
-        FillCoverage(strokeA32_, mask32_, param, r, false, true, true);
+    if (bpp_ == 32 && t32_.strokeA != nullptr) {
+        FillCoverage(t32_.strokeA, t32_.mask, param, r, false, true, true);
         drawn = true;
-    } else if (bpp_ == 8 && strokeA8_ != nullptr) {
-        FillCoverage(strokeA8_, mask8_, param, r, false, true, true);
+    } else if (bpp_ == 8 && t8_.strokeA != nullptr) {
+        FillCoverage(t8_.strokeA, t8_.mask, param, r, false, true, true);
         drawn = true;
-    } else if (bpp_ == 1 && layer1_ != nullptr) {
+    } else if (bpp_ == 1 && t1_.layer != nullptr) {
         const TBpp1 bit = eraseMode_ ? TBpp1{0} : CBrushInfo::Color1(param.info->color);
         const CCircleInfo<TBpp1> ci = BitRequest(param, bit);
-        if (r > param.fastRadius && !param.info->dither && mask1_ == nullptr)
-            FillCircle1FastAuto(layer1_, param.x, param.y, r, &ci);
+        if (r > param.fastRadius && !param.info->dither && t1_.mask == nullptr)
+            FillCircle1FastAuto(t1_.layer, param.x, param.y, r, &ci);
         else
-            FillCircle1_Auto(layer1_, mask1_, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci);
+            FillCircle1_Auto(t1_.layer, t1_.mask, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci);
         drawn = true;
     }
 }
@@ -114,18 +114,18 @@ void CDidudBrush::DrawErase(CDidudBrushParam& param, double dist, bool& drawn) {
     if (!firstStamp_ && dist < (fade ? 0.15 : 0.1)) return;
     AddStampBox(param);
     const double r = param.radius;
-    if (bpp_ == 32 && strokeA32_ != nullptr) {
-        FillCoverage(strokeA32_, mask32_, param, r, fade, !fade, !fade);
+    if (bpp_ == 32 && t32_.strokeA != nullptr) {
+        FillCoverage(t32_.strokeA, t32_.mask, param, r, fade, !fade, !fade);
         drawn = true;
-    } else if (bpp_ == 8 && strokeA8_ != nullptr) {
-        FillCoverage(strokeA8_, mask8_, param, r, fade, !fade, !fade);
+    } else if (bpp_ == 8 && t8_.strokeA != nullptr) {
+        FillCoverage(t8_.strokeA, t8_.mask, param, r, fade, !fade, !fade);
         drawn = true;
-    } else if (bpp_ == 1 && layer1_ != nullptr) {
+    } else if (bpp_ == 1 && t1_.layer != nullptr) {
         const CCircleInfo<TBpp1> ci = BitRequest(param, TBpp1{0});
-        if (r > param.fastRadius && !param.info->dither && mask1_ == nullptr)
-            FillCircle1FastAuto(layer1_, param.x, param.y, r, &ci);
+        if (r > param.fastRadius && !param.info->dither && t1_.mask == nullptr)
+            FillCircle1FastAuto(t1_.layer, param.x, param.y, r, &ci);
         else
-            FillCircle1_Auto(layer1_, mask1_, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci);
+            FillCircle1_Auto(t1_.layer, t1_.mask, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci);
         drawn = true;
     }
 }
@@ -139,11 +139,11 @@ void CDidudBrush::DrawEdge(CDidudBrushParam& param, double dist, bool& drawn) {
     const double inner = r * (1.0 - w / 100.0);
     CImageTile8 *a = nullptr, *b = nullptr, *mask = nullptr;
     if (bpp_ == 32) {
-        a = strokeA32_, b = strokeB32_, mask = mask32_;
+        a = t32_.strokeA, b = t32_.strokeB, mask = t32_.mask;
     } else if (bpp_ == 8) {
-        a = strokeA8_, b = strokeB8_, mask = mask8_;
+        a = t8_.strokeA, b = t8_.strokeB, mask = t8_.mask;
     } else if (bpp_ == 1) {
-        a = strokeA1_, b = strokeB1_, mask = mask1_;
+        a = t1_.strokeA, b = t1_.strokeB, mask = t1_.mask;
     }
     if (a == nullptr) return;
     FillCoverage(a, mask, param, r, false, true, false);
@@ -158,7 +158,7 @@ void CDidudBrush::DrawAir(CDidudBrushParam& param, double dist, bool& drawn) {
     const double r = param.radius;
     const CDidudBrushUpdateInfo& info = *param.info;
     const double cx = param.x + maskOffsetX_, cy = param.y + maskOffsetY_;
-    if (bpp_ == 32 && color32_ != nullptr) {
+    if (bpp_ == 32 && t32_.color != nullptr) {
         CCircleInfo<TBpp32> ci;
         ci.color = info.color;
         ci.opacity = Opacity(param);
@@ -168,9 +168,9 @@ void CDidudBrush::DrawAir(CDidudBrushParam& param, double dist, bool& drawn) {
         ci.fade = true;
         ci.fadePower = 1.0;
         ci.dither = info.dither;
-        FillCircleAA32_Auto(color32_, mask32_, 0, 0, cx, cy, r, &ci);
+        FillCircleAA32_Auto(t32_.color, t32_.mask, 0, 0, cx, cy, r, &ci);
         drawn = true;
-    } else if (bpp_ == 8 && strokeA8_ != nullptr) {
+    } else if (bpp_ == 8 && t8_.strokeA != nullptr) {
         CCircleInfo<TBpp8> ci;
         ci.color = TBpp8{255};
         ci.opacity = Opacity(param);
@@ -181,15 +181,15 @@ void CDidudBrush::DrawAir(CDidudBrushParam& param, double dist, bool& drawn) {
         ci.fade = true;
         ci.fadePower = 1.0;
         ci.dither = info.dither;
-        FillCircleAA8_Auto(strokeA8_, mask8_, 0, 0, cx, cy, r, &ci);
+        FillCircleAA8_Auto(t8_.strokeA, t8_.mask, 0, 0, cx, cy, r, &ci);
         drawn = true;
-    } else if (bpp_ == 1 && layer1_ != nullptr) {
+    } else if (bpp_ == 1 && t1_.layer != nullptr) {
         CCircleInfo<TBpp1> ci = BitRequest(param, eraseMode_ ? TBpp1{0} : CBrushInfo::Color1(info.color));
         ci.samples = 5;
         ci.sampleStepX = ci.sampleStepY = 1;
         ci.fade = true;
         ci.dither = true;
-        FillCircle1_Auto(layer1_, mask1_, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci);
+        FillCircle1_Auto(t1_.layer, t1_.mask, maskOffsetX_, maskOffsetY_, param.x, param.y, r, &ci);
         drawn = true;
     }
 }
@@ -201,11 +201,11 @@ void CDidudBrush::DrawPattern(CDidudBrushParam& param, double dist, bool& drawn)
     const bool fade = param.stroke->Info()->softEdge;
     CImageTile8 *buffer = nullptr, *mask = nullptr;
     if (bpp_ == 32)
-        buffer = strokeA32_, mask = mask32_;
+        buffer = t32_.strokeA, mask = t32_.mask;
     else if (bpp_ == 8)
-        buffer = strokeA8_, mask = mask8_;
+        buffer = t8_.strokeA, mask = t8_.mask;
     else if (bpp_ == 1)
-        buffer = strokeA1_, mask = mask1_;
+        buffer = t1_.strokeA, mask = t1_.mask;
     if (buffer == nullptr) return;
     FillCoverage(buffer, mask, param, param.radius, fade, true, false);
     drawn = true;
@@ -217,9 +217,9 @@ void CDidudBrush::DrawBlur(CDidudBrushParam& param, double dist, bool& drawn) {
     AddStampBox(param);
     CImageTile8 *buffer = nullptr, *mask = nullptr;
     if (bpp_ == 32)
-        buffer = strokeA32_, mask = mask32_;
+        buffer = t32_.strokeA, mask = t32_.mask;
     else if (bpp_ == 8)
-        buffer = strokeA8_, mask = mask8_;
+        buffer = t8_.strokeA, mask = t8_.mask;
     if (buffer == nullptr) return;
     CCircleInfo<TBpp8> ci;
     ci.color = TBpp8{255};

@@ -122,8 +122,27 @@ void CDidudBrush::DrawTip(CDidudBrushParam& param, const TTipRequest& request, d
     if (request.wc && brush != nullptr) c = brush->wc.Color32();
     const uint8_t opacity = static_cast<uint8_t>(std::clamp(param.opacity, 0, 255));
     const int mx = maskOffsetX_ + X, my = maskOffsetY_ + Y;
-    // 7. Composition.
-    if (bpp_ == 32 && layer32_ != nullptr) {
+    // 7. Composition: a density tip (tipWork8_) or a colour tip (tipWork32_), cut by the selection, over the
+    // layer of whichever depth is bound, by that depth's operation.
+    bool densityTip = density;
+    const auto compose = [&](const auto& target, const auto& blt) {
+        if (densityTip) {
+            if (target.mask != nullptr) {
+                CBltInfo<TBpp8> cut;
+                cut.operation = kBltSubInverse;
+                BltP(&cut, &tipWork8_, 0, 0, target.mask, mx, my, w, h);
+            }
+            BltT(&blt, target.layer, X, Y, &tipWork8_, 0, 0, w, h);
+        } else {
+            if (target.mask != nullptr) {
+                CBltInfo<TBpp32> cut;
+                cut.operation = kBltEraseInverse;
+                BltAnyway(&cut, &tipWork32_, 0, 0, target.mask, mx, my, w, h);
+            }
+            BltT(&blt, target.layer, X, Y, &tipWork32_, 0, 0, w, h);
+        }
+    };
+    if (bpp_ == 32 && t32_.layer != nullptr) {
         CBltInfo<TBpp32> blt;
         blt.operation = eraseMode_ ? kBltErase : protectAlpha_ ? kBltNormal : kBltNormalDA;
         blt.opacity = opacity;
@@ -136,68 +155,27 @@ void CDidudBrush::DrawTip(CDidudBrushParam& param, const TTipRequest& request, d
             paint.operation = kBltNormalDA;
             paint.color = c;
             BltPP(&paint, &tipWork32_, 0, 0, &tipWork8_, 0, 0, w, h);
-            if (mask32_ != nullptr) {
-                CBltInfo<TBpp32> cut;
-                cut.operation = kBltEraseInverse;
-                BltAnyway(&cut, &tipWork32_, 0, 0, mask32_, mx, my, w, h);
-            }
-            BltT(&blt, layer32_, X, Y, &tipWork32_, 0, 0, w, h);
-        } else if (density) {
-            if (mask32_ != nullptr) {
-                CBltInfo<TBpp8> cut;
-                cut.operation = kBltSubInverse;
-                BltP(&cut, &tipWork8_, 0, 0, mask32_, mx, my, w, h);
-            }
-            BltT(&blt, layer32_, X, Y, &tipWork8_, 0, 0, w, h);
-        } else {
-            if (mask32_ != nullptr) {
-                CBltInfo<TBpp32> cut;
-                cut.operation = kBltEraseInverse;
-                BltAnyway(&cut, &tipWork32_, 0, 0, mask32_, mx, my, w, h);
-            }
-            BltT(&blt, layer32_, X, Y, &tipWork32_, 0, 0, w, h);
+            densityTip = false;
         }
-    } else if (bpp_ == 8 && layer8_ != nullptr) {
+        compose(t32_, blt);
+    } else if (bpp_ == 8 && t8_.layer != nullptr) {
         CBltInfo<TBpp8> blt;
         blt.opacity = opacity;
         if (density) {
             blt.operation = eraseMode_ ? kBltSub : kBltPaint;
             blt.color = request.wc && brush != nullptr ? brush->wc.Color8()
                                                        : TBpp8{static_cast<uint8_t>(255 - ARGB2Y(c))};
-            if (mask8_ != nullptr) {
-                CBltInfo<TBpp8> cut;
-                cut.operation = kBltSubInverse;
-                BltP(&cut, &tipWork8_, 0, 0, mask8_, mx, my, w, h);
-            }
-            BltT(&blt, layer8_, X, Y, &tipWork8_, 0, 0, w, h);
         } else {
             blt.operation = eraseMode_ ? kBltSub : kBltNormal;
-            if (mask8_ != nullptr) {
-                CBltInfo<TBpp32> cut;
-                cut.operation = kBltEraseInverse;
-                BltAnyway(&cut, &tipWork32_, 0, 0, mask8_, mx, my, w, h);
-            }
-            BltT(&blt, layer8_, X, Y, &tipWork32_, 0, 0, w, h);
         }
-    } else if (bpp_ == 1 && layer1_ != nullptr && !request.wc) {
+        compose(t8_, blt);
+    } else if (bpp_ == 1 && t1_.layer != nullptr && !request.wc) {
         CBltInfo<TBpp1> blt;
-        if (density) {
+        if (density)
             blt.operation = eraseMode_ ? kBltSub : ARGB2Y(info.color) < 128 ? kBltOr : kBltSub;
-            if (mask1_ != nullptr) {
-                CBltInfo<TBpp8> cut;
-                cut.operation = kBltSubInverse;
-                BltP(&cut, &tipWork8_, 0, 0, mask1_, mx, my, w, h);
-            }
-            BltT(&blt, layer1_, X, Y, &tipWork8_, 0, 0, w, h);
-        } else {
+        else
             blt.operation = eraseMode_ ? kBltSub : kBltNormal;
-            if (mask1_ != nullptr) {
-                CBltInfo<TBpp32> cut;
-                cut.operation = kBltEraseInverse;
-                BltAnyway(&cut, &tipWork32_, 0, 0, mask1_, mx, my, w, h);
-            }
-            BltT(&blt, layer1_, X, Y, &tipWork32_, 0, 0, w, h);
-        }
+        compose(t1_, blt);
     }
 }
 

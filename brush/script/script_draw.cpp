@@ -334,18 +334,18 @@ void CBrushScriptHost::ProgPixelSet(int x, int y, int r, int g, int b, int a) {
 
 TBpp32 CBrushScriptHost::ProgPixelGet(int x, int y) const {
     const bool outside = x < 0 || y < 0;
-    if (engine_.Bpp() == 32 && engine_.layer32_ != nullptr) {
-        const CImageTile32* l = engine_.layer32_;
+    if (engine_.Bpp() == 32 && engine_.t32_.layer != nullptr) {
+        const CImageTile32* l = engine_.t32_.layer;
         return outside || x >= l->width || y >= l->height ? TBpp32{0} : l->PixelGet(x, y);
     }
-    if (engine_.Bpp() == 8 && engine_.layer8_ != nullptr) {
-        const CImageTile8* l = engine_.layer8_;
+    if (engine_.Bpp() == 8 && engine_.t8_.layer != nullptr) {
+        const CImageTile8* l = engine_.t8_.layer;
         if (outside || x >= l->width || y >= l->height) return TBpp32{0xFFFFFFFFu};
         const uint32_t g = 255u - l->PixelGet(x, y).c;
         return TBpp32{0xFF000000u | g * 0x010101u};
     }
-    if (engine_.Bpp() == 1 && engine_.layer1_ != nullptr) {
-        const CImageTile1* l = engine_.layer1_;
+    if (engine_.Bpp() == 1 && engine_.t1_.layer != nullptr) {
+        const CImageTile1* l = engine_.t1_.layer;
         if (outside || x >= l->width || y >= l->height) return TBpp32{0xFFFFFFFFu};
         return (l->PixelGet(x, y).c & 1) != 0 ? TBpp32{0xFF000000u} : TBpp32{0xFFFFFFFFu};
     }
@@ -354,16 +354,16 @@ TBpp32 CBrushScriptHost::ProgPixelGet(int x, int y) const {
 
 int CBrushScriptHost::ProgPixelGetAlpha(int x, int y) const {
     if (x < 0 || y < 0) return 0;
-    if (engine_.Bpp() == 32 && engine_.layer32_ != nullptr) {
-        const CImageTile32* l = engine_.layer32_;
+    if (engine_.Bpp() == 32 && engine_.t32_.layer != nullptr) {
+        const CImageTile32* l = engine_.t32_.layer;
         return x >= l->width || y >= l->height ? 0 : l->PixelGet(x, y).A();
     }
-    if (engine_.Bpp() == 8 && engine_.layer8_ != nullptr) {
-        const CImageTile8* l = engine_.layer8_;
+    if (engine_.Bpp() == 8 && engine_.t8_.layer != nullptr) {
+        const CImageTile8* l = engine_.t8_.layer;
         return x >= l->width || y >= l->height ? 0 : l->PixelGet(x, y).c;
     }
-    if (engine_.Bpp() == 1 && engine_.layer1_ != nullptr) {
-        const CImageTile1* l = engine_.layer1_;
+    if (engine_.Bpp() == 1 && engine_.t1_.layer != nullptr) {
+        const CImageTile1* l = engine_.t1_.layer;
         return x >= l->width || y >= l->height ? 0 : ((l->PixelGet(x, y).c & 1) != 0 ? 255 : 0);
     }
     return 0;

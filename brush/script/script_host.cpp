@@ -258,19 +258,19 @@ void CBrushScriptHost::RebuildWork() {
     work1_.Free();
     CDidudBrush& e = engine_;
     int w = 0, h = 0;
-    if (e.bpp_ == 32 && e.layer32_ != nullptr) {
-        w = e.layer32_->width;
-        h = e.layer32_->height;
-        if (e.mask32_ != nullptr || e.protectAlpha_ || e.eraseMode_) work32_.Resize(w, h);
+    if (e.bpp_ == 32 && e.t32_.layer != nullptr) {
+        w = e.t32_.layer->width;
+        h = e.t32_.layer->height;
+        if (e.t32_.mask != nullptr || e.protectAlpha_ || e.eraseMode_) work32_.Resize(w, h);
         work8_.Resize(w, h);
-    } else if (e.bpp_ == 8 && e.layer8_ != nullptr) {
-        w = e.layer8_->width;
-        h = e.layer8_->height;
+    } else if (e.bpp_ == 8 && e.t8_.layer != nullptr) {
+        w = e.t8_.layer->width;
+        h = e.t8_.layer->height;
         work8_.Resize(w, h);
-    } else if (e.bpp_ == 1 && e.layer1_ != nullptr) {
-        w = e.layer1_->width;
-        h = e.layer1_->height;
-        if (e.mask1_ != nullptr || e.eraseMode_) work1_.Resize(w, h);
+    } else if (e.bpp_ == 1 && e.t1_.layer != nullptr) {
+        w = e.t1_.layer->width;
+        h = e.t1_.layer->height;
+        if (e.t1_.mask != nullptr || e.eraseMode_) work1_.Resize(w, h);
         work8_.Resize(w, h);
     }
     if (w > 0 && h > 0) e.scriptDirty_.Resize(w, h, 128);
@@ -602,9 +602,9 @@ void CBrushScriptHost::LastProgram(CBrushStroke* stroke, const CDidudBrushUpdate
         NRECT r = stampRect;
         r.Extend(2, 2);
         if (e.bpp_ == 32)
-            e.UpdateBlt32(brush, info, r);
+            e.UpdateBlt(e.t32_, brush, info, r);
         else if (e.bpp_ == 8)
-            e.UpdateBlt8(brush, info, r);
+            e.UpdateBlt(e.t8_, brush, info, r);
         else if (e.bpp_ == 1)
             e.UpdateBlt1(brush, info, r);
         stroke->rect.Add(&r);
@@ -620,9 +620,9 @@ void CBrushScriptHost::TakeBackStroke(CBrushStroke* stroke) {
     if (r.IsNull()) return;
     // The engine's compositing reaches a little past what the script painted.
     r.Extend(256, 256);
-    if (e.bpp_ == 32 && e.layer32_ != nullptr && e.before32_ != nullptr) e.layer32_->Sync(e.before32_, &r);
-    if (e.bpp_ == 8 && e.layer8_ != nullptr && e.before8_ != nullptr) e.layer8_->Sync(e.before8_, &r);
-    if (e.bpp_ == 1 && e.layer1_ != nullptr && e.before1_ != nullptr) e.layer1_->Sync(e.before1_, &r);
+    if (e.bpp_ == 32 && e.t32_.layer != nullptr && e.t32_.before != nullptr) e.t32_.layer->Sync(e.t32_.before, &r);
+    if (e.bpp_ == 8 && e.t8_.layer != nullptr && e.t8_.before != nullptr) e.t8_.layer->Sync(e.t8_.before, &r);
+    if (e.bpp_ == 1 && e.t1_.layer != nullptr && e.t1_.before != nullptr) e.t1_.layer->Sync(e.t1_.before, &r);
     if (CImageTile8* buffer = StrokeBuffer()) buffer->Clear();
 }
 

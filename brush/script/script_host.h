@@ -120,14 +120,14 @@ public:
     void AddLuaRect(const NRECT& rect);
 
     // The bound images of the engine's layer kind (null when not bound).
-    CImageTile32* Layer32() const { return engine_.bpp_ == 32 ? engine_.layer32_ : nullptr; }
-    CImageTile8* Layer8() const { return engine_.bpp_ == 8 ? engine_.layer8_ : nullptr; }
-    CImageTile1* Layer1() const { return engine_.bpp_ == 1 ? engine_.layer1_ : nullptr; }
+    CImageTile32* Layer32() const { return engine_.bpp_ == 32 ? engine_.t32_.layer : nullptr; }
+    CImageTile8* Layer8() const { return engine_.bpp_ == 8 ? engine_.t8_.layer : nullptr; }
+    CImageTile1* Layer1() const { return engine_.bpp_ == 1 ? engine_.t1_.layer : nullptr; }
     CImageTile8* Mask() const {
-        return engine_.bpp_ == 32 ? engine_.mask32_ : engine_.bpp_ == 8 ? engine_.mask8_ : engine_.mask1_;
+        return engine_.bpp_ == 32 ? engine_.t32_.mask : engine_.bpp_ == 8 ? engine_.t8_.mask : engine_.t1_.mask;
     }
     CImageTile8* StrokeBuffer() const {
-        return engine_.bpp_ == 32 ? engine_.strokeA32_ : engine_.bpp_ == 8 ? engine_.strokeA8_ : nullptr;
+        return engine_.bpp_ == 32 ? engine_.t32_.strokeA : engine_.bpp_ == 8 ? engine_.t8_.strokeA : nullptr;
     }
     bool ProtectAlpha() const { return engine_.protectAlpha_; }
 

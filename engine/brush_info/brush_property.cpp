@@ -70,14 +70,14 @@ constexpr LabelRow kLabels[] = {
 
 }  // namespace
 
-std::u16string TranslateBrushPropLabel(const std::u16string& japanese, TBrushLabelLanguage language) {
+std::u16string TranslateBrushPropLabel(const std::u16string& japanese, TEngineLanguage language) {
     const auto row = std::find_if(std::begin(kLabels), std::end(kLabels),
                                   [&](const LabelRow& r) { return japanese == r.ja; });
     if (row == std::end(kLabels)) return japanese;
     switch (language) {
-        case TBrushLabelLanguage::English: return row->en;
-        case TBrushLabelLanguage::Chinese: return row->zh;
-        case TBrushLabelLanguage::Japanese: break;
+        case kLanguageEnglish: return row->en;
+        case kLanguageChinese: return row->zh;
+        case kLanguageJapanese: break;
     }
     return row->ja;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/text/engine_strings.h"
+
 namespace vuvo {
 
 class CBrushProperty {
@@ -37,9 +39,8 @@ public:
 };
 
 // Labels of the brush parameters: the record stores the Japanese label; the option view shows the label of
-// the interface language.
-enum class TBrushLabelLanguage { Japanese, English, Chinese };
-// The label of the same row in another language; a text that is no known label comes back unchanged.
-std::u16string TranslateBrushPropLabel(const std::u16string& japanese, TBrushLabelLanguage language);
+// the interface language. The label of the same row in another language; a text that is no known label comes
+// back unchanged.
+std::u16string TranslateBrushPropLabel(const std::u16string& japanese, TEngineLanguage language);
 
 }  // namespace vuvo

@@ -100,7 +100,7 @@ void CDidudEngineMerged::BuildMergedAll() {
 }
 
 int64_t CDidudEngineMerged::Size() const {
-    return kTileBytes32 * (AllocatedTileCount(merged) + AllocatedLevelTileCount(mipmaps));
+    return kTileBytes32 * (merged.AllocatedTileCount() + AllocatedLevelTileCount(mipmaps));
 }
 
 // ---- Overlay images ---------------------------------------------------------------------------------------

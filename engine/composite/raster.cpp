@@ -394,17 +394,17 @@ void CDidudEngineRaster::RasterizeFolder(CImageTile32* out, const CDidudLayer* l
     CBltInfo<TBpp32> info;
     switch (layer->type) {
         case kLayer1:
-            if (AllocatedTileCount(l->image1) == 0) return;
+            if (l->image1.AllocatedTileCount() == 0) return;
             info.operation = kBltOr;
             BltTT(&info, out, l->ofsx, l->ofsy, &l->image1, 0, 0, l->image1.width, l->image1.height);
             break;
         case kLayer8:
-            if (AllocatedTileCount(l->image8) == 0) return;
+            if (l->image8.AllocatedTileCount() == 0) return;
             info.operation = kBltNormalDA;
             BltTT(&info, out, l->ofsx, l->ofsy, &l->image8, 0, 0, l->image8.width, l->image8.height);
             break;
         case kLayer32:
-            if (AllocatedTileCount(l->image32) == 0) return;
+            if (l->image32.AllocatedTileCount() == 0) return;
             info.operation = kBltOr;
             BltTT(&info, out, l->ofsx, l->ofsy, &l->image32, 0, 0, l->image32.width, l->image32.height);
             break;

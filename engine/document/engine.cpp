@@ -80,17 +80,6 @@ bool CDidudEngine::Initialize(int w, int h, int32_t type) {
     return true;
 }
 
-namespace {
-
-template <class TTile>
-void CopyEveryTile(TTile& dst, const TTile& src) {
-    dst.Resize(src.width, src.height);
-    for (int r = 0; r < src.TilesY(); ++r)
-        for (int c = 0; c < src.TilesX(); ++c) dst.CopyTile(c, r, &src);
-}
-
-}  // namespace
-
 bool CDidudEngine::SetImage(const CImageTile32& image) {
     Initialize(image.width, image.height, kLayer32);
     if (CDidudLayer* layer = ActiveLayer()) {
@@ -106,7 +95,7 @@ bool CDidudEngine::SetImage(const CImageTile32& image) {
 bool CDidudEngine::SetImage(const CImageTile8& image) {
     Initialize(image.width, image.height, kLayer8);
     if (CDidudLayer* layer = ActiveLayer()) {
-        CopyEveryTile(layer->image8, image);
+        layer->image8.Copy(image);
         layer->mipmap8.Resize();
         layer->ResizeThumb();
         layer->OnUpdate();
@@ -119,7 +108,7 @@ bool CDidudEngine::SetImage(const CImageTile8& image) {
 bool CDidudEngine::SetImage(const CImageTile1& image) {
     Initialize(image.width, image.height, kLayer1);
     if (CDidudLayer* layer = ActiveLayer()) {
-        CopyEveryTile(layer->image1, image);
+        layer->image1.Copy(image);
         layer->mipmap1.Resize();
         layer->ResizeThumb();
         layer->OnUpdate();
@@ -269,11 +258,11 @@ void CDidudEngine::RevertLayerMipmap() {
 
 int64_t CDidudEngine::Size() const {
     int64_t bytes = PlainImageBytes(*preview) + PlainImageBytes(*previewSmall);
-    bytes += (AllocatedTileCount(strokeDensity1) + AllocatedTileCount(strokeDensity2) + AllocatedTileCount(copy8)) *
+    bytes += (strokeDensity1.AllocatedTileCount() + strokeDensity2.AllocatedTileCount() + copy8.AllocatedTileCount()) *
              kTileBytes8;
-    bytes += (AllocatedTileCount(strokeWork32) + AllocatedTileCount(copy32) + AllocatedTileCount(pixelCache.Tiles())) *
+    bytes += (strokeWork32.AllocatedTileCount() + copy32.AllocatedTileCount() + pixelCache.Tiles().AllocatedTileCount()) *
              kTileBytes32;
-    bytes += AllocatedTileCount(copy1) * kTileBytes1;
+    bytes += copy1.AllocatedTileCount() * kTileBytes1;
     for (int i = 0; i < layers.count; ++i) bytes += layers.items[i]->Size();
     for (int i = 0; i < selects.count; ++i) bytes += selects.items[i]->Size();
     if (merged) bytes += merged->Size();

@@ -5,6 +5,7 @@
 
 #include "engine/composite/raster.h"
 #include "engine/document/engine.h"
+#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 
@@ -204,12 +205,11 @@ NRECT CDidudEngine::FolderRect(bool exact) const {
         if (!LayerVisible(i) || LayerLocked(i)) continue;
         const CDidudLayer* layer = layers.items[i];
         NRECT r;
-        switch (layer->type) {
-            case kLayer1: r = exact ? layer->image1.AllocatedRectDetail() : layer->image1.AllocatedRect(); break;
-            case kLayer8: r = exact ? layer->image8.AllocatedRectDetail() : layer->image8.AllocatedRect(); break;
-            case kLayer32: r = exact ? layer->image32.AllocatedRectDetail() : layer->image32.AllocatedRect(); break;
-            default: continue;
-        }
+        const auto bounds = [&](auto kind) {
+            const auto& image = kind.Image(*layer);
+            r = exact ? image.AllocatedRectDetail() : image.AllocatedRect();
+        };
+        if (!DispatchByLayerKind(*layer, bounds)) continue;
         if (r.IsNull()) continue;
         r.x += layer->ofsx;
         r.y += layer->ofsy;

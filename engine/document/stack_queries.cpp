@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/document/engine.h"
+#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 
@@ -31,13 +32,10 @@ bool CDidudEngine::CanRemoveLayer() const {
 bool CDidudEngine::CanTransformLayer() const {
     const CDidudLayer* a = ActiveLayer();
     if (a == nullptr || !LayerVisible(layers.current) || LayerLocked(layers.current)) return false;
-    switch (a->type) {
-        case kLayer1: return TileImageHasContent(a->image1);
-        case kLayer8: return TileImageHasContent(a->image8);
-        case kLayer32: return TileImageHasContent(a->image32);
-        case kLayerFolder: return !FolderRect(false).IsNull();
-        default: return false;
-    }
+    if (a->type == kLayerFolder) return !FolderRect(false).IsNull();
+    bool content = false;
+    DispatchByLayerKind(*a, [&](auto kind) { content = kind.Image(*a).HasContent(); });
+    return content;
 }
 
 bool CDidudEngine::CanLayerUpper() const { return layers.count >= 2 && layers.current != layers.count - 1; }

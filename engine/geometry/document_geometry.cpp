@@ -5,6 +5,7 @@
 #include "algorithms/geometry/flip_image.h"
 #include "engine/document/engine.h"
 #include "engine/geometry/layer_geometry.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/material/material.h"
 #include "tiles/transform/rotate.h"
 
@@ -64,11 +65,9 @@ bool TurnBitmap(CDidudLayer* layer, int direction, int canvasW, int canvasH) {
         case kTurnUpsideDown: layer->ofsy = canvasH - h - y; break;
         default: layer->ofsx = canvasW - w - x; layer->ofsy = canvasH - h - y; break;
     }
-    switch (layer->type) {
-        case kLayer32: return TurnTiled(&layer->image32, direction);
-        case kLayer8: return TurnTiled(&layer->image8, direction);
-        default: return TurnTiled(&layer->image1, direction);
-    }
+    bool ok = false;
+    if (DispatchByLayerKind(*layer, [&](auto kind) { ok = TurnTiled(&kind.Image(*layer), direction); })) return ok;
+    return TurnTiled(&layer->image1, direction);
 }
 
 }  // namespace

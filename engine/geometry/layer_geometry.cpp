@@ -9,6 +9,7 @@
 #include "engine/document/canvas_size.h"
 #include "engine/document/core.h"
 #include "engine/layer/layer.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/material/material.h"
 #include "tiles/geometry/vector2.h"
 #include "tiles/transform/rot_blit.h"
@@ -23,12 +24,7 @@ constexpr int kGrid = 128;
 // Calls f with the layer's bitmap (32-bit, 8-bit or 1-bit); false for other kinds.
 template <class F>
 bool WithBitmap(CDidudLayer* layer, F f) {
-    switch (layer->type) {
-        case kLayer32: f(layer->image32); return true;
-        case kLayer8: f(layer->image8); return true;
-        case kLayer1: f(layer->image1); return true;
-        default: return false;
-    }
+    return DispatchByLayerKind(*layer, [&](auto kind) { f(kind.Image(*layer)); });
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 
 #include "engine/composite/raster.h"
 #include "engine/document/core.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/material/material.h"
 #include "engine/settings/system.h"
 #include "platform/clock.h"
@@ -51,23 +52,15 @@ void CDidudLayer::InitializeOnMove(int width, int height) {
 void CDidudLayer::Initialize(int width, int height) { InitializeOnMove(width, height); }
 
 int CDidudLayer::Width() const {
-    switch (type) {
-        case kLayer1: return image1.width;
-        case kLayer8: return image8.width;
-        case kLayer32:
-        case kLayerText: return image32.width;
-        default: return layerWidth;
-    }
+    int w = layerWidth;
+    DispatchByLayerKind(*this, [&](auto kind) { w = kind.Image(*this).width; }, TTextLayers::kAs32);
+    return w;
 }
 
 int CDidudLayer::Height() const {
-    switch (type) {
-        case kLayer1: return image1.height;
-        case kLayer8: return image8.height;
-        case kLayer32:
-        case kLayerText: return image32.height;
-        default: return layerHeight;
-    }
+    int h = layerHeight;
+    DispatchByLayerKind(*this, [&](auto kind) { h = kind.Image(*this).height; }, TTextLayers::kAs32);
+    return h;
 }
 
 void CDidudLayer::SwapWidthHeight() { std::swap(layerWidth, layerHeight); }
@@ -135,17 +128,6 @@ void CDidudLayer::CopyProp(const CDidudLayer* source, CDidudCore* owner) {
     thumb8.Copy(source->thumb8);
 }
 
-namespace {
-
-template <class TTile>
-void CopyEveryTile(TTile& dst, const TTile& src) {
-    dst.Resize(src.width, src.height);
-    for (int r = 0; r < src.TilesY(); ++r)
-        for (int c = 0; c < src.TilesX(); ++c) dst.CopyTile(c, r, &src);
-}
-
-}  // namespace
-
 void CDidudLayer::Copy(const CDidudLayer* source, CDidudCore* owner) {
     CopyProp(source, owner);
     if (source == this) return;
@@ -156,12 +138,12 @@ void CDidudLayer::Copy(const CDidudLayer* source, CDidudCore* owner) {
             mipmap32.Copy(source->mipmap32);
             break;
         case kLayer8:
-            CopyEveryTile(image8, source->image8);
+            image8.Copy(source->image8);
             mipmap8.Copy(source->mipmap8);
             SetHalftone(halftoneType, halftoneLine, true);
             break;
         case kLayer1:
-            CopyEveryTile(image1, source->image1);
+            image1.Copy(source->image1);
             mipmap1.Copy(source->mipmap1);
             break;
         case kLayerText:
@@ -237,10 +219,9 @@ bool LayerPropRefreshNeeded(int32_t layerType, const TDidudLayerProp& from, cons
 
 bool CDidudLayer::Movable() const {
     if (locked) return false;
+    bool content = false;
+    if (DispatchByLayerKind(*this, [&](auto kind) { content = kind.Image(*this).HasContent(); })) return content;
     switch (type) {
-        case kLayer1: return TileImageHasContent(image1);
-        case kLayer8: return TileImageHasContent(image8);
-        case kLayer32: return TileImageHasContent(image32);
         case kLayerVector:
             for (int i = 0; i < vectors.count; ++i) {
                 const CVectorObject& o = *vectors.items[i]->object;
@@ -259,13 +240,9 @@ bool CDidudLayer::Rotable() const {
 }
 
 bool CDidudLayer::PixelExists() const {
-    switch (type) {
-        case kLayer1: return AllocatedTileCount(image1) > 0;
-        case kLayer8: return AllocatedTileCount(image8) > 0;
-        case kLayer32: return AllocatedTileCount(image32) > 0;
-        case kLayerVector: return false;
-        default: return true;
-    }
+    bool exists = type != kLayerVector;
+    DispatchByLayerKind(*this, [&](auto kind) { exists = kind.Image(*this).HasAnyTile(); });
+    return exists;
 }
 
 CVectorObject* CDidudLayer::Vector(int i) const {
@@ -338,33 +315,25 @@ void CDidudLayer::VectorSelect(const std::vector<int>& indexes) {
 }
 
 int64_t CDidudLayer::Size() const {
-    int64_t bytes = AllocatedTileCount(image1) * kTileBytes1 + AllocatedTileCount(image8) * kTileBytes8 +
-                    AllocatedTileCount(image32) * kTileBytes32;
+    int64_t bytes = image1.AllocatedTileCount() * kTileBytes1 + image8.AllocatedTileCount() * kTileBytes8 +
+                    image32.AllocatedTileCount() * kTileBytes32;
     bytes += AllocatedLevelTileCount(mipmap32) * kTileBytes32 + AllocatedLevelTileCount(mipmap8) * kTileBytes8 +
              AllocatedLevelTileCount(mipmap1) * kTileBytes8;
     bytes += PlainImageBytes(vectorCache);
     if (type == kLayerVector)
         for (int i = 0; i < vectors.count; ++i) bytes += vectors.items[i]->object->Size();
     if (engine != nullptr && engine->compositeScratch != nullptr) bytes += engine->compositeScratch->Bytes(this);
-    bytes += (AllocatedTileCount(wcWork1) + AllocatedTileCount(wcWork2)) * kTileBytes8;
-    bytes += (AllocatedTileCount(wcImage) + AllocatedLevelTileCount(wcMipmap)) * kTileBytes32;
+    bytes += (wcWork1.AllocatedTileCount() + wcWork2.AllocatedTileCount()) * kTileBytes8;
+    bytes += (wcImage.AllocatedTileCount() + AllocatedLevelTileCount(wcMipmap)) * kTileBytes32;
     return bytes;
 }
 
 int64_t CDidudLayer::SizeView() const {
     int64_t kb = 0;
-    switch (type) {
-        case kLayer32:
-            kb = 64 * AllocatedTileCount(image32) + kTileBytes32 * AllocatedLevelTileCount(mipmap32) / 1024;
-            break;
-        case kLayer8:
-            kb = 16 * AllocatedTileCount(image8) + kTileBytes8 * AllocatedLevelTileCount(mipmap8) / 1024;
-            break;
-        case kLayer1:
-            kb = 2 * AllocatedTileCount(image1) + kTileBytes8 * AllocatedLevelTileCount(mipmap1) / 1024;
-            break;
-        default: break;
-    }
+    DispatchByLayerKind(*this, [&](auto kind) {
+        kb = kind.kTileBytes / 1024 * kind.Image(*this).AllocatedTileCount() +
+             kind.kLevelTileBytes * AllocatedLevelTileCount(kind.Mipmap(*this)) / 1024;
+    });
     // Pinned pictures are image data the layer shows too, whatever its kind.
     if (materials && materials->Exists()) kb += materials->Size() / 1024;
     return kb;
@@ -416,15 +385,9 @@ bool CDidudLayer::FirstClip(int t) const {
 void CDidudLayer::ResizeThumb() {
     const int side = engine && engine->system ? engine->system->LayerThumb() : kDefaultLayerThumb;
     int w = 1, h = 1;
-    switch (type) {
-        case kLayer1: w = image1.width, h = image1.height; break;
-        case kLayer8: w = image8.width, h = image8.height; break;
-        case kLayer32:
-        case kLayerText: w = image32.width, h = image32.height; break;
-        case kLayerVector:
-        case kLayerFolder: w = layerWidth, h = layerHeight; break;
-        default: break;
-    }
+    if (type == kLayerVector || type == kLayerFolder) w = layerWidth, h = layerHeight;
+    DispatchByLayerKind(
+        *this, [&](auto kind) { w = kind.Image(*this).width, h = kind.Image(*this).height; }, TTextLayers::kAs32);
     NRECT fit;
     FitRect(side, side, std::max(w, 1), std::max(h, 1), &fit);
     thumb32.Resize(fit.w, fit.h);

@@ -47,19 +47,11 @@ inline constexpr int64_t kTileBytes8 = 16384;
 inline constexpr int64_t kTileBytes32 = 65536;
 
 // Allocated tiles of a tiled image, and of every level of a chain.
-template <class TTile>
-int64_t AllocatedTileCount(const TTile& image) {
-    int64_t n = 0;
-    for (int r = 0; r < image.TilesY(); ++r)
-        for (int c = 0; c < image.TilesX(); ++c)
-            if (image.Tile(c, r) != nullptr) ++n;
-    return n;
-}
 template <class TChain>
 int64_t AllocatedLevelTileCount(const TChain& chain) {
     int64_t n = 0;
     for (int k = 1; k <= TChain::kLevelCount; ++k)
-        if (const auto* level = chain.Level(k)) n += AllocatedTileCount(*level);
+        if (const auto* level = chain.Level(k)) n += level->AllocatedTileCount();
     return n;
 }
 // Bytes of a plain image counted as 4 per pixel: trunc(w * 4.0 * h).
@@ -67,15 +59,6 @@ int64_t PlainImageBytes(const CImageBase& image);
 // The level of a w x h image its histogram is counted on: the first i of 0 .. 6 whose next half fits in
 // 768 pixels a side (0, the image itself, when none does).
 int LayerHistogramLevel(int w, int h);
-// Whether a tiled image has content: some cell has a tile or a fill value other than 0.
-template <class TTile>
-bool TileImageHasContent(const TTile& image) {
-    if (image.TileCount() <= 0) return false;
-    for (int r = 0; r < image.TilesY(); ++r)
-        for (int c = 0; c < image.TilesX(); ++c)
-            if (image.Tile(c, r) != nullptr || image.FillValue(c, r) != typename TTile::FillType{}) return true;
-    return false;
-}
 
 // The editable properties (mode, opacity, flags, offsets, effect, screen, name, ...) are the fields of its
 // TDidudLayerProp base.

@@ -200,13 +200,7 @@ int64_t CDidudLayerOverlayData::Size() const {
     return tiles * 65536;
 }
 
-int64_t CDidudLayerOverlayData::AllocatedTiles(const CImageTile32& img) {
-    int64_t n = 0;
-    for (int r = 0; r < img.TilesY(); ++r)
-        for (int c = 0; c < img.TilesX(); ++c)
-            if (img.Tile(c, r) != nullptr) ++n;
-    return n;
-}
+int64_t CDidudLayerOverlayData::AllocatedTiles(const CImageTile32& img) { return img.AllocatedTileCount(); }
 
 bool CDidudLayerOverlayData::SetPicture(const CImage32& picture) {
     if (!image.Copy(picture)) return false;

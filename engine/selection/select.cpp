@@ -9,17 +9,6 @@
 
 namespace vuvo {
 
-namespace {
-
-// An empty copy of every cell of mask (tiles and uniform values).
-void CopyCells(CImageTile8& dst, const CImageTile8& src) {
-    dst.Resize(src.width, src.height);
-    for (int r = 0; r < src.TilesY(); ++r)
-        for (int c = 0; c < src.TilesX(); ++c) dst.CopyTile(c, r, &src);
-}
-
-}  // namespace
-
 CDidudSelect::CDidudSelect() {
     mipmap.base = &mask;
     mipmap.Resize();
@@ -41,7 +30,7 @@ void CDidudSelect::Initialize(int w, int h) {
 void CDidudSelect::Copy(const CDidudSelect* source) {
     if (source == this) return;
     owner = source->owner;
-    CopyCells(mask, source->mask);
+    mask.Copy(source->mask);
     ants.segments = source->ants.segments;
     mipmap.Copy(source->mipmap);
     thumb.Copy(source->thumb);
@@ -75,7 +64,7 @@ void CDidudSelect::Resample(int w, int h, TProgressCallback progress) {
     const int oldW = mask.width, oldH = mask.height;
     if (!mask.AllocatedRect().IsNull() && oldW > 0 && oldH > 0) {
         CImageTile8 old;
-        CopyCells(old, mask);
+        old.Copy(mask);
         mask.Resize(w, h);
         const NRECT a = old.AllocatedRect();
         const double sx = static_cast<double>(mask.width) / oldW, sy = static_cast<double>(mask.height) / oldH;
@@ -91,7 +80,7 @@ void CDidudSelect::Trim(const NRECT* r) {
     const int w = ClampCanvasSide(r->w), h = ClampCanvasSide(r->h);
     if (!mask.AllocatedRect().IsNull()) {
         CImageTile8 old;
-        CopyCells(old, mask);
+        old.Copy(mask);
         mask.Resize(w, h);
         CBltInfo<TBpp8> info;
         info.operation = kBltOr;
@@ -163,6 +152,6 @@ void CDidudSelect::Edit() {
     editTime = NTick();
 }
 
-int64_t CDidudSelect::Size() const { return (AllocatedTileCount(mask) + AllocatedLevelTileCount(mipmap)) * kTileBytes8; }
+int64_t CDidudSelect::Size() const { return (mask.AllocatedTileCount() + AllocatedLevelTileCount(mipmap)) * kTileBytes8; }
 
 }  // namespace vuvo

@@ -7,6 +7,7 @@
 
 #include "core/blit/blt_info.h"
 #include "engine/geometry/layer_geometry.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/material/material.h"
 #include "engine/services/vector_services.h"
 #include "tiles/tile/tile_blit.h"
@@ -17,12 +18,7 @@ namespace {
 
 template <class TTiles>
 uint64_t TileBytes(const std::unique_ptr<TTiles>& img, uint64_t perTile) {
-    if (!img) return 0;
-    uint64_t n = 0;
-    for (int r = 0; r < img->TilesY(); ++r)
-        for (int c = 0; c < img->TilesX(); ++c)
-            if (img->Tile(c, r) != nullptr) ++n;
-    return n * perTile;
+    return img ? static_cast<uint64_t>(img->AllocatedTileCount()) * perTile : 0;
 }
 
 template <class TPacker>
@@ -326,12 +322,7 @@ void CDidudUndo::PushUndoLayerMovePartCopy(const CDidudLayer* layer, int index, 
     d->rect = r ? *r : NRECT();
     bool ok = true;
     if (layer && r) {
-        switch (layer->type) {
-            case kLayer32: d->image32 = CopyRect(layer->image32, *r, &ok); break;
-            case kLayer8: d->image8 = CopyRect(layer->image8, *r, &ok); break;
-            case kLayer1: d->image1 = CopyRect(layer->image1, *r, &ok); break;
-            default: break;
-        }
+        DispatchByLayerKind(*layer, [&](auto kind) { kind.Image(*d) = CopyRect(kind.Image(*layer), *r, &ok); });
     }
     d->incomplete = !ok;
     AfterPushed();

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/layer/layer_kind.h"
 #include "engine/settings/progress_glue.h"
 #include "engine/undo/undo_apply.h"
 #include "engine/undo/undo_step.h"
@@ -35,19 +36,9 @@ bool ScratchIntact(const CDidudEngine& scratch, const CDidudEnginePacked& s) {
         const CDidudLayerPacked* p = s.layers[i].get();
         const CDidudLayer* l = scratch.LayerAt(static_cast<int>(i));
         if (p == nullptr || p->Empty() || l == nullptr) continue;
-        switch (l->type) {
-            case kLayer32:
-            case kLayerText:
-                if (!SizedAs(l->image32, p->width, p->height)) return false;
-                break;
-            case kLayer8:
-                if (!SizedAs(l->image8, p->width, p->height)) return false;
-                break;
-            case kLayer1:
-                if (!SizedAs(l->image1, p->width, p->height)) return false;
-                break;
-            default: break;
-        }
+        bool sized = true;
+        DispatchByLayerKind(*l, [&](auto kind) { sized = SizedAs(kind.Image(*l), p->width, p->height); }, TTextLayers::kAs32);
+        if (!sized) return false;
     }
     const CDidudSelect* sel = scratch.ActiveSelect();
     return !s.selectionPacked || sel == nullptr || SizedAs(sel->mask, s.selectionWidth, s.selectionHeight);

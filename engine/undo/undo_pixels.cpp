@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/blit/blt_info.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/undo/after.h"
 #include "engine/undo/undo_step.h"
 
@@ -123,7 +124,7 @@ bool ApplySelect(CDidudEngine& doc, const TUndoData& d) {
         sel->ants.GetRegionRect(&sel->mask, 0, 0, doc.width, doc.height);
         sel->OnUpdateFill();
         doc.UpdateCopySelect();
-    } else if (!d.packed8 || (d.selectType == kSelectNone && !TileImageHasContent(sel->mask))) {
+    } else if (!d.packed8 || (d.selectType == kSelectNone && !sel->mask.HasContent())) {
         sel->Clear();
         sel->OnUpdateClear();
         doc.UpdateCopySelect();
@@ -148,12 +149,7 @@ bool ApplyMovePart(CDidudEngine& doc, ViewServices& view, const TUndoData& d) {
     CImageTile8 mask;
     if (d.type == kUndoLayerMovePart && !mask.Copy(*d.selectionCopy)) return false;
     bool ok = true;
-    switch (layer->type) {
-        case kLayer32: ok = BlitBack(layer->image32, *d.image32, d.rect); break;
-        case kLayer8: ok = BlitBack(layer->image8, *d.image8, d.rect); break;
-        case kLayer1: ok = BlitBack(layer->image1, *d.image1, d.rect); break;
-        default: break;
-    }
+    DispatchByLayerKind(*layer, [&](auto kind) { ok = BlitBack(kind.Image(*layer), *kind.Image(d), d.rect); });
     if (!ok) return false;
     if (d.type == kUndoLayerMovePart) {
         CDidudSelect* sel = doc.SelectAt(0);
@@ -193,12 +189,9 @@ bool PixelStepValid(const CDidudEngine& doc, const TUndoData& d, bool /*redo*/) 
             const CDidudLayer* l = NamedLayer(doc, StepLayer(d), d.layerId);
             if (l == nullptr) return false;
             if (d.type == kUndoLayerMovePart && (!d.selectionCopy || !doc.SelectAt(0))) return false;
-            switch (l->type) {
-                case kLayer32: return d.image32 != nullptr;
-                case kLayer8: return d.image8 != nullptr;
-                case kLayer1: return d.image1 != nullptr;
-                default: return true;
-            }
+            bool stored = true;
+            DispatchByLayerKind(*l, [&](auto kind) { stored = kind.Image(d) != nullptr; });
+            return stored;
         }
         default: return false;
     }
@@ -215,7 +208,7 @@ bool PixelStepCapture(const TUndoStep& step, const TUndoData& from, TUndoData* i
             const CDidudSelect* sel = doc.SelectAt(StepSelection(from));
             // Judged by the mask alone: any content comes back as a shape from its packed cells (a redone
             // Select All too), no content as no selection.
-            into->selectType = TileImageHasContent(sel->mask) ? kSelectShape : kSelectNone;
+            into->selectType = sel->mask.HasContent() ? kSelectShape : kSelectNone;
             return pack.Rect(into->packed8, sel->mask, &from.rect);
         }
         case kUndoLayerMovePart:

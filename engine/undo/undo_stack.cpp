@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/geometry/layer_geometry.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/material/material.h"
 #include "engine/undo/after.h"
 #include "engine/undo/undo_step.h"
@@ -64,12 +65,8 @@ std::unique_ptr<CDidudLayer> MovableCopy(const CDidudLayer& layer, CDidudEngine&
     if (!copy) return nullptr;
     copy->CopyProp(&layer, &doc);
     bool ok = true;
-    switch (layer.type) {
-        case kLayer32: ok = CopiedTiles(copy->image32, layer.image32); break;
-        case kLayer8: ok = CopiedTiles(copy->image8, layer.image8); break;
-        case kLayer1: ok = CopiedTiles(copy->image1, layer.image1); break;
-        default: return nullptr;
-    }
+    if (!DispatchByLayerKind(layer, [&](auto kind) { ok = CopiedTiles(kind.Image(*copy), kind.Image(layer)); }))
+        return nullptr;
     if (ok && layer.materials && layer.materials->Exists()) {
         copy->materials.reset(new (std::nothrow) CDidudLayerOverlay());
         ok = copy->materials != nullptr;

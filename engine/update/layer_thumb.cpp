@@ -4,6 +4,7 @@
 
 #include "engine/document/core.h"
 #include "engine/layer/layer.h"
+#include "engine/layer/layer_kind.h"
 #include "tiles/tile/tile_blit.h"
 #include "tiles/transform/stretch.h"
 
@@ -31,20 +32,14 @@ void CDidudLayer::UpdateThumb() { UpdateThumb(&thumb32, &thumb8); }
 void CDidudLayer::UpdateThumb(int x, int y, int w, int h) { UpdateThumb(&thumb32, &thumb8, x, y, w, h); }
 
 void CDidudLayer::UpdateThumb(CImage32* colour, CImage8* density) {
-    switch (type) {
-        case kLayer32:
-        case kLayerText: UpdateThumb(colour, density, 0, 0, image32.width, image32.height); break;
-        case kLayer8: UpdateThumb(colour, density, 0, 0, image8.width, image8.height); break;
-        case kLayer1: UpdateThumb(colour, density, 0, 0, image1.width, image1.height); break;
-        case kLayerVector: {
-            if (colour == nullptr || navi.width <= 0 || navi.height <= 0) break;
-            const TThumbArea a = ScaleArea(colour->width, colour->height, navi.width, navi.height, 0, 0, navi.width,
-                                           navi.height);
-            Stretch32(colour, &navi, 0, 0, a.w, a.h, kThumbStretch, nullptr);
-            break;
-        }
-        default: break;
-    }
+    const auto whole = [&](auto kind) {
+        UpdateThumb(colour, density, 0, 0, kind.Image(*this).width, kind.Image(*this).height);
+    };
+    if (DispatchByLayerKind(*this, whole, TTextLayers::kAs32)) return;
+    if (type != kLayerVector || colour == nullptr || navi.width <= 0 || navi.height <= 0) return;
+    const TThumbArea a =
+        ScaleArea(colour->width, colour->height, navi.width, navi.height, 0, 0, navi.width, navi.height);
+    Stretch32(colour, &navi, 0, 0, a.w, a.h, kThumbStretch, nullptr);
 }
 
 void CDidudLayer::UpdateThumb(CImage32* colour, CImage8* density, int x, int y, int w, int h) {
@@ -167,12 +162,7 @@ void CDidudLayer::UpdateNaviClear() { navi.Fill(Bpp32(0)); }
 
 bool CDidudLayer::GetMultiBrushImage(CImage32& out) {
     NRECT bounds;
-    switch (type) {
-        case kLayer1: bounds = image1.AllocatedRectDetail(); break;
-        case kLayer8: bounds = image8.AllocatedRectDetail(); break;
-        case kLayer32: bounds = image32.AllocatedRectDetail(); break;
-        default: return false;
-    }
+    if (!DispatchByLayerKind(*this, [&](auto kind) { bounds = kind.Image(*this).AllocatedRectDetail(); })) return false;
     if (bounds.IsNull() || bounds.w <= 0 || bounds.h <= 0) return false;
     if (!out.Resize(bounds.w, bounds.h)) return false;
     out.Fill(Bpp32(0));
@@ -180,11 +170,10 @@ bool CDidudLayer::GetMultiBrushImage(CImage32& out) {
     info.operation = kBltNormalDA;
     info.opacity = 255;
     info.color = Bpp32(0xFF000000);
-    switch (type) {
-        case kLayer1: BltAnyway(&info, &out, -bounds.x, -bounds.y, &image1, 0, 0, image1.width, image1.height); break;
-        case kLayer8: BltAnyway(&info, &out, -bounds.x, -bounds.y, &image8, 0, 0, image8.width, image8.height); break;
-        default: BltAnyway(&info, &out, -bounds.x, -bounds.y, &image32, 0, 0, image32.width, image32.height); break;
-    }
+    DispatchByLayerKind(*this, [&](auto kind) {
+        auto& image = kind.Image(*this);
+        BltAnyway(&info, &out, -bounds.x, -bounds.y, &image, 0, 0, image.width, image.height);
+    });
     return true;
 }
 

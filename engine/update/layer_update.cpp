@@ -7,6 +7,7 @@
 #include "algorithms/watercolor/wc_edge.h"
 #include "engine/document/core.h"
 #include "engine/layer/layer.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/settings/bench.h"
 #include "engine/update/halftone_render.h"
 #include "tiles/mipmap/mipmap_fast.h"
@@ -169,22 +170,14 @@ bool CDidudLayer::OnUpdate(int x, int y, int w, int h) {
     NRECT r(x, y, w, h);
     r.Align(kUpdateSide);
     if (r.IsNull() || r.w <= 0 || r.h <= 0) return true;
-    switch (type) {
-        case kLayer32:
-        case kLayerText:
-            mipmap32.Update(r.x, r.y, r.w, r.h, 7);
-            mipmap32.Optimize(r.x, r.y, r.w, r.h);
-            break;
-        case kLayer8:
-            mipmap8.Update(r.x, r.y, r.w, r.h, 7);
-            mipmap8.Optimize(r.x, r.y, r.w, r.h);
-            break;
-        case kLayer1:
-            mipmap1.Update(r.x, r.y, r.w, r.h, 7);
-            mipmap1.Optimize(r.x, r.y, r.w, r.h);
-            break;
-        default: break;
-    }
+    DispatchByLayerKind(
+        *this,
+        [&](auto kind) {
+            auto& chain = kind.Mipmap(*this);
+            chain.Update(r.x, r.y, r.w, r.h, 7);
+            chain.Optimize(r.x, r.y, r.w, r.h);
+        },
+        TTextLayers::kAs32);
     bool sound = UpdateWcEdge(&r);
     UpdateThumb(r.x, r.y, r.w, r.h);
     if (type == kLayer8 && halftoneType != kHalftoneNone && !UpdateHalftone(r.x, r.y, r.w, r.h)) sound = false;
@@ -233,13 +226,7 @@ bool CDidudLayer::OnUpdate() {
 
 void CDidudLayer::OnUpdateClear() {
     navi.Fill(Bpp32(0));
-    switch (type) {
-        case kLayer32:
-        case kLayerText: mipmap32.Clear(); break;
-        case kLayer8: mipmap8.Clear(); break;
-        case kLayer1: mipmap1.Clear(); break;
-        default: break;
-    }
+    DispatchByLayerKind(*this, [&](auto kind) { kind.Mipmap(*this).Clear(); }, TTextLayers::kAs32);
     if (effect > 0) {
         wcWork1.Clear();
         wcWork2.Clear();

@@ -2,24 +2,17 @@
 // Partial refreshes copy whole 128-pixel cells only where the rectangle touches them, so committing a
 // stroke costs in proportion to the stroke, not the layer.
 #include "engine/document/engine.h"
+#include "engine/layer/layer_kind.h"
 
 namespace vuvo {
 
 namespace {
 
-// dst becomes src cell by cell: size, fills and tiles; uniform cells stay unallocated.
-template <class TTile>
-void CopyEveryTile(TTile& dst, const TTile& src) {
-    dst.Resize(src.width, src.height);
-    for (int r = 0; r < src.TilesY(); ++r)
-        for (int c = 0; c < src.TilesX(); ++c) dst.CopyTile(c, r, &src);
-}
-
 // Copies the cells a rectangle touches, or the whole image when the rectangle is exactly the image.
 template <class TTile>
 void RefreshCopy(TTile& copy, const TTile& image, const NRECT& rect) {
     if (rect.Same(image.width, image.height)) {
-        CopyEveryTile(copy, image);
+        copy.Copy(image);
         return;
     }
     copy.Sync(&image, &rect);
@@ -51,17 +44,7 @@ void CDidudEngine::UpdateCopy(int x, int y, int w, int h) {
     CDidudLayer* layer = ActiveLayer();
     if (layer == nullptr) return;
     const NRECT rect(x, y, w, h);
-    switch (layer->type) {
-        case kLayer32:
-            if (rect.Same(layer->image32.width, layer->image32.height))
-                copy32.Copy(layer->image32);
-            else
-                copy32.Sync(&layer->image32, &rect);
-            break;
-        case kLayer8: RefreshCopy(copy8, layer->image8, rect); break;
-        case kLayer1: RefreshCopy(copy1, layer->image1, rect); break;
-        default: break;
-    }
+    DispatchByLayerKind(*layer, [&](auto kind) { RefreshCopy(kind.WorkingCopy(*this), kind.Image(*layer), rect); });
     EmptyIfUsed(strokeLayer32);
     EmptyIfUsed(strokeLayer8);
 }
@@ -72,12 +55,7 @@ void CDidudEngine::UpdateCopy() {
     copy1.Clear();
     CDidudLayer* layer = ActiveLayer();
     if (layer == nullptr) return;
-    switch (layer->type) {
-        case kLayer32: copy32.Copy(layer->image32); break;
-        case kLayer8: CopyEveryTile(copy8, layer->image8); break;
-        case kLayer1: CopyEveryTile(copy1, layer->image1); break;
-        default: break;
-    }
+    DispatchByLayerKind(*layer, [&](auto kind) { kind.WorkingCopy(*this).Copy(kind.Image(*layer)); });
     strokeLayer32.Resize(layer->Width(), layer->Height());
     strokeLayer8.Resize(layer->Width(), layer->Height());
 }
@@ -87,7 +65,7 @@ void CDidudEngine::UpdateCopySelect(int x, int y, int w, int h) {
     if (select == nullptr) return;
     const NRECT rect(x, y, w, h);
     if (rect.Same(select->mask.width, select->mask.height)) {
-        CopyEveryTile(copySelect, select->mask);
+        copySelect.Copy(select->mask);
         return;
     }
     WriteBack(copySelect, select->mask, rect);
@@ -95,7 +73,7 @@ void CDidudEngine::UpdateCopySelect(int x, int y, int w, int h) {
 
 void CDidudEngine::UpdateCopySelect() {
     copySelect.Clear();
-    if (CDidudSelect* select = ActiveSelect()) CopyEveryTile(copySelect, select->mask);
+    if (CDidudSelect* select = ActiveSelect()) copySelect.Copy(select->mask);
 }
 
 void CDidudEngine::UnsyncCopy(const NRECT* rect) {
@@ -105,24 +83,15 @@ void CDidudEngine::UnsyncCopy(const NRECT* rect) {
     }
     CDidudLayer* layer = ActiveLayer();
     if (layer == nullptr) return;
-    switch (layer->type) {
-        case kLayer32: WriteBack(layer->image32, copy32, *rect); break;
-        case kLayer8: WriteBack(layer->image8, copy8, *rect); break;
-        case kLayer1: WriteBack(layer->image1, copy1, *rect); break;
-        default: return;
-    }
+    if (!DispatchByLayerKind(*layer, [&](auto kind) { WriteBack(kind.Image(*layer), kind.WorkingCopy(*this), *rect); }))
+        return;
     layer->OnUpdate(rect->x, rect->y, rect->w, rect->h);
 }
 
 void CDidudEngine::UnsyncCopy() {
     CDidudLayer* layer = ActiveLayer();
     if (layer == nullptr) return;
-    switch (layer->type) {
-        case kLayer32: layer->image32.Copy(copy32); break;
-        case kLayer8: CopyEveryTile(layer->image8, copy8); break;
-        case kLayer1: CopyEveryTile(layer->image1, copy1); break;
-        default: return;
-    }
+    if (!DispatchByLayerKind(*layer, [&](auto kind) { kind.Image(*layer).Copy(kind.WorkingCopy(*this)); })) return;
     layer->OnUpdate();
 }
 

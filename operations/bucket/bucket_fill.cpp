@@ -127,7 +127,7 @@ void EventFillBucket(const COperationContext& context, int x, int y, TBpp32 colo
     if (!LayerEditable(layer)) return;
     NRECT limit;
     const NRECT* limitPtr = nullptr;
-    if (t.select != nullptr && SelectionPresent(t.select->mask)) {
+    if (t.select != nullptr && t.select->mask.HasAnyTile()) {
         const CImageTile8& mask = t.select->mask;
         if (static_cast<unsigned>(x) >= static_cast<unsigned>(mask.width) ||
             static_cast<unsigned>(y) >= static_cast<unsigned>(mask.height) || mask.PixelGet(x, y).c == 0)

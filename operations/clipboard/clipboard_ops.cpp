@@ -8,6 +8,7 @@
 #include "engine/composite/raster.h"
 #include "engine/document/canvas_size.h"
 #include "engine/layer/layer.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/settings/system.h"
 #include "engine/text/engine_strings.h"
 #include "engine/undo/after.h"
@@ -42,7 +43,7 @@ bool Piece(TTile* piece, TTile* image, const NRECT& r, int ofsx, int ofsy, CImag
 
 // The selection's exact bounds when its mask holds a tile; false for a selection without content.
 bool SelectedArea(const TOperationTarget& t, NRECT* r) {
-    if (t.select == nullptr || AllocatedTileCount(t.select->mask) == 0) return false;
+    if (t.select == nullptr || t.select->mask.AllocatedTileCount() == 0) return false;
     *r = t.select->mask.AllocatedRectDetail();
     return r->w > 0 && r->h > 0;
 }
@@ -247,17 +248,10 @@ bool EventCopy(const COperationContext& context) {
         }
         RecordSource(t, selected ? r.x : 0, selected ? r.y : 0, true);
     } else if (layer->TypeBitmap()) {
-        switch (layer->type) {
-            case kLayer32:
-                written = selected ? CopySelected(&layer->image32, layer, r, mask) : CopyWhole(&layer->image32, layer);
-                break;
-            case kLayer8:
-                written = selected ? CopySelected(&layer->image8, layer, r, mask) : CopyWhole(&layer->image8, layer);
-                break;
-            default:
-                written = selected ? CopySelected(&layer->image1, layer, r, mask) : CopyWhole(&layer->image1, layer);
-                break;
-        }
+        DispatchByLayerKind(*layer, [&](auto kind) {
+            auto* image = &kind.Image(*layer);
+            written = selected ? CopySelected(image, layer, r, mask) : CopyWhole(image, layer);
+        });
         RecordSource(t, selected ? r.x : 0, selected ? r.y : 0, true);
     } else {
         RecordSource(t, 0, 0, false);
@@ -308,11 +302,8 @@ int EventCut(const COperationContext& context, bool* written) {
     const NRECT l(r.x - layer->ofsx, r.y - layer->ofsy, r.w, r.h);
     CImageTile8* mask = &t.select->mask;
     bool cut = false;
-    switch (layer->type) {
-        case kLayer32: cut = CutSelected(t, &layer->image32, r, l, mask); break;
-        case kLayer8: cut = CutSelected(t, &layer->image8, r, l, mask); break;
-        default: cut = CutSelected(t, &layer->image1, r, l, mask); break;
-    }
+    const auto cutFrom = [&](auto kind) { cut = CutSelected(t, &kind.Image(*layer), r, l, mask); };
+    if (!DispatchByLayerKind(*layer, cutFrom)) cutFrom(TLayerKind1{});
     RecordSource(t, r.x, r.y, true);
     if (!cut) {
         if (written != nullptr) *written = false;

@@ -1,6 +1,7 @@
 #include "operations/fill/select_fill.h"
 
 #include "algorithms/mask/mask_grow.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/tool/didud_control.h"
 #include "engine/undo/after.h"
 #include "engine/update_flags.h"
@@ -52,12 +53,7 @@ void BlitCoverage(CDidudLayer* layer, CImageTile8& coverage, const NRECT& r, TBp
 
 void PushLayerRect(const TOperationTarget& t, const NRECT& l, const char* label) {
     CDidudLayer* layer = t.layer;
-    switch (layer->type) {
-        case kLayer32: t.undo->PushUndoRect(layer->image32, &l, t.layerIndex, label); break;
-        case kLayer8: t.undo->PushUndoRect(layer->image8, &l, t.layerIndex, label); break;
-        case kLayer1: t.undo->PushUndoRect(layer->image1, &l, t.layerIndex, label); break;
-        default: break;
-    }
+    DispatchByLayerKind(*layer, [&](auto kind) { t.undo->PushUndoRect(kind.Image(*layer), &l, t.layerIndex, label); });
 }
 
 NRECT ToLayer(const CDidudLayer* layer, const NRECT& r) {
@@ -70,21 +66,13 @@ bool PixelTarget(const COperationContext& context, TOperationTarget* t) {
 }
 
 void OptimizeRect(CDidudLayer* layer, const NRECT& l) {
-    switch (layer->type) {
-        case kLayer32: layer->image32.Optimize(&l); break;
-        case kLayer8: layer->image8.Optimize(&l); break;
-        case kLayer1: layer->image1.Optimize(&l); break;
-        default: break;
-    }
+    DispatchByLayerKind(*layer, [&](auto kind) { kind.Image(*layer).Optimize(&l); });
 }
 
 NRECT LayerAllocated(const CDidudLayer* layer) {
-    switch (layer->type) {
-        case kLayer32: return layer->image32.AllocatedRect();
-        case kLayer8: return layer->image8.AllocatedRect();
-        case kLayer1: return layer->image1.AllocatedRect();
-        default: return NRECT();
-    }
+    NRECT r;
+    DispatchByLayerKind(*layer, [&](auto kind) { r = kind.Image(*layer).AllocatedRect(); });
+    return r;
 }
 
 // Grows (or shrinks) a copy of the mask by n pixels; the copy stays a plain copy when a pass is cancelled.
@@ -116,7 +104,7 @@ int EventFillSelect(const COperationContext& context, TBpp32 colour) {
     CDidudLayer* layer = t.layer;
     if (!layer->TypeBitmap()) return kFillFlags;
     CImageTile8& mask = t.select->mask;
-    if (SelectionPresent(mask)) {
+    if (mask.HasAnyTile()) {
         const NRECT r = mask.AllocatedRect();
         const NRECT l = ToLayer(layer, r);
         PushLayerRect(t, l, "Fill (Selected)");
@@ -125,11 +113,8 @@ int EventFillSelect(const COperationContext& context, TBpp32 colour) {
         return kFillFlags;
     }
     NRECT whole;
-    switch (layer->type) {
-        case kLayer32: whole = NRECT(0, 0, layer->image32.width, layer->image32.height); break;
-        case kLayer8: whole = NRECT(0, 0, layer->image8.width, layer->image8.height); break;
-        default: whole = NRECT(0, 0, layer->image1.width, layer->image1.height); break;
-    }
+    const auto size = [&](auto kind) { whole = NRECT(0, 0, kind.Image(*layer).width, kind.Image(*layer).height); };
+    if (!DispatchByLayerKind(*layer, size)) size(TLayerKind1{});
     PushLayerRect(t, whole, "Fill (Selected)");
     switch (layer->type) {
         case kLayer32:
@@ -161,7 +146,7 @@ int EventClearSelect(const COperationContext& context) {
     CDidudLayer* layer = t.layer;
     if (!layer->TypeBitmap()) return kFillFlags;
     CImageTile8& mask = t.select->mask;
-    if (SelectionPresent(mask)) {
+    if (mask.HasAnyTile()) {
         const NRECT r = mask.AllocatedRect();
         const NRECT l = ToLayer(layer, r);
         PushLayerRect(t, l, "Clear (Selected)");
@@ -172,11 +157,7 @@ int EventClearSelect(const COperationContext& context) {
     }
     const NRECT used = LayerAllocated(layer);
     PushLayerRect(t, used, "Clear (Selected)");
-    switch (layer->type) {
-        case kLayer32: layer->image32.Clear(); break;
-        case kLayer8: layer->image8.Clear(); break;
-        default: layer->image1.Clear(); break;
-    }
+    if (!DispatchByLayerKind(*layer, [&](auto kind) { kind.Image(*layer).Clear(); })) layer->image1.Clear();
     CDidudAfter::LayerEditClear(context.view, *t.engine, layer);
     return kFillFlags;
 }
@@ -186,7 +167,7 @@ int EventFillSelectBorder(const COperationContext& context, TBpp32 colour, int p
     TOperationTarget t;
     if (!OperationTarget(context, &t) || t.select == nullptr || !LayerEditable(t.layer)) return 0;
     CDidudLayer* layer = t.layer;
-    if (layer->TypeVector() || !SelectionPresent(t.select->mask)) return 0;
+    if (layer->TypeVector() || !t.select->mask.HasAnyTile()) return 0;
     CEditLock lock;
     CImageTile8& mask = t.select->mask;
     CImageTile8 band;

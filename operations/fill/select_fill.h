@@ -20,8 +20,4 @@ int EventFillSelectBorder(const COperationContext& context, TBpp32 colour, int p
                           TProgressCallback progress);
 int EventClearSelect(const COperationContext& context);
 
-// Whether the mask holds a tile: a mask of uniform cells alone (select all, clear) counts as no selection.
-// Defined once, beside the floating selection that asks the same question.
-bool SelectionPresent(const CImageTile8& mask);
-
 }  // namespace vuvo

@@ -1,5 +1,6 @@
 #include "operations/filter_bracket/filter_bracket.h"
 
+#include "engine/layer/layer_kind.h"
 #include "engine/undo/after.h"
 #include "operations/fill/select_fill.h"
 #include "operations/frame/operation_frame.h"
@@ -25,16 +26,13 @@ bool FilterArea(const COperationContext& context, NRECT* area) {
     int index = -1;
     if (!Target(context, &layer, &index)) return false;
     const CDidudSelect* select = context.engine->ActiveSelect();
-    if (select != nullptr && SelectionPresent(select->mask)) {
+    if (select != nullptr && select->mask.HasAnyTile()) {
         const NRECT r = select->mask.AllocatedRect();
         *area = NRECT(r.x - layer->ofsx, r.y - layer->ofsy, r.w, r.h);
         return true;
     }
-    switch (layer->type) {
-        case kLayer32: *area = NRECT(0, 0, layer->image32.width, layer->image32.height); break;
-        case kLayer8: *area = NRECT(0, 0, layer->image8.width, layer->image8.height); break;
-        default: *area = NRECT(0, 0, layer->image1.width, layer->image1.height); break;
-    }
+    const auto whole = [&](auto kind) { *area = NRECT(0, 0, kind.Image(*layer).width, kind.Image(*layer).height); };
+    if (!DispatchByLayerKind(*layer, whole)) whole(TLayerKind1{});
     return true;
 }
 
@@ -44,11 +42,8 @@ bool EventFilterBefore(const COperationContext& context, const std::string& labe
     NRECT area;
     if (!Target(context, &layer, &index) || layer->locked || !FilterArea(context, &area)) return false;
     CDidudUndo& undo = *context.undo;
-    switch (layer->type) {
-        case kLayer32: undo.PushUndoRect(layer->image32, &area, index, label); break;
-        case kLayer8: undo.PushUndoRect(layer->image8, &area, index, label); break;
-        default: undo.PushUndoRect(layer->image1, &area, index, label); break;
-    }
+    const auto record = [&](auto kind) { undo.PushUndoRect(kind.Image(*layer), &area, index, label); };
+    if (!DispatchByLayerKind(*layer, record)) record(TLayerKind1{});
     return true;
 }
 
@@ -57,23 +52,12 @@ void EventFilterAfter(const COperationContext& context) {
     int index = -1;
     NRECT area;
     if (!Target(context, &layer, &index) || layer->locked || !FilterArea(context, &area)) return;
-    switch (layer->type) {
-        case kLayer32: {
-            const NRECT whole(0, 0, layer->image32.width, layer->image32.height);
-            layer->image32.Optimize(&whole);
-            break;
-        }
-        case kLayer8: {
-            const NRECT whole(0, 0, layer->image8.width, layer->image8.height);
-            layer->image8.Optimize(&whole);
-            break;
-        }
-        default: {
-            const NRECT whole(0, 0, layer->image1.width, layer->image1.height);
-            layer->image1.Optimize(&whole);
-            break;
-        }
-    }
+    const auto optimize = [&](auto kind) {
+        auto& image = kind.Image(*layer);
+        const NRECT whole(0, 0, image.width, image.height);
+        image.Optimize(&whole);
+    };
+    if (!DispatchByLayerKind(*layer, optimize)) optimize(TLayerKind1{});
     CDidudAfter::LayerEdit(context.view, *context.engine, layer, area);
 }
 

@@ -38,7 +38,7 @@ template <class TTiles>
 void GrowImage(const TOperationTarget& t, TTiles& image, int n, bool rounded, bool grow, const char* label,
                TProgressCallback progress) {
     const CDidudLayer* layer = t.layer;
-    if (t.select != nullptr && SelectionPresent(t.select->mask)) {
+    if (t.select != nullptr && t.select->mask.HasAnyTile()) {
         NRECT r = t.select->mask.AllocatedRect();
         r.Extend(n, n);
         r.x -= layer->ofsx;
@@ -100,7 +100,7 @@ void EventLayerHomogen(const COperationContext& context, uint8_t density, TProgr
         info.callback = progress;
         info.area = NRECT(0, 0, image.width, image.height);
         NRECT r = info.area;
-        if (t.select != nullptr && SelectionPresent(t.select->mask)) {
+        if (t.select != nullptr && t.select->mask.HasAnyTile()) {
             info.mask = &t.select->mask;
             info.maskOffsetX = layer->ofsx;
             info.maskOffsetY = layer->ofsy;

@@ -4,6 +4,7 @@
 
 #include "algorithms/geometry/flip_image.h"
 #include "algorithms/geometry/mirror_rect.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/undo/after.h"
 #include "engine/update_flags.h"
 #include "operations/fill/select_fill.h"
@@ -55,7 +56,7 @@ void MirrorBitmap(const TOperationTarget& t, TTiles* image, bool mirror,
                   const char* label) {
     CDidudLayer* layer = t.layer;
     CDidudSelect* select = t.select;
-    if (select != nullptr && SelectionPresent(select->mask)) {
+    if (select != nullptr && select->mask.HasAnyTile()) {
         const NRECT bounds = select->mask.AllocatedRectDetail();
         if (select->selectType == kSelectShape) {
             t.undo->PushUndoLayerSelect(layer, t.layerIndex, select, label);
@@ -95,19 +96,15 @@ int MirrorLayer(const COperationContext& context, bool mirror, const char* label
     CDidudLayer* layer = t.layer;
     // Menu commands do not wait for the edit lock; a locked layer is still never turned.
     if (layer == nullptr || layer->locked) return 0;
-    switch (layer->type) {
-        case kLayer32: MirrorBitmap(t, &layer->image32, mirror, label); break;
-        case kLayer8: MirrorBitmap(t, &layer->image8, mirror, label); break;
-        case kLayer1: MirrorBitmap(t, &layer->image1, mirror, label); break;
-        case kLayerVector:
-            for (int i = 0; i < layer->VectorNum(); ++i) {
-                if (!layer->vectors.selected(i)) continue;
-                if (CVectorObject* object = layer->Vector(i)) {
-                    if (mirror) object->Mirror(doc.width, doc.height); else object->UpsideDown(doc.width, doc.height);
-                }
+    const bool bitmap =
+        DispatchByLayerKind(*layer, [&](auto kind) { MirrorBitmap(t, &kind.Image(*layer), mirror, label); });
+    if (!bitmap && layer->type == kLayerVector) {
+        for (int i = 0; i < layer->VectorNum(); ++i) {
+            if (!layer->vectors.selected(i)) continue;
+            if (CVectorObject* object = layer->Vector(i)) {
+                if (mirror) object->Mirror(doc.width, doc.height); else object->UpsideDown(doc.width, doc.height);
             }
-            break;
-        default: break;
+        }
     }
     CDidudAfter::LayerEdit(context.view, doc, layer);
     return kMirrorFlags;

@@ -79,7 +79,7 @@ void SelectDrag(const COperationContext& context, double x, double y, double w, 
     }
     CImageTile8& mask = t.select->mask;
     if (empty) {
-        if (SelectionPresent(mask)) EventSelectClear(context);
+        if (mask.HasAnyTile()) EventSelectClear(context);
         return;
     }
     const NRECT before = mask.AllocatedRect();

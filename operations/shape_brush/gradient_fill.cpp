@@ -48,7 +48,7 @@ void EventFillGrad(const COperationContext& context, int x0, int y0, int x1, int
     const CDidudControl& control = *context.control;
     NRECT r(0, 0, layer->Width(), layer->Height());
     CImageTile8* mask = nullptr;
-    if (t.select != nullptr && SelectionPresent(t.select->mask)) {
+    if (t.select != nullptr && t.select->mask.HasAnyTile()) {
         mask = &t.select->mask;
         r = Shifted(mask->AllocatedRect(), layer);
     }
@@ -96,7 +96,7 @@ void EventFillTexture(const COperationContext& context, const CImageTile32* text
     const CImageTile8& selection = t.select->mask;
     const CImageTile8* mask = nullptr;
     NRECT r(0, 0, selection.width, selection.height);
-    if (SelectionPresent(selection)) {
+    if (selection.HasAnyTile()) {
         mask = &selection;
         r = selection.AllocatedRect();
     }

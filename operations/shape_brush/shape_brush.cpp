@@ -2,6 +2,7 @@
 
 #include "brush/didud_brush.h"
 #include "brush/script/script_host.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/snap/align.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
@@ -72,20 +73,11 @@ int Bind(CDidudBrush& engine, CBrushStroke* stroke, CDidudEngine& doc, CDidudLay
 // The undo record from the working copy, which still holds the layer as it was, then the flattening of
 // uniform tiles.
 void RecordAndOptimize(CDidudUndo& undo, CDidudEngine& doc, CDidudLayer* layer, int index, const NRECT& r) {
-    switch (layer->type) {
-        case kLayer32:
-            undo.PushUndoRect(doc.copy32, &r, index, kLabel);
-            layer->image32.Optimize(&r);
-            break;
-        case kLayer8:
-            undo.PushUndoRect(doc.copy8, &r, index, kLabel);
-            layer->image8.Optimize(&r);
-            break;
-        default:
-            undo.PushUndoRect(doc.copy1, &r, index, kLabel);
-            layer->image1.Optimize(&r);
-            break;
-    }
+    const auto record = [&](auto kind) {
+        undo.PushUndoRect(kind.WorkingCopy(doc), &r, index, kLabel);
+        kind.Image(*layer).Optimize(&r);
+    };
+    if (!DispatchByLayerKind(*layer, record)) record(TLayerKind1{});
 }
 
 }  // namespace
@@ -148,7 +140,7 @@ void EventFillBrush(const COperationContext& context, const TShapeBrushInput& in
     if (!OperationTarget(context, &t) || !LayerEditable(t.layer)) return;
     CDidudEngine& doc = *t.engine;
     CDidudLayer* layer = t.layer;
-    CImageTile8* mask = t.select != nullptr && SelectionPresent(t.select->mask) ? &t.select->mask : nullptr;
+    CImageTile8* mask = t.select != nullptr && t.select->mask.HasAnyTile() ? &t.select->mask : nullptr;
     CBrushStroke& stroke = context.control->stroke;
     CBrushInfo* brush = stroke.Info();
     if (brush == nullptr) return;

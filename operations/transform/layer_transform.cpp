@@ -9,6 +9,7 @@
 #include "algorithms/warp/free_transform.h"
 #include "core/blit/blt_info.h"
 #include "engine/geometry/layer_geometry.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/undo/after.h"
 #include "operations/fill/select_fill.h"
 #include "operations/frame/operation_frame.h"
@@ -169,12 +170,9 @@ void CommitFolder(CDidudEngine& doc, CDidudUndo& undo, CDidudViewFloating* f, in
         m.info = info;
         Centre(*f, lx, ly, &m);
         CDidudLayer& backup = *backups[static_cast<size_t>(i - first)];
-        switch (child->type) {
-            case kLayer32: CommitChild(&child->image32, backup.image32, mask, r, lx, ly, m); break;
-            case kLayer8: CommitChild(&child->image8, backup.image8, mask, r, lx, ly, m); break;
-            case kLayer1: CommitChild(&child->image1, backup.image1, mask, r, lx, ly, m); break;
-            default: break;
-        }
+        DispatchByLayerKind(*child, [&](auto kind) {
+            CommitChild(&kind.Image(*child), kind.Image(backup), mask, r, lx, ly, m);
+        });
         if (child->TypeBitmap()) {
             LayerMove(child, 0, 0);
             child->OnUpdate();
@@ -240,7 +238,7 @@ int EventLayerTransform(const COperationContext& context, CDidudViewFloating* fl
     info.opacity = 255;
     info.sampling = sampling;
     CDidudSelect* select = doc.ActiveSelect();
-    CImageTile8* mask = select != nullptr && SelectionPresent(select->mask) ? &select->mask : nullptr;
+    CImageTile8* mask = select != nullptr && select->mask.HasAnyTile() ? &select->mask : nullptr;
 
     if (layer->TypeFolder()) {
         int first = -1, last = -1;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
+#include "algorithms/blur/blur_kernels.h"
 #include "algorithms/blur/gauss_blur.h"
 #include "filter_fixtures.h"
 
@@ -97,6 +100,31 @@ void RefBox(Plain<P>& img, const NRECT& area, int r) {
         RefPass(img, t, area, true, r, r, one);
         RefPass(t, img, area, false, r, r, one);
     }
+}
+
+// The AVX2 accumulation against the plain loop on seeded random rows of every length up to a few lanes past
+// the vector width, from every start offset within a lane (the unaligned heads and the tails).
+TEST(BlurKernels, Avx2AccumulationEqualsThePlainLoop) {
+    if (!blur_detail::AccumulateAvx2Available()) GTEST_SKIP() << "no AVX2 on this processor: only the plain loop runs";
+    std::mt19937 rng(20261219);
+    std::uniform_int_distribution<int32_t> value(0, 65535), weight(-8191, 8191), start(-1 << 20, 1 << 20);
+    for (int n = 0; n <= 40; ++n)
+        for (int offset = 0; offset < 8; ++offset) {
+            SCOPED_TRACE(::testing::Message() << "n " << n << " offset " << offset);
+            std::vector<int32_t> v32(static_cast<size_t>(n + offset));
+            std::vector<uint16_t> v16(static_cast<size_t>(n + offset));
+            std::vector<int32_t> plain(static_cast<size_t>(n + offset + 1)), fast;
+            for (auto& x : v32) x = value(rng);
+            for (auto& x : v16) x = static_cast<uint16_t>(value(rng));
+            for (auto& x : plain) x = start(rng);
+            fast = plain;
+            const int32_t w = weight(rng);
+            blur_detail::AccumulateWeightedPlain(plain.data() + offset, v32.data() + offset, w, n);
+            blur_detail::AccumulateWeightedAvx2(fast.data() + offset, v32.data() + offset, w, n);
+            blur_detail::AccumulateWeightedPlain(plain.data() + offset, v16.data() + offset, w + 1, n);
+            blur_detail::AccumulateWeightedAvx2(fast.data() + offset, v16.data() + offset, w + 1, n);
+            ASSERT_EQ(fast, plain);
+        }
 }
 
 TEST(GaussKernel, WeightsCountsAndRefusals) {

@@ -84,7 +84,7 @@ TEST(MotionBlur, LongLengthsSeeDistantContent) {
         for (int x = 0; x < 20; ++x) img.Tile(0, 0)->PixelSetNC(x, y, TBpp32{0xFFFF0000u});
     CFilterInfo info = Frame(0, 0, 1024, 128);
     ASSERT_TRUE(MotionBlur(&info, img, 600.0, 0.0));
-    EXPECT_GT(img.PixelGet(560, 64).A(), 0);
+    EXPECT_EQ(img.PixelGet(560, 64).A(), 39);
     EXPECT_EQ(img.PixelGet(560, 64).c & 0xFFFFFFu, 0xFF0000u);
 }
 
@@ -115,8 +115,7 @@ TEST(RadialBlur, CentreStaysCornersBlurFlagClears) {
     ASSERT_TRUE(RadialBlur(&info, img, 20.0, 50, 60, 0));
     EXPECT_EQ(img.PixelGet(50, 60).c, before.PixelGet(50, 60).c);
     const TBpp32 corner = img.PixelGet(197, 197);
-    EXPECT_GT(corner.R(), 0);
-    EXPECT_LT(corner.R(), 255);
+    EXPECT_EQ(corner.R(), 20);
 
     CImageTile8 mask;
     test::Paint(mask, 200, 200, [](int x, int) { return TBpp8{uint8_t(x < 100 ? 255 : 0)}; });
@@ -137,8 +136,8 @@ TEST(RadialBlur, CentreOutsideCapsColourButNotDensity) {
     ASSERT_TRUE(RadialBlur(&info, dens, 1.0, -10000, 32, 0));
     // 32-bit: e = 2, samples at 29, 29, 30, 30, 31: three of five on white columns.
     EXPECT_EQ(colour.PixelGet(30, 32).R(), 255 * 3 / 5);
-    // 8-bit: e is huge, the samples cover the whole row: about half white.
-    EXPECT_NEAR(dens.PixelGet(30, 32).c, 127, 3);
+    // 8-bit: e is huge, the samples cover the whole row: half of them white.
+    EXPECT_EQ(dens.PixelGet(30, 32).c, 127);
 }
 
 // A preview destination smaller than the source only takes what fits.

@@ -126,5 +126,20 @@ TEST(Texmap, OneBitSourcesTakeTheNearestBitWhateverTheSampling) {
     }
 }
 
+// Source positions near the 16.16 limit: pixel centres 32760.25 .. 32767.25 read their texels, the steps past
+// 32768 wrap (unsigned, not a signed overflow) and read as empty.
+TEST(Texmap, SourcePositionsPastTheFixedPointLimitReadAsEmpty) {
+    CImageTile32 src;
+    ASSERT_TRUE(src.Resize(33000, 1));
+    for (int x = 32760; x < 32768; ++x) Put(src, x, 0, MakeBpp32(255, static_cast<uint8_t>(x - 32700), 0, 0));
+    CImageTile32 dst;
+    ASSERT_TRUE(dst.Resize(20, 1));
+    const CTexMapVertex row = Square(0, 0, 20, 1, 32759.75, 0, 32779.75, 1);
+    CTexmapInfo info;
+    ASSERT_TRUE(Texmap(&dst, &src, &row, &info));
+    for (int x = 0; x < 20; ++x)
+        EXPECT_EQ(dst.PixelGet(x, 0).c, x < 8 ? MakeBpp32(255, static_cast<uint8_t>(x + 60), 0, 0).c : 0u) << x;
+}
+
 }  // namespace
 }  // namespace vuvo

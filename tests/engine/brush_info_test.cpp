@@ -267,9 +267,9 @@ TEST(BrushProperty, CheckBoxesAndLabels) {
     EXPECT_FALSE(p.TypeCheck(1));
     EXPECT_FALSE(p.TypeCheck(10));
     p.Clear(12);  // ignored
-    EXPECT_EQ(TranslateBrushPropLabel(u"回転角", TBrushLabelLanguage::English), u"Rotate Angle");
-    EXPECT_EQ(TranslateBrushPropLabel(u"回転角", TBrushLabelLanguage::Chinese), u"旋转角度");
-    EXPECT_EQ(TranslateBrushPropLabel(u"my own", TBrushLabelLanguage::English), u"my own");
+    EXPECT_EQ(TranslateBrushPropLabel(u"回転角", kLanguageEnglish), u"Rotate Angle");
+    EXPECT_EQ(TranslateBrushPropLabel(u"回転角", kLanguageChinese), u"旋转角度");
+    EXPECT_EQ(TranslateBrushPropLabel(u"my own", kLanguageEnglish), u"my own");
 }
 
 TEST(BrushType, StoredWordsRoundTrip) {

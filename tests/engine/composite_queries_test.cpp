@@ -240,7 +240,7 @@ TEST(CompositeOnion, FramesInksAndTheCurrentFrameOnly) {
 
     d.doc.SetActive(0);
     EXPECT_EQ(anim.PrevIndex(), -1);
-    EXPECT_EQ(AllocatedTileCount(anim.prevInk), 0);
+    EXPECT_EQ(anim.prevInk.AllocatedTileCount(), 0);
     EXPECT_EQ(anim.prevInk.PixelGet(1, 1).c, 0);
     d.doc.SetActive(4);
     EXPECT_EQ(anim.nextInk.PixelGet(10, 10).c, 0);

@@ -399,8 +399,8 @@ TEST(CompositeBands, ReferencePageHasTheDescribedStack) {
     // The same seed gives the same page.
     fixture::CB4Page again({.scale = 0.02});
     for (int i = 0; i < doc.layers.count; ++i)
-        EXPECT_EQ(AllocatedTileCount(doc.layers.items[i]->image8),
-                  AllocatedTileCount(again.Doc().layers.items[i]->image8));
+        EXPECT_EQ(doc.layers.items[i]->image8.AllocatedTileCount(),
+                  again.Doc().layers.items[i]->image8.AllocatedTileCount());
 }
 
 TEST(CompositeBands, RasterizeTileAndPrintBands) {

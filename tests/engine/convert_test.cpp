@@ -65,7 +65,7 @@ TEST_F(ConvertTest, DensityToOneBitWithScreenGivesTheDotsShownAtAnyOffset) {
         ASSERT_TRUE(layer->OnUpdate());
         CImageTile1 shown;
         ASSERT_TRUE(shown.Copy(layer->image1));
-        ASSERT_TRUE(TileImageHasContent(shown));
+        ASSERT_TRUE(shown.HasContent());
         doc.ConvertLayerTo1bpp(layer, nullptr);
         int differences = 0;
         for (int y = 0; y < 160; ++y)

@@ -132,7 +132,7 @@ TEST_F(LayerUpdateTest, ScreenedLayerRendersDotsAndSurvivesAFailedTile) {
     // Without a screen only the dots are emptied.
     layer->halftoneType = kHalftoneNone;
     EXPECT_TRUE(layer->UpdateHalftone());
-    EXPECT_EQ(AllocatedTileCount(layer->image1), 0);
+    EXPECT_EQ(layer->image1.AllocatedTileCount(), 0);
 }
 
 TEST_F(LayerUpdateTest, EmptyRectangleChangesNothing) {
@@ -162,13 +162,13 @@ TEST_F(LayerUpdateTest, WatercolourEdgeByRectangleMatchesTheWholeRefresh) {
         for (int x = 110; x < 190; x += 3) ASSERT_EQ(partial.PixelGet(x, y), layer->wcImage.PixelGet(x, y)) << x << "," << y;
     EXPECT_NE(layer->wcImage.PixelGet(120, 125), kRed) << "the rim is darkened";
     EXPECT_EQ(layer->wcImage.PixelGet(150, 125), kRed) << "the inside is not";
-    EXPECT_EQ(AllocatedTileCount(layer->wcWork2), 0) << "the scratch is left empty";
+    EXPECT_EQ(layer->wcWork2.AllocatedTileCount(), 0) << "the scratch is left empty";
     EXPECT_EQ(layer->Img32View(0), &layer->wcImage);
     EXPECT_EQ(layer->Img32View(3), layer->wcMipmap.Level(3));
 
     layer->effect = 0;
     EXPECT_TRUE(layer->UpdateWcEdge(nullptr));
-    EXPECT_EQ(AllocatedTileCount(layer->wcImage), 0);
+    EXPECT_EQ(layer->wcImage.AllocatedTileCount(), 0);
     EXPECT_EQ(layer->Img32View(0), &layer->image32);
     EXPECT_EQ(layer->Img32View(7), layer->mipmap32.Level(7));
     EXPECT_EQ(layer->Img32View(8), nullptr);
@@ -383,7 +383,7 @@ TEST_F(LayerUpdateTest, BrushImageAndText) {
     EXPECT_EQ(text->image32.width, 300);
     EXPECT_EQ(text->image32.height, 120);
     EXPECT_EQ(text->mipmap32.Level(1)->PixelGet(149, 59), Bpp32(0xFF00FF00));
-    EXPECT_NE(AllocatedTileCount(*text->mipmap32.Level(7)) + (text->mipmap32.Level(7)->FillValue(0, 0) != Bpp32(0)), 0);
+    EXPECT_NE(text->mipmap32.Level(7)->AllocatedTileCount() + (text->mipmap32.Level(7)->FillValue(0, 0) != Bpp32(0)), 0);
     EXPECT_EQ(text->thumb32.PixelGet(1, 1), Bpp32(0xFF00FF00));
 }
 

@@ -232,7 +232,7 @@ TEST_F(UndoApplyTest, SelectAllOnAnEmptySelectionUndoesToNoneAndRedoesToTheWhole
     ASSERT_TRUE(u.applied);
     EXPECT_EQ(u.mask, 0x100);
     EXPECT_EQ(sel->selectType, kSelectNone);
-    EXPECT_FALSE(TileImageHasContent(sel->mask));
+    EXPECT_FALSE(sel->mask.HasContent());
 
     ASSERT_TRUE(Redo().applied);
     EXPECT_EQ(sel->selectType, kSelectShape) << "the redo's record is judged by the mask, not by the kind it had";

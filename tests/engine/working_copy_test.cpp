@@ -76,7 +76,7 @@ TEST_F(WorkingCopyTest, EightAndOneBitLayersAndVectorLayers) {
     ASSERT_NE(vector, nullptr);
     doc.SetActive(index);
     doc.UpdateCopy();
-    EXPECT_EQ(AllocatedTileCount(doc.copy1), 0);
+    EXPECT_EQ(doc.copy1.AllocatedTileCount(), 0);
     EXPECT_EQ(doc.strokeLayer32.width, vector->Width());
     EXPECT_EQ(doc.strokeLayer32.height, vector->Height());
 }

@@ -1,9 +1,10 @@
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <thread>
 
 #include "core/files/packer.h"
 #include "engine/geometry/layer_geometry.h"
+#include "platform/clock.h"
 #include "platform/threads.h"
 #include "pmp_fixture.h"
 
@@ -361,15 +362,17 @@ TEST_F(PmpTest, OpenBuildsTheDerivedImagesOfTheDocumentWhateverTheWorkerCount) {
 std::thread::id gProgressThread;
 int gProgressCalls = 0, gProgressOtherThread = 0, gProgressLast = -1, gProgressTotal = -1;
 
-bool SlowProgress(CProgressCallbackInfo report) {
+bool CountingProgress(CProgressCallbackInfo report) {
     ++gProgressCalls;
     if (std::this_thread::get_id() != gProgressThread) ++gProgressOtherThread;
     gProgressLast = report.step;
     gProgressTotal = report.total;
-    // Longer than the reports' spacing, so that the next report gets through as well.
-    std::this_thread::sleep_for(std::chrono::milliseconds(110));
     return true;
 }
+
+// A clock a second further on at every reading, so that no report is held back by the reports' spacing.
+std::atomic<uint64_t> gProgressClock{0};
+uint64_t PmpProgressTick() { return gProgressClock.fetch_add(1000) + 1000; }
 
 TEST_F(PmpTest, OpenReportsProgressOnTheCallingThreadUpToTheLastLayer) {
     auto doc = RichDocument();
@@ -377,10 +380,12 @@ TEST_F(PmpTest, OpenReportsProgressOnTheCallingThreadUpToTheLastLayer) {
     CPMISaveInfo options;
     ASSERT_TRUE(SavePMPProject(doc.get(), Path("progress.pmp"), options));
     gProgressThread = std::this_thread::get_id();
-    std::this_thread::sleep_for(std::chrono::milliseconds(110));
+    SetTickSourceForTesting(&PmpProgressTick);
     auto back = NewDoc();
     CPMIOpenInfo info;
-    ASSERT_TRUE(OpenPMPProject(back.get(), Path("progress.pmp"), nullptr, &info, &SlowProgress)) << info.message;
+    const bool opened = OpenPMPProject(back.get(), Path("progress.pmp"), nullptr, &info, &CountingProgress);
+    SetTickSourceForTesting(nullptr);
+    ASSERT_TRUE(opened) << info.message;
     EXPECT_GE(gProgressCalls, 1);
     EXPECT_EQ(gProgressOtherThread, 0) << "reports reach the interface from the thread that opens";
     EXPECT_EQ(gProgressLast, doc->layers.count);

@@ -11,15 +11,42 @@
 #include <random>
 #include <vector>
 
+#include "core/blit/blt_row_paths.h"
 #include "tests/tiles/circle_reference.h"
 #include "tiles/disc/circle_fade_row.h"
 #include "tiles/disc/circle_fill.h"
+#include "tiles/disc/circle_hard_row.h"
 #include "tiles/disc/circle_raster.h"
 
 namespace vuvo {
 namespace {
 
+// A stroke-buffer row for the run tests: runs of 1 to 16 pixels of one kind (transparent with any channels,
+// the colour opaque, the colour under partial alpha, and rarely anything, which the runs hand to the
+// per-pixel composition).
+std::vector<TBpp32> CircleFastStrokeRow(std::mt19937& rng, TBpp32 colour, int count) {
+    std::vector<TBpp32> row;
+    while (static_cast<int>(row.size()) < count) {
+        const uint32_t kind = rng() % 16;
+        for (int n = 1 + static_cast<int>(rng() % 16); n > 0 && static_cast<int>(row.size()) < count; --n) {
+            const uint32_t rgb = rng() & 0x00FFFFFFu;
+            TBpp32 p;
+            if (kind < 4)
+                p.c = rgb;
+            else if (kind < 8)
+                p.c = (colour.c & 0x00FFFFFFu) | 0xFF000000u;
+            else if (kind < 14)
+                p.c = (colour.c & 0x00FFFFFFu) | (1 + rng() % 254) << 24;
+            else
+                p.c = rgb | (rng() & 0xFF000000u);
+            row.push_back(p);
+        }
+    }
+    return row;
+}
+
 TEST(CircleFast, FadeRunEqualsThePixelByPixelComposition) {
+    if (BltPlainOnly()) GTEST_SKIP() << "no AVX2 and FMA on this processor, or PIMOLA_SCALAR=1: the run draws nothing";
     std::mt19937 rng(20261217);
     const TBpp32 colours[] = {MakeBpp32(255, 200, 60, 30), MakeBpp32(140, 10, 220, 90), MakeBpp32(1, 5, 6, 7)};
     std::vector<uint8_t> lookup(4096 + 3);
@@ -31,32 +58,13 @@ TEST(CircleFast, FadeRunEqualsThePixelByPixelComposition) {
             lookup[i] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(rng());
         }
         const int count = 1 + static_cast<int>(rng() % 70);
-        // Runs of 1 to 16 pixels of one kind; another colour under partial alpha (which the run hands to
-        // the per-pixel composition) is rare, as on a stroke buffer.
-        std::vector<TBpp32> row;
-        while (static_cast<int>(row.size()) < count) {
-            const uint32_t kind = rng() % 16;
-            for (int n = 1 + static_cast<int>(rng() % 16); n > 0 && static_cast<int>(row.size()) < count; --n) {
-                const uint32_t rgb = rng() & 0x00FFFFFFu;
-                TBpp32 p;
-                if (kind < 4)
-                    p.c = rgb;  // transparent, any channels
-                else if (kind < 8)
-                    p.c = (colour.c & 0x00FFFFFFu) | 0xFF000000u;
-                else if (kind < 14)
-                    p.c = (colour.c & 0x00FFFFFFu) | (1 + rng() % 254) << 24;
-                else
-                    p.c = rgb | (rng() & 0xFF000000u);
-                row.push_back(p);
-            }
-        }
+        std::vector<TBpp32> row = CircleFastStrokeRow(rng, colour, count);
         // Squared distances (in eighths) whose d2 >> 8 stays inside the lookup.
         const int64_t dx = -static_cast<int64_t>(rng() % 400);
         const int64_t dy2 = rng() % 200000;
         std::vector<TBpp32> expected = row;
         const int done = FadeRun32(row.data(), count, dx, dy2, lookup.data(), colour);
-        ASSERT_EQ(done % 8, 0);
-        ASSERT_LE(done, count);
+        ASSERT_EQ(done, count - count % 8);
         for (int k = 0; k < count; ++k) {
             const int64_t x = dx + 8 * k;
             const int t = lookup[static_cast<size_t>((x * x + dy2) >> 8)];
@@ -65,6 +73,49 @@ TEST(CircleFast, FadeRunEqualsThePixelByPixelComposition) {
         for (int k = 0; k < done; ++k)
             ASSERT_EQ(row[static_cast<size_t>(k)].c, expected[static_cast<size_t>(k)].c)
                 << "round " << round << " pixel " << k << " of " << count;
+    }
+}
+
+// The lane row of small hard discs against its rule, pixel by pixel: per pixel the sample hits of each
+// sample row, the value they give (or the full value in the middle), composed as BlendDisc32 does.
+TEST(CircleFast, HardRowEqualsThePixelByPixelComposition) {
+    if (!HardRow32Available()) GTEST_SKIP() << "no AVX2 on this processor, or PIMOLA_SCALAR=1: the row draws nothing";
+    std::mt19937 rng(20261219);
+    const TBpp32 colours[] = {MakeBpp32(255, 200, 60, 30), MakeBpp32(140, 10, 220, 90), MakeBpp32(255, 0, 0, 0)};
+    for (int round = 0; round < 600; ++round) {
+        THardRow32 h;
+        const int rows = 1 + static_cast<int>(rng() % 8);
+        h.rows = round % 3 == 0 ? 4 : round % 3 == 1 ? 5 : rows;
+        h.grid = 1 + static_cast<int>(rng() % 3);
+        std::vector<int32_t> halfWidths(static_cast<size_t>(h.rows));
+        for (auto& m : halfWidths) m = static_cast<int32_t>(rng() % 12 == 0 ? -1 : rng() % 200);
+        h.halfWidths = halfWidths.data();
+        h.base = -static_cast<int32_t>(rng() % 220);
+        const int count = 1 + static_cast<int>(rng() % 60);
+        const int room = count + static_cast<int>(rng() % 9);
+        h.fullLo = static_cast<int>(rng() % (count + 1));
+        h.fullHi = h.fullLo + static_cast<int>(rng() % (count - h.fullLo + 1));
+        h.fullValue = round % 4 == 0 ? 255 : static_cast<int>(rng() % 256);
+        uint8_t values[32];
+        for (int i = 0; i < 32; ++i) values[i] = static_cast<uint8_t>(i == 0 ? 0 : rng() % 4 == 0 ? 255 : rng() % 256);
+        h.values = values;
+        h.colour = colours[round % 3];
+        std::vector<TBpp32> row = CircleFastStrokeRow(rng, h.colour, room);
+        std::vector<TBpp32> expected = row;
+        for (int k = 0; k < count; ++k) {
+            const int32_t b = h.base + h.grid * k;
+            int hits = 0;
+            for (int j = 0; j < h.rows; ++j) {
+                const int32_t m = halfWidths[static_cast<size_t>(j)];
+                hits += std::max(0, std::min(b + h.grid - 1, m) - std::max(b, -m) + 1);
+            }
+            const int t = k >= h.fullLo && k < h.fullHi ? h.fullValue : values[hits];
+            expected[static_cast<size_t>(k)] = BlendDisc32(expected[static_cast<size_t>(k)], h.colour, t);
+        }
+        HardRow32(row.data(), count, room, h);
+        for (int k = 0; k < room; ++k)
+            ASSERT_EQ(row[static_cast<size_t>(k)].c, expected[static_cast<size_t>(k)].c)
+                << "round " << round << " pixel " << k << " of " << count << " rows " << h.rows << " grid " << h.grid;
     }
 }
 

@@ -227,7 +227,7 @@ TEST(CircleTile, FadeGivesFullValueNearTheCentreAndFallsToTheRim) {
         EXPECT_LE(image.PixelGet(x, 32).c, previous) << x;
         previous = image.PixelGet(x, 32).c;
     }
-    EXPECT_LE(image.PixelGet(51, 32).c, 2);
+    EXPECT_EQ(image.PixelGet(51, 32).c, 0);
 }
 
 TEST(CircleTile, MaximumNeverLowersAndMaskScales) {

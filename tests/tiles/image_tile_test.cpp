@@ -73,6 +73,47 @@ TYPED_TEST(ImageTileTyped, ResizeBuildsAnEmptyGridAndEmptiesAgainAtTheSameSize) 
     EXPECT_EQ(t.TilesX(), 3);
 }
 
+// The grid questions the layers, selections and filters ask: tiles counted, a tile anywhere, and content (a
+// tile or a non-zero fill) per cell and in the whole grid, on one grid changed step by step.
+TYPED_TEST(ImageTileTyped, TileCountAndContentFollowTilesAndFills) {
+    using Fill = typename TestFixture::FillT;
+    TypeParam t;
+    EXPECT_FALSE(t.HasContent()) << "never sized";
+    ASSERT_TRUE(t.Resize(300, 130));
+    struct Step {
+        const char* what;
+        int column, row;
+        bool tile;    // a tile is made (else the fill value is set)
+        bool other;   // the fill value set is OtherFill (else zero)
+        int64_t tiles;
+        bool anyTile, content, cellContent;
+    };
+    const Step steps[] = {
+        {"other fill", 1, 0, false, true, 0, false, true, true},
+        {"fill back to zero", 1, 0, false, false, 0, false, false, false},
+        {"tile", 2, 1, true, false, 1, true, true, true},
+        {"second tile", 0, 0, true, false, 2, true, true, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.tile)
+            ASSERT_NE(t.TileAlloc(s.column, s.row), nullptr);
+        else
+            t.SetFillValue(s.column, s.row, s.other ? TestFixture::Kind::OtherFill() : Fill{});
+        EXPECT_EQ(t.AllocatedTileCount(), s.tiles);
+        EXPECT_EQ(t.AllocatedTileCount(), PresentTiles(t));
+        EXPECT_EQ(t.HasAnyTile(), s.anyTile);
+        EXPECT_EQ(t.HasContent(), s.content);
+        EXPECT_EQ(t.CellHasContent(s.column, s.row), s.cellContent);
+    }
+    EXPECT_FALSE(t.CellHasContent(1, 1));
+    EXPECT_FALSE(t.CellHasContent(3, 0)) << "outside the grid";
+    EXPECT_FALSE(t.CellHasContent(-1, 0)) << "outside the grid";
+    t.Clear();
+    EXPECT_EQ(t.AllocatedTileCount(), 0);
+    EXPECT_FALSE(t.HasContent());
+}
+
 TYPED_TEST(ImageTileTyped, SizesBelowOneBecomeOneAndAbsurdSizesAreRefused) {
     TypeParam t;
     ASSERT_TRUE(t.Resize(0, -5));

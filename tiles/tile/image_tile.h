@@ -118,6 +118,29 @@ public:
     TImage* Tile(int column, int row) const { return InGrid(column, row) ? tiles_[Cell(column, row)] : nullptr; }
     // The fill value of a cell; the default fill outside the grid.
     F FillValue(int column, int row) const { return InGrid(column, row) ? fills_[Cell(column, row)] : defaultFill_; }
+    // Whether a cell may hold anything but zero: it has a tile or a fill value other than 0 (false outside
+    // the grid).
+    bool CellHasContent(int column, int row) const {
+        return InGrid(column, row) && (tiles_[Cell(column, row)] != nullptr || !(fills_[Cell(column, row)] == F{}));
+    }
+    // CellHasContent for some cell of the grid.
+    bool HasContent() const {
+        for (int i = 0; i < tileCount_; ++i)
+            if (tiles_[i] != nullptr || !(fills_[i] == F{})) return true;
+        return false;
+    }
+    // The number of cells that have a tile.
+    int64_t AllocatedTileCount() const {
+        int64_t n = 0;
+        for (int i = 0; i < tileCount_; ++i) n += tiles_[i] != nullptr ? 1 : 0;
+        return n;
+    }
+    // Whether some cell has a tile.
+    bool HasAnyTile() const {
+        for (int i = 0; i < tileCount_; ++i)
+            if (tiles_[i] != nullptr) return true;
+        return false;
+    }
     // Sets a cell's fill value (a present tile stays); nothing outside the grid.
     void SetFillValue(int column, int row, F v) {
         if (InGrid(column, row)) fills_[Cell(column, row)] = v;

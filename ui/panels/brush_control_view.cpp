@@ -39,7 +39,7 @@ std::u16string OptionLabel(const CBrushInfo& brush, int i) {
     const std::u16string& label = brush.prop.name[i];
     const int language = SLocale();
     if (language == 0 || !BrushLabelsKnown(brush.type)) return label;
-    return TranslateBrushPropLabel(label, language == 2 ? TBrushLabelLanguage::Chinese : TBrushLabelLanguage::English);
+    return TranslateBrushPropLabel(label, static_cast<TEngineLanguage>(language));
 }
 
 void BrushPreviewDisc(CImage32* image, double r, TBpp32 colour, unsigned char a) {

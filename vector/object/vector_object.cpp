@@ -28,21 +28,10 @@ namespace {
 
 int TruncObject(double v) { return TruncClamp(v); }
 
-// Copies every cell of source into dst after sizing dst like it, so absent tiles stay absent.
-template <class TTile>
-void CopyTiles(TTile* dst, TTile* source) {
-    dst->Resize(source->width, source->height);
-    dst->Clear();
-    for (int r = 0; r < source->TilesY(); ++r)
-        for (int c = 0; c < source->TilesX(); ++c) dst->CopyTile(c, r, source);
-}
 
 template <class TTile>
 int64_t TileBytes(const TTile& image, int64_t perTile) {
-    int64_t n = 0;
-    for (int r = 0; r < image.TilesY(); ++r)
-        for (int c = 0; c < image.TilesX(); ++c) n += image.Tile(c, r) != nullptr ? 1 : 0;
-    return n * perTile;
+    return image.AllocatedTileCount() * perTile;
 }
 
 template <class TChain>
@@ -70,8 +59,8 @@ void CDidudVector::CopyImageFrom(const CDidudVector& source) {
     auto& s = const_cast<CDidudVector&>(source);
     switch (bpp) {
         case 32: img32.Copy(s.img32); break;
-        case 8: CopyTiles(&img8, &s.img8); break;
-        case 1: CopyTiles(&img1, &s.img1); break;
+        case 8: img8.Copy(s.img8); break;
+        case 1: img1.Copy(s.img1); break;
         default: return;
     }
     // The levels only, as OnImageUpdate builds them; the thumbnails come with the copy below.
@@ -236,7 +225,7 @@ bool CDidudVector::SetImg8(CImageTile8* source, TVectorType kind) {
     if (source == nullptr || !ImageSizeAllowed(source->width, source->height)) return false;
     prop.type = kind;
     bpp = 8;
-    CopyTiles(&img8, source);
+    img8.Copy(*source);
     rect.Set(0, 0, source->width, source->height);
     OnImageUpdate();
     return true;
@@ -246,7 +235,7 @@ bool CDidudVector::SetImg1(CImageTile1* source, TVectorType kind) {
     if (source == nullptr || !ImageSizeAllowed(source->width, source->height)) return false;
     prop.type = kind;
     bpp = 1;
-    CopyTiles(&img1, source);
+    img1.Copy(*source);
     rect.Set(0, 0, source->width, source->height);
     OnImageUpdate();
     return true;

@@ -104,7 +104,7 @@ void CDidudViewDraw::DrawCanvas(CImage32* canvas, const NRECT& rect, int level, 
     if (view->floating && view->floating->TransformMode()) return;
 
     CDidudSelect* select = e->ActiveSelect();
-    if (select == nullptr || AllocatedTileCount(select->mask) == 0 || e->system == nullptr) return;
+    if (select == nullptr || select->mask.AllocatedTileCount() == 0 || e->system == nullptr) return;
     const CDidudSystem& sys = *e->system;
     const bool quick = sys.selectPen;
     if (!quick && sys.selectView != 2 && sys.selectView != 3) return;

@@ -52,7 +52,7 @@ CImageTile8* CDidudViewFilter::Mask() const {
 NRECT CDidudViewFilter::FilterRect() {
     NRECT r = view->ShownClient();
     CDidudSelect* select = view->engine ? view->engine->ActiveSelect() : nullptr;
-    if (select != nullptr && AllocatedTileCount(select->mask) > 0) {
+    if (select != nullptr && select->mask.AllocatedTileCount() > 0) {
         const NRECT bounds = select->mask.AllocatedRect();
         NRECT cut;
         cut.GetAnd(&r, &bounds);

@@ -6,6 +6,7 @@
 #include "core/blit/blt_info.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
+#include "engine/layer/layer_kind.h"
 #include "engine/selection/select.h"
 #include "tiles/tile/tile_blit.h"
 #include "tiles/tile/selected_pixels.h"
@@ -51,13 +52,6 @@ void RemovePiece(TTile* image, const NRECT& r, int ofsx, int ofsy, CImageTile8* 
 
 }  // namespace
 
-bool SelectionPresent(const CImageTile8& mask) {
-    for (int r = 0; r < mask.TilesY(); ++r)
-        for (int c = 0; c < mask.TilesX(); ++c)
-            if (mask.Tile(c, r) != nullptr) return true;
-    return false;
-}
-
 CDidudViewFloating::CDidudViewFloating(CDidudView* owner) : view(owner), mesh(25) {
     mip32.base = &floating32;
     mip8.base = &floating8;
@@ -98,18 +92,13 @@ void CDidudViewFloating::CreateFloating(CDidudLayer* layer, CDidudSelect* select
     liftedType = layer != nullptr ? layer->type : -1;
     if (layer == nullptr) return;
 
-    const bool hasSelect = select != nullptr && SelectionPresent(select->mask);
+    const bool hasSelect = select != nullptr && select->mask.HasAnyTile();
     CImageTile8* mask = hasSelect ? &select->mask : nullptr;
     NRECT r;
     if (hasSelect) {
         r = select->mask.AllocatedRectDetail();
     } else {
-        switch (layer->type) {
-            case kLayer32: r = layer->image32.AllocatedRectDetail(); break;
-            case kLayer8: r = layer->image8.AllocatedRectDetail(); break;
-            case kLayer1: r = layer->image1.AllocatedRectDetail(); break;
-            default: break;
-        }
+        DispatchByLayerKind(*layer, [&](auto kind) { r = kind.Image(*layer).AllocatedRectDetail(); });
         if (layer->TypeBitmap() && !r.IsNull()) {
             r.x += layer->ofsx;
             r.y += layer->ofsy;
@@ -207,12 +196,7 @@ void CDidudViewFloating::RestoreFloating(CDidudLayer* layer) {
                 for (int i = 0; i < engine->layers.count; ++i) {
                     CDidudLayer* l = engine->layers.get(i);
                     if (l == nullptr || l->id != b->id) continue;
-                    switch (l->type) {
-                        case kLayer32: l->image32.Copy(b->image32); break;
-                        case kLayer8: l->image8.Copy(b->image8); break;
-                        case kLayer1: l->image1.Copy(b->image1); break;
-                        default: break;
-                    }
+                    DispatchByLayerKind(*l, [&](auto kind) { kind.Image(*l).Copy(kind.Image(*b)); });
                     l->OnUpdate();
                 }
             return;
@@ -294,7 +278,7 @@ void CDidudViewFloating::EndMovePart() {
     CDidudLayer* layer = engine->ActiveLayer();
     if ((dx != 0 || dy != 0) && layer != nullptr) {
         CDidudSelect* select = engine->ActiveSelect();
-        CImageTile8* mask = select != nullptr && SelectionPresent(select->mask) ? &select->mask : nullptr;
+        CImageTile8* mask = select != nullptr && select->mask.HasAnyTile() ? &select->mask : nullptr;
         const int tx = srcX + dx, ty = srcY + dy;
         switch (layer->type) {
             case kLayer32:
@@ -325,34 +309,19 @@ void CDidudViewFloating::StampFolder(int dx, int dy) {
     int first = -1, last = -1;
     if (engine == nullptr || !engine->FolderRange(engine->ActiveIndex(), &first, &last)) return;
     CDidudSelect* select = engine->ActiveSelect();
-    CImageTile8* mask = select != nullptr && SelectionPresent(select->mask) ? &select->mask : nullptr;
+    CImageTile8* mask = select != nullptr && select->mask.HasAnyTile() ? &select->mask : nullptr;
     for (int i = first; i < last; ++i) {
         CDidudLayer* l = engine->layers.get(i);
         if (l == nullptr || !l->TypeBitmap()) continue;
         const int tx = rect.x - l->ofsx + dx, ty = rect.y - l->ofsy + dy;
-        switch (l->type) {
-            case kLayer32: {
-                CImageTile32 piece;
-                LiftPiece(&piece, &l->image32, rect, l->ofsx, l->ofsy, mask);
-                if (cutFlag) RemovePiece(&l->image32, rect, l->ofsx, l->ofsy, mask);
-                BltSame(&l->image32, tx, ty, &piece, TSelectedPixelOps<CImageTile32>::stamp);
-                break;
-            }
-            case kLayer8: {
-                CImageTile8 piece;
-                LiftPiece(&piece, &l->image8, rect, l->ofsx, l->ofsy, mask);
-                if (cutFlag) RemovePiece(&l->image8, rect, l->ofsx, l->ofsy, mask);
-                BltSame(&l->image8, tx, ty, &piece, TSelectedPixelOps<CImageTile8>::stamp);
-                break;
-            }
-            default: {
-                CImageTile1 piece;
-                LiftPiece(&piece, &l->image1, rect, l->ofsx, l->ofsy, mask);
-                if (cutFlag) RemovePiece(&l->image1, rect, l->ofsx, l->ofsy, mask);
-                BltSame(&l->image1, tx, ty, &piece, TSelectedPixelOps<CImageTile1>::stamp);
-                break;
-            }
-        }
+        DispatchByLayerKind(*l, [&](auto kind) {
+            using Tiled = typename decltype(kind)::Tiled;
+            Tiled& image = kind.Image(*l);
+            Tiled piece;
+            LiftPiece(&piece, &image, rect, l->ofsx, l->ofsy, mask);
+            if (cutFlag) RemovePiece(&image, rect, l->ofsx, l->ofsy, mask);
+            BltSame(&image, tx, ty, &piece, TSelectedPixelOps<Tiled>::stamp);
+        });
         NRECT changed(rect.x - l->ofsx, rect.y - l->ofsy, rect.w, rect.h);
         const NRECT moved(tx, ty, rect.w, rect.h);
         changed.Add(&moved);

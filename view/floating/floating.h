@@ -182,7 +182,4 @@ private:
     double moveOfsY = 0.0;
 };
 
-// Whether the mask holds at least one allocated tile; a mask of fills only counts as no selection.
-bool SelectionPresent(const CImageTile8& mask);
-
 }  // namespace vuvo

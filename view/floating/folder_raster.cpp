@@ -2,6 +2,7 @@
 
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
+#include "engine/layer/layer_kind.h"
 #include "tiles/tile/tile_blit.h"
 
 namespace vuvo {
@@ -21,11 +22,10 @@ void RasterizeFolderForTransform(CDidudEngine& engine, CDidudLayer* folder, CIma
         info.operation = kBltNormalDA;
         info.opacity = l->alpha;
         info.color = l->color;
-        switch (l->type) {
-            case kLayer32: BltTT(&info, out, l->ofsx, l->ofsy, &l->image32, 0, 0, l->image32.width, l->image32.height); break;
-            case kLayer8: BltTT(&info, out, l->ofsx, l->ofsy, &l->image8, 0, 0, l->image8.width, l->image8.height); break;
-            default: BltTT(&info, out, l->ofsx, l->ofsy, &l->image1, 0, 0, l->image1.width, l->image1.height); break;
-        }
+        DispatchByLayerKind(*l, [&](auto kind) {
+            auto& image = kind.Image(*l);
+            BltTT(&info, out, l->ofsx, l->ofsy, &image, 0, 0, image.width, image.height);
+        });
     }
 }
 

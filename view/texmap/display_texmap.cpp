@@ -1,152 +1,51 @@
 #include "view/texmap/display_texmap.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <new>
 
-#include "tiles/tile/resample_tile.h"
+#include "algorithms/transform/texmap_scan.h"
 
 namespace vuvo {
 
 namespace {
-
-enum TSampling : int { kNearest = 0, kBilinear = 1, kBicubic = 2 };
 
 // The tiled forms of the warps hold the geometry, which does not depend on the pixel kinds.
 using GeometryBilinear = CFreeTextureTransform<CImageTile32, CImageTile32>;
 using GeometryPerspective = CFreeTextureTransform2<CImageTile32, CImageTile32>;
 using GeometryMesh = CFreeTextureTransformCat<CImageTile32, CImageTile32>;
 
-// 16.16 from a double, saturated so that far-off corners cannot overflow.
-int32_t Fixed(double v) {
-    const double f = v * 65536.0;
-    if (!(f > -2147483648.0)) return INT32_MIN;
-    if (f >= 2147483647.0) return INT32_MAX;
-    return static_cast<int32_t>(f);
-}
-
-template <class TTiled>
-typename TTiled::PixelType Sample(const TTiled* src, int32_t u, int32_t v, int sampling) {
-    using P = typename TTiled::PixelType;
-    P texel{};
-    if constexpr (kPixelBits<P> == 1) {
-        texel = src->PixelGet(u >> 16, v >> 16);
-    } else {
-        switch (sampling) {
-            case kBilinear: PixelGetAA(src, u, v, &texel); break;
-            case kBicubic: PixelGetBC(src, u, v, &texel, false); break;
-            default: texel = src->PixelGet(u >> 16, v >> 16); break;
-        }
-    }
-    return texel;
-}
-
-template <class TTiled>
-bool Map(CImage32* dst, const TTiled* src, const CTexMapVertex* polygon, const CTexmapInfo* info) {
-    const int n = polygon->count;
-    if (n < 3) return false;
-    TTexMapVertex v[CTexMapVertex::kMax];
-    for (int i = 0; i < n; ++i) polygon->Get(&v[i], i);
-    double lo = v[0].y, hi = v[0].y;
-    for (int i = 1; i < n; ++i) {
-        lo = std::min(lo, v[i].y);
-        hi = std::max(hi, v[i].y);
-    }
-    if (!std::isfinite(lo) || !std::isfinite(hi)) return true;
-    const double last = dst->height - 1;
-    const int ymin = static_cast<int>(std::clamp(std::trunc(lo), 0.0, last));
-    const int ymax = static_cast<int>(std::clamp(std::trunc(hi), 0.0, last));
-    CTexMapSide sides;
-    for (int i = 0; i < n; ++i) sides.Add(&v[i], &v[(i + 1) % n]);
-    const bool filtered = info->sampling == kBilinear || info->sampling == kBicubic;
-    const double w = dst->width;
-    for (int y = ymin; y <= ymax; ++y) {
-        double xs[2], us[2], vs[2];
-        int found = 0;
-        for (int i = 0; i < n && found < 2; ++i)
-            if (sides.Intersection(i, y + 0.5, &xs[found], &us[found], &vs[found])) ++found;
-        if (found < 2 || xs[0] == xs[1]) continue;
-        const int l = xs[0] < xs[1] ? 0 : 1, r = 1 - l;
-        double xl = xs[l], ul = us[l], vl = vs[l], xr = xs[r];
-        const double du = (us[r] - ul) / (xr - xl), dv = (vs[r] - vl) / (xr - xl);
-        if (!(std::fabs(du) <= 1000) || !(std::fabs(dv) <= 1000)) continue;
-        if (xl < 0) {
-            ul -= du * xl;
-            vl -= dv * xl;
-            xl = 0;
-        }
-        if (xr > w) xr = w;
-        if (!(xl < xr)) continue;  // also a row wholly right of the image
-        const int first = static_cast<int>(xl);
-        const int end = static_cast<int>(xr);
-        if (first >= end) continue;
-        ul += (0.5 - (xl - first)) * du;
-        vl += (0.5 - (xl - first)) * dv;
-        int32_t U = Fixed(ul), V = Fixed(vl);
-        if (filtered) {
-            U -= 0x8000;
-            V -= 0x8000;
-        }
-        const int32_t dU = Fixed(du), dV = Fixed(dv);
-        for (int x = first; x < end; ++x) {
-            TexelSet(dst, x, y, Sample(src, U, V, info->sampling), info);
-            // Wrapping steps would only happen past the source, where texels read as empty.
-            U = static_cast<int32_t>(static_cast<uint32_t>(U) + static_cast<uint32_t>(dU));
-            V = static_cast<int32_t>(static_cast<uint32_t>(V) + static_cast<uint32_t>(dV));
-        }
-    }
-    return true;
-}
-
-template <class TTiled>
-bool MapRotated(CImage32* dst, int cx, int cy, double angle, double zx, double zy, const TTiled* src, int sx,
-                int sy, int sw, int sh, const CTexmapInfo* info) {
-    const double hw = sw * 0.5 * zx, hh = sh * 0.5 * zy;
-    const double c = std::cos(angle), s = std::sin(angle);
-    const double d[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-    const double uv[4][2] = {{static_cast<double>(sx), static_cast<double>(sy)},
-                             {static_cast<double>(sx) + sw, static_cast<double>(sy)},
-                             {static_cast<double>(sx) + sw, static_cast<double>(sy) + sh},
-                             {static_cast<double>(sx), static_cast<double>(sy) + sh}};
-    CTexMapVertex polygon;
-    for (int i = 0; i < 4; ++i)
-        polygon.Add(d[i][0] * c - d[i][1] * s + cx, d[i][0] * s + d[i][1] * c + cy, uv[i][0], uv[i][1]);
-    return Map(dst, src, &polygon, info);
-}
-
 template <class TSrc>
 void Cells(CImage32* dst, const TSrc* src, const std::vector<TTexCell>& cells, const CTexmapInfo* info, double shiftY) {
     for (const TTexCell& c : cells) {
         CTexMapVertex cell;
         for (const TTexMapVertex& p : c) cell.Add(p.x, p.y - shiftY, p.u, p.v);
-        Map(dst, src, &cell, info);
+        texmap_scan::Map(dst, src, &cell, info);
     }
 }
 
 }  // namespace
 
 bool Texmap(CImage32* dst, const CImageTile32* src, const CTexMapVertex* polygon, const CTexmapInfo* info) {
-    return Map(dst, src, polygon, info);
+    return texmap_scan::Map(dst, src, polygon, info);
 }
 bool Texmap(CImage32* dst, const CImageTile8* src, const CTexMapVertex* polygon, const CTexmapInfo* info) {
-    return Map(dst, src, polygon, info);
+    return texmap_scan::Map(dst, src, polygon, info);
 }
 bool Texmap(CImage32* dst, const CImageTile1* src, const CTexMapVertex* polygon, const CTexmapInfo* info) {
-    return Map(dst, src, polygon, info);
+    return texmap_scan::Map(dst, src, polygon, info);
 }
 
 bool Texmap(CImage32* dst, int cx, int cy, double angle, double zx, double zy, const CImageTile32* src, int sx,
             int sy, int sw, int sh, const CTexmapInfo* info) {
-    return MapRotated(dst, cx, cy, angle, zx, zy, src, sx, sy, sw, sh, info);
+    return texmap_scan::MapRotated(dst, cx, cy, angle, zx, zy, src, sx, sy, sw, sh, info);
 }
 bool Texmap(CImage32* dst, int cx, int cy, double angle, double zx, double zy, const CImageTile8* src, int sx,
             int sy, int sw, int sh, const CTexmapInfo* info) {
-    return MapRotated(dst, cx, cy, angle, zx, zy, src, sx, sy, sw, sh, info);
+    return texmap_scan::MapRotated(dst, cx, cy, angle, zx, zy, src, sx, sy, sw, sh, info);
 }
 bool Texmap(CImage32* dst, int cx, int cy, double angle, double zx, double zy, const CImageTile1* src, int sx,
             int sy, int sw, int sh, const CTexmapInfo* info) {
-    return MapRotated(dst, cx, cy, angle, zx, zy, src, sx, sy, sw, sh, info);
+    return texmap_scan::MapRotated(dst, cx, cy, angle, zx, zy, src, sx, sy, sw, sh, info);
 }
 
 void BilinearCells(const CTexMapVertex* quad, int count, std::vector<TTexCell>* out) {

@@ -1,7 +1,7 @@
 // The texture mappers in their display form: a tiled source of 32-bit, 8-bit or 1-bit pixels drawn into a
 // plain 32-bit image (a band of the display), each texel composited by TexelSet with the record's colour
-// and opacity. The same scan rules as the tiled forms that commit a transform: rows at y + 0.5, pixels
-// floor(xl) .. floor(xr) - 1, 16.16 source steps, half a source pixel back for bilinear and bicubic.
+// and opacity. The scan is the one of the tiled forms that commit a transform
+// (algorithms/transform/texmap_scan.h), so the display shows what a commit writes.
 //
 // The mappers keep no state and only read the source and the transform record, so the compositor's workers
 // call them at once, each with its own destination.
