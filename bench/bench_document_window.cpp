@@ -25,6 +25,7 @@
 #include "bench/bench_checksum.h"
 #include "bench/bench_pen_stroke.h"
 #include "bench/bench_smoke.h"
+#include "bench/bench_stroke_page.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/tool/didud_control.h"
@@ -46,16 +47,6 @@ double gBareP99 = 0.0;
 double gBareP50 = 0.0;
 
 int DocumentBenchPoints() { return BenchSmoke() ? 200 : 2000; }
-
-fixture::CB4Page& DocumentBenchPage() {
-    static std::unique_ptr<fixture::CB4Page> page = [] {
-        fixture::TB4PageOptions options;
-        options.derived = true;
-        if (BenchSmoke()) options.scale = 0.25;
-        return std::make_unique<fixture::CB4Page>(options);
-    }();
-    return *page;
-}
 
 // The main window and one document window, made once; gone before the application.
 struct DocumentBenchWindows {
@@ -80,16 +71,6 @@ std::unique_ptr<DocumentBenchWindows> gDocumentWindows;
 DocumentBenchWindows& Windows() {
     if (!gDocumentWindows) gDocumentWindows = std::make_unique<DocumentBenchWindows>();
     return *gDocumentWindows;
-}
-
-uint64_t DocumentBenchLayerSum(const CDidudLayer& layer, int side) {
-    uint64_t h = kChecksumSeed;
-    std::vector<uint32_t> row(static_cast<size_t>(side));
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) row[static_cast<size_t>(x)] = layer.image32.PixelGet(x, y).c;
-        h = Checksum(row, h);
-    }
-    return h;
 }
 
 void BM_MovePerEvent(benchmark::State& state) {
@@ -120,7 +101,7 @@ struct DocumentBenchRoad {
 };
 
 bool DocumentBenchPrepare(benchmark::State& state, CDidudControl& control, DocumentBenchRoad* road) {
-    CDidudEngine& doc = DocumentBenchPage().Doc();
+    CDidudEngine& doc = StrokeRoadPage().Doc();
     int slot = -1;
     for (int i = doc.layers.count - 1; i >= 0 && slot < 0; --i)
         if (doc.layers.items[i]->type == kLayer32 && doc.layers.items[i]->visible) slot = i;
@@ -174,7 +155,7 @@ void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
     view.info->AlignView();
     std::vector<TStrokePoint> client(road.points);
     for (TStrokePoint& p : client) view.ImageToClient(p.x, p.y, &p.x, &p.y);
-    const uint64_t before = DocumentBenchLayerSum(*road.layer, road.side);
+    const uint64_t before = StrokeRoadLayerSum(*road.layer, road.side);
     std::vector<double> times;
     for (auto _ : state) {
         state.PauseTiming();
@@ -205,7 +186,7 @@ void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
             state.SkipWithError("the stroke did not close with exactly one Brush record");
             break;
         }
-        if (!undo.PopUndo(*road.doc) || DocumentBenchLayerSum(*road.layer, road.side) != before) {
+        if (!undo.PopUndo(*road.doc) || StrokeRoadLayerSum(*road.layer, road.side) != before) {
             state.SkipWithError("undoing the stroke did not give the layer back");
             break;
         }

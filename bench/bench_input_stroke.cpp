@@ -18,6 +18,7 @@
 #include "bench/bench_checksum.h"
 #include "bench/bench_pen_stroke.h"
 #include "bench/bench_smoke.h"
+#include "bench/bench_stroke_page.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/tool/didud_control.h"
@@ -36,16 +37,6 @@ constexpr int kWindowW = 1920, kWindowH = 1080;
 
 int Points() { return BenchSmoke() ? 200 : 2000; }
 
-fixture::CB4Page& Page() {
-    static std::unique_ptr<fixture::CB4Page> page = [] {
-        fixture::TB4PageOptions options;
-        options.derived = true;
-        if (BenchSmoke()) options.scale = 0.25;
-        return std::make_unique<fixture::CB4Page>(options);
-    }();
-    return *page;
-}
-
 uint64_t WindowSum(const CDidudView& view) {
     uint64_t h = kChecksumSeed;
     for (int y = 0; y < view.window->height; ++y)
@@ -53,18 +44,8 @@ uint64_t WindowSum(const CDidudView& view) {
     return h;
 }
 
-uint64_t LayerSum(const CDidudLayer& layer, int side) {
-    uint64_t h = kChecksumSeed;
-    std::vector<uint32_t> row(static_cast<size_t>(side));
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) row[static_cast<size_t>(x)] = layer.image32.PixelGet(x, y).c;
-        h = Checksum(row, h);
-    }
-    return h;
-}
-
 void BM_StrokeRoadInput(benchmark::State& state, double radius) {
-    CDidudEngine& doc = Page().Doc();
+    CDidudEngine& doc = StrokeRoadPage().Doc();
     int slot = -1;
     for (int i = doc.layers.count - 1; i >= 0 && slot < 0; --i)
         if (doc.layers.items[i]->type == kLayer32 && doc.layers.items[i]->visible) slot = i;
@@ -103,7 +84,7 @@ void BM_StrokeRoadInput(benchmark::State& state, double radius) {
 
     std::vector<TStrokePoint> client(points);
     for (TStrokePoint& p : client) view.ImageToClient(p.x, p.y, &p.x, &p.y);
-    const uint64_t before = LayerSum(layer, side);
+    const uint64_t before = StrokeRoadLayerSum(layer, side);
     std::vector<double> times, closes;
     for (auto _ : state) {
         state.PauseTiming();
@@ -130,7 +111,7 @@ void BM_StrokeRoadInput(benchmark::State& state, double radius) {
             state.SkipWithError("the partial updates left a window that differs from a full update");
             break;
         }
-        if (!undo.PopUndo(doc) || LayerSum(layer, side) != before) {
+        if (!undo.PopUndo(doc) || StrokeRoadLayerSum(layer, side) != before) {
             state.SkipWithError("undoing the stroke did not give the layer back");
             break;
         }

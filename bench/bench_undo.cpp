@@ -210,6 +210,17 @@ struct UndoPage {
     }
 };
 
+// One undo and one redo of the page's last step per iteration; the document after the run must be as it was
+// after the step, byte for byte.
+void UndoRedoLoop(benchmark::State& state, UndoPage& page, uint64_t want) {
+    for (auto _ : state) {
+        if (!UndoRedoApply(kUndoModeUndo, page.doc, page.undo).applied ||
+            !UndoRedoApply(kUndoModeRedo, page.doc, page.undo).applied)
+            state.SkipWithError("step refused");
+    }
+    VerifyChecksum(state, page.Sum(), want);
+}
+
 // One undo and one redo of a rename: the document after both is the renamed one, byte for byte.
 void BM_UndoLayerProperty(benchmark::State& state) {
     UndoPage page(static_cast<int>(state.range(0)));
@@ -217,12 +228,7 @@ void BM_UndoLayerProperty(benchmark::State& state) {
     page.undo.PushUndoLayerProp(0, TDidudLayerProp::Of(*layer), "Layer (Property)");
     layer->name = u"Renamed";
     const uint64_t want = page.Sum();
-    for (auto _ : state) {
-        if (!UndoRedoApply(kUndoModeUndo, page.doc, page.undo).applied ||
-            !UndoRedoApply(kUndoModeRedo, page.doc, page.undo).applied)
-            state.SkipWithError("step refused");
-    }
-    VerifyChecksum(state, page.Sum(), want);
+    UndoRedoLoop(state, page, want);
 }
 BENCHMARK(BM_UndoLayerProperty)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -232,12 +238,7 @@ void BM_UndoLayerMove(benchmark::State& state) {
     page.undo.PushUndoLayerMove(page.doc.LayerAt(0), 0, 37, -21, "Move Layer");
     LayerMove(page.doc.LayerAt(0), 37, -21);
     const uint64_t want = page.Sum();
-    for (auto _ : state) {
-        if (!UndoRedoApply(kUndoModeUndo, page.doc, page.undo).applied ||
-            !UndoRedoApply(kUndoModeRedo, page.doc, page.undo).applied)
-            state.SkipWithError("step refused");
-    }
-    VerifyChecksum(state, page.Sum(), want);
+    UndoRedoLoop(state, page, want);
 }
 BENCHMARK(BM_UndoLayerMove)->Arg(100)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

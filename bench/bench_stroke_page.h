@@ -1,0 +1,38 @@
+// The reference page the stroke-road benchmarks draw on ("B4@600" with its derived images, a quarter of its
+// size in the smoke run), made once per process, and the checksum that tells a stroke's undo left the layer
+// as it was.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "bench/bench_checksum.h"
+#include "bench/bench_smoke.h"
+#include "engine/layer/layer.h"
+#include "tests/support/b4_page.h"
+
+namespace vuvo {
+
+inline fixture::CB4Page& StrokeRoadPage() {
+    static std::unique_ptr<fixture::CB4Page> page = [] {
+        fixture::TB4PageOptions options;
+        options.derived = true;
+        if (BenchSmoke()) options.scale = 0.25;
+        return std::make_unique<fixture::CB4Page>(options);
+    }();
+    return *page;
+}
+
+// The top-left side x side pixels of a 32-bit layer.
+inline uint64_t StrokeRoadLayerSum(const CDidudLayer& layer, int side) {
+    uint64_t h = kChecksumSeed;
+    std::vector<uint32_t> row(static_cast<size_t>(side));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) row[static_cast<size_t>(x)] = layer.image32.PixelGet(x, y).c;
+        h = Checksum(row, h);
+    }
+    return h;
+}
+
+}  // namespace vuvo
