@@ -7,11 +7,10 @@
 
 #include <string>
 
-#include "core/image/image32.h"
-
 namespace vuvo {
 
 class CDidudEngine;
+class CImage32;
 
 // ---- Rasterize options ----
 struct TRasterizeRequest {
