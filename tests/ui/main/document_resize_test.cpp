@@ -2,7 +2,9 @@
 // question, the undo step each case pushes, the refused resolution, the anchors and the crop's guard.
 #include <gtest/gtest.h>
 
+#include "engine/services/vector_services.h"
 #include "engine/text/engine_strings.h"
+#include "engine/undo/undo.h"
 #include "engine/working/edit_lock.h"
 #include "tests/ui/main/document_fixture.h"
 #include "toolkit/action.h"
@@ -101,6 +103,25 @@ TEST_F(DocumentResize, UndoOfAResampleBringsSizeAndResolutionBack) {
     reso.ok = false;
     EditResample();
     EXPECT_TRUE(History().CanRedo()) << "Cancel pushes nothing";
+}
+
+TEST_F(DocumentResize, ANewResolutionWithAMissingFontRecordsTheWholeDocument) {
+    HeadlessVectorServices plain;
+    const ScopedVectorServices scoped(&plain);
+    NewDocument(100, 100, kLayerVector);
+    auto* text = dynamic_cast<CPlainVectorObject*>(Doc().AddVector(Doc().LayerAt(0), 0));
+    ASSERT_NE(text, nullptr);
+    text->kind = kVectorImageText;
+    text->fontName = u"No Such Face 7f3a";
+    EXPECT_TRUE(LackFont(Doc()));
+    reso.answer = TResampleChoice{100, 100, u"72"};
+    EditResample();
+    EXPECT_EQ(Doc().Dpi(), 72);
+    ASSERT_EQ(History().Count(), 1);
+    EXPECT_EQ(LastLabel(), "dpi*");
+    EXPECT_EQ(History().NextUndo()->type, kUndoCore);
+    ASSERT_TRUE(History().PopUndo(Doc()));
+    EXPECT_EQ(Doc().Dpi(), 300);
 }
 
 TEST_F(DocumentResize, CanvasSizePlacesTheOldCanvasByTheAnchor) {
