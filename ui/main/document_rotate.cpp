@@ -108,12 +108,11 @@ void RotateLayerRad() {
     IRotateDialog* dialog = DocumentDialogs().rotate;
     if (!child || !dialog) return;
     CDidudEngine& doc = *child->Engine();
-    CDidudLayer* layer = doc.ActiveLayer();
+    CDidudLayer* layer = RotateTurnableLayer(doc);
     if (!layer) return;
     const CImage32 preview = RotatePreview(*layer, std::max(1, dialog->PreviewBoxSize()));
     TRotateChoice choice;
     if (!dialog->Ask(preview, &choice) || choice.angle == 0.0) return;
-    if (!RotateTurnableLayer(doc)) return;
     BeforeProgress(false);
     child->Undo.PushUndoLayer(layer, doc.ActiveIndex(), kRotateLayerLabel);
     LayerRotate(layer, choice.angle, choice.highQuality, DidudCallback());
