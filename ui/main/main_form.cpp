@@ -33,6 +33,7 @@
 #include "ui/languages/translators.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/dialogs/new_form.h"
+#include "ui/main/actions_document.h"
 #include "ui/main/child_form.h"
 #include "ui/main/cursors.h"
 #include "ui/main/file_types.h"
@@ -185,6 +186,7 @@ void TMainForm::BuildActions() {
     Action(u"ActionHelpFolder")->OnExecute = [this](TObject*) {
         if (!ConfigFolder.empty()) ShellOpen(ConfigFolder);
     };
+    BindDocumentActions(*this);
 }
 
 void TMainForm::BuildMenu() {

@@ -13,6 +13,7 @@
 
 #include "engine/settings/system.h"
 #include "toolkit/form.h"
+#include "ui/main/document_dialogs.h"
 #include "ui/main/main_config.h"
 #include "ui/main/main_timers.h"
 #include "ui/main/recent_list.h"
@@ -134,6 +135,9 @@ public:
     TTimer* TimerWatch = nullptr;
     TTimer* TimerTablet = nullptr;
     TTimer* TimerAnt = nullptr;
+
+    // Document-wide operations: the dialogs they ask, registered by their windows (none owned).
+    TDocumentDialogs documentDialogs;
 
 private:
     void BuildActions();
