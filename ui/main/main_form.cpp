@@ -37,6 +37,7 @@
 #include "ui/main/cursors.h"
 #include "ui/main/file_types.h"
 #include "ui/main/main_menu_data.h"
+#include "ui/main/print_actions.h"
 #include "ui/main/recent_list.h"
 #include "ui/main/window_table.h"
 #include "ui/shortcuts/shortcut_binding.h"
@@ -185,6 +186,7 @@ void TMainForm::BuildActions() {
     Action(u"ActionHelpFolder")->OnExecute = [this](TObject*) {
         if (!ConfigFolder.empty()) ShellOpen(ConfigFolder);
     };
+    BindPrintActions(*this);
 }
 
 void TMainForm::BuildMenu() {
