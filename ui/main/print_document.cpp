@@ -35,6 +35,15 @@ bool PrintReportCount(int count) {
     return callback == nullptr || callback(info);
 }
 
+// Whether the user cancelled while the canvas was being flattened (the flattening itself goes on).
+bool gPrintFlattenCancelled = false;
+
+bool PrintFlattenCallback(CProgressCallbackInfo info) {
+    TProgressCallback callback = DidudCallback();
+    if (callback != nullptr && !callback(info)) gPrintFlattenCancelled = true;
+    return !gPrintFlattenCancelled;
+}
+
 CRasterizeOption PrintOption(TBpp32 background) {
     CRasterizeOption opt;
     opt.bgColor = background;
@@ -84,7 +93,9 @@ PrintRun PrintStrips(TPrinter& printer, CDidudEngine& engine, const CPrintOutInf
     const CRasterizeOption opt = PrintOption(Bpp32(0));
     CImageTile32 flat;
     flat.Resize(engine.width, engine.height);
-    engine.Raster()->Rasterize(&flat, &opt, 0, engine.height, DidudCallback());
+    gPrintFlattenCancelled = false;
+    engine.Raster()->Rasterize(&flat, &opt, 0, engine.height, &PrintFlattenCallback);
+    if (gPrintFlattenCancelled) return PrintRun::Cancelled;
     const int stripWidth = std::max(1, info.printWidth);
     CImage32 strip;
     if (!strip.Resize(stripWidth, kPrintStripHeight)) return PrintRun::Done;
