@@ -43,14 +43,14 @@ const std::vector<TAboutLibrary>& AboutLibraries() {
         {u"zlib", u"https://zlib.net/", u"zlib License"},
         {u"libpng", u"http://www.libpng.org/pub/png/libpng.html", u"PNG Reference Library License"},
         {u"libjpeg-turbo", u"https://libjpeg-turbo.org/", u"IJG License and Modified BSD License"},
-        {u"libtiff", u"http://www.simplesystems.org/libtiff/", u"libtiff License (BSD-like)"},
+        {u"libtiff", u"http://www.simplesystems.org/libtiff/", u"libtiff License, BSD-like"},
         {u"Lua 5.1", u"https://www.lua.org/", u"MIT License"},
         {u"snappy", u"https://github.com/google/snappy", u"BSD 3-Clause License"},
         {u"TinyXML", u"http://www.grinninglizard.com/tinyxml/", u"zlib License"},
         {u"Boost", u"https://www.boost.org/", u"Boost Software License 1.0"},
         {u"FreeType", u"https://freetype.org/", u"FreeType License"},
         {u"fontconfig", u"https://www.freedesktop.org/wiki/Software/fontconfig/", u"MIT-style License"},
-        {u"HarfBuzz", u"https://harfbuzz.github.io/", u"MIT (Old) License"},
+        {u"HarfBuzz", u"https://harfbuzz.github.io/", u"Old MIT License"},
     };
     return libraries;
 }
