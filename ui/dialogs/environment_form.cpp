@@ -81,9 +81,12 @@ TFormEnv::TFormEnv(TComponent* owner) : TForm(owner) {
         const char16_t* name;
         const char16_t* caption;
     };
-    for (const Page& p : {Page{&TabSheetSave, u"TabSheetSave", u"Save"}, Page{&TabSheetGroup, u"TabSheetGroup", u"Group Name"},
-                          Page{&TabSheetLayer, u"TabSheetLayer", u"Layer"}, Page{&TabSheetOther, u"TabSheetOther", u"Other"},
-                          Page{&TabSheetOther2, u"TabSheetOther2", u"Other 2"}}) {
+    const Page pages[] = {{&TabSheetSave, u"TabSheetSave", u"Save"},
+                          {&TabSheetGroup, u"TabSheetGroup", u"Group Name"},
+                          {&TabSheetLayer, u"TabSheetLayer", u"Layer"},
+                          {&TabSheetOther, u"TabSheetOther", u"Other"},
+                          {&TabSheetOther2, u"TabSheetOther2", u"Other 2"}};
+    for (const Page& p : pages) {
         *p.sheet = new TTabSheet(this);
         (*p.sheet)->SetName(p.name);
         (*p.sheet)->SetCaption(p.caption);
@@ -120,7 +123,8 @@ TFormEnv::TFormEnv(TComponent* owner) : TForm(owner) {
     EnvFormLabel(this, page, u"LabelPalette", u"Palette", 12, 10);
     for (int i = 0; i < kEnvPaletteNames; ++i) {
         const std::u16string suffix = kEnvFormGroupSuffix[i];
-        EnvFormControl<TLabel>(this, page, u"LabelBrush" + suffix, 20, 38 + 28 * i, 30, 16)->SetCaption(kEnvFormGroupDefaults[i]);
+        TLabel* label = EnvFormControl<TLabel>(this, page, u"LabelBrush" + suffix, 20, 38 + 28 * i, 30, 16);
+        label->SetCaption(kEnvFormGroupDefaults[i]);
         EditPalette[i] = EnvFormControl<TEdit>(this, page, u"EditPalette" + suffix, 60, 34 + 28 * i, 200, 22);
     }
     ButtonLabelInit = EnvFormControl<TButton>(this, page, u"ButtonLabelInit", 60, 210, 120, 25);
@@ -143,7 +147,8 @@ TFormEnv::TFormEnv(TComponent* owner) : TForm(owner) {
     EnvFormLabel(this, page, u"LabelUpDown", u"Up/Down", 162, 34, 60);
     EditFrameMarginY = EnvFormControl<TEdit>(this, page, u"EditFrameMarginY", 222, 30, 44, 22);
     UpDownFrameMarginY = EnvFormControl<TUpDown>(this, page, u"UpDownFrameMarginY", 266, 30, 16, 22);
-    for (auto [updown, edit] : {std::pair{UpDownFrameMarginX, EditFrameMarginX}, std::pair{UpDownFrameMarginY, EditFrameMarginY}}) {
+    for (auto [updown, edit] :
+         {std::pair{UpDownFrameMarginX, EditFrameMarginX}, std::pair{UpDownFrameMarginY, EditFrameMarginY}}) {
         updown->SetMin(0);
         updown->SetMax(100);
         updown->SetAssociate(edit);
