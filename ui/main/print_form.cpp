@@ -89,30 +89,30 @@ TFormPrintOut::TFormPrintOut(TComponent* owner) : TForm(owner) {
         const char16_t* text;
         int x, y;
     };
-    for (const Caption& c : {Caption{u"LabelName", u"プリンタ名", 212, 8}, Caption{u"LabelReso", u"用紙解像度", 212, 50},
-                             Caption{u"LabelSize", u"用紙サイズ", 212, 74}, Caption{u"LabelPaperWidth", u"幅", 228, 92},
-                             Caption{u"LabelPaperHeight", u"高さ", 228, 110}, Caption{u"LabelMargin", u"マージン", 212, 134},
-                             Caption{u"LabelMarginWidth", u"幅", 228, 152}, Caption{u"LabelMarginHeight", u"高さ", 228, 170},
-                             Caption{u"LabelNum", u"印刷部数", 212, 198}, Caption{u"LabelPos", u"印刷位置", 212, 224}}) {
+    for (const Caption& c : {Caption{u"LabelName", u"プリンタ名", 212, 4}, Caption{u"LabelReso", u"用紙解像度", 212, 42},
+                             Caption{u"LabelSize", u"用紙サイズ", 212, 62}, Caption{u"LabelPaperWidth", u"幅", 228, 78},
+                             Caption{u"LabelPaperHeight", u"高さ", 228, 94}, Caption{u"LabelMargin", u"マージン", 212, 114},
+                             Caption{u"LabelMarginWidth", u"幅", 228, 130}, Caption{u"LabelMarginHeight", u"高さ", 228, 146},
+                             Caption{u"LabelNum", u"印刷部数", 212, 172}, Caption{u"LabelPos", u"印刷位置", 212, 200}}) {
         PrintFormControl<TLabel>(this, c.name, c.x, c.y, 80, 16)->SetCaption(c.text);
     }
-    LabelPrinterName = PrintFormControl<TLabel>(this, u"LabelPrinterName", 228, 26, 230, 16);
-    LabelDpi = PrintFormControl<TLabel>(this, u"LabelDpi", 300, 50, 150, 16);
-    LabelPaperX = PrintFormControl<TLabel>(this, u"LabelPaperX", 270, 92, 180, 16);
-    LabelPaperY = PrintFormControl<TLabel>(this, u"LabelPaperY", 270, 110, 180, 16);
-    LabelMarginX = PrintFormControl<TLabel>(this, u"LabelMarginX", 270, 152, 180, 16);
-    LabelMarginY = PrintFormControl<TLabel>(this, u"LabelMarginY", 270, 170, 180, 16);
-    EditNum = PrintFormControl<TEdit>(this, u"EditNum", 300, 196, 60, 22);
-    UpDownNum = PrintFormControl<TUpDown>(this, u"UpDownNum", 360, 196, 16, 22);
+    LabelPrinterName = PrintFormControl<TLabel>(this, u"LabelPrinterName", 228, 20, 230, 16);
+    LabelDpi = PrintFormControl<TLabel>(this, u"LabelDpi", 300, 42, 150, 16);
+    LabelPaperX = PrintFormControl<TLabel>(this, u"LabelPaperX", 270, 78, 180, 16);
+    LabelPaperY = PrintFormControl<TLabel>(this, u"LabelPaperY", 270, 94, 180, 16);
+    LabelMarginX = PrintFormControl<TLabel>(this, u"LabelMarginX", 270, 130, 180, 16);
+    LabelMarginY = PrintFormControl<TLabel>(this, u"LabelMarginY", 270, 146, 180, 16);
+    EditNum = PrintFormControl<TEdit>(this, u"EditNum", 300, 169, 60, 22);
+    UpDownNum = PrintFormControl<TUpDown>(this, u"UpDownNum", 360, 169, 16, 22);
     UpDownNum->SetMin(1);
     UpDownNum->SetMax(1000);
     UpDownNum->SetAssociate(EditNum);
     UpDownNum->SetPosition(1);
-    ComboBoxPos = PrintFormControl<TComboBox>(this, u"ComboBoxPos", 300, 222, 150, 22);
+    ComboBoxPos = PrintFormControl<TComboBox>(this, u"ComboBoxPos", 300, 197, 150, 22);
     ComboBoxPos->SetStyle(csDropDownList);
-    BitBtnOk = PrintFormControl<TBitBtn>(this, u"BitBtnOk", 290, 250, 80, 25);
+    BitBtnOk = PrintFormControl<TBitBtn>(this, u"BitBtnOk", 290, 230, 80, 25);
     BitBtnOk->SetKind(bkOK);
-    BitBtnCancel = PrintFormControl<TBitBtn>(this, u"BitBtnCancel", 376, 250, 80, 25);
+    BitBtnCancel = PrintFormControl<TBitBtn>(this, u"BitBtnCancel", 376, 230, 80, 25);
     BitBtnCancel->SetKind(bkCancel);
     StatusBar = new TStatusBar(this);
     StatusBar->SetName(u"StatusBar");
