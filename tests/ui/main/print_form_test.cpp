@@ -110,11 +110,15 @@ TEST_F(PrintForm, ThePrintCommandTakesTheWindowsChoice) {
     TMainForm* raw = nullptr;
     Application->CreateForm(raw);
     form.reset(raw);
+    TAction* print = form->Action(u"ActionFilePrint");
+    ASSERT_TRUE(print->Enabled());
+    {
+        driver::Session session;  // without a document no window opens
+        print->Execute();
+    }
     TMDIChild* child = CreateDocument(300, 300, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
     ASSERT_NE(child, nullptr);
     child->Engine()->ActiveLayer()->image32.Fill(Bpp32(0xFF000000u));
-    TAction* print = form->Action(u"ActionFilePrint");
-    ASSERT_TRUE(print->Enabled());
     {
         driver::Session session;
         session.ExpectModal(u"FormPrintOut", [](TForm& f) { driver::Click(f.FindComponent(u"BitBtnCancel")); });
@@ -141,6 +145,29 @@ TEST_F(PrintForm, ThePrintCommandTakesTheWindowsChoice) {
     EXPECT_EQ(printer.draws[0].x, 900 - 150);
     EXPECT_EQ(printer.draws[0].y, 1080 - 150);
     delete child;
+}
+
+struct PrintFormDialogScript : PrintDialogService {
+    bool RunPrintDialog(TPrinter& p, TComponent* owner) override {
+        printer = &p;
+        this->owner = owner;
+        return true;
+    }
+    TPrinter* printer = nullptr;
+    TComponent* owner = nullptr;
+};
+
+// File > Printer Settings: the system's dialog on the application's printer, owned by the main window.
+TEST_F(PrintForm, PrinterSettingsShowTheDialogForThePrinter) {
+    Open();
+    PrintFormDialogScript script;
+    PrintDialogService* before = InstallPrintDialogService(&script);
+    TAction* settings = form->Action(u"ActionFilePrintSettings");
+    ASSERT_TRUE(settings->Enabled());
+    settings->Execute();
+    InstallPrintDialogService(before);
+    EXPECT_EQ(script.printer, &printer);
+    EXPECT_EQ(script.owner, form.get());
 }
 
 }  // namespace
