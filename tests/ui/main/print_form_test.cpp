@@ -119,6 +119,7 @@ TEST_F(PrintForm, ThePrintCommandTakesTheWindowsChoice) {
     TMDIChild* child = CreateDocument(300, 300, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
     ASSERT_NE(child, nullptr);
     child->Engine()->ActiveLayer()->image32.Fill(Bpp32(0xFF000000u));
+    child->Engine()->RevertLayerMipmap();
     {
         driver::Session session;
         session.ExpectModal(u"FormPrintOut", [](TForm& f) { driver::Click(f.FindComponent(u"BitBtnCancel")); });
@@ -129,6 +130,9 @@ TEST_F(PrintForm, ThePrintCommandTakesTheWindowsChoice) {
         driver::Session session;
         session.ExpectModal(u"FormPrintOut", [](TForm& f) {
             auto& w = static_cast<TFormPrintOut&>(f);
+            // The document shows inside its outline: 30 x 30 at (10, 20) for the upper left.
+            EXPECT_EQ(w.Preview().image, NRECT(10, 20, 30, 30));
+            EXPECT_EQ(w.PaintBox->Surface().PixelGet(25, 35).c, 0xFF000000u);
             EXPECT_EQ(w.UpDownNum->Position(), 1);
             driver::Step(*w.UpDownNum, +1);
             driver::Step(*w.UpDownNum, +1);
