@@ -4,6 +4,7 @@
 #include "toolkit/qt/qt_clipboard.h"
 #include "toolkit/qt/qt_dialog_service.h"
 #include "toolkit/qt/qt_folder_picker.h"
+#include "toolkit/qt/qt_printer.h"
 #include "toolkit/qt/qt_surface_presenter.h"
 #include "toolkit/qt/qt_ui_services.h"
 
@@ -50,6 +51,8 @@ void InstallQtServices() {
     InstallBitmapServices(&QtBitmapServices());
     FolderPickerSlot::Install(&QtFolderPicker());
     InstallDialogService(&QtDialogService());
+    static QtPrintDialogServiceImpl printDialog;
+    InstallPrintDialogService(&printDialog);
 }
 
 void UninstallQtServices() {
@@ -59,6 +62,7 @@ void UninstallQtServices() {
     InstallBitmapServices(nullptr);
     FolderPickerSlot::Install(nullptr);
     InstallDialogService(nullptr);
+    InstallPrintDialogService(nullptr);
 }
 
 }  // namespace vuvo

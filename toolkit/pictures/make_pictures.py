@@ -101,3 +101,34 @@ for k in range(8):
     disc(p, 9 + 6.6 * math.cos(a), 9 + 6.6 * math.sin(a), 1.7)
 disc(p, 9, 9, 5.2); disc(p, 9, 9, 2.2, WHITE)
 png('toolkit/pictures/FormResource.ImageGear18.png', p)
+
+# The version windows' pictures: a page of comic panels with a pen stroke across it, on a paper gradient.
+def about_picture(w, h, path):
+    p = [[(0, 0, 0, 255)] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            t = (x + y) / (w + h)
+            p[y][x] = (int(236 - 40 * t), int(242 - 30 * t), 255, 255)
+    m = h // 10
+    px0, py0, px1, py1 = m, m, w - m - 1, h - m - 1
+    rect(p, px0 + 3, py0 + 3, px1 + 3, py1 + 3, (150, 160, 190, 255))
+    rect(p, px0, py0, px1, py1, WHITE)
+    gap = max(2, h // 40)
+    midx, midy = px0 + (px1 - px0) * 3 // 5, py0 + (py1 - py0) // 2
+    for (a, b, c, d) in ((px0 + gap, py0 + gap, midx - gap, midy - gap), (midx + gap, py0 + gap, px1 - gap, midy - gap),
+                         (px0 + gap, midy + gap, px1 - gap, py1 - gap)):
+        frame(p, a, b, c, d)
+        frame(p, a + 1, b + 1, c - 1, d - 1)
+    for i in range(w * 2):
+        t = i / (w * 2)
+        x = px0 + 12 + t * (px1 - px0 - 24)
+        y = midy + gap + 10 + (py1 - midy - 30) * (0.5 - 0.45 * math.sin(t * math.pi * 2))
+        r = 1.0 + 2.5 * math.sin(t * math.pi)
+        for yy in range(int(y - r), int(y + r) + 1):
+            for xx in range(int(x - r), int(x + r) + 1):
+                if 0 <= xx < w and 0 <= yy < h and (xx - x) ** 2 + (yy - y) ** 2 <= r * r: p[yy][xx] = (40, 60, 140, 255)
+    disc(p, midx + (px1 - midx) // 2, py0 + (midy - py0) // 2, (midy - py0) // 4, (250, 180, 60, 255))
+    png(path, p)
+
+about_picture(300, 200, 'toolkit/pictures/AboutBox.Image1.png')
+about_picture(320, 140, 'toolkit/pictures/AboutBox2.Image.png')

@@ -38,6 +38,7 @@
 #include "ui/main/cursors.h"
 #include "ui/main/file_types.h"
 #include "ui/main/main_menu_data.h"
+#include "ui/main/print_actions.h"
 #include "ui/main/recent_list.h"
 #include "ui/main/window_table.h"
 #include "ui/shortcuts/shortcut_binding.h"
@@ -187,6 +188,7 @@ void TMainForm::BuildActions() {
         if (!ConfigFolder.empty()) ShellOpen(ConfigFolder);
     };
     BindDocumentActions(*this);
+    BindPrintActions(*this);
 }
 
 void TMainForm::BuildMenu() {

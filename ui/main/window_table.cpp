@@ -1,9 +1,12 @@
 #include "ui/main/window_table.h"
 
 #include "ui/devtools/debug_log.h"
+#include "ui/dialogs/environment_form.h"
+#include "ui/main/about_box.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/main/form_last.h"
 #include "ui/main/form_resource.h"
+#include "ui/main/print_form.h"
 
 namespace vuvo {
 
@@ -12,8 +15,8 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TMainForm", u"MainForm", nullptr},
     {u"TFormProgress", u"FormProgress", nullptr},
     {u"TFormResource", u"FormResource", [](TComponent* owner) -> TForm* { return new TFormResource(owner); }},
-    {u"TAboutBox", u"AboutBox", nullptr},
-    {u"TAboutBox2", u"AboutBox2", nullptr},
+    {u"TAboutBox", u"AboutBox", [](TComponent* owner) -> TForm* { return new TAboutBox(owner); }},
+    {u"TAboutBox2", u"AboutBox2", [](TComponent* owner) -> TForm* { return new TAboutBox2(owner); }},
     {u"TFormNavi", u"FormNavi", nullptr},
     {u"TFormLayer", u"FormLayer", nullptr},
     {u"TFormObject", u"FormObject", nullptr},
@@ -33,7 +36,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormObjectImg", u"FormObjectImg", nullptr},
     {u"TFormNew", u"FormNew", [](TComponent* owner) -> TForm* { return new TFormNew(owner); }},
     {u"TFormRasterizeOption", u"FormRasterizeOption", nullptr},
-    {u"TFormPrintOut", u"FormPrintOut", nullptr},
+    {u"TFormPrintOut", u"FormPrintOut", [](TComponent* owner) -> TForm* { return new TFormPrintOut(owner); }},
     {u"TFormSelectMode", u"FormSelectMode", nullptr},
     {u"TFormDither", u"FormDither", nullptr},
     {u"TFormSelectExtend", u"FormSelectExtend", nullptr},
@@ -50,7 +53,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormSelectBorder", u"FormSelectBorder", nullptr},
     {u"TFormObject3D", u"FormObject3D", nullptr},
     {u"TFormObject3DProperty", u"FormObject3DProperty", nullptr},
-    {u"TFormEnv", u"FormEnv", nullptr},
+    {u"TFormEnv", u"FormEnv", [](TComponent* owner) -> TForm* { return new TFormEnv(owner); }},
     {u"TFormTextureName", u"FormTextureName", nullptr},
     {u"TFormTab", u"FormTab", nullptr},
     {u"TFormFilterHSV", u"FormFilterHSV", nullptr},

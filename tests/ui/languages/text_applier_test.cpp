@@ -17,6 +17,9 @@
 #include "ui/languages/translator_rows.h"
 #include "ui/languages/translators.h"
 #include "ui/dialogs/new_form.h"
+// The print options and environment windows.
+#include "ui/dialogs/environment_form.h"
+#include "ui/main/print_form.h"
 #include "ui/main/main_form.h"
 
 namespace vuvo {
@@ -142,6 +145,8 @@ const std::vector<BuiltForm>& BuiltForms() {
     static const std::vector<BuiltForm> forms = {
         {"TranslateMainMenu", [] { return std::unique_ptr<TForm>(new TMainForm(nullptr)); }},
         {"TranslateNew", [] { return std::unique_ptr<TForm>(new TFormNew(nullptr)); }},
+        {"TranslatePrintOut", [] { return std::unique_ptr<TForm>(new TFormPrintOut(nullptr)); }},
+        {"TranslateEnv", [] { return std::unique_ptr<TForm>(new TFormEnv(nullptr)); }},
     };
     return forms;
 }
