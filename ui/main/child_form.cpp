@@ -36,6 +36,7 @@
 #include "ui/languages/message_tables.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
+#include "ui/main/save_project.h"
 #include "view/overlay/view_aux.h"
 #include "operations/transform/layer_transform.h"
 #include "view/commands/view_event.h"
@@ -363,6 +364,7 @@ void TMDIChild::FormCreate() {
     AutoSaveId = ChildUniqueAutoSaveId(static_cast<int64_t>(std::time(nullptr)), openIds,
                                        MainForm ? MainForm->AutoSaveFolder : std::u16string());
     SetAcceptFiles(true);
+    BindSaveRoad(*this);
     InstallDocumentServices();
     FormResize();
 }
@@ -371,6 +373,7 @@ void TMDIChild::SetCore(std::unique_ptr<CDidudEngine> engine) {
     engine_ = std::move(engine);
     View.Initialize(engine_.get());
     Undo.Bind(engine_.get());
+    NoteDiskState(*this);
 }
 
 void TMDIChild::InitWindowPos() {

@@ -18,6 +18,7 @@
 #include "toolkit/form.h"
 #include "toolkit/hook_message.h"
 #include "ui/main/child_rules.h"
+#include "ui/main/save_rules.h"
 #include "ui/main/window_table.h"
 #include "view/view.h"
 
@@ -125,6 +126,9 @@ public:
     std::function<TSaveResult(const std::u16string& path)> SaveProject;
     // The save dialog road, for a document without a file.
     std::function<void()> SaveProjectAs;
+    // Saving: the file as this window last read or wrote it, which a save over that path compares first.
+    TDiskStamp DiskStamp;
+    std::u16string DiskStampPath;
     // The pop-up that the last click opened (or would open, in tests that do not show menus).
     TChildPopup LastPopup = TChildPopup::None;
     // Shows a pop-up menu at a screen point; tests replace it so that no menu waits for a user.

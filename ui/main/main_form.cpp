@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/bridge/clipboard.h"
+#include "engine/composite/animation.h"
 #include "engine/document/engine.h"
 #include "core/dialog/dialog.h"
 #include "core/files/file_name.h"
@@ -38,6 +39,7 @@
 #include "ui/main/file_types.h"
 #include "ui/main/main_menu_data.h"
 #include "ui/main/recent_list.h"
+#include "ui/main/save_project.h"
 #include "ui/main/window_table.h"
 #include "ui/shortcuts/shortcut_binding.h"
 
@@ -185,6 +187,7 @@ void TMainForm::BuildActions() {
     Action(u"ActionHelpFolder")->OnExecute = [this](TObject*) {
         if (!ConfigFolder.empty()) ShellOpen(ConfigFolder);
     };
+    BindSaveActions(*this);
 }
 
 void TMainForm::BuildMenu() {
@@ -246,6 +249,7 @@ void TMainForm::BuildMenu() {
     for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + MainFormNumber(i) + u"Item")->SetVisible(false);
     for (int i = 0; i < 5; ++i) MenuItem(u"MDIChildItem" + MainFormNumber(i))->SetVisible(false);
     MenuItem(u"MDIChildSepalate")->SetVisible(false);
+    BindSaveFolderItems(*this);
     SetMenu(mainMenu_);
 }
 
@@ -624,6 +628,7 @@ void TMainForm::FileItemClick() {
                                      u"FileRasterClipItem", u"FilePrintItem", u"FileCloseItem"}) {
             Enable(item, !transforming);
         }
+        Enable(u"FileSerialItem", !transforming && child->Engine()->Animation() && child->Engine()->Animation()->enabled);
     }
     Check(u"FileTabletMode0Item", mainConfig.TabletMode == 0);
     Check(u"FileTabletMode1Item", mainConfig.TabletMode == 1);
