@@ -159,6 +159,8 @@ TDiskStamp DiskStampOf(const std::u16string& path) {
     stamp.known = true;
     stamp.size = static_cast<uint64_t>(st.st_size);
     stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
     return stamp;
 }
 

@@ -69,12 +69,15 @@ std::vector<uint8_t> TextFileBytes(const std::vector<std::vector<std::u16string>
 // The serial export's file of frame n: folder + "000.png" .. "999.png", then "1000.png" on.
 std::u16string SerialFileName(const std::u16string& folder, int n);
 
-// A file as the window last read or wrote it: size and modification time. Unknown (never noted, or the
+// A file as the window last read or wrote it: size, modification time and identity. Unknown (never noted, or the
 // file was missing) compares equal to nothing, so it never raises the question.
 struct TDiskStamp {
     bool known = false;
     uint64_t size = 0;
     int64_t mtimeNs = 0;
+    // A save elsewhere that renames its file over this one gives a new file here, whatever its time.
+    uint64_t device = 0;
+    uint64_t inode = 0;
     friend bool operator==(const TDiskStamp&, const TDiskStamp&) = default;
 };
 TDiskStamp DiskStampOf(const std::u16string& path);
