@@ -16,6 +16,7 @@
 #include "toolkit/checkbox.h"
 #include "toolkit/groupbox.h"
 #include "toolkit/menu.h"
+#include "toolkit/button.h"
 #include "toolkit/testing/driver.h"
 #include "toolkit/trackbar.h"
 #include "ui/languages/message_tables.h"

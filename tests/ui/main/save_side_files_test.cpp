@@ -10,6 +10,7 @@
 #include "engine/layer/layer.h"
 #include "fileformats/png_codec.h"
 #include "tests/ui/main/save_road_fixture.h"
+#include "toolkit/button.h"
 #include "toolkit/testing/driver.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/backup_files.h"
