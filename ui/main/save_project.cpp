@@ -54,8 +54,23 @@ CMainConfig& SaveProjectConfig() {
 
 }  // namespace
 
+TSaveRoadServices DefaultSaveRoadServices() {
+    TSaveRoadServices s;
+    s.lockRelease = [](const std::u16string& path) {
+        if (MainForm) MainForm->LockRelease(path);
+    };
+    s.lockTake = [](const std::u16string& path) {
+        if (MainForm) MainForm->LockAdd(path);
+    };
+    // The copy and its folder go; the saved document is no longer edited, so a pass under way ends.
+    s.autoSaveClean = [](TMDIChild& child) {
+        if (MainForm) MainForm->AutoSaveClean(child.AutoSaveId, true);
+    };
+    return s;
+}
+
 TSaveRoadServices& SaveRoadServices() {
-    static TSaveRoadServices services;
+    static TSaveRoadServices services = DefaultSaveRoadServices();
     return services;
 }
 

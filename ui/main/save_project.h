@@ -42,8 +42,8 @@ private:
     TMDIChild& child_;
 };
 
-// The services the save road calls around its writers: the file locks and the window's auto-save copy.
-// Each is one call; the lock and auto-save roads install theirs, tests install recorders.
+// The services the save road calls around its writers: the file locks of the main window's registry and
+// the window's auto-save copy. Each is one call; tests install recorders.
 struct TSaveRoadServices {
     std::function<void(const std::u16string& path)> lockRelease;
     std::function<void(const std::u16string& path)> lockTake;
@@ -51,6 +51,8 @@ struct TSaveRoadServices {
     std::function<void(TMDIChild& child)> autoSaveClean;
 };
 TSaveRoadServices& SaveRoadServices();
+// The main window's: LockRelease, LockAdd and AutoSaveClean(id, true).
+TSaveRoadServices DefaultSaveRoadServices();
 
 // The window's hooks (its close question saves through them) and the disk state of the file it shows.
 void BindSaveRoad(TMDIChild& child);

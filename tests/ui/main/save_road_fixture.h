@@ -61,11 +61,11 @@ protected:
         std::filesystem::create_directories(docs);
         exportForm = std::make_unique<TFormExport>(nullptr);
         psdForm = std::make_unique<TFormPSDOption>(nullptr);
-        SaveRoadServices() = {};
+        SaveRoadServices() = DefaultSaveRoadServices();
     }
     void TearDown() override {
         while (form && form->MDIChildCount() > 0) delete form->MDIChildren(0);
-        SaveRoadServices() = {};
+        SaveRoadServices() = DefaultSaveRoadServices();
         exportForm.reset();
         psdForm.reset();
         MainWindowTest::TearDown();

@@ -22,6 +22,7 @@
 #include "ui/languages/message_tables.h"
 #include "ui/languages/own_texts.h"
 #include "ui/main/export_render.h"
+#include "ui/main/file_locks.h"
 #include "vector/service/vector_object_services.h"
 
 namespace vuvo::main_test {
@@ -326,6 +327,25 @@ TEST_F(SaveRoadTest, ASaveRecordsItsPathAndAFailureRecordsNothingButKeepsTheOldL
     bool cancelled = false;
     ASSERT_TRUE(TChildSave(child).SaveProject(Doc("e.pmp"), false, &cancelled));
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"release d.png", "autosave clean"}));
+}
+
+// With the main window's registry: the lock files follow the saves, and a failed save keeps the old one.
+TEST_F(SaveRoadTest, LockFilesFollowTheSavesAndAFailureKeepsTheOldOne) {
+    TMDIChild& child = Document(100, 100, kLayer32, true, 2);
+    form->FileLock = true;
+    form->FileLockUser = u"painter";
+    bool cancelled = false;
+    ASSERT_TRUE(TChildSave(child).SaveProject(Doc("a.pmp"), false, &cancelled));
+    std::u16string holder;
+    EXPECT_TRUE(CLockInfo::ReadLockHolder(Doc("a.pmp.lock"), &holder));
+    EXPECT_EQ(holder, u"painter");
+    ASSERT_TRUE(TChildSave(child).SaveProject(Doc("b.pmi"), false, &cancelled));
+    EXPECT_FALSE(Exists("a.pmp.lock"));
+    EXPECT_TRUE(Exists("b.pmi.lock")) << "the pair is locked by its description";
+    EXPECT_FALSE(Exists("b.pmibin.lock"));
+    EXPECT_FALSE(TChildSave(child).SaveProject(Doc("gone/c.pmp"), false, &cancelled));
+    EXPECT_TRUE(Exists("b.pmi.lock")) << "the document still belongs to b.pmi";
+    EXPECT_FALSE(Exists("gone/c.pmp.lock"));
 }
 
 TEST_F(SaveRoadTest, AnExtensionThatCannotBeWrittenIsRefusedWithItsMessage) {
