@@ -242,8 +242,13 @@ bool RenderImage(CDidudEngine& engine, CImage32* image, bool offered, bool* chos
 bool RenderImage(CDidudEngine& engine, CImageTile32* image, bool offered, bool* chosen, int* quality) {
     int w = 0, h = 0;
     if (!ExportDialog(engine, &w, &h, offered, chosen, quality)) return false;
+    if (!image->Resize(w, h)) {
+        // The tables of the tiles could not be had: say so rather than write an empty picture.
+        ShowDialog(nullptr, ChildStr(0) + u"\n\n" + utf8_to_unicode(std::to_string(RenderMegabytes(w, h))) + u" MB",
+                   kDialogWarning, kDialogOk);
+        return false;
+    }
     CProgressBracket progress(false);
-    image->Resize(w, h);
     const CRasterizeOption opt = ExportRenderFlatOption(engine, *chosen);
     engine.Raster()->Rasterize(image, &opt, 0, engine.height, DidudCallback());
     return true;
