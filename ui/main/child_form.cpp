@@ -645,6 +645,7 @@ void TMDIChild::ResizeScrollBars() { View.ResizeScrollBar(); }
 
 void TMDIChild::UpdateCaption() {
     if (!engine_) return;
+    if (engine_->name != DiskStampPath) NoteDiskState(*this);  // a road that names the document after reading it
     const double zoom = View.info->zoom;
     const bool fullPath = MainForm && MainForm->mainConfig.DisplayFullPath;
     const UnicodeString caption(ChildCaption(engine_->name, zoom, fullPath));

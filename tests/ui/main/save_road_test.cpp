@@ -384,10 +384,11 @@ TEST_F(SaveRoadTest, ASaveOverAFileChangedElsewhereAsksFirst) {
     EXPECT_TRUE(TChildSave(child).SaveProject(path, false, &cancelled));
     EXPECT_NE(SaveTestBytes(docs + "shared.pmp"), theirs);
 
-    // A second window that read the file before this save is asked too.
+    // A second window that read the file before this save is asked too (named after its read, as the
+    // openers of pictures do, it notes the file when its caption shows the name).
     TMDIChild& other = Document(50, 50, kLayer8, true);
     other.Engine()->name = path;
-    NoteDiskState(other);
+    other.UpdateCaption();
     ASSERT_TRUE(TChildSave(child).SaveProject(path, false, &cancelled));
     dialogs.ScriptAnswer(MessageResult::No);
     EXPECT_FALSE(TChildSave(other).SaveProject(path, false, &cancelled));
