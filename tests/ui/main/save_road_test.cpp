@@ -198,6 +198,25 @@ TEST_F(SaveRoadTest, AnOffsetLayerIsPlacedTileByTile) {
     EXPECT_EQ(i8.height, 800);
 }
 
+// An image that cannot be had ends the export with the memory message (in 64-bit megabytes) and no second
+// message: the save counts as cancelled.
+TEST_F(SaveRoadTest, AnExportWithoutMemoryForItsImageSaysSoOnce) {
+    EXPECT_EQ(RenderMegabytes(32760, 32760), 4094);
+    EXPECT_EQ(RenderMegabytes(1024, 1024), 4);
+    TMDIChild& child = Document(300, 200, kLayer32, false, 2);
+    dialogs.ScriptAnswer(MessageResult::Ok);  // merge the layers
+    dialogs.ScriptAnswer(MessageResult::Ok);  // the memory message
+    bool cancelled = false;
+    FailImageTileAllocationForTesting(0);
+    const bool saved = TChildSave(child).SaveProjectExt(Doc("big.png"), u".png", &cancelled, false);
+    FailImageTileAllocationForTesting(-1);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(cancelled);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[1].text, ChildStr(0) + u"\n\n0 MB");
+    EXPECT_FALSE(Exists("big.png"));
+}
+
 TEST_F(SaveRoadTest, JpegQualityComesFromTheSettingAndGoesBackOnlyAfterAWrite) {
     TMDIChild& child = Document(200, 200, kLayer32, false);
     form->mainConfig.JpegQuality = 70;

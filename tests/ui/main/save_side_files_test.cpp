@@ -9,6 +9,9 @@
 #include "engine/composite/animation.h"
 #include "engine/layer/layer.h"
 #include "fileformats/png_codec.h"
+#include "platform/folder_picker.h"
+#include "toolkit/action.h"
+#include "toolkit/menu.h"
 #include "tests/ui/main/save_road_fixture.h"
 #include "toolkit/button.h"
 #include "toolkit/testing/driver.h"
@@ -238,6 +241,33 @@ TEST_F(SaveSideFiles, SerialExportNumbersTheFramesAndNeverMixesSeries) {
     CImage32 third;
     ASSERT_TRUE(DecodePng32(png, third, nullptr));
     EXPECT_EQ(third.PixelGet(10, 10).A(), 0);
+}
+
+// The command: offered only in onion-skin mode; the folder picker's choice gets the frames, and a second run
+// into it names the first file in the way and writes nothing.
+TEST_F(SaveSideFiles, SerialCommandAsksForAFolderAndWarnsAboutAFileInTheWay) {
+    TMDIChild& child = Document(128, 128, kLayer32, true, 2);
+    form->FileItemClick();
+    EXPECT_FALSE(form->MenuItem(u"FileSerialItem")->Enabled()) << "without onion skin";
+    child.Engine()->Animation()->enabled = true;
+    form->FileItemClick();
+    EXPECT_TRUE(form->MenuItem(u"FileSerialItem")->Enabled());
+    std::filesystem::create_directories(docs + "series");
+    int asked = 0;
+    SetFolderPicker([&](void*, const std::string&) {
+        ++asked;
+        return docs + "series";
+    });
+    form->Action(u"ActionFileSerial")->Execute();
+    EXPECT_EQ(Listing("series"), (std::vector<std::string>{"000.png", "001.png"}));
+    EXPECT_TRUE(dialogs.Shown().empty());
+    form->Action(u"ActionFileSerial")->Execute();
+    SetFolderPicker({});
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].text, form->Str(45) + u"\n\n" + Doc("series/000.png"));
+    form->Action(u"ActionFileSerial")->Execute();  // the headless picker cancels: nothing happens
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
 }
 
 }  // namespace
