@@ -62,9 +62,10 @@ TSaveRoadServices DefaultSaveRoadServices() {
     s.lockTake = [](const std::u16string& path) {
         if (MainForm) MainForm->LockAdd(path);
     };
-    // The copy and its folder go; the saved document is no longer edited, so a pass under way ends.
+    // The copy and its folder go, and the change clock starts again at the next change.
     s.autoSaveClean = [](TMDIChild& child) {
         if (MainForm) MainForm->AutoSaveClean(child.AutoSaveId, true);
+        child.AutoSaveState.OnSaved();
     };
     return s;
 }

@@ -51,7 +51,7 @@ struct TSaveRoadServices {
     std::function<void(TMDIChild& child)> autoSaveClean;
 };
 TSaveRoadServices& SaveRoadServices();
-// The main window's: LockRelease, LockAdd and AutoSaveClean(id, true).
+// The main window's: LockRelease, LockAdd, and AutoSaveClean(id, true) with the window's OnSaved.
 TSaveRoadServices DefaultSaveRoadServices();
 
 // The window's hooks (its close question saves through them) and the disk state of the file it shows.

@@ -485,6 +485,24 @@ TEST_F(SaveRoadTest, FileMenuSavesAndSaysWhenASaveUnderTheOwnPathFails) {
     EXPECT_FALSE(SaveMRUFolder(*form, 5)) << "past the list";
 }
 
+// After a save the window's auto-save copy is gone and closing asks nothing; a failed save keeps it.
+TEST_F(SaveRoadTest, ASaveTakesTheAutoSaveCopyAway) {
+    TMDIChild& child = Document(120, 120, kLayer32, true, 2);
+    std::u16string pmi, pmibin, xml, pmp;
+    form->AutoSavePath(child.AutoSaveId, pmi, pmibin, xml, pmp);
+    std::ofstream(unicode_to_utf8(pmi)) << "copy";
+    child.Engine()->edited = true;
+    child.Undo.BeforePushed(kUndoLayer, "Brush");
+    child.Undo.AfterPushed();
+    bool cancelled = false;
+    EXPECT_FALSE(TChildSave(child).SaveProject(Doc("gone/x.pmp"), false, &cancelled));
+    EXPECT_TRUE(std::filesystem::exists(unicode_to_utf8(pmi))) << "a failed save keeps the copy";
+    ASSERT_TRUE(TChildSave(child).SaveProject(Doc("x.pmp"), false, &cancelled));
+    EXPECT_FALSE(std::filesystem::exists(unicode_to_utf8(GetFileFolder(pmi))));
+    EXPECT_TRUE(child.CloseQuery());
+    EXPECT_TRUE(dialogs.Shown().empty()) << "nothing left to ask about";
+}
+
 TEST_F(SaveRoadTest, YesAtCloseSavesThroughTheRoad) {
     TMDIChild& child = Document(120, 120, kLayer32, true, 2);
     child.Engine()->name = Doc("close.pmp");
