@@ -12,6 +12,11 @@ constexpr MessageEntry kOwnStrEntries[] = {
       u"The settings file could not be read.\n\nThe original file was kept as",
       u"未能读取设置文件。\n\n原文件已另存为"},
      false},
+    {kOwnSaveChangedOnDisk,
+     {u"このファイルは開いた後に別のところで変更されています。\n\n上書き保存しますか？",
+      u"The file was changed elsewhere since it was opened here.\n\nOverwrite it?",
+      u"此文件在打开后已被其他程序修改。\n\n是否覆盖保存？"},
+     false},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace vuvo {
 enum : int {
     kOwnConfigFolderFailed = 0,  // the configuration folder could not be made; the folder follows
     kOwnConfigUnreadable = 1,    // "config.xml" could not be read; the name it was kept under follows
+    kOwnSaveChangedOnDisk = 10,  // a save over a file changed since the window read it asks first; the path follows
 };
 
 std::u16string OwnStr(int index);

@@ -12,6 +12,7 @@
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
+#include "engine/services/window_services.h"
 #include "engine/settings/bench.h"
 #include "engine/settings/system.h"
 #include "engine/snap/align.h"
@@ -36,6 +37,7 @@
 #include "ui/languages/message_tables.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
+#include "ui/main/save_project.h"
 #include "view/overlay/view_aux.h"
 #include "operations/transform/layer_transform.h"
 #include "view/commands/view_event.h"
@@ -145,7 +147,10 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
     BuildControls();
     OnCreate = [this](TObject*) { FormCreate(); };
     OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
-    OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    OnClose = [this](TObject*, TCloseAction& action) {
+        action = caFree;
+        if (MainForm && engine_) MainForm->LockRelease(engine_->name);
+    };
     OnResize = [this](TObject*) { FormResize(); };
     OnPaint = [this](TObject*) { UpdateDisplay(); };
     OnActivate = [this](TObject*) { InstallDocumentServices(); };
@@ -363,6 +368,7 @@ void TMDIChild::FormCreate() {
     AutoSaveId = ChildUniqueAutoSaveId(static_cast<int64_t>(std::time(nullptr)), openIds,
                                        MainForm ? MainForm->AutoSaveFolder : std::u16string());
     SetAcceptFiles(true);
+    BindSaveRoad(*this);
     InstallDocumentServices();
     FormResize();
 }
@@ -371,6 +377,7 @@ void TMDIChild::SetCore(std::unique_ptr<CDidudEngine> engine) {
     engine_ = std::move(engine);
     View.Initialize(engine_.get());
     Undo.Bind(engine_.get());
+    NoteDiskState(*this);
 }
 
 void TMDIChild::InitWindowPos() {
@@ -387,7 +394,7 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
     if (!engine_) return;
     if (View.floating && View.floating->TransformMode() && Transforming()) CancelTransform();
     TCloseFacts facts;
-    facts.blocked = engine_->busy || (View.filter && View.filter->previewing);
+    facts.blocked = engine_->busy || (View.filter && View.filter->previewing) || CurrentWindowServices().ProgressVisible();
     facts.changeCount = Undo.ModifiedCount();
     facts.edited = engine_->edited;
     facts.recovered = Recovered;
@@ -404,6 +411,7 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
                    kDialogOk);
     }
     canClose = ChildCloseAllowed(outcome);
+    if (canClose && MainForm) MainForm->AutoSaveClean(AutoSaveId, true);
 }
 
 // ---- Input ------------------------------------------------------------------------------------------------
@@ -455,6 +463,7 @@ void TMDIChild::FormMouseMove(TShiftState, int x, int y) {
 }
 
 void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
+    AutoSaveState.Postponement();
     if (!DocumentIdle()) return;
     if (PanelTransform->Visible() && View.floating) BitBtnOk->SetEnabled(View.floating->TransformEnabled());
     if (PanelMesh->Visible() && View.floating) {
@@ -639,6 +648,7 @@ void TMDIChild::ResizeScrollBars() { View.ResizeScrollBar(); }
 
 void TMDIChild::UpdateCaption() {
     if (!engine_) return;
+    if (engine_->name != DiskStampPath) NoteDiskState(*this);  // a road that names the document after reading it
     const double zoom = View.info->zoom;
     const bool fullPath = MainForm && MainForm->mainConfig.DisplayFullPath;
     const UnicodeString caption(ChildCaption(engine_->name, zoom, fullPath));

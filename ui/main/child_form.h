@@ -14,10 +14,12 @@
 #include <string>
 
 #include "engine/undo/undo.h"
+#include "fileformats/autosave/auto_save.h"
 #include "input/event.h"
 #include "toolkit/form.h"
 #include "toolkit/hook_message.h"
 #include "ui/main/child_rules.h"
+#include "ui/main/save_rules.h"
 #include "ui/main/window_table.h"
 #include "view/view.h"
 
@@ -114,6 +116,8 @@ public:
     CDidudViewBCB View;
     bool ViewReady = false;
     std::string AutoSaveId;
+    // The document's auto-save pass and clocks (the main window runs it from the ant timer).
+    CDidudAutoSave AutoSaveState;
     int PressButton = ButtonLeft;
     uint64_t MiddlePressTick = 0;
     uint64_t KeyTick = 0;
@@ -125,6 +129,9 @@ public:
     std::function<TSaveResult(const std::u16string& path)> SaveProject;
     // The save dialog road, for a document without a file.
     std::function<void()> SaveProjectAs;
+    // Saving: the file as this window last read or wrote it, which a save over that path compares first.
+    TDiskStamp DiskStamp;
+    std::u16string DiskStampPath;
     // The pop-up that the last click opened (or would open, in tests that do not show menus).
     TChildPopup LastPopup = TChildPopup::None;
     // Shows a pop-up menu at a screen point; tests replace it so that no menu waits for a user.

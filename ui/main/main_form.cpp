@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/bridge/clipboard.h"
+#include "engine/composite/animation.h"
 #include "engine/document/engine.h"
 #include "core/dialog/dialog.h"
 #include "core/files/file_name.h"
@@ -40,6 +41,7 @@
 #include "ui/main/main_menu_data.h"
 #include "ui/main/print_actions.h"
 #include "ui/main/recent_list.h"
+#include "ui/main/save_project.h"
 #include "ui/main/window_table.h"
 #include "ui/shortcuts/shortcut_binding.h"
 
@@ -189,6 +191,7 @@ void TMainForm::BuildActions() {
     };
     BindDocumentActions(*this);
     BindPrintActions(*this);
+    BindSaveActions(*this);
 }
 
 void TMainForm::BuildMenu() {
@@ -250,6 +253,7 @@ void TMainForm::BuildMenu() {
     for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + MainFormNumber(i) + u"Item")->SetVisible(false);
     for (int i = 0; i < 5; ++i) MenuItem(u"MDIChildItem" + MainFormNumber(i))->SetVisible(false);
     MenuItem(u"MDIChildSepalate")->SetVisible(false);
+    BindSaveFolderItems(*this);
     SetMenu(mainMenu_);
 }
 
@@ -349,6 +353,7 @@ void TMainForm::LoadConfig() {
     ConfigGetBool(f, kMainFormSection, "FileLock", FileLock);
     std::u16string user;
     if (ConfigGetStrN(f, kMainFormSection, "FileLockUser", user)) FileLockUser = user;
+    LockReleaseAll();
     const std::u16string shortcutPath = ConfigFolder + u"shortcut.xml";
     if (!ConfigFolder.empty() && (IsFileExists(shortcutPath) || IsFolderExists(shortcutPath))) shortcuts.Open(shortcutPath);
     ApplyShortcuts(shortcuts, *this);
@@ -376,6 +381,8 @@ void TMainForm::FormActivate() {
     if (!FirstActivate) return;
     if (SLocale() != kLanguageJapanese) PimolaMenuTranslate();
     FirstActivate = false;
+    // After the document named on the command line.
+    AutoSaveRecover();
 }
 
 void TMainForm::FormClose() {
@@ -403,6 +410,7 @@ void TMainForm::FormClose() {
     recentFiles.Save();
     recentFolders.Save();
     if (!ConfigFolder.empty()) mainConfig.SaveFiles();
+    LockReleaseAll();
     static constexpr const char16_t* kHiddenWindows[] = {
         u"FormNavi",  u"FormLayer",   u"FormObject",  u"FormObjectText", u"FormBrush",   u"FormBrushControl",
         u"FormAlign", u"FormColor",   u"FormPalette", u"FormToolbar",    u"FormControl", u"FormNew"};
@@ -628,6 +636,7 @@ void TMainForm::FileItemClick() {
                                      u"FileRasterClipItem", u"FilePrintItem", u"FileCloseItem"}) {
             Enable(item, !transforming);
         }
+        Enable(u"FileSerialItem", !transforming && child->Engine()->Animation() && child->Engine()->Animation()->enabled);
     }
     Check(u"FileTabletMode0Item", mainConfig.TabletMode == 0);
     Check(u"FileTabletMode1Item", mainConfig.TabletMode == 1);

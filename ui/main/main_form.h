@@ -14,6 +14,7 @@
 #include "engine/settings/system.h"
 #include "toolkit/form.h"
 #include "ui/main/document_dialogs.h"
+#include "ui/main/file_locks.h"
 #include "ui/main/main_config.h"
 #include "ui/main/main_timers.h"
 #include "ui/main/recent_list.h"
@@ -26,6 +27,7 @@ class CTablet;
 class IRefreshTarget;
 class TAction;
 class TActionList;
+class TMDIChild;
 class TMainMenu;
 class TMenuItem;
 class TStatusBar;
@@ -130,6 +132,22 @@ public:
     std::vector<std::u16string> pendingPaths;
     // Run by the 50 ms watch timer: start-up takes the hand-overs of later starts here.
     std::function<void()> OnWatchTick;
+
+    // Auto-save and recovery (ui/main/auto_save.cpp): each document's copy under AutoSaveFolder + id.
+    void AutoSave();
+    void AutoSave(TMDIChild* child);
+    void AutoSavePath(const std::string& id, std::u16string& pmiPath, std::u16string& pmibinPath,
+                      std::u16string& xmlPath, std::u16string& pmpPath);
+    void AutoSaveBackup(const std::string& id);
+    void AutoSaveClean(const std::string& id, bool all);
+    void AutoSaveRecover();
+
+    // File locks: the registry with the switch and user name above; each call does nothing while off
+    // (LockReleaseAll runs whatever the switch says).
+    CLockInfo Locks() const;
+    void LockAdd(const std::u16string& path);
+    void LockRelease(const std::u16string& path);
+    void LockReleaseAll();
 
     CMainTimers timers;
     TTimer* TimerWatch = nullptr;

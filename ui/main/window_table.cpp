@@ -3,6 +3,7 @@
 #include "ui/devtools/debug_log.h"
 #include "ui/dialogs/environment_form.h"
 #include "ui/main/about_box.h"
+#include "ui/dialogs/export_dialogs.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/main/form_last.h"
 #include "ui/main/form_resource.h"
@@ -31,20 +32,20 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormLayerProperty", u"FormLayerProperty", nullptr},
     {u"TFormGridSet", u"FormGridSet", nullptr},
     {u"TFormBrushDesign", u"FormBrushDesign", nullptr},
-    {u"TFormExport", u"FormExport", nullptr},
+    {u"TFormExport", u"FormExport", [](TComponent* owner) -> TForm* { return new TFormExport(owner); }},
     {u"TFormObjectText", u"FormObjectText", nullptr},
     {u"TFormObjectImg", u"FormObjectImg", nullptr},
     {u"TFormNew", u"FormNew", [](TComponent* owner) -> TForm* { return new TFormNew(owner); }},
-    {u"TFormRasterizeOption", u"FormRasterizeOption", nullptr},
+    {u"TFormRasterizeOption", u"FormRasterizeOption", [](TComponent* owner) -> TForm* { return new TFormRasterizeOption(owner); }},
     {u"TFormPrintOut", u"FormPrintOut", [](TComponent* owner) -> TForm* { return new TFormPrintOut(owner); }},
     {u"TFormSelectMode", u"FormSelectMode", nullptr},
-    {u"TFormDither", u"FormDither", nullptr},
+    {u"TFormDither", u"FormDither", [](TComponent* owner) -> TForm* { return new TFormDither(owner); }},
     {u"TFormSelectExtend", u"FormSelectExtend", nullptr},
     {u"TFormRot", u"FormRot", nullptr},
     {u"TFormPaletteProp", u"FormPaletteProp", nullptr},
     {u"TFormTextureProperty", u"FormTextureProperty", nullptr},
     {u"TFormLayerHalftone", u"FormLayerHalftone", nullptr},
-    {u"TFormPSDOption", u"FormPSDOption", nullptr},
+    {u"TFormPSDOption", u"FormPSDOption", [](TComponent* owner) -> TForm* { return new TFormPSDOption(owner); }},
     {u"TFormMove", u"FormMove", nullptr},
     {u"TFormZoom", u"FormZoom", nullptr},
     {u"TFormObjectAdd", u"FormObjectAdd", nullptr},

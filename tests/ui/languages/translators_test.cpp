@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "tests/ui/languages/recording_target.h"
 #include "ui/languages/language.h"
 #include "ui/languages/translator_rows.h"
+#include "toolkit/checkbox.h"
+#include "toolkit/groupbox.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/application.h"
+#include "ui/dialogs/export_dialogs.h"
 
 namespace vuvo {
 namespace {
@@ -306,6 +312,45 @@ TEST_F(TranslatorsTest, UntranslatedTextsAreNotWritten) {
             })) << Utf8(c.form) << " " << Utf8(c.component);
         }
     }
+}
+
+// The export option dialogs: every row of their translators finds a component that holds its text, and the
+// English texts replace the designed ones.
+TEST_F(TranslatorsTest, ExportDialogsTakeTheirTranslations) {
+    // Owned by the application, where the translators find forms by name.
+    std::unique_ptr<TFormExport> exportOwned(new TFormExport(Application));
+    std::unique_ptr<TFormPSDOption> psdOwned(new TFormPSDOption(Application));
+    std::unique_ptr<TFormRasterizeOption> rasterizeOwned(new TFormRasterizeOption(Application));
+    std::unique_ptr<TFormDither> ditherOwned(new TFormDither(Application));
+    TFormExport& exportForm = *exportOwned;
+    TFormPSDOption& psd = *psdOwned;
+    TFormRasterizeOption& rasterize = *rasterizeOwned;
+    TFormDither& dither = *ditherOwned;
+    const std::pair<const char*, TForm*> forms[] = {{"TranslateExport", &exportForm},
+                                                    {"TranslatePSDOption", &psd},
+                                                    {"TranslateRasterizeOption", &rasterize},
+                                                    {"TranslateDither", &dither}};
+    for (auto [translator, form] : forms) {
+        const TranslatorTable* table = FindTranslatorTable(translator);
+        ASSERT_NE(table, nullptr) << translator;
+        EXPECT_EQ(form->Name(), table->form);
+        for (const TranslationRow& row : table->rows) {
+            const TComponent* component = FindTextComponent(*form, UnicodeString(row.component));
+            ASSERT_NE(component, nullptr) << translator << " " << Utf8(std::u16string(row.component));
+            EXPECT_TRUE(HasTranslatedText(*component, row.property)) << translator << " " << Utf8(std::u16string(row.component));
+        }
+    }
+    SetSLocale(kLanguageEnglish);
+    TranslateExport();
+    TranslatePSDOption();
+    TranslateRasterizeOption();
+    TranslateDither();
+    EXPECT_EQ(exportForm.Caption(), u"Export Settings");
+    EXPECT_EQ(exportForm.CheckBoxAlpha->Caption(), u"Save Transparency (PNG/TGA)");
+    EXPECT_EQ(psd.CheckBoxCombine->Caption(), u"Merge All Layers");
+    EXPECT_EQ(psd.GroupBoxRange->Caption(), u"Export Range");
+    EXPECT_EQ(rasterize.GroupBox->Caption(), u"Fit in This Size");
+    EXPECT_EQ(dither.StatusBar->SimpleText(), u"Apply to Gradient,Pattern");
 }
 
 }  // namespace

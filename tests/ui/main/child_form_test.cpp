@@ -298,9 +298,8 @@ TEST_F(ChildWindow, MenusFollowTheDocumentInFront) {
         const char16_t* item;
         bool withoutDocument, withDocument;
     };
-    // Save has no command yet: it stays off whatever the rule says.
     const Item items[] = {
-        {u"File", u"FileCloseItem", false, true},     {u"File", u"FileSaveItem", false, false},
+        {u"File", u"FileCloseItem", false, true},     {u"File", u"FileSaveItem", false, true},
         {u"View", u"ViewZoomInItem", false, true},    {u"View", u"ViewFitWindowItem", false, true},
         {u"View", u"ViewZoom50Item", true, true},     {u"Edit", u"EditUndoItem", false, false},
         {u"Edit", u"EditLayerMergeItem", false, false},
