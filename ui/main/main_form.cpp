@@ -33,11 +33,13 @@
 #include "ui/languages/translators.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/dialogs/new_form.h"
+#include "ui/main/actions.h"
 #include "ui/main/child_form.h"
 #include "ui/main/cursors.h"
 #include "ui/main/file_types.h"
 #include "ui/main/main_menu_data.h"
 #include "ui/main/recent_list.h"
+#include "ui/main/snap_presets.h"
 #include "ui/main/window_table.h"
 #include "ui/shortcuts/shortcut_binding.h"
 
@@ -48,14 +50,6 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 constexpr const char* kMainFormSection = "MainWindow";
-
-// The actions whose commands have landed; the others stay disabled until their windows come.
-bool MainActionHasHandler(std::u16string_view name) {
-    return name == u"ActionFileQuit" || name == u"ActionHelpFolder" || name == u"ActionFileTabletMouse" ||
-           name == u"ActionFileNew" || name == u"ActionFileClose" || name == u"ActionHelpDebug" ||
-           name == u"ActionViewZoomIn" || name == u"ActionViewZoomOut" || name == u"ActionViewFit" ||
-           name.starts_with(u"ActionViewConst") || name == u"ActionEditUndo" || name == u"ActionEditRedo";
-}
 
 // The actions that only label sub-menu parents: the menu code enables their items.
 bool MainActionIsParent(std::u16string_view name) {
@@ -82,6 +76,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
     system.multiThread = std::thread::hardware_concurrency() > 1;
     BuildActions();
     BuildMenu();
+    BindRoutineItems(*this);
     statusBar_ = new TStatusBar(this);
     statusBar_->SetName(u"StatusBar");
     statusBar_->SetParent(this);
@@ -110,6 +105,8 @@ TMainForm::~TMainForm() {
     if (MainForm == this) MainForm = nullptr;
 }
 
+// Every action starts disabled but the sub-menu parents; each family's binder sets its commands and
+// enables what it binds, so a command that has not landed offers neither its menu item nor its key.
 void TMainForm::BuildActions() {
     for (const MainActionRow& row : kMainActionRows) {
         TActionList* list = nullptr;
@@ -125,66 +122,21 @@ void TMainForm::BuildActions() {
         action->SetName(UnicodeString(row.name));
         action->SetCaption(UnicodeString(row.caption));
         action->SetActionList(list);
-        action->SetEnabled(MainActionHasHandler(row.name) || MainActionIsParent(row.name));
+        action->SetEnabled(MainActionIsParent(row.name));
     }
     // The one key the design gives an action outside the shortcut table.
     Action(u"ActionWindowTab")->SetShortCut(vk::Tab);
-    Action(u"ActionFileQuit")->OnExecute = [this](TObject*) { Close(); };
-    Action(u"ActionFileNew")->OnExecute = [this](TObject*) {
-        FileNewExecute();
-        AfterSelectMenu();
-    };
-    Action(u"ActionFileClose")->OnExecute = [this](TObject*) {
-        if (TForm* child = AC()) child->Close();
-    };
-    // The view commands act on the document in front; without one they do nothing.
-    Action(u"ActionViewZoomIn")->OnExecute = [](TObject*) {
-        if (TMDIChild* child = ActiveChild()) child->ZoomIn(true);
-    };
-    Action(u"ActionViewZoomOut")->OnExecute = [](TObject*) {
-        if (TMDIChild* child = ActiveChild()) child->ZoomOut(true);
-    };
-    Action(u"ActionViewFit")->OnExecute = [](TObject*) {
-        if (TMDIChild* child = ActiveChild()) child->FitWindow();
-    };
-    static constexpr struct {
-        const char16_t* name;
-        double zoom;
-    } kFixedZooms[] = {{u"ActionViewConst12", 0.125}, {u"ActionViewConst25", 0.25}, {u"ActionViewConst33", 1.0 / 3},
-                       {u"ActionViewConst50", 0.5},   {u"ActionViewConst66", 2.0 / 3}, {u"ActionViewConst100", 1.0},
-                       {u"ActionViewConst150", 1.5},  {u"ActionViewConst200", 2.0}, {u"ActionViewConst300", 3.0}};
-    for (const auto& row : kFixedZooms) {
-        const double zoom = row.zoom;
-        Action(row.name)->OnExecute = [zoom](TObject*) {
-            if (TMDIChild* child = ActiveChild()) child->Zoom(zoom);
-        };
-    }
-    for (const bool undo : {true, false}) {
-        Action(undo ? u"ActionEditUndo" : u"ActionEditRedo")->OnExecute = [this, undo](TObject*) {
-            TMDIChild* child = ActiveChild();
-            if (!child || !(undo ? child->CanUndo() : child->CanRedo())) return;
-            const bool done = undo ? child->Undo.PopUndo(*child->Engine()) : child->Undo.PopRedo(*child->Engine());
-            if (!done) return;
-            child->View.AddDirty();
-            child->UpdateView();
-            FormUpdate(RefreshLayerView | RefreshNaviView);
-            AfterSelectMenu();
-        };
-    }
-    Action(u"ActionHelpDebug")->OnExecute = [this](TObject*) {
-        if (FormDebugLog) FormDebugLog->SetVisible(!FormDebugLog->Visible());
-        AfterSelectMenu();
-    };
-    // The brush then draws from mouse events only, for pens whose own coordinates are off.
-    Action(u"ActionFileTabletMouse")->OnExecute = [this](TObject*) {
-        TAction* mouse = Action(u"ActionFileTabletMouse");
-        mouse->SetChecked(!mouse->Checked());
-        if (DidudControl) DidudControl->tabletAsMouse = mouse->Checked();
-        AfterSelectMenu();
-    };
-    Action(u"ActionHelpFolder")->OnExecute = [this](TObject*) {
-        if (!ConfigFolder.empty()) ShellOpen(ConfigFolder);
-    };
+    BindFileActions(*this);
+    BindEditActions(*this);
+    BindSelectActions(*this);
+    BindFilterActions(*this);
+    BindViewActions(*this);
+    BindSnapActions(*this);
+    BindColorActions(*this);
+    BindToolActions(*this);
+    BindWindowActions(*this);
+    BindHelpActions(*this);
+    BindLayerActions(*this);
 }
 
 void TMainForm::BuildMenu() {
@@ -731,7 +683,7 @@ void TMainForm::SnapItemClick() {
     Enable(u"SnapShapeItem", false);
     Check(u"SnapOffItem", brushOK);
     for (const char16_t* name : {u"SnapAddItem", u"SnapDrawItem", u"SnapDrawIriItem"}) Enable(name, false);
-    for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + MainFormNumber(i) + u"Item")->SetVisible(false);
+    ShowSnapPresetItems(*this);
 }
 
 void TMainForm::ColorItemClick() {
@@ -792,6 +744,11 @@ void TMainForm::HelpItemClick() {
 }
 
 void TMainForm::AfterSelectMenu() {
+    // A key held when the menu or the shortcut took over never sees its release.
+    if (TMDIChild* child = ActiveChild()) {
+        child->Event.ClearKeyState(child->Handle());
+        child->UpdateView();
+    }
     if (IRefreshTarget* navi = MainFormRefreshWindow(u"FormNavi")) navi->UpdateControl();
     if (IRefreshTarget* undo = MainFormRefreshWindow(u"FormUndo")) undo->UpdateControl();
 }
