@@ -81,6 +81,8 @@ void UndoRedo(TMainForm& form, int mode) {
     TMDIChild* child = ActiveChild();
     if (!child || !child->Engine()) return;
     if (CurrentUiServices().IsKeyDown(kRoutineSpaceKey) || child->Event.mouse.HandMode() != HandNone) return;
+    // A key may come while a drag or a long operation runs; the step would pull the document from under it.
+    if (!child->DocumentIdle() || child->Event.mouse.pressed) return;
     int kind = -1;
     const int flags = UndoRedoAct(mode, child->Handle(), child->Engine(), nullptr, &child->Undo, &kind);
     form.FormUpdate(static_cast<uint32_t>(flags));

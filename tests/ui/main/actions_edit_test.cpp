@@ -145,8 +145,32 @@ TEST_F(EditActions, UndoAndRedoWaitForTheHand) {
     EXPECT_EQ(child.Engine()->ActiveLayer()->image32.PixelGet(3, 3).A(), 0);
     EXPECT_TRUE(Logged("FormUndo.UpdateControl"));
     EXPECT_TRUE(Logged("FormNavi.UpdateControl")) << "the epilogue";
+    child.Event.mouse.pressed = true;
+    Run(u"ActionEditRedo");
+    child.Event.mouse.pressed = false;
+    EXPECT_EQ(child.Engine()->ActiveLayer()->image32.PixelGet(3, 3).A(), 0) << "a drag runs";
     Run(u"ActionEditRedo");
     EXPECT_EQ(child.Engine()->ActiveLayer()->image32.PixelGet(3, 3).c, 0xFF000000u);
+}
+
+// The merged copy puts the composite on the clipboard; the draft layers go in one step, never the last layer.
+TEST_F(EditActions, MergedCopyAndDraftRemoval) {
+    TMDIChild& child = NewDocument(20, 20);
+    CDidudEngine& doc = *child.Engine();
+    EditTestPaint(*doc.ActiveLayer(), 0xFF00FF00u);
+    log.clear();
+    Run(u"ActionEditCopyMerged");
+    EXPECT_TRUE(ClipboardIsImage());
+    EXPECT_TRUE(Logged("FormObject.ChangeCutState"));
+    doc.ActiveLayer()->draft = true;
+    Run(u"ActionEditDeleteDraft");
+    EXPECT_EQ(doc.layers.count, 1) << "the only layer stays";
+    int index = -1;
+    doc.AddLayer32(&index, false);
+    doc.LayerAt(index)->draft = false;
+    Run(u"ActionEditDeleteDraft");
+    ASSERT_EQ(doc.layers.count, 1);
+    EXPECT_FALSE(doc.LayerAt(0)->draft);
 }
 
 // The three selection commands push one step each and leave the mask as they say; without a document

@@ -6,6 +6,9 @@
 #include "tests/ui/main/actions_fixture.h"
 #include "ui/main/actions.h"
 #include "ui/main/command_routines.h"
+#include "engine/brush_info/brush_info.h"
+#include "engine/tool/didud_tool.h"
+#include "toolkit/screen.h"
 #include "ui/main/main_config.h"
 
 namespace vuvo::main_test {
@@ -264,6 +267,41 @@ TEST_F(WindowActions, DocumentListActivatesItsWindow) {
     form->MenuItem(u"MDIChildItem" + utf8_to_unicode(std::to_string(index)))->Click();
     EXPECT_EQ(form->AC(), &first);
     EXPECT_EQ(first.WindowState(), wsNormal);
+}
+
+// Before a press the stroke taper follows the normal brush: a pen brush with its taper option on the brush
+// tool; anything else draws without.
+TEST_F(WindowActions, StrokeTaperBeforeAPress) {
+    struct Case {
+        int32_t brushMode;
+        TBrushType type;
+        bool taper;
+        int64_t expected;
+    };
+    const Case cases[] = {{bmNormal, btPen, true, 1},   {bmNormal, btPen, false, 0}, {bmEraser, btPen, true, 0},
+                          {bmNormal, btEdge, true, 0}};
+    CDidudControl& control = *form->DidudControl;
+    const CDidudTool saved = DidudTool();
+    for (const Case& c : cases) {
+        DidudTool().kind = tkBrush;
+        DidudTool().brushMode = c.brushMode;
+        control.BrushNormal()->type = c.type;
+        control.BrushNormal()->iriNuki = c.taper;
+        control.redraw = 1 - c.expected;
+        control.taper = 1 - c.expected;
+        UpdateIriNuki(*form);
+        EXPECT_EQ(control.redraw, c.expected);
+        EXPECT_EQ(control.taper, c.expected);
+    }
+    DidudTool() = saved;
+}
+
+TEST_F(WindowActions, MaxTopKeepsToolWindowsBelowTheMenuBar) {
+    const int limit = form->Top() + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) +
+                      GetSystemMetrics(SM_CYBORDER) + 8;
+    EXPECT_EQ(MaxTop(*form, limit + 50), limit + 50);
+    EXPECT_EQ(MaxTop(*form, limit - 1), limit);
+    EXPECT_EQ(MaxTop(*form, -100), limit);
 }
 
 }  // namespace
