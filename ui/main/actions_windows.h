@@ -67,6 +67,8 @@ public:
     virtual void OnSmallSize() = 0;
     // Pattern fill of the selection with the current pattern (its own dialog).
     virtual void PropPopupTexture() = 0;
+    // The selected pattern of the pattern list, -1 for none.
+    virtual int SelectedPattern() const = 0;
 };
 
 // The colour window: its picker type (0 hue bar, 1 hue wheel) and its pair of colour slots.
@@ -95,6 +97,8 @@ public:
     virtual void PasteClipboard() = 0;
     virtual void ChangeCutState() = 0;
     virtual void ObjectDeleteItemClick() = 0;
+    // The clipboard holds the program's own vector objects.
+    virtual bool ClipboardIsVector() const = 0;
 };
 
 // The project window: only an open project is hidden and shown with the tool windows.

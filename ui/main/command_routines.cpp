@@ -72,6 +72,13 @@ int SelectAlphaFromPosition(double position) {
     return std::clamp(value, 16, 240);
 }
 
+std::u16string RemoveKakko(const std::u16string& caption) {
+    const size_t open = caption.find(u'(');
+    const size_t close = caption.find(u')');
+    if (open == std::u16string::npos || close == std::u16string::npos || close != open + 3) return caption;
+    return caption.substr(0, open) + caption.substr(open + 4);
+}
+
 bool StrokeInProgress() {
     TMDIChild* child = ActiveChild();
     return child != nullptr && child->Event.brush.StrokeOpen();

@@ -6,6 +6,8 @@
 // without one unless it says otherwise.
 #pragma once
 
+#include <string>
+
 namespace vuvo {
 
 class TMainForm;
@@ -21,6 +23,10 @@ enum TColorCommand : int { kColorReset = 0, kColorSwap = 1 };
 int NextSelectView(int mode, bool ants);
 // A track bar position as a stored opacity: truncated, then clamped to 16 .. 240.
 int SelectAlphaFromPosition(double position);
+
+// A caption without its accelerator group: "(&V)" goes when the first ")" stands three characters after the
+// first "("; any other text comes back unchanged.
+std::u16string RemoveKakko(const std::u16string& caption);
 
 // Whether a brush stroke of the active document is open; the colour commands wait for it to close.
 bool StrokeInProgress();

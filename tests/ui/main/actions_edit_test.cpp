@@ -308,5 +308,47 @@ TEST_F(EditActions, DialogFiltersAndTheirRetry) {
     }
 }
 
+// The Edit, Select and Filter menus offer the commands that landed, as the layer and the selection allow.
+TEST_F(EditActions, MenusFollowTheLayerAndTheSelection) {
+    TMDIChild& child = NewDocument(40, 40);
+    CDidudEngine& doc = *child.Engine();
+    struct State {
+        const char16_t* item;
+        bool enabled;
+    };
+    auto expect = [this](const char* when, std::initializer_list<State> states) {
+        form->EditItemClick();
+        form->SelectItemClick();
+        form->FilterItemClick();
+        for (const State& st : states) EXPECT_EQ(form->MenuItem(st.item)->Enabled(), st.enabled) << when << " " << Utf8Of(st.item);
+    };
+    expect("plain", {{u"EditCutItem", false}, {u"EditCopyItem", true}, {u"EditFillItem", true},
+                     {u"EditClearItem", true}, {u"SelectAllItem", true}, {u"SelectClearItem", false},
+                     {u"FilterColorMonoYItem", true}, {u"FilterRetryItem", false}, {u"FilterDrawCloudItem", false}});
+    EditTestSelectSquare(doc);
+    expect("selected", {{u"EditCutItem", true}, {u"EditCropItem", false}, {u"SelectClearItem", true},
+                        {u"SelectInverseItem", true}});
+    Run(u"ActionFilterColorMonoRGB");
+    expect("after a filter", {{u"FilterRetryItem", true}});
+    EXPECT_EQ(form->MenuItem(u"FilterRetryItem")->Caption(), RemoveKakko(form->Action(u"ActionFilterColorMonoRGB")->Caption()));
+    doc.ActiveLayer()->locked = true;
+    expect("locked", {{u"EditCutItem", false}, {u"EditFillItem", false}, {u"FilterColorMonoYItem", false},
+                      {u"FilterRetryItem", false}, {u"EditCopyItem", true}});
+    NewDocument(40, 40, kLayerVector);
+    expect("empty vector layer", {{u"EditCutItem", false}, {u"EditCopyItem", false}, {u"EditClearItem", false},
+                                  {u"EditFillItem", false}, {u"FilterColorMonoYItem", false}});
+}
+
+TEST(RemoveKakko, OnlyAnAcceleratorGroupGoes) {
+    struct Case {
+        std::u16string in, out;
+    };
+    const Case cases[] = {{u"トーンカーブ(&V)...", u"トーンカーブ..."}, {u"レベル補正(&L)...", u"レベル補正..."},
+                          {u"Tone Curve...", u"Tone Curve..."},        {u"a(bc)d", u"ad"},
+                          {u"a(b)c", u"a(b)c"},                       {u"a)(&X)", u"a)(&X)"},
+                          {u"(&X", u"(&X"}};
+    for (const Case& c : cases) EXPECT_EQ(RemoveKakko(c.in), c.out) << Utf8Of(c.in);
+}
+
 }  // namespace
 }  // namespace vuvo::main_test

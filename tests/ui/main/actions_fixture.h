@@ -87,6 +87,8 @@ public:
     void OnLargeSize() override { Note("OnLargeSize"); }
     void OnSmallSize() override { Note("OnSmallSize"); }
     void PropPopupTexture() override { Note("PropPopupTexture"); }
+    int SelectedPattern() const override { return pattern; }
+    int pattern = -1;
 };
 
 class FakeColorWindow : public FakeToolWindow, public IColorWindowCommands {
@@ -116,6 +118,8 @@ public:
     void PasteClipboard() override { Note("PasteClipboard"); }
     void ChangeCutState() override { Note("ChangeCutState"); }
     void ObjectDeleteItemClick() override { Note("ObjectDeleteItemClick"); }
+    bool ClipboardIsVector() const override { return vectorsOnClipboard; }
+    bool vectorsOnClipboard = false;
 };
 
 class FakeProjectWindow : public FakeToolWindow, public IProjectWindowState {

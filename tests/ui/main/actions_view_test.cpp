@@ -166,6 +166,38 @@ TEST_F(ViewActions, CurveSnapIsDrawnWithTheBrush) {
     EXPECT_GT(child.Engine()->ActiveLayer()->image32.PixelGet(10, 50).A(), 0);
 }
 
+// The Snap menu offers saving and drawing as the curve snap allows.
+TEST_F(ViewActions, SnapMenuFollowsTheCurve) {
+    NewDocument(50, 50);
+    CDidudAlign& align = SharedAlign();
+    struct Case {
+        const char* name;
+        TDidudAlignBrush kind;
+        size_t points;
+        bool ellipse, pending;
+        bool add, draw, drawTaper;
+    };
+    const Case cases[] = {
+        {"open curve", kAlignBrushCurve, 3, false, false, true, true, true},
+        {"ellipse", kAlignBrushCurve, 33, true, false, true, true, false},
+        {"two points", kAlignBrushCurve, 2, false, false, true, false, false},
+        {"pending direction", kAlignBrushCurve, 3, false, true, false, false, false},
+        {"radial", kAlignBrushRadial, 0, false, false, true, false, false},
+        {"crisscross", kAlignBrushCrisscross, 0, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        align.SetBrush(c.kind);
+        align.curve.assign(c.points, TAlignPoint{1, 1});
+        align.ellipse = c.ellipse;
+        align.editing = c.pending;
+        form->SnapItemClick();
+        EXPECT_EQ(form->MenuItem(u"SnapAddItem")->Enabled(), c.add) << c.name;
+        EXPECT_EQ(form->MenuItem(u"SnapDrawItem")->Enabled(), c.draw) << c.name;
+        EXPECT_EQ(form->MenuItem(u"SnapDrawIriItem")->Enabled(), c.drawTaper) << c.name;
+    }
+    EXPECT_TRUE(form->MenuItem(u"SnapBrushXyItem")->Checked());
+}
+
 TEST(SnapPresetList, InsertUseAndCaption) {
     std::vector<CSnapData> list;
     for (int i = 0; i < 11; ++i) {
