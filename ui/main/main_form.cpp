@@ -686,8 +686,9 @@ void TMainForm::SelectItemClick() {
     Enable(u"SelectBorderItem", hasContent && layer && layer->TypeBitmap());
     Enable(u"SelectTransformItem", doc.CanTransformLayer());
     Enable(u"SelectMeshItem", doc.CanTransformLayer());
-    Enable(u"SelectConvertItem", doc.CanLayerToSelect());
-    Enable(u"SelectConvertAddItem", doc.CanLayerToSelect());
+    // These two items run their actions from their own click (their captions carry the layer gestures).
+    Enable(u"SelectConvertItem", doc.CanLayerToSelect() && Action(u"ActionSelectConvert")->Enabled());
+    Enable(u"SelectConvertAddItem", doc.CanLayerToSelect() && Action(u"ActionSelectConvertAdd")->Enabled());
     Enable(u"SelectRectItem", select && select->mask.HasAnyTile() && select->selectType != kSelectRect &&
                                   select->selectType != kSelectAll);
 }

@@ -275,6 +275,12 @@ TEST_F(EditActions, MonochromeFiltersAndRetry) {
     EXPECT_EQ(form->LastFilter, 8);
     Run(u"ActionFilterColorMonoY");
     EXPECT_EQ(EditTestLastLabel(child), "Filter (Mono/Y)");
+    // With a selection only the selected pixels turn.
+    EditTestPaint(layer, 0xFFFF0000u);
+    EditTestSelectSquare(*child.Engine());
+    Run(u"ActionFilterColorMonoRGB");
+    EXPECT_EQ(layer.image32.PixelGet(10, 10).c, 0xFF555555u);
+    EXPECT_EQ(layer.image32.PixelGet(2, 2).c, 0xFFFF0000u) << "outside the selection";
     TMDIChild& grey = NewDocument(16, 16, kLayer8);
     Run(u"ActionFilterColorMonoY");
     EXPECT_EQ(grey.Undo.Count(), 0);
@@ -327,7 +333,7 @@ TEST_F(EditActions, MenusFollowTheLayerAndTheSelection) {
                      {u"FilterColorMonoYItem", true}, {u"FilterRetryItem", false}, {u"FilterDrawCloudItem", false}});
     EditTestSelectSquare(doc);
     expect("selected", {{u"EditCutItem", true}, {u"EditCropItem", false}, {u"SelectClearItem", true},
-                        {u"SelectInverseItem", true}});
+                        {u"SelectInverseItem", true}, {u"SelectConvertItem", false}});
     Run(u"ActionFilterColorMonoRGB");
     expect("after a filter", {{u"FilterRetryItem", true}});
     EXPECT_EQ(form->MenuItem(u"FilterRetryItem")->Caption(), RemoveKakko(form->Action(u"ActionFilterColorMonoRGB")->Caption()));
