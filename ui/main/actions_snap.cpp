@@ -58,7 +58,7 @@ void SnapActionsDraw(TMainForm& form, bool taper) {
         input.densityClose = [doc, tool] { ClearDensityInBrush_Close(doc, *tool); };
         const CPointList points = SharedAlign().curve;
         EventFillBrush(e.OperationContext(), input, points, taper, true);
-        form.FormUpdate(RefreshObjectResize | RefreshChildView | RefreshLayerResize);
+        form.FormUpdate(RefreshLayerResize | RefreshChildView | RefreshNaviResize);
     }
     form.AfterSelectMenu();
     SnapActionsRefresh();

@@ -160,7 +160,11 @@ TEST_F(ViewActions, CurveSnapIsDrawnWithTheBrush) {
     CDidudAlign& align = SharedAlign();
     align.SetBrush(kAlignBrushCurve);
     align.curve = {{10, 50}, {50, 20}, {90, 50}};
+    log.clear();
     Run(u"ActionSnapDraw");
+    EXPECT_TRUE(Logged("FormLayer.FormResize"));
+    EXPECT_TRUE(Logged("FormNavi.FormResize"));
+    EXPECT_FALSE(Logged("FormObject.FormResize"));
     ASSERT_EQ(child.Undo.Count(), 1);
     EXPECT_EQ(child.Undo.NextUndo()->label, "Brush (Shape)");
     EXPECT_GT(child.Engine()->ActiveLayer()->image32.PixelGet(10, 50).A(), 0);
