@@ -179,13 +179,13 @@ void FilterMono(TMainForm& form, int kind) {
 void DoColor(TMainForm& form, int kind) {
     if (StrokeInProgress() || !form.DidudControl) return;
     auto* colour = MainWindowPart<IColorWindowCommands>(u"FormColor");
-    CColorPalette* slots = colour ? colour->Palette() : nullptr;
+    CColorPalette* colourSlots = colour ? colour->Palette() : nullptr;
     if (kind == kColorReset) {
         form.DidudControl->InitColor();
-        if (slots) slots->InitColor();
+        if (colourSlots) colourSlots->InitColor();
     } else if (kind == kColorSwap) {
         form.DidudControl->SwapColor();
-        if (slots) slots->SwapColor();
+        if (colourSlots) colourSlots->SwapColor();
     }
     RoutineRefresh(u"FormColor", &IRefreshTarget::UpdateView);
     RoutineRefresh(u"FormColor", &IRefreshTarget::OnSpoit);
