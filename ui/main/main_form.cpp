@@ -146,6 +146,7 @@ void TMainForm::BuildActions() {
     BindWindowActions(*this);
     BindHelpActions(*this);
     BindLayerActions(*this);
+    // The other subjects' binders follow, one line each.
 }
 
 void TMainForm::BuildMenu() {
