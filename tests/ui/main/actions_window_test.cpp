@@ -64,6 +64,49 @@ TEST_F(ActionsTest, ActionsNeedingAWindowWaitForIt) {
     EXPECT_EQ(printed, 1);
 }
 
+// Which commands end with the menu epilogue (the navigator's and undo window's buttons, the document
+// repainted), with a document and without one; a command that needs a document does nothing without it.
+TEST_F(WindowActions, MenuEpilogueByCommand) {
+    struct Case {
+        const char16_t* action;
+        bool withDocument;
+        bool withoutDocument;
+    };
+    const Case cases[] = {
+        {u"ActionEditUndo", true, false},         {u"ActionEditCut", true, false},
+        {u"ActionEditCopy", true, false},         {u"ActionEditCopyMerged", true, false},
+        {u"ActionEditPaste", true, false},        {u"ActionEditFill", true, true},
+        {u"ActionEditFillPat", true, true},       {u"ActionEditClear", true, true},
+        {u"ActionEditDeleteDraft", true, false},  {u"ActionSelectAll", true, false},
+        {u"ActionSelectInverse", true, false},    {u"ActionSelectAnts", true, true},
+        {u"ActionSelectSettings", true, true},    {u"ActionFilterColorMonoY", true, true},
+        {u"ActionFilterBlurGauss", true, true},   {u"ActionFilterRetry", false, false},
+        {u"ActionViewZoomIn", true, false},       {u"ActionViewConst50", true, false},
+        {u"ActionViewGrid", true, true},          {u"ActionViewFlip", true, false},
+        {u"ActionViewTransBG", true, true},       {u"ActionViewBGColor", true, false},
+        {u"ActionViewOnion", false, false},       {u"ActionSnapOff", false, false},
+        {u"ActionSnapBrushXY", false, false},     {u"ActionSnapShapeGrid", false, false},
+        {u"ActionSnapDraw", true, true},          {u"ActionSnapSave", false, false},
+        {u"ActionColorInit", false, false},       {u"ActionColorTrans", false, false},
+        {u"ActionColorBar", false, false},        {u"ActionToolBrush", false, false},
+        {u"ActionLayerAdd1", false, false},       {u"ActionBrushNext", false, false},
+        {u"ActionWindowNavi", true, true},        {u"ActionWindowTab", true, true},
+        {u"ActionWindowTabSettings", false, false}, {u"ActionWindowCanvasFix", false, false},
+        {u"ActionHelpDebug", true, true},         {u"ActionFileShortcut", false, false},
+    };
+    for (const bool document : {false, true}) {
+        if (document) NewDocument(30, 30);
+        for (const Case& c : cases) {
+            TAction* action = form->Action(c.action);
+            ASSERT_NE(action, nullptr) << Utf8Of(c.action);
+            log.clear();
+            EXPECT_TRUE(action->Execute()) << Utf8Of(c.action);
+            EXPECT_EQ(Logged("FormNavi.UpdateControl"), document ? c.withDocument : c.withoutDocument)
+                << Utf8Of(c.action) << (document ? " with" : " without") << " a document";
+        }
+    }
+}
+
 TEST_F(WindowActions, ColourCommands) {
     CDidudControl& control = *form->DidudControl;
     struct Case {
