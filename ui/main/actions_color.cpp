@@ -3,6 +3,7 @@
 // colours the user has.
 #include "engine/tool/didud_control.h"
 #include "ui/main/actions.h"
+#include "ui/main/main_form.h"
 #include "ui/main/actions_windows.h"
 #include "ui/main/command_routines.h"
 

@@ -7,6 +7,7 @@
 #include "platform/clipboard_own.h"
 #include "platform/wait_cursor.h"
 #include "ui/main/actions.h"
+#include "ui/main/main_form.h"
 #include "ui/main/actions_windows.h"
 #include "ui/main/child_form.h"
 #include "ui/main/command_routines.h"

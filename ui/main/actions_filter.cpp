@@ -3,6 +3,7 @@
 // The cloud and sand fills bind their own actions; the retry runs them through those actions.
 #include "toolkit/action.h"
 #include "ui/main/actions.h"
+#include "ui/main/main_form.h"
 #include "ui/main/actions_windows.h"
 #include "ui/main/child_form.h"
 #include "ui/main/command_routines.h"

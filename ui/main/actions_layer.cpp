@@ -1,6 +1,7 @@
 // The layer and brush commands, which have no menu items: their keys forward to the layer window and the
 // brush window, which act on the active document (or ignore the key without one).
 #include "ui/main/actions.h"
+#include "ui/main/main_form.h"
 #include "ui/main/actions_windows.h"
 
 namespace vuvo {

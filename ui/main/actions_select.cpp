@@ -2,6 +2,7 @@
 // commands that grow, shrink, blur, rectangle-fit, import or fill the selection bind their own actions.
 #include "engine/document/engine.h"
 #include "ui/main/actions.h"
+#include "ui/main/main_form.h"
 #include "ui/main/actions_windows.h"
 #include "ui/main/child_form.h"
 #include "ui/main/command_routines.h"

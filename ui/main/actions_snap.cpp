@@ -6,6 +6,7 @@
 #include "operations/shape_brush/shape_brush.h"
 #include "platform/wait_cursor.h"
 #include "ui/main/actions.h"
+#include "ui/main/main_form.h"
 #include "ui/main/child_form.h"
 #include "ui/main/command_routines.h"
 #include "ui/main/snap_presets.h"

@@ -1,6 +1,7 @@
 // The Tool menu: each command makes its cell of the tool window the current tool, remembered as the
 // user's own choice (the pen's eraser end returns to it).
 #include "ui/main/actions.h"
+#include "ui/main/main_form.h"
 #include "ui/main/actions_windows.h"
 
 namespace vuvo {

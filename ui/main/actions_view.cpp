@@ -6,6 +6,7 @@
 #include "platform/wait_cursor.h"
 #include "toolkit/action.h"
 #include "ui/main/actions.h"
+#include "ui/main/main_form.h"
 #include "ui/main/child_form.h"
 #include "ui/main/command_routines.h"
 

@@ -5,6 +5,7 @@
 
 #include "core/dialog/dialog.h"
 #include "ui/main/actions.h"
+#include "ui/main/main_form.h"
 #include "ui/main/actions_windows.h"
 #include "ui/main/child_form.h"
 #include "ui/main/command_routines.h"

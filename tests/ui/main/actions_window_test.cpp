@@ -9,6 +9,7 @@
 #include "engine/brush_info/brush_info.h"
 #include "engine/tool/didud_tool.h"
 #include "toolkit/screen.h"
+#include "ui/languages/message_tables.h"
 #include "ui/main/main_config.h"
 
 namespace vuvo::main_test {
