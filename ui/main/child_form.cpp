@@ -35,6 +35,7 @@
 #include "toolkit/view_draw.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/languages/message_tables.h"
+#include "ui/main/command_routines.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
 #include "ui/main/save_project.h"
@@ -87,6 +88,8 @@ void ChildFormApplyScrollBar(TScrollBar* bar, const TScrollBarModel& m) {
 }
 
 }  // namespace
+
+CDidudAlign& SharedAlign() { return ChildFormSharedAlign(); }
 
 // ---- The view's scroll bars -----------------------------------------------------------------------------
 
@@ -445,6 +448,7 @@ void TMDIChild::FormMouseDown(TMouseButton button, TShiftState, int x, int y) {
     PressX = x;
     PressY = y;
     const int mode = Event.keyMode;
+    if (MainForm) UpdateIriNuki(*MainForm);
     AfterInput(Event.OnMouseDown(Handle(), static_cast<TButtonType>(PressButton), x, y, ChildFormPressure()));
     UpdateCaption();
     UpdateCursor(Event.Cursor());

@@ -185,4 +185,7 @@ TMDIChild* CreateNewChild(const CImage32* image32, const CImage8* image8, const 
 // The document window in front, or null.
 TMDIChild* ActiveChild();
 
+// Commands: the snap rulers every document shares.
+CDidudAlign& SharedAlign();
+
 }  // namespace vuvo

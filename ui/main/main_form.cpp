@@ -8,6 +8,13 @@
 #include "core/bridge/clipboard.h"
 #include "engine/composite/animation.h"
 #include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "engine/layer/layer_types.h"
+#include "engine/selection/select.h"
+#include "engine/settings/ui_helpers.h"
+#include "engine/tool/didud_tool.h"
+#include "operations/mirror/canvas_commands.h"
+#include "view/floating/floating.h"
 #include "core/dialog/dialog.h"
 #include "core/files/file_name.h"
 #include "core/files/file_system.h"
@@ -35,6 +42,9 @@
 #include "ui/devtools/debug_log.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/main/actions_document.h"
+#include "ui/main/actions.h"
+#include "ui/main/actions_windows.h"
+#include "ui/main/command_routines.h"
 #include "ui/main/child_form.h"
 #include "ui/main/cursors.h"
 #include "ui/main/file_types.h"
@@ -42,6 +52,7 @@
 #include "ui/main/print_actions.h"
 #include "ui/main/recent_list.h"
 #include "ui/main/save_project.h"
+#include "ui/main/snap_presets.h"
 #include "ui/main/window_table.h"
 #include "ui/shortcuts/shortcut_binding.h"
 
@@ -52,14 +63,6 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 constexpr const char* kMainFormSection = "MainWindow";
-
-// The actions whose commands have landed; the others stay disabled until their windows come.
-bool MainActionHasHandler(std::u16string_view name) {
-    return name == u"ActionFileQuit" || name == u"ActionHelpFolder" || name == u"ActionFileTabletMouse" ||
-           name == u"ActionFileNew" || name == u"ActionFileClose" || name == u"ActionHelpDebug" ||
-           name == u"ActionViewZoomIn" || name == u"ActionViewZoomOut" || name == u"ActionViewFit" ||
-           name.starts_with(u"ActionViewConst") || name == u"ActionEditUndo" || name == u"ActionEditRedo";
-}
 
 // The actions that only label sub-menu parents: the menu code enables their items.
 bool MainActionIsParent(std::u16string_view name) {
@@ -86,6 +89,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
     system.multiThread = std::thread::hardware_concurrency() > 1;
     BuildActions();
     BuildMenu();
+    BindRoutineItems(*this);
     statusBar_ = new TStatusBar(this);
     statusBar_->SetName(u"StatusBar");
     statusBar_->SetParent(this);
@@ -114,6 +118,8 @@ TMainForm::~TMainForm() {
     if (MainForm == this) MainForm = nullptr;
 }
 
+// Every action starts disabled but the sub-menu parents; each family's binder sets its commands and
+// enables what it binds, so a command that has not landed offers neither its menu item nor its key.
 void TMainForm::BuildActions() {
     for (const MainActionRow& row : kMainActionRows) {
         TActionList* list = nullptr;
@@ -129,66 +135,22 @@ void TMainForm::BuildActions() {
         action->SetName(UnicodeString(row.name));
         action->SetCaption(UnicodeString(row.caption));
         action->SetActionList(list);
-        action->SetEnabled(MainActionHasHandler(row.name) || MainActionIsParent(row.name));
+        action->SetEnabled(MainActionIsParent(row.name));
     }
     // The one key the design gives an action outside the shortcut table.
     Action(u"ActionWindowTab")->SetShortCut(vk::Tab);
-    Action(u"ActionFileQuit")->OnExecute = [this](TObject*) { Close(); };
-    Action(u"ActionFileNew")->OnExecute = [this](TObject*) {
-        FileNewExecute();
-        AfterSelectMenu();
-    };
-    Action(u"ActionFileClose")->OnExecute = [this](TObject*) {
-        if (TForm* child = AC()) child->Close();
-    };
-    // The view commands act on the document in front; without one they do nothing.
-    Action(u"ActionViewZoomIn")->OnExecute = [](TObject*) {
-        if (TMDIChild* child = ActiveChild()) child->ZoomIn(true);
-    };
-    Action(u"ActionViewZoomOut")->OnExecute = [](TObject*) {
-        if (TMDIChild* child = ActiveChild()) child->ZoomOut(true);
-    };
-    Action(u"ActionViewFit")->OnExecute = [](TObject*) {
-        if (TMDIChild* child = ActiveChild()) child->FitWindow();
-    };
-    static constexpr struct {
-        const char16_t* name;
-        double zoom;
-    } kFixedZooms[] = {{u"ActionViewConst12", 0.125}, {u"ActionViewConst25", 0.25}, {u"ActionViewConst33", 1.0 / 3},
-                       {u"ActionViewConst50", 0.5},   {u"ActionViewConst66", 2.0 / 3}, {u"ActionViewConst100", 1.0},
-                       {u"ActionViewConst150", 1.5},  {u"ActionViewConst200", 2.0}, {u"ActionViewConst300", 3.0}};
-    for (const auto& row : kFixedZooms) {
-        const double zoom = row.zoom;
-        Action(row.name)->OnExecute = [zoom](TObject*) {
-            if (TMDIChild* child = ActiveChild()) child->Zoom(zoom);
-        };
-    }
-    for (const bool undo : {true, false}) {
-        Action(undo ? u"ActionEditUndo" : u"ActionEditRedo")->OnExecute = [this, undo](TObject*) {
-            TMDIChild* child = ActiveChild();
-            if (!child || !(undo ? child->CanUndo() : child->CanRedo())) return;
-            const bool done = undo ? child->Undo.PopUndo(*child->Engine()) : child->Undo.PopRedo(*child->Engine());
-            if (!done) return;
-            child->View.AddDirty();
-            child->UpdateView();
-            FormUpdate(RefreshLayerView | RefreshNaviView);
-            AfterSelectMenu();
-        };
-    }
-    Action(u"ActionHelpDebug")->OnExecute = [this](TObject*) {
-        if (FormDebugLog) FormDebugLog->SetVisible(!FormDebugLog->Visible());
-        AfterSelectMenu();
-    };
-    // The brush then draws from mouse events only, for pens whose own coordinates are off.
-    Action(u"ActionFileTabletMouse")->OnExecute = [this](TObject*) {
-        TAction* mouse = Action(u"ActionFileTabletMouse");
-        mouse->SetChecked(!mouse->Checked());
-        if (DidudControl) DidudControl->tabletAsMouse = mouse->Checked();
-        AfterSelectMenu();
-    };
-    Action(u"ActionHelpFolder")->OnExecute = [this](TObject*) {
-        if (!ConfigFolder.empty()) ShellOpen(ConfigFolder);
-    };
+    BindFileActions(*this);
+    BindEditActions(*this);
+    BindSelectActions(*this);
+    BindFilterActions(*this);
+    BindViewActions(*this);
+    BindSnapActions(*this);
+    BindColorActions(*this);
+    BindToolActions(*this);
+    BindWindowActions(*this);
+    BindHelpActions(*this);
+    BindLayerActions(*this);
+    // The other subjects' binders follow, one line each.
     BindDocumentActions(*this);
     BindPrintActions(*this);
     BindSaveActions(*this);
@@ -674,6 +636,31 @@ void TMainForm::EditItemClick() {
     const CDidudEngine& doc = *child->Engine();
     Enable(u"EditLayerMergeItem", doc.layers.count > 1);
     for (const char16_t* name : {u"EditResizeItem", u"EditResampleItem", u"EditRotateItem"}) Enable(name, true);
+    // Commands: the items of the clipboard, fill and clear commands.
+    const CDidudLayer* layer = doc.ActiveLayer();
+    const bool locked = layer && layer->locked;
+    const CDidudSelect* select = doc.ActiveSelect();
+    const bool hasTile = select && select->mask.HasAnyTile();
+    const int32_t type = layer ? layer->type : -1;
+    bool copy = true, cut = hasTile && !locked, paste = ClipboardIsXML() || ClipboardIsImage(), pattern = false;
+    if (type == kLayerVector) {
+        auto* objects = MainWindowPart<IObjectWindowCommands>(u"FormObject");
+        copy = layer->VectorNum() > 0;
+        cut = copy;
+        paste = !locked && (paste || (objects && objects->ClipboardIsVector()));
+    } else if (auto* brush = MainWindowPart<IBrushWindowCommands>(u"FormBrush")) {
+        pattern = brush->SelectedPattern() >= 0 && !locked;
+    }
+    const bool textOrFolder = type == kLayerText || type == kLayerFolder;
+    Enable(u"EditCopyItem", copy);
+    Enable(u"EditCopyCombinedItem", copy);
+    Enable(u"EditCutItem", cut && !textOrFolder);
+    Enable(u"EditPasteItem", paste);
+    Enable(u"EditFillPatternItem", pattern && !textOrFolder);
+    Enable(u"EditDraftDeleteItem", CanDraftDelete(child->Event.OperationContext()));
+    Enable(u"EditCropItem", hasTile);
+    Enable(u"EditFillItem", layer && layer->TypeBitmap() && !locked);
+    Enable(u"EditClearItem", type != kLayerVector || layer->VectorNum() > 0);
 }
 
 void TMainForm::SelectItemClick() {
@@ -687,6 +674,37 @@ void TMainForm::SelectItemClick() {
     Action(u"ActionSelectColor")->SetChecked(system.selectView == 2 || system.selectView == 3);
     MenuItem(u"SelectTransformItem")->SetCaption(NStr(26));
     MenuItem(u"SelectMeshItem")->SetCaption(NStr(48));
+    // Commands: the selection items from the document's selection and the open transform.
+    TMDIChild* child = ActiveChild();
+    if (!child || !child->Engine()) return;
+    if (const CDidudViewFloating* floating = child->View.floating.get(); floating && floating->TransformMode()) {
+        if (floating->TypeRotZoom() || floating->TypeFree()) {
+            MenuItem(u"SelectTransformItem")->SetCaption(NStr(27));
+            Enable(u"SelectTransformItem", true);
+        } else if (floating->TypeMesh()) {
+            MenuItem(u"SelectMeshItem")->SetCaption(NStr(27));
+            Enable(u"SelectMeshItem", true);
+        }
+        return;
+    }
+    const CDidudEngine& doc = *child->Engine();
+    const CDidudSelect* select = doc.ActiveSelect();
+    const bool hasContent = select && select->mask.HasContent();
+    const CDidudLayer* layer = doc.ActiveLayer();
+    Enable(u"SelectAllItem", true);
+    Enable(u"SelectForeItem", true);
+    for (const char16_t* name :
+         {u"SelectClearItem", u"SelectInverseItem", u"SelectExpandItem", u"SelectContractItem", u"SelectGaussItem"}) {
+        Enable(name, hasContent);
+    }
+    Enable(u"SelectBorderItem", hasContent && layer && layer->TypeBitmap());
+    Enable(u"SelectTransformItem", doc.CanTransformLayer());
+    Enable(u"SelectMeshItem", doc.CanTransformLayer());
+    // These two items run their actions from their own click (their captions carry the layer gestures).
+    Enable(u"SelectConvertItem", doc.CanLayerToSelect() && Action(u"ActionSelectConvert")->Enabled());
+    Enable(u"SelectConvertAddItem", doc.CanLayerToSelect() && Action(u"ActionSelectConvertAdd")->Enabled());
+    Enable(u"SelectRectItem", select && select->mask.HasAnyTile() && select->selectType != kSelectRect &&
+                                  select->selectType != kSelectAll);
 }
 
 void TMainForm::FilterItemClick() {
@@ -700,6 +718,45 @@ void TMainForm::FilterItemClick() {
           u"FilterBlurRadialItem", u"FilterPixelMosaicItem", u"FilterPixelNoiseItem", u"FilterDrawConcentItem",
           u"FilterDrawRyusenItem", u"FilterDrawUniItem", u"FilterDrawCloudItem", u"FilterDrawSandItem"}) {
         Enable(name, false);
+    }
+    // Commands: the filters the active layer's kind takes, and the retry of the last one.
+    TMDIChild* child = ActiveChild();
+    if (!child || !child->Engine() || child->Transforming()) return;
+    const CDidudLayer* layer = child->Engine()->ActiveLayer();
+    if (!layer || layer->locked) return;
+    static constexpr const char16_t* kEleven[] = {
+        u"FilterColorPosterItem", u"FilterBlurGaussItem",    u"FilterBlurMotionItem", u"FilterBlurRadialItem",
+        u"FilterPixelMosaicItem", u"FilterPixelNoiseItem",   u"FilterDrawConcentItem", u"FilterDrawRyusenItem",
+        u"FilterDrawUniItem",     u"FilterDrawCloudItem",    u"FilterDrawSandItem"};
+    if (layer->type == kLayer32 || layer->type == kLayer8) {
+        Enable(u"FilterColorTonecurveItem", true);
+        Enable(u"FilterColorLevelItem", true);
+        for (const char16_t* name : kEleven) Enable(name, true);
+    }
+    if (layer->type == kLayer32) {
+        for (const char16_t* name : {u"FilterColorChannelItem", u"FilterColorHSVItem", u"FilterColorBalanceItem",
+                                     u"FilterColorMonoYItem", u"FilterColorMonoRGBItem"}) {
+            Enable(name, true);
+        }
+        const CDidudSelect* select = child->Engine()->ActiveSelect();
+        Enable(u"FilterColorARGBItem", !select || select->ants.segments.empty());
+    }
+    if (layer->type == kLayer1) {
+        for (const char16_t* name :
+             {u"FilterPixelNoiseItem", u"FilterDrawConcentItem", u"FilterDrawRyusenItem", u"FilterDrawUniItem"}) {
+            Enable(name, true);
+        }
+    }
+    static constexpr const char16_t* kRetryItems[] = {
+        u"FilterColorLevelItem",  u"FilterColorTonecurveItem", u"FilterColorChannelItem", u"FilterColorARGBItem",
+        u"FilterColorHSVItem",    u"FilterColorBalanceItem",   u"FilterColorMonoYItem",   u"FilterColorMonoRGBItem",
+        u"FilterColorPosterItem", u"FilterBlurGaussItem",      u"FilterBlurMotionItem",   u"FilterBlurRadialItem",
+        u"FilterPixelMosaicItem", u"FilterPixelNoiseItem",     u"FilterDrawConcentItem",  u"FilterDrawRyusenItem",
+        u"FilterDrawUniItem",     u"FilterDrawCloudItem",      u"FilterDrawSandItem"};
+    if (LastFilter >= 1 && LastFilter <= 19) {
+        const TMenuItem* kind = MenuItem(kRetryItems[LastFilter - 1]);
+        Enable(u"FilterRetryItem", kind->Enabled());
+        MenuItem(u"FilterRetryItem")->SetCaption(RemoveKakko(kind->Caption()));
     }
 }
 
@@ -732,19 +789,36 @@ void TMainForm::ViewItemClick() {
 }
 
 void TMainForm::SnapItemClick() {
-    // Without the snap window there is no snap kind (0) and no current tool: neither group applies.
-    for (const char16_t* name : {u"SnapBrushParaItem", u"SnapBrushXyItem", u"SnapBrushVanishItem",
-                                 u"SnapBrushRadialItem", u"SnapBrushCircleItem", u"SnapBrushCurveItem",
-                                 u"SnapBrush3DItem", u"SnapShapeGridItem", u"SnapShapeCmItem", u"SnapShapeMmItem",
-                                 u"SnapOffItem"}) {
-        Check(name, false);
-    }
-    const bool brushOK = system.selectPen;
+    const CDidudAlign& align = SharedAlign();
+    const int b = align.Brush();
+    const int shape = align.Shape();
+    static constexpr const char16_t* kBrushItems[] = {u"SnapBrushParaItem",   u"SnapBrushXyItem",
+                                                      u"SnapBrushVanishItem", u"SnapBrushRadialItem",
+                                                      u"SnapBrushCircleItem", u"SnapBrushCurveItem",
+                                                      u"SnapBrush3DItem"};
+    for (int i = 0; i < 7; ++i) Check(kBrushItems[i], b == i + 1);
+    const CDidudTool& tool = DidudTool();
+    const bool brushOK = tool.IsBrush() || system.selectPen;
     Enable(u"SnapBrushItem", brushOK);
-    Enable(u"SnapShapeItem", false);
-    Check(u"SnapOffItem", brushOK);
-    for (const char16_t* name : {u"SnapAddItem", u"SnapDrawItem", u"SnapDrawIriItem"}) Enable(name, false);
-    for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + MainFormNumber(i) + u"Item")->SetVisible(false);
+    static constexpr const char16_t* kShapeItems[] = {u"SnapShapeGridItem", u"SnapShapeCmItem", u"SnapShapeMmItem"};
+    for (int i = 0; i < 3; ++i) Check(kShapeItems[i], shape == i + 1);
+    const bool shapeOK = (tool.IsSelect() || tool.IsFill()) && !system.selectPen;
+    Enable(u"SnapShapeItem", shapeOK);
+    Check(u"SnapOffItem", (shapeOK && shape == 0) || (brushOK && b == 0));
+    TMDIChild* child = ActiveChild();
+    const bool document = child && child->Engine();
+    const bool storable = !align.editing && document && (b == 1 || b == 3 || b == 4 || b == 5 || b == 6);
+    Enable(u"SnapAddItem", storable);
+    bool draw = false, drawTaper = false;
+    if (storable && b == kAlignBrushCurve) {
+        const CDidudLayer* layer = child->Engine()->ActiveLayer();
+        const bool bitmap = layer && layer->TypeBitmap();
+        draw = align.curve.size() > 2 && bitmap;
+        drawTaper = draw && !align.ellipse;
+    }
+    Enable(u"SnapDrawItem", draw);
+    Enable(u"SnapDrawIriItem", drawTaper);
+    ShowSnapPresetItems(*this);
 }
 
 void TMainForm::ColorItemClick() {
@@ -754,12 +828,36 @@ void TMainForm::ColorItemClick() {
     const bool transparent = DidudControl && DidudControl->transparentColor;
     Check(u"ColorForeBgItem", !transparent);
     Check(u"ColorTransItem", transparent);
+    if (auto* colour = MainWindowPart<IColorWindowCommands>(u"FormColor")) {
+        Check(u"ColorBarItem", colour->PickerType() == 0);
+        Check(u"ColorWheelItem", colour->PickerType() == 1);
+    }
+    if (auto* palette = MainWindowPart<IPaletteWindowCommands>(u"FormPalette")) {
+        Check(u"ColorLockPaletteItem", palette->Locked());
+    }
 }
 
 void TMainForm::ToolItemClick() {
     for (const char16_t* name : {u"ToolBrushGroupItem", u"ToolShapeGroupItem", u"ToolSelectGroupItem"}) {
         Enable(name, true);
     }
+    const CDidudTool& t = DidudTool();
+    const std::pair<const char16_t*, bool> kTools[] = {
+        {u"ToolBrushItem", t.IsBrushBrush()},        {u"ToolEraserItem", t.IsBrushErase()},
+        {u"ToolDotItem", t.IsBrushDot()},            {u"ToolStampItem", t.IsBrushStamp()},
+        {u"ToolFillRectItem", t.IsFillRect()},       {u"ToolFillEllipseItem", t.IsFillEllipse()},
+        {u"ToolFillPolygonItem", t.IsFillPolygon()}, {u"ToolFillLineItem", t.IsFillLine()},
+        {u"ToolFrameItem", t.IsFillFrame()},         {u"ToolFrameRectItem", t.IsFillFrameRect()},
+        {u"ToolObjectItem", t.IsPath()},             {u"ToolDivideItem", t.IsDiv()},
+        {u"ToolBucketItem", t.IsFillBucket()},       {u"ToolGradItem", t.IsGrad()},
+        {u"ToolTextItem", t.IsText()},               {u"ToolMoveItem", t.IsMove()},
+        {u"ToolSelectRectItem", t.IsSelectRect()},   {u"ToolSelectEllipseItem", t.IsSelectEllipse()},
+        {u"ToolSelectPolygonItem", t.IsSelectPolygon()}, {u"ToolSelectLassoItem", t.IsSelectRope()},
+        {u"ToolSelectMagicItem", t.IsSelectWand()},  {u"ToolSelectPenItem", t.IsSelectPen()},
+        {u"ToolSpoitItem", t.IsViewSpoit()},         {u"ToolRulerItem", t.IsViewRuler()},
+        {u"ToolHandMoveItem", t.IsViewMove()},       {u"ToolHandRotItem", t.IsViewRot()},
+    };
+    for (const auto& [item, current] : kTools) Check(item, current);
 }
 
 void TMainForm::WindowItemClick() {
@@ -789,7 +887,13 @@ void TMainForm::WindowItemClick() {
     };
     for (const Shown& s : kShown) Check(s.item, WindowVisible(s.form));
     Enable(u"WindowInitItem", ToolWindowsShown);
-    Enable(u"WindowCanvasFixItem", !AC() && children == 1);
+    if (TForm* child = AC()) {
+        const bool moved = child->Left() != mainConfig.ChildLeft || child->Top() != mainConfig.ChildTop ||
+                           child->Width() != mainConfig.ChildWidth || child->Height() != mainConfig.ChildHeight;
+        Enable(u"WindowCanvasFixItem", child->WindowState() == wsNormal && moved);
+    } else {
+        Enable(u"WindowCanvasFixItem", children == 1);
+    }
 }
 
 void TMainForm::HelpItemClick() {
@@ -805,6 +909,11 @@ void TMainForm::HelpItemClick() {
 }
 
 void TMainForm::AfterSelectMenu() {
+    // A key held when the menu or the shortcut took over never sees its release.
+    if (TMDIChild* child = ActiveChild()) {
+        child->Event.ClearKeyState(child->Handle());
+        child->UpdateView();
+    }
     if (IRefreshTarget* navi = MainFormRefreshWindow(u"FormNavi")) navi->UpdateControl();
     if (IRefreshTarget* undo = MainFormRefreshWindow(u"FormUndo")) undo->UpdateControl();
 }

@@ -129,7 +129,7 @@ TEST_F(MainWindowMenuTest, ActionsCarryTheirCaptionsAndDefaultKeys) {
     for (const Case& c : {Case{u"ActionFileNew", u"Ctrl+N", true}, Case{u"ActionFileClipboard", u"Ctrl+Shift+N", false},
                           Case{u"ActionEditResample", u"Ctrl+Alt+I", false}, Case{u"ActionEditFillPat", u"Shift+Ins", false},
                           Case{u"ActionViewZoomOut", u"Ctrl+-", true}, Case{u"ActionFileProject", u"", false},
-                          Case{u"ActionWindowTab", u"Tab", false}, Case{u"ActionFileQuit", u"", true},
+                          Case{u"ActionWindowTab", u"Tab", true}, Case{u"ActionFileQuit", u"", true},
                           Case{u"ActionHelpFolder", u"", true}}) {
         TAction* action = f.Action(c.action);
         EXPECT_EQ(action->ShortCut(), TextToShortCut(c.key)) << Utf8Of(c.action);
@@ -176,9 +176,9 @@ TEST_F(MainWindowMenuTest, TopMenusBringTheirItemsUpToDate) {
              State{u"EditUndoItem", false, false, true},       State{u"EditRotateItem", false, false, true},
              State{u"SelectAllItem", false, false, true},      State{u"FilterColorItem", true, false, true},
              State{u"FilterRetryItem", false, false, true},    State{u"FilterDrawSandItem", false, false, true},
-             State{u"ViewZoomInItem", false, false, true},     State{u"ViewRulerItem", false, true, true},
+             State{u"ViewZoomInItem", false, false, true},     State{u"ViewRulerItem", true, true, true},
              State{u"SnapShapeItem", false, false, true},      State{u"Snap0Item", true, false, false},
-             State{u"ColorForeBgItem", false, true, true},      State{u"ColorTransItem", false, false, true},
+             State{u"ColorForeBgItem", true, true, true},      State{u"ColorTransItem", true, false, true},
              State{u"ToolShapeGroupItem", true, false, true},  State{u"WindowTabSettingItem", false, false, true},
              State{u"WindowInitItem", false, false, true},     State{u"WindowLayerItem", false, false, true},
              State{u"MDIChildSepalate", true, false, false},   State{u"WindowCanvasFixItem", false, false, true},
