@@ -6,6 +6,7 @@
 #include "toolkit/qt/qt_folder_picker.h"
 #include "toolkit/qt/qt_surface_presenter.h"
 #include "toolkit/qt/qt_ui_services.h"
+#include "toolkit/qt/tablet_record.h"
 
 namespace vuvo {
 
@@ -50,6 +51,7 @@ void InstallQtServices() {
     InstallBitmapServices(&QtBitmapServices());
     FolderPickerSlot::Install(&QtFolderPicker());
     InstallDialogService(&QtDialogService());
+    InstallQtPenService();
 }
 
 void UninstallQtServices() {
@@ -59,6 +61,7 @@ void UninstallQtServices() {
     InstallBitmapServices(nullptr);
     FolderPickerSlot::Install(nullptr);
     InstallDialogService(nullptr);
+    SetPenServiceInstalled(false);
 }
 
 }  // namespace vuvo

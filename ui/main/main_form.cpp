@@ -33,6 +33,7 @@
 #include "ui/languages/translators.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/dialogs/new_form.h"
+#include "ui/main/app_hook.h"
 #include "ui/main/child_form.h"
 #include "ui/main/cursors.h"
 #include "ui/main/file_types.h"
@@ -185,6 +186,7 @@ void TMainForm::BuildActions() {
     Action(u"ActionHelpFolder")->OnExecute = [this](TObject*) {
         if (!ConfigFolder.empty()) ShellOpen(ConfigFolder);
     };
+    BindTabletActions(*this);
 }
 
 void TMainForm::BuildMenu() {
@@ -251,6 +253,7 @@ void TMainForm::BuildMenu() {
 
 void TMainForm::FormCreate() {
     MainForm = this;
+    InstallAppHook();
     SetDialogTitle(u"pimola+");
     SetAcceptFiles(true);
     ConfigFolder = ConfigFolderPath();
@@ -507,6 +510,7 @@ void TMainForm::FormUpdate(uint32_t flags) {
         if (IRefreshTarget* w = MainFormRefreshWindow(u"FormControl")) w->UpdateView();
     }
     if (flags & RefreshActiveTool) {
+        ChosenTool.Copy(&DidudTool());
         if (IRefreshTarget* w = MainFormRefreshWindow(u"FormToolbar")) w->SetActiveTool();
         if (IRefreshTarget* w = MainFormRefreshWindow(u"FormBrush")) w->ChangeMode();
     }
