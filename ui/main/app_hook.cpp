@@ -154,16 +154,21 @@ void TMainForm::AppRestore() {
     AppDeactivate();
 }
 
-// No stroke, drag or held key outlives a switch to another program; a stroke ends with its record.
+// No stroke, drag or held key outlives a switch to another program; a stroke ends with its record. Every
+// document window, not only the one in front: while the frame comes back from minimised it names none.
 void TMainForm::AppDeactivate() {
     SetPenPresentImmediate(false);
-    TMDIChild* child = ActiveChild();
-    if (!child) return;
-    const bool drawing = child->Event.brush.Drawing();
-    child->Event.InitStates(true);
-    if (!drawing) return;
-    child->UpdateViewDirty();
-    FormUpdate(RefreshLayerView | RefreshNaviView);
+    bool closed = false;
+    for (int i = 0; i < MDIChildCount(); ++i) {
+        auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
+        if (!child) continue;
+        const bool drawing = child->Event.brush.Drawing();
+        child->Event.InitStates(true);
+        if (!drawing) continue;
+        child->UpdateViewDirty();
+        closed = true;
+    }
+    if (closed) FormUpdate(RefreshLayerView | RefreshNaviView);
 }
 
 void TMainForm::OnWheneverKeydown(uint16_t key) {
