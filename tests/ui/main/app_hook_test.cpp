@@ -535,11 +535,14 @@ TEST_F(PenHook, TheTabletCommands) {
     Pen(child, Kind::Release, At(child, 60, 100));
     Pen(child, Kind::Leave, {});
     delete &child;
+    // Kept as "MouseCoordinates" when the window closes (a window that is not the application's main
+    // form, whose close would end the program).
+    form.reset();
+    Open().Action(u"ActionFileTabletMouse")->Execute();
     CloseAndForget();
-    TMainForm* again = nullptr;
-    Application->CreateForm(again);
-    form.reset(again);
-    EXPECT_TRUE(form->Action(u"ActionFileTabletMouse")->Checked()) << "MouseCoordinates was kept";
+    Open();
+    EXPECT_NE(ReadFile("config.xml").find("MouseCoordinates"), std::string::npos);
+    EXPECT_TRUE(form->Action(u"ActionFileTabletMouse")->Checked());
     EXPECT_TRUE(form->DidudControl->tabletAsMouse);
 }
 
