@@ -35,6 +35,7 @@ bool Present(TControl* control, int x, int y, const TPresentedPixels& pixels) {
             ++QtSurfacePresenterImpl::immediateRepaints;
         } else {
             widget->update(area);
+            ++QtSurfacePresenterImpl::deferredUpdates;
         }
     }
     return true;
@@ -43,6 +44,7 @@ bool Present(TControl* control, int x, int y, const TPresentedPixels& pixels) {
 }  // namespace
 
 uint64_t QtSurfacePresenterImpl::immediateRepaints = 0;
+uint64_t QtSurfacePresenterImpl::deferredUpdates = 0;
 
 bool QtSurfacePresenterImpl::PresentOnWindow(HWND window, int x, int y, const TPresentedPixels& pixels) {
     return Present(FindControl(window), x, y, pixels);

@@ -16,8 +16,10 @@ public:
     bool PresentOnWindow(HWND window, int x, int y, const TPresentedPixels& pixels) override;
     bool PresentOnCanvas(HDC canvas, int x, int y, const TPresentedPixels& pixels) override;
 
-    // The repaints made before returning, since the start; tests and benchmarks compare them.
+    // The repaints made before returning, and the areas left to the next frame, since the start; tests and
+    // benchmarks compare them.
     static uint64_t immediateRepaints;
+    static uint64_t deferredUpdates;
 };
 
 }  // namespace vuvo
