@@ -106,7 +106,8 @@ void TMainForm::AppMessage(TMsg& msg, bool& handled) {
         return;
     }
     if (msg.message != WT_PACKET && msg.message != WT_PROXIMITY) return;
-    if (!Tablet || !Tablet->open) return;
+    // A packet proves a pen: one plugged in after start-up opens the reader (the reader takes it).
+    if (!Tablet || (!Tablet->open && msg.message != WT_PACKET)) return;
     const TTabletMessage& m = msg.tablet;
     bool isTablet = false;
     if (child) {

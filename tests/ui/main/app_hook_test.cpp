@@ -304,6 +304,14 @@ TEST_F(PenHook, TheHintShowsThePenWithoutADocument) {
         Pen(*form, row.kind, at, row.pressure, row.eraser, row.xTilt);
         EXPECT_EQ(form->StatusBar()->Panels(1)->Text(), row.hint) << row.what;
     }
+    // A pen plugged in after start-up: its first packet opens the reader.
+    form->Tablet->open = false;
+    Pen(*form, Kind::Enter, {});
+    EXPECT_FALSE(form->Tablet->open);
+    Pen(*form, Kind::Move, at, 0.5);
+    EXPECT_TRUE(form->Tablet->open);
+    EXPECT_EQ(form->StatusBar()->Panels(1)->Text(), rows[0].hint);
+
     TMDIChild& child = Document();
     form->SetHintStatus(u"");
     Pen(child, Kind::Enter, {});
