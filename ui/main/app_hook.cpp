@@ -134,6 +134,8 @@ void TMainForm::AppMessage(TMsg& msg, bool& handled) {
     // The eraser end in use: the eraser, unless the selection pen draws (then the pen only erases the mask).
     if (mainConfig.TailMode == 1 && !EraserByTail && !(child && child->Event.mouse.pressed) &&
         Tablet->altitude < 0.0) {
+        // The tool in use is the one to come back to, however it was chosen.
+        ChosenTool.Copy(&DidudTool());
         if (!system.selectPen) DidudTool().SetBrushEraser();
         // Shown, not recorded as the user's choice.
         if (IRefreshTarget* tools = AppHookWindow(u"FormToolbar")) tools->UpdateView();

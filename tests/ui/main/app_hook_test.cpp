@@ -360,6 +360,8 @@ TEST_F(PenHook, TheEraserEndSwitchesToTheEraserAndBack) {
         {"selection pen", chooseSelectPen, 1, true, false, nullptr, false, true, tkSelect, smPen},
         {"fill chosen by its shortcut", chooseFillByKey, 1, false, false, nullptr, true, true, tkFill, fmRect},
         {"fill chosen while erasing", chooseBrush, 1, false, false, chooseFillByKey, true, true, tkFill, fmRect},
+        {"dot set without telling the windows", [] { DidudTool().SetBrushDot(); }, 1, false, false, nullptr, true,
+         true, tkBrush, bmDot},
     };
     const QPointF over = At(child, 150, 150);
     for (const Row& row : rows) {
