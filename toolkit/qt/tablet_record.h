@@ -1,5 +1,5 @@
 // Tablet records: what the application-wide filter makes of Qt's tablet events for the main window's
-// hook (the counterpart of the packet and proximity messages of the Windows tablet driver). Qt sends
+// hook (in place of a tablet driver's packet and proximity messages). Qt sends
 // proximity changes to the application and presses, moves and releases to the widget under the pen; a
 // release is a packet with pressure 0. The events stay unaccepted, so Qt still makes the mouse events the
 // other tools draw from.
