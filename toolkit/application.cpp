@@ -130,6 +130,13 @@ HWND HandleOfReceiver(QObject* receiver) {
 bool DeliverTabletRecord(QObject* receiver, const TTabletMessage& tablet) {
     const bool proximity = tablet.kind == TTabletMessage::Kind::Proximity;
     if (proximity ? receiver != QCoreApplication::instance() : !receiver->isWidgetType()) return true;
+    // Qt sends a hovering pen's moves only to windows that track the tablet; the pen's values while it
+    // hovers (the eraser end, the hint without a document) come from them.
+    if (proximity && tablet.entering) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->hasTabletTracking()) window->setTabletTracking(true);
+        }
+    }
     if (!Application || !Application->OnMessage) return true;
     TMsg msg;
     msg.message = proximity ? WT_PROXIMITY : WT_PACKET;

@@ -113,6 +113,7 @@ TEST(TabletRecords, OnMessageSeesEachTabletEventOnceAndQtKeepsIt) {
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
     ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(FormAccess::Frame(form)->hasTabletTracking()) << "a pen near the tablet: its hovering reaches us";
     EXPECT_EQ(seen[0].message, WT_PACKET);
     EXPECT_EQ(seen[0].hwnd, form.Handle());
     EXPECT_DOUBLE_EQ(seen[0].tablet.pressure, 0.5);
