@@ -23,4 +23,10 @@ struct TTabletMessage {
 bool PenServiceInstalled();
 void SetPenServiceInstalled(bool installed);
 
+// While the pen draws with low latency every accepted sample is shown at once: the presenter repaints the
+// changed rectangle before it returns instead of leaving it to the next frame. The main window's pen hook
+// sets it per message; user-interface thread only.
+bool PenPresentImmediate();
+void SetPenPresentImmediate(bool immediate);
+
 }  // namespace vuvo

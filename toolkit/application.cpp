@@ -18,6 +18,7 @@
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/key_map.h"
 #include "toolkit/qt/qt_ui_services.h"
+#include "toolkit/qt/tablet_record.h"
 
 namespace vuvo {
 
@@ -115,6 +116,46 @@ bool KeyRecordOf(QObject* receiver, QKeyEvent* key, TMsg* msg) {
     return true;
 }
 
+// The window handle of the nearest windowed control holding the widget, or null.
+HWND HandleOfReceiver(QObject* receiver) {
+    for (TControl* c = ControlOfWidget(receiver); c; c = c->Parent()) {
+        if (auto* win = dynamic_cast<TWinControl*>(c)) return win->Handle();
+    }
+    return nullptr;
+}
+
+// Hands the record of a tablet event to OnMessage. Qt routes a press, move or release through the
+// window before the widget, and a proximity change to the application: each is recorded once. False
+// when the receiver went away meanwhile.
+bool DeliverTabletRecord(QObject* receiver, const TTabletMessage& tablet) {
+    const bool proximity = tablet.kind == TTabletMessage::Kind::Proximity;
+    if (proximity ? receiver != QCoreApplication::instance() : !receiver->isWidgetType()) return true;
+    // Qt sends a hovering pen's moves only to windows that track the tablet; the pen's values while it
+    // hovers (the eraser end, the hint without a document) come from them.
+    if (proximity && tablet.entering) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->hasTabletTracking()) window->setTabletTracking(true);
+        }
+    }
+    if (!Application || !Application->OnMessage) return true;
+    TMsg msg;
+    msg.message = proximity ? WT_PROXIMITY : WT_PACKET;
+    msg.hwnd = proximity ? nullptr : HandleOfReceiver(receiver);
+    msg.tablet = tablet;
+    const QPointer<QObject> alive(receiver);
+    bool handled = false;
+    Application->OnMessage(msg, handled);
+    return !alive.isNull();
+}
+
+// A lone Alt would put the menu bar into its keyboard mode (it watches for the shortcut override of Alt);
+// in our windows Alt belongs to the canvas (the eyedropper, the zoom-out), as the key events still bring.
+bool IsLoneAltOverride(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride || !receiver->isWidgetType()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return key->key() == Qt::Key_Alt && FormOfReceiver(receiver) != nullptr;
+}
+
 // Keys and the wheel reach the VCL handlers here, once per event, before Qt hands them to the widget and
 // its parents: OnMessage first, then the shortcuts, the form's and control's handlers, the dialog keys.
 class ToolkitQApplication : public QApplication {
@@ -137,12 +178,13 @@ public:
             (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
             if (HoldRepeat(receiver, static_cast<QKeyEvent*>(event))) return true;
         }
-        TrackInputEvent(event);
-        if (event->type() == QEvent::ApplicationStateChange && Application && Application->OnDeactivate &&
-            static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive &&
-            receiver == this) {
-            Application->OnDeactivate(Application);
+        if (TTabletMessage tablet; TabletRecordOf(*event, &tablet)) {
+            if (!DeliverTabletRecord(receiver, tablet)) return true;
+            return QApplication::notify(receiver, event);
         }
+        TrackInputEvent(event);
+        if (event->type() == QEvent::ApplicationStateChange && receiver == this) ApplicationStateChanged(event);
+        if (IsLoneAltOverride(receiver, event)) return true;
         // A handler may delete the receiver (a control closing its window); Qt must not deliver to it then.
         const QPointer<QObject> alive(receiver);
         const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
@@ -166,6 +208,19 @@ public:
     }
 
 private:
+    // Leaving for another program (OnDeactivate) and coming back (OnActivate), once each way.
+    void ApplicationStateChanged(QEvent* event) {
+        const bool active =
+            static_cast<QApplicationStateChangeEvent*>(event)->applicationState() == Qt::ApplicationActive;
+        const bool wasInactive = inactive_;
+        inactive_ = !active;
+        if (!Application) return;
+        if (!active && !wasInactive && Application->OnDeactivate) Application->OnDeactivate(Application);
+        if (active && wasInactive && Application->OnActivate) Application->OnActivate(Application);
+    }
+
+    bool inactive_ = false;
+
     // X11 auto-repeat comes as release and press pairs with one time stamp, and Qt does not always flag
     // them (they may reach Qt after the release is handled). A release waits up to 30 ms: a press of the
     // same key with its time stamp makes both a repeat.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/pen.h"
 #include "platform/window_handle.h"
 #include "toolkit/component.h"
 
@@ -21,17 +22,23 @@ struct ApplicationImpl;
 // A key message as OnMessage sees it, before any window handles it: WM_KEYDOWN / WM_KEYUP, or
 // WM_SYSKEYDOWN / WM_SYSKEYUP while Alt is held (and for Alt itself); wParam is the virtual-key code,
 // lParam carries bit 29 while Alt is held, bit 30 on a repeated key-down and bit 31 on a key-up.
+// A tablet record is WT_PACKET (press, move, release) or WT_PROXIMITY with the pen's values in `tablet`;
+// hwnd is the window under the pen (null for proximity). Handled or not, the tablet event goes on, so the
+// mouse events made from it still come.
 struct TMsg {
     HWND hwnd = nullptr;
     uint32_t message = 0;
     uintptr_t wParam = 0;
     intptr_t lParam = 0;
+    TTabletMessage tablet;
 };
 
 inline constexpr uint32_t WM_KEYDOWN = 0x0100;
 inline constexpr uint32_t WM_KEYUP = 0x0101;
 inline constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
 inline constexpr uint32_t WM_SYSKEYUP = 0x0105;
+inline constexpr uint32_t WT_PACKET = 0x7FF0;
+inline constexpr uint32_t WT_PROXIMITY = 0x7FF5;
 
 using TMessageEvent = std::function<void(TMsg& msg, bool& handled)>;
 
@@ -65,10 +72,12 @@ public:
     // Called when the main form comes back from minimised.
     void DoRestore();
 
-    // Every key message first; a handler that sets handled drops it.
+    // Every key message and tablet record first; a handler that sets handled drops a key.
     TMessageEvent OnMessage;
     // The main form came back from minimised.
     TNotifyEvent OnRestore;
+    // The application has the focus again after another program had it.
+    TNotifyEvent OnActivate;
     // The application lost the focus to another program.
     TNotifyEvent OnDeactivate;
 

@@ -1,6 +1,10 @@
 #include "toolkit/control.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -150,18 +154,44 @@ bool DispatchKey(TWinControl& control, QKeyEvent* event) {
     return down ? control.DoKeyDown(key, shift) : control.DoKeyUp(key, shift);
 }
 
-bool DispatchWheel(TWinControl& control, QWheelEvent* event) {
+// Widgets that scroll or step with the wheel themselves: lists, memos, combo boxes, scroll and track
+// bars, spin boxes.
+bool UsesWheel(const QWidget* widget) {
+    return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractScrollArea*>(widget);
+}
+
+// The VCL gives the wheel to the control with the focus, wherever the pointer is: a control that uses the
+// wheel takes it, any other hands it to its form; a hook with mask 1 diverts it to the hook's form. With
+// nothing focused the control under the pointer keeps Qt's own handling (forms take it).
+bool DispatchWheel(TWinControl& under, QObject* receiver, QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0) return false;
     const QPoint global = event->globalPosition().toPoint();
     const TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons());
     const TPoint pos{global.x(), global.y()};
+    QWidget* focus = QApplication::focusWidget();
+    TWinControl* focused = focus ? WinControlOf(focus) : nullptr;
+    TWinControl& control = focused ? *focused : under;
     if (TForm* form = HookTarget(control, 1)) {
         form->DoMouseWheel(shift, delta, pos);
         return true;
     }
-    // Only a form takes the wheel here; other controls keep Qt's own wheel handling.
     if (dynamic_cast<TForm*>(&control)) return control.DoMouseWheel(shift, delta, pos);
+    if (!focused) return false;
+    if (UsesWheel(focus)) {
+        auto* widget = static_cast<QWidget*>(receiver);
+        if (focus == widget || focus->isAncestorOf(widget)) return false;
+        QWheelEvent moved(focus->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                          event->pixelDelta(), event->angleDelta(), event->buttons(), event->modifiers(),
+                          event->phase(), event->inverted(), event->source());
+        QApplication::sendEvent(focus, &moved);
+        return true;
+    }
+    if (TForm* form = FormOf(&control)) {
+        form->DoMouseWheel(shift, delta, pos);
+        return true;
+    }
     return false;
 }
 
@@ -216,7 +246,7 @@ bool DispatchInputEvent(QObject* receiver, QEvent* event) {
             return false;
         case QEvent::Wheel:
             if (TWinControl* control = WinControlOf(receiver)) {
-                return DispatchWheel(*control, static_cast<QWheelEvent*>(event));
+                return DispatchWheel(*control, receiver, static_cast<QWheelEvent*>(event));
             }
             return false;
         default: return false;

@@ -7,6 +7,7 @@
 #include "toolkit/qt/qt_printer.h"
 #include "toolkit/qt/qt_surface_presenter.h"
 #include "toolkit/qt/qt_ui_services.h"
+#include "toolkit/qt/tablet_record.h"
 
 namespace vuvo {
 
@@ -53,6 +54,7 @@ void InstallQtServices() {
     InstallDialogService(&QtDialogService());
     static QtPrintDialogServiceImpl printDialog;
     InstallPrintDialogService(&printDialog);
+    InstallQtPenService();
 }
 
 void UninstallQtServices() {
@@ -63,6 +65,7 @@ void UninstallQtServices() {
     FolderPickerSlot::Install(nullptr);
     InstallDialogService(nullptr);
     InstallPrintDialogService(nullptr);
+    SetPenServiceInstalled(false);
 }
 
 }  // namespace vuvo

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/pen.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/pixel_rows.h"
 
@@ -26,13 +27,24 @@ bool Present(TControl* control, int x, int y, const TPresentedPixels& pixels) {
     CopyPixelRows(dst, surface.BytesPerLine(), src, pixels.stride, static_cast<size_t>(x1 - x0) * sizeof(TBpp32),
                   static_cast<int>(y1 - y0));
     if (!widget->InPaint()) {
-        widget->update(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                       static_cast<int>(y1 - y0));
+        const QRect area(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                         static_cast<int>(y1 - y0));
+        // A pen drawing with low latency sees each sample now, not merged into the next frame.
+        if (PenPresentImmediate() && widget->isVisible()) {
+            widget->repaint(area);
+            ++QtSurfacePresenterImpl::immediateRepaints;
+        } else {
+            widget->update(area);
+            ++QtSurfacePresenterImpl::deferredUpdates;
+        }
     }
     return true;
 }
 
 }  // namespace
+
+uint64_t QtSurfacePresenterImpl::immediateRepaints = 0;
+uint64_t QtSurfacePresenterImpl::deferredUpdates = 0;
 
 bool QtSurfacePresenterImpl::PresentOnWindow(HWND window, int x, int y, const TPresentedPixels& pixels) {
     return Present(FindControl(window), x, y, pixels);

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
+#include <QTabletEvent>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QToolButton>
@@ -31,6 +32,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -394,6 +396,67 @@ inline void DropFiles(TForm& form, const std::vector<UnicodeString>& paths, int 
     if (!enter.isAccepted()) return;
     QDropEvent drop(QPointF(local), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+}
+
+// One event of the pen: entering or leaving the tablet's range, or a press, move (also hovering, at
+// pressure 0) or release at a client point of the form.
+struct TabletSample {
+    enum class Kind { Enter, Leave, Press, Move, Release };
+    Kind kind = Kind::Move;
+    double x = 0, y = 0;
+    double pressure = 0;
+    bool eraser = false;
+    double xTilt = 0, yTilt = 0;
+};
+
+// The pen's two ends; never destroyed, so that no event outlives its device.
+inline const QPointingDevice* TabletDevice(bool eraser) {
+    static const QPointingDevice* pen = new QPointingDevice(
+        QStringLiteral("test pen"), 0x5001, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure | QInputDevice::Capability::XTilt |
+            QInputDevice::Capability::YTilt,
+        1, 2);
+    static const QPointingDevice* tail = new QPointingDevice(
+        QStringLiteral("test pen"), 0x5001, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+    return eraser ? tail : pen;
+}
+
+// The tablet event as Qt delivers it: proximity to the application, the rest to the widget under the
+// point. A press, move or release that nothing accepted is followed by the mouse event Qt makes of it
+// (Qt makes it only after events of the window system, which a test cannot send).
+inline void Tablet(TForm& form, const TabletSample& s) {
+    using Kind = TabletSample::Kind;
+    const QPointingDevice* device = TabletDevice(s.eraser);
+    QWidget* base = WidgetFor(form);
+    if (!base) return;
+    const QPointF global = base->mapToGlobal(QPointF(s.x, s.y));
+    if (s.kind == Kind::Enter || s.kind == Kind::Leave) {
+        QTabletEvent event(s.kind == Kind::Enter ? QEvent::TabletEnterProximity : QEvent::TabletLeaveProximity,
+                           device, QPointF(), global, 0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+        QApplication::sendEvent(QCoreApplication::instance(), &event);
+        return;
+    }
+    QWidget* target = WidgetAt(form, static_cast<int>(s.x), static_cast<int>(s.y));
+    if (Unreachable(target)) return;
+    const QPointF local = target->mapFromGlobal(global);
+    const QEvent::Type type = s.kind == Kind::Press     ? QEvent::TabletPress
+                              : s.kind == Kind::Release ? QEvent::TabletRelease
+                                                        : QEvent::TabletMove;
+    const bool down = s.kind == Kind::Press || (s.kind == Kind::Move && s.pressure > 0);
+    const Qt::MouseButton button = s.kind == Kind::Move ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = down ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton);
+    QTabletEvent event(type, device, local, global, s.pressure, static_cast<float>(s.xTilt),
+                       static_cast<float>(s.yTilt), 0, 0, 0, Qt::NoModifier, button, held);
+    event.setAccepted(false);
+    const QPointer<QWidget> alive(target);
+    QApplication::sendEvent(target, &event);
+    if (event.isAccepted() || !alive) return;
+    const QEvent::Type mouse = s.kind == Kind::Press     ? QEvent::MouseButtonPress
+                               : s.kind == Kind::Release ? QEvent::MouseButtonRelease
+                                                         : QEvent::MouseMove;
+    QMouseEvent synthesised(mouse, local, global, button, held, Qt::NoModifier, device);
+    QApplication::sendEvent(target, &synthesised);
 }
 
 // What the surface of a form or paint box holds at a point (what Display drew), as 0xAARRGGBB.

@@ -45,6 +45,7 @@
 #include "ui/main/actions.h"
 #include "ui/main/actions_windows.h"
 #include "ui/main/command_routines.h"
+#include "ui/main/app_hook.h"
 #include "ui/main/child_form.h"
 #include "ui/main/cursors.h"
 #include "ui/main/file_types.h"
@@ -154,6 +155,7 @@ void TMainForm::BuildActions() {
     BindDocumentActions(*this);
     BindPrintActions(*this);
     BindSaveActions(*this);
+    BindTabletActions(*this);
 }
 
 void TMainForm::BuildMenu() {
@@ -221,6 +223,7 @@ void TMainForm::BuildMenu() {
 
 void TMainForm::FormCreate() {
     MainForm = this;
+    InstallAppHook();
     SetDialogTitle(u"pimola+");
     SetAcceptFiles(true);
     ConfigFolder = ConfigFolderPath();
@@ -481,6 +484,7 @@ void TMainForm::FormUpdate(uint32_t flags) {
         if (IRefreshTarget* w = MainFormRefreshWindow(u"FormControl")) w->UpdateView();
     }
     if (flags & RefreshActiveTool) {
+        ChosenTool.Copy(&DidudTool());
         if (IRefreshTarget* w = MainFormRefreshWindow(u"FormToolbar")) w->SetActiveTool();
         if (IRefreshTarget* w = MainFormRefreshWindow(u"FormBrush")) w->ChangeMode();
     }

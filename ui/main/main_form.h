@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/settings/system.h"
+#include "engine/tool/didud_tool.h"
 #include "toolkit/form.h"
 #include "ui/main/document_dialogs.h"
 #include "ui/main/file_locks.h"
@@ -32,6 +33,7 @@ class TMainMenu;
 class TMenuItem;
 class TStatusBar;
 class TTimer;
+struct TMsg;
 
 // The bits of FormUpdate.
 enum : uint32_t {
@@ -156,8 +158,20 @@ public:
 
     // Document-wide operations: the dialogs they ask, registered by their windows (none owned).
     TDocumentDialogs documentDialogs;
+    // Pen input and the application's message hook (app_hook.cpp).
+    void AppMessage(TMsg& msg, bool& handled);
+    bool InitTabletPC();
+    void FreeTabletPC();
+    bool ResetTablet();
+    void AppRestore();
+    void AppDeactivate();
+    void OnWheneverKeydown(uint16_t key);
+    void OnWheneverKeyup(uint16_t key);
+    // The tool the user chose last (tool window, shortcut, menu); the pen's eraser end gives it back.
+    CDidudTool ChosenTool;
 
 private:
+    void InstallAppHook();
     void BuildActions();
     void BuildMenu();
     void FormCreate();

@@ -169,8 +169,8 @@ TEST_F(MainWindowMenuTest, TopMenusBringTheirItemsUpToDate) {
     for (const State& s : {
              State{u"FileNewProjectItem", false, false, true},  // its command has not landed
              State{u"FileSaveItem", false, false, true},       State{u"FileCloseItem", false, false, true},
-             State{u"FileRasterItem", true, false, true},      State{u"FileTabletMode0Item", false, false, true},
-             State{u"FileTabletMode1Item", false, true, true},  State{u"FileTabletHighItem", false, false, true},
+             State{u"FileRasterItem", true, false, true},      State{u"FileTabletMode0Item", true, false, true},
+             State{u"FileTabletMode1Item", true, true, true},  State{u"FileTabletHighItem", false, false, true},
              State{u"FileRecentFileItem", true, false, true},  State{u"FileRecentFolderItem", false, false, true},
              State{u"ReOpenItem9", true, false, true},         State{u"ReOpenItem10", true, false, false},
              State{u"EditUndoItem", false, false, true},       State{u"EditRotateItem", false, false, true},

@@ -1,0 +1,223 @@
+#include "ui/main/app_hook.h"
+
+#include <QPointF>
+#include <QWidget>
+
+#include <cstdio>
+#include <string>
+
+#include "core/text/text_encoding.h"
+#include "engine/tool/didud_control.h"
+#include "engine/tool/didud_tool.h"
+#include "input/tablet.h"
+#include "platform/clock.h"
+#include "platform/pen.h"
+#include "platform/ui_services.h"
+#include "platform/wait_cursor.h"
+#include "toolkit/action.h"
+#include "toolkit/application.h"
+#include "toolkit/keys.h"
+#include "toolkit/qt/control_impl.h"
+#include "ui/main/child_form.h"
+#include "ui/main/main_form.h"
+#include "ui/main/window_table.h"
+
+namespace vuvo {
+
+namespace {
+
+// A release of Alt this soon after the document window's own key handling is the window's.
+constexpr uint64_t kAltReleaseOwnMs = 400;
+
+IRefreshTarget* AppHookWindow(const char16_t* formName) {
+    return dynamic_cast<IRefreshTarget*>(TMainForm::Window(formName));
+}
+
+std::u16string AppHookNumber(long long n) { return utf8_to_unicode(std::to_string(n)); }
+
+// The pen's values for the hint panel while no document is open.
+UnicodeString AppHookPenHint(const TMainForm& form, const CTablet& tablet) {
+    if (!tablet.proximity) return form.NStr(25);
+    char altitude[32];
+    std::snprintf(altitude, sizeof altitude, "%.3f", tablet.altitude);
+    return form.NStr(24) + u" : " + u" p " + AppHookNumber(tablet.rawPressure) + u"/" +
+           AppHookNumber(tablet.pressureMax) + u" x " + AppHookNumber(static_cast<long long>(tablet.x)) + u" y " +
+           AppHookNumber(static_cast<long long>(tablet.y)) + u" alt " + utf8_to_unicode(altitude);
+}
+
+// A key the toolkit would take for itself (Alt, Alt+Space), handed to the document's canvas.
+void AppHookKeyToCanvas(TMDIChild& child, uint16_t key, bool down) {
+    if (down) {
+        child.Event.OnKeyDown(child.Handle(), key);
+    } else {
+        child.Event.OnKeyUp(child.Handle(), key);
+    }
+    child.UpdateCursor(child.Event.Cursor());
+}
+
+}  // namespace
+
+void TMainForm::InstallAppHook() {
+    if (Application) {
+        Application->OnMessage = [](TMsg& msg, bool& handled) {
+            if (MainForm) MainForm->AppMessage(msg, handled);
+        };
+        Application->OnRestore = [](TObject*) {
+            if (MainForm) MainForm->AppRestore();
+        };
+        // Coming back from another program is a restore too: the pen reader starts afresh.
+        Application->OnActivate = [](TObject*) {
+            if (MainForm) MainForm->AppRestore();
+        };
+        Application->OnDeactivate = [](TObject*) {
+            if (MainForm) MainForm->AppDeactivate();
+        };
+    }
+    OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { OnWheneverKeydown(key); };
+    OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) { OnWheneverKeyup(key); };
+    PenMessagesEnabled = PenMessagesEnabled && InitTabletPC();
+}
+
+// The pen-pointer messages of other systems have no source here.
+bool TMainForm::InitTabletPC() { return false; }
+
+void TMainForm::FreeTabletPC() {}
+
+void TMainForm::AppMessage(TMsg& msg, bool& handled) {
+    TMDIChild* child = ActiveChild();
+    // The 3D scene editor uses Space for itself while it shows.
+    if (msg.message == WM_KEYDOWN && msg.wParam == vk::Space && WindowVisible(u"FormObject3D")) {
+        handled = true;
+        return;
+    }
+    if (msg.message == WM_SYSKEYDOWN && CurrentUiServices().IsKeyDown(vk::Menu) &&
+        CurrentUiServices().IsKeyDown(vk::Space)) {
+        if (child && (msg.wParam == vk::Space || msg.wParam == vk::Menu)) {
+            AppHookKeyToCanvas(*child, static_cast<uint16_t>(msg.wParam), true);
+            handled = true;
+        }
+        return;
+    }
+    if (msg.message == WM_SYSKEYUP && msg.wParam == vk::Menu && child) {
+        if (TickElapsed(child->KeyTick, NTick()) > kAltReleaseOwnMs) {
+            AppHookKeyToCanvas(*child, vk::Menu, false);
+            handled = true;
+        }
+        return;
+    }
+    if (msg.message != WT_PACKET && msg.message != WT_PROXIMITY) return;
+    // A packet proves a pen: one plugged in after start-up opens the reader (the reader takes it).
+    if (!Tablet || (!Tablet->open && msg.message != WT_PACKET)) return;
+    const TTabletMessage& m = msg.tablet;
+    bool isTablet = false;
+    if (child) {
+        // This event's own position: the reader's last one would put the sample one packet late.
+        const QPointF at = WidgetOf(*child)->mapFromGlobal(QPointF(m.screenX, m.screenY));
+        const bool nearby = m.kind == TTabletMessage::Kind::Packet || m.entering;
+        SetPenPresentImmediate(DidudControl && DidudControl->lowLatency && nearby);
+        const int flags = child->Event.OnAppMessage(child->Handle(), m, at.x(), at.y(), &isTablet);
+        SetPenPresentImmediate(child->Event.LowBrushLatency());
+        if (flags != 0) FormUpdate(static_cast<uint32_t>(flags));
+    } else {
+        SetPenPresentImmediate(false);
+        isTablet = Tablet->OnMessage(m);
+    }
+    if (!isTablet || !Tablet || !Tablet->open) return;
+    if (!child) SetHintStatus(AppHookPenHint(*this, *Tablet));
+    // The pen turned back from its eraser end: the tool chosen before.
+    if (EraserByTail && Tablet->altitude >= 0.0) {
+        DidudTool().Copy(&ChosenTool);
+        if (IRefreshTarget* tools = AppHookWindow(u"FormToolbar")) tools->SetActiveTool();
+        if (IRefreshTarget* brushes = AppHookWindow(u"FormBrush")) brushes->UpdateView();
+        EraserByTail = false;
+    }
+    // The eraser end in use: the eraser, unless the selection pen draws (then the pen only erases the mask).
+    if (mainConfig.TailMode == 1 && !EraserByTail && !(child && child->Event.mouse.pressed) &&
+        Tablet->altitude < 0.0) {
+        // The tool in use is the one to come back to, however it was chosen.
+        ChosenTool.Copy(&DidudTool());
+        if (!system.selectPen) DidudTool().SetBrushEraser();
+        // Shown, not recorded as the user's choice.
+        if (IRefreshTarget* tools = AppHookWindow(u"FormToolbar")) tools->UpdateView();
+        if (IRefreshTarget* brushes = AppHookWindow(u"FormBrush")) brushes->UpdateView();
+        EraserByTail = true;
+    }
+}
+
+bool TMainForm::ResetTablet() {
+    if (!Tablet) return false;
+    if (TMDIChild* child = ActiveChild(); child && child->Event.brush.StrokeOpen()) return false;
+    CWaitCursor wait;
+    Tablet->Reset(Handle(), mainConfig.TabletMode, mainConfig.TabletHQ);
+    return true;
+}
+
+void TMainForm::AppRestore() {
+    ResetTablet();
+    AppDeactivate();
+}
+
+// No stroke, drag or held key outlives a switch to another program; a stroke ends with its record. Every
+// document window, not only the one in front: while the frame comes back from minimised it names none.
+void TMainForm::AppDeactivate() {
+    SetPenPresentImmediate(false);
+    bool closed = false;
+    for (int i = 0; i < MDIChildCount(); ++i) {
+        auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
+        if (!child) continue;
+        const bool drawing = child->Event.brush.Drawing();
+        child->Event.InitStates(true);
+        if (!drawing) continue;
+        child->UpdateViewDirty();
+        closed = true;
+    }
+    if (closed) FormUpdate(RefreshLayerView | RefreshNaviView);
+}
+
+void TMainForm::OnWheneverKeydown(uint16_t key) {
+    TMDIChild* child = ActiveChild();
+    if (!child) return;
+    FormUpdate(static_cast<uint32_t>(child->Event.OnKeyDown(child->Handle(), key)));
+    child->UpdateCursor(child->Event.Cursor());
+    child->UpdateCaption();
+}
+
+void TMainForm::OnWheneverKeyup(uint16_t key) {
+    TMDIChild* child = ActiveChild();
+    if (!child) return;
+    FormUpdate(static_cast<uint32_t>(child->Event.OnKeyUp(child->Handle(), key)));
+    child->UpdateCursor(child->Event.Cursor());
+    child->UpdateCaption();
+    for (const char16_t* name : {u"FormNavi", u"FormUndo"}) {
+        if (IRefreshTarget* w = AppHookWindow(name)) w->UpdateControl();
+    }
+}
+
+void BindTabletActions(TMainForm& form) {
+    TMainForm* f = &form;
+    auto initialise = [f] {
+        if (f->ResetTablet()) f->SetInfoStatus(f->NStr(22));
+    };
+    form.Action(u"ActionFileTabletInit")->OnExecute = [initialise](TObject*) { initialise(); };
+    form.Action(u"ActionFileTabletStd")->OnExecute = [f, initialise](TObject*) {
+        f->mainConfig.TabletMode = 0;
+        initialise();
+        f->AfterSelectMenu();
+    };
+    form.Action(u"ActionFileTabletPrimary")->OnExecute = [f, initialise](TObject*) {
+        f->mainConfig.TabletMode = 1;
+        initialise();
+        f->AfterSelectMenu();
+    };
+    form.Action(u"ActionFileTabletHigh")->OnExecute = [f, initialise](TObject*) {
+        f->mainConfig.TabletHQ = !f->mainConfig.TabletHQ;
+        initialise();
+        f->AfterSelectMenu();
+    };
+    for (const char16_t* name : {u"ActionFileTabletInit", u"ActionFileTabletStd", u"ActionFileTabletPrimary",
+                                 u"ActionFileTabletHigh", u"ActionFileTabletMouse"}) {
+        form.Action(name)->SetEnabled(true);
+    }
+}
+
+}  // namespace vuvo
