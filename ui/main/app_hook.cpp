@@ -65,9 +65,10 @@ void TMainForm::InstallAppHook() {
         Application->OnRestore = [](TObject*) {
             if (MainForm) MainForm->AppRestore();
         };
-        // Coming back from another program is a restore too: the pen reader starts afresh.
+        // Coming back from another program, the pen reader starts afresh. Strokes are left alone: leaving
+        // closed them, and the click that brings the program back may already have begun a new one.
         Application->OnActivate = [](TObject*) {
-            if (MainForm) MainForm->AppRestore();
+            if (MainForm) MainForm->ResetTablet();
         };
         Application->OnDeactivate = [](TObject*) {
             if (MainForm) MainForm->AppDeactivate();
@@ -201,18 +202,19 @@ void BindTabletActions(TMainForm& form) {
     form.Action(u"ActionFileTabletInit")->OnExecute = [initialise](TObject*) { initialise(); };
     form.Action(u"ActionFileTabletStd")->OnExecute = [f, initialise](TObject*) {
         f->mainConfig.TabletMode = 0;
-        initialise();
+        // After the menu's epilogue, whose caption refresh would wipe the announcement.
         f->AfterSelectMenu();
+        initialise();
     };
     form.Action(u"ActionFileTabletPrimary")->OnExecute = [f, initialise](TObject*) {
         f->mainConfig.TabletMode = 1;
-        initialise();
         f->AfterSelectMenu();
+        initialise();
     };
     form.Action(u"ActionFileTabletHigh")->OnExecute = [f, initialise](TObject*) {
         f->mainConfig.TabletHQ = !f->mainConfig.TabletHQ;
-        initialise();
         f->AfterSelectMenu();
+        initialise();
     };
     for (const char16_t* name : {u"ActionFileTabletInit", u"ActionFileTabletStd", u"ActionFileTabletPrimary",
                                  u"ActionFileTabletHigh", u"ActionFileTabletMouse"}) {

@@ -431,8 +431,9 @@ TEST_F(PenHook, AltReachesTheCanvasThroughTheHookOrTheWindow) {
     EXPECT_EQ(child.Event.keyMode, 0);
 }
 
-// Restoring the window or the application coming back, and the application going inactive: no stroke or
-// held key survives, a stroke ends with one record; a restore without a stroke starts the reader afresh.
+// Restoring the window and the application going inactive: no stroke or held key survives, a stroke ends
+// with one record; a restore without a stroke starts the reader afresh. The application coming back leaves
+// the stroke alone: the click that brings it back may have begun it.
 TEST_F(PenHook, RestoreAndDeactivateEndStrokesAndKeys) {
     auto inactive = [] {
         QApplicationStateChangeEvent event(Qt::ApplicationInactive);
@@ -445,10 +446,11 @@ TEST_F(PenHook, RestoreAndDeactivateEndStrokesAndKeys) {
     struct Row {
         const char* what;
         std::function<void()> before, act;
+        bool endsStroke = true;
     };
     const Row rows[] = {
         {"another program takes the focus", nullptr, inactive},
-        {"the focus comes back", inactive, active},
+        {"the focus comes back", inactive, active, false},
         {"the main window restored",
          [this] {
              form->SetWindowState(wsMinimized);
@@ -470,6 +472,8 @@ TEST_F(PenHook, RestoreAndDeactivateEndStrokesAndKeys) {
         ASSERT_TRUE(child.Event.brush.Drawing());
         ASSERT_FALSE(child.Event.NoKeydown());
         row.act();
+        EXPECT_EQ(child.Event.brush.Drawing(), !row.endsStroke);
+        if (!row.endsStroke) inactive();
         EXPECT_FALSE(child.Event.brush.Drawing());
         EXPECT_EQ(child.Undo.Count(), 1);
         EXPECT_TRUE(child.Event.NoKeydown());
