@@ -26,6 +26,7 @@
 namespace vuvo {
 
 class CDidudEngine;
+class CDidudTool;
 class CDidudViewFloating;
 class CDidudViewDraw;
 class CDidudViewFilter;
@@ -54,6 +55,10 @@ public:
     // The document shown (not owned); again whenever the window swaps in a new engine. The caller empties
     // the caches afterwards (AddDirty).
     void Initialize(CDidudEngine* e) { engine = e; }
+    // The tool the document's input works with (not owned), given by the input dispatcher; it decides which
+    // tool overlays are drawn (the snap-ruler guides, the materials' handles). Without one, none are.
+    void SetTool(const CDidudTool* tool) { tool_ = tool; }
+    const CDidudTool* Tool() const { return tool_; }
     void ResizeView(int w, int h);
     int ClientWidth() const { return clientWidth; }
     int ClientHeight() const { return clientHeight; }
@@ -203,6 +208,7 @@ private:
 
     NRECT dirty_;
     bool dirtyAll_ = false;
+    const CDidudTool* tool_ = nullptr;
 };
 
 }  // namespace vuvo

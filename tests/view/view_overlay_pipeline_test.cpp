@@ -63,7 +63,8 @@ TEST(ViewOverlayPipelineTest, PartialUpdatesKeepGridAndRulersAsAFullUpdate) {
 // partial updates leave what a full update leaves: nothing blended twice outside the refreshed piece.
 TEST(ViewOverlayPipelineTest, SnapGuidesAndAnchorsDrawnOnceByFullAndPartialUpdates) {
     ScopedVectorServices services(&TheVectorObjectServices());
-    DidudTool().SetBrushNormal();
+    CDidudTool tool;
+    tool.SetBrushNormal();
     fixture::CSmallDoc doc(300, 200);
     doc.doc.checkerBG = false;
     CDidudLayer* paper = doc.Add(kLayer32);
@@ -81,6 +82,7 @@ TEST(ViewOverlayPipelineTest, SnapGuidesAndAnchorsDrawnOnceByFullAndPartialUpdat
     CDidudAlign& align = *doc.doc.align;
     CDidudView view;
     view.Initialize(&doc.doc);
+    view.SetTool(&tool);
     view.ResizeView(400, 300);
     view.SetViewAt(0, 0, 50, 50);
 

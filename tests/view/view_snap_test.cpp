@@ -27,9 +27,10 @@ bool RedOverWhite(TBpp32 p) { return p.R() > p.G() && p.G() > 0 && p.G() == p.B(
 class ViewSnapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DidudTool().SetBrushNormal();
+        tool.SetBrushNormal();
         ASSERT_TRUE(doc.Initialize(200, 150, kLayer32));
         view.Initialize(&doc);
+        view.SetTool(&tool);
         view.ResizeView(200, 150);
         view.SetViewCenter();
         view.cz = 1.0;
@@ -37,12 +38,12 @@ protected:
         image.Resize(200, 150);
         image.Fill(kBlack);
     }
-    void TearDown() override { DidudTool().SetBrushNormal(); }
     void Draw(bool skip = false) { view.aux->DrawBrushSnap(&image, &clip, skip); }
 
     CDidudAlign align;
     CDidudSystem system;
     CDidudEngine doc{&align, &system};
+    CDidudTool tool;
     CDidudView view;
     CImage32 image;
     NRECT clip{0, 0, 200, 150};
@@ -99,12 +100,46 @@ TEST_F(ViewSnapTest, NothingForOtherToolsOrWhenSkipped) {
     align.centerY = 75;
     Draw(true);
     EXPECT_TRUE(Untouched(image.PixelGet(150, 75)));
-    DidudTool().SetFillRect();
+    tool.SetFillRect();
     Draw();
     EXPECT_TRUE(Untouched(image.PixelGet(150, 75)));
-    DidudTool().SetSelectPen();
+    tool.SetSelectPen();
     Draw();
     EXPECT_TRUE(IsSnapRed(image.PixelGet(150, 75))) << "the selection pen follows the rulers";
+}
+
+// The guides follow the tool this view was given, whatever the program's current tool is; a view given
+// no tool draws none.
+TEST_F(ViewSnapTest, TheGuidesFollowTheToolTheViewIsGiven) {
+    align.SetBrush(kAlignBrushRadial);
+    align.centerX = 100;
+    align.centerY = 75;
+    const CDidudTool kept = DidudTool();
+    const struct {
+        const char* what;
+        bool programBrush, viewTool, viewBrush, drawn;
+    } cases[] = {
+        {"program on a shape, view on the brush", false, true, true, true},
+        {"program on the brush, view on a shape", true, true, false, false},
+        {"program on the brush, view without a tool", true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        image.Fill(kBlack);
+        c.programBrush ? DidudTool().SetBrushNormal() : DidudTool().SetFillRect();
+        c.viewBrush ? tool.SetBrushNormal() : tool.SetFillRect();
+        view.SetTool(c.viewTool ? &tool : nullptr);
+        Draw();
+        EXPECT_EQ(IsSnapRed(image.PixelGet(150, 75)), c.drawn);
+        CImage32 marker(200, 150);
+        marker.Fill(kBlack);
+        view.brushSnapMark = true;
+        align.marks[0] = TAlignPoint{50, 50};
+        view.aux->DrawBrushSnapGPU(&marker, &clip);
+        EXPECT_EQ(!Untouched(marker.PixelGet(50, 50)), c.drawn) << "the snap marker of the tile-cache path";
+        view.brushSnapMark = false;
+    }
+    DidudTool() = kept;
 }
 
 TEST_F(ViewSnapTest, RadialGuidesAreBrighterWhileEditing) {

@@ -84,6 +84,9 @@ void Marker(CImage32* img, TPoint p, double half) {
     img->Fill(x - 2, y - 2, 5, 5, kSnapRed, 128);
 }
 
+// The brush rulers' guides show while the view's tool draws along them.
+bool ViewSnapGuidesShown(const CDidudView& view) { return view.Tool() != nullptr && view.Tool()->BrushSnappable(); }
+
 bool MarkerSet(const CDidudView& view, const CDidudAlign& align) {
     const TPoint m = align.marks[0];
     return view.brushSnapMark && m.x != -1.0 && m.y != -1.0;
@@ -98,7 +101,7 @@ TPoint Turned(TPoint v, double a) {
 
 void CDidudViewAux::DrawBrushSnap(CImage32* image, const NRECT* clip, bool skip) {
     CDidudEngine* e = view->engine;
-    if (skip || image == nullptr || e == nullptr || e->align == nullptr || !DidudTool().BrushSnappable()) return;
+    if (skip || image == nullptr || e == nullptr || e->align == nullptr || !ViewSnapGuidesShown(*view)) return;
     CDidudAlign& align = *e->align;
     const double cz = view->cz, ox = view->overlayOriginX, oy = view->overlayOriginY;
     auto place = [&](TPoint p) { return TPoint{p.x * cz + ox, p.y * cz + oy}; };
@@ -209,7 +212,7 @@ void CDidudViewAux::DrawBrushSnap(CImage32* image, const NRECT* clip, bool skip)
 
 void CDidudViewAux::DrawBrushSnapGPU(CImage32* image, const NRECT* /*clip*/) {
     const CDidudEngine* e = view->engine;
-    if (image == nullptr || e == nullptr || e->align == nullptr || !DidudTool().BrushSnappable()) return;
+    if (image == nullptr || e == nullptr || e->align == nullptr || !ViewSnapGuidesShown(*view)) return;
     if (!MarkerSet(*view, *e->align)) return;
     const TPoint m = e->align->marks[0];
     const double cz = view->cz;

@@ -409,7 +409,7 @@ bool CDidudView::UVBlendedOverlays(const CUpdateViewState& state) const {
             for (int i = 0; i < active->VectorNum(); ++i)
                 if (active->vectors.selected(i)) return true;
     }
-    return active->materials && active->materials->Exists() && DidudTool().IsPath();
+    return active->materials && active->materials->Exists() && Tool() != nullptr && Tool()->IsPath();
 }
 
 void CDidudView::UVDrawOverlays(CImage32* target, const NRECT& clip, const CUpdateViewState& state) {
