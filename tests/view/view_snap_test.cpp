@@ -63,7 +63,7 @@ TEST_F(ViewSnapTest, EachRulerKindDrawsItsGuides) {
         {"parallel, steep", [&] { align.SetBrush(kAlignBrushParallel), align.angle = 1.5; },
          {}, {}, {{100, 2}}},
         // A 100-pixel lattice, here shifted by a target offset of 30 pixels across.
-        {"cross", [&] { align.SetBrush(kAlignBrushCrisscross), view.overlayTargetX = 30; },
+        {"cross", [&] { align.SetBrush(kAlignBrushCrisscross), view.images.overlayTargetX = 30; },
          {{70, 50}, {170, 50}, {50, 100}}, {{71, 50}, {50, 101}}, {{100, 50}, {0, 50}}},
         // 32 rays from 25 pixels out, a cross of +-5 at the centre.
         {"radial", [&] { align.SetBrush(kAlignBrushRadial), align.centerX = 100, align.centerY = 75; },
@@ -75,7 +75,7 @@ TEST_F(ViewSnapTest, EachRulerKindDrawsItsGuides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         align = CDidudAlign();
-        view.overlayTargetX = view.overlayTargetY = 0;
+        view.images.overlayTargetX = view.images.overlayTargetY = 0;
         image.Fill(kBlack);
         c.set();
         Draw();
@@ -185,7 +185,7 @@ TEST_F(ViewSnapTest, MarkerSquaresAtRenderScaleAndInTheTilePath) {
     view.brushSnapMark = true;
     align.marks[0] = TAlignPoint{50, 40};
     view.cz = 2.0;
-    view.overlayOriginX = -20;  // (50, 40) lands at (80, 80)
+    view.images.overlayOriginX = -20;  // (50, 40) lands at (80, 80)
     Draw();
     EXPECT_TRUE(White(image.PixelGet(77, 77))) << "7 x 7 white square";
     EXPECT_TRUE(RedOverWhite(image.PixelGet(78, 78))) << "5 x 5 red square inside";
@@ -193,8 +193,8 @@ TEST_F(ViewSnapTest, MarkerSquaresAtRenderScaleAndInTheTilePath) {
     EXPECT_TRUE(Untouched(image.PixelGet(112, 80)));
 
     image.Fill(kBlack);
-    view.vectorCacheX = 10;
-    view.vectorCacheY = 0;
+    view.images.vectorCacheX = 10;
+    view.images.vectorCacheY = 0;
     view.mz = 0.75;  // the tile path's cross reaches 30 / 0.75 = 40
     view.aux->DrawBrushSnapGPU(&image, &clip);  // (50, 40) at (110, 80)
     EXPECT_TRUE(RedOverWhite(image.PixelGet(110, 80)));
