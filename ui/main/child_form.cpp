@@ -339,6 +339,7 @@ void TMDIChild::FormCreate() {
     CursorInside = false;
     Recovered = false;
     engine_ = std::make_unique<CDidudEngine>(&ChildFormSharedAlign(), &ChildFormSystem());
+    engine_->SetWindows(windowServices_);
     View.Initialize(engine_.get());
     View.Bind(ScrollBarX, ScrollBarY);
     Event.Initialize(&View, &DidudTool(), &Undo, MainForm ? MainForm->DidudControl.get() : nullptr,
@@ -369,8 +370,14 @@ void TMDIChild::FormCreate() {
 
 void TMDIChild::SetCore(std::unique_ptr<CDidudEngine> engine) {
     engine_ = std::move(engine);
+    if (engine_) engine_->SetWindows(windowServices_);
     View.Initialize(engine_.get());
     Undo.Bind(engine_.get());
+}
+
+void TMDIChild::SetWindowServices(WindowServices* services) {
+    windowServices_ = services;
+    if (engine_) engine_->SetWindows(services);
 }
 
 void TMDIChild::InitWindowPos() {

@@ -25,6 +25,7 @@ namespace vuvo {
 
 class CDidudEngine;
 class CDidudAlign;
+class WindowServices;
 class TBitBtn;
 class TCheckBox;
 class TComboBox;
@@ -106,6 +107,10 @@ public:
     // The place of the remembered document-window rectangle when none is stored, from the main window.
     static void InitWindowPos();
 
+    // The window services (the progress window) this window gives its documents, this one and every one
+    // swapped in later; null gives them the process-wide ones.
+    void SetWindowServices(WindowServices* services);
+
     std::u16string Str(int index) const;
     UnicodeString NStr(int index) const;
 
@@ -166,6 +171,7 @@ private:
     CHookMessage hooks_[4];
     struct DocumentServices;
     std::unique_ptr<DocumentServices> services_;
+    WindowServices* windowServices_ = nullptr;
     int shownCursor_ = crDefault;
 };
 
