@@ -498,6 +498,26 @@ TEST_F(ChildWindow, CtrlNOpensTheNewDocumentDialog) {
     EXPECT_EQ(ActiveChild(), nullptr) << "Cancel makes nothing";
 }
 
+// Without a window manager nothing inside the main window has the keyboard until a click: Qt then gives the
+// keys to the outer window itself. The first activation gives the window the keyboard, so Ctrl+N sent where
+// Qt sends it reaches the window's shortcuts.
+TEST_F(ChildWindow, CtrlNReachesTheFreshlyShownWindowBeforeAnyClick) {
+    OpenFrame();
+    form->Show();
+    QApplication::processEvents();
+    QWidget* outer = WidgetOf(*form)->window();
+    QWidget* target = outer->focusWidget() ? outer->focusWidget() : outer;
+    driver::Session session;
+    bool asked = false;
+    driver::ExpectModal(u"FormNew", [&](TForm& dialog) {
+        asked = true;
+        driver::Click(*static_cast<TFormNew&>(dialog).BitBtnCancel);
+    });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_TRUE(asked);
+}
+
 }  // namespace
 }  // namespace vuvo::main_test
 
