@@ -159,8 +159,8 @@ private:
     void AfterInput(int flags);
     void OpenPopupAfterRelease(int x, int y);
     void CaptionPopup(TChildPopup popup);
-    // The wiring of the document's services to the active window: in one place, so that it can move into
-    // the document once the document holds them.
+    // The wiring of the document's services: the document keeps the engine's part; the active window's are
+    // the program's too.
     void InstallDocumentServices();
     void RemoveDocumentServices();
     void DrawInputOverlay();

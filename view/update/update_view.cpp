@@ -119,7 +119,8 @@ void CDidudView::UpdateViewPartCPU(HWND hwnd, int x, int y, int w, int h, CUpdat
         if (info->UseMirror()) p = -p;
         if (std::fabs(p) < kFastPanStep && std::fabs(q) < kFastPanStep && !state.panRenew) {
             images.window->Blt(static_cast<int>((images.window->width - fastPan.image->width) / 2 - p),
-                        static_cast<int>((images.window->height - fastPan.image->height) / 2 - q), fastPan.image.get());
+                               static_cast<int>((images.window->height - fastPan.image->height) / 2 - q),
+                               fastPan.image.get());
             DrawRulerAll();
             if (state.display) Display(hwnd);
             state.rect.Set(0, 0, images.window->width, images.window->height);

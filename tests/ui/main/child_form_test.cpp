@@ -682,7 +682,8 @@ TEST_F(ChildWindow, ALayerMovedThroughTheWindowComesBackInPlaceOnUndo) {
         child->View.ImageToClient(90, 80, &x1, &y1);
         driver::MouseDown(*child, mbLeft, {}, int(x0), int(y0));
         for (int i = 1; i <= 10; ++i)
-            driver::MouseMove(*child, TShiftState() << ssLeft, int(x0 + (x1 - x0) * i / 10), int(y0 + (y1 - y0) * i / 10));
+            driver::MouseMove(*child, TShiftState() << ssLeft, int(x0 + (x1 - x0) * i / 10),
+                              int(y0 + (y1 - y0) * i / 10));
         driver::MouseUp(*child, mbLeft, {}, int(x1), int(y1));
         ASSERT_EQ(child->Undo.Count() - before, 1);
         EXPECT_EQ(child->Undo.NextUndo()->label, "Move Layer");
@@ -695,6 +696,31 @@ TEST_F(ChildWindow, ALayerMovedThroughTheWindowComesBackInPlaceOnUndo) {
         delete child;
     }
     DidudTool() = kept;
+}
+
+// A step undone on the document of a window behind marks that window's view, not the view of the window
+// in front.
+TEST_F(ChildWindow, TheDocumentOfAWindowBehindMarksItsOwnView) {
+    OpenFrame();
+    TMDIChild* behind = CreateDocument(100, 100, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    TMDIChild* front = CreateDocument(120, 100, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    ASSERT_EQ(form->AC(), front);
+    CDidudEngine& doc = *behind->Engine();
+    CDidudLayer* layer = doc.ActiveLayer();
+    const NRECT r(10, 10, 20, 20);
+    behind->Undo.PushUndoRect(layer->image32, &r, 0, "Brush");
+    CFillInfo<TBpp32> ink;
+    ink.color = TBpp32{0xFF000000u};
+    layer->image32.Fill(&ink, 10, 10, 20, 20);
+    NRECT rect;
+    bool whole = false;
+    behind->View.TakeDirty(&rect, &whole);
+    front->View.TakeDirty(&rect, &whole);
+    ASSERT_TRUE(behind->Undo.PopUndo(doc));
+    EXPECT_TRUE(behind->View.TakeDirty(&rect, &whole));
+    EXPECT_FALSE(front->View.TakeDirty(&rect, &whole));
+    delete front;
+    delete behind;
 }
 
 // Counts the progress brackets it is asked to show.
