@@ -99,12 +99,12 @@ void BM_NaviDragMove(benchmark::State& state) {
     w.cview.fastPan.enabled = fast;
     w.navi.OnMouseDown(nullptr, nullptr, &w.event, 100, 120, 1);
     for (int step = 1; step < kNaviDragMoves; ++step) NaviDragStep(w, step);
-    const uint64_t sum = NaviImageSum(w.navi.view, NaviImageSum(*w.cview.window));
+    const uint64_t sum = NaviImageSum(w.navi.view, NaviImageSum(*w.cview.Window()));
     if (!VerifyChecksum(state, sum, (fast ? kNaviDragFast : kNaviDragFull)[BenchSmoke() ? 1 : 0])) return;
     int step = kNaviDragMoves;
     for (auto _ : state) {
         NaviDragStep(w, step++);
-        benchmark::DoNotOptimize(w.cview.window->PixelAddressNC(0, 0));
+        benchmark::DoNotOptimize(w.cview.Window()->PixelAddressNC(0, 0));
     }
     w.navi.OnMouseUp(nullptr, nullptr, &w.event, 0, 0, 1);
 }

@@ -62,8 +62,8 @@ std::unique_ptr<CDidudView> MakeView(double zoom, double degrees) {
 
 uint64_t WindowSum(const CDidudView& view) {
     uint64_t h = kChecksumSeed;
-    for (int y = 0; y < view.window->height; ++y)
-        h = Checksum(view.window->PixelAddressNC(0, y), static_cast<size_t>(view.window->width) * 4, h);
+    for (int y = 0; y < view.Window()->height; ++y)
+        h = Checksum(view.Window()->PixelAddressNC(0, y), static_cast<size_t>(view.Window()->width) * 4, h);
     return h;
 }
 

@@ -32,7 +32,7 @@ struct Scene {
         doc.SetDpi(600);
         view.Initialize(&doc);
         view.ResizeView(kWindowW, kWindowH);
-        view.window->Fill(Bpp32(0xFF808080u));
+        view.Window()->Fill(Bpp32(0xFF808080u));
     }
 };
 
@@ -61,7 +61,7 @@ void BM_AntsTick(benchmark::State& state, double zoom, uint64_t expected) {
     s.view.info->zoom = zoom;
     s.view.SetViewAt(0, 0, 40, 40);
     s.view.ants->OnAnts(BenchWindow(), 3, 0, 0, false, false);
-    if (!VerifyChecksum(state, Checksum(*s.view.viewCache), expected)) return;
+    if (!VerifyChecksum(state, Checksum(*s.view.ViewCache()), expected)) return;
     int phase = 0;
     for (auto _ : state) {
         s.view.ants->OnAnts(BenchWindow(), phase++, 0, 0, false, false);
@@ -79,7 +79,7 @@ void BM_GridAndRulers(benchmark::State& state, uint64_t expected) {
     s.view.info->zoom = 8.0;
     s.view.cz = 8.0;
     s.view.SetViewAt(100, 100, 0, 0);
-    s.view.overlayOriginX = s.view.overlayOriginY = -800.0;
+    s.view.images.overlayOriginX = s.view.images.overlayOriginY = -800.0;
     CImage32 piece(kWindowW, kWindowH);
     const NRECT clip(0, 0, kWindowW, kWindowH);
     auto run = [&] {
@@ -88,7 +88,7 @@ void BM_GridAndRulers(benchmark::State& state, uint64_t expected) {
         s.view.DrawRulerAll();
     };
     run();
-    if (!VerifyChecksum(state, Checksum(*s.view.window, Checksum(piece)), expected)) return;
+    if (!VerifyChecksum(state, Checksum(*s.view.Window(), Checksum(piece)), expected)) return;
     for (auto _ : state) {
         run();
         benchmark::ClobberMemory();

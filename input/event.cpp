@@ -38,6 +38,8 @@ void CDidudEvent::Initialize(CDidudView* view, CDidudTool* tool, CDidudUndo* und
     control_ = control;
     tablet_ = tablet;
     viewEvent_ = view != nullptr ? std::make_unique<CDidudViewEvent>(view) : nullptr;
+    // The view draws the overlays of the tool this input works with.
+    if (view != nullptr) view->SetTool(tool);
 }
 
 CDidudEngine* CDidudEvent::Engine() const { return view_ != nullptr ? view_->engine : nullptr; }

@@ -29,10 +29,7 @@ CDidudView::CDidudView()
       ants(std::make_unique<CDidudViewAnts>(this)),
       aux(std::make_unique<CDidudViewAux>(this)),
       event(std::make_unique<CDidudViewEvent>(this)),
-      tileCache(std::make_unique<CDidudViewGPU>()),
-      window(std::make_unique<CImageViewWin32>()),
-      work(std::make_unique<CImage32>()),
-      viewCache(std::make_unique<CImageViewWin32>()) {}
+      tileCache(std::make_unique<CDidudViewGPU>()) {}
 
 CDidudView::~CDidudView() = default;
 
@@ -47,12 +44,12 @@ const std::vector<double>& CDidudView::ZoomTable() const {
 
 void CDidudView::ResizeView(int w, int h) {
     aux->ResizeRulers(w, h);
-    window->Resize(w, h);
+    images.window->Resize(w, h);
     fastPan.Resize(w, h);
     if (scrollCacheEnabled) scrollCache.InitScrollCache(ScrollCacheEntriesFor(w, h));
     clientWidth = w;
     clientHeight = h;
-    viewCache->Resize(w, h);
+    images.viewCache->Resize(w, h);
     if (useTileCache) tileCache->Resize(w, h);
 }
 
@@ -66,8 +63,8 @@ void CDidudView::ClientToImage(double x, double y, double* ix, double* iy) const
         return;
     }
     const double c = std::cos(info->rot), s = std::sin(info->rot);
-    const double a = (x - window->width * 0.5) * info->mirrorX;
-    const double b = (y - window->height * 0.5) * info->mirrorY;
+    const double a = (x - images.window->width * 0.5) * info->mirrorX;
+    const double b = (y - images.window->height * 0.5) * info->mirrorY;
     *ix = CanvasWidth() * 0.5 + (a * c - b * s - info->viewX) / info->zoom;
     *iy = CanvasHeight() * 0.5 + (a * s + b * c - info->viewY) / info->zoom;
 }
@@ -80,8 +77,8 @@ void CDidudView::ImageToClient(double ix, double iy, double* x, double* y) const
     const double c = std::cos(info->rot), s = std::sin(info->rot);
     const double a = (ix - CanvasWidth() * 0.5) * info->zoom + info->viewX;
     const double b = (iy - CanvasHeight() * 0.5) * info->zoom + info->viewY;
-    *x = window->width * 0.5 + (a * c + b * s) * info->mirrorX;
-    *y = window->height * 0.5 + (b * c - a * s) * info->mirrorY;
+    *x = images.window->width * 0.5 + (a * c + b * s) * info->mirrorX;
+    *y = images.window->height * 0.5 + (b * c - a * s) * info->mirrorY;
 }
 
 void CDidudView::GetViewCenter(double* ix, double* iy) const {
@@ -124,8 +121,8 @@ void CDidudView::ImageToViewRect(int x, int y, int w, int h, bool turned, double
 NRECT CDidudView::ShownClient() const {
     double x = 0, y = 0;
     info->ClientToImage(0, 0, &x, &y);
-    NRECT r(static_cast<int>(x), static_cast<int>(y), static_cast<int>(window->width / info->zoom),
-            static_cast<int>(window->height / info->zoom));
+    NRECT r(static_cast<int>(x), static_cast<int>(y), static_cast<int>(images.window->width / info->zoom),
+            static_cast<int>(images.window->height / info->zoom));
     if (info->rot != 0.0) {
         double w = 0, h = 0;
         MinRotRect(&r, info->rot, &w, &h);
@@ -190,13 +187,13 @@ void CDidudView::DrawRulerAll() {
     // The 20 x 20 corner is covered by neither ruler.
     const CImage32& h = aux->rulerH;
     const CImage32& v = aux->rulerV;
-    window->Blt(kRulerSize, 0, &h, kRulerSize, 0, h.width - kRulerSize, kRulerSize);
-    window->Blt(0, kRulerSize, &v, 0, kRulerSize, kRulerSize, v.height - kRulerSize);
+    images.window->Blt(kRulerSize, 0, &h, kRulerSize, 0, h.width - kRulerSize, kRulerSize);
+    images.window->Blt(0, kRulerSize, &v, 0, kRulerSize, kRulerSize, v.height - kRulerSize);
 }
 
-void CDidudView::Display(HWND hwnd) const { window->Display(hwnd); }
+void CDidudView::Display(HWND hwnd) const { images.window->Display(hwnd); }
 
-void CDidudView::Display(HWND hwnd, const NRECT& r) const { window->Display(hwnd, &r); }
+void CDidudView::Display(HWND hwnd, const NRECT& r) const { images.window->Display(hwnd, &r); }
 
 // ---- Vector layers --------------------------------------------------------------------------------------------
 
@@ -223,7 +220,7 @@ void CDidudView::UpdateVectorCache(int index) {
     mz = split.mz;
     // The image area under the window: the bounding box of its corners, within the canvas.
     double xs[4], ys[4];
-    const double cw = window->width, ch = window->height;
+    const double cw = images.window->width, ch = images.window->height;
     ClientToImage(0, 0, &xs[0], &ys[0]);
     ClientToImage(cw, 0, &xs[1], &ys[1]);
     ClientToImage(cw, ch, &xs[2], &ys[2]);
@@ -238,8 +235,8 @@ void CDidudView::UpdateVectorCache(int index) {
         const int k = std::max(1, static_cast<int>(1.0 / mip.scale));
         r.Align(k, k);
     }
-    vectorCacheX = r.x;
-    vectorCacheY = r.y;
+    images.vectorCacheX = r.x;
+    images.vectorCacheY = r.y;
     layer->vectorCache.Resize(static_cast<int>(r.w * mip.scale), static_cast<int>(r.h * mip.scale));
     layer->vectorCache.Fill(Bpp32(0));
     const bool linked = active != nullptr && layer != active && layer->group >= 0 && layer->group == active->group;
@@ -254,8 +251,8 @@ void CDidudView::UpdateVectorCache(int index) {
             my = std::floor(layer->movingY + 0.5);
         }
         TVectorRenderRequest request;
-        request.offsetX = (mx - vectorCacheX) * mip.scale;
-        request.offsetY = (my - vectorCacheY) * mip.scale;
+        request.offsetX = (mx - images.vectorCacheX) * mip.scale;
+        request.offsetY = (my - images.vectorCacheY) * mip.scale;
         request.scaleX = mip.scale;
         request.scaleY = mip.scale;
         request.aa = layer->aa;
@@ -293,29 +290,30 @@ void CDidudView::DisplayBrushSize(HWND hwnd, bool partial, bool second, int dx, 
     if (!cursor.on || !cursor.inside) return;
     const bool onlyArea = partial && !second && !cursor.rect.IsNull();
     if (onlyArea)
-        viewCache->Blt(u.x, u.y, window.get(), u.x, u.y, u.w, u.h);
+        images.viewCache->Blt(u.x, u.y, images.window.get(), u.x, u.y, u.w, u.h);
     else
-        viewCache->Copy(*window);
+        images.viewCache->Copy(*images.window);
     CBltInfo<TBpp32> over;
     over.operation = kBltNormal;
-    viewCache->Blt(&over, r.x, r.y, &image);
+    images.viewCache->Blt(&over, r.x, r.y, &image);
     if (second) {
         over.opacity = 128;
-        viewCache->Blt(&over, static_cast<int>(r.x + dx * info->zoom), static_cast<int>(r.y + dy * info->zoom),
-                       &image);
+        images.viewCache->Blt(&over, static_cast<int>(r.x + dx * info->zoom),
+                              static_cast<int>(r.y + dy * info->zoom), &image);
     }
     cursor.rect = r;
     if (onlyArea)
-        viewCache->Display(hwnd, &u);
+        images.viewCache->Display(hwnd, &u);
     else
-        viewCache->Display(hwnd);
+        images.viewCache->Display(hwnd);
 }
 
 void CDidudView::DisplayBrushSize(HWND hwnd, double size) {
-    viewCache->Copy(*window);
+    images.viewCache->Copy(*images.window);
     const double r = size * 0.5 * info->zoom;
-    if (r >= 2.0) DrawBrushCursor(viewCache.get(), viewCache->width / 2, viewCache->height / 2, r);
-    viewCache->Display(hwnd, 0, 0);
+    CImageViewWin32& cache = *images.viewCache;
+    if (r >= 2.0) DrawBrushCursor(&cache, cache.width / 2, cache.height / 2, r);
+    images.viewCache->Display(hwnd, 0, 0);
 }
 
 bool CDidudView::DrawLineCircle(CImage32* img, int cx, int cy, int r, TBpp32 colour, unsigned char opacity) {
@@ -359,19 +357,15 @@ bool CDidudView::DrawLineCircle(CImage32* img, int cx, int cy, int r, TBpp32 col
 
 int64_t CDidudView::Size() const {
     auto bytes = [](const CImage32& img) { return int64_t{4} * img.width * img.height; };
-    return bytes(*viewCache) + bytes(*work) + bytes(cursor.image) + bytes(*window) + bytes(*fastPan.image) + bytes(canvas) +
-           scrollCache.Size(nullptr, nullptr);
+    return images.Size() + bytes(cursor.image) + bytes(*fastPan.image) + scrollCache.Size(nullptr, nullptr);
 }
 
 void CDidudView::ArrangeHeapBeforeSave(int* w, int* h) {
     *w = clientWidth;
     *h = clientHeight;
     scrollCache.ClearScrollCache();
-    window->Resize(1, 1);
+    images.Shrink();
     fastPan.image->Resize(1, 1);
-    viewCache->Resize(1, 1);
-    work->Resize(1, 1);
-    canvas.Resize(1, 1);
 }
 
 }  // namespace vuvo

@@ -22,10 +22,12 @@
 #include "view/update/fast_pan.h"
 #include "view/update/scroll_cache.h"
 #include "view/update/update_state.h"
+#include "view/update/view_images.h"
 
 namespace vuvo {
 
 class CDidudEngine;
+class CDidudTool;
 class CDidudViewFloating;
 class CDidudViewDraw;
 class CDidudViewFilter;
@@ -54,6 +56,10 @@ public:
     // The document shown (not owned); again whenever the window swaps in a new engine. The caller empties
     // the caches afterwards (AddDirty).
     void Initialize(CDidudEngine* e) { engine = e; }
+    // The tool the document's input works with (not owned), given by the input dispatcher; it decides which
+    // tool overlays are drawn (the snap-ruler guides, the materials' handles). Without one, none are.
+    void SetTool(const CDidudTool* tool) { tool_ = tool; }
+    const CDidudTool* Tool() const { return tool_; }
     void ResizeView(int w, int h);
     int ClientWidth() const { return clientWidth; }
     int ClientHeight() const { return clientHeight; }
@@ -108,7 +114,7 @@ public:
     void DisplayAll(HWND window);
     void UpdateViewTransforming(HWND window);
     void UpdateViewRot(HWND window);
-    void UpdateViewCache() { viewCache->Copy(*window); }
+    void UpdateViewCache() { images.viewCache->Copy(*images.window); }
     void UpdateViewBeforeCurveOp(HWND window);
     // The clean picture of the view cache with the curve-ruler guide over it, shown.
     void UpdateViewSnapCurve(HWND window);
@@ -145,6 +151,13 @@ public:
     // A one-pixel ring without doubled pixels; always true.
     static bool DrawLineCircle(CImage32* img, int cx, int cy, int r, TBpp32 colour, unsigned char opacity);
 
+    // ---- The window-sized images ----------------------------------------------------------------------------
+    CImageViewWin32* Window() const { return images.window.get(); }
+    CImage32* Work() const { return images.work.get(); }
+    CImageViewWin32* ViewCache() const { return images.viewCache.get(); }
+    CImage32& Canvas() { return images.canvas; }
+    const CImage32& Canvas() const { return images.canvas; }
+
     // ---- Memory -------------------------------------------------------------------------------------------
     int64_t Size() const;
     void ArrangeHeapBeforeSave(int* w, int* h);
@@ -153,12 +166,6 @@ public:
     // ---- Fields ---------------------------------------------------------------------------------------
     double cz = 1.0;
     double mz = 1.0;
-    double overlayOriginX = 0.0;
-    double overlayOriginY = 0.0;
-    int vectorCacheX = 0;
-    int vectorCacheY = 0;
-    int overlayTargetX = 0;
-    int overlayTargetY = 0;
     bool brushSnapMark = false;
     CDidudEngine* engine = nullptr;
     std::unique_ptr<CDidudViewInfo> info;
@@ -171,10 +178,8 @@ public:
     CDidudViewSC scrollCache;
     bool useTileCache = false;
     std::unique_ptr<CDidudViewGPU> tileCache;
-    std::unique_ptr<CImageViewWin32> window;
-    std::unique_ptr<CImage32> work;
-    std::unique_ptr<CImageViewWin32> viewCache;
-    CImage32 canvas;
+    // The window image, the work image, the view cache and the canvas piece, with the overlays' offsets.
+    CDidudViewImages images;
     int clientWidth = 1;
     int clientHeight = 1;
     bool editingVector = false;
@@ -203,6 +208,7 @@ private:
 
     NRECT dirty_;
     bool dirtyAll_ = false;
+    const CDidudTool* tool_ = nullptr;
 };
 
 }  // namespace vuvo

@@ -19,6 +19,7 @@
 #include "engine/composite/pixel_cache.h"
 #include "engine/document/core.h"
 #include "engine/services/view_services.h"
+#include "engine/services/window_services.h"
 #include "engine/layer/layer.h"
 #include "engine/selection/select.h"
 #include "engine/snap/align.h"
@@ -300,6 +301,10 @@ public:
     ViewServices& Views() const { return views_ != nullptr ? *views_ : CurrentViewServices(); }
     // A caller's view when it names one, else the document's.
     ViewServices& Views(ViewServices* given) const { return given != nullptr ? *given : Views(); }
+    // Likewise the window services (the progress window of this document's long operations): its
+    // window's, until then the process-wide ones.
+    void SetWindows(WindowServices* windows) { windows_ = windows; }
+    WindowServices& Windows() const { return windows_ != nullptr ? *windows_ : CurrentWindowServices(); }
 
     class CDidudEngineAnimation* Animation() const { return animation.get(); }
     class CDidudEngineMerged* Merged() const { return merged.get(); }
@@ -333,6 +338,7 @@ private:
     void EraseLayerSlots(std::vector<int> slots);
 
     ViewServices* views_ = nullptr;
+    WindowServices* windows_ = nullptr;
 };
 
 }  // namespace vuvo

@@ -1,5 +1,6 @@
 #include "engine/settings/progress_glue.h"
 
+#include "engine/document/engine.h"
 #include "engine/services/window_services.h"
 #include "platform/clock.h"
 #include "platform/ui_services.h"
@@ -16,12 +17,18 @@ struct TProgressState {
     bool keyDown = false;
     bool shown = false;
     uint64_t startTick = 0;
+    // The window of the bracket that runs; null outside one.
+    WindowServices* window = nullptr;
 };
 
 TProgressState gProgress;
 
+WindowServices& ProgressGlueWindow() {
+    return gProgress.window != nullptr ? *gProgress.window : CurrentWindowServices();
+}
+
 bool SimProgress(CProgressCallbackInfo info) {
-    WindowServices& window = CurrentWindowServices();
+    WindowServices& window = ProgressGlueWindow();
     if (!gProgress.shown && !gProgress.keyDown && TickElapsed(gProgress.startTick, NTick()) >= kProgressShowDelayMs) {
         window.ShowProgress();
         gProgress.shown = true;
@@ -31,13 +38,17 @@ bool SimProgress(CProgressCallbackInfo info) {
 
 }  // namespace
 
-void BeforeProgress(bool cancellable) {
+void BeforeProgress(const CDidudEngine& doc, bool cancellable) { BeforeProgress(doc.Windows(), cancellable); }
+
+void BeforeProgress(bool cancellable) { BeforeProgress(CurrentWindowServices(), cancellable); }
+
+void BeforeProgress(WindowServices& window, bool cancellable) {
     UiServices& ui = CurrentUiServices();
     gProgress.cursor = ui.ShowWaitCursor();
     gProgress.keyDown = ui.IsKeyDown(kKeyShift) || ui.IsKeyDown(kKeyControl);
     gProgress.startTick = NTick();
     gProgress.shown = false;
-    WindowServices& window = CurrentWindowServices();
+    gProgress.window = &window;
     window.BeginProgress();
     window.SetCancelEnabled(cancellable);
     if (!cancellable && !gProgress.keyDown) {
@@ -51,17 +62,18 @@ bool KeyDownOnProgress() { return gProgress.keyDown; }
 TProgressCallback DidudCallback() { return &SimProgress; }
 
 void DisableCancelProgress() {
-    WindowServices& window = CurrentWindowServices();
+    WindowServices& window = ProgressGlueWindow();
     if (!window.ProgressVisible()) return;
     window.SetCancelEnabled(false);
     CurrentUiServices().ProcessMessages();
 }
 
 void AfterProgress() {
-    CurrentWindowServices().EndProgress();
+    ProgressGlueWindow().EndProgress();
     CurrentUiServices().RestoreCursor(gProgress.cursor);
     gProgress.cursor = nullptr;
     gProgress.shown = false;
+    gProgress.window = nullptr;
 }
 
 }  // namespace vuvo

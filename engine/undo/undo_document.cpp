@@ -78,7 +78,7 @@ bool ApplyRotate(CDidudEngine& doc, int code) {
     if (!scratch || !packed.Inflate(&doc) || !packed.Deflate(scratch.get()) || !ScratchIntact(*scratch, packed))
         return false;
     packed.Clear();
-    BeforeProgress(false);
+    BeforeProgress(doc, false);
     const bool ok = scratch->Rotate(code, DidudCallback());
     AfterProgress();
     if (!ok) return false;

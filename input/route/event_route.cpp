@@ -172,6 +172,7 @@ int CDidudEvent::RouteMove(HWND window, double, double, double) {
         case TDragKind::Anchor:
         case TDragKind::CurveEdit: flags = route::MovePath(*this, window); break;
         case TDragKind::Material: flags = route::MoveMaterial(*this, window); break;
+        case TDragKind::MaterialRotate: flags = route::MoveMaterialRotate(*this, window); break;
         case TDragKind::BrushSize: flags = route::MoveBrushSize(*this, window); break;
         case TDragKind::Rotate: flags = route::MoveRotate(*this, window); break;
         case TDragKind::Move:
@@ -208,6 +209,7 @@ int CDidudEvent::RouteRelease(HWND window, double, double) {
         case TDragKind::Anchor:
         case TDragKind::CurveEdit: return route::ReleasePath(*this, window);
         case TDragKind::Material: return route::ReleaseMaterial(*this, window, false);
+        case TDragKind::MaterialRotate: return route::ReleaseMaterialRotate(*this, window, false);
         case TDragKind::BrushSize: return route::ReleaseBrushSize(*this, window);
         case TDragKind::Rotate: return route::ReleaseRotate(*this, window);
         case TDragKind::Move:
@@ -239,6 +241,7 @@ void CDidudEvent::CancelDrag(HWND window) {
         case TDragKind::Anchor:
         case TDragKind::CurveEdit: route::CancelPath(*this, window); break;
         case TDragKind::Material: route::ReleaseMaterial(*this, window, true); break;
+        case TDragKind::MaterialRotate: route::ReleaseMaterialRotate(*this, window, true); break;
         case TDragKind::BrushSize:
             if (CBrushInfo* info = brush.BindStroke()) info->size = route.brushSize;
             break;

@@ -205,6 +205,16 @@ int PressMaterial(CDidudEvent& e, CDidudLayerOverlay& overlay) {
     const COperationContext c = e.OperationContext();
     if (const CDidudLayerOverlayData* m = list.get(list.current)) {
         const int icon = MaterialIcon(e, *m, e.mouse.pressClientX, e.mouse.pressClientY);
+        if (icon == 0 && m->kind == kMaterialImage) {
+            const CVector2<double> centre = m->GetCenterCoordinate();
+            e.route.rotCX = centre.x;
+            e.route.rotCY = centre.y;
+            e.route.rot = m->rot;
+            e.route.rotSum = 0.0;
+            e.route.vectorIndex = list.current;
+            e.mouse.drag = TDragKind::MaterialRotate;
+            return 0;
+        }
         if (icon >= 0) {
             const THistoryMark before = MarkHistory(e);
             switch (icon) {
@@ -250,7 +260,7 @@ int ReleaseMaterial(CDidudEvent& e, HWND window, bool cancel) {
     // The record holds the material where it was at the press.
     m->Move(-e.route.moveX, -e.route.moveY);
     if (!cancel) {
-        e.Undo()->PushUndoMatMove(e.Engine()->ActiveLayer(), e.route.vectorIndex, "Material (Move)");
+        e.Undo()->PushUndoMatMove(e.Engine()->ActiveLayer(), e.Engine()->ActiveIndex(), "Material (Move)");
         m->Move(e.route.moveX, e.route.moveY);
         e.Engine()->ActiveLayer()->Edit();
         e.Engine()->Edit();
@@ -259,6 +269,41 @@ int ReleaseMaterial(CDidudEvent& e, HWND window, bool cancel) {
     overlay->Update();
     e.View()->UpdateView(window);
     return cancel ? 0 : RefreshLayerView | RefreshNaviResize;
+}
+
+int MoveMaterialRotate(CDidudEvent& e, HWND window) {
+    CDidudLayerOverlay* overlay = Materials(e);
+    CDidudLayerOverlayData* m = overlay != nullptr ? overlay->materials.get(e.route.vectorIndex) : nullptr;
+    if (m == nullptr) return 0;
+    const double cx = e.route.rotCX, cy = e.route.rotCY;
+    double total = std::atan2(e.mouse.lastImageY - cy, e.mouse.lastImageX - cx) -
+                   std::atan2(e.mouse.pressImageY - cy, e.mouse.pressImageX - cx);
+    if (e.Keys().Ctrl()) total = std::round(total / kPathAngleStep) * kPathAngleStep;
+    if (total == e.route.rotSum) return 0;
+    e.route.rotSum = total;
+    m->rot = e.route.rot + total;
+    overlay->UpdateMoving(e.View()->info->zoom);
+    e.View()->UpdateView(window);
+    return 0;
+}
+
+int ReleaseMaterialRotate(CDidudEvent& e, HWND window, bool cancel) {
+    CDidudLayerOverlay* overlay = Materials(e);
+    CDidudLayerOverlayData* m = overlay != nullptr ? overlay->materials.get(e.route.vectorIndex) : nullptr;
+    if (m == nullptr || e.route.rotSum == 0.0) return 0;
+    const double turned = m->rot;
+    // The record holds the picture as it was at the press.
+    m->rot = e.route.rot;
+    if (!cancel) {
+        e.Undo()->PushUndoMatMove(e.Engine()->ActiveLayer(), e.Engine()->ActiveIndex(), "Material (Rotate)");
+        m->rot = turned;
+        e.Engine()->ActiveLayer()->Edit();
+        e.Engine()->Edit();
+    }
+    e.route.rotSum = 0.0;
+    overlay->Update();
+    e.View()->UpdateView(window);
+    return cancel ? 0 : RefreshLayerView | RefreshNaviResize | RefreshChildResize;
 }
 
 namespace {

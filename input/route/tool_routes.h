@@ -67,6 +67,10 @@ void CancelPath(CDidudEvent& e, HWND window);
 // A material of a raster layer dragged with the path tool; cancel puts it back.
 int MoveMaterial(CDidudEvent& e, HWND window);
 int ReleaseMaterial(CDidudEvent& e, HWND window, bool cancel);
+// The rotate icon of a picture material's bar: the picture turns about its centre with the pointer (Ctrl:
+// in 15 degree steps); one step at the release, none for a cancel.
+int MoveMaterialRotate(CDidudEvent& e, HWND window);
+int ReleaseMaterialRotate(CDidudEvent& e, HWND window, bool cancel);
 // Move tool, rotation mode: the selected objects of a vector layer turn about their common centre.
 int PressRotate(CDidudEvent& e, HWND window);
 int MoveRotate(CDidudEvent& e, HWND window);

@@ -135,7 +135,7 @@ void EventFillBucket(const COperationContext& context, int x, int y, TBpp32 colo
         limit = mask.AllocatedRectDetail();
         limitPtr = &limit;
     }
-    const CProgressBracket bracket(true);
+    const CProgressBracket bracket(doc, true);
     if (!layer->TypeBitmap()) return;
     if (options.reference != kBucketMerged && options.reference != kBucketActiveLayer) return;
     if (options.reference == kBucketMerged && options.gap > 0) {

@@ -186,7 +186,7 @@ void EventSelectWand(const COperationContext& context, int x, int y, int op, int
     TOperationTarget t;
     if (!OperationTarget(context, &t) || t.select == nullptr) return;
     CEditLock lock;
-    const CProgressBracket bracket(true);
+    const CProgressBracket bracket(*t.engine, true);
     CDidudEngine& doc = *t.engine;
     CImageTile8 region;
     int ox = 0, oy = 0;

@@ -57,7 +57,7 @@ void EventFillGrad(const COperationContext& context, int x0, int y0, int x1, int
     const auto type = static_cast<TGradationType>(control.gradType);
     const auto wrap = static_cast<TGradationWrap>(control.gradWrap);
     const auto fill = static_cast<TGradationFill>(control.gradFill);
-    const CProgressBracket bracket(true);
+    const CProgressBracket bracket(doc, true);
     const int ox = layer->ofsx, oy = layer->ofsy;
     x0 -= ox;
     y0 -= oy;

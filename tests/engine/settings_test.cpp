@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "core/files/config_file.h"
+#include "engine/document/engine.h"
 #include "engine/services/window_services.h"
 #include "engine/settings/bench.h"
 #include "engine/settings/progress_glue.h"
@@ -276,6 +278,47 @@ TEST_F(ProgressGlueTest, HeldKeysKeepTheWindowHiddenAndTheCursorComesBack) {
     DisableCancelProgress();
     EXPECT_EQ(ui.PumpCount(), 0) << "a hidden window is not pumped";
     AfterProgress();
+}
+
+// The bracket, its callback and its cancel switch reach the window of the document worked on: its own
+// window's, the process-wide one for a document without a window and for the form without a document;
+// outside a bracket the callback reports to the process-wide one again.
+TEST_F(ProgressGlueTest, AnOperationReportsToTheWindowOfItsDocument) {
+    CDidudAlign align;
+    CDidudSystem system;
+    CDidudEngine withWindow{&align, &system}, without{&align, &system};
+    RecordingWindow own;
+    withWindow.SetWindows(&own);
+    const struct {
+        const char* what;
+        std::function<void()> begin;
+        RecordingWindow* reached;
+        RecordingWindow* spared;
+    } cases[] = {
+        {"a document with a window", [&] { BeforeProgress(withWindow, true); }, &own, &window},
+        {"a document without one", [&] { BeforeProgress(without, true); }, &window, &own},
+        {"no document", [&] { BeforeProgress(true); }, &window, &own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        own = RecordingWindow{};
+        window = RecordingWindow{};
+        gFakeTick = 300000;
+        c.begin();
+        gFakeTick += 1500;
+        EXPECT_TRUE(CallbackPercent(DidudCallback(), 50.0));
+        DisableCancelProgress();
+        AfterProgress();
+        EXPECT_EQ(c.reached->begins, 1);
+        EXPECT_EQ(c.reached->reports, 1);
+        EXPECT_EQ(c.reached->shows, 1) << "shown after a second";
+        EXPECT_FALSE(c.reached->cancelEnabled);
+        EXPECT_EQ(c.reached->ends, 1);
+        EXPECT_EQ(c.spared->begins + c.spared->reports + c.spared->shows + c.spared->ends, 0);
+        gFakeTick += 1000;
+        EXPECT_TRUE(CallbackPercent(DidudCallback(), 10.0));
+        EXPECT_EQ(window.reports, c.reached == &window ? 2 : 1) << "outside a bracket: the process-wide window";
+    }
 }
 
 }  // namespace

@@ -353,6 +353,34 @@ TEST_F(UndoApplyTest, StepsMarkTheViewOfTheirOwnDocument) {
     doc.SetViews(nullptr);
 }
 
+// Counts the progress brackets it is asked to show.
+class CountingProgressWindow : public WindowServices {
+public:
+    void BeginProgress() override { ++begins; }
+    bool ReportProgress(const CProgressCallbackInfo&) override { return true; }
+    void EndProgress() override { ++ends; }
+    int begins = 0, ends = 0;
+};
+
+// Undoing a turn of the whole document shows its progress in the window of that document, not in the
+// process-wide one; a document without a window uses the process-wide one.
+TEST_F(UndoApplyTest, ATurnShowsItsProgressInItsOwnDocumentsWindow) {
+    CountingProgressWindow installed, mine;
+    ScopedWindowServices scope(&installed);
+    doc.SetWindows(&mine);
+    undo.PushUndoRotate(kUndoRotate, kUndoRotRight, "Rotate");
+    ASSERT_TRUE(doc.Rotate(UndoRotateCode(kUndoRotRight, true), nullptr));
+    ASSERT_TRUE(Undo().applied);
+    EXPECT_EQ(mine.begins, 1);
+    EXPECT_EQ(mine.ends, 1);
+    EXPECT_EQ(installed.begins, 0);
+    doc.SetWindows(nullptr);
+    ASSERT_TRUE(Redo().applied);
+    EXPECT_EQ(installed.begins, 1);
+    EXPECT_EQ(installed.ends, 1);
+    EXPECT_EQ(mine.begins, 1);
+}
+
 // Everything a layer derives from its pixels and properties: thumbnails, levels, watercolour image, dots.
 std::vector<uint32_t> DerivedImages(const CDidudLayer& l) {
     std::vector<uint32_t> v;

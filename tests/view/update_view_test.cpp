@@ -39,7 +39,7 @@ protected:
     void SetUp() override { Build(3000, 2500); }
     CImage32 Full(CUpdateViewState state = {}) {
         view.UpdateView(nullptr, state);
-        return *view.window;
+        return *view.Window();
     }
     std::unique_ptr<fixture::CSmallDoc> doc;
     CDidudView view;
@@ -75,7 +75,7 @@ TEST_F(UpdateViewTest, PartialUpdateRedrawsItsRectangleAsAFullUpdateWould) {
         view.AddDirty(1480, 1230, 40, 40);
         CUpdateViewState state;
         view.UpdateViewPart(nullptr, 1480, 1230, 40, 40, state);
-        const CImage32 partial = *view.window;
+        const CImage32 partial = *view.Window();
         const NRECT r = state.rect;
         const CImage32 full = Full();
         ASSERT_GT(r.w, 0);
@@ -128,7 +128,7 @@ TEST_F(UpdateViewTest, FastPanCopiesBelow256PixelsAndRendersAfresh) {
         view.UpdateView(nullptr, drag);
         EXPECT_EQ(view.fastPan.x, 0) << move << ": the fast-pan image was copied";
         // The copy shows what a fresh render at that offset shows.
-        const CImage32 copied = *view.window;
+        const CImage32 copied = *view.Window();
         EXPECT_TRUE(SameBytes(copied, Full())) << move;
     }
     view.info->SetView(-256, 0);
@@ -180,8 +180,8 @@ TEST_F(UpdateViewTest, BeforeCurveOpKeepsTheScreenAndHoldsTheCleanPicture) {
     Full();
     view.info->SetView(-50, 0);
     view.UpdateViewBeforeCurveOp(nullptr);
-    const CImage32 clean = *view.window;
-    EXPECT_TRUE(SameBytes(clean, *view.viewCache));
+    const CImage32 clean = *view.Window();
+    EXPECT_TRUE(SameBytes(clean, *view.ViewCache()));
     EXPECT_TRUE(SameBytes(clean, Full()));
 }
 

@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(doc.Initialize(100, 80, kLayer32));
         view.Initialize(&doc);
+        view.SetTool(&tool);
         view.ResizeView(200, 150);
         view.SetViewAt(0, 0, 10, 10);
         image.Resize(200, 150);
@@ -33,6 +34,7 @@ protected:
     CDidudAlign align;
     CDidudSystem system;
     CDidudEngine doc{&align, &system};
+    CDidudTool tool;
     CDidudView view;
     CImage32 image;
 };
@@ -186,11 +188,11 @@ TEST_F(ViewAnchorsTest, MaterialOutlinesHandlesAndIconBarWithThePathTool) {
     p.x0 = 60;
     p.x1 = 90;
     ASSERT_TRUE(layer->materials->AddFrame(p, true, false));  // current: the last one
-    DidudTool().SetFillRect();
+    tool.SetFillRect();
     view.aux->DrawAnchorMaterial(&image, layer);
     EXPECT_EQ(image.PixelGet(20, 20), kGrey) << "only with the path tool";
 
-    DidudTool().SetPath();
+    tool.SetPath();
     view.aux->DrawAnchorMaterial(&image, layer);
     EXPECT_EQ(image.PixelGet(68, 18), kBlack) << "a handle at the current material's corner (60, 10)";
     EXPECT_EQ(image.PixelGet(83, 18), kBlack) << "and at the middle of its top edge (75, 10)";
@@ -204,7 +206,6 @@ TEST_F(ViewAnchorsTest, MaterialOutlinesHandlesAndIconBarWithThePathTool) {
     EXPECT_EQ(image.PixelGet(90, 50), icon.PixelGet(0, 0));
     EXPECT_EQ(image.PixelGet(120, 50), icon.PixelGet(0, 0));
     EXPECT_EQ(image.PixelGet(150, 50), icon.PixelGet(0, 0));
-    DidudTool().SetBrushNormal();
 }
 
 }  // namespace

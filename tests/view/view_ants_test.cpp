@@ -35,8 +35,8 @@ protected:
         view.Initialize(&doc);
         view.ResizeView(200, 100);
         system.rulerShow = false;
-        view.window->Fill(kAntsGrey);
-        view.viewCache->Fill(kAntsGrey);
+        view.Window()->Fill(kAntsGrey);
+        view.ViewCache()->Fill(kAntsGrey);
         select = doc.ActiveSelect();
         ASSERT_NE(select, nullptr);
         view.ImageToClient(0, 0, &ox, &oy);
@@ -80,12 +80,12 @@ TEST_F(ViewAntsTest, EveryOutlineGoesThroughTheImageInOneCopy) {
         for (int i = 0; i < count; ++i) select->ants.segments[i] = {i % 50, 5, false};
         select->ants.width = 100;
         select->ants.height = 60;
-        view.viewCache->Fill(kAntsGrey);
+        view.ViewCache()->Fill(kAntsGrey);
         presenter.calls = 0;
         ASSERT_TRUE(view.ants->OnAnts(FakeWindow(), 0, 0, 0, false, false));
         EXPECT_EQ(presenter.calls, 1);
         EXPECT_EQ(view.ants->antsByImage, 1);
-        const TBpp32 cache = view.viewCache->PixelGet(static_cast<int>(ox) + 1, static_cast<int>(oy) + 5);
+        const TBpp32 cache = view.ViewCache()->PixelGet(static_cast<int>(ox) + 1, static_cast<int>(oy) + 5);
         EXPECT_EQ(cache == kAntsGrey, count <= kAntsLongOutline);
     }
 }

@@ -107,7 +107,7 @@ TEST_F(ViewCursorTest, LineCircleDrawsNoPixelTwice) {
 TEST_F(ViewCursorTest, BrushSizeCircleFollowsThePointerThroughThePresenter) {
     RecordingPresenter presenter;
     ScopedSurfacePresenter scope(&presenter);
-    view.window->Fill(Bpp32(0xFF808080));
+    view.Window()->Fill(Bpp32(0xFF808080));
     view.UpdateBrushCursor(10);
     view.SetPointer(50, 40);
     view.DisplayBrushSize(FakeWindow(), true, false, 0, 0);
@@ -119,7 +119,7 @@ TEST_F(ViewCursorTest, BrushSizeCircleFollowsThePointerThroughThePresenter) {
     ASSERT_EQ(presenter.calls.size(), 2u);
     EXPECT_EQ(presenter.calls[1].x, 42);
     EXPECT_EQ(presenter.calls[1].w, 26) << "then only the old and new circle with 2 pixels round";
-    EXPECT_EQ(view.viewCache->PixelGet(44, 40), Bpp32(0xFF808080)) << "the old circle was wiped";
+    EXPECT_EQ(view.ViewCache()->PixelGet(44, 40), Bpp32(0xFF808080)) << "the old circle was wiped";
     view.SetCursorInside(false);
     view.DisplayBrushSize(FakeWindow(), true, false, 0, 0);
     EXPECT_EQ(presenter.calls.size(), 2u) << "nothing while the pointer is outside";
@@ -203,9 +203,9 @@ TEST_F(ViewCursorTest, VectorCacheRendersTheVisibleObjectsAtTheMipScale) {
     EXPECT_EQ(vectors.requests[0].scaleX, 0.25);
     EXPECT_EQ(view.cz, 0.25);
     EXPECT_EQ(view.mz, 1.0);
-    EXPECT_EQ(view.vectorCacheX % 4, 0) << "aligned to the reduction factor";
+    EXPECT_EQ(view.images.vectorCacheX % 4, 0) << "aligned to the reduction factor";
     EXPECT_EQ(layer->vectorCache.PixelGet(0, 0), Bpp32(0xFFFF0000));
-    EXPECT_DOUBLE_EQ(vectors.requests[0].offsetX, (4.0 - view.vectorCacheX) * 0.25) << "selected: moved by the drag";
+    EXPECT_DOUBLE_EQ(vectors.requests[0].offsetX, (4.0 - view.images.vectorCacheX) * 0.25) << "selected: moved by the drag";
 }
 
 }  // namespace

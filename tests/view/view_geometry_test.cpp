@@ -139,12 +139,12 @@ TEST_F(ViewGeometryTest, AlignViewTruncatesOnlyBelowFullSize) {
 }
 
 TEST_F(ViewGeometryTest, ResizeViewSizesItsImages) {
-    EXPECT_EQ(view.window->width, 800);
-    EXPECT_EQ(view.window->height, 600);
+    EXPECT_EQ(view.Window()->width, 800);
+    EXPECT_EQ(view.Window()->height, 600);
     EXPECT_EQ(view.fastPan.image->width, 1312);
     EXPECT_EQ(view.fastPan.image->height, 1112);
     EXPECT_EQ(view.scrollCache.count, 252);
-    EXPECT_EQ(view.viewCache->width, 800);
+    EXPECT_EQ(view.ViewCache()->width, 800);
     EXPECT_EQ(view.aux->rulerH.width, 800);
     EXPECT_EQ(view.aux->rulerH.height, 20);
     EXPECT_EQ(view.aux->rulerV.width, 20);
@@ -158,9 +158,9 @@ TEST_F(ViewGeometryTest, ResizeViewSizesItsImages) {
     view.ArrangeHeapBeforeSave(&w, &h);
     EXPECT_EQ(w, 300);
     EXPECT_EQ(h, 200);
-    EXPECT_EQ(view.window->width, 1);
+    EXPECT_EQ(view.Window()->width, 1);
     view.ArrangeHeapAfterSave(w, h);
-    EXPECT_EQ(view.window->width, 300);
+    EXPECT_EQ(view.Window()->width, 300);
 }
 
 // A point taken to the window and back lands where it started, for every rotation, zoom and mirror.

@@ -20,7 +20,7 @@ protected:
         small.doc.layers.current = 1;
         view.Initialize(&small.doc);
         view.ResizeView(300, 200);
-        view.window->Fill(Bpp32(0xFF808080u));
+        view.Window()->Fill(Bpp32(0xFF808080u));
     }
     fixture::CSmallDoc small{1200, 800};
     CDidudView view;
@@ -35,7 +35,7 @@ TEST_F(LayerPreviewTest, LayerCentredAndFramedRedOnlyWhenActive) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.index);
         DisplayLayerPreview(nullptr, &view, c.index);
-        const CImage32& out = *view.viewCache;
+        const CImage32& out = *view.ViewCache();
         EXPECT_EQ(PreviewRgb(out.PixelGet(150, 100)), c.inside);
         EXPECT_EQ(PreviewRgb(out.PixelGet(78, 53)), c.inside) << "inside both red frames";
         EXPECT_EQ(PreviewRgb(out.PixelGet(74, 100)), 0x808080u) << "left of the preview";
@@ -51,9 +51,9 @@ TEST_F(LayerPreviewTest, LayerCentredAndFramedRedOnlyWhenActive) {
 
 TEST_F(LayerPreviewTest, IndexOutsideTheStackOnlyRefreshesTheCache) {
     for (int index : {-1, 2}) {
-        view.viewCache->Fill(Bpp32(0xFF000000u));
+        view.ViewCache()->Fill(Bpp32(0xFF000000u));
         DisplayLayerPreview(nullptr, &view, index);
-        EXPECT_EQ(PreviewRgb(view.viewCache->PixelGet(150, 100)), 0x808080u);
+        EXPECT_EQ(PreviewRgb(view.ViewCache()->PixelGet(150, 100)), 0x808080u);
     }
 }
 

@@ -44,10 +44,10 @@ TEST(ViewOverlayPipelineTest, PartialUpdatesKeepGridAndRulersAsAFullUpdate) {
             view.AddDirty(0, 0, 6, 6);
             view.UpdateViewPart(nullptr, 0, 0, 6, 6, state);
         }
-        const CImage32 partial = *view.window;
+        const CImage32 partial = *view.Window();
         view.AddDirty();
         view.UpdateView(nullptr);
-        EXPECT_EQ(DiffPixels(partial, *view.window), 0);
+        EXPECT_EQ(DiffPixels(partial, *view.Window()), 0);
     }
     // The pixel grid is there at zoom 8: a black line with its white twin.
     view.info->SetZoom(8.0);
@@ -55,15 +55,16 @@ TEST(ViewOverlayPipelineTest, PartialUpdatesKeepGridAndRulersAsAFullUpdate) {
     view.AddDirty();
     view.UpdateView(nullptr);
     const int gx = 10 + 8 * 10;
-    EXPECT_LT(view.window->PixelGet(gx, 100).G(), view.window->PixelGet(gx + 4, 100).G());
-    EXPECT_GT(view.window->PixelGet(gx + 1, 100).G(), view.window->PixelGet(gx + 4, 100).G());
+    EXPECT_LT(view.Window()->PixelGet(gx, 100).G(), view.Window()->PixelGet(gx + 4, 100).G());
+    EXPECT_GT(view.Window()->PixelGet(gx + 1, 100).G(), view.Window()->PixelGet(gx + 4, 100).G());
 }
 
 // The snap guides (at render scale and in window pixels) and an object's anchors land in the window, and
 // partial updates leave what a full update leaves: nothing blended twice outside the refreshed piece.
 TEST(ViewOverlayPipelineTest, SnapGuidesAndAnchorsDrawnOnceByFullAndPartialUpdates) {
     ScopedVectorServices services(&TheVectorObjectServices());
-    DidudTool().SetBrushNormal();
+    CDidudTool tool;
+    tool.SetBrushNormal();
     fixture::CSmallDoc doc(300, 200);
     doc.doc.checkerBG = false;
     CDidudLayer* paper = doc.Add(kLayer32);
@@ -81,6 +82,7 @@ TEST(ViewOverlayPipelineTest, SnapGuidesAndAnchorsDrawnOnceByFullAndPartialUpdat
     CDidudAlign& align = *doc.doc.align;
     CDidudView view;
     view.Initialize(&doc.doc);
+    view.SetTool(&tool);
     view.ResizeView(400, 300);
     view.SetViewAt(0, 0, 50, 50);
 
@@ -96,18 +98,18 @@ TEST(ViewOverlayPipelineTest, SnapGuidesAndAnchorsDrawnOnceByFullAndPartialUpdat
         align.curve = {TAlignPoint{20, 120}, TAlignPoint{60, 120}, TAlignPoint{100, 120}};
         view.AddDirty();
         view.UpdateView(nullptr);
-        const TBpp32 guide = view.window->PixelGet(c.x, c.y);
+        const TBpp32 guide = view.Window()->PixelGet(c.x, c.y);
         EXPECT_GT(guide.R(), guide.B()) << "red over the blue paper";
-        EXPECT_EQ(view.window->PixelGet(198, 88), Bpp32(0xFF000000u)) << "the object's handle";
+        EXPECT_EQ(view.Window()->PixelGet(198, 88), Bpp32(0xFF000000u)) << "the object's handle";
         for (int i = 0; i < 3; ++i) {
             CUpdateViewState state;
             view.AddDirty(10, 60, 200, 70);
             view.UpdateViewPart(nullptr, 10, 60, 200, 70, state);
         }
-        const CImage32 partial = *view.window;
+        const CImage32 partial = *view.Window();
         view.AddDirty();
         view.UpdateView(nullptr);
-        EXPECT_EQ(DiffPixels(partial, *view.window), 0);
+        EXPECT_EQ(DiffPixels(partial, *view.Window()), 0);
     }
     align.SetBrush(kAlignBrushOff);
 }

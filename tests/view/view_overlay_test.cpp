@@ -25,7 +25,7 @@ protected:
     void Render(double zoom, double cz) {
         view.info->zoom = zoom;
         view.cz = cz;
-        view.overlayOriginX = view.overlayOriginY = 0.0;
+        view.images.overlayOriginX = view.images.overlayOriginY = 0.0;
         image.Fill(kGrey);
         const NRECT clip(0, 0, image.width, image.height);
         view.aux->DrawGrid(&image, &clip);
@@ -236,16 +236,16 @@ TEST_F(RulerTest, MirroredRulerInvertsColoursAndBlankingLeavesItEmpty) {
 }
 
 TEST_F(RulerTest, RulersAreCopiedIntoTheWindowLeavingTheCorner) {
-    view.window->Fill(kGrey);
+    view.Window()->Fill(kGrey);
     view.DrawRulerAll();
-    EXPECT_EQ(view.window->PixelGet(5, 5), kGrey);
-    EXPECT_EQ(view.window->PixelGet(100, 19), Bpp32(0xFF000000u));
-    EXPECT_EQ(view.window->PixelGet(19, 100), Bpp32(0xFF000000u));
-    EXPECT_EQ(view.window->PixelGet(100, 100), kGrey);
+    EXPECT_EQ(view.Window()->PixelGet(5, 5), kGrey);
+    EXPECT_EQ(view.Window()->PixelGet(100, 19), Bpp32(0xFF000000u));
+    EXPECT_EQ(view.Window()->PixelGet(19, 100), Bpp32(0xFF000000u));
+    EXPECT_EQ(view.Window()->PixelGet(100, 100), kGrey);
     system.rulerShow = false;
-    view.window->Fill(kGrey);
+    view.Window()->Fill(kGrey);
     view.DrawRulerAll();
-    EXPECT_EQ(view.window->PixelGet(100, 19), kGrey);
+    EXPECT_EQ(view.Window()->PixelGet(100, 19), kGrey);
 }
 
 }  // namespace

@@ -27,9 +27,10 @@ bool RedOverWhite(TBpp32 p) { return p.R() > p.G() && p.G() > 0 && p.G() == p.B(
 class ViewSnapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DidudTool().SetBrushNormal();
+        tool.SetBrushNormal();
         ASSERT_TRUE(doc.Initialize(200, 150, kLayer32));
         view.Initialize(&doc);
+        view.SetTool(&tool);
         view.ResizeView(200, 150);
         view.SetViewCenter();
         view.cz = 1.0;
@@ -37,12 +38,12 @@ protected:
         image.Resize(200, 150);
         image.Fill(kBlack);
     }
-    void TearDown() override { DidudTool().SetBrushNormal(); }
     void Draw(bool skip = false) { view.aux->DrawBrushSnap(&image, &clip, skip); }
 
     CDidudAlign align;
     CDidudSystem system;
     CDidudEngine doc{&align, &system};
+    CDidudTool tool;
     CDidudView view;
     CImage32 image;
     NRECT clip{0, 0, 200, 150};
@@ -62,7 +63,7 @@ TEST_F(ViewSnapTest, EachRulerKindDrawsItsGuides) {
         {"parallel, steep", [&] { align.SetBrush(kAlignBrushParallel), align.angle = 1.5; },
          {}, {}, {{100, 2}}},
         // A 100-pixel lattice, here shifted by a target offset of 30 pixels across.
-        {"cross", [&] { align.SetBrush(kAlignBrushCrisscross), view.overlayTargetX = 30; },
+        {"cross", [&] { align.SetBrush(kAlignBrushCrisscross), view.images.overlayTargetX = 30; },
          {{70, 50}, {170, 50}, {50, 100}}, {{71, 50}, {50, 101}}, {{100, 50}, {0, 50}}},
         // 32 rays from 25 pixels out, a cross of +-5 at the centre.
         {"radial", [&] { align.SetBrush(kAlignBrushRadial), align.centerX = 100, align.centerY = 75; },
@@ -74,7 +75,7 @@ TEST_F(ViewSnapTest, EachRulerKindDrawsItsGuides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         align = CDidudAlign();
-        view.overlayTargetX = view.overlayTargetY = 0;
+        view.images.overlayTargetX = view.images.overlayTargetY = 0;
         image.Fill(kBlack);
         c.set();
         Draw();
@@ -99,12 +100,46 @@ TEST_F(ViewSnapTest, NothingForOtherToolsOrWhenSkipped) {
     align.centerY = 75;
     Draw(true);
     EXPECT_TRUE(Untouched(image.PixelGet(150, 75)));
-    DidudTool().SetFillRect();
+    tool.SetFillRect();
     Draw();
     EXPECT_TRUE(Untouched(image.PixelGet(150, 75)));
-    DidudTool().SetSelectPen();
+    tool.SetSelectPen();
     Draw();
     EXPECT_TRUE(IsSnapRed(image.PixelGet(150, 75))) << "the selection pen follows the rulers";
+}
+
+// The guides follow the tool this view was given, whatever the program's current tool is; a view given
+// no tool draws none.
+TEST_F(ViewSnapTest, TheGuidesFollowTheToolTheViewIsGiven) {
+    align.SetBrush(kAlignBrushRadial);
+    align.centerX = 100;
+    align.centerY = 75;
+    const CDidudTool kept = DidudTool();
+    const struct {
+        const char* what;
+        bool programBrush, viewTool, viewBrush, drawn;
+    } cases[] = {
+        {"program on a shape, view on the brush", false, true, true, true},
+        {"program on the brush, view on a shape", true, true, false, false},
+        {"program on the brush, view without a tool", true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        image.Fill(kBlack);
+        c.programBrush ? DidudTool().SetBrushNormal() : DidudTool().SetFillRect();
+        c.viewBrush ? tool.SetBrushNormal() : tool.SetFillRect();
+        view.SetTool(c.viewTool ? &tool : nullptr);
+        Draw();
+        EXPECT_EQ(IsSnapRed(image.PixelGet(150, 75)), c.drawn);
+        CImage32 marker(200, 150);
+        marker.Fill(kBlack);
+        view.brushSnapMark = true;
+        align.marks[0] = TAlignPoint{50, 50};
+        view.aux->DrawBrushSnapGPU(&marker, &clip);
+        EXPECT_EQ(!Untouched(marker.PixelGet(50, 50)), c.drawn) << "the snap marker of the tile-cache path";
+        view.brushSnapMark = false;
+    }
+    DidudTool() = kept;
 }
 
 TEST_F(ViewSnapTest, RadialGuidesAreBrighterWhileEditing) {
@@ -150,7 +185,7 @@ TEST_F(ViewSnapTest, MarkerSquaresAtRenderScaleAndInTheTilePath) {
     view.brushSnapMark = true;
     align.marks[0] = TAlignPoint{50, 40};
     view.cz = 2.0;
-    view.overlayOriginX = -20;  // (50, 40) lands at (80, 80)
+    view.images.overlayOriginX = -20;  // (50, 40) lands at (80, 80)
     Draw();
     EXPECT_TRUE(White(image.PixelGet(77, 77))) << "7 x 7 white square";
     EXPECT_TRUE(RedOverWhite(image.PixelGet(78, 78))) << "5 x 5 red square inside";
@@ -158,8 +193,8 @@ TEST_F(ViewSnapTest, MarkerSquaresAtRenderScaleAndInTheTilePath) {
     EXPECT_TRUE(Untouched(image.PixelGet(112, 80)));
 
     image.Fill(kBlack);
-    view.vectorCacheX = 10;
-    view.vectorCacheY = 0;
+    view.images.vectorCacheX = 10;
+    view.images.vectorCacheY = 0;
     view.mz = 0.75;  // the tile path's cross reaches 30 / 0.75 = 40
     view.aux->DrawBrushSnapGPU(&image, &clip);  // (50, 40) at (110, 80)
     EXPECT_TRUE(RedOverWhite(image.PixelGet(110, 80)));

@@ -97,8 +97,8 @@ TEST(ViewTileDisplayTest, TilesLeaveVectorLayersOut) {
     CDidudView view;
     view.Initialize(&small.doc);
     view.ResizeView(64, 64);
-    view.vectorCacheX = 0;
-    view.vectorCacheY = 0;
+    view.images.vectorCacheX = 0;
+    view.images.vectorCacheY = 0;
 
     CImage32 withVectors(128, 128);
     view.draw->DrawCanvas(&withVectors, NRECT(128, 0, 128, 128), 0, 1.0, false, -1, 0);
@@ -144,7 +144,7 @@ TEST(ViewTileDisplayTest, TileUpdateShowsWhatTheCpuUpdateShows) {
         }
         int differ = 0;
         for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x) differ += cpu.window->PixelGet(x, y) != tiles.window->PixelGet(x, y);
+            for (int x = 0; x < 400; ++x) differ += cpu.Window()->PixelGet(x, y) != tiles.Window()->PixelGet(x, y);
         EXPECT_EQ(differ, 0);
         CUpdateViewState again;
         tiles.UpdateView(nullptr, again);
@@ -157,7 +157,7 @@ TEST(ViewTileDisplayTest, TileUpdateShowsWhatTheCpuUpdateShows) {
     view.ResizeView(400, 300);
     CUpdateViewState state;
     view.UpdateView(nullptr, state);
-    const int cx = view.window->width / 2, cy = view.window->height / 2;  // canvas point (350, 250)
+    const int cx = view.Window()->width / 2, cy = view.Window()->height / 2;  // canvas point (350, 250)
     CFillInfo<TBpp32> fill;
     fill.color = Bpp32(0xFF123456u);
     layer->image32.Fill(&fill, 340, 240, 20, 20);
@@ -165,7 +165,7 @@ TEST(ViewTileDisplayTest, TileUpdateShowsWhatTheCpuUpdateShows) {
     view.AddDirty(340, 240, 20, 20);
     view.UpdateView(nullptr, state);
     EXPECT_LT(view.tileCache->hitRate, 100);
-    EXPECT_EQ(Rgb(view.window->PixelGet(cx, cy)), 0x123456u);
+    EXPECT_EQ(Rgb(view.Window()->PixelGet(cx, cy)), 0x123456u);
 }
 
 // Tiles rendered in batches on the worker pool are the tiles rendered one by one on the calling thread,
@@ -276,7 +276,7 @@ TEST(ViewTileDisplayTest, PooledTileUpdateShowsWhatTheCpuUpdateShows) {
     }
     int differ = 0;
     for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x) differ += cpu.window->PixelGet(x, y) != tiles.window->PixelGet(x, y);
+        for (int x = 0; x < 400; ++x) differ += cpu.Window()->PixelGet(x, y) != tiles.Window()->PixelGet(x, y);
     EXPECT_EQ(differ, 0);
     small.doc.system->multiThread = false;
 }

@@ -112,8 +112,9 @@ void CDidudViewBCB::EffectScrollBar() {
 
 // ---- The document's services ----------------------------------------------------------------------------
 
-// The window installs these for its document while it is the active one; the engine's redraw marks go to
-// its view and the view's requests to this window and the main window.
+// The window's document holds the engine's part for good; the window installs both for the program while
+// it is the active one. The engine's redraw marks go to its view and the view's requests to this window and
+// the main window.
 struct TMDIChild::DocumentServices : ViewWindowServices {
     explicit DocumentServices(TMDIChild* child) : owner(child), engineServices(&child->View) {}
     void RequestRedraw(HWND, const NRECT&) override { owner->Invalidate(); }
@@ -128,12 +129,14 @@ struct TMDIChild::DocumentServices : ViewWindowServices {
 // becomes active installs its own, and a closing window takes out only its own.
 void TMDIChild::InstallDocumentServices() {
     if (!services_) services_ = std::make_unique<DocumentServices>(this);
+    if (engine_) engine_->SetViews(&services_->engineServices);
     ViewServicesSlot::Install(&services_->engineServices);
     ViewWindowServicesSlot::Install(services_.get());
 }
 
 void TMDIChild::RemoveDocumentServices() {
     if (!services_) return;
+    if (engine_) engine_->SetViews(nullptr);
     if (&ViewServicesSlot::Get() == &services_->engineServices) ViewServicesSlot::Install(nullptr);
     if (&ViewWindowServicesSlot::Get() == services_.get()) ViewWindowServicesSlot::Install(nullptr);
     services_.reset();
@@ -347,6 +350,7 @@ void TMDIChild::FormCreate() {
     CursorInside = false;
     Recovered = false;
     engine_ = std::make_unique<CDidudEngine>(&ChildFormSharedAlign(), &ChildFormSystem());
+    engine_->SetWindows(windowServices_);
     View.Initialize(engine_.get());
     View.Bind(ScrollBarX, ScrollBarY);
     Event.Initialize(&View, &DidudTool(), &Undo, MainForm ? MainForm->DidudControl.get() : nullptr,
@@ -378,9 +382,16 @@ void TMDIChild::FormCreate() {
 
 void TMDIChild::SetCore(std::unique_ptr<CDidudEngine> engine) {
     engine_ = std::move(engine);
+    if (engine_) engine_->SetWindows(windowServices_);
+    if (engine_ && services_) engine_->SetViews(&services_->engineServices);
     View.Initialize(engine_.get());
     Undo.Bind(engine_.get());
     NoteDiskState(*this);
+}
+
+void TMDIChild::SetWindowServices(WindowServices* services) {
+    windowServices_ = services;
+    if (engine_) engine_->SetWindows(services);
 }
 
 void TMDIChild::InitWindowPos() {

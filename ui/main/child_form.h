@@ -27,6 +27,7 @@ namespace vuvo {
 
 class CDidudEngine;
 class CDidudAlign;
+class WindowServices;
 class TBitBtn;
 class TCheckBox;
 class TComboBox;
@@ -108,6 +109,10 @@ public:
     // The place of the remembered document-window rectangle when none is stored, from the main window.
     static void InitWindowPos();
 
+    // The window services (the progress window) this window gives its documents, this one and every one
+    // swapped in later; null gives them the process-wide ones.
+    void SetWindowServices(WindowServices* services);
+
     std::u16string Str(int index) const;
     UnicodeString NStr(int index) const;
 
@@ -161,8 +166,8 @@ private:
     void AfterInput(int flags);
     void OpenPopupAfterRelease(int x, int y);
     void CaptionPopup(TChildPopup popup);
-    // The wiring of the document's services to the active window: in one place, so that it can move into
-    // the document once the document holds them.
+    // The wiring of the document's services: the document keeps the engine's part; the active window's are
+    // the program's too.
     void InstallDocumentServices();
     void RemoveDocumentServices();
     void DrawInputOverlay();
@@ -173,6 +178,7 @@ private:
     CHookMessage hooks_[4];
     struct DocumentServices;
     std::unique_ptr<DocumentServices> services_;
+    WindowServices* windowServices_ = nullptr;
     int shownCursor_ = crDefault;
 };
 

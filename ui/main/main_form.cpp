@@ -344,6 +344,8 @@ void TMainForm::SaveConfig() {
 
 void TMainForm::FormActivate() {
     if (!FirstActivate) return;
+    // The keys reach the window's own shortcuts before anything in it was clicked.
+    SetFocus();
     if (SLocale() != kLanguageJapanese) PimolaMenuTranslate();
     FirstActivate = false;
     // After the document named on the command line.

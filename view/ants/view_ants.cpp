@@ -40,13 +40,13 @@ bool CDidudViewAnts::OnAnts(HWND window, int phase, int x, int y, bool force, bo
     ants.mirror = view->info->mirrorX != 1.0;
 
     antsByImage = 1;
-    const CImageViewWin32& under = onViewCache ? *view->viewCache : *view->window;
+    const CImageViewWin32& under = onViewCache ? *view->ViewCache() : *view->Window();
     if (!onViewCache && ants.segments.size() > static_cast<size_t>(kAntsLongOutline)) {
         // Long outlines leave the view cache holding the picture with the ants until the next update.
-        view->viewCache->Copy(under);
-        ants.PutRegionFast(view->viewCache.get(), static_cast<uint32_t>(phase), 0xFFFFFFFFu, 0xFF000000u,
+        view->ViewCache()->Copy(under);
+        ants.PutRegionFast(view->ViewCache(), static_cast<uint32_t>(phase), 0xFFFFFFFFu, 0xFF000000u,
                            static_cast<int>(cx), static_cast<int>(cy));
-        view->viewCache->Display(window, 0, 0);
+        view->ViewCache()->Display(window, 0, 0);
         return true;
     }
     scratch.Copy(under);

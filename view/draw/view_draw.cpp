@@ -238,8 +238,8 @@ void CDidudViewDraw::DrawLayerStack(CImage32* canvas, const NRECT& rect, int lev
                         AddDirtyRect(dirty, Covered(dst, px, py, layer->navi.width, layer->navi.height));
                 }
             } else if (kind == kKindVector && !fast && layer->vectorCache.width > 0) {
-                const int vx = MapTo(view->vectorCacheX, rect.x, scale);
-                const int vy = MapTo(view->vectorCacheY, rect.y, scale) + bandTop;
+                const int vx = MapTo(view->images.vectorCacheX, rect.x, scale);
+                const int vy = MapTo(view->images.vectorCacheY, rect.y, scale) + bandTop;
                 dst->Blt(rec, vx, vy, &layer->vectorCache);
                 if (mode == kDrawBase)
                     AddDirtyRect(dirty, Covered(dst, vx, vy, layer->vectorCache.width, layer->vectorCache.height));

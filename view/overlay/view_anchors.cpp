@@ -103,7 +103,7 @@ void CDidudViewAux::DrawAnchor(CImage32* image, const CDidudLayer* layer) const 
 
 void CDidudViewAux::DrawAnchorMaterial(CImage32* image, const CDidudLayer* layer) {
     if (image == nullptr || layer == nullptr || !layer->materials || !layer->materials->Exists()) return;
-    if (!DidudTool().IsPath()) return;
+    if (view->Tool() == nullptr || !view->Tool()->IsPath()) return;
     const auto& list = layer->materials->materials;
     const int current = list.current;
     auto floorPoint = [](CVector2<double> p) { return CVector2<double>{std::floor(p.x), std::floor(p.y)}; };

@@ -55,7 +55,7 @@ void CDidudViewAux::DrawGrid(CImage32* image, const NRECT* clip) const {
     if (!sys.grid.shown && !pixelGrid) return;
 
     const int W = e->width, H = e->height;
-    const double cz = view->cz, ox = view->overlayOriginX, oy = view->overlayOriginY;
+    const double cz = view->cz, ox = view->images.overlayOriginX, oy = view->images.overlayOriginY;
     const int top = static_cast<int>(oy), bottom = static_cast<int>(static_cast<int>(H * cz) + oy);
     const int left = static_cast<int>(ox), right = static_cast<int>(static_cast<int>(W * cz) + ox);
 

@@ -84,6 +84,9 @@ void Marker(CImage32* img, TPoint p, double half) {
     img->Fill(x - 2, y - 2, 5, 5, kSnapRed, 128);
 }
 
+// The brush rulers' guides show while the view's tool draws along them.
+bool ViewSnapGuidesShown(const CDidudView& view) { return view.Tool() != nullptr && view.Tool()->BrushSnappable(); }
+
 bool MarkerSet(const CDidudView& view, const CDidudAlign& align) {
     const TPoint m = align.marks[0];
     return view.brushSnapMark && m.x != -1.0 && m.y != -1.0;
@@ -98,9 +101,9 @@ TPoint Turned(TPoint v, double a) {
 
 void CDidudViewAux::DrawBrushSnap(CImage32* image, const NRECT* clip, bool skip) {
     CDidudEngine* e = view->engine;
-    if (skip || image == nullptr || e == nullptr || e->align == nullptr || !DidudTool().BrushSnappable()) return;
+    if (skip || image == nullptr || e == nullptr || e->align == nullptr || !ViewSnapGuidesShown(*view)) return;
     CDidudAlign& align = *e->align;
-    const double cz = view->cz, ox = view->overlayOriginX, oy = view->overlayOriginY;
+    const double cz = view->cz, ox = view->images.overlayOriginX, oy = view->images.overlayOriginY;
     auto place = [&](TPoint p) { return TPoint{p.x * cz + ox, p.y * cz + oy}; };
     if (MarkerSet(*view, align)) Marker(image, place(align.marks[0]), 30.0);
 
@@ -115,7 +118,7 @@ void CDidudViewAux::DrawBrushSnap(CImage32* image, const NRECT* clip, bool skip)
             const TPoint d{L * std::cos(align.angle), L * std::sin(align.angle)};
             const int alpha = editing ? 196 : 64;
             const bool across = std::fabs(d.x) > std::fabs(d.y);
-            const int n = (across ? view->window->height : view->window->width) / 50;
+            const int n = (across ? view->Window()->height : view->Window()->width) / 50;
             for (int k = -n; k < n; ++k) {
                 const TPoint shift = across ? TPoint{0.0, 50.0 * k} : TPoint{50.0 * k, 0.0};
                 RedLine(image, c + d + shift, c - d + shift, alpha);
@@ -128,7 +131,7 @@ void CDidudViewAux::DrawBrushSnap(CImage32* image, const NRECT* clip, bool skip)
         }
         case kAlignBrushCrisscross: {
             // The lattice keeps its phase in the work image when only a piece of it is drawn here.
-            const int lx = -(view->overlayTargetX % 100), ly = -(view->overlayTargetY % 100);
+            const int lx = -(view->images.overlayTargetX % 100), ly = -(view->images.overlayTargetY % 100);
             for (int k = -1; k <= image->height / 100 + 1; ++k) {
                 const double y = ly + 100.0 * k;
                 RedLineClipped(image, lx, y, image->width + 100.0 + lx, y, 64, clip);
@@ -209,11 +212,11 @@ void CDidudViewAux::DrawBrushSnap(CImage32* image, const NRECT* clip, bool skip)
 
 void CDidudViewAux::DrawBrushSnapGPU(CImage32* image, const NRECT* /*clip*/) {
     const CDidudEngine* e = view->engine;
-    if (image == nullptr || e == nullptr || e->align == nullptr || !DidudTool().BrushSnappable()) return;
+    if (image == nullptr || e == nullptr || e->align == nullptr || !ViewSnapGuidesShown(*view)) return;
     if (!MarkerSet(*view, *e->align)) return;
     const TPoint m = e->align->marks[0];
     const double cz = view->cz;
-    Marker(image, TPoint{m.x * cz + view->vectorCacheX, m.y * cz + view->vectorCacheY},
+    Marker(image, TPoint{m.x * cz + view->images.vectorCacheX, m.y * cz + view->images.vectorCacheY},
            static_cast<int>(30 / view->mz));
 }
 

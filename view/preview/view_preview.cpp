@@ -95,8 +95,8 @@ void Frame(CImage32* img, int x0, int y0, int x1, int y1, TBpp32 c, unsigned cha
 }  // namespace
 
 void DisplayLayerPreview(HWND wnd, CDidudView* view, int index) {
-    CImage32* out = view->viewCache.get();
-    out->Copy(*view->window);
+    CImage32* out = view->ViewCache();
+    out->Copy(*view->Window());
     CDidudEngine* engine = view->engine;
     if (engine == nullptr || index < 0 || index >= engine->layers.count) return;
     CDidudLayer* layer = engine->LayerAt(index);
@@ -131,7 +131,7 @@ void DisplayLayerPreview(HWND wnd, CDidudView* view, int index) {
         img1 = nullptr;
     }
     if (img32 == nullptr && img8 == nullptr && img1 == nullptr) {
-        view->viewCache->Display(wnd, 0, 0);
+        view->ViewCache()->Display(wnd, 0, 0);
         return;
     }
     const int w = img32 ? img32->width : img8 ? img8->width : img1->width;
@@ -156,7 +156,7 @@ void DisplayLayerPreview(HWND wnd, CDidudView* view, int index) {
         Frame(out, x0 + 1, y0 + 1, x0 + 1 + std::max(w - 3, 1), y0 + 1 + std::max(h - 3, 1), red, 96);
         Frame(out, x0 + 2, y0 + 2, x0 + 2 + std::max(w - 5, 1), y0 + 2 + std::max(h - 5, 1), red, 96);
     }
-    view->viewCache->Display(wnd, 0, 0);
+    view->ViewCache()->Display(wnd, 0, 0);
 }
 
 }  // namespace vuvo

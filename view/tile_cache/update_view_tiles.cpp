@@ -21,7 +21,7 @@ void CDidudView::UpdateViewPartGPU3(HWND hwnd, int x, int y, int w, int h, CUpda
         y = 0;
         w = W;
         h = H;
-        window->Fill(kViewOuterGrey);
+        images.window->Fill(kViewOuterGrey);
     } else {
         NRECT r(x, y, w, h), c;
         const NRECT canvasRect(0, 0, W, H);
@@ -37,8 +37,8 @@ void CDidudView::UpdateViewPartGPU3(HWND hwnd, int x, int y, int w, int h, CUpda
     cz = split.cz;
     mz = split.mz;
     const bool useWork = mip.rest != 1.0 || info->UseRM();
-    if (full) UVResizeViewTmp(window.get(), mz);
-    CImage32* target = useWork ? work.get() : static_cast<CImage32*>(window.get());
+    if (full) UVResizeViewTmp(images.window.get(), mz);
+    CImage32* target = useWork ? images.work.get() : static_cast<CImage32*>(images.window.get());
 
     const double magnify = info->zoom > 1.0 ? cz : 1.0;
     TViewTileLayout layout;
@@ -46,7 +46,7 @@ void CDidudView::UpdateViewPartGPU3(HWND hwnd, int x, int y, int w, int h, CUpda
                      magnify, mz);
     const TViewTileRenderer render = RasterTileRenderer(draw.get(), W, H);
     // The snap marker reads the canvas origin of the tiles here; the vector-layer caches keep theirs.
-    const int cacheX = vectorCacheX, cacheY = vectorCacheY;
+    const int cacheX = images.vectorCacheX, cacheY = images.vectorCacheY;
     if (MultiThread())
         RasterViewTilesMT(tileCache.get(), RasterTileSlotRenderer(draw.get(), W, H), layout, mip.level, mip.scale);
     else
@@ -54,11 +54,12 @@ void CDidudView::UpdateViewPartGPU3(HWND hwnd, int x, int y, int w, int h, CUpda
     const NRECT drawn = ComposeViewTiles(tileCache.get(), render, layout, mip.level, mip.scale, magnify, target);
 
     // The grid over the tiles drawn, placed on the canvas origin as the CPU update places it.
-    overlayOriginX = target->width * 0.5 - W * 0.5 * mip.scale * magnify + info->viewX / mz;
-    overlayOriginY = target->height * 0.5 - H * 0.5 * mip.scale * magnify + info->viewY / mz;
-    overlayTargetX = overlayTargetY = 0;
+    images.overlayOriginX = target->width * 0.5 - W * 0.5 * mip.scale * magnify + info->viewX / mz;
+    images.overlayOriginY = target->height * 0.5 - H * 0.5 * mip.scale * magnify + info->viewY / mz;
+    images.overlayTargetX = images.overlayTargetY = 0;
     // Tiles reach past the canvas's edges; the grid stops at them.
-    const NRECT shown(static_cast<int>(std::floor(overlayOriginX)), static_cast<int>(std::floor(overlayOriginY)),
+    const NRECT shown(static_cast<int>(std::floor(images.overlayOriginX)),
+                      static_cast<int>(std::floor(images.overlayOriginY)),
                       static_cast<int>(std::ceil(W * mip.scale * magnify)),
                       static_cast<int>(std::ceil(H * mip.scale * magnify)));
     NRECT grid;
@@ -67,22 +68,22 @@ void CDidudView::UpdateViewPartGPU3(HWND hwnd, int x, int y, int w, int h, CUpda
     CImage32 part;
     if (!grid.IsNull() && part.Resize(grid.w, grid.h)) {
         part.Blt(0, 0, target, grid.x, grid.y, grid.w, grid.h);
-        overlayOriginX -= grid.x;
-        overlayOriginY -= grid.y;
+        images.overlayOriginX -= grid.x;
+        images.overlayOriginY -= grid.y;
         const NRECT clip(0, 0, grid.w, grid.h);
         aux->DrawGrid(&part, &clip);
         // The snap marker, placed on the canvas origin of the tiles.
-        vectorCacheX = layout.originX - grid.x;
-        vectorCacheY = layout.originY - grid.y;
+        images.vectorCacheX = layout.originX - grid.x;
+        images.vectorCacheY = layout.originY - grid.y;
         aux->DrawBrushSnapGPU(&part, &clip);
-        overlayOriginX += grid.x;
-        overlayOriginY += grid.y;
+        images.overlayOriginX += grid.x;
+        images.overlayOriginY += grid.y;
         target->Blt(grid.x, grid.y, &part, 0, 0, grid.w, grid.h);
     }
-    vectorCacheX = cacheX;
-    vectorCacheY = cacheY;
+    images.vectorCacheX = cacheX;
+    images.vectorCacheY = cacheY;
 
-    if (useWork) UVTmpToDest(window.get(), x, y, w, h, full, state);
+    if (useWork) UVTmpToDest(images.window.get(), x, y, w, h, full, state);
     UVPostProcess(hwnd, x, y, w, h, full, state);
 }
 

@@ -75,9 +75,9 @@ void CDidudView::UpdateViewRot(HWND hwnd) {
 }
 
 void CDidudView::UpdateViewSnapCurve(HWND hwnd) {
-    window->Copy(*viewCache);
-    const NRECT whole(0, 0, window->width, window->height);
-    aux->DrawBrushSnapCurve(window.get(), &whole, false);
+    images.window->Copy(*images.viewCache);
+    const NRECT whole(0, 0, images.window->width, images.window->height);
+    aux->DrawBrushSnapCurve(images.window.get(), &whole, false);
     Display(hwnd);
 }
 
@@ -109,7 +109,7 @@ void CDidudView::UpdateViewPartCPU(HWND hwnd, int x, int y, int w, int h, CUpdat
     const TCzMz split = GetCzMz(mip.scale, mip.rest, info->zoom);
     cz = split.cz;
     mz = split.mz;
-    CImage32* target = window.get();
+    CImage32* target = images.window.get();
 
     if (fastPan.enabled && state.pan && !state.rotateOnly) {
         const int dx = static_cast<int>(fastPan.x - info->viewX), dy = static_cast<int>(fastPan.y - info->viewY);
@@ -118,12 +118,13 @@ void CDidudView::UpdateViewPartCPU(HWND hwnd, int x, int y, int w, int h, CUpdat
         const double q = dx * s + dy * c;
         if (info->UseMirror()) p = -p;
         if (std::fabs(p) < kFastPanStep && std::fabs(q) < kFastPanStep && !state.panRenew) {
-            window->Blt(static_cast<int>((window->width - fastPan.image->width) / 2 - p),
-                        static_cast<int>((window->height - fastPan.image->height) / 2 - q), fastPan.image.get());
+            images.window->Blt(static_cast<int>((images.window->width - fastPan.image->width) / 2 - p),
+                               static_cast<int>((images.window->height - fastPan.image->height) / 2 - q),
+                               fastPan.image.get());
             DrawRulerAll();
             if (state.display) Display(hwnd);
-            state.rect.Set(0, 0, window->width, window->height);
-            viewCache->Copy(*window);
+            state.rect.Set(0, 0, images.window->width, images.window->height);
+            images.viewCache->Copy(*images.window);
             return;
         }
         fastPan.x = static_cast<int>(info->viewX);
@@ -140,8 +141,8 @@ void CDidudView::UpdateViewPartCPU(HWND hwnd, int x, int y, int w, int h, CUpdat
             target->Fill(kViewOuterGrey);
             DrawRulerAll();
             if (state.display) Display(hwnd);
-            state.rect.Set(0, 0, window->width, window->height);
-            viewCache->Copy(*window);
+            state.rect.Set(0, 0, images.window->width, images.window->height);
+            images.viewCache->Copy(*images.window);
         }
         return;
     }
@@ -153,11 +154,11 @@ void CDidudView::UpdateViewPartCPU(HWND hwnd, int x, int y, int w, int h, CUpdat
         if ((x1 - x0) % k != 0 && cw > 1) --cw;
         if ((y1 - y0) % k != 0 && ch > 1) --ch;
     }
-    if (!canvas.Resize(std::max(cw, 1), std::max(ch, 1))) return;
+    if (!images.canvas.Resize(std::max(cw, 1), std::max(ch, 1))) return;
     if (full && !state.pan && state.quality)
         for (int i = 0; i < engine->layers.count; ++i) UpdateVectorCache(i);
     UVDrawShown(s, mip.level, mip.scale, full, partial, state);
-    draw->DrawOverlay(&canvas, s, mip.level, mip.scale);
+    draw->DrawOverlay(&images.canvas, s, mip.level, mip.scale);
     UVShownToTmp(s, info->viewX / mz, info->viewY / mz);
     UVDrawGrid(s, state);
     UVTmpToDest(target, x, y, w, h, full, state);
@@ -170,17 +171,17 @@ void CDidudView::UVResizeViewTmp(const CImage32* target, double rest) {
         double bw = 0, bh = 0;
         MinRotRect(&r, info->rot, &bw, &bh);
         const int n = static_cast<int>(bw / rest + 1.0), m = static_cast<int>(bh / rest + 1.0);
-        work->Resize(n + n % 2, m + m % 2);
+        images.work->Resize(n + n % 2, m + m % 2);
     } else {
-        work->Resize(target->width, target->height);
+        images.work->Resize(target->width, target->height);
     }
-    work->Fill(kViewOuterGrey);
+    images.work->Fill(kViewOuterGrey);
 }
 
 bool CDidudView::UVShownCoord(int* x0, int* y0, int* x1, int* y1, double ox, double oy, bool full) const {
     const int W = CanvasWidth(), H = CanvasHeight();
     if (full) {
-        const double tw = work->width / cz, th = work->height / cz;
+        const double tw = images.work->width / cz, th = images.work->height / cz;
         *x0 = static_cast<int>(std::floor(W * 0.5 - tw * 0.5 - ox / cz));
         *y0 = static_cast<int>(std::floor(H * 0.5 - th * 0.5 - oy / cz));
         *x1 = static_cast<int>(*x0 + tw + 2.0);
@@ -205,23 +206,23 @@ void CDidudView::UVDrawShown(const NRECT& s, int level, double scale, bool full,
     }
     const bool fast = !state.quality;
     if (MultiThread() && full)
-        draw->DrawCanvasMT(&canvas, s, level, scale, fast);
+        draw->DrawCanvasMT(&images.canvas, s, level, scale, fast);
     else
-        draw->DrawCanvas(&canvas, s, level, scale, fast, -1, 0);
+        draw->DrawCanvas(&images.canvas, s, level, scale, fast, -1, 0);
 }
 
 void CDidudView::UVDrawShownSC(const NRECT& s, int level, double scale) {
     const int k = static_cast<int>(kScrollCell / scale);
     const int rx = PositiveMod(s.x, k), ry = PositiveMod(s.y, k);
     const int ox = static_cast<int>(-rx * scale), oy = static_cast<int>(-ry * scale);
-    const int columns = canvas.width / kScrollCell + 2, rows = canvas.height / kScrollCell + 2;
+    const int columns = images.canvas.width / kScrollCell + 2, rows = images.canvas.height / kScrollCell + 2;
     auto cellRect = [&](int i, int j) { return NRECT(s.x - rx + i * k, s.y - ry + j * k, k, k); };
     int hits = 0;
     CImage32 temp;
     auto direct = [&](const NRECT& cell, int i, int j) {
         if (temp.width != kScrollCell && !temp.Resize(kScrollCell, kScrollCell)) return;
         draw->DrawCanvas(&temp, cell, level, scale, true, -1, 0);
-        canvas.Blt(ox + i * kScrollCell, oy + j * kScrollCell, &temp);
+        images.canvas.Blt(ox + i * kScrollCell, oy + j * kScrollCell, &temp);
     };
     if (!MultiThread()) {
         for (int j = 0; j < rows; ++j)
@@ -237,7 +238,7 @@ void CDidudView::UVDrawShownSC(const NRECT& s, int level, double scale) {
                     ++hits;
                 else
                     draw->DrawCanvas(entry->image.get(), cell, level, scale, true, -1, 0);
-                canvas.Blt(ox + i * kScrollCell, oy + j * kScrollCell, entry->image.get());
+                images.canvas.Blt(ox + i * kScrollCell, oy + j * kScrollCell, entry->image.get());
             }
     } else {
         scrollCache.stack.clear();
@@ -265,7 +266,7 @@ void CDidudView::UVDrawShownSC(const NRECT& s, int level, double scale) {
         }
         for (const TScrollCacheStack& rec : scrollCache.stack) {
             if (rec.entry != nullptr)
-                canvas.Blt(ox + rec.column * kScrollCell, oy + rec.row * kScrollCell, rec.entry->image.get());
+                images.canvas.Blt(ox + rec.column * kScrollCell, oy + rec.row * kScrollCell, rec.entry->image.get());
             else
                 direct(rec.rect, rec.column, rec.row);
         }
@@ -275,56 +276,57 @@ void CDidudView::UVDrawShownSC(const NRECT& s, int level, double scale) {
 
 void CDidudView::UVShownToTmp(const NRECT& s, double ox, double oy) {
     const int W = CanvasWidth(), H = CanvasHeight();
-    const double tx = work->width * 0.5 - W * 0.5 * cz + ox, ty = work->height * 0.5 - H * 0.5 * cz + oy;
-    overlayOriginX = tx;
-    overlayOriginY = ty;
-    overlayTargetX = overlayTargetY = 0;
+    const double tx = images.work->width * 0.5 - W * 0.5 * cz + ox, ty = images.work->height * 0.5 - H * 0.5 * cz + oy;
+    images.overlayOriginX = tx;
+    images.overlayOriginY = ty;
+    images.overlayTargetX = images.overlayTargetY = 0;
     const int px = static_cast<int>(std::floor(s.x * cz + tx)), py = static_cast<int>(std::floor(s.y * cz + ty));
     if (info->zoom <= 1.0) {
-        work->Blt(px, py, &canvas);
+        images.work->Blt(px, py, &images.canvas);
         return;
     }
     // Above 100 % the full-size piece is enlarged by whole pixels; only the part inside the work image.
-    const int sw = static_cast<int>(canvas.width * cz), sh = static_cast<int>(canvas.height * cz);
+    const int sw = static_cast<int>(images.canvas.width * cz), sh = static_cast<int>(images.canvas.height * cz);
     const int c = static_cast<int>(cz);
     const int a0 = std::max(0, -px) / c, b0 = std::max(0, -py) / c;
-    const int a1 = std::min(canvas.width, (std::min(sw, work->width - px) + c - 1) / c);
-    const int b1 = std::min(canvas.height, (std::min(sh, work->height - py) + c - 1) / c);
+    const int a1 = std::min(images.canvas.width, (std::min(sw, images.work->width - px) + c - 1) / c);
+    const int b1 = std::min(images.canvas.height, (std::min(sh, images.work->height - py) + c - 1) / c);
     if (a1 <= a0 || b1 <= b0) return;
     CBltInfo<TBpp32> copy;
-    work->BltStr(&copy, px + a0 * c, py + b0 * c, (a1 - a0) * c, (b1 - b0) * c, &canvas, a0, b0, a1 - a0, b1 - b0);
+    images.work->BltStr(&copy, px + a0 * c, py + b0 * c, (a1 - a0) * c, (b1 - b0) * c, &images.canvas, a0, b0,
+                        a1 - a0, b1 - b0);
 }
 
 // The grid over the part of the work image this update refreshed only, through a copy of that part, so
 // that lines outside it are not blended twice.
 void CDidudView::UVDrawGrid(const NRECT& s, const CUpdateViewState& state) {
-    const int px = static_cast<int>(std::floor(s.x * cz + overlayOriginX));
-    const int py = static_cast<int>(std::floor(s.y * cz + overlayOriginY));
+    const int px = static_cast<int>(std::floor(s.x * cz + images.overlayOriginX));
+    const int py = static_cast<int>(std::floor(s.y * cz + images.overlayOriginY));
     const double k = info->zoom <= 1.0 ? 1.0 : cz;
-    NRECT r(px, py, static_cast<int>(canvas.width * k), static_cast<int>(canvas.height * k));
-    r.Clip(work->width, work->height);
+    NRECT r(px, py, static_cast<int>(images.canvas.width * k), static_cast<int>(images.canvas.height * k));
+    r.Clip(images.work->width, images.work->height);
     if (r.w <= 0 || r.h <= 0) return;
     CImage32& gridPart = aux->gridPart;
     if (!gridPart.Resize(r.w, r.h)) return;
-    gridPart.Blt(0, 0, work.get(), r.x, r.y, r.w, r.h);
-    const double ox = overlayOriginX, oy = overlayOriginY;
-    overlayOriginX -= r.x;
-    overlayOriginY -= r.y;
+    gridPart.Blt(0, 0, images.work.get(), r.x, r.y, r.w, r.h);
+    const double ox = images.overlayOriginX, oy = images.overlayOriginY;
+    images.overlayOriginX -= r.x;
+    images.overlayOriginY -= r.y;
     // The cross ruler's lattice keeps its phase in the work image.
-    overlayTargetX = r.x;
-    overlayTargetY = r.y;
+    images.overlayTargetX = r.x;
+    images.overlayTargetY = r.y;
     const NRECT clip(0, 0, r.w, r.h);
     aux->DrawGrid(&gridPart, &clip);
     aux->DrawBrushSnap(&gridPart, &clip, state.pan);
-    overlayOriginX = ox;
-    overlayOriginY = oy;
-    overlayTargetX = overlayTargetY = 0;
-    work->Blt(r.x, r.y, &gridPart, 0, 0, r.w, r.h);
+    images.overlayOriginX = ox;
+    images.overlayOriginY = oy;
+    images.overlayTargetX = images.overlayTargetY = 0;
+    images.work->Blt(r.x, r.y, &gridPart, 0, 0, r.w, r.h);
 }
 
 void CDidudView::UVTmpToDest(CImage32* target, int x, int y, int w, int h, bool full, const CUpdateViewState& state) {
     const bool aa = IsAA(mz, info->rot, state);
-    const int cx = static_cast<int>(work->width * 0.5), cy = static_cast<int>(work->height * 0.5);
+    const int cx = static_cast<int>(images.work->width * 0.5), cy = static_cast<int>(images.work->height * 0.5);
     // A vertical mirror is a horizontal one turned half a turn.
     double angle = info->rot, fx = info->mirrorX;
     if (info->mirrorY != 1.0) {
@@ -335,34 +337,34 @@ void CDidudView::UVTmpToDest(CImage32* target, int x, int y, int w, int h, bool 
     if (!full) {
         NRECT r;
         ImageToViewRect(x, y, w, h, info->UseRM(), cz, &r);
-        BltRot32(target, work.get(), angle, mz, aa, &factors, r.x, r.y, r.w, r.h, cx, cy);
+        BltRot32(target, images.work.get(), angle, mz, aa, &factors, r.x, r.y, r.w, r.h, cx, cy);
         return;
     }
     if (info->rot == 0.0 && !aa && state.pan && !info->UseRM()) {
-        const int left = static_cast<int>(std::floor(target->width * 0.5 - work->width * 0.5 * mz));
-        const int top = static_cast<int>(std::floor(target->height * 0.5 - work->height * 0.5 * mz));
+        const int left = static_cast<int>(std::floor(target->width * 0.5 - images.work->width * 0.5 * mz));
+        const int top = static_cast<int>(std::floor(target->height * 0.5 - images.work->height * 0.5 * mz));
         if (mz == 1.0)
-            target->Blt(left, top, work.get());
+            target->Blt(left, top, images.work.get());
         else
-            target->BltStr(left, top, static_cast<int>(work->width * mz), static_cast<int>(work->height * mz),
-                           work.get());
+            target->BltStr(left, top, static_cast<int>(images.work->width * mz),
+                           static_cast<int>(images.work->height * mz), images.work.get());
         return;
     }
     if (MultiThread())
-        BltRot32MT(target, work.get(), angle, mz, aa, &factors, cx, cy);
+        BltRot32MT(target, images.work.get(), angle, mz, aa, &factors, cx, cy);
     else
-        BltRot32(target, work.get(), angle, mz, aa, &factors, cx, cy);
+        BltRot32(target, images.work.get(), angle, mz, aa, &factors, cx, cy);
 }
 
 void CDidudView::UVPostProcess(HWND hwnd, int x, int y, int w, int h, bool full, CUpdateViewState& state) {
     const bool comic = engine != nullptr && engine->comicGuideVisible;
     if (full) {
-        UVDrawOverlays(window.get(), NRECT(0, 0, window->width, window->height), state);
-        if (comic) aux->DrawComicTemplate(window.get());
+        UVDrawOverlays(images.window.get(), NRECT(0, 0, images.window->width, images.window->height), state);
+        if (comic) aux->DrawComicTemplate(images.window.get());
         DrawRulerAll();
         if (state.display) Display(hwnd);
-        state.rect.Set(0, 0, window->width, window->height);
-        viewCache->Copy(*window);
+        state.rect.Set(0, 0, images.window->width, images.window->height);
+        images.viewCache->Copy(*images.window);
         return;
     }
     NRECT r;
@@ -371,14 +373,14 @@ void CDidudView::UVPostProcess(HWND hwnd, int x, int y, int w, int h, bool full,
         // Blended overlays are drawn whole into a copy and only the refreshed rectangle taken back, so that
         // nothing outside it is blended twice.
         CImage32 over;
-        if (over.Copy(*window)) {
+        if (over.Copy(*images.window)) {
             UVDrawOverlays(&over, r, state);
             if (comic) aux->DrawComicTemplate(&over);
-            window->Blt(r.x, r.y, &over, r.x, r.y, r.w, r.h);
+            images.window->Blt(r.x, r.y, &over, r.x, r.y, r.w, r.h);
         }
     } else {
         // Guide lines are opaque, so drawing them whole again over a partial refresh changes nothing else.
-        UVDrawOverlays(window.get(), r, state);
+        UVDrawOverlays(images.window.get(), r, state);
     }
     // A partial refresh that reaches the rulers' bands gets their last picture back over it.
     if (engine != nullptr && engine->system->rulerShow) {
@@ -389,12 +391,12 @@ void CDidudView::UVPostProcess(HWND hwnd, int x, int y, int w, int h, bool full,
         const NRECT vr(0, kRulerSize, kRulerSize, rulerV.height - kRulerSize);
         h.GetAnd(&r, &hr);
         v.GetAnd(&r, &vr);
-        if (!h.IsNull()) window->Blt(h.x, h.y, &rulerH, h.x, h.y, h.w, h.h);
-        if (!v.IsNull()) window->Blt(v.x, v.y, &rulerV, v.x, v.y, v.w, v.h);
+        if (!h.IsNull()) images.window->Blt(h.x, h.y, &rulerH, h.x, h.y, h.w, h.h);
+        if (!v.IsNull()) images.window->Blt(v.x, v.y, &rulerV, v.x, v.y, v.w, v.h);
     }
     if (state.display) Display(hwnd, r);
     state.rect = r;
-    viewCache->Blt(r.x, r.y, window.get(), r.x, r.y, r.w, r.h);
+    images.viewCache->Blt(r.x, r.y, images.window.get(), r.x, r.y, r.w, r.h);
 }
 
 bool CDidudView::UVBlendedOverlays(const CUpdateViewState& state) const {
@@ -409,7 +411,7 @@ bool CDidudView::UVBlendedOverlays(const CUpdateViewState& state) const {
             for (int i = 0; i < active->VectorNum(); ++i)
                 if (active->vectors.selected(i)) return true;
     }
-    return active->materials && active->materials->Exists() && DidudTool().IsPath();
+    return active->materials && active->materials->Exists() && Tool() != nullptr && Tool()->IsPath();
 }
 
 void CDidudView::UVDrawOverlays(CImage32* target, const NRECT& clip, const CUpdateViewState& state) {

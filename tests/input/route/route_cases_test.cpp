@@ -476,6 +476,84 @@ TEST_F(RouteTest, MaterialDrag) {
     EXPECT_EQ(doc.ActiveLayer()->materials->materials.get(0)->x, 50.0);
 }
 
+// The rotate icon under a picture turns it about its centre with the pointer, in 15 degree steps with Ctrl,
+// as one step undo takes back; Esc and a frame (which has no turn) leave it be. The materials lie on the
+// second layer, so the step must name the layer, not the material.
+TEST_F(RouteTest, MaterialRotateIcon) {
+    int second = -1;
+    ASSERT_NE(doc.AddLayer32(&second, false), nullptr);
+    doc.SetActive(second);
+    ASSERT_EQ(doc.ActiveIndex(), 1);
+    CImage32 picture;
+    ASSERT_TRUE(picture.Resize(20, 20));
+    picture.Fill(MakeBpp32(255, 255, 0, 0));
+    ASSERT_TRUE(EventAddMaterial(event.OperationContext(), picture, 50, 50));
+    ASSERT_TRUE(EventAddMaterialKoma(event.OperationContext(), 120, 120, 40, 30, 2, false));
+    auto& list = doc.ActiveLayer()->materials->materials;
+    DidudTool().SetPath();
+    // The press point on icon 0 of a material's bar (the view shows the image 1:1).
+    auto rotateIcon = [&](int index) {
+        const CDidudLayerOverlayData& m = *list.get(index);
+        const double bx = std::trunc(m.GetCenterCoordinate().x - 60), by = std::trunc(m.GetBottomCoordinate().y + 5);
+        return CVector2<double>{bx + 15, by + 15};
+    };
+    const double step = std::numbers::pi / 12;
+    const struct {
+        const char* what;
+        int material;
+        bool ctrl, escape;
+        int growth;
+    } cases[] = {
+        {"a plain drag", 0, false, false, 1},
+        {"Ctrl: 15 degree steps", 0, true, false, 1},
+        {"Esc", 0, false, true, 0},
+        {"a frame", 1, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.current = list.flags.current = c.material;
+        CDidudLayerOverlayData& m = *list.get(c.material);
+        const CVector2<double> press = rotateIcon(c.material), centre = m.GetCenterCoordinate();
+        const CVector2<double> to{centre.x + 40, centre.y + 25};
+        double turn = std::atan2(to.y - centre.y, to.x - centre.x) - std::atan2(press.y - centre.y, press.x - centre.x);
+        if (c.ctrl) turn = std::round(turn / step) * step;
+        const CDidudLayerOverlayProp before = m.Prop();
+        MarkHistory();
+        std::vector<TAct> script{{TAct::Down, press.x, press.y}, {TAct::Move, press.x + 5, press.y}};
+        if (c.ctrl) script.push_back(Key(kVkControl));
+        script.push_back({TAct::Move, to.x, to.y});
+        if (c.escape) script.push_back(Key(kVkEscape));
+        script.push_back({TAct::Up, to.x, to.y});
+        const int flags = Play(script);
+        Play({KeyUp(kVkControl), KeyUp(kVkEscape)});
+        EXPECT_EQ(Growth(), c.growth);
+        if (c.growth == 0) {
+            EXPECT_EQ(m.rot, before.rot);
+            EXPECT_EQ(m.x, before.x);
+            EXPECT_EQ(m.x0, before.x0);
+            EXPECT_EQ(m.y1, before.y1);
+            continue;
+        }
+        EXPECT_EQ(flags, 0x221);
+        EXPECT_EQ(LastLabel(), "Material (Rotate)");
+        EXPECT_NEAR(m.rot, turn, 1e-9);
+        EXPECT_EQ(m.GetCenterCoordinate().x, centre.x) << "it turns in place";
+        ASSERT_TRUE(undo.PopUndo(doc));
+        EXPECT_EQ(list.get(0)->rot, 0.0);
+        ASSERT_TRUE(undo.PopRedo(doc));
+        EXPECT_NEAR(list.get(0)->rot, turn, 1e-9);
+        ASSERT_TRUE(undo.PopUndo(doc));
+    }
+    // A move of a material on this layer comes back as well.
+    list.current = list.flags.current = 0;
+    const CVector2<double> centre = list.get(0)->GetCenterCoordinate();
+    const double x = list.get(0)->x;
+    EXPECT_EQ(Play(Drag(centre.x, centre.y, centre.x + 20, centre.y)), 0x21);
+    EXPECT_EQ(list.get(0)->x, x + 20);
+    ASSERT_TRUE(undo.PopUndo(doc));
+    EXPECT_EQ(list.get(0)->x, x);
+}
+
 TEST_F(RouteTest, BrushSizeDrag) {
     CBrushInfo& pen = *control.BrushNormal();
     pen.storedSize = 12.0;

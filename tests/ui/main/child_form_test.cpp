@@ -3,9 +3,15 @@
 // each click opens.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
+#include "engine/geometry/layer_geometry.h"
 #include "engine/layer/layer.h"
+#include "engine/material/material.h"
+#include "engine/services/window_services.h"
+#include "operations/material/material_ops.h"
 #include "platform/clock.h"
 #include "tests/ui/main/main_window_fixture.h"
 #include "toolkit/action.h"
@@ -491,6 +497,26 @@ TEST_F(ChildWindow, CtrlNOpensTheNewDocumentDialog) {
     EXPECT_EQ(ActiveChild(), nullptr) << "Cancel makes nothing";
 }
 
+// Without a window manager nothing inside the main window has the keyboard until a click: Qt then gives the
+// keys to the outer window itself. The first activation gives the window the keyboard, so Ctrl+N sent where
+// Qt sends it reaches the window's shortcuts.
+TEST_F(ChildWindow, CtrlNReachesTheFreshlyShownWindowBeforeAnyClick) {
+    OpenFrame();
+    form->Show();
+    QApplication::processEvents();
+    QWidget* outer = WidgetOf(*form)->window();
+    QWidget* target = outer->focusWidget() ? outer->focusWidget() : outer;
+    driver::Session session;
+    bool asked = false;
+    driver::ExpectModal(u"FormNew", [&](TForm& dialog) {
+        asked = true;
+        driver::Click(*static_cast<TFormNew&>(dialog).BitBtnCancel);
+    });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_TRUE(asked);
+}
+
 }  // namespace
 }  // namespace vuvo::main_test
 
@@ -539,6 +565,205 @@ TEST_F(ChildWindow, KeysOnTheBarsListsReachTheWindow) {
         child.KeyTick = 0;
     }
     SetTickSourceForTesting(nullptr);
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+// A press on each icon of the current material's bar, through the window's own mouse events, reaches the
+// canvas input: 0 turns the picture (a drag), 1 and 2 move it up and down the list, 3 deletes it, 4 (the
+// properties, which have no dialog) does nothing. The bar shows the resource window's icons.
+TEST_F(ChildWindow, EachMaterialIconPressReachesTheCanvasInput) {
+    TFormResource resource(nullptr);
+    const CDidudTool kept = DidudTool();
+    DidudTool().SetPath();
+    OpenFrame();
+    const struct {
+        const char* what;
+        int icon;
+        int growth;
+        const char* label;
+        std::vector<int> order;  // the pictures' places afterwards, by the order they were added
+    } rows[] = {
+        {"rotate", 0, 1, "Material (Rotate)", {0, 1, 2}}, {"up", 1, 1, "Upper", {0, 2, 1}},
+        {"down", 2, 1, "Lower", {1, 0, 2}},                {"delete", 3, 1, "Delete Material", {0, 2}},
+        {"properties", 4, 0, "", {0, 1, 2}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TMDIChild* child = CreateDocument(300, 240, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
+        child->ShowPopup = [](TPopupMenu*, int, int) {};
+        child->Zoom(1.0);
+        CImage32 picture(20, 20);
+        picture.Fill(TBpp32{0xFFCC0000u});
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(EventAddMaterial(child->Event.OperationContext(), picture, 60 + 70 * i, 60));
+        auto& list = child->Engine()->ActiveLayer()->materials->materials;
+        std::vector<double> xs;
+        for (int i = 0; i < 3; ++i) xs.push_back(list.get(i)->x);
+        list.current = list.flags.current = 1;
+        child->UpdateView();
+        const NRECT bar = child->View.aux->materialBar;
+        ASSERT_EQ(bar.w, 150);
+        const CImage32 icon = resource.MaterialIcon(row.icon);
+        int shown = 0, opaque = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x) {
+                if (icon.PixelGet(x, y).A() != 255) continue;
+                ++opaque;
+                shown += child->View.Window()->PixelGet(bar.x + 30 * row.icon + x, bar.y + y) == icon.PixelGet(x, y);
+            }
+        EXPECT_GT(opaque, 20);
+        if (row.icon < 4) {
+            EXPECT_EQ(shown, opaque) << "the icon of the resource window, at full strength";
+        }
+        const int before = child->Undo.Count();
+        const int x = bar.x + 30 * row.icon + 15, y = bar.y + 15;
+        const double rotBefore = list.get(1)->rot;
+        driver::MouseDown(*child, mbLeft, {}, x, y);
+        driver::MouseMove(*child, TShiftState() << ssLeft, x + 6, y);
+        driver::MouseMove(*child, TShiftState() << ssLeft, x + 60, y - 80);
+        driver::MouseUp(*child, mbLeft, {}, x + 60, y - 80);
+        EXPECT_EQ(child->Undo.Count() - before, row.growth);
+        if (row.growth > 0) {
+            ASSERT_NE(child->Undo.NextUndo(), nullptr);
+            EXPECT_EQ(child->Undo.NextUndo()->label, row.label);
+        }
+        ASSERT_EQ(list.count, static_cast<int>(row.order.size()));
+        for (size_t i = 0; i < row.order.size(); ++i)
+            EXPECT_EQ(list.get(static_cast<int>(i))->x, xs[static_cast<size_t>(row.order[i])]) << "place " << i;
+        if (row.icon == 0) {
+            EXPECT_NE(list.get(1)->rot, rotBefore) << "the picture turned";
+            form->Action(u"ActionEditUndo")->Execute();
+            EXPECT_EQ(list.get(1)->rot, rotBefore) << "and undo through the window turns it back";
+        }
+        delete child;
+    }
+    DidudTool() = kept;
+}
+
+// The window's history is bound to its document, new or swapped in: a layer dragged with the move tool
+// through the window comes back to its place and pixels on undo.
+TEST_F(ChildWindow, ALayerMovedThroughTheWindowComesBackInPlaceOnUndo) {
+    const CDidudTool kept = DidudTool();
+    DidudTool().SetMove();
+    OpenFrame();
+    const struct {
+        const char* what;
+        std::function<TMDIChild*()> open;
+    } rows[] = {
+        {"a new document", [] { return CreateDocument(200, 160, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1); }},
+        {"a document swapped in",
+         [] {
+             CImage32 image(200, 160);
+             image.Fill(TBpp32{0u});
+             return CreateNewChild(&image, nullptr, nullptr, 300);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TMDIChild* child = row.open();
+        child->Zoom(1.0);
+        CDidudLayer* layer = child->Engine()->ActiveLayer();
+        ASSERT_NE(layer, nullptr);
+        CFillInfo<TBpp32> ink;
+        ink.color = TBpp32{0xFF000000u};
+        layer->image32.Fill(&ink, 50, 50, 20, 20);
+        layer->OnUpdate();
+        auto alphaAt = [layer](int x, int y) { return layer->image32.PixelGet(x - layer->ofsx, y - layer->ofsy).A(); };
+        const NRECT place = LayerPlacement(*layer);
+        const int before = child->Undo.Count();
+        double x0, y0, x1, y1;
+        child->View.ImageToClient(60, 60, &x0, &y0);
+        child->View.ImageToClient(90, 80, &x1, &y1);
+        driver::MouseDown(*child, mbLeft, {}, int(x0), int(y0));
+        for (int i = 1; i <= 10; ++i)
+            driver::MouseMove(*child, TShiftState() << ssLeft, int(x0 + (x1 - x0) * i / 10),
+                              int(y0 + (y1 - y0) * i / 10));
+        driver::MouseUp(*child, mbLeft, {}, int(x1), int(y1));
+        ASSERT_EQ(child->Undo.Count() - before, 1);
+        EXPECT_EQ(child->Undo.NextUndo()->label, "Move Layer");
+        EXPECT_EQ(alphaAt(85, 75), 255) << "the square moved by (30, 20)";
+        EXPECT_EQ(alphaAt(55, 55), 0);
+        form->Action(u"ActionEditUndo")->Execute();
+        EXPECT_EQ(LayerPlacement(*layer), place) << "the same layer, back in its place";
+        EXPECT_EQ(alphaAt(55, 55), 255);
+        EXPECT_EQ(alphaAt(85, 75), 0);
+        delete child;
+    }
+    DidudTool() = kept;
+}
+
+// A step undone on the document of a window behind marks that window's view, not the view of the window
+// in front.
+TEST_F(ChildWindow, TheDocumentOfAWindowBehindMarksItsOwnView) {
+    OpenFrame();
+    TMDIChild* behind = CreateDocument(100, 100, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    TMDIChild* front = CreateDocument(120, 100, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    ASSERT_EQ(form->AC(), front);
+    CDidudEngine& doc = *behind->Engine();
+    CDidudLayer* layer = doc.ActiveLayer();
+    const NRECT r(10, 10, 20, 20);
+    behind->Undo.PushUndoRect(layer->image32, &r, 0, "Brush");
+    CFillInfo<TBpp32> ink;
+    ink.color = TBpp32{0xFF000000u};
+    layer->image32.Fill(&ink, 10, 10, 20, 20);
+    NRECT rect;
+    bool whole = false;
+    behind->View.TakeDirty(&rect, &whole);
+    front->View.TakeDirty(&rect, &whole);
+    ASSERT_TRUE(behind->Undo.PopUndo(doc));
+    EXPECT_TRUE(behind->View.TakeDirty(&rect, &whole));
+    EXPECT_FALSE(front->View.TakeDirty(&rect, &whole));
+    delete front;
+    delete behind;
+}
+
+// Counts the progress brackets it is asked to show.
+class ChildFormCountingProgress : public WindowServices {
+public:
+    void BeginProgress() override { ++begins; }
+    bool ReportProgress(const CProgressCallbackInfo&) override { return true; }
+    void EndProgress() override { ++ends; }
+    int begins = 0, ends = 0;
+};
+
+// A long operation on a window's document shows its progress in the window services that window was
+// given, and keeps them when a new engine is swapped in; a window given none uses the process-wide ones.
+TEST_F(ChildWindow, LongOperationsReportToTheWindowOfTheirDocument) {
+    const CDidudTool kept = DidudTool();
+    DidudTool().SetFillBucket();
+    ChildFormCountingProgress installed, own;
+    ScopedWindowServices scope(&installed);
+    OpenFrame();
+    TMDIChild* a = CreateDocument(120, 100, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
+    TMDIChild* b = CreateDocument(120, 100, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
+    a->SetWindowServices(&own);
+    auto fillIn = [](TMDIChild* child) {
+        child->Zoom(1.0);
+        double x, y;
+        child->View.ImageToClient(60, 50, &x, &y);
+        child->FormMouseDown(mbLeft, {}, int(x), int(y));
+        child->FormMouseUp(mbLeft, {}, int(x), int(y));
+        EXPECT_EQ(child->Undo.NextUndo() ? child->Undo.NextUndo()->label : std::string(), "Fill (Bucket)");
+    };
+    fillIn(a);
+    EXPECT_EQ(own.begins, 1);
+    EXPECT_EQ(own.ends, 1);
+    EXPECT_EQ(installed.begins, 0);
+    fillIn(b);
+    EXPECT_EQ(installed.begins, 1);
+    EXPECT_EQ(own.begins, 1);
+    auto swapped = std::make_unique<CDidudEngine>(a->Engine()->align, a->Engine()->system);
+    ASSERT_TRUE(swapped->Initialize(80, 60, 2));
+    a->SetCore(std::move(swapped));
+    EXPECT_EQ(&a->Engine()->Windows(), &own) << "the swapped-in document gets them too";
+    delete a;
+    delete b;
+    DidudTool() = kept;
 }
 
 }  // namespace
