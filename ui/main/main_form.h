@@ -13,6 +13,7 @@
 
 #include "engine/settings/system.h"
 #include "toolkit/form.h"
+#include "ui/main/file_locks.h"
 #include "ui/main/main_config.h"
 #include "ui/main/main_timers.h"
 #include "ui/main/recent_list.h"
@@ -129,6 +130,13 @@ public:
     std::vector<std::u16string> pendingPaths;
     // Run by the 50 ms watch timer: start-up takes the hand-overs of later starts here.
     std::function<void()> OnWatchTick;
+
+    // File locks: the registry with the switch and user name above; each call does nothing while off
+    // (LockReleaseAll runs whatever the switch says).
+    CLockInfo Locks() const;
+    void LockAdd(const std::u16string& path);
+    void LockRelease(const std::u16string& path);
+    void LockReleaseAll();
 
     CMainTimers timers;
     TTimer* TimerWatch = nullptr;
