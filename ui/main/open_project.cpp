@@ -35,6 +35,7 @@
 #include "ui/main/file_types.h"
 #include "ui/main/import_images.h"
 #include "ui/main/main_form.h"
+#include "ui/main/open_preview.h"
 #include "vector/serialize/vector_layer_io.h"
 
 namespace vuvo {
@@ -431,6 +432,7 @@ bool TMainForm::OpenMRUFolder(int index) {
 }
 
 void BindOpenActions(TMainForm& form) {
+    RegistOpenPicturePreiew();
     TAction* open = form.Action(u"ActionFileOpen");
     open->OnExecute = [&form](TObject*) {
         form.OpenProjectDialog(std::u16string());

@@ -16,6 +16,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/file_locks.h"
 #include "ui/main/file_types.h"
+#include "ui/languages/message_tables.h"
 
 namespace vuvo::main_test {
 namespace {
