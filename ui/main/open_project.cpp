@@ -17,6 +17,7 @@
 #include "core/image/image32.h"
 #include "core/text/string_helpers.h"
 #include "engine/document/engine.h"
+#include "engine/layer/layer.h"
 #include "engine/layer/layer_types.h"
 #include "engine/settings/progress_glue.h"
 #include "fileformats/bmp_codec.h"
@@ -26,6 +27,7 @@
 #include "fileformats/png_codec.h"
 #include "fileformats/psd/psd_reader.h"
 #include "fileformats/tiff_codec.h"
+#include "platform/threads.h"
 #include "tiles/tile/image_tile.h"
 #include "toolkit/action.h"
 #include "toolkit/application.h"
@@ -56,7 +58,6 @@ TMDIChild* OpenProjectWindow(std::unique_ptr<CDidudEngine> engine) {
     child->SetCaption(u"");
     child->SetCore(std::move(engine));
     child->Undo.Clear();
-    child->FormResize();
     return child;
 }
 
@@ -74,6 +75,25 @@ std::u16string OpenProjectFolderOf(const std::u16string& path) {
     std::u16string folder = GetFileFolder(path);
     if (folder.size() > 1 && (folder.back() == u'/' || folder.back() == u'\\')) folder.pop_back();
     return folder;
+}
+
+// The view's first draw reads the reduced levels of every layer, which the readers of whole documents
+// leave to be built on first read; read by the draw they would be built one layer after another while the
+// draw's other bands wait. Built here, a layer per band.
+void OpenProjectBuildLevels(CDidudEngine* engine) {
+    std::vector<CDidudLayer*> deferred;
+    for (int i = 0; i < engine->layers.count; ++i) {
+        CDidudLayer* layer = engine->layers.items[i];
+        if (layer && (layer->mipmap32.Deferred() || layer->mipmap8.Deferred() || layer->mipmap1.Deferred())) {
+            deferred.push_back(layer);
+        }
+    }
+    RunBands(static_cast<int>(deferred.size()), [&deferred](int band, int) {
+        CDidudLayer* layer = deferred[static_cast<size_t>(band)];
+        if (layer->mipmap32.Deferred()) layer->mipmap32.Level(1);
+        if (layer->mipmap8.Deferred()) layer->mipmap8.Level(1);
+        if (layer->mipmap1.Deferred()) layer->mipmap1.Level(1);
+    });
 }
 
 struct COpenProjectWaitCursor {
@@ -385,6 +405,7 @@ void TMainForm::SetChildViewSetting(TMDIChild* window) {
         }
     }
     window->View.SetViewCenter();
+    OpenProjectBuildLevels(engine);
     window->ViewReady = true;
     window->FormResize();
 }
