@@ -96,7 +96,7 @@ bool ExampleWrite(const std::u16string& path) {
     inside->prop.color = Bpp32(0xFFFFFFFFu);
     inside->prop.aa = true;
     text->SetText(u"");
-    text->balloon.SetFont(u"ＭＳ Ｐゴシック", 128);
+    text->balloon.SetFont(u"IPAPGothic", 128);
     text->balloon.column = true;
     text->balloon.charSize = 14.0;
     text->balloon.lineMargin = 2.0;
