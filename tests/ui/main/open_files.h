@@ -71,6 +71,7 @@ public:
             ok = SaveBitmap8(image, path, 200, nullptr);
         } else {
             CImage1 image(20, 10);
+            image.Fill(false);
             ok = SaveBitmap1(image, path, 200, nullptr);
         }
         return ok ? path : std::u16string();
@@ -78,6 +79,7 @@ public:
     std::u16string Tiff1(const std::string& name) {
         const std::u16string path = Path(name);
         CImage1 image(24, 8);
+        image.Fill(true);
         return SaveTiff1(image, 150, path, nullptr) ? path : std::u16string();
     }
     std::u16string Jpeg(const std::string& name) {
