@@ -8,6 +8,7 @@
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/layer/layer_types.h"
+#include "fileformats/pmp/pmp_pair.h"
 #include "tests/ui/main/main_window_fixture.h"
 #include "tests/ui/main/open_files.h"
 #include "toolkit/action.h"
@@ -179,6 +180,25 @@ TEST_F(OpenProjectTest, MissingFilesAndPiecesOfThePairSayWhatIsMissing) {
         EXPECT_EQ(Texts(from), std::vector<std::u16string>{c.text}) << c.what;
         EXPECT_EQ(f.MDIChildCount(), 0) << c.what;
     }
+}
+
+// A save cut short after its description was switched leaves the block file under its fresh name: the
+// opener puts the pair back together before it reads, instead of reporting the blocks missing.
+TEST_F(OpenProjectTest, AnInterruptedSaveOfThePairIsRecoveredBeforeTheRead) {
+    TMainForm& f = OpenFrame();
+    const std::u16string pmi = files->Native("cut.pmi");
+    const std::u16string pmibin = files->Path("cut.pmibin");
+    std::string hex;
+    uint64_t length = 0;
+    ASSERT_TRUE(ReadPMIPairId(pmi, &hex, &length));
+    std::array<uint8_t, 16> id{};
+    for (size_t i = 0; i < id.size(); ++i) id[i] = static_cast<uint8_t>(std::stoi(hex.substr(i * 2, 2), nullptr, 16));
+    const std::u16string piece = PMIPairPiece(pmibin, id);
+    std::filesystem::rename(unicode_to_utf8(pmibin), unicode_to_utf8(piece));
+    ASSERT_TRUE(f.OpenProject(pmi, true, false)) << (dialogs.Shown().empty() ? "" : Utf8Of(dialogs.Shown().back().text));
+    EXPECT_TRUE(IsFileExists(pmibin));
+    EXPECT_FALSE(IsFileExists(piece));
+    EXPECT_EQ(Active()->Engine()->layers.count, 2);
 }
 
 // A second open of a document by the user's roads brings its window to the front: no second window edits
