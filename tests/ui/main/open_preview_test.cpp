@@ -111,5 +111,29 @@ TEST_F(OpenPreviewTest, ANativeDocumentShowsItsStoredThumbnail) {
     EXPECT_FALSE(preview.hasImage);
 }
 
+TEST_F(OpenPreviewTest, APsdShowsItsStoredThumbnail) {
+    CDidudAlign align;
+    CDidudSystem system;
+    CDidudEngine doc(&align, &system);
+    doc.Initialize(300, 150, kLayer32);
+    CImage32 thumb(160, 80);
+    thumb.Fill(Bpp32(0xFF2060A0u));
+    const JpegEncoder encoder = [](const CImage32& image, unsigned char** data, int* length) {
+        return SaveJpegStream(image, 95, data, length);
+    };
+    ASSERT_TRUE(SavePSD(files->Path("t.psd"), &doc, CSavePSDInfo{}, &thumb, encoder, nullptr));
+    TPicturePreview preview;
+    ASSERT_TRUE(TPicture::LoadPreview(files->Path("t.psd"), 200, &preview));
+    ASSERT_TRUE(preview.hasImage);
+    EXPECT_EQ(preview.width, 300);
+    EXPECT_EQ(preview.image.width, 160);
+    const TBpp32 c = preview.image.PixelGet(80, 40);
+    EXPECT_NEAR(c.R(), 0x20, 6);
+    EXPECT_NEAR(c.B(), 0xA0, 6);
+    // Without the thumbnail: nothing to show, and no message.
+    ASSERT_TRUE(SavePSD(files->Path("bare.psd"), &doc, CSavePSDInfo{}, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(TPicture::LoadPreview(files->Path("bare.psd"), 200, &preview));
+}
+
 }  // namespace
 }  // namespace vuvo
