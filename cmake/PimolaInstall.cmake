@@ -8,6 +8,8 @@ if(NOT PIMOLA_SANITIZE)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pimola
           PATTERN "README.md" EXCLUDE PATTERN "*.py" EXCLUDE)
   if(PIMOLA_GUI)
+    # The example document the build writes (app/CMakeLists.txt).
+    install(FILES ${CMAKE_BINARY_DIR}/app/data/examples/comic-page.pmp DESTINATION ${CMAKE_INSTALL_DATADIR}/pimola/examples)
     install(FILES ${PROJECT_SOURCE_DIR}/desktop/pimola.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${PROJECT_SOURCE_DIR}/desktop/pimola.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
     install(FILES ${PROJECT_SOURCE_DIR}/desktop/pimola.svg

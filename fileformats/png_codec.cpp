@@ -276,6 +276,7 @@ bool DecodePng32(CPngDecoder& decoder, CImage32& image, TProgressCallback callba
     CImage32Sink sink(image, callback);
     return PngDecodeInto(decoder, sink, false);
 }
+bool DecodePng32(CPngDecoder& decoder, CRowSink<TBpp32>& sink) { return PngDecodeInto(decoder, sink, false); }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "core/image/image32.h"
 #include "core/image/image8.h"
 #include "core/dialog/progress.h"
+#include "fileformats/row_sink.h"
 #include "tiles/tile/image_tile.h"
 
 namespace vuvo {
@@ -55,6 +56,8 @@ bool DecodePng8(CPngDecoder& decoder, CImage8& image, TProgressCallback callback
 // Any file as straight B, G, R, A.
 bool DecodePng32(CPngDecoder& decoder, CImageTile32& image, TProgressCallback callback);
 bool DecodePng32(CPngDecoder& decoder, CImage32& image, TProgressCallback callback);
+// Any file as straight B, G, R, A rows into a sink of the caller's (which may keep only what it needs).
+bool DecodePng32(CPngDecoder& decoder, CRowSink<TBpp32>& sink);
 
 // Writers (default compression, no resolution chunk); the file is replaced only on success.
 // 32: RGBA 8 bits. 24: RGB over white. 8: grey 255 - d. 1: 1-bit grey, ink black (0).

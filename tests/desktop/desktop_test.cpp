@@ -131,6 +131,8 @@ TEST_F(DesktopTest, InstallLaysExactlyTheProgramItsDataAndTheDesktopFiles) {
         if (entry.is_directory() || name == "README.md" || name.extension() == ".py") continue;
         expected.insert("share/pimola/" + fs::relative(entry.path(), data).string());
     }
+    // The example document the build writes.
+    expected.insert("share/pimola/examples/comic-page.pmp");
     EXPECT_TRUE(expected.count("share/pimola/icons/pimola-256.png"));
     EXPECT_TRUE(expected.count("share/pimola/brush_script/marker.bs"));
 

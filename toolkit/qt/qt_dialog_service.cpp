@@ -5,6 +5,7 @@
 
 #include "toolkit/control.h"
 #include "toolkit/qt/control_impl.h"
+#include "toolkit/qt/preview_pane.h"
 
 namespace vuvo {
 
@@ -40,6 +41,7 @@ TFileDialogAnswer QtDialogServiceImpl::RunFileDialog(const TFileDialogRequest& r
     if (!request.initialDir.empty()) dialog.setDirectory(ToQString(request.initialDir));
     if (!request.fileName.empty()) dialog.selectFile(ToQString(request.fileName));
     if (!request.defaultExt.empty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
+    if (request.preview && !save) AttachPreviewPane(dialog);
     TFileDialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted) return answer;
     answer.accepted = true;

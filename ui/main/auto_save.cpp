@@ -243,7 +243,7 @@ void TMainForm::AutoSaveRecover() {
         if (!packed) RecoverPMIPair(pmi, pmibin);
         const std::u16string source = packed ? pmp : pmi;
         TForm* before = AC();
-        const bool opened = OpenProject && OpenProject(source);
+        const bool opened = RecoveryOpen ? RecoveryOpen(source) : OpenProject(source, false, false);
         TMDIChild* child = ActiveChild();
         if (!opened || !child || child == before || !child->Engine()) {
             AutoSaveClean(name, true);

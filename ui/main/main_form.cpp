@@ -51,6 +51,7 @@
 #include "ui/main/file_types.h"
 #include "ui/main/main_menu_data.h"
 #include "ui/main/print_actions.h"
+#include "ui/main/open_project.h"
 #include "ui/main/recent_list.h"
 #include "ui/main/save_project.h"
 #include "ui/main/snap_presets.h"
@@ -156,6 +157,7 @@ void TMainForm::BuildActions() {
     BindPrintActions(*this);
     BindSaveActions(*this);
     BindTabletActions(*this);
+    BindOpenActions(*this);
 }
 
 void TMainForm::BuildMenu() {
@@ -350,6 +352,7 @@ void TMainForm::FormActivate() {
     FirstActivate = false;
     // After the document named on the command line.
     AutoSaveRecover();
+    if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
 }
 
 void TMainForm::FormClose() {
@@ -406,7 +409,7 @@ void TMainForm::FileNewExecute() {
     if (FormNew->ShowModal() != mrOk) return;
     if (FormNew->PageControl->ActivePage() == FormNew->TabSheetTemplate) {
         const std::u16string path = FormNew->TemplateFilename();
-        if (path.empty() || !OpenProject || !OpenProject(path)) return;
+        if (path.empty() || !OpenProject(path, false)) return;
         if (auto* child = ActiveChild(); child && child->Engine()) {
             child->Engine()->name = u"Untitled";
             child->Engine()->createTime = 0;
@@ -556,8 +559,7 @@ bool TMainForm::OpenMRUFile(int index) {
     ToLower(ext);
     bool opened = false;
     if (IsLoadableExt(ext)) {
-        opened = OpenProject ? OpenProject(path) : false;
-        if (!OpenProject) pendingPaths.push_back(path);
+        opened = OpenProject(path, true, false);
     } else {
         ShowDialog(Handle(), Str(20), kDialogInformation, kDialogOk);
     }
@@ -566,11 +568,7 @@ bool TMainForm::OpenMRUFile(int index) {
 }
 
 void TMainForm::OpenHandedPath(const std::u16string& path) {
-    if (OpenProject) {
-        OpenProject(path);
-    } else {
-        pendingPaths.push_back(path);
-    }
+    OpenProject(path, true, false);
 }
 
 void TMainForm::Dispatch(TMessage& message) {

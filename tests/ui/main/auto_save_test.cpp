@@ -316,7 +316,7 @@ class AutoSaveRecovery : public AutoSaveWindow {
 protected:
     void SetUp() override {
         AutoSaveWindow::SetUp();
-        form->OpenProject = [this](const std::u16string& path) {
+        form->RecoveryOpen = [this](const std::u16string& path) {
             opened.push_back(Utf8Of(path));
             if (!openSucceeds) return false;
             TMDIChild* child = CreateDocument(64, 64, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
