@@ -13,6 +13,7 @@
 #include "core/text/text_encoding.h"
 #include "engine/composite/raster.h"
 #include "engine/document/engine.h"
+#include "engine/services/window_services.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "fileformats/psd/psd_reader.h"
 #include "toolkit/application.h"
@@ -22,6 +23,7 @@
 #include "ui/languages/own_texts.h"
 #include "ui/main/form_last.h"
 #include "ui/main/main_form.h"
+#include "ui/main/progress_form.h"
 #include "ui/main/single_instance.h"
 #include "ui/main/window_table.h"
 #include "vector/service/vector_object_services.h"
@@ -124,6 +126,8 @@ int RunPimola(int argc, char** argv) {
     for (const WindowRow& row : kWindowRows) {
         if (row.make) row.make(&app);
     }
+    // Long operations report to the progress window from here on.
+    ScopedWindowServices progressWindow(FormProgress);
     StartupCatchEndSignals();
     main->OnWatchTick = [&instance, main]() {
         if (gStartupEndRequested) {
