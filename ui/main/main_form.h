@@ -25,6 +25,7 @@ class CTablet;
 class IRefreshTarget;
 class TAction;
 class TActionList;
+class TMDIChild;
 class TMainMenu;
 class TMenuItem;
 class TStatusBar;
@@ -129,6 +130,11 @@ public:
     std::vector<std::u16string> pendingPaths;
     // Run by the 50 ms watch timer: start-up takes the hand-overs of later starts here.
     std::function<void()> OnWatchTick;
+
+    // Auto-save and recovery (ui/main/auto_save.cpp): each document's copy under AutoSaveFolder + id.
+    void AutoSavePath(const std::string& id, std::u16string& pmiPath, std::u16string& pmibinPath,
+                      std::u16string& xmlPath, std::u16string& pmpPath);
+    void AutoSaveClean(const std::string& id, bool all);
 
     CMainTimers timers;
     TTimer* TimerWatch = nullptr;
