@@ -145,7 +145,10 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
     BuildControls();
     OnCreate = [this](TObject*) { FormCreate(); };
     OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
-    OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    OnClose = [this](TObject*, TCloseAction& action) {
+        action = caFree;
+        if (MainForm && engine_) MainForm->LockRelease(engine_->name);
+    };
     OnResize = [this](TObject*) { FormResize(); };
     OnPaint = [this](TObject*) { UpdateDisplay(); };
     OnActivate = [this](TObject*) { InstallDocumentServices(); };

@@ -345,6 +345,7 @@ void TMainForm::LoadConfig() {
     ConfigGetBool(f, kMainFormSection, "FileLock", FileLock);
     std::u16string user;
     if (ConfigGetStrN(f, kMainFormSection, "FileLockUser", user)) FileLockUser = user;
+    LockReleaseAll();
     const std::u16string shortcutPath = ConfigFolder + u"shortcut.xml";
     if (!ConfigFolder.empty() && (IsFileExists(shortcutPath) || IsFolderExists(shortcutPath))) shortcuts.Open(shortcutPath);
     ApplyShortcuts(shortcuts, *this);
@@ -399,6 +400,7 @@ void TMainForm::FormClose() {
     recentFiles.Save();
     recentFolders.Save();
     if (!ConfigFolder.empty()) mainConfig.SaveFiles();
+    LockReleaseAll();
     static constexpr const char16_t* kHiddenWindows[] = {
         u"FormNavi",  u"FormLayer",   u"FormObject",  u"FormObjectText", u"FormBrush",   u"FormBrushControl",
         u"FormAlign", u"FormColor",   u"FormPalette", u"FormToolbar",    u"FormControl", u"FormNew"};

@@ -13,6 +13,7 @@
 
 #include "engine/settings/system.h"
 #include "toolkit/form.h"
+#include "ui/main/file_locks.h"
 #include "ui/main/main_config.h"
 #include "ui/main/main_timers.h"
 #include "ui/main/recent_list.h"
@@ -135,6 +136,13 @@ public:
     void AutoSavePath(const std::string& id, std::u16string& pmiPath, std::u16string& pmibinPath,
                       std::u16string& xmlPath, std::u16string& pmpPath);
     void AutoSaveClean(const std::string& id, bool all);
+
+    // File locks: the registry with the switch and user name above; each call does nothing while off
+    // (LockReleaseAll runs whatever the switch says).
+    CLockInfo Locks() const;
+    void LockAdd(const std::u16string& path);
+    void LockRelease(const std::u16string& path);
+    void LockReleaseAll();
 
     CMainTimers timers;
     TTimer* TimerWatch = nullptr;
