@@ -3,6 +3,7 @@
 // the copy away when the document is saved or closed, and offers what is left at the next start.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 

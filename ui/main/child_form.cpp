@@ -12,6 +12,7 @@
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
+#include "engine/services/window_services.h"
 #include "engine/settings/bench.h"
 #include "engine/settings/system.h"
 #include "engine/snap/align.h"
@@ -390,7 +391,7 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
     if (!engine_) return;
     if (View.floating && View.floating->TransformMode() && Transforming()) CancelTransform();
     TCloseFacts facts;
-    facts.blocked = engine_->busy || (View.filter && View.filter->previewing);
+    facts.blocked = engine_->busy || (View.filter && View.filter->previewing) || CurrentWindowServices().ProgressVisible();
     facts.changeCount = Undo.ModifiedCount();
     facts.edited = engine_->edited;
     facts.recovered = Recovered;
@@ -407,6 +408,7 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
                    kDialogOk);
     }
     canClose = ChildCloseAllowed(outcome);
+    if (canClose && MainForm) MainForm->AutoSaveClean(AutoSaveId, true);
 }
 
 // ---- Input ------------------------------------------------------------------------------------------------
@@ -458,6 +460,7 @@ void TMDIChild::FormMouseMove(TShiftState, int x, int y) {
 }
 
 void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
+    AutoSaveState.Postponement();
     if (!DocumentIdle()) return;
     if (PanelTransform->Visible() && View.floating) BitBtnOk->SetEnabled(View.floating->TransformEnabled());
     if (PanelMesh->Visible() && View.floating) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/undo/undo.h"
+#include "fileformats/autosave/auto_save.h"
 #include "input/event.h"
 #include "toolkit/form.h"
 #include "toolkit/hook_message.h"
@@ -114,6 +115,8 @@ public:
     CDidudViewBCB View;
     bool ViewReady = false;
     std::string AutoSaveId;
+    // The document's auto-save pass and clocks (the main window runs it from the ant timer).
+    CDidudAutoSave AutoSaveState;
     int PressButton = ButtonLeft;
     uint64_t MiddlePressTick = 0;
     uint64_t KeyTick = 0;

@@ -373,6 +373,8 @@ void TMainForm::FormActivate() {
     if (!FirstActivate) return;
     if (SLocale() != kLanguageJapanese) PimolaMenuTranslate();
     FirstActivate = false;
+    // After the document named on the command line.
+    AutoSaveRecover();
 }
 
 void TMainForm::FormClose() {

@@ -133,9 +133,13 @@ public:
     std::function<void()> OnWatchTick;
 
     // Auto-save and recovery (ui/main/auto_save.cpp): each document's copy under AutoSaveFolder + id.
+    void AutoSave();
+    void AutoSave(TMDIChild* child);
     void AutoSavePath(const std::string& id, std::u16string& pmiPath, std::u16string& pmibinPath,
                       std::u16string& xmlPath, std::u16string& pmpPath);
+    void AutoSaveBackup(const std::string& id);
     void AutoSaveClean(const std::string& id, bool all);
+    void AutoSaveRecover();
 
     // File locks: the registry with the switch and user name above; each call does nothing while off
     // (LockReleaseAll runs whatever the switch says).

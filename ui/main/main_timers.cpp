@@ -7,6 +7,7 @@
 
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
+#include "engine/services/window_services.h"
 #include "engine/selection/select.h"
 #include "engine/tool/didud_tool.h"
 #include "engine/working/edit_lock.h"
@@ -96,13 +97,17 @@ unsigned CMainTimers::Ant(unsigned currentInterval) {
     TMDIChild* child = ActiveChild();
     if (!child || !child->Engine()) return currentInterval;
     CDidudEvent& event = child->Event;
-    if (child->Engine()->busy || event.brush.StrokeOpen() || event.mouse.HandMode() != 0) return currentInterval;
+    if (child->Engine()->busy || event.brush.StrokeOpen() || event.mouse.HandMode() != 0 ||
+        CurrentWindowServices().ProgressVisible())
+        return currentInterval;
     const uint64_t t0 = NTick();
     const int x = static_cast<int>(std::floor(event.SelectMoveX() + 0.5));
     const int y = static_cast<int>(std::floor(event.SelectMoveY() + 0.5));
     if (child->View.ants) child->View.ants->OnAnts(child->Handle(), antCounter, x, y, event.mouse.selectDrag, false);
     ++antCounter;
-    return AntIntervalFor(NTick() - t0);
+    const unsigned next = AntIntervalFor(NTick() - t0);
+    if (MainForm) MainForm->AutoSave();
+    return next;
 }
 
 }  // namespace vuvo

@@ -1,0 +1,439 @@
+// Auto-save in the main window under a scripted clock: the guards that hold a due pass back, the ticks of
+// about 100 ms, the finished copy with its path record and backup, the five-copy backup rule, cleaning,
+// and recovery at the next start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/text/text_encoding.h"
+#include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "engine/services/window_services.h"
+#include "engine/snap/align.h"
+#include "fileformats/pmp/pmp_document.h"
+#include "platform/clock.h"
+#include "tests/ui/main/main_window_fixture.h"
+#include "toolkit/memo.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/string_list.h"
+#include "ui/devtools/debug_log.h"
+#include "ui/main/auto_save.h"
+#include "ui/main/child_form.h"
+#include "ui/main/file_locks.h"
+#include "view/draw/view_filter.h"
+
+namespace vuvo::main_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint64_t gAutoSaveNow = 0;
+uint64_t gAutoSaveStepMs = 0;
+uint64_t AutoSaveTestTick() {
+    const uint64_t now = gAutoSaveNow;
+    gAutoSaveNow += gAutoSaveStepMs;
+    return now;
+}
+
+class ShownProgress : public HeadlessWindowServices {
+public:
+    bool ProgressVisible() const override { return true; }
+};
+
+class AutoSaveWindow : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        gAutoSaveNow = 1000000;
+        gAutoSaveStepMs = 0;
+        SetTickSourceForTesting(&AutoSaveTestTick);
+        TMainForm* raw = nullptr;
+        Application->CreateForm(raw);
+        form.reset(raw);
+        log = std::make_unique<TFormDebugLog>(nullptr);
+    }
+    void TearDown() override {
+        while (form && form->MDIChildCount() > 0) delete form->MDIChildren(0);
+        log.reset();
+        SetTickSourceForTesting(nullptr);
+        MainWindowTest::TearDown();
+    }
+    // A document of layers layers, edited long enough ago that a pass is due.
+    TMDIChild& DueDocument(int layers) {
+        TMDIChild* child = CreateDocument(256, 256, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+        EXPECT_NE(child, nullptr);
+        CDidudEngine& doc = *child->Engine();
+        for (int i = 1; i < layers; ++i) {
+            int index = 0;
+            doc.AddLayer32(&index, false);
+        }
+        Edit(*child);
+        EXPECT_FALSE(child->AutoSaveState.NeedProcess(&doc, &child->Undo));  // the minute starts
+        gAutoSaveNow += 60000;
+        return *child;
+    }
+    void Edit(TMDIChild& child) {
+        child.Undo.PushUndoLayerMove(0, 1, 1, "move");
+        child.Engine()->edited = true;
+    }
+    fs::path Folder(const TMDIChild& child) const {
+        return fs::path(Utf8Of(form->AutoSaveFolder)) / child.AutoSaveId;
+    }
+    fs::path BackupFolder() const { return fs::path(Utf8Of(form->AutoSaveBackupFolder)); }
+    // Ticks until the pass finishes (at most limit ticks); the number of ticks taken.
+    int RunPass(int limit = 100) {
+        for (int i = 1; i <= limit; ++i) {
+            form->AutoSave();
+            if (form->StatusBar()->Panels(0)->Text() == UnicodeString(form->Str(51))) return i;
+        }
+        return -1;
+    }
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < log->Memo->Lines()->Count(); ++i) lines.push_back(Utf8Of(log->Memo->Lines()->Strings(i)));
+        return lines;
+    }
+    static void Touch(const fs::path& path, const std::string& text = "x") {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::unique_ptr<TFormDebugLog> log;
+};
+
+// Every guard keeps a due pass from starting; without one, the first tick begins the pass.
+TEST_F(AutoSaveWindow, GuardsHoldADuePassBack) {
+    struct Case {
+        const char* name;
+        std::function<void(TMDIChild&)> set;
+        std::function<void(TMDIChild&)> reset;
+    };
+    ShownProgress progress;
+    std::optional<ScopedWindowServices> shown;
+    const Case cases[] = {
+        {"key off", [this](TMDIChild&) { form->mainConfig.AutoSave = false; },
+         [this](TMDIChild&) { form->mainConfig.AutoSave = true; }},
+        {"button down", [](TMDIChild& c) { c.Event.mouse.pressed = true; },
+         [](TMDIChild& c) { c.Event.mouse.pressed = false; }},
+        {"shift", [this](TMDIChild&) { dialogs.SetKeyDown(0x10, true); },
+         [this](TMDIChild&) { dialogs.SetKeyDown(0x10, false); }},
+        {"ctrl", [this](TMDIChild&) { dialogs.SetKeyDown(0x11, true); },
+         [this](TMDIChild&) { dialogs.SetKeyDown(0x11, false); }},
+        {"alt", [this](TMDIChild&) { dialogs.SetKeyDown(0x12, true); },
+         [this](TMDIChild&) { dialogs.SetKeyDown(0x12, false); }},
+        {"space", [this](TMDIChild&) { dialogs.SetKeyDown(0x20, true); },
+         [this](TMDIChild&) { dialogs.SetKeyDown(0x20, false); }},
+        {"filter preview", [](TMDIChild& c) { c.View.filter->previewing = true; },
+         [](TMDIChild& c) { c.View.filter->previewing = false; }},
+        {"busy", [](TMDIChild& c) { c.Engine()->busy = true; }, [](TMDIChild& c) { c.Engine()->busy = false; }},
+        {"progress shown", [&](TMDIChild&) { shown.emplace(&progress); }, [&](TMDIChild&) { shown.reset(); }},
+    };
+    TMDIChild& child = DueDocument(2);
+    ASSERT_TRUE(child.View.filter);
+    for (const Case& c : cases) {
+        c.set(child);
+        for (int i = 0; i < 3; ++i) form->AutoSave();
+        EXPECT_FALSE(fs::exists(Folder(child))) << c.name;
+        EXPECT_FALSE(child.AutoSaveState.PassActive()) << c.name;
+        c.reset(child);
+    }
+    form->AutoSave();
+    EXPECT_TRUE(child.AutoSaveState.PassActive());
+    EXPECT_TRUE(fs::is_directory(Folder(child)));
+}
+
+// The ant timer's tick runs layer steps until they have taken 100 ms together; the finished pass leaves
+// the packed copy, the path record and a backup, and says so in the status bar.
+TEST_F(AutoSaveWindow, TicksStopAfterAHundredMillisecondsAndFinishWithTheCopy) {
+    TMDIChild& child = DueDocument(9);
+    child.Engine()->name = u"/tmp/page.pmp";
+    log->Show();
+    // Every reading of the clock moves it on by 15 ms.
+    gAutoSaveStepMs = 15;
+    const int ticks = RunPass();
+    ASSERT_GT(ticks, 2);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "[AutoSave] Begin...");
+    int stepLines = 0;
+    int layersWritten = 0;
+    for (const std::string& line : lines) {
+        if (line.find(" [ms], ") == std::string::npos) continue;
+        ++stepLines;
+        // "index : ms [ms], " per step: all but the last of a tick summed below 100 ms.
+        std::vector<uint64_t> ms;
+        for (size_t at = line.find(" : "); at != std::string::npos; at = line.find(" : ", at + 1))
+            ms.push_back(std::stoull(line.substr(at + 3)));
+        uint64_t before = 0;
+        for (size_t i = 0; i + 1 < ms.size(); ++i) before += ms[i];
+        EXPECT_LT(before, 100u) << line;
+        EXPECT_GT(ms.size(), 1u) << line;
+        layersWritten += static_cast<int>(ms.size());
+    }
+    EXPECT_EQ(stepLines, ticks - 1);
+    // Nine layer steps and the description's.
+    EXPECT_EQ(layersWritten, 10);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("[AutoSave] Done - ", 0) == 0; }),
+              lines.end());
+    const fs::path folder = Folder(child);
+    ASSERT_TRUE(fs::exists(folder / "auto_save.pmp"));
+    EXPECT_EQ(CDidudAutoSave().Fullpath(utf8_to_unicode((folder / "auto_save_path.xml").string())), u"/tmp/page.pmp");
+    EXPECT_TRUE(fs::exists(BackupFolder() / (child.AutoSaveId + ".pmp")));
+    // The copy is the document.
+    CDidudAlign align;
+    CDidudEngine back(&align, &form->system);
+    CPMIOpenInfo info;
+    ASSERT_TRUE(OpenPMPProject(&back, utf8_to_unicode((folder / "auto_save.pmp").string()), nullptr, &info, nullptr))
+        << info.message;
+    EXPECT_EQ(back.layers.count, child.Engine()->layers.count);
+    // Nothing more to do until the next change.
+    form->StatusBar()->Panels(0)->SetText(u"");
+    form->AutoSave();
+    EXPECT_EQ(form->StatusBar()->Panels(0)->Text(), UnicodeString(u""));
+}
+
+// A change during a pass starts it again; the copy of the last finished pass stays until the new one is
+// done. A release on the canvas postpones the next step by five seconds.
+TEST_F(AutoSaveWindow, ChangeRestartsThePassAndAReleasePostpones) {
+    TMDIChild& child = DueDocument(3);
+    ASSERT_GT(RunPass(), 0);
+    const fs::path pmp = Folder(child) / "auto_save.pmp";
+    const auto firstCopy = fs::last_write_time(pmp);
+    const uint64_t firstSize = fs::file_size(pmp);
+    // Each step now takes longer than a tick's budget: one step per tick.
+    gAutoSaveStepMs = 40;
+    Edit(child);
+    form->AutoSave();  // notices the change
+    gAutoSaveNow += 60000;
+    form->AutoSave();  // begins
+    form->AutoSave();  // one layer
+    Edit(child);
+    child.FormMouseUp(mbLeft, {}, 10, 10);
+    form->AutoSave();
+    EXPECT_EQ(fs::file_size(pmp), firstSize);
+    EXPECT_EQ(fs::last_write_time(pmp), firstCopy);
+    EXPECT_EQ(child.AutoSaveState.nextLayer, 1);  // held back by the release
+    gAutoSaveNow += 5000;
+    form->AutoSave();
+    EXPECT_EQ(child.AutoSaveState.nextLayer, 0);  // begun again
+    ASSERT_GT(RunPass(), 0);
+}
+
+// A pass that cannot write warns once and stops auto-save for that window; drawing goes on.
+TEST_F(AutoSaveWindow, FailedPassWarnsOnceAndStops) {
+    TMDIChild& child = DueDocument(2);
+    Touch(Folder(child));  // a file where the window's folder would go
+    for (int i = 0; i < 3; ++i) {
+        form->AutoSave();
+        Edit(child);
+        gAutoSaveNow += 70000;
+    }
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].text, form->Str(52));
+    EXPECT_EQ(dialogs.Shown()[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(child.AutoSaveState.Stopped());
+    EXPECT_TRUE(fs::is_regular_file(Folder(child)));
+}
+
+TEST_F(AutoSaveWindow, BackupToDeleteKeepsFiveAndChoosesTheSmallestNumber) {
+    struct Case {
+        std::vector<std::u16string> names;
+        int expected;
+    };
+    const Case cases[] = {
+        {{u"5.pmp", u"3.pmp", u"9.pmp", u"4.pmp", u"8.pmp"}, -1},
+        {{u"5.pmp", u"3.pmp", u"9.pmp", u"4.pmp", u"8.pmp", u"7.pmp"}, 1},
+        {{u"1734000000.pmp", u"999999999.pmp", u"1734000001.pmp", u"x.pmp", u"1800000000.pmp", u"1734000002.PMP"}, 1},
+        // Names that are no number take no part; equals: the first listed.
+        {{u"a.pmp", u"b.pmp", u"12.pmp", u"c.pmp", u"012.pmp", u"d.pmp"}, 2},
+        {{u"a.pmp", u"b.pmp", u"c.pmp", u"d.pmp", u"e.pmp", u"f.pmp"}, -1},
+        {{u"-3.pmp", u"2.pmp", u"1e3.pmp", u"4.pmp", u"99999999999999999999.pmp", u"5.pmp", u"6.pmp"}, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AutoSaveBackupToDelete(c.names), c.expected) << Utf8Of(c.names[0]);
+}
+
+TEST_F(AutoSaveWindow, BackupDeletesOneCopyPerPassAndOverwritesItsOwn) {
+    const fs::path backups = BackupFolder();
+    for (const char* n : {"100", "200", "300", "400", "500", "600"}) Touch(backups / (std::string(n) + ".pmp"));
+    Touch(backups / "notes.txt");
+    Touch(fs::path(Utf8Of(form->AutoSaveFolder)) / "700" / "auto_save.pmp", "copy one");
+    form->AutoSaveBackup("700");
+    EXPECT_FALSE(fs::exists(backups / "100.pmp"));
+    EXPECT_TRUE(fs::exists(backups / "200.pmp"));  // one per call: six are left
+    EXPECT_TRUE(fs::exists(backups / "notes.txt"));
+    form->AutoSaveBackup("700");
+    EXPECT_FALSE(fs::exists(backups / "200.pmp"));
+    EXPECT_TRUE(fs::exists(backups / "300.pmp"));
+    Touch(fs::path(Utf8Of(form->AutoSaveFolder)) / "700" / "auto_save.pmp", "copy two");
+    form->AutoSaveBackup("700");
+    EXPECT_TRUE(fs::exists(backups / "300.pmp"));  // five left: nothing deleted
+    std::ifstream in(backups / "700.pmp");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "copy two");
+}
+
+TEST_F(AutoSaveWindow, CleanRemovesThePiecesThenTheCopyAndItsFolder) {
+    const fs::path folder = fs::path(Utf8Of(form->AutoSaveFolder)) / "42";
+    for (const char* n : {"auto_save.pmi", "auto_save.pmibin", "auto_save.pmibin.~00112233445566778899aabbccddeeff",
+                          "auto_save_path.xml", "auto_save.pmp"})
+        Touch(folder / n);
+    form->AutoSaveClean("42", false);
+    EXPECT_FALSE(fs::exists(folder / "auto_save.pmi"));
+    EXPECT_FALSE(fs::exists(folder / "auto_save.pmibin"));
+    EXPECT_FALSE(fs::exists(folder / "auto_save.pmibin.~00112233445566778899aabbccddeeff"));
+    EXPECT_TRUE(fs::exists(folder / "auto_save.pmp"));
+    EXPECT_TRUE(fs::exists(folder / "auto_save_path.xml"));
+    form->AutoSaveClean("42", true);
+    EXPECT_FALSE(fs::exists(folder));
+    // Another file keeps the folder; identifiers that name no folder of its own touch nothing.
+    Touch(folder / "auto_save.pmp");
+    Touch(folder / "mine.txt");
+    Touch(fs::path(Utf8Of(form->AutoSaveFolder)) / "auto_save.pmp");
+    form->AutoSaveClean("42", true);
+    form->AutoSaveClean("", true);
+    form->AutoSaveClean("..", true);
+    EXPECT_TRUE(fs::exists(folder / "mine.txt"));
+    EXPECT_FALSE(fs::exists(folder / "auto_save.pmp"));
+    EXPECT_TRUE(fs::exists(fs::path(Utf8Of(form->AutoSaveFolder)) / "auto_save.pmp"));
+}
+
+TEST_F(AutoSaveWindow, ClosingTheWindowDeletesItsCopyButNotTheBackup) {
+    TMDIChild& child = DueDocument(2);
+    ASSERT_GT(RunPass(), 0);
+    const fs::path folder = Folder(child);
+    const std::string id = child.AutoSaveId;
+    dialogs.ScriptAnswer(MessageResult::No);  // discard the changes
+    child.Close();
+    QApplication::processEvents();
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_TRUE(fs::exists(BackupFolder() / (id + ".pmp")));
+}
+
+// Recovery at the next start: what is offered, what opens, what is deleted.
+class AutoSaveRecovery : public AutoSaveWindow {
+protected:
+    void SetUp() override {
+        AutoSaveWindow::SetUp();
+        form->OpenProject = [this](const std::u16string& path) {
+            opened.push_back(Utf8Of(path));
+            if (!openSucceeds) return false;
+            TMDIChild* child = CreateDocument(64, 64, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+            return child != nullptr;
+        };
+    }
+    // A folder as an earlier run left it.
+    fs::path Left(const std::string& id, bool xml, bool pmp, bool pmi, const std::u16string& recorded = u"/tmp/a.pmp") {
+        const fs::path folder = fs::path(Utf8Of(form->AutoSaveFolder)) / id;
+        fs::create_directories(folder);
+        if (pmi) {
+            Touch(folder / "auto_save.pmi");
+            Touch(folder / "auto_save.pmibin");
+        }
+        if (pmp) Touch(folder / "auto_save.pmp");
+        if (xml) CDidudAutoSave().ProcessDone(utf8_to_unicode((folder / "auto_save_path.xml").string()), recorded);
+        return folder;
+    }
+    std::vector<std::string> opened;
+    bool openSucceeds = true;
+};
+
+TEST_F(AutoSaveRecovery, FoldersAreOfferedOpenedOrDeleted) {
+    struct Case {
+        const char* name;
+        bool xml, pmp, pmi;
+        MessageResult answer;
+        bool succeeds;
+        bool asked;
+        const char* opens;  // null: no open
+        bool folderStays;
+    };
+    const Case cases[] = {
+        {"never finished", false, false, true, MessageResult::Yes, true, false, nullptr, false},
+        {"declined", true, true, true, MessageResult::No, true, true, nullptr, false},
+        {"packed first", true, true, true, MessageResult::Yes, true, true, "auto_save.pmp", true},
+        {"pair only", true, false, true, MessageResult::Yes, true, true, "auto_save.pmi", true},
+        {"failed open", true, true, true, MessageResult::Yes, false, true, "auto_save.pmp", false},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = Left("1000", c.xml, c.pmp, c.pmi);
+        openSucceeds = c.succeeds;
+        opened.clear();
+        const size_t shownBefore = dialogs.Shown().size();
+        if (c.asked) dialogs.ScriptAnswer(c.answer);
+        const int windows = form->MDIChildCount();
+        form->AutoSaveRecover();
+        EXPECT_EQ(dialogs.Shown().size() - shownBefore, c.asked ? 1u : 0u) << c.name;
+        if (c.asked) {
+            EXPECT_EQ(dialogs.Shown().back().text, form->Str(53) + u"\n\n/tmp/a.pmp") << c.name;
+        }
+        if (c.opens) {
+            ASSERT_EQ(opened.size(), 1u) << c.name;
+            EXPECT_EQ(opened[0], (folder / c.opens).string()) << c.name;
+        } else {
+            EXPECT_TRUE(opened.empty()) << c.name;
+        }
+        EXPECT_EQ(fs::exists(folder), c.folderStays) << c.name;
+        if (c.opens && c.succeeds) {
+            ASSERT_EQ(form->MDIChildCount(), windows + 1);
+            auto* child = ActiveChild();
+            EXPECT_EQ(child->AutoSaveId, "1000");
+            EXPECT_EQ(child->Engine()->name, u"/tmp/a.pmp");
+            EXPECT_TRUE(child->Recovered);
+            delete child;
+        }
+        fs::remove_all(folder);
+    }
+}
+
+// The recorded path comes from a file: only an absolute path of a saved kind becomes the document's path,
+// and its lock, held by another user, is asked about before the copy opens.
+TEST_F(AutoSaveRecovery, RecordedPathIsCheckedAndItsLockTaken) {
+    const std::string docFolder = root + "/docs";
+    fs::create_directories(docFolder);
+    const std::u16string doc = utf8_to_unicode(docFolder + "/page.pmp");
+    struct Case {
+        std::u16string recorded;
+        std::u16string path;
+    };
+    const Case cases[] = {
+        {u"relative/page.pmp", u"Untitled"},
+        {u"/tmp/page.exe", u"Untitled"},
+        {u"Untitled", u"Untitled"},
+        {doc, doc},
+    };
+    for (const Case& c : cases) {
+        Left("2000", true, true, false, c.recorded);
+        dialogs.ScriptAnswer(MessageResult::Yes);
+        form->AutoSaveRecover();
+        ASSERT_NE(ActiveChild(), nullptr);
+        EXPECT_EQ(ActiveChild()->Engine()->name, c.path) << Utf8Of(c.recorded);
+        delete ActiveChild();
+        fs::remove_all(fs::path(Utf8Of(form->AutoSaveFolder)) / "2000");
+    }
+    form->FileLock = true;
+    form->FileLockUser = u"me";
+    CLockInfo other(true, u"them");
+    other.LockAdd(utf8_to_unicode(root + "/other/"), doc);
+    // Cancel: nothing opens and the copy stays for the next start.
+    const fs::path folder = Left("3000", true, true, false, doc);
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    dialogs.ScriptAnswer(MessageResult::Cancel);
+    opened.clear();
+    form->AutoSaveRecover();
+    EXPECT_EQ(dialogs.Shown().back().text, form->Str(6) + u"\n\nthem");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(fs::exists(folder / "auto_save.pmp"));
+    // OK: the copy opens and the lock becomes this user's.
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    dialogs.ScriptAnswer(MessageResult::Ok);
+    form->AutoSaveRecover();
+    ASSERT_EQ(opened.size(), 1u);
+    std::u16string holder;
+    ASSERT_TRUE(CLockInfo::ReadLockHolder(CLockInfo::LockFileOf(doc), &holder));
+    EXPECT_EQ(holder, u"me");
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
