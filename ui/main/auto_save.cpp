@@ -137,7 +137,9 @@ void TMainForm::AutoSave(TMDIChild* child) {
                 break;
             }
             sum += ms;
-            if (sum >= kAutoSaveTickMs) break;
+            // The description, the packed copy and the backup close the pass: they take a tick of their
+            // own, so no tick holds the window for that and nearly 100 ms of layers besides.
+            if (sum >= kAutoSaveTickMs || state.nextLayer >= engine->layers.count) break;
             continue;
         }
         failed = result == kAutoSaveFailed;

@@ -157,9 +157,11 @@ TEST_F(AutoSaveWindow, TicksStopAfterAHundredMillisecondsAndFinishWithTheCopy) {
     EXPECT_EQ(lines.front(), "[AutoSave] Begin...");
     int stepLines = 0;
     int layersWritten = 0;
+    std::string last;
     for (const std::string& line : lines) {
         if (line.find(" [ms], ") == std::string::npos) continue;
         ++stepLines;
+        last = line;
         // "index : ms [ms], " per step: all but the last of a tick summed below 100 ms.
         std::vector<uint64_t> ms;
         for (size_t at = line.find(" : "); at != std::string::npos; at = line.find(" : ", at + 1))
@@ -167,9 +169,16 @@ TEST_F(AutoSaveWindow, TicksStopAfterAHundredMillisecondsAndFinishWithTheCopy) {
         uint64_t before = 0;
         for (size_t i = 0; i + 1 < ms.size(); ++i) before += ms[i];
         EXPECT_LT(before, 100u) << line;
-        EXPECT_GT(ms.size(), 1u) << line;
+        // A tick ends on its budget, or with the last layer: the description takes a tick of its own.
+        const size_t lastStep = line.rfind(", ", line.size() - 3);
+        const int lastIndex = std::stoi(lastStep == std::string::npos ? line : line.substr(lastStep + 2));
+        EXPECT_TRUE(before + ms.back() >= 100 || lastIndex == 8 || lastIndex == 9) << line;
+        if (lastIndex == 9) {
+            EXPECT_EQ(ms.size(), 1u) << line;
+        }
         layersWritten += static_cast<int>(ms.size());
     }
+    EXPECT_EQ(last.rfind("9 : ", 0), 0u) << last;
     EXPECT_EQ(stepLines, ticks - 1);
     // Nine layer steps and the description's.
     EXPECT_EQ(layersWritten, 10);
