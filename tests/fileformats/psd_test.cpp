@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/composite/raster.h"
+#include "engine/material/material.h"
 #include "fileformats/image_auto.h"
 #include "fileformats/jpeg_codec.h"
 #include "fileformats/psd/packbits.h"
@@ -318,6 +319,63 @@ TEST_F(PsdTest, LayerKindsColoursAndGreyscale) {
     EXPECT_EQ(back.doc.LayerAt(0)->type, kLayer8);
     EXPECT_EQ(back.doc.LayerAt(0)->image8.PixelGet(5, 5).c, 200);
     EXPECT_EQ(back.doc.LayerAt(0)->image8.PixelGet(35, 25).c, 0);
+}
+
+// Materials have no place of their own in a PSD: they travel in their layer's pixels, composited over them
+// as the canvas shows them, also on a layer that holds nothing else.
+TEST_F(PsdTest, MaterialsAreInTheirLayersPixels) {
+    CSmallDoc s(300, 160);
+    s.ColourRect(MakeBpp32(255, 250, 240, 230), 0, 0, 300, 160);
+    CDidudLayer* ink = s.InkRect(200, MakeBpp32(255, 200, 0, 0), 10, 10, 60, 40);
+    CDidudLayer* empty = s.Add(kLayer32);
+    CImage32 pic(24, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) pic.PixelSetNC(x, y, MakeBpp32(x < 12 ? 160 : 255, 20, 40 + 8 * y, 230));
+    for (CDidudLayer* l : {ink, empty}) {
+        l->materials = std::make_unique<CDidudLayerOverlay>();
+        l->materials->Resize(s.doc.width, s.doc.height);
+        CDidudLayerOverlayProp prop;
+        prop.x = l == ink ? 66 : 230;
+        prop.y = l == ink ? 48 : 140;
+        prop.rot = l == ink ? 0.0 : 0.4;
+        ASSERT_TRUE(l->materials->AddImg(pic, prop, true));
+    }
+    const CImage32 canvas = s.Compose();
+    for (bool compress : {true, false}) {
+        ASSERT_TRUE(Save(s.doc, "m.psd", compress));
+        const psd::TPsdFile f = Parse("m.psd");
+        EXPECT_EQ(f.mode, 3);
+        CSmallDoc back(1, 1);
+        ASSERT_TRUE(Open(back.doc, "m.psd")) << std::string(PsdLastError().begin(), PsdLastError().end());
+        ASSERT_EQ(back.doc.layers.count, 3);
+        const CDidudLayer& inkBack = *back.doc.LayerAt(1);
+        const CDidudLayer& emptyBack = *back.doc.LayerAt(2);
+        ASSERT_EQ(inkBack.type, kLayer32);
+        ASSERT_EQ(emptyBack.type, kLayer32);
+        EXPECT_EQ(inkBack.materials, nullptr);
+        auto at = [](const CDidudLayer& l, int x, int y) { return l.image32.PixelGet(x - l.ofsx, y - l.ofsy); };
+        // The ink alone, the materials over transparent pixels, and nothing beside them.
+        EXPECT_EQ(at(inkBack, 15, 15), MakeBpp32(200, 200, 0, 0));
+        int covered = 0;
+        for (int y = 0; y < s.doc.height; ++y)
+            for (int x = 150; x < s.doc.width; ++x) {
+                const TBpp32 m = empty->materials->image.PixelGet(x, y);
+                ASSERT_EQ(at(emptyBack, x, y), m) << x << " " << y;
+                covered += m.A() != 0;
+            }
+        EXPECT_GT(covered, 300);
+        // The layers without their materials compose to the canvas with them.
+        const CImage32 again = back.Compose();
+        int worst = 0;
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x) {
+                const TBpp32 a = canvas.PixelGetNC(x, y), b = again.PixelGetNC(x, y);
+                for (int k = 0; k < 4; ++k)
+                    worst = std::max(worst, std::abs(static_cast<int>((a.c >> (8 * k)) & 255) -
+                                                     static_cast<int>((b.c >> (8 * k)) & 255)));
+            }
+        EXPECT_LE(worst, 2);
+    }
 }
 
 TEST_F(PsdTest, OpaquePaperGivesBottomLayerAndLeavesDocument) {
