@@ -163,6 +163,22 @@ bool ParseRecord(const TPsdFile& f, TCursor& c, TLayerRecord& L, std::u16string*
     TCursor e{c.base, c.pos, c.pos + extra};
     c.pos += extra;
     const uint32_t mask = e.U32();
+    if (!e.bad && mask >= 18 && e.Need(mask)) {
+        TCursor m{e.base, e.pos, e.pos + mask};
+        L.maskTop = static_cast<int32_t>(m.U32());
+        L.maskLeft = static_cast<int32_t>(m.U32());
+        L.maskBottom = static_cast<int32_t>(m.U32());
+        L.maskRight = static_cast<int32_t>(m.U32());
+        L.maskDefault = static_cast<uint8_t>(m.U8());
+        L.maskFlags = static_cast<uint8_t>(m.U8());
+        for (int32_t v : {L.maskTop, L.maskLeft, L.maskBottom, L.maskRight})
+            if (v > kMaxCoordinate || v < -kMaxCoordinate) return Fail(error, u"A layer mask lies too far off the canvas.");
+        if (L.maskRight < L.maskLeft || L.maskBottom < L.maskTop) return Fail(error, u"A layer mask rectangle is inverted.");
+        if (L.MaskWidth() > kMaxLayerSide || L.MaskHeight() > kMaxLayerSide ||
+            int64_t{L.MaskWidth()} * L.MaskHeight() > kMaxLayerPixels)
+            return Fail(error, u"A layer mask is too large.");
+        L.hasMask = true;
+    }
     e.Skip(mask);
     const uint32_t ranges = e.U32();
     e.Skip(ranges);

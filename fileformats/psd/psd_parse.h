@@ -28,6 +28,13 @@ struct TLayerRecord {
     bool hasSectionKey = false;
     char sectionKey[4] = {'n', 'o', 'r', 'm'};
     uint32_t protection = 0;
+    // The user mask (channel -2) of the layer mask data: its rectangle, the value outside it, its flags
+    // (bit 1: disabled, bit 2: inverted).
+    bool hasMask = false;
+    int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
+    uint8_t maskDefault = 255, maskFlags = 0;
+    int MaskWidth() const { return maskRight - maskLeft; }
+    int MaskHeight() const { return maskBottom - maskTop; }
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
 };
