@@ -86,6 +86,8 @@ public:
                  uint64_t countsAt, std::u16string* error);
     // For a layer channel: the compression field at offset, the counts following it.
     bool Prepare(const TPsdFile& f, const TChannelRef& c, int rowBytes, int rows, std::u16string* error);
+    // A plane already inflated (the merged image's zip stream holds every plane): rows x rowBytes bytes.
+    void PrepareInflated(const TPsdFile& f, std::vector<uint8_t>&& plane, int rowBytes, int rows);
     // Row y's stored bytes into out (rowBytes); thread-safe.
     void Row(int y, uint8_t* out) const;
     // Only bytes from .. to - 1 of the row, into the same places of out.
@@ -129,7 +131,8 @@ void CChannelRows::NonZero(int y, Span span) const {
     }
 }
 
-// The merged image's channels (header channel count), prepared.
-bool PrepareMerged(const TPsdFile& f, std::vector<CChannelRows>& planes, std::u16string* error);
+// The merged image's channels (header channel count), prepared. Without decode a zip-compressed image is
+// only checked to be there (its planes are not inflated).
+bool PrepareMerged(const TPsdFile& f, std::vector<CChannelRows>& planes, std::u16string* error, bool decode = true);
 
 }  // namespace vuvo::psd

@@ -66,7 +66,7 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
     // The layers do not need the merged image, but a file cut inside it is cut all the same.
     if (f.mergedAt < f.data.size()) {
         std::vector<CChannelRows> planes;
-        if (!PrepareMerged(f, planes, &gError)) return false;
+        if (!PrepareMerged(f, planes, &gError, false)) return false;
     }
     doc->Initialize(f.width, f.height);
     doc->SetDpi(f.dpi);
