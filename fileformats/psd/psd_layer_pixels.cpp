@@ -271,8 +271,43 @@ void WriteTiles(const TLayerPlan& plan, const std::vector<uint8_t>& used, const 
 
 }  // namespace
 
+namespace {
+
+bool ReadPlanes(const TPsdFile& f, const TLayerRecord& r, std::vector<CChannelRows>& rows, bool prepared,
+                CDidudLayer* layer, bool whiteToTransparent, bool reduce, TLayerRefresh* refresh,
+                std::u16string* error);
+
+}  // namespace
+
 bool ReadLayerPixels(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* layer, bool whiteToTransparent,
                      bool reduce, TLayerRefresh* refresh, std::u16string* error) {
+    std::vector<CChannelRows> rows(r.channels.size());
+    return ReadPlanes(f, r, rows, false, layer, whiteToTransparent, reduce, refresh, error);
+}
+
+bool ReadMergedPixels(const TPsdFile& f, std::vector<CChannelRows>& planes, bool alpha, CDidudLayer* layer,
+                      bool whiteToTransparent, bool reduce, TLayerRefresh* refresh, std::u16string* error) {
+    // The merged image as the record of a layer over the canvas: planes 0 .. nc - 1, then the transparency.
+    TLayerRecord r;
+    r.top = r.left = 0;
+    r.bottom = f.height;
+    r.right = f.width;
+    const int nc = ColourChannels(f.mode);
+    if (static_cast<int>(planes.size()) < nc + (alpha ? 1 : 0)) {
+        if (error) *error = u"The merged image lacks colour channels.";
+        return false;
+    }
+    planes.resize(static_cast<size_t>(nc + (alpha ? 1 : 0)));
+    for (int k = 0; k < nc; ++k) r.channels.push_back({static_cast<int16_t>(k), 0, 0});
+    if (alpha) r.channels.push_back({-1, 0, 0});
+    return ReadPlanes(f, r, planes, true, layer, whiteToTransparent, reduce, refresh, error);
+}
+
+namespace {
+
+bool ReadPlanes(const TPsdFile& f, const TLayerRecord& r, std::vector<CChannelRows>& rows, bool prepared,
+                CDidudLayer* layer, bool whiteToTransparent, bool reduce, TLayerRefresh* refresh,
+                std::u16string* error) {
     if (refresh) *refresh = TLayerRefresh::kTryReduce;
     TLayerPlan plan;
     plan.f = &f;
@@ -281,12 +316,11 @@ bool ReadLayerPixels(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* laye
     const int w = r.Width(), h = r.Height();
     const int nc = ColourChannels(f.mode);
     // Channels of interest: colour 0 .. nc - 1 and transparency.
-    std::vector<CChannelRows> rows(r.channels.size());
     for (size_t i = 0; i < r.channels.size(); ++i) {
         const int id = r.channels[i].id;
         if (id == -2 && bps >= 1 && r.hasMask && (r.maskFlags & 2) == 0 && r.MaskWidth() > 0 && r.MaskHeight() > 0) {
             // The user mask's rows span its own rectangle.
-            if (!rows[i].Prepare(f, r.channels[i], r.MaskWidth() * bps, r.MaskHeight(), error)) return false;
+            if (!prepared && !rows[i].Prepare(f, r.channels[i], r.MaskWidth() * bps, r.MaskHeight(), error)) return false;
             plan.mask = &rows[i];
             plan.maskDefault = r.maskDefault;
             plan.maskInvert = (r.maskFlags & 4) != 0;
@@ -294,7 +328,7 @@ bool ReadLayerPixels(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* laye
         }
         const int s = id == -1 ? 4 : (id >= 0 && id < nc ? id : -2);
         if (s == -2) continue;
-        if (!rows[i].Prepare(f, r.channels[i], w * bps, h, error)) return false;
+        if (!prepared && !rows[i].Prepare(f, r.channels[i], w * bps, h, error)) return false;
         plan.slot[s] = static_cast<int>(i);
     }
     // A record without a channel we read has no pixels of ours (and must not cost a tile grid's memory).
@@ -461,5 +495,7 @@ bool ReadLayerPixels(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* laye
     }
     return true;
 }
+
+}  // namespace
 
 }  // namespace vuvo::psd

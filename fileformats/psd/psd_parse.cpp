@@ -15,6 +15,7 @@
 #include "core/text/text_encoding.h"
 #include "fileformats/psd/packbits.h"
 #include "fileformats/psd/psd_format.h"
+#include "fileformats/row_sink.h"
 #include "platform/threads.h"
 
 namespace vuvo::psd {
@@ -532,6 +533,9 @@ bool PrepareMerged(const TPsdFile& f, std::vector<CChannelRows>& planes, std::u1
         if (!decode) return true;
         const uint64_t plane = rowSize * h;
         if (plane > (uint64_t{1} << 31) || c.Left() > 0xFFFFFFFFu) return Fail(error, u"A zip channel is too large.");
+        // No plane is made larger than what the stream's bytes can inflate to.
+        if (!WithinExpansion(plane * static_cast<uint64_t>(f.channels), c.Left(), kDeflateExpansion))
+            return Fail(error, u"The merged image is larger than the file's data can hold.");
         z_stream z{};
         if (inflateInit(&z) != Z_OK) return Fail(error, u"Out of memory.");
         z.next_in = const_cast<Bytef*>(f.data.data() + c.pos);
