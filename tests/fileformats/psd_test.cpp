@@ -645,13 +645,13 @@ Bytes PsdTestZlib(const Bytes& data) {
 }
 
 // Zip-coded merged images read like raw ones: as the picture of LoadImageAuto and as the layer of a file
-// without layer records; a stream that ends early, runs past the planes or is damaged refuses the file.
+// without layer records (read into its tiles as a layer record would be); a stream that ends early, runs past the planes or is damaged refuses the file.
 TEST_F(PsdTest, ZipMergedImages) {
     const int w = 37, h = 23;
     struct Case {
         int depth, compression;
     };
-    for (const Case c : {Case{8, 2}, Case{8, 3}, Case{16, 2}, Case{16, 3}}) {
+    for (const Case c : {Case{8, 0}, Case{16, 0}, Case{8, 2}, Case{8, 3}, Case{16, 2}, Case{16, 3}}) {
         Write("z.psd", PsdTestMergedFile(w, h, c.depth, c.compression, &PsdTestMergedSample));
         CImage32 picture;
         int dpi = 0, bits = 0;
