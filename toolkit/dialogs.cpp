@@ -103,6 +103,7 @@ bool TOpenDialog::Execute() {
     request.defaultExt = !defaultExt_.empty() && defaultExt_[0] == u'.' ? defaultExt_.substr(1) : defaultExt_;
     request.multiSelect = kind_ == TFileDialogRequest::Open && (options_ & ofAllowMultiSelect) != 0;
     request.overwritePrompt = kind_ == TFileDialogRequest::Save && (options_ & ofOverwritePrompt) != 0;
+    request.preview = preview_;
     TFileDialogAnswer answer = CurrentDialogService().RunFileDialog(request);
     if (!answer.accepted || answer.files.empty()) return false;
     if (!request.multiSelect) answer.files.resize(1);
@@ -111,6 +112,8 @@ bool TOpenDialog::Execute() {
     filterIndex_ = answer.filterIndex >= 1 && answer.filterIndex <= count ? answer.filterIndex : request.filterIndex;
     return true;
 }
+
+TOpenPictureDialog::TOpenPictureDialog(TComponent* owner) : TOpenDialog(owner) { preview_ = true; }
 
 TSaveDialog::TSaveDialog(TComponent* owner) : TOpenDialog(owner, TFileDialogRequest::Save, ofEnableSizing) {}
 

@@ -46,6 +46,8 @@ struct TFileDialogRequest {
     UnicodeString defaultExt;
     bool multiSelect = false;
     bool overwritePrompt = false;
+    // The picture dialog: a pane beside the list shows the selected file through the picture registry.
+    bool preview = false;
 };
 
 // What it answers.
@@ -116,6 +118,7 @@ public:
 
 protected:
     TOpenDialog(TComponent* owner, TFileDialogRequest::Kind kind, uint32_t options);
+    bool preview_ = false;
 
 private:
     TFileDialogRequest::Kind kind_;
@@ -127,6 +130,12 @@ private:
     UnicodeString title_;
     uint32_t options_;
     std::vector<UnicodeString> files_;
+};
+
+// The open dialog with a preview pane (toolkit/picture_registry.h gives what it shows).
+class TOpenPictureDialog : public TOpenDialog {
+public:
+    explicit TOpenPictureDialog(TComponent* owner);
 };
 
 class TSaveDialog : public TOpenDialog {

@@ -50,13 +50,13 @@
 
 namespace vuvo {
 
-namespace {
-
 // The snap rulers every document shares (the snap window's, once it exists).
 CDidudAlign& ChildFormSharedAlign() {
     static CDidudAlign align;
     return align;
 }
+
+namespace {
 
 CDidudSystem& ChildFormSystem() {
     static CDidudSystem fallback;
@@ -143,6 +143,7 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
     SetClientHeight(435);
     SetPosition(poDefault);
     ShowPopup = [](TPopupMenu* menu, int x, int y) { menu->Popup(x, y); };
+    SetAcceptFiles(true);
     BuildControls();
     OnCreate = [this](TObject*) { FormCreate(); };
     OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };

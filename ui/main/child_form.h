@@ -110,6 +110,12 @@ public:
     std::u16string Str(int index) const;
     UnicodeString NStr(int index) const;
 
+    // Importing (import_images.cpp): a picture file becomes one new layer, one undo step; files dropped on
+    // the window are imported one after another.
+    void AddImage(const std::u16string& path);
+    void AddLayerFile(const std::u16string& path);
+    void Dispatch(TMessage& message) override;
+
     CDidudUndo Undo;
     CDidudEvent Event;
     CDidudViewBCB View;
@@ -180,5 +186,7 @@ TMDIChild* CreateNewChild(const CImage32* image32, const CImage8* image8, const 
 
 // The document window in front, or null.
 TMDIChild* ActiveChild();
+// The snap rulers every document shares; every new engine is built bound to them.
+CDidudAlign& ChildFormSharedAlign();
 
 }  // namespace vuvo

@@ -37,6 +37,7 @@
 #include "ui/main/cursors.h"
 #include "ui/main/file_types.h"
 #include "ui/main/main_menu_data.h"
+#include "ui/main/open_project.h"
 #include "ui/main/recent_list.h"
 #include "ui/main/window_table.h"
 #include "ui/shortcuts/shortcut_binding.h"
@@ -185,6 +186,7 @@ void TMainForm::BuildActions() {
     Action(u"ActionHelpFolder")->OnExecute = [this](TObject*) {
         if (!ConfigFolder.empty()) ShellOpen(ConfigFolder);
     };
+    BindOpenActions(*this);
 }
 
 void TMainForm::BuildMenu() {
@@ -373,6 +375,7 @@ void TMainForm::FormActivate() {
     if (!FirstActivate) return;
     if (SLocale() != kLanguageJapanese) PimolaMenuTranslate();
     FirstActivate = false;
+    if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
     // After the document named on the command line.
     AutoSaveRecover();
 }
@@ -431,7 +434,7 @@ void TMainForm::FileNewExecute() {
     if (FormNew->ShowModal() != mrOk) return;
     if (FormNew->PageControl->ActivePage() == FormNew->TabSheetTemplate) {
         const std::u16string path = FormNew->TemplateFilename();
-        if (path.empty() || !OpenProject || !OpenProject(path)) return;
+        if (path.empty() || !OpenProject(path, false)) return;
         if (auto* child = ActiveChild(); child && child->Engine()) {
             child->Engine()->name = u"Untitled";
             child->Engine()->createTime = 0;
@@ -580,8 +583,7 @@ bool TMainForm::OpenMRUFile(int index) {
     ToLower(ext);
     bool opened = false;
     if (IsLoadableExt(ext)) {
-        opened = OpenProject ? OpenProject(path) : false;
-        if (!OpenProject) pendingPaths.push_back(path);
+        opened = OpenProject(path, true, false);
     } else {
         ShowDialog(Handle(), Str(20), kDialogInformation, kDialogOk);
     }
@@ -590,11 +592,7 @@ bool TMainForm::OpenMRUFile(int index) {
 }
 
 void TMainForm::OpenHandedPath(const std::u16string& path) {
-    if (OpenProject) {
-        OpenProject(path);
-    } else {
-        pendingPaths.push_back(path);
-    }
+    OpenProject(path, true, false);
 }
 
 void TMainForm::Dispatch(TMessage& message) {

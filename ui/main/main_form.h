@@ -18,10 +18,13 @@
 #include "ui/main/main_timers.h"
 #include "ui/main/recent_list.h"
 #include "ui/shortcuts/shortcut_table.h"
+#include "vector/text/font_list.h"
 
 namespace vuvo {
 
 class CDidudControl;
+class CDidudEngine;
+class TMDIChild;
 class CTablet;
 class IRefreshTarget;
 class TAction;
@@ -126,9 +129,23 @@ public:
     int LastFilter = 0;
     bool PenMessagesEnabled = false;
 
-    // The document opener, which comes with the document window; until then a handed path is only kept.
-    std::function<bool(const std::u16string& path)> OpenProject;
-    std::vector<std::u16string> pendingPaths;
+    // Opening documents (open_project.cpp): every road ends in OpenProject, which is true when a document
+    // was opened or, for the user's roads, when the window already holding it came to the front.
+    bool OpenProject(const std::u16string& path, bool addRecent, bool reserved = false);
+    void AfterOpenProject(TMDIChild* window, const std::u16string& path, bool addRecent);
+    void SetChildViewSetting(TMDIChild* window);
+    void FontCaution(CDidudEngine* engine);
+    bool LackFont(CDidudEngine* engine);
+    // The document window whose document is path (a ".pmibin" finds its ".pmi"), or null.
+    TMDIChild* FindOpened(std::u16string path) const;
+    bool AlreadyOpened(std::u16string path) const;
+    bool OpenProjectDialog(const std::u16string& folder);
+    bool OpenMRUFolder(int index);
+    // The installed fonts, listed on first use.
+    CFontList& Fonts();
+    CFontList FontList;
+    // The file named on the command line, opened at the first activation.
+    std::u16string CommandLinePath;
     // Run by the 50 ms watch timer: start-up takes the hand-overs of later starts here.
     std::function<void()> OnWatchTick;
 
@@ -171,6 +188,7 @@ private:
     TStatusBar* statusBar_ = nullptr;
     std::vector<TActionList*> actionLists_;
     bool closed_ = false;
+    bool fontsListed_ = false;
 };
 
 extern TMainForm* MainForm;

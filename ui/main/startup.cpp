@@ -145,7 +145,7 @@ int RunPimola(int argc, char** argv) {
             BringToFront(*main);
         }
     };
-    if (!path.empty() && IsFileExists(path)) main->pendingPaths.push_back(path);
+    main->CommandLinePath = path;
     app.Run();
     UninstallQtServices();
     return 0;

@@ -236,30 +236,34 @@ TEST_F(MainWindowMenuTest, FirstActivationTranslatesTheMenuOnce) {
 }
 
 // Paths reach the opener whole and in order, dropped or chosen from the recent files; a recent file of a
-// type the program cannot open is refused with its message.
+// type the program cannot open is refused with its message. The opener names each missing file.
 TEST_F(MainWindowMenuTest, DroppedAndRecentFilesReachTheOpener) {
     TMainForm& f = Open();
-    std::vector<std::u16string> opened;
-    f.OpenProject = [&opened](const std::u16string& path) {
-        opened.push_back(path);
-        return true;
+    size_t from = 0;
+    const auto missingNames = [this, &from]() {
+        std::vector<std::u16string> names;
+        const std::u16string tail = u"\n\n" + MainStr(32);
+        for (size_t i = from; i < dialogs.Shown().size(); ++i) {
+            const std::u16string& text = dialogs.Shown()[i].text;
+            if (text.ends_with(tail)) names.push_back(text.substr(0, text.size() - tail.size()));
+        }
+        from = dialogs.Shown().size();
+        return names;
     };
     f.Show();
     driver::ProcessMessages();
     driver::DropFiles(f, {u"/tmp/a b.png", u"/tmp/ページ.pmp", u"/tmp/c.psd"}, 100, 100);
-    EXPECT_EQ(opened, (std::vector<std::u16string>{u"/tmp/a b.png", u"/tmp/ページ.pmp", u"/tmp/c.psd"}));
-    opened.clear();
+    EXPECT_EQ(missingNames(), (std::vector<std::u16string>{u"/tmp/a b.png", u"/tmp/ページ.pmp", u"/tmp/c.psd"}));
     f.recentFiles.Add(u"/tmp/notes.txt");
     f.recentFiles.Add(u"/tmp/Page.PMP");
     f.FileItemClick();
     f.MenuItem(u"ReOpenItem0")->Click();
-    EXPECT_EQ(opened, (std::vector<std::u16string>{u"/tmp/Page.PMP"}));
-    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(missingNames(), (std::vector<std::u16string>{u"/tmp/Page.PMP"}));
     f.MenuItem(u"ReOpenItem1")->Click();
-    EXPECT_EQ(opened.size(), 1u);
-    ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_EQ(dialogs.Shown()[0].text, MainStr(20));
+    ASSERT_EQ(dialogs.Shown().size(), from + 1);
+    EXPECT_EQ(dialogs.Shown()[from].text, MainStr(20));
     EXPECT_FALSE(f.OpenMRUFile(2));
+    EXPECT_EQ(f.recentFiles.Count(), 2) << "a missing recent file stays listed";
 }
 
 // The interface's face follows the language, for the windows made after the main one.
