@@ -10,7 +10,7 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kPaletteWhite{0xFFFFFFFFu};
+constexpr TBpp32 kPaletteViewWhite{0xFFFFFFFFu};
 constexpr TBpp32 kPaletteRed{0xFFFF0000u};
 constexpr TBpp32 kPaletteBlue{0xFF0000FFu};
 
@@ -81,13 +81,13 @@ int CDidudPaletteView::OnIndex(int x, int y) const {
 
 void CDidudPaletteView::UpdateView(HWND window) {
     const int s = W(), p = BarPos(), width = view.width, n = Count();
-    view.FillChecker(kPaletteWhite, Bpp32(0xFFE8E8E8u), 8, 0, 0);
+    view.FillChecker(kPaletteViewWhite, Bpp32(0xFFE8E8E8u), 8, 0, 0);
     columns = 0;
     int grown = 0;
     int x = 0, y = 0, dropX = 0, dropY = 0;
     for (int i = 0; i < n; ++i) {
         const int y0 = y - p;
-        view.Fill(x, y0, s, s, kPaletteWhite);
+        view.Fill(x, y0, s, s, kPaletteViewWhite);
         view.Fill(x + 1, y0 + 1, s - 2, s - 2, (*palette)[i].color);
         PaletteCellFrame(&view, x, y0, s, Bpp32(0xFF000000u), 24);
         if (pressed && i == hoverIndex) dropX = x, dropY = y;
@@ -110,9 +110,9 @@ void CDidudPaletteView::UpdateView(HWND window) {
         }
     }
     if (pressed && hoverIndex != -1 && !locked && pressedIndex >= 0 && pressedIndex < n) {
-        if (hoverIndex != pressedIndex) view.Fill(kPaletteWhite, 96);
+        if (hoverIndex != pressedIndex) view.Fill(kPaletteViewWhite, 96);
         const int y0 = dropY - p;
-        view.Fill(dropX, y0, s, s, kPaletteWhite);
+        view.Fill(dropX, y0, s, s, kPaletteViewWhite);
         view.Fill(dropX + 1, y0 + 1, s - 2, s - 2, (*palette)[pressedIndex].color);
         PaletteCellFrame(&view, dropX, y0, s, kPaletteBlue, 255);
         PaletteInnerFrame(&view, dropX, y0, s, kPaletteBlue, 255);
