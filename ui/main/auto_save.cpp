@@ -241,11 +241,10 @@ void TMainForm::AutoSaveRecover() {
             // The copy stays for the next start.
             continue;
         }
-        const bool packed = IsFileExists(pmp);
-        if (!packed) RecoverPMIPair(pmi, pmibin);
-        const std::u16string source = packed ? pmp : pmi;
+        // The opener puts a pair cut short by a pass back together before it reads it.
+        const std::u16string source = IsFileExists(pmp) ? pmp : pmi;
         TForm* before = AC();
-        const bool opened = OpenProject && OpenProject(source);
+        const bool opened = OpenProject(source, false, false);
         TMDIChild* child = ActiveChild();
         if (!opened || !child || child == before || !child->Engine()) {
             AutoSaveClean(name, true);

@@ -21,6 +21,7 @@
 #include "ui/main/auto_save.h"
 #include "ui/main/child_form.h"
 #include "ui/main/file_locks.h"
+#include "tests/support/small_doc.h"
 #include "view/draw/view_filter.h"
 
 namespace vuvo::main_test {
@@ -320,73 +321,72 @@ TEST_F(AutoSaveWindow, ClosingTheWindowDeletesItsCopyButNotTheBackup) {
     EXPECT_TRUE(fs::exists(BackupFolder() / (id + ".pmp")));
 }
 
-// Recovery at the next start: what is offered, what opens, what is deleted.
+// Recovery at the next start, through the real opener: what is offered, what opens, what is deleted.
 class AutoSaveRecovery : public AutoSaveWindow {
 protected:
-    void SetUp() override {
-        AutoSaveWindow::SetUp();
-        form->OpenProject = [this](const std::u16string& path) {
-            opened.push_back(Utf8Of(path));
-            if (!openSucceeds) return false;
-            TMDIChild* child = CreateDocument(64, 64, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
-            return child != nullptr;
-        };
-    }
-    // A folder as an earlier run left it.
-    fs::path Left(const std::string& id, bool xml, bool pmp, bool pmi, const std::u16string& recorded = u"/tmp/a.pmp") {
+    // A folder as an earlier run left it: the packed copy 64 pixels wide, the pair 48, so the window that
+    // opens tells which was read; damaged writes bytes that are no document.
+    fs::path Left(const std::string& id, bool xml, bool pmp, bool pmi, const std::u16string& recorded = u"/tmp/a.pmp",
+                  bool damaged = false) {
         const fs::path folder = fs::path(Utf8Of(form->AutoSaveFolder)) / id;
         fs::create_directories(folder);
         if (pmi) {
-            Touch(folder / "auto_save.pmi");
-            Touch(folder / "auto_save.pmibin");
+            fixture::CSmallDoc pair(48, 20);
+            pair.Add(kLayer32);
+            CPMISaveInfo info;
+            EXPECT_TRUE(SavePMIProject(&pair.doc, utf8_to_unicode((folder / "auto_save.pmi").string()), info));
         }
-        if (pmp) Touch(folder / "auto_save.pmp");
+        if (pmp && damaged) {
+            Touch(folder / "auto_save.pmp", "not a document");
+        } else if (pmp) {
+            fixture::CSmallDoc packed(64, 20);
+            packed.Add(kLayer32);
+            CPMISaveInfo info;
+            EXPECT_TRUE(SavePMPProject(&packed.doc, utf8_to_unicode((folder / "auto_save.pmp").string()), info));
+        }
         if (xml) CDidudAutoSave().ProcessDone(utf8_to_unicode((folder / "auto_save_path.xml").string()), recorded);
         return folder;
     }
-    std::vector<std::string> opened;
-    bool openSucceeds = true;
+    bool Asked(size_t from, const std::u16string& text) const {
+        for (size_t i = from; i < dialogs.Shown().size(); ++i)
+            if (dialogs.Shown()[i].text == text) return true;
+        return false;
+    }
 };
 
 TEST_F(AutoSaveRecovery, FoldersAreOfferedOpenedOrDeleted) {
     struct Case {
         const char* name;
-        bool xml, pmp, pmi;
+        bool xml, pmp, pmi, damaged;
         MessageResult answer;
-        bool succeeds;
         bool asked;
-        const char* opens;  // null: no open
+        int opensWidth;  // 0: no window
         bool folderStays;
     };
     const Case cases[] = {
-        {"never finished", false, false, true, MessageResult::Yes, true, false, nullptr, false},
-        {"declined", true, true, true, MessageResult::No, true, true, nullptr, false},
-        {"packed first", true, true, true, MessageResult::Yes, true, true, "auto_save.pmp", true},
-        {"pair only", true, false, true, MessageResult::Yes, true, true, "auto_save.pmi", true},
-        {"failed open", true, true, true, MessageResult::Yes, false, true, "auto_save.pmp", false},
+        {"never finished", false, false, true, false, MessageResult::Yes, false, 0, false},
+        {"declined", true, true, true, false, MessageResult::No, true, 0, false},
+        {"packed first", true, true, true, false, MessageResult::Yes, true, 64, true},
+        {"pair only", true, false, true, false, MessageResult::Yes, true, 48, true},
+        {"failed open", true, true, true, true, MessageResult::Yes, true, 0, false},
     };
     for (const Case& c : cases) {
-        const fs::path folder = Left("1000", c.xml, c.pmp, c.pmi);
-        openSucceeds = c.succeeds;
-        opened.clear();
+        const fs::path folder = Left("1000", c.xml, c.pmp, c.pmi, u"/tmp/a.pmp", c.damaged);
         const size_t shownBefore = dialogs.Shown().size();
         if (c.asked) dialogs.ScriptAnswer(c.answer);
         const int windows = form->MDIChildCount();
         form->AutoSaveRecover();
-        EXPECT_EQ(dialogs.Shown().size() - shownBefore, c.asked ? 1u : 0u) << c.name;
-        if (c.asked) {
-            EXPECT_EQ(dialogs.Shown().back().text, form->Str(53) + u"\n\n/tmp/a.pmp") << c.name;
-        }
-        if (c.opens) {
-            ASSERT_EQ(opened.size(), 1u) << c.name;
-            EXPECT_EQ(opened[0], (folder / c.opens).string()) << c.name;
-        } else {
-            EXPECT_TRUE(opened.empty()) << c.name;
+        EXPECT_EQ(Asked(shownBefore, form->Str(53) + u"\n\n/tmp/a.pmp"), c.asked) << c.name;
+        if (!c.asked) {
+            EXPECT_EQ(dialogs.Shown().size(), shownBefore) << c.name;
         }
         EXPECT_EQ(fs::exists(folder), c.folderStays) << c.name;
-        if (c.opens && c.succeeds) {
-            ASSERT_EQ(form->MDIChildCount(), windows + 1);
+        if (c.opensWidth == 0) {
+            EXPECT_EQ(form->MDIChildCount(), windows) << c.name;
+        } else {
+            ASSERT_EQ(form->MDIChildCount(), windows + 1) << c.name;
             auto* child = ActiveChild();
+            EXPECT_EQ(child->Engine()->width, c.opensWidth) << c.name;
             EXPECT_EQ(child->AutoSaveId, "1000");
             EXPECT_EQ(child->Engine()->name, u"/tmp/a.pmp");
             EXPECT_TRUE(child->Recovered);
@@ -429,19 +429,20 @@ TEST_F(AutoSaveRecovery, RecordedPathIsCheckedAndItsLockTaken) {
     const fs::path folder = Left("3000", true, true, false, doc);
     dialogs.ScriptAnswer(MessageResult::Yes);
     dialogs.ScriptAnswer(MessageResult::Cancel);
-    opened.clear();
+    const int windows = form->MDIChildCount();
     form->AutoSaveRecover();
     EXPECT_EQ(dialogs.Shown().back().text, form->Str(6) + u"\n\nthem");
-    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(form->MDIChildCount(), windows);
     EXPECT_TRUE(fs::exists(folder / "auto_save.pmp"));
-    // OK: the copy opens and the lock becomes this user's.
+    // OK: the copy opens and the lock becomes this user's; the copy's own file holds none.
     dialogs.ScriptAnswer(MessageResult::Yes);
     dialogs.ScriptAnswer(MessageResult::Ok);
     form->AutoSaveRecover();
-    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(form->MDIChildCount(), windows + 1);
     std::u16string holder;
     ASSERT_TRUE(CLockInfo::ReadLockHolder(CLockInfo::LockFileOf(doc), &holder));
     EXPECT_EQ(holder, u"me");
+    EXPECT_FALSE(fs::exists(folder / "auto_save.pmp.lock"));
 }
 
 }  // namespace
