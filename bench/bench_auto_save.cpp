@@ -2,8 +2,8 @@
 // ant timer runs it: one pass from its beginning to the finished packed copy and its backup.
 //
 // AutoSave/Pass/B4: counters longest_tick_ms (the longest tick of the pass), longest_step_ms (its longest
-// layer step), final_tick_ms (the tick that writes the description, the path record, the packed copy and
-// the backup), ticks, and budget_ms = 100 + longest_step_ms. Goal: longest_tick_ms <= budget_ms.
+// layer step), final_tick_ms (the tick that writes the description and the path record), merge_tick_ms
+// (the next one: the packed copy and the backup), ticks, and budget_ms = 100 + longest_step_ms. Goal: longest_tick_ms <= budget_ms.
 // Gate: the packed copy opens and composes to the page's canvas.
 //
 // Run: build/release/bench/bench_auto_save. PIMOLA_BENCH_SMOKE=1 uses a quarter-size page; AUTOSAVE_BENCH_LOG=1
@@ -108,7 +108,7 @@ void BM_AutoSavePass(benchmark::State& state) {
     }
     SetTickSourceForTesting(&AutoSaveBenchTick);
     TMDIChild& child = *w.child;
-    double longestTick = 0, finalTick = 0, longestStep = 0;
+    double longestTick = 0, finalTick = 0, mergeTick = 0, longestStep = 0;
     int ticks = 0;
     for (auto _ : state) {
         w.log->Memo->Lines()->Clear();
@@ -126,6 +126,12 @@ void BM_AutoSavePass(benchmark::State& state) {
             longestTick = std::max(longestTick, ms);
             if (w.main->StatusBar()->Panels(0)->Text() == UnicodeString(w.main->Str(51))) {
                 finalTick = ms;
+                // The next tick packs the copy and backs it up.
+                const auto t1 = AutoSaveBenchClock::now();
+                w.main->AutoSave(&child);
+                mergeTick = std::chrono::duration<double, std::milli>(AutoSaveBenchClock::now() - t1).count();
+                longestTick = std::max(longestTick, mergeTick);
+                ++ticks;
                 break;
             }
         }
@@ -151,6 +157,7 @@ void BM_AutoSavePass(benchmark::State& state) {
     state.counters["longest_tick_ms"] = longestTick;
     state.counters["longest_step_ms"] = longestStep;
     state.counters["final_tick_ms"] = finalTick;
+    state.counters["merge_tick_ms"] = mergeTick;
     state.counters["budget_ms"] = 100.0 + longestStep;
     state.counters["ticks"] = ticks;
 }

@@ -114,7 +114,20 @@ void TMainForm::AutoSave() {
 void TMainForm::AutoSave(TMDIChild* child) {
     CDidudEngine* engine = child->Engine();
     CDidudAutoSave& state = child->AutoSaveState;
-    if (!engine || !state.NeedProcess(engine, &child->Undo)) return;
+    if (!engine) return;
+    if (child->AutoSaveMergePending) {
+        // The pass before finished last tick; no new pass begins before its copy is packed.
+        child->AutoSaveMergePending = false;
+        std::u16string pmi, pmibin, xml, pmp;
+        AutoSavePath(child->AutoSaveId, pmi, pmibin, xml, pmp);
+        const uint64_t t0 = NTick();
+        const bool merged = state.MergePMP(pmi, pmibin, pmp);
+        AutoSaveLog("[AutoSave] Merge - " + AutoSaveNumber(TickElapsed(t0, NTick())) + " [ms]");
+        AutoSaveLog("");
+        if (merged) AutoSaveBackup(child->AutoSaveId);
+        return;
+    }
+    if (!state.NeedProcess(engine, &child->Undo)) return;
     std::u16string pmi, pmibin, xml, pmp;
     AutoSavePath(child->AutoSaveId, pmi, pmibin, xml, pmp);
     std::string steps;
@@ -153,16 +166,11 @@ void TMainForm::AutoSave(TMDIChild* child) {
         state.ProcessDone(xml, engine->name);
         AutoSaveLog("[AutoSave] Done - " + timing);
         status = Str(51);
-        const uint64_t t0 = NTick();
-        const bool merged = state.MergePMP(pmi, pmibin, pmp);
-        AutoSaveLog("[AutoSave] Merge - " + AutoSaveNumber(TickElapsed(t0, NTick())) + " [ms]");
-        AutoSaveLog("");
-        if (merged) {
-            AutoSaveBackup(child->AutoSaveId);
-        } else {
-            // The packed copy of an earlier pass would be recovered before the newer two-file one.
-            NRemoveFile(pmp);
-        }
+        // Packing the copy (a copy of every block, committed to disk) takes the next tick, so that no tick
+        // writes the description and the packed file both. Until then the new pair is the copy: the packed
+        // one of the pass before would be recovered in its place.
+        NRemoveFile(pmp);
+        child->AutoSaveMergePending = true;
     }
     if (failed) {
         AutoSaveLog("[AutoSave] Canceled");

@@ -82,11 +82,15 @@ protected:
         return fs::path(Utf8Of(form->AutoSaveFolder)) / child.AutoSaveId;
     }
     fs::path BackupFolder() const { return fs::path(Utf8Of(form->AutoSaveBackupFolder)); }
-    // Ticks until the pass finishes (at most limit ticks); the number of ticks taken.
+    // Ticks until the pass finishes (at most limit ticks), then the tick that packs the copy; the number of
+    // ticks until the pass finished.
     int RunPass(int limit = 100) {
         for (int i = 1; i <= limit; ++i) {
             form->AutoSave();
-            if (form->StatusBar()->Panels(0)->Text() == UnicodeString(form->Str(51))) return i;
+            if (form->StatusBar()->Panels(0)->Text() == UnicodeString(form->Str(51))) {
+                form->AutoSave();
+                return i;
+            }
         }
         return -1;
     }
@@ -227,7 +231,17 @@ TEST_F(AutoSaveWindow, ChangeRestartsThePassAndAReleasePostpones) {
     gAutoSaveNow += 5000;
     form->AutoSave();
     EXPECT_EQ(child.AutoSaveState.nextLayer, 0);  // begun again
-    ASSERT_GT(RunPass(), 0);
+    // The finishing tick leaves the new pair as the copy; the next one packs it and backs it up.
+    for (int i = 0; i < 20 && form->StatusBar()->Panels(0)->Text() != UnicodeString(form->Str(51)); ++i) form->AutoSave();
+    ASSERT_EQ(form->StatusBar()->Panels(0)->Text(), UnicodeString(form->Str(51)));
+    EXPECT_FALSE(fs::exists(pmp));
+    EXPECT_TRUE(fs::exists(Folder(child) / "auto_save.pmi"));
+    const fs::path backup = BackupFolder() / (child.AutoSaveId + ".pmp");
+    fs::remove(backup);
+    form->AutoSave();
+    EXPECT_TRUE(fs::exists(pmp));
+    EXPECT_TRUE(fs::exists(backup));
+    EXPECT_NE(fs::file_size(pmp), 0u);
 }
 
 // A pass that cannot write warns once and stops auto-save for that window; drawing goes on.
