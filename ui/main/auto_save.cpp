@@ -118,6 +118,10 @@ void TMainForm::AutoSave(TMDIChild* child) {
     if (child->AutoSaveMergePending) {
         // The pass before finished last tick; no new pass begins before its copy is packed.
         child->AutoSaveMergePending = false;
+        // A save or a close since has cleaned the folder away: nothing to pack, and no folder to make.
+        if (!AutoSaveIdUsable(child->AutoSaveId) ||
+            !IsFileExists(AutoSaveFolder + utf8_to_unicode(child->AutoSaveId) + u"/" + kAutoSavePmi))
+            return;
         std::u16string pmi, pmibin, xml, pmp;
         AutoSavePath(child->AutoSaveId, pmi, pmibin, xml, pmp);
         const uint64_t t0 = NTick();

@@ -323,6 +323,17 @@ TEST_F(AutoSaveWindow, CleanRemovesThePiecesThenTheCopyAndItsFolder) {
     EXPECT_TRUE(fs::exists(fs::path(Utf8Of(form->AutoSaveFolder)) / "auto_save.pmp"));
 }
 
+// A copy cleaned away between the finished pass and its packing (the document was saved) leaves no folder.
+TEST_F(AutoSaveWindow, CleanBeforePackingLeavesNoFolder) {
+    TMDIChild& child = DueDocument(2);
+    for (int i = 0; i < 20 && form->StatusBar()->Panels(0)->Text() != UnicodeString(form->Str(51)); ++i) form->AutoSave();
+    ASSERT_TRUE(child.AutoSaveMergePending);
+    form->AutoSaveClean(child.AutoSaveId, true);
+    form->AutoSave();
+    EXPECT_FALSE(fs::exists(Folder(child)));
+    EXPECT_FALSE(fs::exists(BackupFolder() / (child.AutoSaveId + ".pmp")));
+}
+
 TEST_F(AutoSaveWindow, ClosingTheWindowDeletesItsCopyButNotTheBackup) {
     TMDIChild& child = DueDocument(2);
     ASSERT_GT(RunPass(), 0);
