@@ -154,8 +154,8 @@ void TMainForm::AutoSave(TMDIChild* child) {
                 break;
             }
             sum += ms;
-            // The description, the packed copy and the backup close the pass: they take a tick of their
-            // own, so no tick holds the window for that and nearly 100 ms of layers besides.
+            // The description closes the pass in a tick of its own, so that no tick holds the window for
+            // it and nearly 100 ms of layers besides.
             if (sum >= kAutoSaveTickMs || state.nextLayer >= engine->layers.count) break;
             continue;
         }
