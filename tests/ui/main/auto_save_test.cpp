@@ -37,7 +37,7 @@ uint64_t AutoSaveTestTick() {
     return now;
 }
 
-class ShownProgress : public HeadlessWindowServices {
+class AutoSaveShownProgress : public HeadlessWindowServices {
 public:
     bool ProgressVisible() const override { return true; }
 };
@@ -113,7 +113,7 @@ TEST_F(AutoSaveWindow, GuardsHoldADuePassBack) {
         std::function<void(TMDIChild&)> set;
         std::function<void(TMDIChild&)> reset;
     };
-    ShownProgress progress;
+    AutoSaveShownProgress progress;
     std::optional<ScopedWindowServices> shown;
     const Case cases[] = {
         {"key off", [this](TMDIChild&) { form->mainConfig.AutoSave = false; },
