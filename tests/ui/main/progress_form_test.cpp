@@ -14,6 +14,7 @@
 #include "toolkit/progressbar.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/testing/driver.h"
+#include "ui/languages/translators.h"
 #include "ui/main/progress_form.h"
 
 namespace vuvo {
@@ -84,6 +85,24 @@ CProgressCallbackInfo ProgressTestStep(int step, int total, int kind = kProgress
     info.step = step;
     info.total = total;
     return info;
+}
+
+// The translator finds the window and its button by their names.
+TEST_F(ProgressForm, TranslatedCaptions) {
+    struct Case {
+        int language;
+        std::u16string caption, cancel;
+    };
+    const Case cases[] = {
+        {kLanguageEnglish, u"Processing...", u"Cancel"},
+        {kLanguageChinese, u"正在处理...", u"中断"},
+    };
+    for (const Case& c : cases) {
+        SetSLocale(c.language);
+        TranslateProgress();
+        EXPECT_EQ(form->Caption(), UnicodeString(c.caption));
+        EXPECT_EQ(form->BitBtnCancel->Caption(), UnicodeString(c.cancel));
+    }
 }
 
 TEST_F(ProgressForm, TimeLinesAndBarByKind) {
