@@ -57,8 +57,42 @@ struct TLayerPlan {
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the rectangle inside the layer image
     int tilesX = 0, firstBand = 0, bands = 0, cx0 = 0, cx1 = 0;
     std::vector<uint8_t> zeros, opaque;  // planes of the channels the record lacks
+    // The user mask, when the record has one in use: its rows (of its own rectangle), its value outside
+    // the rectangle, and whether it is inverted.
+    const CChannelRows* mask = nullptr;
+    uint8_t maskDefault = 255;
+    bool maskInvert = false;
 
     int FileRow(int ly) const { return ly + oy - r->top; }
+    // The transparency of record pixels pa .. pb - 1 of row ly times the mask (inside its rectangle, else
+    // its default value); raw holds a mask row.
+    void ApplyMask(int ly, int pa, int pb, uint8_t* alpha, std::vector<uint8_t>& raw) const {
+        const int cy = ly + oy;
+        const int mw = r->MaskWidth();
+        const bool rowInside = cy >= r->maskTop && cy < r->maskBottom;
+        const int ia = rowInside ? std::clamp(r->maskLeft - r->left, pa, pb) : pb;
+        const int ib = rowInside ? std::clamp(r->maskRight - r->left, pa, pb) : pb;
+        auto scale = [](uint8_t& a, uint32_t m) { a = static_cast<uint8_t>((a * m + 127) / 255); };
+        const uint32_t outside = maskInvert ? 255u - maskDefault : maskDefault;
+        if (outside != 255) {
+            for (int x = pa; x < ia; ++x) scale(alpha[x], outside);
+            for (int x = ib; x < pb; ++x) scale(alpha[x], outside);
+        }
+        if (ia >= ib) return;
+        // Mask columns of record pixels ia .. ib - 1.
+        const int ma = ia + r->left - r->maskLeft, mb = ib + r->left - r->maskLeft;
+        raw.resize(static_cast<size_t>(mw) * static_cast<size_t>(bps));
+        mask->RowRange(cy - r->maskTop, raw.data(), ma * bps, mb * bps);
+        for (int x = ia; x < ib; ++x) {
+            const uint32_t m = raw[static_cast<size_t>(x + r->left - r->maskLeft) * static_cast<size_t>(bps)];
+            scale(alpha[x], maskInvert ? 255 - m : m);
+        }
+    }
+    // The transparency plane of a row, when the record has none of its own but a mask.
+    void MaskedOpaque(int ly, int pa, int pb, uint8_t* alpha, std::vector<uint8_t>& raw) const {
+        std::fill(alpha + pa, alpha + pb, uint8_t{255});
+        ApplyMask(ly, pa, pb, alpha, raw);
+    }
     const CChannelRows& Channel(int s) const { return (*rows)[static_cast<size_t>(slot[s])]; }
     // Pixels pa .. pb - 1 of row ly of channel slot s into the same places of plane (w bytes: the high
     // byte of each sample); raw holds w * bps.
@@ -116,13 +150,14 @@ void LookAtBand(const TLayerPlan& plan, int cy, std::atomic<bool>& mixed, TBandL
     std::vector<uint8_t> planes[5];
     const uint8_t* p[5];
     for (int s = 0; s < 5; ++s) {
-        if (plan.slot[s] >= 0) {
+        if (plan.slot[s] >= 0 || (s == 4 && plan.mask)) {
             planes[s].resize(static_cast<size_t>(w));
             p[s] = planes[s].data();
         } else {
             p[s] = s == 4 ? plan.opaque.data() : plan.zeros.data();
         }
     }
+    std::vector<uint8_t> maskRaw;
     std::vector<std::pair<int, int>> spans;
     TBpp32 px[kSide];
     const int ya = std::max(plan.y0, cy * kSide), yb = std::min(plan.y1, (cy + 1) * kSide);
@@ -139,6 +174,8 @@ void LookAtBand(const TLayerPlan& plan, int cy, std::atomic<bool>& mixed, TBandL
         for (const auto& [lo, hi] : spans) pa = std::min(pa, lo), pb = std::max(pb, hi);
         for (int s = 0; s < 5; ++s)
             if (plan.slot[s] >= 0) plan.Plane(s, ly, pa - plan.dx, pb - plan.dx, planes[s].data(), raw.data());
+        if (plan.mask && plan.slot[4] >= 0) plan.ApplyMask(ly, pa - plan.dx, pb - plan.dx, planes[4].data(), maskRaw);
+        if (plan.mask && plan.slot[4] < 0) plan.MaskedOpaque(ly, pa - plan.dx, pb - plan.dx, planes[4].data(), maskRaw);
         for (const auto& [lo, hi] : spans)
             for (int x = lo; x < hi; x += kSide) {
                 const int n = std::min(kSide, hi - x);
@@ -191,22 +228,28 @@ void WriteTiles(const TLayerPlan& plan, const std::vector<uint8_t>& used, const 
         std::vector<uint8_t> planes[5];
         const uint8_t* p[5];
         for (int s = 0; s < 5; ++s) {
-            if (plan.slot[s] >= 0 && needs[s]) {
+            if ((plan.slot[s] >= 0 || (s == 4 && plan.mask)) && needs[s]) {
                 planes[s].resize(static_cast<size_t>(w));
                 p[s] = planes[s].data();
             } else {
                 p[s] = s == 4 ? plan.opaque.data() : plan.zeros.data();
             }
         }
+        std::vector<uint8_t> maskRaw;
         // Each tile's first pixel repeated over a row: a tile of one value has only such rows.
         std::vector<uint8_t> first(columns.size() * kRowBytes);
         std::vector<uint8_t> same(columns.size(), 1);
         for (int ty = 0; ty < kSide; ++ty) {
             const int ly = cy * kSide + ty;
             const bool inside = ly >= plan.y0 && ly < plan.y1;
-            if (inside)
+            if (inside) {
                 for (int s = 0; s < 5; ++s)
                     if (plan.slot[s] >= 0 && needs[s]) plan.Plane(s, ly, pa, pb, planes[s].data(), raw.data());
+                if (plan.mask && needs[4]) {
+                    if (plan.slot[4] >= 0) plan.ApplyMask(ly, pa, pb, planes[4].data(), maskRaw);
+                    else plan.MaskedOpaque(ly, pa, pb, planes[4].data(), maskRaw);
+                }
+            }
             for (size_t i = 0; i < columns.size(); ++i) {
                 const int c = columns[i];
                 const int ca = c * kSide;
@@ -228,8 +271,43 @@ void WriteTiles(const TLayerPlan& plan, const std::vector<uint8_t>& used, const 
 
 }  // namespace
 
+namespace {
+
+bool ReadPlanes(const TPsdFile& f, const TLayerRecord& r, std::vector<CChannelRows>& rows, bool prepared,
+                CDidudLayer* layer, bool whiteToTransparent, bool reduce, TLayerRefresh* refresh,
+                std::u16string* error);
+
+}  // namespace
+
 bool ReadLayerPixels(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* layer, bool whiteToTransparent,
                      bool reduce, TLayerRefresh* refresh, std::u16string* error) {
+    std::vector<CChannelRows> rows(r.channels.size());
+    return ReadPlanes(f, r, rows, false, layer, whiteToTransparent, reduce, refresh, error);
+}
+
+bool ReadMergedPixels(const TPsdFile& f, std::vector<CChannelRows>& planes, bool alpha, CDidudLayer* layer,
+                      bool whiteToTransparent, bool reduce, TLayerRefresh* refresh, std::u16string* error) {
+    // The merged image as the record of a layer over the canvas: planes 0 .. nc - 1, then the transparency.
+    TLayerRecord r;
+    r.top = r.left = 0;
+    r.bottom = f.height;
+    r.right = f.width;
+    const int nc = ColourChannels(f.mode);
+    if (static_cast<int>(planes.size()) < nc + (alpha ? 1 : 0)) {
+        if (error) *error = u"The merged image lacks colour channels.";
+        return false;
+    }
+    planes.resize(static_cast<size_t>(nc + (alpha ? 1 : 0)));
+    for (int k = 0; k < nc; ++k) r.channels.push_back({static_cast<int16_t>(k), 0, 0});
+    if (alpha) r.channels.push_back({-1, 0, 0});
+    return ReadPlanes(f, r, planes, true, layer, whiteToTransparent, reduce, refresh, error);
+}
+
+namespace {
+
+bool ReadPlanes(const TPsdFile& f, const TLayerRecord& r, std::vector<CChannelRows>& rows, bool prepared,
+                CDidudLayer* layer, bool whiteToTransparent, bool reduce, TLayerRefresh* refresh,
+                std::u16string* error) {
     if (refresh) *refresh = TLayerRefresh::kTryReduce;
     TLayerPlan plan;
     plan.f = &f;
@@ -238,12 +316,19 @@ bool ReadLayerPixels(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* laye
     const int w = r.Width(), h = r.Height();
     const int nc = ColourChannels(f.mode);
     // Channels of interest: colour 0 .. nc - 1 and transparency.
-    std::vector<CChannelRows> rows(r.channels.size());
     for (size_t i = 0; i < r.channels.size(); ++i) {
         const int id = r.channels[i].id;
+        if (id == -2 && bps >= 1 && r.hasMask && (r.maskFlags & 2) == 0 && r.MaskWidth() > 0 && r.MaskHeight() > 0) {
+            // The user mask's rows span its own rectangle.
+            if (!prepared && !rows[i].Prepare(f, r.channels[i], r.MaskWidth() * bps, r.MaskHeight(), error)) return false;
+            plan.mask = &rows[i];
+            plan.maskDefault = r.maskDefault;
+            plan.maskInvert = (r.maskFlags & 4) != 0;
+            continue;
+        }
         const int s = id == -1 ? 4 : (id >= 0 && id < nc ? id : -2);
         if (s == -2) continue;
-        if (!rows[i].Prepare(f, r.channels[i], w * bps, h, error)) return false;
+        if (!prepared && !rows[i].Prepare(f, r.channels[i], w * bps, h, error)) return false;
         plan.slot[s] = static_cast<int>(i);
     }
     // A record without a channel we read has no pixels of ours (and must not cost a tile grid's memory).
@@ -410,5 +495,7 @@ bool ReadLayerPixels(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* laye
     }
     return true;
 }
+
+}  // namespace
 
 }  // namespace vuvo::psd

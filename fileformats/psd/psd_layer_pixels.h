@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/pixel/pixel.h"
 #include "fileformats/psd/psd_parse.h"
@@ -48,5 +49,9 @@ enum class TLayerRefresh {
 // False, with *error, for a channel that breaks the file's rules.
 bool ReadLayerPixels(const TPsdFile& f, const TLayerRecord& r, CDidudLayer* layer, bool whiteToTransparent,
                      bool reduce, TLayerRefresh* refresh, std::u16string* error);
+// The same for the merged image's prepared planes (colour, then the transparency when alpha), as a layer
+// over the canvas. The planes are taken over.
+bool ReadMergedPixels(const TPsdFile& f, std::vector<CChannelRows>& planes, bool alpha, CDidudLayer* layer,
+                      bool whiteToTransparent, bool reduce, TLayerRefresh* refresh, std::u16string* error);
 
 }  // namespace vuvo::psd

@@ -15,6 +15,7 @@
 #include "core/text/text_encoding.h"
 #include "fileformats/psd/packbits.h"
 #include "fileformats/psd/psd_format.h"
+#include "fileformats/row_sink.h"
 #include "platform/threads.h"
 
 namespace vuvo::psd {
@@ -163,6 +164,22 @@ bool ParseRecord(const TPsdFile& f, TCursor& c, TLayerRecord& L, std::u16string*
     TCursor e{c.base, c.pos, c.pos + extra};
     c.pos += extra;
     const uint32_t mask = e.U32();
+    if (!e.bad && mask >= 18 && e.Need(mask)) {
+        TCursor m{e.base, e.pos, e.pos + mask};
+        L.maskTop = static_cast<int32_t>(m.U32());
+        L.maskLeft = static_cast<int32_t>(m.U32());
+        L.maskBottom = static_cast<int32_t>(m.U32());
+        L.maskRight = static_cast<int32_t>(m.U32());
+        L.maskDefault = static_cast<uint8_t>(m.U8());
+        L.maskFlags = static_cast<uint8_t>(m.U8());
+        for (int32_t v : {L.maskTop, L.maskLeft, L.maskBottom, L.maskRight})
+            if (v > kMaxCoordinate || v < -kMaxCoordinate) return Fail(error, u"A layer mask lies too far off the canvas.");
+        if (L.maskRight < L.maskLeft || L.maskBottom < L.maskTop) return Fail(error, u"A layer mask rectangle is inverted.");
+        if (L.MaskWidth() > kMaxLayerSide || L.MaskHeight() > kMaxLayerSide ||
+            int64_t{L.MaskWidth()} * L.MaskHeight() > kMaxLayerPixels)
+            return Fail(error, u"A layer mask is too large.");
+        L.hasMask = true;
+    }
     e.Skip(mask);
     const uint32_t ranges = e.U32();
     e.Skip(ranges);
@@ -348,6 +365,34 @@ bool LoadPsd(const std::u16string& path, TPsdFile& f, bool layers, std::u16strin
     return ParsePsd(f, layers, error);
 }
 
+namespace {
+
+// Zip with prediction stores each row as differences from the sample before (16-bit samples whole).
+void PsdUndoPrediction(uint8_t* data, int rowBytes, int rows, bool wide) {
+    for (int y = 0; y < rows; ++y) {
+        uint8_t* p = data + static_cast<size_t>(y) * static_cast<size_t>(rowBytes);
+        if (wide) {
+            for (int x = 2; x + 1 < rowBytes; x += 2) {
+                const uint32_t v = ((uint32_t{p[x]} << 8) | p[x + 1]) + ((uint32_t{p[x - 2]} << 8) | p[x - 1]);
+                p[x] = static_cast<uint8_t>(v >> 8);
+                p[x + 1] = static_cast<uint8_t>(v);
+            }
+        } else {
+            for (int x = 1; x < rowBytes; ++x) p[x] = static_cast<uint8_t>(p[x] + p[x - 1]);
+        }
+    }
+}
+
+}  // namespace
+
+void CChannelRows::PrepareInflated(const TPsdFile& f, std::vector<uint8_t>&& plane, int rowBytes, int rows) {
+    file_ = &f;
+    compression_ = 2;
+    rowBytes_ = rowBytes;
+    rows_ = rows;
+    inflated_ = std::move(plane);
+}
+
 bool CChannelRows::Prepare(const TPsdFile& f, uint64_t offset, uint64_t length, int rowBytes, int rows,
                            int compression, uint64_t countsAt, std::u16string* error) {
     file_ = &f;
@@ -396,21 +441,7 @@ bool CChannelRows::Prepare(const TPsdFile& f, uint64_t offset, uint64_t length, 
             const int r = inflate(&z, Z_FINISH);
             inflateEnd(&z);
             if (r != Z_STREAM_END) return Fail(error, u"A zip channel is damaged or inflates past its size.");
-            if (compression == 3) {
-                const bool wide = f.depth == 16;
-                for (int y = 0; y < rows; ++y) {
-                    uint8_t* p = inflated_.data() + static_cast<size_t>(y) * rowBytes;
-                    if (wide) {
-                        for (int x = 2; x + 1 < rowBytes; x += 2) {
-                            const uint32_t v = ((uint32_t{p[x]} << 8) | p[x + 1]) + ((uint32_t{p[x - 2]} << 8) | p[x - 1]);
-                            p[x] = static_cast<uint8_t>(v >> 8);
-                            p[x + 1] = static_cast<uint8_t>(v);
-                        }
-                    } else {
-                        for (int x = 1; x < rowBytes; ++x) p[x] = static_cast<uint8_t>(p[x] + p[x - 1]);
-                    }
-                }
-            }
+            if (compression == 3) PsdUndoPrediction(inflated_.data(), rowBytes, rows, f.depth == 16);
             return true;
         }
         default:
@@ -461,7 +492,7 @@ void CChannelRows::RowRange(int y, uint8_t* out, int from, int to) const {
     }
 }
 
-bool PrepareMerged(const TPsdFile& f, std::vector<CChannelRows>& planes, std::u16string* error) {
+bool PrepareMerged(const TPsdFile& f, std::vector<CChannelRows>& planes, std::u16string* error, bool decode) {
     TCursor c{f.data.data(), f.mergedAt, f.data.size()};
     const int compression = static_cast<int>(c.U16());
     if (c.bad) return Fail(error, u"The merged image is missing.");
@@ -494,6 +525,50 @@ bool PrepareMerged(const TPsdFile& f, std::vector<CChannelRows>& planes, std::u1
             planes[static_cast<size_t>(k)].Prepare(f, c.pos, plane, rowBytes, f.height, 0, 0, error);
             c.pos += plane;
         }
+        return true;
+    }
+    if (compression == 2 || compression == 3) {
+        // One stream holds the planes one after the other; it must end exactly where the last one does.
+        if (c.Left() == 0) return Fail(error, u"The merged image is missing.");
+        if (!decode) return true;
+        const uint64_t plane = rowSize * h;
+        if (plane > (uint64_t{1} << 31) || c.Left() > 0xFFFFFFFFu) return Fail(error, u"A zip channel is too large.");
+        // No plane is made larger than what the stream's bytes can inflate to.
+        if (!WithinExpansion(plane * static_cast<uint64_t>(f.channels), c.Left(), kDeflateExpansion))
+            return Fail(error, u"The merged image is larger than the file's data can hold.");
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK) return Fail(error, u"Out of memory.");
+        z.next_in = const_cast<Bytef*>(f.data.data() + c.pos);
+        z.avail_in = static_cast<uInt>(c.Left());
+        int r = Z_OK;
+        for (int k = 0; k < f.channels; ++k) {
+            std::vector<uint8_t> bytes;
+            try {
+                bytes.assign(static_cast<size_t>(plane), 0);
+            } catch (...) {
+                inflateEnd(&z);
+                throw;
+            }
+            z.next_out = bytes.data();
+            z.avail_out = static_cast<uInt>(plane);
+            while (z.avail_out > 0 && r == Z_OK) r = inflate(&z, Z_NO_FLUSH);
+            if (z.avail_out > 0 || (r != Z_OK && r != Z_STREAM_END) || (r == Z_STREAM_END && k + 1 < f.channels)) {
+                inflateEnd(&z);
+                return Fail(error, u"The merged image's zip data is damaged or too short.");
+            }
+            if (compression == 3) PsdUndoPrediction(bytes.data(), rowBytes, f.height, f.depth == 16);
+            planes[static_cast<size_t>(k)].PrepareInflated(f, std::move(bytes), rowBytes, f.height);
+        }
+        // Anything after the last plane but the stream's end is refused.
+        if (r == Z_OK) {
+            uint8_t spare = 0;
+            z.next_out = &spare;
+            z.avail_out = 1;
+            r = inflate(&z, Z_FINISH);
+            if (z.avail_out == 0) r = Z_DATA_ERROR;
+        }
+        inflateEnd(&z);
+        if (r != Z_STREAM_END) return Fail(error, u"The merged image's zip data is damaged or inflates past its size.");
         return true;
     }
     return Fail(error, u"The merged image's compression is not supported.");

@@ -28,6 +28,13 @@ struct TLayerRecord {
     bool hasSectionKey = false;
     char sectionKey[4] = {'n', 'o', 'r', 'm'};
     uint32_t protection = 0;
+    // The user mask (channel -2) of the layer mask data: its rectangle, the value outside it, its flags
+    // (bit 1: disabled, bit 2: inverted).
+    bool hasMask = false;
+    int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
+    uint8_t maskDefault = 255, maskFlags = 0;
+    int MaskWidth() const { return maskRight - maskLeft; }
+    int MaskHeight() const { return maskBottom - maskTop; }
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
 };
@@ -79,6 +86,8 @@ public:
                  uint64_t countsAt, std::u16string* error);
     // For a layer channel: the compression field at offset, the counts following it.
     bool Prepare(const TPsdFile& f, const TChannelRef& c, int rowBytes, int rows, std::u16string* error);
+    // A plane already inflated (the merged image's zip stream holds every plane): rows x rowBytes bytes.
+    void PrepareInflated(const TPsdFile& f, std::vector<uint8_t>&& plane, int rowBytes, int rows);
     // Row y's stored bytes into out (rowBytes); thread-safe.
     void Row(int y, uint8_t* out) const;
     // Only bytes from .. to - 1 of the row, into the same places of out.
@@ -122,7 +131,8 @@ void CChannelRows::NonZero(int y, Span span) const {
     }
 }
 
-// The merged image's channels (header channel count), prepared.
-bool PrepareMerged(const TPsdFile& f, std::vector<CChannelRows>& planes, std::u16string* error);
+// The merged image's channels (header channel count), prepared. Without decode a zip-compressed image is
+// only checked to be there (its planes are not inflated).
+bool PrepareMerged(const TPsdFile& f, std::vector<CChannelRows>& planes, std::u16string* error, bool decode = true);
 
 }  // namespace vuvo::psd

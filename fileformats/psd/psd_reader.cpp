@@ -66,7 +66,7 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
     // The layers do not need the merged image, but a file cut inside it is cut all the same.
     if (f.mergedAt < f.data.size()) {
         std::vector<CChannelRows> planes;
-        if (!PrepareMerged(f, planes, &gError)) return false;
+        if (!PrepareMerged(f, planes, &gError, false)) return false;
     }
     doc->Initialize(f.width, f.height);
     doc->SetDpi(f.dpi);
@@ -133,23 +133,25 @@ bool OpenDocument(const std::u16string& path, CDidudEngine* doc, bool reduce, bo
     }
     if (f.layers.empty()) {
         CDidudLayer* l = append(-1);
-        if (f.mode == 0 || (f.mode != 3 && f.mode != 4 && f.mode != 2 && whiteToTransparent)) {
-            l->type = f.mode == 0 ? kLayer1 : kLayer8;
+        if (f.mode == 0) {
+            l->type = kLayer1;
             CImage8 d(f.width, f.height);
             if (!ReadMerged(f, [&](int x, int y, TBpp32 c) { d.PixelSetNC(x, y, Bpp8(static_cast<uint8_t>(255 - c.R()))); }))
                 return false;
-            if (f.mode == 0) {
-                CImage1 b(f.width, f.height);
-                for (int y = 0; y < f.height; ++y)
-                    for (int x = 0; x < f.width; ++x) b.PixelSetNC(x, y, Bpp1(d.PixelGetNC(x, y).c ? 1 : 0));
-                l->image1.Copy(b);
-            }
-            if (f.mode != 0) l->image8.Copy(d);
+            CImage1 b(f.width, f.height);
+            for (int y = 0; y < f.height; ++y)
+                for (int x = 0; x < f.width; ++x) b.PixelSetNC(x, y, Bpp1(d.PixelGetNC(x, y).c ? 1 : 0));
+            l->image1.Copy(b);
         } else {
-            l->type = kLayer32;
-            CImage32 img(f.width, f.height);
-            if (!ReadMerged(f, [&](int x, int y, TBpp32 c) { img.PixelSetNC(x, y, c); })) return false;
-            l->image32.Copy(img);
+            // Straight into the layer's tiles on the workers, as a layer record would be read: no picture of
+            // the whole canvas in between.
+            std::vector<CChannelRows> planes;
+            if (!PrepareMerged(f, planes, &gError)) return false;
+            const int nc = ColourChannels(f.mode);
+            const bool alpha = f.layerCount < 0 && f.channels > nc;
+            TLayerRefresh how = TLayerRefresh::kTryReduce;
+            if (!ReadMergedPixels(f, planes, alpha, l, whiteToTransparent, reduce, &how, &gError)) return false;
+            if (how != TLayerRefresh::kTryReduce) refresh[l] = how;
         }
         l->name = u"Layer 1";
     }

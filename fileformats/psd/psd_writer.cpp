@@ -1,11 +1,13 @@
 #include "fileformats/psd/psd_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "core/blit/blt_row.h"
 #include "core/files/native_path.h"
 #include "core/text/text_encoding.h"
 #include "engine/composite/raster.h"
@@ -35,6 +37,9 @@ struct TSource {
     TBpp32 colour{};
     bool invert = false;
     NRECT rect;  // canvas coordinates; empty for no pixels
+    // The layer's materials (a canvas-sized image at the canvas origin), composited over its pixels; the
+    // rectangle then covers both.
+    const CImageTile32* material = nullptr;
 };
 
 struct TRecord {
@@ -187,6 +192,25 @@ void CWriter::AddLayer(const CDidudLayer* l) {
             break;
     }
     if (s.rect.w <= 0) s.kind = TSource::kNone;
+    if (l->materials && l->materials->Exists() && !l->TypeFolder()) {
+        const CImageTile32& m = l->materials->image;
+        NRECT a = m.AllocatedRect();
+        if (a.x + a.w > m.width) a.w = m.width - a.x;
+        if (a.y + a.h > m.height) a.h = m.height - a.y;
+        if (a.w > 0 && a.h > 0) {
+            s.material = &m;
+            if (s.kind == TSource::kNone) {
+                // Materials on an empty layer: over transparent pixels.
+                s.kind = TSource::kUniform;
+                s.colour = Bpp32(0);
+                s.rect = a;
+            } else {
+                const int x0 = std::min(s.rect.x, a.x), y0 = std::min(s.rect.y, a.y);
+                const int x1 = std::max(s.rect.x + s.rect.w, a.x + a.w), y1 = std::max(s.rect.y + s.rect.h, a.y + a.h);
+                s.rect = NRECT(x0, y0, x1 - x0, y1 - y0);
+            }
+        }
+    }
     if (l->TypeFolder()) {
         r.section = l->folderOpen ? kSectionOpen : kSectionClosed;
         r.flags |= 0x18;
@@ -336,6 +360,33 @@ bool CWriter::Rows(const TSource& s, int row, int seg, int n, std::vector<uint8_
     const int x = s.rect.x + seg - s.ox, y = s.rect.y + row - s.oy;
     px.resize(static_cast<size_t>(n));
     const uint32_t rgb = s.colour.c & 0xFFFFFFu;
+    if (s.material) {
+        // The layer's pixels in its colour (the rectangle may reach past its image: 0 there), then the
+        // materials over them as the compositor draws them.
+        switch (s.kind) {
+            case TSource::k32: ReadRow(*s.image32, x, y, n, px.data()); break;
+            case TSource::k8:
+            case TSource::k1:
+                bytes.resize(static_cast<size_t>(n));
+                if (s.kind == TSource::k8) ReadRow(*s.image8, x, y, n, bytes.data());
+                else ReadRow(*s.image1, x, y, n, bytes.data());
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t a = s.kind == TSource::k8 ? bytes[i] : (bytes[i] ? 255u : 0u);
+                    px[i] = Bpp32(a << 24 | rgb);
+                }
+                break;
+            default:
+                for (int i = 0; i < n; ++i) px[i] = s.colour;
+                break;
+        }
+        std::vector<TBpp32> over(static_cast<size_t>(n));
+        ReadRow(*s.material, s.rect.x + seg, s.rect.y + row, n, over.data());
+        CBltInfo<TBpp32> blend;
+        blend.operation = kBltNormalDA;
+        Blt(&blend, over.data(), 0, px.data(), 0, n);
+        Convert(s, px.data(), n, planes);
+        return false;
+    }
     const int col = x >> 7, cell = y >> 7;
     bool uniform = false;
     TBpp32 one{};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,16 +40,25 @@ struct TChannelSpec {
     int compression = 1;  // 0 raw, 1 PackBits
 };
 
+// A user mask: its rectangle (its channel, id -2, is sampled over it), the value outside it, its flags.
+struct TMaskSpec {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    uint8_t defaultColour = 0, flags = 0;
+};
+
 struct TRecordSpec {
     int top, left, bottom, right;
     std::vector<TChannelSpec> channels;
     const char* key = "norm";
+    std::optional<TMaskSpec> mask = std::nullopt;
 };
 
 // A channel's data: its compression field, then rows of `depth` bits per sample (16-bit samples repeat
 // the byte, so the high byte is the value).
 Bytes ChannelData(const TRecordSpec& r, const TChannelSpec& c, int depth) {
-    const int w = r.right - r.left, h = r.bottom - r.top, bps = depth / 8;
+    const bool mask = c.id == -2 && r.mask;
+    const int w = mask ? r.mask->right - r.mask->left : r.right - r.left;
+    const int h = mask ? r.mask->bottom - r.mask->top : r.bottom - r.top, bps = depth / 8;
     Bytes out;
     PutBe16(out, static_cast<uint32_t>(c.compression));
     std::vector<Bytes> rows;
@@ -102,8 +112,16 @@ Bytes BuildPsd(int width, int height, int depth, int mode, int channels, const B
         AppendBytes(info, {'8', 'B', 'I', 'M'});
         info.insert(info.end(), r.key, r.key + 4);
         AppendBytes(info, {255, 0, 0, 0});
-        PutBe32(info, 12);
-        AppendBytes(info, Bytes(12, 0));  // no mask, no blending ranges, an empty name
+        if (r.mask) {
+            PutBe32(info, 32);
+            PutBe32(info, 20);
+            for (int v : {r.mask->top, r.mask->left, r.mask->bottom, r.mask->right}) PutBe32(info, static_cast<uint32_t>(v));
+            AppendBytes(info, {r.mask->defaultColour, r.mask->flags, 0, 0});
+            AppendBytes(info, Bytes(8, 0));  // no blending ranges, an empty name
+        } else {
+            PutBe32(info, 12);
+            AppendBytes(info, Bytes(12, 0));  // no mask, no blending ranges, an empty name
+        }
     }
     AppendBytes(info, data);
     if (info.size() % 2) info.push_back(0);
@@ -247,6 +265,92 @@ TEST_F(PsdLayerReadTest, RectanglesLandInTheRightCells) {
             EXPECT_EQ(image.FillValue(3, 2).c, 0u);
             EXPECT_NE(image.Tile(2, 2), nullptr);
         }
+}
+
+// A user mask in use scales the transparency inside its rectangle and gives its default value outside;
+// disabled it changes nothing, inverted it scales by 255 - m. Read into every kind, also when the record
+// has no transparency of its own.
+TEST_F(PsdLayerReadTest, UserMasksScaleTheTransparency) {
+    // Record (10, 5) .. (150, 140) on a 200 x 160 canvas; mask (40, 20) .. (190, 100) in canvas pixels.
+    const int top = 5, left = 10, bottom = 140, right = 150;
+    auto alpha = [](int x, int y) -> uint8_t { return static_cast<uint8_t>(x + y < 30 ? 0 : 150 + (x * 3 + y) % 100); };
+    auto maskValue = [](int x, int y) -> uint8_t { return static_cast<uint8_t>((x * 5 + y * 2) & 0xFF); };
+    auto colour = [](int x, int) -> uint8_t { return static_cast<uint8_t>(x * 2); };
+    auto zero = [](int, int) -> uint8_t { return 0; };
+    struct Case {
+        const char* what;
+        bool ownAlpha;
+        uint8_t defaultColour, flags;
+        int depth;
+        bool single;  // one colour (red), opened reducing kinds: an 8-bit layer
+    };
+    const Case cases[] = {
+        {"mask, default 0", true, 0, 0, 8, false},
+        {"mask, default 255, no transparency", false, 255, 0, 8, false},
+        {"disabled", true, 0, 2, 8, false},
+        {"inverted", true, 255, 4, 8, false},
+        {"16-bit", true, 0, 0, 16, false},
+        {"single colour reduced", true, 0, 0, 8, true},
+    };
+    for (const Case& c : cases) {
+        TRecordSpec r{top, left, bottom, right, {}};
+        if (c.ownAlpha) r.channels.push_back({-1, alpha});
+        r.channels.push_back({0, c.single ? Sample([](int, int) -> uint8_t { return 255; }) : Sample(colour)});
+        r.channels.push_back({1, zero});
+        r.channels.push_back({2, zero, 0});
+        r.channels.push_back({-2, maskValue});
+        r.mask = TMaskSpec{20, 40, 100, 190, c.defaultColour, c.flags};
+        CSmallDoc doc(1, 1);
+        ASSERT_TRUE(Open(doc.doc, BuildPsd(200, 160, c.depth, 3, 3, {}, {r}), c.single))
+            << c.what << ": " << std::string(PsdLastError().begin(), PsdLastError().end());
+        ASSERT_EQ(doc.doc.layers.count, 1);
+        const CDidudLayer* l = doc.doc.LayerAt(0);
+        ASSERT_EQ(l->type, c.single ? kLayer8 : kLayer32) << c.what;
+        int wrong = 0;
+        for (int y = 0; y < 160 && wrong < 3; ++y)
+            for (int x = 0; x < 200 && wrong < 3; ++x) {
+                const bool inRecord = x >= left && x < right && y >= top && y < bottom;
+                const int rx = x - left, ry = y - top;
+                uint32_t a = inRecord ? (c.ownAlpha ? alpha(rx, ry) : 255u) : 0u;
+                if ((c.flags & 2) == 0 && inRecord) {
+                    const bool inMask = x >= 40 && x < 190 && y >= 20 && y < 100;
+                    uint32_t m = inMask ? maskValue(x - 40, y - 20) : c.defaultColour;
+                    if (c.flags & 4) m = 255 - m;
+                    a = (a * m + 127) / 255;
+                }
+                const uint32_t got = c.single ? l->image8.PixelGet(x, y).c : l->image32.PixelGet(x, y).c >> 24;
+                if (got != a) {
+                    ADD_FAILURE() << c.what << " at " << x << "," << y << ": " << got << " for " << a;
+                    ++wrong;
+                }
+                if (!c.single && a > 0 && (l->image32.PixelGet(x, y).c & 0xFFFFFFu) != (uint32_t{colour(rx, ry)} << 16)) {
+                    ADD_FAILURE() << c.what << " colour at " << x << "," << y;
+                    ++wrong;
+                }
+            }
+    }
+    // A mask rectangle that is inverted or too large refuses the file.
+    for (const TMaskSpec& bad : {TMaskSpec{50, 40, 20, 190}, TMaskSpec{0, 0, 70000, 10}}) {
+        TRecordSpec r{top, left, bottom, right, {{0, colour}, {1, zero}, {2, zero}}};
+        r.mask = bad;
+        CSmallDoc doc(1, 1);
+        EXPECT_FALSE(Open(doc.doc, BuildPsd(200, 160, 8, 3, 3, {}, {r})));
+        EXPECT_FALSE(PsdLastError().empty());
+    }
+    // A mask channel whose rows do not cover the mask's rectangle.
+    TRecordSpec r{top, left, bottom, right, {{0, colour}, {1, zero}, {2, zero}, {-2, maskValue}}};
+    r.mask = TMaskSpec{20, 40, 100, 190, 0, 0};
+    Bytes file = BuildPsd(200, 160, 8, 3, 3, {}, {r});
+    r.mask = TMaskSpec{20, 40, 400, 190, 0, 0};
+    const Bytes longer = BuildPsd(200, 160, 8, 3, 3, {}, {r});
+    // The record of the taller mask with the channel data of the shorter one: its counts run short.
+    Bytes mixed = file;
+    const size_t at = 26 + 4 + 4 + 4 + 4 + 2 + 16 + 2 + 4 * 6 + 12 + 4 + 4;
+    std::copy(longer.begin() + static_cast<std::ptrdiff_t>(at), longer.begin() + static_cast<std::ptrdiff_t>(at + 16),
+              mixed.begin() + static_cast<std::ptrdiff_t>(at));
+    CSmallDoc doc(1, 1);
+    EXPECT_TRUE(Open(doc.doc, file));
+    EXPECT_FALSE(Open(doc.doc, mixed));
 }
 
 // The colour modes, the inverse blend key and greyscale as density: one pixel each.

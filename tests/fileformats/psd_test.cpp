@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/composite/raster.h"
+#include "engine/material/material.h"
 #include "fileformats/image_auto.h"
 #include "fileformats/jpeg_codec.h"
 #include "fileformats/psd/packbits.h"
@@ -320,6 +321,63 @@ TEST_F(PsdTest, LayerKindsColoursAndGreyscale) {
     EXPECT_EQ(back.doc.LayerAt(0)->image8.PixelGet(35, 25).c, 0);
 }
 
+// Materials have no place of their own in a PSD: they travel in their layer's pixels, composited over them
+// as the canvas shows them, also on a layer that holds nothing else.
+TEST_F(PsdTest, MaterialsAreInTheirLayersPixels) {
+    CSmallDoc s(300, 160);
+    s.ColourRect(MakeBpp32(255, 250, 240, 230), 0, 0, 300, 160);
+    CDidudLayer* ink = s.InkRect(200, MakeBpp32(255, 200, 0, 0), 10, 10, 60, 40);
+    CDidudLayer* empty = s.Add(kLayer32);
+    CImage32 pic(24, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) pic.PixelSetNC(x, y, MakeBpp32(x < 12 ? 160 : 255, 20, 40 + 8 * y, 230));
+    for (CDidudLayer* l : {ink, empty}) {
+        l->materials = std::make_unique<CDidudLayerOverlay>();
+        l->materials->Resize(s.doc.width, s.doc.height);
+        CDidudLayerOverlayProp prop;
+        prop.x = l == ink ? 66 : 230;
+        prop.y = l == ink ? 48 : 140;
+        prop.rot = l == ink ? 0.0 : 0.4;
+        ASSERT_TRUE(l->materials->AddImg(pic, prop, true));
+    }
+    const CImage32 canvas = s.Compose();
+    for (bool compress : {true, false}) {
+        ASSERT_TRUE(Save(s.doc, "m.psd", compress));
+        const psd::TPsdFile f = Parse("m.psd");
+        EXPECT_EQ(f.mode, 3);
+        CSmallDoc back(1, 1);
+        ASSERT_TRUE(Open(back.doc, "m.psd")) << std::string(PsdLastError().begin(), PsdLastError().end());
+        ASSERT_EQ(back.doc.layers.count, 3);
+        const CDidudLayer& inkBack = *back.doc.LayerAt(1);
+        const CDidudLayer& emptyBack = *back.doc.LayerAt(2);
+        ASSERT_EQ(inkBack.type, kLayer32);
+        ASSERT_EQ(emptyBack.type, kLayer32);
+        EXPECT_EQ(inkBack.materials, nullptr);
+        auto at = [](const CDidudLayer& l, int x, int y) { return l.image32.PixelGet(x - l.ofsx, y - l.ofsy); };
+        // The ink alone, the materials over transparent pixels, and nothing beside them.
+        EXPECT_EQ(at(inkBack, 15, 15), MakeBpp32(200, 200, 0, 0));
+        int covered = 0;
+        for (int y = 0; y < s.doc.height; ++y)
+            for (int x = 150; x < s.doc.width; ++x) {
+                const TBpp32 m = empty->materials->image.PixelGet(x, y);
+                ASSERT_EQ(at(emptyBack, x, y), m) << x << " " << y;
+                covered += m.A() != 0;
+            }
+        EXPECT_GT(covered, 300);
+        // The layers without their materials compose to the canvas with them.
+        const CImage32 again = back.Compose();
+        int worst = 0;
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x) {
+                const TBpp32 a = canvas.PixelGetNC(x, y), b = again.PixelGetNC(x, y);
+                for (int k = 0; k < 4; ++k)
+                    worst = std::max(worst, std::abs(static_cast<int>((a.c >> (8 * k)) & 255) -
+                                                     static_cast<int>((b.c >> (8 * k)) & 255)));
+            }
+        EXPECT_LE(worst, 2);
+    }
+}
+
 TEST_F(PsdTest, OpaquePaperGivesBottomLayerAndLeavesDocument) {
     CSmallDoc s(30, 20);
     TwoLayers(s);
@@ -532,6 +590,104 @@ TEST_F(PsdTest, UnmatchedDividersAreRepaired) {
 }
 
 // ---- Thumbnail, header questions, merged image --------------------------------------------------------------
+
+// A file of the merged image alone, its planes coded as given: raw, or one zlib stream of every plane
+// (compression 2), or of every plane's rows as differences (3). Samples: v(channel, x, y).
+Bytes PsdTestMergedFile(int w, int h, int depth, int compression, uint8_t (*v)(int, int, int), const Bytes* stream = nullptr) {
+    Bytes b = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3};
+    for (uint32_t x : {static_cast<uint32_t>(h), static_cast<uint32_t>(w)}) {
+        b.push_back(static_cast<uint8_t>(x >> 24)), b.push_back(static_cast<uint8_t>(x >> 16));
+        b.push_back(static_cast<uint8_t>(x >> 8)), b.push_back(static_cast<uint8_t>(x));
+    }
+    b.insert(b.end(), {0, static_cast<uint8_t>(depth), 0, 3});
+    for (int k = 0; k < 3; ++k) b.insert(b.end(), {0, 0, 0, 0});  // colour, resources, layers
+    b.insert(b.end(), {0, static_cast<uint8_t>(compression)});
+    const int bps = depth / 8;
+    Bytes planes;
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < h; ++y) {
+            Bytes row;
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < bps; ++k) row.push_back(k == 0 ? v(c, x, y) : static_cast<uint8_t>(x * 31 + y));
+            if (compression == 3) {
+                if (bps == 2) {
+                    for (size_t x = row.size() - 2; x >= 2; x -= 2) {
+                        const uint32_t d = ((uint32_t{row[x]} << 8 | row[x + 1]) - (uint32_t{row[x - 2]} << 8 | row[x - 1])) & 0xFFFF;
+                        row[x] = static_cast<uint8_t>(d >> 8), row[x + 1] = static_cast<uint8_t>(d);
+                    }
+                } else {
+                    for (size_t x = row.size() - 1; x >= 1; --x) row[x] = static_cast<uint8_t>(row[x] - row[x - 1]);
+                }
+            }
+            planes.insert(planes.end(), row.begin(), row.end());
+        }
+    if (stream) {
+        b.insert(b.end(), stream->begin(), stream->end());
+    } else if (compression == 0) {
+        b.insert(b.end(), planes.begin(), planes.end());
+    } else {
+        uLongf n = compressBound(static_cast<uLong>(planes.size()));
+        Bytes z(n);
+        EXPECT_EQ(compress(z.data(), &n, planes.data(), static_cast<uLong>(planes.size())), Z_OK);
+        b.insert(b.end(), z.begin(), z.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    return b;
+}
+
+uint8_t PsdTestMergedSample(int c, int x, int y) { return static_cast<uint8_t>(c * 70 + x * 3 + y * 5 + (x * y) % 7); }
+
+Bytes PsdTestZlib(const Bytes& data) {
+    uLongf n = compressBound(static_cast<uLong>(data.size()));
+    Bytes z(n);
+    compress(z.data(), &n, data.data(), static_cast<uLong>(data.size()));
+    z.resize(n);
+    return z;
+}
+
+// Zip-coded merged images read like raw ones: as the picture of LoadImageAuto and as the layer of a file
+// without layer records (read into its tiles as a layer record would be); a stream that ends early, runs past the planes or is damaged refuses the file.
+TEST_F(PsdTest, ZipMergedImages) {
+    const int w = 37, h = 23;
+    struct Case {
+        int depth, compression;
+    };
+    for (const Case c : {Case{8, 0}, Case{16, 0}, Case{8, 2}, Case{8, 3}, Case{16, 2}, Case{16, 3}}) {
+        Write("z.psd", PsdTestMergedFile(w, h, c.depth, c.compression, &PsdTestMergedSample));
+        CImage32 picture;
+        int dpi = 0, bits = 0;
+        ASSERT_TRUE(LoadPsdMergedImage(&picture, Wide("z.psd"), &dpi, &bits)) << c.depth << " " << c.compression;
+        CSmallDoc doc(1, 1);
+        ASSERT_TRUE(Open(doc.doc, "z.psd")) << std::string(PsdLastError().begin(), PsdLastError().end());
+        ASSERT_EQ(doc.doc.layers.count, 1);
+        const CDidudLayer& l = *doc.doc.LayerAt(0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const TBpp32 want = MakeBpp32(255, PsdTestMergedSample(0, x, y), PsdTestMergedSample(1, x, y),
+                                              PsdTestMergedSample(2, x, y));
+                ASSERT_EQ(picture.PixelGet(x, y), want) << x << "," << y;
+                ASSERT_EQ(l.image32.PixelGet(x - l.ofsx, y - l.ofsy), want) << x << "," << y;
+            }
+    }
+    // The planes' bytes, then streams of too little, too much and damaged data.
+    Bytes planes;
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) planes.push_back(PsdTestMergedSample(k, x, y));
+    Bytes shortPlanes(planes.begin(), planes.end() - 5), longPlanes = planes;
+    longPlanes.push_back(1);
+    Bytes damaged = PsdTestZlib(planes);
+    damaged[damaged.size() / 2] ^= 0x5A;
+    Bytes cut = PsdTestZlib(planes);
+    cut.resize(cut.size() - 6);
+    for (const Bytes& bad : {PsdTestZlib(shortPlanes), PsdTestZlib(longPlanes), damaged, cut, Bytes{}}) {
+        Write("bad.psd", PsdTestMergedFile(w, h, 8, 2, &PsdTestMergedSample, &bad));
+        CImage32 picture;
+        EXPECT_FALSE(LoadPsdMergedImage(&picture, Wide("bad.psd"), nullptr, nullptr));
+        CSmallDoc doc(1, 1);
+        EXPECT_FALSE(Open(doc.doc, "bad.psd"));
+        EXPECT_FALSE(PsdLastError().empty());
+    }
+}
 
 TEST_F(PsdTest, ThumbnailHeaderAndMergedImage) {
     CSmallDoc s(100, 50);

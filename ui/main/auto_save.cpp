@@ -114,7 +114,24 @@ void TMainForm::AutoSave() {
 void TMainForm::AutoSave(TMDIChild* child) {
     CDidudEngine* engine = child->Engine();
     CDidudAutoSave& state = child->AutoSaveState;
-    if (!engine || !state.NeedProcess(engine, &child->Undo)) return;
+    if (!engine) return;
+    if (child->AutoSaveMergePending) {
+        // The pass before finished last tick; no new pass begins before its copy is packed.
+        child->AutoSaveMergePending = false;
+        // A save or a close since has cleaned the folder away: nothing to pack, and no folder to make.
+        if (!AutoSaveIdUsable(child->AutoSaveId) ||
+            !IsFileExists(AutoSaveFolder + utf8_to_unicode(child->AutoSaveId) + u"/" + kAutoSavePmi))
+            return;
+        std::u16string pmi, pmibin, xml, pmp;
+        AutoSavePath(child->AutoSaveId, pmi, pmibin, xml, pmp);
+        const uint64_t t0 = NTick();
+        const bool merged = state.MergePMP(pmi, pmibin, pmp);
+        AutoSaveLog("[AutoSave] Merge - " + AutoSaveNumber(TickElapsed(t0, NTick())) + " [ms]");
+        AutoSaveLog("");
+        if (merged) AutoSaveBackup(child->AutoSaveId);
+        return;
+    }
+    if (!state.NeedProcess(engine, &child->Undo)) return;
     std::u16string pmi, pmibin, xml, pmp;
     AutoSavePath(child->AutoSaveId, pmi, pmibin, xml, pmp);
     std::string steps;
@@ -137,7 +154,9 @@ void TMainForm::AutoSave(TMDIChild* child) {
                 break;
             }
             sum += ms;
-            if (sum >= kAutoSaveTickMs) break;
+            // The description closes the pass in a tick of its own, so that no tick holds the window for
+            // it and nearly 100 ms of layers besides.
+            if (sum >= kAutoSaveTickMs || state.nextLayer >= engine->layers.count) break;
             continue;
         }
         failed = result == kAutoSaveFailed;
@@ -151,16 +170,11 @@ void TMainForm::AutoSave(TMDIChild* child) {
         state.ProcessDone(xml, engine->name);
         AutoSaveLog("[AutoSave] Done - " + timing);
         status = Str(51);
-        const uint64_t t0 = NTick();
-        const bool merged = state.MergePMP(pmi, pmibin, pmp);
-        AutoSaveLog("[AutoSave] Merge - " + AutoSaveNumber(TickElapsed(t0, NTick())) + " [ms]");
-        AutoSaveLog("");
-        if (merged) {
-            AutoSaveBackup(child->AutoSaveId);
-        } else {
-            // The packed copy of an earlier pass would be recovered before the newer two-file one.
-            NRemoveFile(pmp);
-        }
+        // Packing the copy (a copy of every block, committed to disk) takes the next tick, so that no tick
+        // writes the description and the packed file both. Until then the new pair is the copy: the packed
+        // one of the pass before would be recovered in its place.
+        NRemoveFile(pmp);
+        child->AutoSaveMergePending = true;
     }
     if (failed) {
         AutoSaveLog("[AutoSave] Canceled");
@@ -239,11 +253,10 @@ void TMainForm::AutoSaveRecover() {
             // The copy stays for the next start.
             continue;
         }
-        const bool packed = IsFileExists(pmp);
-        if (!packed) RecoverPMIPair(pmi, pmibin);
-        const std::u16string source = packed ? pmp : pmi;
+        // The opener puts a pair cut short by a pass back together before it reads it.
+        const std::u16string source = IsFileExists(pmp) ? pmp : pmi;
         TForm* before = AC();
-        const bool opened = RecoveryOpen ? RecoveryOpen(source) : OpenProject(source, false, false);
+        const bool opened = OpenProject(source, false, false);
         TMDIChild* child = ActiveChild();
         if (!opened || !child || child == before || !child->Engine()) {
             AutoSaveClean(name, true);

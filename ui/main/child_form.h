@@ -129,6 +129,8 @@ public:
     std::string AutoSaveId;
     // The document's auto-save pass and clocks (the main window runs it from the ant timer).
     CDidudAutoSave AutoSaveState;
+    // A finished pass still to be packed into "auto_save.pmp" and backed up, at the next tick.
+    bool AutoSaveMergePending = false;
     int PressButton = ButtonLeft;
     uint64_t MiddlePressTick = 0;
     uint64_t KeyTick = 0;

@@ -353,6 +353,9 @@ void TMainForm::FormActivate() {
     // After the document named on the command line.
     AutoSaveRecover();
     if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
+    if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
+    // After the document named on the command line.
+    AutoSaveRecover();
 }
 
 void TMainForm::FormClose() {

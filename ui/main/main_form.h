@@ -160,8 +160,6 @@ public:
     void AutoSaveBackup(const std::string& id);
     void AutoSaveClean(const std::string& id, bool all);
     void AutoSaveRecover();
-    // The opener recovery goes through; tests put a recording one in its place.
-    std::function<bool(const std::u16string& path)> RecoveryOpen;
 
     // File locks: the registry with the switch and user name above; each call does nothing while off
     // (LockReleaseAll runs whatever the switch says).

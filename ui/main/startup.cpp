@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/dialog/dialog.h"
 #include "core/files/file_system.h"
@@ -13,6 +14,8 @@
 #include "core/text/text_encoding.h"
 #include "engine/composite/raster.h"
 #include "engine/document/engine.h"
+#include "engine/services/window_services.h"
+#include "platform/threads.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "fileformats/psd/psd_reader.h"
 #include "toolkit/application.h"
@@ -22,6 +25,7 @@
 #include "ui/languages/own_texts.h"
 #include "ui/main/form_last.h"
 #include "ui/main/main_form.h"
+#include "ui/main/progress_form.h"
 #include "ui/main/single_instance.h"
 #include "ui/main/window_table.h"
 #include "vector/service/vector_object_services.h"
@@ -29,28 +33,31 @@
 namespace vuvo {
 namespace {
 
-// The thumbnail of a saved document: the flattened canvas on white, one band at a time, sampled at the
-// centre of each thumbnail pixel.
+// The thumbnail of a saved document: the flattened canvas on white, sampled at the centre of each thumbnail
+// pixel. Only the canvas rows the thumbnail samples are composed, one row each on the pool's workers: a
+// whole-canvas composite of a large page took over a second at every save and auto-save.
 bool StartupThumbnail(CDidudEngine* engine, CImage32* dst) {
     if (!engine || engine->width < 1 || engine->height < 1 || dst->width < 1 || dst->height < 1) return false;
-    CDidudEngineRaster raster(engine);
+    CDidudEngineRaster own(engine);
+    CDidudEngineRaster& raster = engine->raster ? *engine->raster : own;
     CRasterizeOption option;
     option.bgColor = Bpp32(0xFFFFFFFFu);
-    CImage32 band;
-    if (!band.Resize(engine->width, kRasterBandHeight)) return false;
-    int band_index = -1;
-    for (int y = 0; y < dst->height; ++y) {
-        const int sy = std::min(engine->height - 1, static_cast<int>((y + 0.5) * engine->height / dst->height));
-        if (sy / kRasterBandHeight != band_index) {
-            band_index = sy / kRasterBandHeight;
-            raster.RasterizeSlice(&band, &option, band_index, 0);
-        }
-        const TBpp32* src = band.PixelAddress(0, sy - band_index * kRasterBandHeight);
-        TBpp32* out = dst->PixelAddress(0, y);
-        for (int x = 0; x < dst->width; ++x) {
-            out[x] = src[std::min(engine->width - 1, static_cast<int>((x + 0.5) * engine->width / dst->width))];
-        }
-    }
+    const int workers = WorkersFor(dst->height, kRasterMaxWorkers);
+    std::vector<CImage32> rows(static_cast<size_t>(workers));
+    for (CImage32& row : rows)
+        if (!row.Resize(engine->width, 1)) return false;
+    RunBands(
+        dst->height,
+        [&](int y, int w) {
+            const int sy = std::min(engine->height - 1, static_cast<int>((y + 0.5) * engine->height / dst->height));
+            raster.RasterizeRect(&rows[w], &option, 0, sy, w);
+            const TBpp32* src = rows[w].PixelAddress(0, 0);
+            TBpp32* out = dst->PixelAddress(0, y);
+            for (int x = 0; x < dst->width; ++x) {
+                out[x] = src[std::min(engine->width - 1, static_cast<int>((x + 0.5) * engine->width / dst->width))];
+            }
+        },
+        kRasterMaxWorkers);
     return true;
 }
 
@@ -124,6 +131,8 @@ int RunPimola(int argc, char** argv) {
     for (const WindowRow& row : kWindowRows) {
         if (row.make) row.make(&app);
     }
+    // Long operations report to the progress window from here on.
+    ScopedWindowServices progressWindow(FormProgress);
     StartupCatchEndSignals();
     main->OnWatchTick = [&instance, main]() {
         if (gStartupEndRequested) {

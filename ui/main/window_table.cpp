@@ -8,13 +8,14 @@
 #include "ui/main/form_last.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/print_form.h"
+#include "ui/main/progress_form.h"
 
 namespace vuvo {
 
 // The main window is built by start-up itself; the others join their rows as they are written.
 const WindowRow kWindowRows[kWindowCount] = {
     {u"TMainForm", u"MainForm", nullptr},
-    {u"TFormProgress", u"FormProgress", nullptr},
+    {u"TFormProgress", u"FormProgress", [](TComponent* owner) -> TForm* { return new TFormProgress(owner); }},
     {u"TFormResource", u"FormResource", [](TComponent* owner) -> TForm* { return new TFormResource(owner); }},
     {u"TAboutBox", u"AboutBox", [](TComponent* owner) -> TForm* { return new TAboutBox(owner); }},
     {u"TAboutBox2", u"AboutBox2", [](TComponent* owner) -> TForm* { return new TAboutBox2(owner); }},

@@ -21,6 +21,7 @@
 #include "ui/main/auto_save.h"
 #include "ui/main/child_form.h"
 #include "ui/main/file_locks.h"
+#include "tests/support/small_doc.h"
 #include "view/draw/view_filter.h"
 
 namespace vuvo::main_test {
@@ -36,7 +37,7 @@ uint64_t AutoSaveTestTick() {
     return now;
 }
 
-class ShownProgress : public HeadlessWindowServices {
+class AutoSaveShownProgress : public HeadlessWindowServices {
 public:
     bool ProgressVisible() const override { return true; }
 };
@@ -81,11 +82,15 @@ protected:
         return fs::path(Utf8Of(form->AutoSaveFolder)) / child.AutoSaveId;
     }
     fs::path BackupFolder() const { return fs::path(Utf8Of(form->AutoSaveBackupFolder)); }
-    // Ticks until the pass finishes (at most limit ticks); the number of ticks taken.
+    // Ticks until the pass finishes (at most limit ticks), then the tick that packs the copy; the number of
+    // ticks until the pass finished.
     int RunPass(int limit = 100) {
         for (int i = 1; i <= limit; ++i) {
             form->AutoSave();
-            if (form->StatusBar()->Panels(0)->Text() == UnicodeString(form->Str(51))) return i;
+            if (form->StatusBar()->Panels(0)->Text() == UnicodeString(form->Str(51))) {
+                form->AutoSave();
+                return i;
+            }
         }
         return -1;
     }
@@ -108,7 +113,7 @@ TEST_F(AutoSaveWindow, GuardsHoldADuePassBack) {
         std::function<void(TMDIChild&)> set;
         std::function<void(TMDIChild&)> reset;
     };
-    ShownProgress progress;
+    AutoSaveShownProgress progress;
     std::optional<ScopedWindowServices> shown;
     const Case cases[] = {
         {"key off", [this](TMDIChild&) { form->mainConfig.AutoSave = false; },
@@ -157,9 +162,11 @@ TEST_F(AutoSaveWindow, TicksStopAfterAHundredMillisecondsAndFinishWithTheCopy) {
     EXPECT_EQ(lines.front(), "[AutoSave] Begin...");
     int stepLines = 0;
     int layersWritten = 0;
+    std::string last;
     for (const std::string& line : lines) {
         if (line.find(" [ms], ") == std::string::npos) continue;
         ++stepLines;
+        last = line;
         // "index : ms [ms], " per step: all but the last of a tick summed below 100 ms.
         std::vector<uint64_t> ms;
         for (size_t at = line.find(" : "); at != std::string::npos; at = line.find(" : ", at + 1))
@@ -167,9 +174,16 @@ TEST_F(AutoSaveWindow, TicksStopAfterAHundredMillisecondsAndFinishWithTheCopy) {
         uint64_t before = 0;
         for (size_t i = 0; i + 1 < ms.size(); ++i) before += ms[i];
         EXPECT_LT(before, 100u) << line;
-        EXPECT_GT(ms.size(), 1u) << line;
+        // A tick ends on its budget, or with the last layer: the description takes a tick of its own.
+        const size_t lastStep = line.rfind(", ", line.size() - 3);
+        const int lastIndex = std::stoi(lastStep == std::string::npos ? line : line.substr(lastStep + 2));
+        EXPECT_TRUE(before + ms.back() >= 100 || lastIndex == 8 || lastIndex == 9) << line;
+        if (lastIndex == 9) {
+            EXPECT_EQ(ms.size(), 1u) << line;
+        }
         layersWritten += static_cast<int>(ms.size());
     }
+    EXPECT_EQ(last.rfind("9 : ", 0), 0u) << last;
     EXPECT_EQ(stepLines, ticks - 1);
     // Nine layer steps and the description's.
     EXPECT_EQ(layersWritten, 10);
@@ -217,7 +231,17 @@ TEST_F(AutoSaveWindow, ChangeRestartsThePassAndAReleasePostpones) {
     gAutoSaveNow += 5000;
     form->AutoSave();
     EXPECT_EQ(child.AutoSaveState.nextLayer, 0);  // begun again
-    ASSERT_GT(RunPass(), 0);
+    // The finishing tick leaves the new pair as the copy; the next one packs it and backs it up.
+    for (int i = 0; i < 20 && form->StatusBar()->Panels(0)->Text() != UnicodeString(form->Str(51)); ++i) form->AutoSave();
+    ASSERT_EQ(form->StatusBar()->Panels(0)->Text(), UnicodeString(form->Str(51)));
+    EXPECT_FALSE(fs::exists(pmp));
+    EXPECT_TRUE(fs::exists(Folder(child) / "auto_save.pmi"));
+    const fs::path backup = BackupFolder() / (child.AutoSaveId + ".pmp");
+    fs::remove(backup);
+    form->AutoSave();
+    EXPECT_TRUE(fs::exists(pmp));
+    EXPECT_TRUE(fs::exists(backup));
+    EXPECT_NE(fs::file_size(pmp), 0u);
 }
 
 // A pass that cannot write warns once and stops auto-save for that window; drawing goes on.
@@ -299,6 +323,17 @@ TEST_F(AutoSaveWindow, CleanRemovesThePiecesThenTheCopyAndItsFolder) {
     EXPECT_TRUE(fs::exists(fs::path(Utf8Of(form->AutoSaveFolder)) / "auto_save.pmp"));
 }
 
+// A copy cleaned away between the finished pass and its packing (the document was saved) leaves no folder.
+TEST_F(AutoSaveWindow, CleanBeforePackingLeavesNoFolder) {
+    TMDIChild& child = DueDocument(2);
+    for (int i = 0; i < 20 && form->StatusBar()->Panels(0)->Text() != UnicodeString(form->Str(51)); ++i) form->AutoSave();
+    ASSERT_TRUE(child.AutoSaveMergePending);
+    form->AutoSaveClean(child.AutoSaveId, true);
+    form->AutoSave();
+    EXPECT_FALSE(fs::exists(Folder(child)));
+    EXPECT_FALSE(fs::exists(BackupFolder() / (child.AutoSaveId + ".pmp")));
+}
+
 TEST_F(AutoSaveWindow, ClosingTheWindowDeletesItsCopyButNotTheBackup) {
     TMDIChild& child = DueDocument(2);
     ASSERT_GT(RunPass(), 0);
@@ -311,73 +346,72 @@ TEST_F(AutoSaveWindow, ClosingTheWindowDeletesItsCopyButNotTheBackup) {
     EXPECT_TRUE(fs::exists(BackupFolder() / (id + ".pmp")));
 }
 
-// Recovery at the next start: what is offered, what opens, what is deleted.
+// Recovery at the next start, through the real opener: what is offered, what opens, what is deleted.
 class AutoSaveRecovery : public AutoSaveWindow {
 protected:
-    void SetUp() override {
-        AutoSaveWindow::SetUp();
-        form->RecoveryOpen = [this](const std::u16string& path) {
-            opened.push_back(Utf8Of(path));
-            if (!openSucceeds) return false;
-            TMDIChild* child = CreateDocument(64, 64, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
-            return child != nullptr;
-        };
-    }
-    // A folder as an earlier run left it.
-    fs::path Left(const std::string& id, bool xml, bool pmp, bool pmi, const std::u16string& recorded = u"/tmp/a.pmp") {
+    // A folder as an earlier run left it: the packed copy 64 pixels wide, the pair 48, so the window that
+    // opens tells which was read; damaged writes bytes that are no document.
+    fs::path Left(const std::string& id, bool xml, bool pmp, bool pmi, const std::u16string& recorded = u"/tmp/a.pmp",
+                  bool damaged = false) {
         const fs::path folder = fs::path(Utf8Of(form->AutoSaveFolder)) / id;
         fs::create_directories(folder);
         if (pmi) {
-            Touch(folder / "auto_save.pmi");
-            Touch(folder / "auto_save.pmibin");
+            fixture::CSmallDoc pair(48, 20);
+            pair.Add(kLayer32);
+            CPMISaveInfo info;
+            EXPECT_TRUE(SavePMIProject(&pair.doc, utf8_to_unicode((folder / "auto_save.pmi").string()), info));
         }
-        if (pmp) Touch(folder / "auto_save.pmp");
+        if (pmp && damaged) {
+            Touch(folder / "auto_save.pmp", "not a document");
+        } else if (pmp) {
+            fixture::CSmallDoc packed(64, 20);
+            packed.Add(kLayer32);
+            CPMISaveInfo info;
+            EXPECT_TRUE(SavePMPProject(&packed.doc, utf8_to_unicode((folder / "auto_save.pmp").string()), info));
+        }
         if (xml) CDidudAutoSave().ProcessDone(utf8_to_unicode((folder / "auto_save_path.xml").string()), recorded);
         return folder;
     }
-    std::vector<std::string> opened;
-    bool openSucceeds = true;
+    bool Asked(size_t from, const std::u16string& text) const {
+        for (size_t i = from; i < dialogs.Shown().size(); ++i)
+            if (dialogs.Shown()[i].text == text) return true;
+        return false;
+    }
 };
 
 TEST_F(AutoSaveRecovery, FoldersAreOfferedOpenedOrDeleted) {
     struct Case {
         const char* name;
-        bool xml, pmp, pmi;
+        bool xml, pmp, pmi, damaged;
         MessageResult answer;
-        bool succeeds;
         bool asked;
-        const char* opens;  // null: no open
+        int opensWidth;  // 0: no window
         bool folderStays;
     };
     const Case cases[] = {
-        {"never finished", false, false, true, MessageResult::Yes, true, false, nullptr, false},
-        {"declined", true, true, true, MessageResult::No, true, true, nullptr, false},
-        {"packed first", true, true, true, MessageResult::Yes, true, true, "auto_save.pmp", true},
-        {"pair only", true, false, true, MessageResult::Yes, true, true, "auto_save.pmi", true},
-        {"failed open", true, true, true, MessageResult::Yes, false, true, "auto_save.pmp", false},
+        {"never finished", false, false, true, false, MessageResult::Yes, false, 0, false},
+        {"declined", true, true, true, false, MessageResult::No, true, 0, false},
+        {"packed first", true, true, true, false, MessageResult::Yes, true, 64, true},
+        {"pair only", true, false, true, false, MessageResult::Yes, true, 48, true},
+        {"failed open", true, true, true, true, MessageResult::Yes, true, 0, false},
     };
     for (const Case& c : cases) {
-        const fs::path folder = Left("1000", c.xml, c.pmp, c.pmi);
-        openSucceeds = c.succeeds;
-        opened.clear();
+        const fs::path folder = Left("1000", c.xml, c.pmp, c.pmi, u"/tmp/a.pmp", c.damaged);
         const size_t shownBefore = dialogs.Shown().size();
         if (c.asked) dialogs.ScriptAnswer(c.answer);
         const int windows = form->MDIChildCount();
         form->AutoSaveRecover();
-        EXPECT_EQ(dialogs.Shown().size() - shownBefore, c.asked ? 1u : 0u) << c.name;
-        if (c.asked) {
-            EXPECT_EQ(dialogs.Shown().back().text, form->Str(53) + u"\n\n/tmp/a.pmp") << c.name;
-        }
-        if (c.opens) {
-            ASSERT_EQ(opened.size(), 1u) << c.name;
-            EXPECT_EQ(opened[0], (folder / c.opens).string()) << c.name;
-        } else {
-            EXPECT_TRUE(opened.empty()) << c.name;
+        EXPECT_EQ(Asked(shownBefore, form->Str(53) + u"\n\n/tmp/a.pmp"), c.asked) << c.name;
+        if (!c.asked) {
+            EXPECT_EQ(dialogs.Shown().size(), shownBefore) << c.name;
         }
         EXPECT_EQ(fs::exists(folder), c.folderStays) << c.name;
-        if (c.opens && c.succeeds) {
-            ASSERT_EQ(form->MDIChildCount(), windows + 1);
+        if (c.opensWidth == 0) {
+            EXPECT_EQ(form->MDIChildCount(), windows) << c.name;
+        } else {
+            ASSERT_EQ(form->MDIChildCount(), windows + 1) << c.name;
             auto* child = ActiveChild();
+            EXPECT_EQ(child->Engine()->width, c.opensWidth) << c.name;
             EXPECT_EQ(child->AutoSaveId, "1000");
             EXPECT_EQ(child->Engine()->name, u"/tmp/a.pmp");
             EXPECT_TRUE(child->Recovered);
@@ -420,19 +454,20 @@ TEST_F(AutoSaveRecovery, RecordedPathIsCheckedAndItsLockTaken) {
     const fs::path folder = Left("3000", true, true, false, doc);
     dialogs.ScriptAnswer(MessageResult::Yes);
     dialogs.ScriptAnswer(MessageResult::Cancel);
-    opened.clear();
+    const int windows = form->MDIChildCount();
     form->AutoSaveRecover();
     EXPECT_EQ(dialogs.Shown().back().text, form->Str(6) + u"\n\nthem");
-    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(form->MDIChildCount(), windows);
     EXPECT_TRUE(fs::exists(folder / "auto_save.pmp"));
-    // OK: the copy opens and the lock becomes this user's.
+    // OK: the copy opens and the lock becomes this user's; the copy's own file holds none.
     dialogs.ScriptAnswer(MessageResult::Yes);
     dialogs.ScriptAnswer(MessageResult::Ok);
     form->AutoSaveRecover();
-    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(form->MDIChildCount(), windows + 1);
     std::u16string holder;
     ASSERT_TRUE(CLockInfo::ReadLockHolder(CLockInfo::LockFileOf(doc), &holder));
     EXPECT_EQ(holder, u"me");
+    EXPECT_FALSE(fs::exists(folder / "auto_save.pmp.lock"));
 }
 
 }  // namespace
