@@ -25,14 +25,13 @@
 
 #include "bench/bench_files.h"
 #include "bench/bench_page.h"
+#include "bench/bench_windows.h"
 #include "core/files/native_path.h"
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "platform/clock.h"
 #include "tests/support/b4_page.h"
-#include "toolkit/application.h"
-#include "toolkit/install.h"
 #include "toolkit/memo.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/string_list.h"
@@ -162,17 +161,14 @@ void BM_AutoSavePass(benchmark::State& state) {
     state.counters["ticks"] = ticks;
 }
 
+void AutoSaveBenchRegister() {
+    benchmark::RegisterBenchmark("AutoSave/Pass/B4", BM_AutoSavePass)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 }  // namespace vuvo
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    vuvo::TApplication application(argc, argv);
-    vuvo::InstallQtServices();
-    benchmark::RegisterBenchmark("AutoSave/Pass/B4", vuvo::BM_AutoSavePass)->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    vuvo::gAutoSaveWindows.reset();
-    return 0;
+    return vuvo::BenchWindowsMain(argc, argv, {.setUp = vuvo::AutoSaveBenchRegister,
+                                               .tearDown = [] { vuvo::gAutoSaveWindows.reset(); }});
 }

@@ -14,67 +14,35 @@
 // reads it. Gates: one "Brush" record per stroke; undoing it gives the layer back.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "bench/bench_checksum.h"
 #include "bench/bench_pen_stroke.h"
 #include "bench/bench_smoke.h"
 #include "bench/bench_stroke_page.h"
+#include "bench/bench_windows.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
 #include "platform/threads.h"
 #include "tests/support/b4_page.h"
-#include "toolkit/application.h"
-#include "toolkit/install.h"
 #include "ui/main/child_form.h"
-#include "ui/main/main_form.h"
 
 namespace vuvo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kViewW = 1920, kViewH = 1080;
 
 double gBareP99 = 0.0;
 double gBareP50 = 0.0;
 
 int DocumentBenchPoints() { return BenchSmoke() ? 200 : 2000; }
 
-// The main window and one document window, made once; gone before the application.
-struct DocumentBenchWindows {
-    DocumentBenchWindows() {
-        Application->CreateForm(main);
-        main->SetClientWidth(kViewW + 60);
-        main->SetClientHeight(kViewH + 120);
-        main->Show();
-        child = CreateDocument(600, 400, 350, 2, true, TBpp32{0xFFFFFFFFu}, -1);
-        child->SetBounds(0, 0, kViewW + 19 + 16, kViewH + 18 + 60);
-        QCoreApplication::processEvents();
-    }
-    ~DocumentBenchWindows() {
-        delete child;
-        delete main;
-    }
-    TMainForm* main = nullptr;
-    TMDIChild* child = nullptr;
-};
-std::unique_ptr<DocumentBenchWindows> gDocumentWindows;
-
-DocumentBenchWindows& Windows() {
-    if (!gDocumentWindows) gDocumentWindows = std::make_unique<DocumentBenchWindows>();
-    return *gDocumentWindows;
-}
-
 void BM_MovePerEvent(benchmark::State& state) {
-    TMDIChild& child = *Windows().child;
+    TMDIChild& child = *BenchWindows().child;
     child.View.Initialize(child.Engine());
     child.FormResize();
     child.Engine()->busy = true;
@@ -102,14 +70,7 @@ struct DocumentBenchRoad {
 
 bool DocumentBenchPrepare(benchmark::State& state, CDidudControl& control, DocumentBenchRoad* road) {
     CDidudEngine& doc = StrokeRoadPage().Doc();
-    int slot = -1;
-    for (int i = doc.layers.count - 1; i >= 0 && slot < 0; --i)
-        if (doc.layers.items[i]->type == kLayer32 && doc.layers.items[i]->visible) slot = i;
-    if (slot < 0) {
-        state.SkipWithError("the page has no visible 32-bit layer");
-        return false;
-    }
-    doc.SetActive(slot);
+    if (!StrokeRoadActivateLayer(state, doc)) return false;
     doc.system->multiThread = true;
     doc.system->rulerShow = false;
     CBrushInfo& pen = *control.BrushNormal();
@@ -133,7 +94,7 @@ double DocumentBenchAt(std::vector<double>& times, double q) {
 }
 
 void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
-    TMDIChild& child = *Windows().child;
+    TMDIChild& child = *BenchWindows().child;
     CDidudControl control;
     DocumentBenchRoad road;
     if (!DocumentBenchPrepare(state, control, &road)) return;
@@ -226,13 +187,5 @@ void DocumentBenchRegister() {
 }  // namespace vuvo
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    vuvo::TApplication application(argc, argv);
-    vuvo::InstallQtServices();
-    vuvo::DocumentBenchRegister();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    vuvo::gDocumentWindows.reset();
-    return 0;
+    return vuvo::BenchWindowsMain(argc, argv, {.setUp = vuvo::DocumentBenchRegister});
 }

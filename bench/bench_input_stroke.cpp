@@ -46,14 +46,7 @@ uint64_t WindowSum(const CDidudView& view) {
 
 void BM_StrokeRoadInput(benchmark::State& state, double radius) {
     CDidudEngine& doc = StrokeRoadPage().Doc();
-    int slot = -1;
-    for (int i = doc.layers.count - 1; i >= 0 && slot < 0; --i)
-        if (doc.layers.items[i]->type == kLayer32 && doc.layers.items[i]->visible) slot = i;
-    if (slot < 0) {
-        state.SkipWithError("the page has no visible 32-bit layer");
-        return;
-    }
-    doc.SetActive(slot);
+    if (!StrokeRoadActivateLayer(state, doc)) return;
     CDidudLayer& layer = *doc.ActiveLayer();
     doc.system->multiThread = true;
     // The rulers' pointer marks follow the pointer in the overlay painter, not in the stroke's updates.

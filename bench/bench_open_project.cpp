@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -22,11 +21,10 @@
 
 #include "bench/bench_files.h"
 #include "bench/bench_page.h"
+#include "bench/bench_windows.h"
 #include "core/files/native_path.h"
 #include "engine/document/engine.h"
 #include "fileformats/pmp/pmp_document.h"
-#include "toolkit/application.h"
-#include "toolkit/install.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/startup.h"
@@ -107,27 +105,25 @@ void BM_OpenProject(benchmark::State& state, bool window) {
     if (window && gOpenProjectBareMedian > 0) state.counters["x_bare"] = median / gOpenProjectBareMedian;
 }
 
+// The main window stays for the whole run; each open makes its document window.
+void OpenProjectBenchSetUp() {
+    InstallProgramServices();
+    Application->CreateForm(gOpenProjectMain);
+    gOpenProjectMain->Show();
+    for (const bool window : {false, true}) {
+        benchmark::RegisterBenchmark(window ? "OpenProject/Window" : "OpenProject/Bare",
+                                     [window](benchmark::State& s) { BM_OpenProject(s, window); })
+            ->Iterations(kOpenProjectRuns)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 }  // namespace
 }  // namespace vuvo
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("PIMOLA_CONFIG_DIR", (vuvo::BenchFolder() + "config/").c_str(), 1);
-    vuvo::TApplication application(argc, argv);
-    vuvo::InstallQtServices();
-    vuvo::InstallProgramServices();
-    application.CreateForm(vuvo::gOpenProjectMain);
-    vuvo::gOpenProjectMain->Show();
-    for (const bool window : {false, true}) {
-        benchmark::RegisterBenchmark(window ? "OpenProject/Window" : "OpenProject/Bare",
-                                     [window](benchmark::State& s) { vuvo::BM_OpenProject(s, window); })
-            ->Iterations(vuvo::kOpenProjectRuns)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete vuvo::gOpenProjectMain;
-    return 0;
+    return vuvo::BenchWindowsMain(argc, argv, {.setUp = vuvo::OpenProjectBenchSetUp,
+                                               .tearDown = [] { delete vuvo::gOpenProjectMain; },
+                                               .privateConfig = true});
 }

@@ -13,8 +13,6 @@
 
 #include <unistd.h>
 
-#include <QCoreApplication>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,12 +21,11 @@
 
 #include "bench/bench_checksum.h"
 #include "bench/bench_smoke.h"
+#include "bench/bench_windows.h"
 #include "core/text/text_encoding.h"
 #include "engine/composite/raster.h"
 #include "engine/document/engine.h"
 #include "tests/support/small_doc.h"
-#include "toolkit/application.h"
-#include "toolkit/install.h"
 #include "toolkit/printer.h"
 #include "ui/main/print_document.h"
 
@@ -174,13 +171,4 @@ void PrintBenchRegister() {
 }  // namespace
 }  // namespace vuvo
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    vuvo::TApplication application(argc, argv);
-    vuvo::InstallQtServices();
-    vuvo::PrintBenchRegister();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vuvo::BenchWindowsMain(argc, argv, {.setUp = vuvo::PrintBenchRegister}); }

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,11 +20,11 @@
 #include "bench/bench_checksum.h"
 #include "bench/bench_files.h"
 #include "bench/bench_page.h"
+#include "bench/bench_windows.h"
 #include "core/files/native_path.h"
 #include "engine/document/engine.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "tests/support/b4_page.h"
-#include "toolkit/application.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/save_project.h"
@@ -133,14 +132,9 @@ BENCHMARK(BM_SaveWindow)->Iterations(3)->UseManualTime()->Unit(benchmark::kMilli
 }  // namespace
 }  // namespace vuvo
 
+// The main window makes its configuration folder: a private one, not the user's.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The main window makes its configuration folder: a private one, not the user's.
-    setenv("PIMOLA_CONFIG_DIR", (vuvo::BenchFolder() + "config/").c_str(), 1);
-    vuvo::TApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    vuvo::gSaveBenchWindows.reset();
-    return 0;
+    return vuvo::BenchWindowsMain(argc, argv, {.tearDown = [] { vuvo::gSaveBenchWindows.reset(); },
+                                               .privateConfig = true,
+                                               .qtServices = false});
 }

@@ -1,7 +1,9 @@
 // The reference page the stroke-road benchmarks draw on ("B4@600" with its derived images, a quarter of its
-// size in the smoke run), made once per process, and the checksum that tells a stroke's undo left the layer
-// as it was.
+// size in the smoke run), made once per process, the layer the stroke goes on, and the checksum that tells a
+// stroke's undo left the layer as it was.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "bench/bench_checksum.h"
 #include "bench/bench_smoke.h"
+#include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "tests/support/b4_page.h"
 
@@ -22,6 +25,19 @@ inline fixture::CB4Page& StrokeRoadPage() {
         return std::make_unique<fixture::CB4Page>(options);
     }();
     return *page;
+}
+
+// Makes the topmost visible 32-bit layer of the page active; without one the benchmark is skipped (false).
+inline bool StrokeRoadActivateLayer(benchmark::State& state, CDidudEngine& doc) {
+    int slot = -1;
+    for (int i = doc.layers.count - 1; i >= 0 && slot < 0; --i)
+        if (doc.layers.items[i]->type == kLayer32 && doc.layers.items[i]->visible) slot = i;
+    if (slot < 0) {
+        state.SkipWithError("the page has no visible 32-bit layer");
+        return false;
+    }
+    doc.SetActive(slot);
+    return true;
 }
 
 // The top-left side x side pixels of a 32-bit layer.

@@ -22,14 +22,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "bench/bench_checksum.h"
 #include "bench/bench_pen_stroke.h"
 #include "bench/bench_smoke.h"
 #include "bench/bench_stroke_page.h"
+#include "bench/bench_windows.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/tool/didud_control.h"
@@ -38,8 +37,6 @@
 #include "platform/pen.h"
 #include "platform/threads.h"
 #include "tests/support/b4_page.h"
-#include "toolkit/application.h"
-#include "toolkit/install.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/qt_surface_presenter.h"
 #include "toolkit/qt/tablet_record.h"
@@ -50,7 +47,6 @@ namespace vuvo {
 namespace {
 
 using TabletBenchClock = std::chrono::steady_clock;
-constexpr int kTabletViewW = 1920, kTabletViewH = 1080;
 
 int TabletBenchPoints() { return BenchSmoke() ? 200 : 2000; }
 
@@ -61,30 +57,10 @@ const QPointingDevice* TabletBenchPen() {
     return pen;
 }
 
-// The main window and one document window, made once; gone before the application.
-struct TabletBenchWindows {
-    TabletBenchWindows() {
-        SetPenServiceInstalled(true);
-        Application->CreateForm(main);
-        main->SetClientWidth(kTabletViewW + 60);
-        main->SetClientHeight(kTabletViewH + 120);
-        main->Show();
-        child = CreateDocument(600, 400, 350, 2, true, TBpp32{0xFFFFFFFFu}, -1);
-        child->SetBounds(0, 0, kTabletViewW + 19 + 16, kTabletViewH + 18 + 60);
-        QCoreApplication::processEvents();
-    }
-    ~TabletBenchWindows() {
-        delete child;
-        delete main;
-    }
-    TMainForm* main = nullptr;
-    TMDIChild* child = nullptr;
-};
-std::unique_ptr<TabletBenchWindows> gTabletWindows;
-
-TabletBenchWindows& TabletWindows() {
-    if (!gTabletWindows) gTabletWindows = std::make_unique<TabletBenchWindows>();
-    return *gTabletWindows;
+// The shared windows, made with the pen service on so that the main window opens its pen reader.
+TBenchWindows& TabletWindows() {
+    SetPenServiceInstalled(true);
+    return BenchWindows();
 }
 
 double TabletBenchAt(std::vector<double>& times, double q) {
@@ -101,21 +77,14 @@ void TabletBenchSend(QWidget* canvas, QEvent::Type type, QPointF client, double 
 }
 
 void BM_TabletStroke(benchmark::State& state) {
-    TabletBenchWindows& windows = TabletWindows();
+    TBenchWindows& windows = TabletWindows();
     TMDIChild& child = *windows.child;
     if (!windows.main->Tablet || !windows.main->Tablet->open) {
         state.SkipWithError("the pen reader did not open");
         return;
     }
     CDidudEngine& doc = StrokeRoadPage().Doc();
-    int slot = -1;
-    for (int i = doc.layers.count - 1; i >= 0 && slot < 0; --i)
-        if (doc.layers.items[i]->type == kLayer32 && doc.layers.items[i]->visible) slot = i;
-    if (slot < 0) {
-        state.SkipWithError("the page has no visible 32-bit layer");
-        return;
-    }
-    doc.SetActive(slot);
+    if (!StrokeRoadActivateLayer(state, doc)) return;
     doc.system->multiThread = true;
     doc.system->rulerShow = false;
     CDidudControl& control = *windows.main->DidudControl;
@@ -243,14 +212,5 @@ void TabletBenchRegister() {
 }  // namespace vuvo
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    vuvo::TApplication application(argc, argv);
-    vuvo::InstallQtServices();
-    vuvo::TabletBenchRegister();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    vuvo::gTabletWindows.reset();
-    vuvo::UninstallQtServices();
-    return 0;
+    return vuvo::BenchWindowsMain(argc, argv, {.setUp = vuvo::TabletBenchRegister});
 }
