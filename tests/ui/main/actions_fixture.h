@@ -14,6 +14,7 @@
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "platform/clipboard.h"
+#include "tests/ui/main/main_frame.h"
 #include "tests/ui/main/main_window_fixture.h"
 #include "toolkit/action.h"
 #include "toolkit/application.h"
@@ -217,7 +218,7 @@ public:
 class ActionsTest : public MainWindowTest {
 protected:
     void TearDown() override {
-        while (form && form->MDIChildCount() > 0) delete form->MDIChildren(0);
+        CloseDocumentWindows(form.get());
         MainWindowTest::TearDown();
         for (auto it = fakes.rbegin(); it != fakes.rend(); ++it) delete *it;
         fakes.clear();
@@ -254,14 +255,7 @@ protected:
         }
     }
     // The main window as start-up makes it: the application's main form, an MDI frame.
-    TMainForm& OpenFrame() {
-        TMainForm* raw = nullptr;
-        Application->CreateForm(raw);
-        form.reset(raw);
-        form->SetClientWidth(1000);
-        form->SetClientHeight(800);
-        return *form;
-    }
+    TMainForm& OpenFrame() { return MakeMainFrame(form); }
     TMDIChild& NewDocument(int w, int h, int32_t layerType = 2) {
         if (!form) OpenFrame();
         TMDIChild* child = CreateDocument(w, h, 300, layerType, true, TBpp32{0xFFFFFFFFu}, -1);

@@ -13,6 +13,7 @@
 #include "engine/services/window_services.h"
 #include "operations/material/material_ops.h"
 #include "platform/clock.h"
+#include "tests/ui/main/main_frame.h"
 #include "tests/ui/main/main_window_fixture.h"
 #include "toolkit/action.h"
 #include "toolkit/button.h"
@@ -47,19 +48,12 @@ protected:
         newForm = std::make_unique<TFormNew>(nullptr);
     }
     void TearDown() override {
-        while (form && form->MDIChildCount() > 0) delete form->MDIChildren(0);
+        CloseDocumentWindows(form.get());
         MainWindowTest::TearDown();
         newForm.reset();
     }
     // The main window as start-up makes it: the application's main form, an MDI frame.
-    TMainForm& OpenFrame() {
-        TMainForm* raw = nullptr;
-        Application->CreateForm(raw);
-        form.reset(raw);
-        form->SetClientWidth(1000);
-        form->SetClientHeight(800);
-        return *form;
-    }
+    TMainForm& OpenFrame() { return MakeMainFrame(form); }
     std::unique_ptr<TFormNew> newForm;
     TMDIChild& NewDocument(int w, int h) {
         OpenFrame();

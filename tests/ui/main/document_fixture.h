@@ -11,6 +11,7 @@
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/services/window_services.h"
+#include "tests/ui/main/main_frame.h"
 #include "tests/ui/main/main_window_fixture.h"
 #include "ui/main/child_form.h"
 #include "ui/main/document_dialogs.h"
@@ -89,18 +90,10 @@ public:
 class DocumentCommandTest : public MainWindowTest {
 protected:
     void TearDown() override {
-        while (form && form->MDIChildCount() > 0) delete form->MDIChildren(0);
+        CloseDocumentWindows(form.get());
         MainWindowTest::TearDown();
     }
-    TMainForm& OpenFrame() {
-        if (form) return *form;
-        TMainForm* raw = nullptr;
-        Application->CreateForm(raw);
-        form.reset(raw);
-        form->SetClientWidth(1000);
-        form->SetClientHeight(800);
-        return *form;
-    }
+    TMainForm& OpenFrame() { return form ? *form : MakeMainFrame(form); }
     // A document in front with one layer of the type, at 300 dpi on white paper.
     TMDIChild& NewDocument(int w, int h, int32_t layerType = kLayer32) {
         OpenFrame();

@@ -9,6 +9,7 @@
 #include "engine/layer/layer.h"
 #include "engine/layer/layer_types.h"
 #include "fileformats/pmp/pmp_pair.h"
+#include "tests/ui/main/main_frame.h"
 #include "tests/ui/main/main_window_fixture.h"
 #include "tests/ui/main/open_files.h"
 #include "toolkit/action.h"
@@ -29,18 +30,11 @@ protected:
         files = std::make_unique<open_test::COpenFiles>(root + "/docs");
     }
     void TearDown() override {
-        while (form && form->MDIChildCount() > 0) delete form->MDIChildren(0);
+        CloseDocumentWindows(form.get());
         files.reset();
         MainWindowTest::TearDown();
     }
-    TMainForm& OpenFrame() {
-        TMainForm* raw = nullptr;
-        Application->CreateForm(raw);
-        form.reset(raw);
-        form->SetClientWidth(1000);
-        form->SetClientHeight(800);
-        return *form;
-    }
+    TMainForm& OpenFrame() { return MakeMainFrame(form); }
     TMDIChild* Active() const { return dynamic_cast<TMDIChild*>(form->AC()); }
     std::vector<std::u16string> Texts(size_t from = 0) const {
         std::vector<std::u16string> texts;

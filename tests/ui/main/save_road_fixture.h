@@ -16,6 +16,7 @@
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "fileformats/tiff_codec.h"
+#include "tests/ui/main/main_frame.h"
 #include "tests/ui/main/main_window_fixture.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/main/child_form.h"
@@ -64,21 +65,13 @@ protected:
         SaveRoadServices() = DefaultSaveRoadServices();
     }
     void TearDown() override {
-        while (form && form->MDIChildCount() > 0) delete form->MDIChildren(0);
+        CloseDocumentWindows(form.get());
         SaveRoadServices() = DefaultSaveRoadServices();
         exportForm.reset();
         psdForm.reset();
         MainWindowTest::TearDown();
     }
-    TMainForm& OpenFrame() {
-        if (form) return *form;
-        TMainForm* raw = nullptr;
-        Application->CreateForm(raw);
-        form.reset(raw);
-        form->SetClientWidth(900);
-        form->SetClientHeight(700);
-        return *form;
-    }
+    TMainForm& OpenFrame() { return form ? *form : MakeMainFrame(form, 900, 700); }
     // A document of one layer of the type (more layers: 32-bit ones on top), on transparent or white paper.
     TMDIChild& Document(int width, int height, int32_t type, bool transparentPaper, int layers = 1) {
         OpenFrame();
