@@ -14,32 +14,15 @@ namespace {
 constexpr uint32_t kPrintDocBlack = 0xFF000000u;
 constexpr uint32_t kPrintDocWhite = 0xFFFFFFFFu;
 
-TPrinterCaps PrintDocCaps(int dpiX, int dpiY, int pageW, int pageH, int offX, int offY) {
-    TPrinterCaps caps;
-    caps.dpiX = dpiX;
-    caps.dpiY = dpiY;
-    caps.pageWidth = pageW;
-    caps.pageHeight = pageH;
-    caps.offsetX = offX;
-    caps.offsetY = offY;
-    return caps;
-}
-
-CPrintOutInfo PrintDocInfo(const TPrinterCaps& caps) {
-    CPrintOutInfo info;
-    info.SetCaps(caps);
-    return info;
-}
-
 // A 300 x 300 document at 300 dpi, transparent but for a black square in its second band.
 TEST(PrintDocument, DeviceScaleSendsOnlyTheInkedBands) {
     for (const int position : {kPrintUpperLeft, kPrintCenter}) {
         fixture::CSmallDoc doc(300, 300);
         doc.doc.SetDpi(300);
         doc.ColourRect(Bpp32(kPrintDocBlack), 40, 150, 20, 10);
-        const TPrinterCaps caps = PrintDocCaps(300, 300, 1000, 1200, 50, 60);
+        const TPrinterCaps caps = PrinterCapsOf(300, 300, 1000, 1200, 50, 60);
         RecordingPrinter printer(caps);
-        const CPrintOutInfo info = PrintDocInfo(caps);
+        const CPrintOutInfo info = PrintInfoOf(caps);
         const TPrintGeometry g = PrintGeometry(info, 300, 300, 300, position);
         TPrintReport report;
         ASSERT_TRUE(PrintDocument_Print(&printer, &doc.doc, info, position, &report));
@@ -76,10 +59,10 @@ TEST(PrintDocument, StripsScaleEachAxisByItsOwnResolution) {
         fixture::CSmallDoc doc(300, 300);
         doc.doc.SetDpi(300);
         doc.ColourRect(Bpp32(kPrintDocBlack), 100, 100, 20, 20);
-        const TPrinterCaps caps = PrintDocCaps(c.dpiX, c.dpiY, 700, 700, 0, 0);
+        const TPrinterCaps caps = PrinterCapsOf(c.dpiX, c.dpiY, 700, 700, 0, 0);
         RecordingPrinter printer(caps);
         TPrintReport report;
-        ASSERT_TRUE(PrintDocument_Print(&printer, &doc.doc, PrintDocInfo(caps), kPrintUpperLeft, &report));
+        ASSERT_TRUE(PrintDocument_Print(&printer, &doc.doc, PrintInfoOf(caps), kPrintUpperLeft, &report));
         EXPECT_FALSE(report.deviceScale);
         ASSERT_GE(printer.draws.size(), 1u);
         for (const TRecordedDraw& d : printer.draws) {
@@ -104,10 +87,10 @@ TEST(PrintDocument, AWhitePageSendsNothing) {
         fixture::CSmallDoc doc(400, 500);
         doc.doc.SetDpi(300);
         doc.Colour(Bpp32(kPrintDocWhite));
-        const TPrinterCaps caps = PrintDocCaps(printerDpi, printerDpi, 1000, 1000, 10, 10);
+        const TPrinterCaps caps = PrinterCapsOf(printerDpi, printerDpi, 1000, 1000, 10, 10);
         RecordingPrinter printer(caps);
         TPrintReport report;
-        ASSERT_TRUE(PrintDocument_Print(&printer, &doc.doc, PrintDocInfo(caps), kPrintCenter, &report));
+        ASSERT_TRUE(PrintDocument_Print(&printer, &doc.doc, PrintInfoOf(caps), kPrintCenter, &report));
         EXPECT_EQ(printer.begun, 1) << printerDpi;
         EXPECT_EQ(printer.ended, 1) << printerDpi;
         EXPECT_TRUE(printer.draws.empty()) << printerDpi;
@@ -122,12 +105,12 @@ TEST(PrintDocument, CancelDropsTheJob) {
         fixture::CSmallDoc doc(300, 1000);
         doc.doc.SetDpi(300);
         doc.Colour(Bpp32(0xFF808080u));
-        const TPrinterCaps caps = PrintDocCaps(printerDpi, printerDpi, 1200, 1200, 0, 0);
+        const TPrinterCaps caps = PrinterCapsOf(printerDpi, printerDpi, 1200, 1200, 0, 0);
         RecordingPrinter printer(caps);
         CancellingProgress progress(2);
         ScopedWindowServices scoped(&progress);
         TPrintReport report;
-        EXPECT_FALSE(PrintDocument_Print(&printer, &doc.doc, PrintDocInfo(caps), kPrintUpperLeft, &report));
+        EXPECT_FALSE(PrintDocument_Print(&printer, &doc.doc, PrintInfoOf(caps), kPrintUpperLeft, &report));
         EXPECT_TRUE(report.cancelled);
         EXPECT_EQ(printer.abortedJobs, 1);
         EXPECT_EQ(printer.ended, 0);
@@ -140,13 +123,13 @@ TEST(PrintDocument, CancelDropsTheJob) {
 
 TEST(PrintDocument, NoJobWithoutAPrinterOrAPrintableGeometry) {
     fixture::CSmallDoc doc(10, 10);
-    const TPrinterCaps caps = PrintDocCaps(300, 300, 100, 100, 0, 0);
+    const TPrinterCaps caps = PrinterCapsOf(300, 300, 100, 100, 0, 0);
     RecordingPrinter printer(caps);
     printer.ready = false;
-    EXPECT_FALSE(PrintDocument_Print(&printer, &doc.doc, PrintDocInfo(caps), 0));
+    EXPECT_FALSE(PrintDocument_Print(&printer, &doc.doc, PrintInfoOf(caps), 0));
     printer.ready = true;
-    EXPECT_FALSE(PrintDocument_Print(&printer, &doc.doc, PrintDocInfo(PrintDocCaps(0, 300, 100, 100, 0, 0)), 0));
-    EXPECT_FALSE(PrintDocument_Print(nullptr, &doc.doc, PrintDocInfo(caps), 0));
+    EXPECT_FALSE(PrintDocument_Print(&printer, &doc.doc, PrintInfoOf(PrinterCapsOf(0, 300, 100, 100, 0, 0)), 0));
+    EXPECT_FALSE(PrintDocument_Print(nullptr, &doc.doc, PrintInfoOf(caps), 0));
     EXPECT_EQ(printer.begun, 0);
 }
 

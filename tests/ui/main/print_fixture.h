@@ -1,11 +1,13 @@
-// The print tests' stand-ins: a printer that records what a job draws (with any capabilities, both
-// resolutions included), a progress window that cancels at a chosen report, and small documents with marks.
+// The print tests' stand-ins: printer capabilities, a printer that records what a job draws (with any
+// capabilities, both resolutions included), a progress window that cancels at a chosen report, and small
+// documents with marks.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/dialog/print_layout.h"
 #include "core/image/image32.h"
 #include "engine/services/window_services.h"
 #include "tests/support/small_doc.h"
@@ -13,6 +15,28 @@
 #include "ui/main/print_document.h"
 
 namespace vuvo::print_test {
+
+// A printer's capabilities: its resolutions, the paper and the printable corner's offset in device pixels.
+inline TPrinterCaps PrinterCapsOf(int dpiX, int dpiY, int pageW, int pageH, int offX, int offY) {
+    TPrinterCaps caps;
+    caps.dpiX = dpiX;
+    caps.dpiY = dpiY;
+    caps.pageWidth = pageW;
+    caps.pageHeight = pageH;
+    caps.offsetX = offX;
+    caps.offsetY = offY;
+    return caps;
+}
+
+inline CPrintOutInfo PrintInfoOf(const TPrinterCaps& caps) {
+    CPrintOutInfo info;
+    info.SetCaps(caps);
+    return info;
+}
+
+inline CPrintOutInfo PrintInfoOf(int dpiX, int dpiY, int pageW, int pageH, int offX, int offY) {
+    return PrintInfoOf(PrinterCapsOf(dpiX, dpiY, pageW, pageH, offX, offY));
+}
 
 struct TRecordedDraw {
     int x = 0;

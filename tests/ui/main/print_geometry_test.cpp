@@ -4,21 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/main/print_fixture.h"
+
 namespace vuvo {
 namespace {
 
-CPrintOutInfo PrintGeometryInfo(int dpiX, int dpiY, int pageW, int pageH, int offX, int offY) {
-    TPrinterCaps caps;
-    caps.dpiX = dpiX;
-    caps.dpiY = dpiY;
-    caps.pageWidth = pageW;
-    caps.pageHeight = pageH;
-    caps.offsetX = offX;
-    caps.offsetY = offY;
-    CPrintOutInfo info;
-    info.SetCaps(caps);
-    return info;
-}
+using print_test::PrintInfoOf;
 
 TEST(PrintGeometry, PlacementAndScaleOnEachAxis) {
     struct Case {
@@ -30,24 +21,24 @@ TEST(PrintGeometry, PlacementAndScaleOnEachAxis) {
     };
     const Case cases[] = {
         // The image's corner at the printable corner: on the paper one margin in, not two.
-        {"upper left", PrintGeometryInfo(600, 600, 4960, 7016, 100, 120), 2480, 3508, 600, kPrintUpperLeft,
+        {"upper left", PrintInfoOf(600, 600, 4960, 7016, 100, 120), 2480, 3508, 600, kPrintUpperLeft,
          2480, 3508, 0, 0, 100, 120, true},
-        {"centred", PrintGeometryInfo(600, 600, 4960, 7016, 100, 120), 2480, 3508, 600, kPrintCenter,
+        {"centred", PrintInfoOf(600, 600, 4960, 7016, 100, 120), 2480, 3508, 600, kPrintCenter,
          2480, 3508, 1140, 1634, 1240, 1754, true},
         // Printable width 4800: x = 2400 - 1240.
-        {"centred, printable 4800", PrintGeometryInfo(600, 600, 5000, 7000, 100, 100), 2480, 100, 600, kPrintCenter,
+        {"centred, printable 4800", PrintInfoOf(600, 600, 5000, 7000, 100, 100), 2480, 100, 600, kPrintCenter,
          2480, 100, 1160, 3350, 1260, 3450, true},
-        {"half size", PrintGeometryInfo(300, 300, 2480, 3508, 50, 50), 2480, 3508, 600, kPrintUpperLeft,
+        {"half size", PrintInfoOf(300, 300, 2480, 3508, 50, 50), 2480, 3508, 600, kPrintUpperLeft,
          1240, 1754, 0, 0, 50, 50, false},
         // 600 x 1200 dpi: the height doubles, the width does not, and the bands are not at device scale.
-        {"600 x 1200 dpi", PrintGeometryInfo(600, 1200, 4960, 14032, 0, 0), 1000, 500, 600, kPrintUpperLeft,
+        {"600 x 1200 dpi", PrintInfoOf(600, 1200, 4960, 14032, 0, 0), 1000, 500, 600, kPrintUpperLeft,
          1000, 1000, 0, 0, 0, 0, false},
-        {"rounded down", PrintGeometryInfo(300, 300, 2480, 3508, 0, 0), 101, 99, 600, kPrintUpperLeft,
+        {"rounded down", PrintInfoOf(300, 300, 2480, 3508, 0, 0), 101, 99, 600, kPrintUpperLeft,
          50, 49, 0, 0, 0, 0, false},
         // Larger than the printable area: centred, the corner lies beyond the printable corner.
-        {"too large", PrintGeometryInfo(300, 300, 1000, 1000, 100, 100), 1000, 1000, 300, kPrintCenter,
+        {"too large", PrintInfoOf(300, 300, 1000, 1000, 100, 100), 1000, 1000, 300, kPrintCenter,
          1000, 1000, -100, -100, 0, 0, true},
-        {"position out of the list", PrintGeometryInfo(600, 600, 4960, 7016, 100, 120), 10, 10, 600, 7,
+        {"position out of the list", PrintInfoOf(600, 600, 4960, 7016, 100, 120), 10, 10, 600, 7,
          10, 10, 0, 0, 100, 120, true},
     };
     for (const Case& c : cases) {
@@ -64,13 +55,13 @@ TEST(PrintGeometry, PlacementAndScaleOnEachAxis) {
 }
 
 TEST(PrintGeometry, NothingToPrintWithoutAResolutionOrASize) {
-    const CPrintOutInfo good = PrintGeometryInfo(600, 600, 4960, 7016, 0, 0);
+    const CPrintOutInfo good = PrintInfoOf(600, 600, 4960, 7016, 0, 0);
     EXPECT_FALSE(PrintGeometry(good, 100, 100, 0, 0).Valid());
     EXPECT_FALSE(PrintGeometry(good, 0, 100, 600, 0).Valid());
-    EXPECT_FALSE(PrintGeometry(PrintGeometryInfo(0, 600, 4960, 7016, 0, 0), 100, 100, 600, 0).Valid());
-    EXPECT_FALSE(PrintGeometry(PrintGeometryInfo(600, -1, 4960, 7016, 0, 0), 100, 100, 600, 0).Valid());
+    EXPECT_FALSE(PrintGeometry(PrintInfoOf(0, 600, 4960, 7016, 0, 0), 100, 100, 600, 0).Valid());
+    EXPECT_FALSE(PrintGeometry(PrintInfoOf(600, -1, 4960, 7016, 0, 0), 100, 100, 600, 0).Valid());
     // A single pixel at a tenth of the scale rounds to nothing.
-    EXPECT_FALSE(PrintGeometry(PrintGeometryInfo(60, 60, 4960, 7016, 0, 0), 1, 1, 600, 0).Valid());
+    EXPECT_FALSE(PrintGeometry(PrintInfoOf(60, 60, 4960, 7016, 0, 0), 1, 1, 600, 0).Valid());
 }
 
 // The preview takes the print's own corner and size, each axis at its own preview scale.
@@ -83,17 +74,17 @@ TEST(PrintGeometry, PreviewShowsThePrintsPlace) {
     };
     const Case cases[] = {
         // The paper of the surface's own aspect fills it at a tenth.
-        {"upper left", PrintGeometryInfo(300, 300, 2000, 2560, 100, 200), 1000, 500, 300, kPrintUpperLeft,
+        {"upper left", PrintInfoOf(300, 300, 2000, 2560, 100, 200), 1000, 500, 300, kPrintUpperLeft,
          NRECT(0, 0, 200, 256), NRECT(10, 20, 100, 50)},
-        {"centred", PrintGeometryInfo(300, 300, 2000, 2560, 100, 200), 1000, 500, 300, kPrintCenter,
+        {"centred", PrintInfoOf(300, 300, 2000, 2560, 100, 200), 1000, 500, 300, kPrintCenter,
          NRECT(0, 0, 200, 256), NRECT(50, 103, 100, 50)},
-        {"300 x 600 dpi", PrintGeometryInfo(300, 600, 2000, 2560, 0, 0), 1000, 500, 300, kPrintUpperLeft,
+        {"300 x 600 dpi", PrintInfoOf(300, 600, 2000, 2560, 0, 0), 1000, 500, 300, kPrintUpperLeft,
          NRECT(0, 0, 200, 256), NRECT(0, 0, 100, 100)},
         // A landscape page: centred on the surface, at a twentieth.
-        {"landscape", PrintGeometryInfo(300, 300, 4000, 2560, 200, 100), 1000, 500, 300, kPrintUpperLeft,
+        {"landscape", PrintInfoOf(300, 300, 4000, 2560, 200, 100), 1000, 500, 300, kPrintUpperLeft,
          NRECT(0, 64, 200, 128), NRECT(10, 5, 50, 25)},
         // A tiny image keeps one pixel to show.
-        {"tiny", PrintGeometryInfo(300, 300, 2000, 2560, 0, 0), 3, 3, 300, kPrintUpperLeft, NRECT(0, 0, 200, 256),
+        {"tiny", PrintInfoOf(300, 300, 2000, 2560, 0, 0), 3, 3, 300, kPrintUpperLeft, NRECT(0, 0, 200, 256),
          NRECT(0, 0, 1, 1)},
     };
     for (const Case& c : cases) {
