@@ -42,6 +42,18 @@ struct TSource {
     const CImageTile32* material = nullptr;
 };
 
+// n pixels of an 8- or 1-bit source from (x, y) of its image: its colour at the pixels' coverage.
+void PsdWriterMaskRow(const TSource& s, int x, int y, int n, std::vector<uint8_t>& bytes, TBpp32* px) {
+    const uint32_t rgb = s.colour.c & 0xFFFFFFu;
+    bytes.resize(static_cast<size_t>(n));
+    if (s.kind == TSource::k8) ReadRow(*s.image8, x, y, n, bytes.data());
+    else ReadRow(*s.image1, x, y, n, bytes.data());
+    for (int i = 0; i < n; ++i) {
+        const uint32_t a = s.kind == TSource::k8 ? bytes[i] : (bytes[i] ? 255u : 0u);
+        px[i] = Bpp32(a << 24 | rgb);
+    }
+}
+
 struct TRecord {
     const CDidudLayer* layer = nullptr;  // null for the paper and for dividers
     TSource source;
@@ -367,13 +379,7 @@ bool CWriter::Rows(const TSource& s, int row, int seg, int n, std::vector<uint8_
             case TSource::k32: ReadRow(*s.image32, x, y, n, px.data()); break;
             case TSource::k8:
             case TSource::k1:
-                bytes.resize(static_cast<size_t>(n));
-                if (s.kind == TSource::k8) ReadRow(*s.image8, x, y, n, bytes.data());
-                else ReadRow(*s.image1, x, y, n, bytes.data());
-                for (int i = 0; i < n; ++i) {
-                    const uint32_t a = s.kind == TSource::k8 ? bytes[i] : (bytes[i] ? 255u : 0u);
-                    px[i] = Bpp32(a << 24 | rgb);
-                }
+                PsdWriterMaskRow(s, x, y, n, bytes, px.data());
                 break;
             default:
                 for (int i = 0; i < n; ++i) px[i] = s.colour;
@@ -406,13 +412,7 @@ bool CWriter::Rows(const TSource& s, int row, int seg, int n, std::vector<uint8_
                 one = Bpp32((s.image1->FillValue(col, cell).c & 1 ? 0xFF000000u : 0u) | rgb);
                 break;
             }
-            bytes.resize(static_cast<size_t>(n));
-            if (s.kind == TSource::k8) ReadRow(*s.image8, x, y, n, bytes.data());
-            else ReadRow(*s.image1, x, y, n, bytes.data());
-            for (int i = 0; i < n; ++i) {
-                const uint32_t a = s.kind == TSource::k8 ? bytes[i] : (bytes[i] ? 255u : 0u);
-                px[i] = Bpp32(a << 24 | rgb);
-            }
+            PsdWriterMaskRow(s, x, y, n, bytes, px.data());
             break;
         }
         case TSource::kUniform:
