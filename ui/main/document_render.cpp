@@ -105,12 +105,6 @@ int RenderBase(CImageTile32& image32, CImageTile8& image8, int* dpi) {
     opt.bgColor = doc.checkerBG ? Bpp32(0) : doc.bgColor;
     opt.forceBlackWhite = choice.forceColor;
     opt.ignoreHalftone = choice.ignoreHalftone;
-    opt.forceBlack = false;
-    opt.includeDraft = false;
-    opt.screenVector = false;
-    opt.skipText = false;
-    opt.folderId = -1;
-    opt.forTransform = false;
     if (choice.bppIndex == 1) {
         RenderFlatten<CImageTile8, TBpp8>(doc, opt, choice, image8, kBltSubInverse, "Rasterize Part 8: ");
         return kRender8;

@@ -44,17 +44,10 @@ bool PrintFlattenCallback(CProgressCallbackInfo info) {
     return !gPrintFlattenCancelled;
 }
 
+// The whole stack as it goes out (no drafts, vectors for output), on the background.
 CRasterizeOption PrintOption(TBpp32 background) {
     CRasterizeOption opt;
     opt.bgColor = background;
-    opt.forceBlackWhite = false;
-    opt.ignoreHalftone = false;
-    opt.forceBlack = false;
-    opt.includeDraft = false;
-    opt.screenVector = false;
-    opt.skipText = false;
-    opt.folderId = -1;
-    opt.forTransform = false;
     return opt;
 }
 
