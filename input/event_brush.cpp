@@ -17,6 +17,7 @@
 #include "engine/working/edit_lock.h"
 #include "input/event.h"
 #include "input/tablet.h"
+#include "operations/shape_brush/shape_brush.h"
 #include "platform/clock.h"
 #include "tiles/disc/circle_dither.h"
 #include "vector/object/vector_object.h"
@@ -58,6 +59,18 @@ CBrushInfo* CDidudEventBrush::BindStroke() {
     control.stroke.SetInfo(info);
     if (tool.IsBrushDot()) info->dotSize = control.dotSize;
     return info;
+}
+
+TShapeBrushInput CDidudEventBrush::BindShapeStroke() {
+    BindStroke();
+    TShapeBrushInput input;
+    input.engine = &engine;
+    input.brushMethod = [this](TStrokePoint* p) { return SetBrushMethod(p); };
+    CDidudEngine* doc = owner_->Engine();
+    CDidudTool* tool = owner_->Tool();
+    input.densityBegin = [doc, tool](CBrushInfo* i) { ClearDensityInBrush_Begin(doc, *tool, i); };
+    input.densityClose = [doc, tool] { ClearDensityInBrush_Close(doc, *tool); };
+    return input;
 }
 
 void CDidudEventBrush::SetBrushFeeling(bool snapping) {

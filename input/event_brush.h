@@ -19,6 +19,7 @@ class CDidudEvent;
 class CDidudEngine;
 class CBrushInfo;
 class CDidudTool;
+struct TShapeBrushInput;
 
 // Where the samples of a stroke come from; decided once at the stroke's start.
 enum class TStrokeSource { None, Mouse, Tablet, PenPointer };
@@ -54,6 +55,9 @@ public:
 
     // Binds the current stroke to the record the tool draws with and answers it.
     CBrushInfo* BindStroke();
+    // Binds the stroke as BindStroke does and answers what a shape drawn with the brush takes: this engine,
+    // the brush method, and the density buffers cleared around the shape for the owner's document and tool.
+    TShapeBrushInput BindShapeStroke();
     // The stroke's filter fields: correction, duplicates, Bezier, smoothing, time and distance limits.
     void SetBrushFeeling(bool snapping);
     // The engine's type and erase mode for the tool and the first sample; false when the tool draws with no

@@ -58,16 +58,7 @@ size_t MinimumPoints(const CDidudEvent& e) {
 
 int BrushShape(CDidudEvent& e, HWND window, const CPointList& points, bool curve) {
     if (points.size() < 2) return 0;
-    CDidudEventBrush& brush = e.BrushPart();
-    CBrushInfo* info = brush.BindStroke();
-    TShapeBrushInput input;
-    input.engine = &brush.engine;
-    input.brushMethod = [&brush](TStrokePoint* p) { return brush.SetBrushMethod(p); };
-    CDidudEngine* doc = e.Engine();
-    CDidudTool* tool = e.Tool();
-    input.densityBegin = [doc, tool](CBrushInfo* i) { ClearDensityInBrush_Begin(doc, *tool, i); };
-    input.densityClose = [doc, tool] { ClearDensityInBrush_Close(doc, *tool); };
-    (void)info;
+    const TShapeBrushInput input = e.BrushPart().BindShapeStroke();
     const THistoryMark before = MarkHistory(e);
     EventFillBrush(e.OperationContext(), input, points, false, curve);
     return ShapeCommitted(e, window, before, false);

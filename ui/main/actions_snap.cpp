@@ -48,15 +48,7 @@ void SnapActionsDraw(TMainForm& form, bool taper) {
     if (TMDIChild* child = SnapActionsDocument()) {
         const CWaitCursor wait;
         CDidudEvent& e = child->Event;
-        CDidudEventBrush& brush = e.BrushPart();
-        brush.BindStroke();
-        TShapeBrushInput input;
-        input.engine = &brush.engine;
-        input.brushMethod = [&brush](TStrokePoint* p) { return brush.SetBrushMethod(p); };
-        CDidudEngine* doc = e.Engine();
-        CDidudTool* tool = e.Tool();
-        input.densityBegin = [doc, tool](CBrushInfo* i) { ClearDensityInBrush_Begin(doc, *tool, i); };
-        input.densityClose = [doc, tool] { ClearDensityInBrush_Close(doc, *tool); };
+        const TShapeBrushInput input = e.BrushPart().BindShapeStroke();
         const CPointList points = SharedAlign().curve;
         EventFillBrush(e.OperationContext(), input, points, taper, true);
         form.FormUpdate(RefreshLayerResize | RefreshChildView | RefreshNaviResize);
