@@ -73,13 +73,7 @@ bool DocumentBenchPrepare(benchmark::State& state, CDidudControl& control, Docum
     if (!StrokeRoadActivateLayer(state, doc)) return false;
     doc.system->multiThread = true;
     doc.system->rulerShow = false;
-    CBrushInfo& pen = *control.BrushNormal();
-    pen.SetPen();
-    pen.size = 40.0;
-    pen.pressWidth = false;
-    pen.pressTrans = true;
-    pen.correction = 0;
-    control.SetColor(MakeBpp32(255, 200, 40, 30));
+    StrokeRoadPen(control, 20.0);
     DidudTool() = CDidudTool{};
     road->doc = &doc;
     road->layer = doc.ActiveLayer();

@@ -63,13 +63,7 @@ void BM_StrokeRoadInput(benchmark::State& state, double radius) {
     view.info->AlignView();
     CDidudUndo undo;
     CDidudControl control;
-    CBrushInfo& pen = *control.BrushNormal();
-    pen.SetPen();
-    pen.size = 2 * radius;
-    pen.pressWidth = false;
-    pen.pressTrans = true;
-    pen.correction = 0;
-    control.SetColor(MakeBpp32(255, 200, 40, 30));
+    StrokeRoadPen(control, radius);
     CDidudTool& tool = DidudTool();
     tool = CDidudTool{};
     CDidudEvent event;

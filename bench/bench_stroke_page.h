@@ -1,6 +1,6 @@
 // The reference page the stroke-road benchmarks draw on ("B4@600" with its derived images, a quarter of its
-// size in the smoke run), made once per process, the layer the stroke goes on, and the checksum that tells a
-// stroke's undo left the layer as it was.
+// size in the smoke run), made once per process, the layer the stroke goes on, the pen, and the checksum that
+// tells a stroke's undo left the layer as it was.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include "bench/bench_smoke.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
+#include "engine/tool/didud_control.h"
 #include "tests/support/b4_page.h"
 
 namespace vuvo {
@@ -38,6 +39,18 @@ inline bool StrokeRoadActivateLayer(benchmark::State& state, CDidudEngine& doc) 
     }
     doc.SetActive(slot);
     return true;
+}
+
+// The control's normal brush as the stroke-road pen: radius r, pressure on opacity only, no correction, in the
+// roads' colour.
+inline void StrokeRoadPen(CDidudControl& control, double radius) {
+    CBrushInfo& pen = *control.BrushNormal();
+    pen.SetPen();
+    pen.size = 2 * radius;
+    pen.pressWidth = false;
+    pen.pressTrans = true;
+    pen.correction = 0;
+    control.SetColor(MakeBpp32(255, 200, 40, 30));
 }
 
 // The top-left side x side pixels of a 32-bit layer.

@@ -89,13 +89,7 @@ void BM_TabletStroke(benchmark::State& state) {
     doc.system->rulerShow = false;
     CDidudControl& control = *windows.main->DidudControl;
     control.lowLatency = true;
-    CBrushInfo& pen = *control.BrushNormal();
-    pen.SetPen();
-    pen.size = 40.0;
-    pen.pressWidth = false;
-    pen.pressTrans = true;
-    pen.correction = 0;
-    control.SetColor(MakeBpp32(255, 200, 40, 30));
+    StrokeRoadPen(control, 20.0);
     DidudTool() = CDidudTool{};
     CDidudLayer& layer = *doc.ActiveLayer();
     const int side = std::min({4096, doc.width, doc.height});
