@@ -44,7 +44,9 @@ void CMainTimers::Watch() {
     if (child && (!child->ViewReady || !child->Engine() || child->Engine()->busy)) return;
     if (static_cast<const void*>(child) != watchedChild) {
         if (child) {
-            child->Event.InitStates(true);
+            // States left from the window's last turn in front go; a press it already took (the click that
+            // brought it, or the program, back to the front) is this turn's own.
+            if (!child->Event.mouse.pressed) child->Event.InitStates(true);
             child->FormResize();
         }
         if (MainForm) MainForm->RefreshAll();

@@ -256,6 +256,29 @@ TEST(MainTimerRules, AntIntervalAndEdgeShift) {
     EXPECT_FALSE(QuietSince(500, 1000, 1000));
 }
 
+// The click that brings a window (or the program) to the front may begin a stroke before the watch timer
+// sees the new window in front: the stroke goes on and ends with its own record.
+TEST_F(ChildWindow, WatchTimerKeepsTheStrokeTheFrontWindowAlreadyBegan) {
+    TMDIChild& child = NewDocument(400, 300);
+    child.Zoom(1.0);
+    CDidudEngine& doc = *child.Engine();
+    double x0, y0, x1, y1;
+    child.View.ImageToClient(50, 150, &x0, &y0);
+    child.View.ImageToClient(350, 150, &x1, &y1);
+    CMainTimers timers;
+    child.FormMouseDown(mbLeft, {}, int(x0), int(y0));
+    child.FormMouseMove({}, int((x0 + x1) / 2), int(y0));
+    timers.Watch();
+    EXPECT_EQ(timers.watchRefreshes, 1);
+    EXPECT_TRUE(child.Event.brush.Drawing());
+    child.FormMouseMove({}, int(x1), int(y1));
+    child.FormMouseUp(mbLeft, {}, int(x1), int(y1));
+    EXPECT_EQ(child.Undo.Count(), 1);
+    EXPECT_GT(doc.LayerAt(0)->image32.PixelGet(330, 150).A(), 0) << "the stroke went on after the timer";
+    delete &child;
+    timers.Watch();
+}
+
 TEST_F(ChildWindow, WatchTimerFollowsTheActiveDocumentAndWaitsForAPause) {
     SetTickSourceForTesting(TimersTestTick);
     TMDIChild& child = NewDocument(200, 200);
