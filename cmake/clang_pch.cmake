@@ -43,13 +43,21 @@ if(NOT output)
   message(FATAL_ERROR "clang_pch.cmake: the command names no output (-o)")
 endif()
 
-# A header left from an earlier command must not keep that command's sum.
-file(REMOVE "${output}.sum")
+# The header's target also compiles an empty stub file, which gets no sum.
+set(summed OFF)
+if(output MATCHES "\\.pch$")
+  set(summed ON)
+  # A header left from an earlier command must not keep that command's sum.
+  file(REMOVE "${output}.sum")
+endif()
 execute_process(COMMAND ${command} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   # cmake -P ends with status 1 on a fatal error: the build sees the failure, the compiler's own
   # messages are already on the terminal.
   message(FATAL_ERROR "")
+endif()
+if(NOT summed)
+  return()
 endif()
 
 # The build tree first: it usually lies inside the checkout.

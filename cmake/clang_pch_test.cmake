@@ -63,4 +63,14 @@ pch_sum_expect("a header rebuilt after an edit" DIFFERENT)
 pch_sum_case(a "#include <no_such_header_anywhere>\n" "-std=c++20;-O1" 14 sum status)
 pch_sum_expect("a failed rebuild removes the old sum" FAILED)
 
+# The header's target compiles an empty stub file too: it compiles, and gets no sum.
+file(WRITE "${WORK}/stub/stub.cpp" "// empty\n")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK}/stub -DBINARY_DIR=${WORK}/stub -DCOMPILER_VERSION=14 -P ${SCRIPT} --
+          ${COMPILER} -c ${WORK}/stub/stub.cpp -o stub.o
+  WORKING_DIRECTORY "${WORK}/stub" RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+if(NOT status EQUAL 0 OR NOT EXISTS "${WORK}/stub/stub.o" OR EXISTS "${WORK}/stub/stub.o.sum")
+  message(SEND_ERROR "pch sum: the stub file (status ${status})")
+endif()
+
 file(REMOVE_RECURSE "${WORK}")
