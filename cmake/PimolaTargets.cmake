@@ -26,6 +26,38 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(pimola_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
+# clang's precompiled headers and the compiler cache in another folder. CMake hands clang the header behind
+# -Xclang with absolute paths, which ccache does not rewrite under its base_dir, and the header's bytes name
+# the folder it was made in: no object built with it hit in a second checkout. Here a file takes the header
+# as GCC's do, by the plain "-include <header>" (the driver finds <header>.pch beside it; ccache makes the
+# path relative), and ccache hashes the header's .sum in place of its bytes (cmake/clang_pch.cmake writes it,
+# free of the folder; cmake/clang_pch_test.cmake checks it). The header itself is made without the cache: one
+# fetched from another folder's compile would name that folder's files, and clang refuses it once they are
+# gone.
+set(PIMOLA_CLANG_PCH_SUM OFF)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(PIMOLA_CLANG_PCH_SUM ON)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+  list(GET CMAKE_CXX_COMPILER_LAUNCHER 0 launcher_first)
+  if(launcher_first MATCHES "(^|/)env$")
+    list(INSERT CMAKE_CXX_COMPILER_LAUNCHER 1 CCACHE_PCH_EXTSUM=true)
+  else()
+    find_program(PIMOLA_ENV_PROGRAM env REQUIRED)
+    list(PREPEND CMAKE_CXX_COMPILER_LAUNCHER ${PIMOLA_ENV_PROGRAM} CCACHE_PCH_EXTSUM=true)
+  endif()
+  set(PIMOLA_CLANG_PCH_LAUNCHER ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${PROJECT_BINARY_DIR}
+      -DCOMPILER_VERSION=${CMAKE_CXX_COMPILER_ID}-${CMAKE_CXX_COMPILER_VERSION}
+      -P ${CMAKE_CURRENT_LIST_DIR}/clang_pch.cmake --)
+  # Added once the top folder has enabled testing.
+  function(pimola_clang_pch_test)
+    add_test(NAME clang_pch_sum COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER}
+             -DSCRIPT=${PROJECT_SOURCE_DIR}/cmake/clang_pch.cmake -DWORK=${PROJECT_BINARY_DIR}/clang_pch_test
+             -P ${PROJECT_SOURCE_DIR}/cmake/clang_pch_test.cmake)
+    set_tests_properties(clang_pch_sum PROPERTIES LABELS engine)
+  endfunction()
+  cmake_language(DEFER CALL pimola_clang_pch_test)
+endif()
+
 # Build speed: the test binaries (and, outside the release tree, the libraries) compile in unity batches
 # (several .cpp files per compiler run) and every test and benchmark file starts from a precompiled header.
 # Either can be turned off to check that each file includes what it uses: -DPIMOLA_UNITY=OFF
@@ -159,6 +191,9 @@ function(pimola_shared_pch name)
   target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  if(PIMOLA_CLANG_PCH_SUM)
+    set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER ${PIMOLA_CLANG_PCH_LAUNCHER})
+  endif()
 endfunction()
 
 # pimola_library(<folder> [DEPS <targets and libraries>...])
