@@ -3,6 +3,7 @@
 // each click opens.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "core/text/text_encoding.h"
@@ -115,13 +116,19 @@ TEST_F(ChildWindow, AWidthThatIsNoNumberMakesNothing) {
     EXPECT_TRUE(FormNew->styles.styles.empty());
 }
 
+// At zoom 1, the window points of a horizontal row across a 400 x 300 page, from x 50 to 350 at y 150.
+std::array<double, 4> ChildFormStrokeRow(TMDIChild& child) {
+    child.Zoom(1.0);
+    std::array<double, 4> row{};
+    child.View.ImageToClient(50, 150, &row[0], &row[1]);
+    child.View.ImageToClient(350, 150, &row[2], &row[3]);
+    return row;
+}
+
 TEST_F(ChildWindow, ADragDrawsAndTheBusyEngineDropsPressesAndReleases) {
     TMDIChild& child = NewDocument(400, 300);
-    child.Zoom(1.0);
     CDidudEngine& doc = *child.Engine();
-    double x0, y0, x1, y1;
-    child.View.ImageToClient(50, 150, &x0, &y0);
-    child.View.ImageToClient(350, 150, &x1, &y1);
+    const auto [x0, y0, x1, y1] = ChildFormStrokeRow(child);
     // While a long operation runs a press does nothing and a move only records the pointer.
     doc.busy = true;
     child.FormMouseDown(mbLeft, {}, int(x0), int(y0));
@@ -260,11 +267,8 @@ TEST(MainTimerRules, AntIntervalAndEdgeShift) {
 // sees the new window in front: the stroke goes on and ends with its own record.
 TEST_F(ChildWindow, WatchTimerKeepsTheStrokeTheFrontWindowAlreadyBegan) {
     TMDIChild& child = NewDocument(400, 300);
-    child.Zoom(1.0);
     CDidudEngine& doc = *child.Engine();
-    double x0, y0, x1, y1;
-    child.View.ImageToClient(50, 150, &x0, &y0);
-    child.View.ImageToClient(350, 150, &x1, &y1);
+    const auto [x0, y0, x1, y1] = ChildFormStrokeRow(child);
     CMainTimers timers;
     child.FormMouseDown(mbLeft, {}, int(x0), int(y0));
     child.FormMouseMove({}, int((x0 + x1) / 2), int(y0));
