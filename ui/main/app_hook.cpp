@@ -216,8 +216,9 @@ void BindTabletActions(TMainForm& form) {
         f->AfterSelectMenu();
         initialise();
     };
+    // The mouse-coordinates switch is the file commands' own.
     for (const char16_t* name : {u"ActionFileTabletInit", u"ActionFileTabletStd", u"ActionFileTabletPrimary",
-                                 u"ActionFileTabletHigh", u"ActionFileTabletMouse"}) {
+                                 u"ActionFileTabletHigh"}) {
         form.Action(name)->SetEnabled(true);
     }
 }

@@ -58,22 +58,8 @@ bool ResizeTrimmable(const CDidudEngine& doc) {
 
 }  // namespace
 
-bool LackFont(const CDidudEngine& doc) {
-    std::vector<std::u16string> used;
-    doc.UsedFonts(&used);
-    if (used.empty()) return false;
-    static CFontList installed;
-    static bool listed = false;
-    if (!listed) {
-        installed.ListUpFonts(true);
-        listed = true;
-    }
-    for (const std::u16string& name : used) {
-        int index = -1;
-        if (!installed.FontExists(name, &index)) return true;
-    }
-    return false;
-}
+// The main window's font list: listed once for the program, not again here.
+bool LackFont(const CDidudEngine& doc) { return MainForm && MainForm->LackFont(&doc); }
 
 void EditResample() {
     TMDIChild* child = DocumentChild();

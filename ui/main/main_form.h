@@ -138,7 +138,7 @@ public:
     void AfterOpenProject(TMDIChild* window, const std::u16string& path, bool addRecent);
     void SetChildViewSetting(TMDIChild* window);
     void FontCaution(CDidudEngine* engine);
-    bool LackFont(CDidudEngine* engine);
+    bool LackFont(const CDidudEngine* engine);
     // The document window whose document is path (a ".pmibin" finds its ".pmi"), or null.
     TMDIChild* FindOpened(std::u16string path) const;
     bool AlreadyOpened(std::u16string path) const;

@@ -422,7 +422,7 @@ void TMainForm::FontCaution(CDidudEngine* engine) {
     if (!missing.empty()) ShowDialog(nullptr, Str(30) + u"\n\n" + missing, kDialogWarning, kDialogOk);
 }
 
-bool TMainForm::LackFont(CDidudEngine* engine) {
+bool TMainForm::LackFont(const CDidudEngine* engine) {
     if (!engine) return false;
     std::vector<std::u16string> used;
     engine->UsedFonts(&used);
