@@ -79,9 +79,25 @@ set(PIMOLA_UNITY_HOT_LIBRARIES platform textcodec core tiles algorithms brush)
 set(PIMOLA_UNITY_HOT_FOLDERS "/(engine/composite|view/draw|view/tile_cache|view/texmap)/")
 
 # Test code is checks around calls into the libraries: -O1 compiles it a third faster than the release
-# flags and runs it about as fast. The sanitizer tree keeps -O1 for it too: at -O0 its reference loops ran
-# the engine's tests a minute longer on two processors than the build saved.
-set(PIMOLA_TEST_OPT -O1 CACHE STRING "Optimisation of the test code")
+# flags and runs it about as fast. Under the sanitizers clang takes three times as long over it at -O1 as
+# at -O0 (the instrumentation is optimised too), so that tree compiles test code at -O0, but for the files
+# whose own loops (reference models, oracles) run long: pimola_tests(... HOT_SOURCES ...) keeps them at
+# PIMOLA_TEST_OPT_HOT.
+if(PIMOLA_SANITIZE)
+  set(test_opt_default -O0)
+else()
+  set(test_opt_default -O1)
+endif()
+set(PIMOLA_TEST_OPTIMISE ${test_opt_default} CACHE STRING "Optimisation of the test code")
+set(PIMOLA_TEST_OPT ${PIMOLA_TEST_OPTIMISE})
+set(PIMOLA_TEST_OPT_HOT -O1)
+
+# How CTest runs a test binary. 0: one CTest test per test case, each in a process of its own (to pick
+# cases out with ctest -R). Otherwise each binary runs as that many GoogleTest shards, side by side: a
+# process start costs about as much as a short case, five times that under the sanitizers, and there are
+# thousands of cases. The binaries take the shard as --shard=<index>/<count> (tests/support/test_shard.h). A binary may ask for more shards (SHARDS), and cases that need a fresh process get
+# one of their own in either mode (OWN_PROCESS).
+set(PIMOLA_TEST_SHARDS 4 CACHE STRING "GoogleTest shards per test binary (0: a CTest test per case)")
 
 # pimola_unity(<target>)
 # Batches the target's sources. A file whose text would reach into the files after it in a batch (a using-
@@ -249,11 +265,14 @@ set(PIMOLA_LIBRARY_PCH_HEADERS <algorithm> <array> <atomic> <cmath> <cstdint> <c
 pimola_shared_pch(pimola_library_pch HEADERS ${PIMOLA_LIBRARY_PCH_HEADERS} LINK pimola_options)
 pimola_fuzz_coverage(pimola_library_pch)
 
-# pimola_tests(<folder> [LABEL engine|gui|interop] [DEPS ...] [SOURCES ...])
-# One GoogleTest binary per folder of tests/, discovered by CTest; SOURCES, when given, replaces the
-# folder's .cpp files (a folder that splits its tests over two binaries with different labels).
+# pimola_tests(<folder> [LABEL engine|gui|interop] [DEPS ...] [SOURCES ...] [SHARDS n] [HOT_SOURCES ...]
+#              [OWN_PROCESS <Suite.Case>...])
+# One GoogleTest binary per folder of tests/, run by CTest (PIMOLA_TEST_SHARDS); SOURCES, when given,
+# replaces the folder's .cpp files (a folder that splits its tests over two binaries with different labels).
+# SHARDS: the binary's shard count when it is larger than PIMOLA_TEST_SHARDS (the long binaries); HOT_SOURCES:
+# files (names relative to the folder) compiled at PIMOLA_TEST_OPT_HOT; OWN_PROCESS: cases run alone.
 function(pimola_tests name)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "DEPS;SOURCES;HOT_SOURCES;OWN_PROCESS" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
@@ -272,7 +291,7 @@ function(pimola_tests name)
   endif()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${PIMOLA_TEST_OPT})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} pimola_test_source_dir GTest::gtest GTest::gtest_main
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} pimola_test_source_dir pimola_test_main GTest::gtest
                         GTest::gmock)
   # The shared header fits the flags of the engine's tests; Qt's tests (their own defines, -fPIC) build
   # their own.
@@ -281,11 +300,56 @@ function(pimola_tests name)
   else()
     target_precompile_headers(${target} REUSE_FROM pimola_test_pch)
   endif()
+  if(NOT PIMOLA_TEST_OPT STREQUAL PIMOLA_TEST_OPT_HOT)
+    foreach(hot ${ARG_HOT_SOURCES})
+      if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${hot})
+        message(FATAL_ERROR "pimola_tests(${name}): HOT_SOURCES names ${hot}, which is not in the folder")
+      endif()
+      # The precompiled header fits the other flags only; the file parses its headers itself.
+      set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${hot} PROPERTIES COMPILE_OPTIONS ${PIMOLA_TEST_OPT_HOT}
+                                  SKIP_PRECOMPILE_HEADERS ON)
+    endforeach()
+  endif()
   pimola_unity(${target})
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  pimola_add_gtest(${target} LABEL ${ARG_LABEL} SHARDS "${ARG_SHARDS}" OWN_PROCESS ${ARG_OWN_PROCESS})
+endfunction()
+
+# pimola_add_gtest(<target> LABEL <label> [SHARDS n] [OWN_PROCESS <Suite.Case>...])
+# The CTest tests of one GoogleTest binary, by PIMOLA_TEST_SHARDS.
+function(pimola_add_gtest target)
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "OWN_PROCESS" ${ARGN})
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(PIMOLA_TEST_SHARDS EQUAL 0)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}")
+    return()
+  endif()
+  set(shards ${PIMOLA_TEST_SHARDS})
+  if(ARG_SHARDS AND ARG_SHARDS GREATER shards)
+    set(shards ${ARG_SHARDS})
+  endif()
+  set(alone "")
+  foreach(case ${ARG_OWN_PROCESS})
+    add_test(NAME ${case} COMMAND ${target} --gtest_filter=${case})
+    set_tests_properties(${case} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}")
+    string(APPEND alone ":${case}")
+  endforeach()
+  set(filter "")
+  if(alone)
+    string(SUBSTRING "${alone}" 1 -1 alone)
+    set(filter --gtest_filter=-${alone})
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(test ${target}.${number}of${shards})
+    # Brief: a failing shard prints its failures, not every case it ran.
+    add_test(NAME ${test} COMMAND ${target} --gtest_brief=1 --shard=${index}/${shards} ${filter})
+    # The binaries split the most start first, so the run does not end waiting on one of them.
+    set_tests_properties(${test} PROPERTIES LABELS ${ARG_LABEL} COST ${shards} ENVIRONMENT "${environment}")
+  endforeach()
 endfunction()
 
 # pimola_engine: one target for everything below the toolkit, for the program, the benchmarks and the fuzz

@@ -17,7 +17,7 @@ void FromText(CImageTile8& m, const std::vector<std::string>& rows) {
             if (rows[y][x] != '.') tile_write::Store(&m, x, y, TBpp8{static_cast<uint8_t>(rows[y][x])});
 }
 
-std::vector<std::string> ToText(const CImageTile8& m) {
+std::vector<std::string> MaskAsText(const CImageTile8& m) {
     std::vector<std::string> rows;
     for (int y = 0; y < m.height; ++y) {
         std::string row;
@@ -45,7 +45,7 @@ TEST(MirrorRect, ReflectsOnlyInsideTheRectangle) {
         CImageTile8 m;
         FromText(m, {"ABCD", "EFGH", "IJKL"});
         ASSERT_TRUE(c.flip ? UpsideDown(&m, c.rect, nullptr) : Mirror(&m, c.rect, nullptr));
-        EXPECT_EQ(ToText(m), c.want) << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h;
+        EXPECT_EQ(MaskAsText(m), c.want) << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,49 @@ void Select(CDidudSelect* sel, const NRECT& r) {
     sel->OnUpdate();
 }
 
+// Row y of a tiled image as PixelGet reads it, into row[0 .. w - 1] (w at most the image's width), a cell's
+// share at a time (an absent cell is its fill value). A state is taken several times a step, and a lookup
+// per pixel made the long histories spend most of their time here.
+template <class Tiled>
+void ReadRow(const Tiled& image, int y, int w, uint32_t* row) {
+    constexpr int kSide = Tiled::kTileSize;
+    for (int x0 = 0; x0 < w; x0 += kSide) {
+        const int n = std::min(kSide, w - x0);
+        const auto* tile = image.Tile(x0 / kSide, y / kSide);
+        if (tile == nullptr) {
+            std::fill_n(row + x0, n, static_cast<uint32_t>(image.PixelGet(x0, y).c));
+        } else if constexpr (std::is_same_v<decltype(tile), const CImage1*>) {
+            for (int i = 0; i < n; ++i) row[x0 + i] = tile->PixelGet(i, y % kSide).c;
+        } else {
+            const auto* pixels = tile->PixelAddressNC(0, y % kSide);
+            for (int i = 0; i < n; ++i) row[x0 + i] = pixels[i].c;
+        }
+    }
+}
+
+// The non-zero pixels of a tiled image inside w x h as (x + dx, y + dy, value) triples, in row order.
+template <class Tiled>
+void AppendNonZero(const Tiled& image, int w, int h, int dx, int dy, std::vector<uint32_t>* out) {
+    w = std::min(w, image.width);
+    h = std::min(h, image.height);
+    if (w <= 0) return;
+    std::vector<uint32_t> row(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        ReadRow(image, y, w, row.data());
+        const size_t count = static_cast<size_t>(w - std::count(row.begin(), row.end(), 0u));
+        if (count == 0) continue;
+        const size_t at = out->size();
+        out->resize(at + 3 * count);
+        uint32_t* p = out->data() + at;
+        for (int x = 0; x < w; ++x) {
+            if (row[static_cast<size_t>(x)] == 0) continue;
+            *p++ = static_cast<uint32_t>(x + dx);
+            *p++ = static_cast<uint32_t>(y + dy);
+            *p++ = row[static_cast<size_t>(x)];
+        }
+    }
+}
+
 // What undo must bring back: every layer's record and pixels, the active selection and the canvas.
 struct TState {
     std::string canvas;
@@ -78,23 +122,23 @@ struct TState {
             // The pixels as they lie on the canvas: a layer moved away and back may keep a larger image
             // (moving re-fits it), which holds the same pixels.
             std::vector<uint32_t> px;
-            for (int y = 0; y < l->Height(); ++y)
-                for (int x = 0; x < l->Width(); ++x) {
-                    uint32_t v = 0;
-                    if (l->Type32()) v = l->image32.PixelGet(x, y).c;
-                    if (l->type == kLayer8) v = l->image8.PixelGet(x, y).c;
-                    if (l->type == kLayer1) v = l->image1.PixelGet(x, y).c;
-                    if (v == 0) continue;
-                    px.push_back(static_cast<uint32_t>(x + l->ofsx));
-                    px.push_back(static_cast<uint32_t>(y + l->ofsy));
-                    px.push_back(v);
-                }
+            const int w = l->Width(), h = l->Height();
+            if (l->Type32()) AppendNonZero(l->image32, w, h, l->ofsx, l->ofsy, &px);
+            if (l->type == kLayer8) AppendNonZero(l->image8, w, h, l->ofsx, l->ofsy, &px);
+            if (l->type == kLayer1) AppendNonZero(l->image1, w, h, l->ofsx, l->ofsy, &px);
             s.pixels.push_back(std::move(px));
         }
         if (const CDidudSelect* sel = doc.ActiveSelect()) {
             s.selectType = sel->selectType;
-            for (int y = 0; y < sel->mask.height; ++y)
-                for (int x = 0; x < sel->mask.width; ++x) s.mask.push_back(sel->mask.PixelGet(x, y).c);
+            const int w = sel->mask.width, h = sel->mask.height;
+            if (w > 0 && h > 0) {
+                std::vector<uint32_t> row(static_cast<size_t>(w));
+                s.mask.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+                for (int y = 0; y < h; ++y) {
+                    ReadRow(sel->mask, y, w, row.data());
+                    std::copy(row.begin(), row.end(), s.mask.begin() + static_cast<ptrdiff_t>(y) * w);
+                }
+            }
         }
         return s;
     }
@@ -110,9 +154,12 @@ struct TState {
         if (s.selectType != kSelectNone) s.selectType = kSelectShape;
         return s;
     }
-    // The same compressed to a line per layer, for keeping one per step.
-    std::string Digest() const {
-        std::string d = canvas + " sel " + std::to_string(selectType) + " " + std::to_string(Hash(mask));
+    // The same compressed to a line per layer, for keeping one per step; RedoneDigest is AsRedone().Digest()
+    // without the copy.
+    std::string Digest() const { return DigestAs(selectType); }
+    std::string RedoneDigest() const { return DigestAs(selectType != kSelectNone ? kSelectShape : selectType); }
+    std::string DigestAs(int type) const {
+        std::string d = canvas + " sel " + std::to_string(type) + " " + std::to_string(Hash(mask));
         for (size_t i = 0; i < layers.size(); ++i) d += "\n  [" + layers[i] + "] " + std::to_string(Hash(pixels[i]));
         return d;
     }
@@ -1379,10 +1426,10 @@ THistoryRun HistoryRunFromEnvironment() {
 // One undo or redo, first with allocations failing at a random point: a failed attempt must leave the
 // document and the counters as they were; the step then goes through.
 void StepWithFailures(CDidudEngine& doc, CDidudUndo& undo, int mode, std::mt19937& rng, int* failed) {
-    const TState before = TState::Of(doc);
     const THeld held = THeld::Of(doc);
     const int modified = undo.ModifiedCount();
     if (rng() % 2 == 0) {
+        const TState before = TState::Of(doc);
         if (rng() % 2 == 0)
             FailNextImageAllocationsForTesting(1 + static_cast<int>(rng() % 3));
         else
@@ -1422,14 +1469,15 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
         RandomHistory history(doc, undo, seed);
         const TState start = TState::Of(doc);
         std::vector<std::string> digests{start.Digest()};  // digests[k]: before step k (after step k - 1)
-        std::vector<std::string> redone{start.AsRedone().Digest()};
+        std::vector<std::string> redone{start.RedoneDigest()};
         std::vector<std::string> labels;
         for (int guard = 0; static_cast<int>(labels.size()) < run.steps && guard < run.steps * 20; ++guard) {
             const int what = history.Pick(16);
             if (!history.Edit(what)) continue;
             labels.push_back(undo.NextUndo()->label + " (" + std::to_string(what) + ")");
-            digests.push_back(TState::Of(doc).Digest());
-            redone.push_back(TState::Of(doc).AsRedone().Digest());
+            const TState now = TState::Of(doc);
+            digests.push_back(now.Digest());
+            redone.push_back(now.RedoneDigest());
         }
         const int steps = static_cast<int>(labels.size());
         ASSERT_EQ(undo.Count(), steps);
@@ -1447,7 +1495,7 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
         for (int k = 0; k < steps; ++k) {
             StepWithFailures(doc, undo, kUndoModeRedo, history.rng, &failed);
             if (HasFatalFailure()) return;
-            ASSERT_EQ(TState::Of(doc).AsRedone().Digest(), redone[static_cast<size_t>(k) + 1])
+            ASSERT_EQ(TState::Of(doc).RedoneDigest(), redone[static_cast<size_t>(k) + 1])
                 << "redo of step " << k << " " << labels[static_cast<size_t>(k)];
         }
         EXPECT_FALSE(undo.CanRedo());

@@ -141,7 +141,8 @@ TEST(Iso2022Jp, AKanaAtTheEndWaitsForItsMarkAndFlushWritesIt) {
 }
 
 TEST(Iso2022Jp, WithoutInitTheMarksStaySeparate) {
-    // Each test runs in a process of its own under CTest; run together, an earlier test has set up the maps.
+    // CTest runs this case in a process of its own (OWN_PROCESS); run with the others, an earlier case has
+    // set up the maps.
     if (!voiced_mark_map().empty()) GTEST_SKIP() << "init_textcodec already ran in this process";
     EXPECT_EQ(jis_to_iso2022jp_engine::ignite(Bytes({E, '(', 'I', 0x36, 0x5E})),
               Bytes({E, '$', 'B', 0x25, 0x2B, 0x21, 0x2B, E, '(', 'B'}));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "tests/support/test_shard.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietUiTestMessages);
     testing::InitGoogleTest(&argc, argv);
+    if (!vuvo::test_support::SelectShard(&argc, argv)) return 2;
     vuvo::TApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
