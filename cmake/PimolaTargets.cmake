@@ -78,17 +78,11 @@ option(PIMOLA_UNITY_LIBRARIES "Compile the libraries in unity batches too" ${uni
 set(PIMOLA_UNITY_HOT_LIBRARIES platform textcodec core tiles algorithms brush)
 set(PIMOLA_UNITY_HOT_FOLDERS "/(engine/composite|view/draw|view/tile_cache|view/texmap)/")
 
-# Test code is checks around calls into the libraries: -O1 compiles it a third faster than the release
-# flags and runs it about as fast. Under the sanitizers clang takes three times as long over it at -O1 as
-# at -O0 (the instrumentation is optimised too), so that tree compiles test code at -O0, but for the files
-# whose own loops (reference models, oracles) run long: pimola_tests(... HOT_SOURCES ...) keeps them at
-# PIMOLA_TEST_OPT_HOT.
-if(PIMOLA_SANITIZE)
-  set(test_opt_default -O0)
-else()
-  set(test_opt_default -O1)
-endif()
-set(PIMOLA_TEST_OPTIMISE ${test_opt_default} CACHE STRING "Optimisation of the test code")
+# Test code is checks around calls into the libraries, compiled at -O0: GCC takes a fifth less time over it
+# than at -O1, and clang under the sanitizers two thirds less (the instrumentation is optimised too), while
+# the tests run as fast. The files whose own loops (reference models, oracles) run long keep
+# PIMOLA_TEST_OPT_HOT: pimola_tests(... HOT_SOURCES ...).
+set(PIMOLA_TEST_OPTIMISE -O0 CACHE STRING "Optimisation of the test code")
 set(PIMOLA_TEST_OPT ${PIMOLA_TEST_OPTIMISE})
 set(PIMOLA_TEST_OPT_HOT -O1)
 
