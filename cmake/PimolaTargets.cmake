@@ -64,7 +64,7 @@ endif()
 # -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON.
 option(PIMOLA_UNITY "Compile the libraries and the test binaries in unity batches" ON)
 set(PIMOLA_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
-set(PIMOLA_UNITY_TEST_BATCH 8 CACHE STRING "Source files per unity batch of a test binary")
+set(PIMOLA_UNITY_TEST_BATCH 16 CACHE STRING "Source files per unity batch of a test binary")
 # An optimised library compiles file by file: in a batch GCC weighs inlining against the whole batch's size,
 # and the threaded disc fill measured 8 % slower so. Tests, benchmarks and unoptimised trees batch freely.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")

@@ -10,7 +10,7 @@ namespace vuvo {
 namespace {
 
 // Rows of letters as 8-bit values ('.' is 0).
-void FromText(CImageTile8& m, const std::vector<std::string>& rows) {
+void MaskFromText(CImageTile8& m, const std::vector<std::string>& rows) {
     ASSERT_TRUE(m.Resize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size())));
     for (int y = 0; y < m.height; ++y)
         for (int x = 0; x < m.width; ++x)
@@ -43,7 +43,7 @@ TEST(MirrorRect, ReflectsOnlyInsideTheRectangle) {
     };
     for (const Case& c : cases) {
         CImageTile8 m;
-        FromText(m, {"ABCD", "EFGH", "IJKL"});
+        MaskFromText(m, {"ABCD", "EFGH", "IJKL"});
         ASSERT_TRUE(c.flip ? UpsideDown(&m, c.rect, nullptr) : Mirror(&m, c.rect, nullptr));
         EXPECT_EQ(MaskAsText(m), c.want) << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h;
     }

@@ -34,7 +34,7 @@ int Differences(const CImageTile8& a, const CImageTile8& b) {
     return n;
 }
 
-bool Empty(const CImageTile8& m) {
+bool MaskIsEmpty(const CImageTile8& m) {
     for (int y = 0; y < m.height; ++y)
         for (int x = 0; x < m.width; ++x)
             if (m.PixelGet(x, y).c != 0) return false;
@@ -54,7 +54,7 @@ TEST(Warp, NonConvexQuadrilateralsAreRefusedWithNothingDrawn) {
         EXPECT_FALSE(Perspective::IsConvex(&q));
         Perspective warp;
         EXPECT_FALSE(warp.Blt(&dst, &src, &q, &info));
-        EXPECT_TRUE(Empty(dst));
+        EXPECT_TRUE(MaskIsEmpty(dst));
     }
 }
 

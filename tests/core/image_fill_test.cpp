@@ -10,19 +10,19 @@ namespace vuvo {
 namespace {
 
 template <class Image>
-struct Kind;
+struct FillKind;
 template <>
-struct Kind<CImage32> {
+struct FillKind<CImage32> {
     static constexpr TBpp32 kOn{0xFF336699u};
     static constexpr TBpp32 kOff{0};
 };
 template <>
-struct Kind<CImage8> {
+struct FillKind<CImage8> {
     static constexpr TBpp8 kOn{77};
     static constexpr TBpp8 kOff{0};
 };
 template <>
-struct Kind<CImage1> {
+struct FillKind<CImage1> {
     static constexpr TBpp1 kOn{1};
     static constexpr TBpp1 kOff{0};
 };
@@ -33,7 +33,7 @@ using Containers = ::testing::Types<CImage32, CImage8, CImage1>;
 TYPED_TEST_SUITE(ImageRectFill, Containers);
 
 TYPED_TEST(ImageRectFill, ClipsToTheImage) {
-    using K = Kind<TypeParam>;
+    using K = FillKind<TypeParam>;
     struct Case {
         int x, y, w, h;
         bool drawn;

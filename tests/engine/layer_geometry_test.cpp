@@ -12,7 +12,7 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kInk = Bpp32(0xFF204060);
+constexpr TBpp32 kGeometryInk = Bpp32(0xFF204060);
 
 // A vector object that records what the layer asks of it.
 class CRecordingObject : public CPlainVectorObject {
@@ -57,7 +57,7 @@ protected:
         switch (layer->type) {
             case kLayer32: {
                 CFillInfo<TBpp32> info;
-                info.color = kInk;
+                info.color = kGeometryInk;
                 layer->image32.Fill(&info, x, y, w, h);
                 break;
             }
@@ -220,7 +220,7 @@ TEST_F(LayerGeometryTest, ResampleRoundsHalvesAwayAndScalesOffsets) {
         EXPECT_EQ(layer->ofsx, static_cast<int>(-128 * c.s));
         // The content fills the scaled size, in the top-left corner when the image may not shrink.
         const int scaled = static_cast<int>(std::floor(c.width * c.s + 0.5));
-        EXPECT_EQ(layer->image32.PixelGet(scaled - 1, 0).c, kInk.c);
+        EXPECT_EQ(layer->image32.PixelGet(scaled - 1, 0).c, kGeometryInk.c);
         if (!c.exact) {
             EXPECT_EQ(layer->image32.PixelGet(scaled, 0).c, 0u);
         }
@@ -238,7 +238,7 @@ TEST_F(LayerGeometryTest, QuarterTurnIsExactAndStaysCentred) {
     EXPECT_EQ(r.w, 4);
     EXPECT_EQ(r.h, 10);
     for (int y = r.y; y < r.y + r.h; ++y)
-        for (int x = r.x; x < r.x + r.w; ++x) ASSERT_EQ(layer->image32.PixelGet(x, y).c, kInk.c);
+        for (int x = r.x; x < r.x + r.w; ++x) ASSERT_EQ(layer->image32.PixelGet(x, y).c, kGeometryInk.c);
     // The block sat at the centre and stays there (within a pixel of the integer halves).
     const NRECT c = ContentOnCanvas(layer);
     EXPECT_NEAR(c.x + c.w / 2.0, 50.0, 1.0);

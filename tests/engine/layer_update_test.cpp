@@ -22,7 +22,7 @@ void FillRect(TTile& image, int x, int y, int w, int h, P color) {
     image.Fill(&info, x, y, w, h);
 }
 
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kUpdateRed = Bpp32(0xFFFF0000);
 
 // ---- Halftone -----------------------------------------------------------------------------------------------
 
@@ -138,11 +138,11 @@ TEST_F(LayerUpdateTest, ScreenedLayerRendersDotsAndSurvivesAFailedTile) {
 TEST_F(LayerUpdateTest, EmptyRectangleChangesNothing) {
     ASSERT_TRUE(doc.Initialize(256, 256, kLayer32));
     CDidudLayer* layer = doc.ActiveLayer();
-    FillRect(layer->image32, 0, 0, 256, 256, kRed);
+    FillRect(layer->image32, 0, 0, 256, 256, kUpdateRed);
     EXPECT_TRUE(layer->OnUpdate(0, 0, 0, 0));
     EXPECT_EQ(layer->mipmap32.Level(1)->PixelGet(0, 0), Bpp32(0));
     EXPECT_TRUE(layer->OnUpdate(100, 100, 1, 1));
-    EXPECT_EQ(layer->mipmap32.Level(1)->PixelGet(0, 0), kRed) << "the rectangle widens to whole tiles";
+    EXPECT_EQ(layer->mipmap32.Level(1)->PixelGet(0, 0), kUpdateRed) << "the rectangle widens to whole tiles";
 }
 
 // ---- Watercolour edge ---------------------------------------------------------------------------------------
@@ -152,7 +152,7 @@ TEST_F(LayerUpdateTest, WatercolourEdgeByRectangleMatchesTheWholeRefresh) {
     CDidudLayer* layer = doc.ActiveLayer();
     layer->effect = 2;
     layer->wcEdgePx = 3;
-    FillRect(layer->image32, 120, 100, 60, 50, kRed);
+    FillRect(layer->image32, 120, 100, 60, 50, kUpdateRed);
     // The stroke refresh, with a rectangle reaching outside the layer on two sides.
     EXPECT_TRUE(layer->OnUpdateBrush(-20, -20, 260, 200));
     CImageTile32 partial;
@@ -160,8 +160,8 @@ TEST_F(LayerUpdateTest, WatercolourEdgeByRectangleMatchesTheWholeRefresh) {
     EXPECT_TRUE(layer->UpdateWcEdge(nullptr));
     for (int y = 90; y < 160; y += 3)
         for (int x = 110; x < 190; x += 3) ASSERT_EQ(partial.PixelGet(x, y), layer->wcImage.PixelGet(x, y)) << x << "," << y;
-    EXPECT_NE(layer->wcImage.PixelGet(120, 125), kRed) << "the rim is darkened";
-    EXPECT_EQ(layer->wcImage.PixelGet(150, 125), kRed) << "the inside is not";
+    EXPECT_NE(layer->wcImage.PixelGet(120, 125), kUpdateRed) << "the rim is darkened";
+    EXPECT_EQ(layer->wcImage.PixelGet(150, 125), kUpdateRed) << "the inside is not";
     EXPECT_EQ(layer->wcWork2.AllocatedTileCount(), 0) << "the scratch is left empty";
     EXPECT_EQ(layer->Img32View(0), &layer->wcImage);
     EXPECT_EQ(layer->Img32View(3), layer->wcMipmap.Level(3));
@@ -179,7 +179,7 @@ TEST_F(LayerUpdateTest, FailedAllocationsAreReportedAndTheWholeRefreshMends) {
     ASSERT_TRUE(doc.Initialize(300, 300, kLayer32));
     CDidudLayer* layer = doc.ActiveLayer();
     layer->effect = 1;
-    FillRect(layer->image32, 40, 40, 100, 100, kRed);
+    FillRect(layer->image32, 40, 40, 100, 100, kUpdateRed);
     FailNextImageAllocationsForTesting(100000);
     const bool sound = layer->OnUpdateBrush(0, 0, 200, 200);
     FailNextImageAllocationsForTesting(0);
@@ -256,7 +256,7 @@ TEST_F(LayerUpdateTest, ThumbnailsOfEachLayerKind) {
         l->thumb32.Fill(Bpp32(0x01020304));
         l->thumb8.Fill(Bpp8(77));
     }
-    FillRect(colour->image32, 0, 0, 200, 100, kRed);
+    FillRect(colour->image32, 0, 0, 200, 100, kUpdateRed);
     FillRect(grey->image8, 0, 0, 200, 100, Bpp8(200));
     FillRect(bits->image1, 0, 0, 200, 100, Bpp1(1));
     text->image32.Resize(200, 100);
@@ -268,7 +268,7 @@ TEST_F(LayerUpdateTest, ThumbnailsOfEachLayerKind) {
     for (CDidudLayer* l : {colour, grey, bits, text, vector, folder}) l->OnUpdate();
 
     const int cx = colour->thumb32.width / 2, cy = colour->thumb32.height / 2;
-    EXPECT_EQ(colour->thumb32.PixelGet(cx, cy), kRed);
+    EXPECT_EQ(colour->thumb32.PixelGet(cx, cy), kUpdateRed);
     EXPECT_EQ(colour->thumb8.PixelGet(cx, cy), Bpp8(77)) << "a colour layer leaves the density thumbnail";
     EXPECT_NEAR(grey->thumb8.PixelGet(cx, cy).c, 200, 1);
     EXPECT_EQ(grey->thumb32.PixelGet(cx, cy), Bpp32(0x01020304));
@@ -308,7 +308,7 @@ TEST_F(LayerUpdateTest, VectorObjectsRenderScaledAndInBands) {
     auto* hidden = static_cast<PaintingObject*>(doc.AddVector(vector, 1));
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(hidden, nullptr);
-    shown->color = kRed;
+    shown->color = kUpdateRed;
     hidden->visible = false;
 
     CImage32 half;
@@ -318,7 +318,7 @@ TEST_F(LayerUpdateTest, VectorObjectsRenderScaledAndInBands) {
     ASSERT_EQ(shown->requests.size(), 1u);
     EXPECT_EQ(shown->requests[0].scaleX, 0.5);
     EXPECT_TRUE(hidden->requests.empty());
-    EXPECT_EQ(half.PixelGet(5, 5), kRed);
+    EXPECT_EQ(half.PixelGet(5, 5), kUpdateRed);
     EXPECT_EQ(half.PixelGet(25, 5), Bpp32(0));
 
     // 512 rows: bands at 0 and 256, and one more below the canvas that the blit clips away.
@@ -328,14 +328,14 @@ TEST_F(LayerUpdateTest, VectorObjectsRenderScaledAndInBands) {
     EXPECT_TRUE(vector->RenderObjects(&tiled, nullptr));
     ASSERT_EQ(shown->requests.size(), 3u);
     EXPECT_EQ(shown->requests[1].offsetY, -256.0);
-    EXPECT_EQ(tiled.PixelGet(20, 300), kRed);
+    EXPECT_EQ(tiled.PixelGet(20, 300), kUpdateRed);
     EXPECT_EQ(tiled.PixelGet(20, 311), Bpp32(0));
 
     vector->ResizeThumb();
     vector->navi.Resize(100, 256);
     vector->UpdateNavi();
-    EXPECT_EQ(vector->navi.PixelGet(10, 100), kRed);
-    EXPECT_EQ(vector->thumb32.PixelGet(1, vector->thumb32.height / 2), kRed);
+    EXPECT_EQ(vector->navi.PixelGet(10, 100), kUpdateRed);
+    EXPECT_EQ(vector->thumb32.PixelGet(1, vector->thumb32.height / 2), kUpdateRed);
 }
 
 TEST_F(LayerUpdateTest, LargeLayersSampleTheQuarterLevel) {
@@ -345,20 +345,20 @@ TEST_F(LayerUpdateTest, LargeLayersSampleTheQuarterLevel) {
     system.SetLayerThumb(40);
     big->ResizeThumb();
     ASSERT_EQ(big->thumb32.width, 40);
-    FillRect(big->image32, 0, 0, 4000, 400, kRed);
+    FillRect(big->image32, 0, 0, 4000, 400, kUpdateRed);
     big->UpdateThumb(0, 0, 4000, 400);
     EXPECT_EQ(big->thumb32.PixelGet(20, 2), Bpp32(0)) << "4000 wide: the quarter level (1000 wide) is read";
     big->OnUpdateBrushClose(0, 0, 10, 10);
     big->OnUpdate();
-    EXPECT_EQ(big->thumb32.PixelGet(20, 2), kRed);
+    EXPECT_EQ(big->thumb32.PixelGet(20, 2), kUpdateRed);
 
     ASSERT_TRUE(doc.Initialize(100, 100, kLayer32));
     CDidudLayer* small = doc.ActiveLayer();
     system.SetLayerThumb(50);
     small->ResizeThumb();
-    FillRect(small->image32, 0, 0, 100, 100, kRed);
+    FillRect(small->image32, 0, 0, 100, 100, kUpdateRed);
     small->UpdateThumb(-3, 0, 100, 100);
-    EXPECT_EQ(small->thumb32.PixelGet(25, 25), kRed) << "quarter level 50 wide is not wider: the image is read";
+    EXPECT_EQ(small->thumb32.PixelGet(25, 25), kUpdateRed) << "quarter level 50 wide is not wider: the image is read";
 }
 
 TEST_F(LayerUpdateTest, BrushImageAndText) {

@@ -6,7 +6,7 @@ namespace vuvo::input_test {
 namespace {
 
 using S = TStep;
-constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kModesBlack = 0xFF000000u;
 
 class StrokeModesTest : public InputTest {};
 
@@ -20,23 +20,23 @@ TEST_F(StrokeModesTest, ShiftClickDrawsAStraightLineFromTheLastStrokesEnd) {
     EXPECT_EQ(Run({{S::Up, 80, 160}}), 0);
     ASSERT_EQ(undo.Count(), 2);
     EXPECT_EQ(LastLabel(), "Brush (Shape)");
-    EXPECT_EQ(Pixel(80, 130), kBlack);
-    EXPECT_EQ(Pixel(80, 160), kBlack);
+    EXPECT_EQ(Pixel(80, 130), kModesBlack);
+    EXPECT_EQ(Pixel(80, 160), kModesBlack);
     EXPECT_EQ(Pixel(95, 130), 0u);
     // The next Shift-click continues from the end of that line.
     Run({{S::Down, 160, 160}, {S::Up, 160, 160}});
     EXPECT_EQ(undo.Count(), 3);
-    EXPECT_EQ(Pixel(120, 160), kBlack);
+    EXPECT_EQ(Pixel(120, 160), kModesBlack);
     ASSERT_TRUE(undo.PopUndo(doc));
     EXPECT_EQ(Pixel(120, 160), 0u);
-    EXPECT_EQ(Pixel(80, 130), kBlack);
+    EXPECT_EQ(Pixel(80, 130), kModesBlack);
 }
 
 TEST_F(StrokeModesTest, ShiftWithoutAStrokeBeforeDrawsAnOrdinaryStroke) {
     Run({{S::KeyDown, 0, 0, 1.0, kVkShift}});
     Run(LineStroke());
     EXPECT_EQ(LastLabel(), "Brush");
-    EXPECT_EQ(Pixel(50, 100), kBlack);
+    EXPECT_EQ(Pixel(50, 100), kModesBlack);
 }
 
 TEST_F(StrokeModesTest, CtrlClickWithABaseBrushSetsTheBasePointAndDrawsNothing) {

@@ -9,7 +9,7 @@ namespace vuvo {
 namespace {
 
 constexpr int kFlags = 0x221;
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kSelectRed = Bpp32(0xFFFF0000);
 constexpr TBpp32 kHalfBlue = Bpp32(0x800000FF);
 
 class SelectFillTest : public OperationTest {
@@ -78,7 +78,7 @@ TEST_F(SelectFillTest, FillAndClearByDepthSelectionAndProtectAlpha) {
             Layer()->image1.Fill(&info, 0, 0, 25, 25);
         }
         if (c.selection) SelectBox(20, 20, 10, 10);
-        const int flags = c.clear ? EventClearSelect(context) : EventFillSelect(context, kRed);
+        const int flags = c.clear ? EventClearSelect(context) : EventFillSelect(context, kSelectRed);
         EXPECT_EQ(flags, kFlags);
         EXPECT_EQ(undo.Count(), 1);
         EXPECT_EQ(LastLabel(), c.label);
@@ -97,11 +97,11 @@ TEST_F(SelectFillTest, SelectAllTakesTheUniformPath) {
     Start(300, 300, kLayer32);
     EventSelectAll(context);
     undo.Clear();
-    EXPECT_EQ(EventFillSelect(context, kRed), kFlags);
+    EXPECT_EQ(EventFillSelect(context, kSelectRed), kFlags);
     EXPECT_EQ(Layer()->image32.Tile(1, 1), nullptr);
     EXPECT_EQ(Ink(299, 299), 0xFFFF0000u);
     // The border needs a selection with tiles.
-    EXPECT_EQ(EventFillSelectBorder(context, kRed, kBorderInside, 2, false, nullptr), 0);
+    EXPECT_EQ(EventFillSelectBorder(context, kSelectRed, kBorderInside, 2, false, nullptr), 0);
     EXPECT_EQ(undo.Count(), 1);
 }
 
@@ -122,10 +122,10 @@ TEST_F(SelectFillTest, RefusalsPushNothingAndChangeNothing) {
         context.dragging = false;
         SelectBox(20, 20, 10, 10);
         r.set(*this);
-        EXPECT_EQ(EventFillSelect(context, kRed), 0);
+        EXPECT_EQ(EventFillSelect(context, kSelectRed), 0);
         EXPECT_EQ(EventClearSelect(context), 0);
         if (std::string(r.name) != "dragging") {
-            EXPECT_EQ(EventFillSelectBorder(context, kRed, kBorderInside, 2, false, nullptr), 0);
+            EXPECT_EQ(EventFillSelectBorder(context, kSelectRed, kBorderInside, 2, false, nullptr), 0);
         }
         SetEventLocked(false);
         EXPECT_EQ(undo.Count(), 0);
@@ -136,9 +136,9 @@ TEST_F(SelectFillTest, RefusalsPushNothingAndChangeNothing) {
 TEST_F(SelectFillTest, VectorLayersAreLeftAlone) {
     Start(200, 100, kLayerVector);
     SelectBox(20, 20, 10, 10);
-    EXPECT_EQ(EventFillSelect(context, kRed), kFlags);
+    EXPECT_EQ(EventFillSelect(context, kSelectRed), kFlags);
     EXPECT_EQ(EventClearSelect(context), kFlags);
-    EXPECT_EQ(EventFillSelectBorder(context, kRed, kBorderInside, 2, false, nullptr), 0);
+    EXPECT_EQ(EventFillSelectBorder(context, kSelectRed, kBorderInside, 2, false, nullptr), 0);
     EXPECT_EQ(undo.Count(), 0);
 }
 
@@ -157,7 +157,7 @@ TEST_F(SelectFillTest, BorderFillOnATextLayerOnlyRedraws) {
     Layer()->type = kLayerText;
     Layer()->ofsx = 10;
     SelectBox(140, 140, 8, 8);
-    EXPECT_EQ(EventFillSelectBorder(context, kRed, kBorderOutside, 2, false, nullptr), kFlags);
+    EXPECT_EQ(EventFillSelectBorder(context, kSelectRed, kBorderOutside, 2, false, nullptr), kFlags);
     EXPECT_EQ(undo.Count(), 0);
     EXPECT_EQ(Layer()->image32.PixelGet(128, 140).c, 0u);
     ASSERT_EQ(view.rects.size(), 1u);
@@ -170,7 +170,7 @@ TEST_F(SelectFillTest, OffsetLayerIsFilledUnderTheSelection) {
     Layer()->ofsx = 10;
     Layer()->ofsy = -5;
     SelectBox(140, 140, 4, 4);
-    EXPECT_EQ(EventFillSelect(context, kRed), kFlags);
+    EXPECT_EQ(EventFillSelect(context, kSelectRed), kFlags);
     EXPECT_EQ(Ink(130, 145), 0xFFFF0000u);
     EXPECT_EQ(Ink(140, 140), 0u);
     ASSERT_NE(undo.NextUndo(), nullptr);
@@ -208,7 +208,7 @@ TEST_F(SelectFillTest, BorderBands) {
         SCOPED_TRACE(c.name);
         Start(300, 300, kLayer8);
         SelectBox(100, 100, 50, 100);
-        EXPECT_EQ(EventFillSelectBorder(context, kRed, c.position, c.width, c.rounded, nullptr), kFlags);
+        EXPECT_EQ(EventFillSelectBorder(context, kSelectRed, c.position, c.width, c.rounded, nullptr), kFlags);
         EXPECT_LE(undo.Count(), 1);
         if (!c.set.empty()) {
             EXPECT_EQ(LastLabel(), "Fill (Border)");

@@ -11,7 +11,7 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kBlack = Bpp32(0xFF000000);
+constexpr TBpp32 kShapeBlack = Bpp32(0xFF000000);
 
 // Makes objects that keep what the commits give them.
 class RecordingShapes : public VectorServices {
@@ -34,9 +34,9 @@ public:
     CDidudControl control;
 };
 
-struct LanguageGuard {
-    LanguageGuard() : previous(SLocale()) { SetSLocale(kLanguageEnglish); }
-    ~LanguageGuard() { SetSLocale(previous); }
+struct ShapeLanguageGuard {
+    ShapeLanguageGuard() : previous(SLocale()) { SetSLocale(kLanguageEnglish); }
+    ~ShapeLanguageGuard() { SetSLocale(previous); }
     int previous;
 };
 
@@ -52,7 +52,7 @@ struct ShapeCase {
 };
 
 void RunShape(const COperationContext& c, TKind kind, double x, double y, double w, double h, CPointList& pts,
-         TBpp32 colour = kBlack) {
+         TBpp32 colour = kShapeBlack) {
     const double vw = std::abs(w), vh = std::abs(h);
     switch (kind) {
         case TKind::kRect: EventFillRect(c, x, y, w, h, vw, vh, colour, 255); break;
@@ -99,17 +99,17 @@ TEST_F(ShapeFillTest, EveryKindOnABitmapLayer) {
 TEST_F(ShapeFillTest, TooShortPointListsAreEmptiedWithoutAStep) {
     Start(200, 100);
     CPointList two = {{1, 1}, {50, 50}};
-    EventFillPolygon(context, two, kBlack, 255);
+    EventFillPolygon(context, two, kShapeBlack, 255);
     EXPECT_TRUE(two.empty());
     CPointList one = {{1, 1}};
-    EventFillLine(context, one, kBlack, 255);
+    EventFillLine(context, one, kShapeBlack, 255);
     EXPECT_TRUE(one.empty());
     CPointList frame = {{1, 1}, {50, 50}};
-    EventFillFrame(context, frame, kBlack, 255);
+    EventFillFrame(context, frame, kShapeBlack, 255);
     EXPECT_TRUE(frame.empty());
     // Three points closing on the first leave two, which enclose nothing.
     CPointList closing = {{10, 10}, {50, 50}, {10, 10}};
-    EventFillPolygon(context, closing, kBlack, 255);
+    EventFillPolygon(context, closing, kShapeBlack, 255);
     EXPECT_EQ(closing.size(), 2u);
     EXPECT_EQ(undo.Count(), 0);
 }
@@ -118,17 +118,17 @@ TEST_F(ShapeFillTest, RefusalsAndErasing) {
     Start(200, 100);
     CPointList none;
     doc.ActiveLayer()->locked = true;
-    EventFillRect(context, 10, 10, 20, 20, 20, 20, kBlack, 255);
+    EventFillRect(context, 10, 10, 20, 20, 20, 20, kShapeBlack, 255);
     doc.ActiveLayer()->locked = false;
     doc.ActiveLayer()->visible = false;
-    EventFillRect(context, 10, 10, 20, 20, 20, 20, kBlack, 255);
+    EventFillRect(context, 10, 10, 20, 20, 20, 20, kShapeBlack, 255);
     doc.ActiveLayer()->visible = true;
     SetEventLocked(true);
     for (TKind k : {TKind::kRect, TKind::kEllipse, TKind::kFrameRect}) RunShape(context, k, 10, 10, 20, 20, none);
     SetEventLocked(false);
     EXPECT_EQ(undo.Count(), 0);
     EXPECT_EQ(Alpha(15, 15), 0);
-    EventFillRect(context, 10, 10, 20, 20, 20, 20, kBlack, 255);
+    EventFillRect(context, 10, 10, 20, 20, 20, 20, kShapeBlack, 255);
     EventFillRect(context, 12, 12, 4, 4, 4, 4, Bpp32(0), 255);
     EXPECT_EQ(Alpha(13, 13), 0);
     EXPECT_EQ(Alpha(11, 11), 255);
@@ -137,7 +137,7 @@ TEST_F(ShapeFillTest, RefusalsAndErasing) {
 TEST_F(ShapeFillTest, TheSelectionClipsPixelsAndTheRecord) {
     Start(400, 400);
     SelectBox(0, 0, 150, 150);
-    EventFillRect(context, 100, 100, 200, 200, 200, 200, kBlack, 255);
+    EventFillRect(context, 100, 100, 200, 200, 200, 200, kShapeBlack, 255);
     EXPECT_EQ(Alpha(120, 120), 255);
     EXPECT_EQ(Alpha(200, 200), 0);
     ASSERT_NE(undo.NextUndo(), nullptr);
@@ -150,11 +150,11 @@ TEST_F(ShapeFillTest, TheSelectionClipsPixelsAndTheRecord) {
 TEST_F(ShapeFillTest, VectorLayersGetNamedObjects) {
     RecordingShapes shapes;
     ScopedVectorServices scoped(&shapes);
-    const LanguageGuard english;
+    const ShapeLanguageGuard english;
     Start(200, 100, kLayerVector);
     CDidudLayer* layer = doc.ActiveLayer();
     for (int i = 0; i < 4; ++i) layer->IncVectorCount();
-    EventFillRect(context, 30, 20, -20, -10, 20, 10, kBlack, 200);
+    EventFillRect(context, 30, 20, -20, -10, 20, 10, kShapeBlack, 200);
     ASSERT_EQ(shapes.shapes.size(), 1u);
     EXPECT_EQ(shapes.shapes[0].name, u"5 Rect");
     EXPECT_EQ(shapes.shapes[0].type, kShapeRect);
@@ -163,32 +163,32 @@ TEST_F(ShapeFillTest, VectorLayersGetNamedObjects) {
     EXPECT_EQ(LastLabel(), "Add (Rect)");
 
     CPointList none;
-    EventFillFrameRect(context, 10, 10, 20, 20, 20, 20, kBlack, 255);
+    EventFillFrameRect(context, 10, 10, 20, 20, 20, 20, kShapeBlack, 255);
     EXPECT_EQ(shapes.shapes.back().name, u"6 Frame");
     EXPECT_EQ(LastLabel(), "Add (RectFrame)");
     CPointList tri = {{1, 1}, {30, 1}, {1, 30}, {1, 1}};
-    EventFillPolygon(context, tri, kBlack, 255);
+    EventFillPolygon(context, tri, kShapeBlack, 255);
     EXPECT_EQ(shapes.shapes.back().name, u"7 Polygon");
     EXPECT_EQ(shapes.shapes.back().points.size(), 3u);
     CPointList line = {{1, 1}, {30, 1}};
-    EventFillLine(context, line, kBlack, 255);
+    EventFillLine(context, line, kShapeBlack, 255);
     EXPECT_EQ(shapes.shapes.back().name, u"8 Line");
     CPointList frame = {{1, 1}, {30, 1}, {1, 30}};
-    EventFillFrame(context, frame, kBlack, 255);
+    EventFillFrame(context, frame, kShapeBlack, 255);
     EXPECT_EQ(LastLabel(), "Add (Frame)");
-    EventFillEllipse(context, 1, 1, 10, 10, 10, 10, kBlack, 255);
+    EventFillEllipse(context, 1, 1, 10, 10, 10, 10, kShapeBlack, 255);
     EXPECT_EQ(shapes.shapes.back().name, u"10 Ellipse");
     EXPECT_EQ(undo.Count(), 6);
     // A zero-area rectangle or ellipse adds nothing.
-    EventFillRect(context, 1, 1, 0, 10, 0, 10, kBlack, 255);
-    EventFillEllipse(context, 1, 1, 10, 0, 10, 0, kBlack, 255);
+    EventFillRect(context, 1, 1, 0, 10, 0, 10, kShapeBlack, 255);
+    EventFillEllipse(context, 1, 1, 10, 0, 10, 0, kShapeBlack, 255);
     EXPECT_EQ(undo.Count(), 6);
 }
 
 // With the vector level installed, a shape fill makes a real object with the shape's geometry, style and name.
 TEST_F(ShapeFillTest, VectorLayersGetRealObjectsWithGeometryStyleAndName) {
     ScopedVectorServices scoped(&TheVectorObjectServices());
-    const LanguageGuard english;
+    const ShapeLanguageGuard english;
     control.fillAA = true;
     control.fillWidth = 7.0;
     Start(200, 100, kLayerVector);
@@ -213,7 +213,7 @@ TEST_F(ShapeFillTest, VectorLayersGetRealObjectsWithGeometryStyleAndName) {
     EXPECT_EQ(rect->prop.alpha, 200);
     EXPECT_TRUE(rect->prop.aa);
 
-    EventFillFrameRect(context, 60, 50, -40, -30, 40, 30, kBlack, 255);
+    EventFillFrameRect(context, 60, 50, -40, -30, 40, 30, kShapeBlack, 255);
     expected = u"2 Frame";
     CDidudVector* frameRect = newest();
     ASSERT_NE(frameRect, nullptr);
@@ -223,7 +223,7 @@ TEST_F(ShapeFillTest, VectorLayersGetRealObjectsWithGeometryStyleAndName) {
 
     CPointList tri = {{1, 1}, {30, 1}, {1, 30}, {1, 1}};
     control.fillOddEven = true;
-    EventFillPolygon(context, tri, kBlack, 128);
+    EventFillPolygon(context, tri, kShapeBlack, 128);
     expected = u"3 Polygon";
     CDidudVector* polygon = newest();
     ASSERT_NE(polygon, nullptr);
@@ -234,7 +234,7 @@ TEST_F(ShapeFillTest, VectorLayersGetRealObjectsWithGeometryStyleAndName) {
     EXPECT_EQ(polygon->prop.alpha, 128);
 
     CPointList line = {{1, 1}, {30, 5}};
-    EventFillLine(context, line, kBlack, 255);
+    EventFillLine(context, line, kShapeBlack, 255);
     expected = u"4 Line";
     CDidudVector* drawn = newest();
     ASSERT_NE(drawn, nullptr);
@@ -242,7 +242,7 @@ TEST_F(ShapeFillTest, VectorLayersGetRealObjectsWithGeometryStyleAndName) {
     EXPECT_EQ(drawn->vertices.size(), 2u);
     EXPECT_EQ(drawn->prop.lineWidth, 7);
 
-    EventFillEllipse(context, 5, 6, 10, 12, 10, 12, kBlack, 255);
+    EventFillEllipse(context, 5, 6, 10, 12, 10, 12, kShapeBlack, 255);
     expected = u"5 Ellipse";
     CDidudVector* ellipse = newest();
     ASSERT_NE(ellipse, nullptr);
@@ -272,7 +272,7 @@ TEST_F(ShapeFillTest, AFrameRectangleDraggedBackwardsMarksANormalisedArea) {
     RecordingView view;
     context.view = &view;
     Start(200, 100, kLayerVector);
-    EventFillFrameRect(context, 60, 50, -40, -30, 40, 30, kBlack, 255);
+    EventFillFrameRect(context, 60, 50, -40, -30, 40, 30, kShapeBlack, 255);
     EXPECT_EQ(LastLabel(), "Add (RectFrame)");
     EXPECT_EQ(view.canvas, 0);
     ASSERT_EQ(view.rects.size(), 1u);

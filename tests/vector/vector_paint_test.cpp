@@ -9,8 +9,8 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kBlue = Bpp32(0xFF0000FF);
-constexpr TBpp32 kRed = Bpp32(0xFFFF0000);
+constexpr TBpp32 kPaintBlue = Bpp32(0xFF0000FF);
+constexpr TBpp32 kPaintRed = Bpp32(0xFFFF0000);
 
 CImage32 Paint(CDidudVector& v, int w, int h, TBpp32 background, CRenderVectorInfo info = {}) {
     CImage32 image = Blank(w, h, background);
@@ -22,19 +22,19 @@ TEST(VectorPaint, PlainRectanglesReplaceWhenOpaqueAndComposeOtherwise) {
     VectorDoc doc(40, 40);
     auto v = doc.Make();
     v->SetRect(10, 10, 10, 10);
-    v->prop.color = kRed;
-    EXPECT_EQ(Paint(*v, 40, 40, kBlue).PixelGet(15, 15), kRed);
+    v->prop.color = kPaintRed;
+    EXPECT_EQ(Paint(*v, 40, 40, kPaintBlue).PixelGet(15, 15), kPaintRed);
     v->prop.alpha = 128;
-    const TBpp32 mixed = Paint(*v, 40, 40, kBlue).PixelGet(15, 15);
+    const TBpp32 mixed = Paint(*v, 40, 40, kPaintBlue).PixelGet(15, 15);
     EXPECT_EQ(mixed.A(), 255) << "composed onto the opaque blue, not set to half alpha";
     EXPECT_GT(mixed.R(), 100);
     EXPECT_GT(mixed.B(), 100);
     v->prop.alpha = 255;
-    EXPECT_EQ(Paint(*v, 40, 40, kBlue).PixelGet(10, 10), kRed);
+    EXPECT_EQ(Paint(*v, 40, 40, kPaintBlue).PixelGet(10, 10), kPaintRed);
     v->rot = std::acos(-1.0) / 4;
-    const CImage32 turned = Paint(*v, 40, 40, kBlue);
-    EXPECT_EQ(turned.PixelGet(10, 10), kBlue) << "a turned rectangle goes through the polygon fill";
-    EXPECT_EQ(turned.PixelGet(15, 15), kRed);
+    const CImage32 turned = Paint(*v, 40, 40, kPaintBlue);
+    EXPECT_EQ(turned.PixelGet(10, 10), kPaintBlue) << "a turned rectangle goes through the polygon fill";
+    EXPECT_EQ(turned.PixelGet(15, 15), kPaintRed);
 }
 
 TEST(VectorPaint, PolygonFillRuleFollowsTheOddEvenFlag) {
@@ -46,10 +46,10 @@ TEST(VectorPaint, PolygonFillRuleFollowsTheOddEvenFlag) {
     }
     auto v = doc.Make();
     ASSERT_TRUE(v->SetPolygon(star, false, 1.0));
-    v->prop.color = kRed;
-    EXPECT_EQ(Paint(*v, 100, 100, kBlue).PixelGet(50, 50), kRed);
+    v->prop.color = kPaintRed;
+    EXPECT_EQ(Paint(*v, 100, 100, kPaintBlue).PixelGet(50, 50), kPaintRed);
     v->prop.oddEven = true;
-    EXPECT_EQ(Paint(*v, 100, 100, kBlue).PixelGet(50, 50), kBlue);
+    EXPECT_EQ(Paint(*v, 100, 100, kPaintBlue).PixelGet(50, 50), kPaintBlue);
 }
 
 bool PartialAlpha(TBpp32 p) { return p.A() != 0 && p.A() != 255; }

@@ -35,7 +35,7 @@ public:
     int flags = 0;
 };
 
-HWND FakeWindow() { return reinterpret_cast<HWND>(0x1234); }
+HWND CursorFakeWindow() { return reinterpret_cast<HWND>(0x1234); }
 
 class ViewCursorTest : public ::testing::Test {
 protected:
@@ -110,18 +110,18 @@ TEST_F(ViewCursorTest, BrushSizeCircleFollowsThePointerThroughThePresenter) {
     view.Window()->Fill(Bpp32(0xFF808080));
     view.UpdateBrushCursor(10);
     view.SetPointer(50, 40);
-    view.DisplayBrushSize(FakeWindow(), true, false, 0, 0);
+    view.DisplayBrushSize(CursorFakeWindow(), true, false, 0, 0);
     ASSERT_EQ(presenter.calls.size(), 1u);
     EXPECT_EQ(presenter.calls[0].w, 200) << "the first circle shows the whole view cache";
     EXPECT_EQ(view.cursor.rect, NRECT(44, 34, 12, 12));
     view.SetPointer(60, 40);
-    view.DisplayBrushSize(FakeWindow(), true, false, 0, 0);
+    view.DisplayBrushSize(CursorFakeWindow(), true, false, 0, 0);
     ASSERT_EQ(presenter.calls.size(), 2u);
     EXPECT_EQ(presenter.calls[1].x, 42);
     EXPECT_EQ(presenter.calls[1].w, 26) << "then only the old and new circle with 2 pixels round";
     EXPECT_EQ(view.ViewCache()->PixelGet(44, 40), Bpp32(0xFF808080)) << "the old circle was wiped";
     view.SetCursorInside(false);
-    view.DisplayBrushSize(FakeWindow(), true, false, 0, 0);
+    view.DisplayBrushSize(CursorFakeWindow(), true, false, 0, 0);
     EXPECT_EQ(presenter.calls.size(), 2u) << "nothing while the pointer is outside";
 }
 
@@ -130,9 +130,9 @@ TEST_F(ViewCursorTest, DisplayAndRedrawGoThroughTheServices) {
     ScopedSurfacePresenter scope(&presenter);
     RecordingWindows windows;
     ScopedViewWindowServices windowScope(&windows);
-    view.Display(FakeWindow());
+    view.Display(CursorFakeWindow());
     ASSERT_EQ(presenter.calls.size(), 1u);
-    EXPECT_EQ(presenter.calls[0].window, FakeWindow());
+    EXPECT_EQ(presenter.calls[0].window, CursorFakeWindow());
     EXPECT_EQ(presenter.calls[0].w, 200);
     EXPECT_EQ(presenter.calls[0].h, 100);
 
@@ -144,7 +144,7 @@ TEST_F(ViewCursorTest, DisplayAndRedrawGoThroughTheServices) {
     EXPECT_FALSE(whole);
     EXPECT_EQ(r, NRECT(10, 10, 25, 5));
     EXPECT_FALSE(view.TakeDirty(&r, &whole));
-    view.UpdateViewDirty(FakeWindow());
+    view.UpdateViewDirty(CursorFakeWindow());
     ASSERT_EQ(windows.redraws.size(), 1u);
     EXPECT_TRUE(windows.redraws[0].second.IsNull());
     EXPECT_TRUE(view.TakeDirty(&r, &whole));

@@ -15,7 +15,7 @@
 namespace vuvo {
 namespace {
 
-bool SameBytes(const CImage32& a, const CImage32& b) {
+bool DrawSameBytes(const CImage32& a, const CImage32& b) {
     if (a.width != b.width || a.height != b.height) return false;
     for (int y = 0; y < a.height; ++y)
         if (std::memcmp(a.PixelAddressNC(0, y), b.PixelAddressNC(0, y), sizeof(TBpp32) * a.width) != 0) return false;
@@ -71,7 +71,7 @@ TEST(ViewDrawTest, TwelveBandsEqualOneCallByteForByteAtLevelsZeroAndTwo) {
             SetWorkerLimit(workers);
             CImage32 banded(c.w, c.h);
             v.view.draw->DrawCanvasMT(&banded, c.rect, c.level, 1.0 / (1 << c.level), false);
-            EXPECT_TRUE(SameBytes(one, banded)) << "level " << c.level << " workers " << workers;
+            EXPECT_TRUE(DrawSameBytes(one, banded)) << "level " << c.level << " workers " << workers;
         }
         SetWorkerLimit(0);
     }
@@ -151,7 +151,7 @@ TEST(ViewDrawTest, StackRulesMatchTheEngineCompositor) {
         const CImage32 engine = d.Compose(opt);
         TViewOf v(&d.doc);
         const CImage32 shown = v.Draw(NRECT(0, 0, 0, 0), 0, 16, 16);
-        EXPECT_TRUE(SameBytes(engine, shown)) << c.name;
+        EXPECT_TRUE(DrawSameBytes(engine, shown)) << c.name;
         if (c.expected != 0) {
             EXPECT_EQ(Rgb(shown.PixelGet(c.x, c.y)), c.expected) << c.name;
         }
@@ -163,7 +163,7 @@ TEST(ViewDrawTest, StackRulesMatchTheEngineCompositor) {
     b.Colour(Bpp32(0xFFFF0000u))->alpha = 64;
     for (CDidudEngine* doc : {&a.doc, &b.doc}) doc->checkerBG = false;
     TViewOf va(&a.doc), vb(&b.doc);
-    EXPECT_TRUE(SameBytes(va.Draw(NRECT(), 0, 8, 8), vb.Draw(NRECT(), 0, 8, 8)));
+    EXPECT_TRUE(DrawSameBytes(va.Draw(NRECT(), 0, 8, 8), vb.Draw(NRECT(), 0, 8, 8)));
 }
 
 TEST(ViewDrawTest, CheckerSquaresAreEightPixelsFixedToTheImageOrigin) {
@@ -190,7 +190,7 @@ TEST(ViewDrawTest, CheckerSquaresAreEightPixelsFixedToTheImageOrigin) {
     // Twelve bands keep the squares where one call puts them.
     CImage32 banded(32, 29);
     v.view.draw->DrawCanvasMT(&banded, NRECT(5, 3, 0, 0), 0, 1.0, false);
-    EXPECT_TRUE(SameBytes(banded, v.Draw(NRECT(5, 3, 0, 0), 0, 32, 29)));
+    EXPECT_TRUE(DrawSameBytes(banded, v.Draw(NRECT(5, 3, 0, 0), 0, 32, 29)));
 }
 
 TEST(ViewDrawTest, OnionSkinLiesOverThePaperAndUnderTheLayers) {
@@ -274,7 +274,7 @@ TEST(ViewDrawTest, FilterPreviewDrawsTheWorkCopyInPlaceOfTheLayer) {
     EXPECT_EQ(Rgb(preview.PixelGet(40, 10)), 0xFFFFFFu);
     EXPECT_EQ(Rgb(preview.PixelGet(10, 10)), 0x000000u) << "density, not the screen's dots, while previewing";
     v.view.filter->WorkClear();
-    EXPECT_TRUE(SameBytes(v.Draw(NRECT(), 0, 64, 64), before));
+    EXPECT_TRUE(DrawSameBytes(v.Draw(NRECT(), 0, 64, 64), before));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace vuvo {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kGeometryPi = std::numbers::pi;
 
 class ViewGeometryTest : public ::testing::Test {
 protected:
@@ -116,12 +116,12 @@ TEST_F(ViewGeometryTest, DisplayScaleSplit) {
 TEST_F(ViewGeometryTest, RotationIsNormalisedOnceEachWay) {
     struct Case {
         double in, out;
-    } cases[] = {{-kPi / 2, 3 * kPi / 2}, {2 * kPi, 0.0}, {0.5, 0.5}, {3 * kPi, kPi}, {-0.0001, 2 * kPi - 0.0001}};
+    } cases[] = {{-kGeometryPi / 2, 3 * kGeometryPi / 2}, {2 * kGeometryPi, 0.0}, {0.5, 0.5}, {3 * kGeometryPi, kGeometryPi}, {-0.0001, 2 * kGeometryPi - 0.0001}};
     for (const Case& c : cases) {
         info().SetRot(c.in);
         EXPECT_NEAR(info().rot, c.out, 1e-12) << c.in;
         EXPECT_GE(info().rot, 0.0);
-        EXPECT_LT(info().rot, 2 * kPi);
+        EXPECT_LT(info().rot, 2 * kGeometryPi);
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(ViewGeometryTest, WindowToImageAndBackOverSeededRandomViews) {
     const double mirrors[] = {1.0, -1.0};
     for (int trial = 0; trial < 2000; ++trial) {
         info().zoom = system.zoomTable[rng() % system.zoomTable.size()];
-        info().SetRot(unit(rng) * 2 * kPi);
+        info().SetRot(unit(rng) * 2 * kGeometryPi);
         info().mirrorX = mirrors[rng() % 2];
         info().mirrorY = mirrors[rng() % 2];
         info().SetView(unit(rng) * 4000 - 2000, unit(rng) * 4000 - 2000);
@@ -190,9 +190,9 @@ TEST_F(ViewGeometryTest, TurnedMapsOnATableOfViews) {
         double rot, zoom, mx, my;
         double ex, ey;  // window position of image point (600, 350)
     } cases[] = {
-        {0, 1, 1, 1, 500, 300},          {kPi / 2, 1, 1, 1, 400, 200},  {kPi, 2, 1, 1, 200, 300},
-        {0, 1, -1, 1, 300, 300},         {0, 1, 1, -1, 500, 300},       {kPi / 2, 0.5, -1, 1, 400, 250},
-        {3 * kPi / 2, 4, 1, -1, 400, -100},
+        {0, 1, 1, 1, 500, 300},          {kGeometryPi / 2, 1, 1, 1, 400, 200},  {kGeometryPi, 2, 1, 1, 200, 300},
+        {0, 1, -1, 1, 300, 300},         {0, 1, 1, -1, 500, 300},       {kGeometryPi / 2, 0.5, -1, 1, 400, 250},
+        {3 * kGeometryPi / 2, 4, 1, -1, 400, -100},
     };
     for (const Case& c : cases) {
         info().SetRot(c.rot);
@@ -223,7 +223,7 @@ TEST_F(ViewGeometryTest, SetViewAtPutsThePointUnderThePointer) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (int trial = 0; trial < 200; ++trial) {
         info().zoom = system.zoomTable[rng() % system.zoomTable.size()];
-        info().SetRot(unit(rng) * 2 * kPi);
+        info().SetRot(unit(rng) * 2 * kGeometryPi);
         info().mirrorX = trial % 2 ? -1.0 : 1.0;
         const double ix = unit(rng) * 1000, iy = unit(rng) * 700;
         const int x = static_cast<int>(rng() % 800), y = static_cast<int>(rng() % 600);

@@ -11,7 +11,7 @@
 namespace vuvo {
 namespace {
 
-constexpr TBpp32 kGrey = Bpp32(0xFF808080u);
+constexpr TBpp32 kOverlayGrey = Bpp32(0xFF808080u);
 
 class ViewOverlayTest : public ::testing::Test {
 protected:
@@ -20,13 +20,13 @@ protected:
         view.Initialize(&doc);
         view.ResizeView(300, 200);
         image.Resize(600, 600);
-        image.Fill(kGrey);
+        image.Fill(kOverlayGrey);
     }
     void Render(double zoom, double cz) {
         view.info->zoom = zoom;
         view.cz = cz;
         view.images.overlayOriginX = view.images.overlayOriginY = 0.0;
-        image.Fill(kGrey);
+        image.Fill(kOverlayGrey);
         const NRECT clip(0, 0, image.width, image.height);
         view.aux->DrawGrid(&image, &clip);
     }
@@ -43,26 +43,26 @@ TEST_F(ViewOverlayTest, PixelGridFromZoomSixWithEmphasisedLines) {
     system.gridZoom = 4;
     Render(8.0, 8.0);
     const int y = 20;
-    EXPECT_EQ(image.PixelGet(0, y), kGrey);  // left edge: no line
-    EXPECT_EQ(image.PixelGet(4, y), kGrey);  // inside a pixel
+    EXPECT_EQ(image.PixelGet(0, y), kOverlayGrey);  // left edge: no line
+    EXPECT_EQ(image.PixelGet(4, y), kOverlayGrey);  // inside a pixel
     const int plain = image.PixelGet(8, y).R(), every4 = image.PixelGet(32, y).R(),
               every16 = image.PixelGet(128, y).R();
     EXPECT_LT(plain, 0x80);
     EXPECT_LT(every4, plain);
     EXPECT_LT(every16, every4);
     EXPECT_GT(image.PixelGet(9, y).R(), 0x80);  // the white twin
-    EXPECT_EQ(image.PixelGet(5, 0), kGrey);     // top edge: no row
+    EXPECT_EQ(image.PixelGet(5, 0), kOverlayGrey);     // top edge: no row
     EXPECT_LT(image.PixelGet(5, 8).R(), 0x80);
     // Beyond the canvas (64 x 8 = 512 across, 48 x 8 = 384 down) nothing.
-    EXPECT_EQ(image.PixelGet(520, y), kGrey);
-    EXPECT_EQ(image.PixelGet(8, 390), kGrey);
+    EXPECT_EQ(image.PixelGet(520, y), kOverlayGrey);
+    EXPECT_EQ(image.PixelGet(8, 390), kOverlayGrey);
 
     system.grid.shown = false;
     Render(5.99, 8.0);
-    for (int x = 0; x < 600; ++x) ASSERT_EQ(image.PixelGet(x, y), kGrey) << x;
+    for (int x = 0; x < 600; ++x) ASSERT_EQ(image.PixelGet(x, y), kOverlayGrey) << x;
     system.gridZoomEnabled = false;
     Render(8.0, 8.0);
-    for (int x = 0; x < 600; ++x) ASSERT_EQ(image.PixelGet(x, y), kGrey) << x;
+    for (int x = 0; x < 600; ++x) ASSERT_EQ(image.PixelGet(x, y), kOverlayGrey) << x;
 }
 
 TEST_F(ViewOverlayTest, PixelSpacedBlueGridDarkerEveryTenthLine) {
@@ -71,10 +71,10 @@ TEST_F(ViewOverlayTest, PixelSpacedBlueGridDarkerEveryTenthLine) {
     const TBpp32 line = image.PixelGet(10, 3), tenth = image.PixelGet(100, 3);
     EXPECT_GT(line.B(), line.R());
     EXPECT_LT(tenth.R(), line.R());
-    EXPECT_EQ(image.PixelGet(11, 3), kGrey);  // no twin
-    EXPECT_EQ(image.PixelGet(0, 3), kGrey);
-    EXPECT_NE(image.PixelGet(3, 12), kGrey);  // row k = 1 at 6 x 2
-    EXPECT_EQ(image.PixelGet(3, 11), kGrey);
+    EXPECT_EQ(image.PixelGet(11, 3), kOverlayGrey);  // no twin
+    EXPECT_EQ(image.PixelGet(0, 3), kOverlayGrey);
+    EXPECT_NE(image.PixelGet(3, 12), kOverlayGrey);  // row k = 1 at 6 x 2
+    EXPECT_EQ(image.PixelGet(3, 11), kOverlayGrey);
 }
 
 TEST_F(ViewOverlayTest, CentimetreGridAtTheDocumentResolution) {
@@ -83,11 +83,11 @@ TEST_F(ViewOverlayTest, CentimetreGridAtTheDocumentResolution) {
     doc.SetDpi(254);
     system.grid = {1, true, 100, 100, 1.0, 1.0};
     Render(1.0, 1.0);
-    EXPECT_NE(image.PixelGet(100, 50), kGrey);
-    EXPECT_NE(image.PixelGet(200, 50), kGrey);
-    EXPECT_EQ(image.PixelGet(150, 50), kGrey);  // millimetres only above 100 window pixels a centimetre
+    EXPECT_NE(image.PixelGet(100, 50), kOverlayGrey);
+    EXPECT_NE(image.PixelGet(200, 50), kOverlayGrey);
+    EXPECT_EQ(image.PixelGet(150, 50), kOverlayGrey);  // millimetres only above 100 window pixels a centimetre
     Render(2.0, 2.0);
-    EXPECT_NE(image.PixelGet(20, 50), kGrey);  // millimetre
+    EXPECT_NE(image.PixelGet(20, 50), kOverlayGrey);  // millimetre
     const int mm = image.PixelGet(20, 50).R(), half = image.PixelGet(100, 50).R(), cm = image.PixelGet(200, 50).R();
     EXPECT_LT(half, mm);
     EXPECT_LT(cm, half);
@@ -97,10 +97,10 @@ TEST_F(ViewOverlayTest, SkipGridWhileASnapRulerIsActive) {
     system.skipGrid = true;
     align.SetBrush(kAlignBrushParallel);
     Render(8.0, 8.0);
-    EXPECT_EQ(image.PixelGet(8, 20), kGrey);
+    EXPECT_EQ(image.PixelGet(8, 20), kOverlayGrey);
     align.SetBrush(kAlignBrushOff);
     Render(8.0, 8.0);
-    EXPECT_NE(image.PixelGet(8, 20), kGrey);
+    EXPECT_NE(image.PixelGet(8, 20), kOverlayGrey);
 }
 
 // ---- Comic guide and crop marks --------------------------------------------------------------------------
@@ -236,16 +236,16 @@ TEST_F(RulerTest, MirroredRulerInvertsColoursAndBlankingLeavesItEmpty) {
 }
 
 TEST_F(RulerTest, RulersAreCopiedIntoTheWindowLeavingTheCorner) {
-    view.Window()->Fill(kGrey);
+    view.Window()->Fill(kOverlayGrey);
     view.DrawRulerAll();
-    EXPECT_EQ(view.Window()->PixelGet(5, 5), kGrey);
+    EXPECT_EQ(view.Window()->PixelGet(5, 5), kOverlayGrey);
     EXPECT_EQ(view.Window()->PixelGet(100, 19), Bpp32(0xFF000000u));
     EXPECT_EQ(view.Window()->PixelGet(19, 100), Bpp32(0xFF000000u));
-    EXPECT_EQ(view.Window()->PixelGet(100, 100), kGrey);
+    EXPECT_EQ(view.Window()->PixelGet(100, 100), kOverlayGrey);
     system.rulerShow = false;
-    view.Window()->Fill(kGrey);
+    view.Window()->Fill(kOverlayGrey);
     view.DrawRulerAll();
-    EXPECT_EQ(view.Window()->PixelGet(100, 19), kGrey);
+    EXPECT_EQ(view.Window()->PixelGet(100, 19), kOverlayGrey);
 }
 
 }  // namespace
