@@ -1,4 +1,5 @@
-// Speed of the filters on a 4096 x 4096 32-bit layer, in layer pixels per second, on one worker and on
+// Speed of the filters on a 4096 x 4096 32-bit layer (1024 x 1024 in the test command's smoke run, with
+// checksums of its own), in layer pixels per second, on one worker and on
 // all: the Gaussian blur at radius 3, 8.9 (the largest true Gaussian), 9 and 50 (box passes, whose cost does
 // not grow with the radius), the motion blur of length 100, the noise and the mosaic.
 //
@@ -16,13 +17,17 @@
 #include "algorithms/effect/noise.h"
 #include "algorithms/filter_frame.h"
 #include "bench/bench_checksum.h"
+#include "bench/bench_smoke.h"
 #include "platform/random.h"
 #include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchSmoke() ? 1024 : 4096;
+
+// The recorded checksum of an entry at the layer's size.
+uint64_t Expected(uint64_t full, uint64_t smoke) { return kSide == 4096 ? full : smoke; }
 
 // Paper, a gradient band of strokes, a noisy patch and an empty (transparent) quarter: what a layer shows.
 const CImageTile32& Layer() {
@@ -71,10 +76,10 @@ void BM_GaussBlurBox(benchmark::State& state) {
     const double radius = state.range(0) / 10.0;
     uint64_t expected = 0;
     switch (state.range(0)) {
-        case 30: expected = 0xf0809526ded3cdd5ull; break;
-        case 89: expected = 0x19e699ab28210f30ull; break;
-        case 90: expected = 0xa57640a0e22114c1ull; break;
-        case 500: expected = 0xb29beccc43296c58ull; break;
+        case 30: expected = Expected(0xf0809526ded3cdd5ull, 0xa1927391d490bff0ull); break;
+        case 89: expected = Expected(0x19e699ab28210f30ull, 0x55abd43d674216c4ull); break;
+        case 90: expected = Expected(0xa57640a0e22114c1ull, 0x56c1e0994d281f5cull); break;
+        case 500: expected = Expected(0xb29beccc43296c58ull, 0xa8a7b04c1504624aull); break;
     }
     Run(state, expected, [radius](CFilterInfo* info, CImageTile32& img) { GaussBlurBox(info, img, radius); });
 }
@@ -85,12 +90,12 @@ BENCHMARK(BM_GaussBlurBox)
     ->UseRealTime();
 
 void BM_MotionBlur(benchmark::State& state) {
-    Run(state, 0x87281696d820ca4full, [](CFilterInfo* info, CImageTile32& img) { MotionBlur(info, img, 100.0, 0.5); });
+    Run(state, Expected(0x87281696d820ca4full, 0x74108e871743a59full), [](CFilterInfo* info, CImageTile32& img) { MotionBlur(info, img, 100.0, 0.5); });
 }
 BENCHMARK(BM_MotionBlur)->ArgsProduct({{100}, {1, 0}})->ArgNames({"length", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Noise(benchmark::State& state) {
-    Run(state, 0xf74352be7b2cf03full, [](CFilterInfo* info, CImageTile32& img) {
+    Run(state, Expected(0xf74352be7b2cf03full, 0xc9b0dbc66f6ace85ull), [](CFilterInfo* info, CImageTile32& img) {
         NoiseSeed(1234);
         Noise(info, img, 60.0, 0);
     });
@@ -98,7 +103,7 @@ void BM_Noise(benchmark::State& state) {
 BENCHMARK(BM_Noise)->ArgsProduct({{60}, {1, 0}})->ArgNames({"amount", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Mosaic(benchmark::State& state) {
-    Run(state, 0x4ab6af70f19b2d83ull, [](CFilterInfo* info, CImageTile32& img) {
+    Run(state, Expected(0x4ab6af70f19b2d83ull, 0xc7bb9824b977c383ull), [](CFilterInfo* info, CImageTile32& img) {
         CImageTile32 src;
         src.Copy(img);
         Mosaic(info, src, img, 16, 16, 0);

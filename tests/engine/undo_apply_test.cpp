@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -69,26 +70,46 @@ void ReadRow(const Tiled& image, int y, int w, uint32_t* row) {
     }
 }
 
-// The non-zero pixels of a tiled image inside w x h as (x + dx, y + dy, value) triples, in row order.
+constexpr uint64_t kHashSeed = 1469598103934665603u;
+
+// FNV-1a over 32-bit values, continuing from h, in four interleaved chains folded at the end: a digest
+// reads every pixel of several states a step, and one chain of multiplies was most of its time.
+uint64_t HashOn(uint64_t h, const uint32_t* values, size_t n) {
+    if (n == 0) return h;
+    constexpr uint64_t kPrime = 1099511628211u;
+    uint64_t a = h, b = h ^ 1, c = h ^ 2, d = h ^ 3;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        a = (a ^ values[i]) * kPrime;
+        b = (b ^ values[i + 1]) * kPrime;
+        c = (c ^ values[i + 2]) * kPrime;
+        d = (d ^ values[i + 3]) * kPrime;
+    }
+    for (; i < n; ++i) a = (a ^ values[i]) * kPrime;
+    return ((((((a ^ n) * kPrime) ^ b) * kPrime ^ c) * kPrime) ^ d) * kPrime;
+}
+
+// The non-zero pixels of a tiled image inside w x h as (x + dx, y + dy, value) triples, in row order: hashed
+// on *hash, and appended to *out unless it is null.
 template <class Tiled>
-void AppendNonZero(const Tiled& image, int w, int h, int dx, int dy, std::vector<uint32_t>* out) {
+void NonZeroPixels(const Tiled& image, int w, int h, int dx, int dy, uint64_t* hash, std::vector<uint32_t>* out) {
     w = std::min(w, image.width);
     h = std::min(h, image.height);
     if (w <= 0) return;
     std::vector<uint32_t> row(static_cast<size_t>(w));
+    std::vector<uint32_t> triples(3 * static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
         ReadRow(image, y, w, row.data());
-        const size_t count = static_cast<size_t>(w - std::count(row.begin(), row.end(), 0u));
-        if (count == 0) continue;
-        const size_t at = out->size();
-        out->resize(at + 3 * count);
-        uint32_t* p = out->data() + at;
+        uint32_t* p = triples.data();
         for (int x = 0; x < w; ++x) {
             if (row[static_cast<size_t>(x)] == 0) continue;
             *p++ = static_cast<uint32_t>(x + dx);
             *p++ = static_cast<uint32_t>(y + dy);
             *p++ = row[static_cast<size_t>(x)];
         }
+        const size_t n = static_cast<size_t>(p - triples.data());
+        *hash = HashOn(*hash, triples.data(), n);
+        if (out) out->insert(out->end(), triples.data(), p);
     }
 }
 
@@ -96,11 +117,14 @@ void AppendNonZero(const Tiled& image, int w, int h, int dx, int dy, std::vector
 struct TState {
     std::string canvas;
     std::vector<std::string> layers;
-    std::vector<std::vector<uint32_t>> pixels;
+    std::vector<std::vector<uint32_t>> pixels;  // empty in a digest's state
     int selectType = 0;
-    std::vector<uint8_t> mask;
+    std::vector<uint8_t> mask;                  // empty in a digest's state
+    std::vector<uint64_t> pixelHashes;
+    uint64_t maskHash = kHashSeed;
 
-    static TState Of(const CDidudEngine& doc) {
+    // The whole state, or (withPixels false) its records and hashes only, which is all a digest reads.
+    static TState Of(const CDidudEngine& doc, bool withPixels = true) {
         TState s;
         s.canvas = std::to_string(doc.width) + "x" + std::to_string(doc.height) + " dpi " + std::to_string(doc.dpi) +
                    " bg " + std::to_string(doc.checkerBG) + "/" + std::to_string(doc.bgColor.c);
@@ -122,21 +146,30 @@ struct TState {
             // The pixels as they lie on the canvas: a layer moved away and back may keep a larger image
             // (moving re-fits it), which holds the same pixels.
             std::vector<uint32_t> px;
+            std::vector<uint32_t>* out = withPixels ? &px : nullptr;
+            uint64_t hash = kHashSeed;
             const int w = l->Width(), h = l->Height();
-            if (l->Type32()) AppendNonZero(l->image32, w, h, l->ofsx, l->ofsy, &px);
-            if (l->type == kLayer8) AppendNonZero(l->image8, w, h, l->ofsx, l->ofsy, &px);
-            if (l->type == kLayer1) AppendNonZero(l->image1, w, h, l->ofsx, l->ofsy, &px);
+            if (l->Type32()) NonZeroPixels(l->image32, w, h, l->ofsx, l->ofsy, &hash, out);
+            if (l->type == kLayer8) NonZeroPixels(l->image8, w, h, l->ofsx, l->ofsy, &hash, out);
+            if (l->type == kLayer1) NonZeroPixels(l->image1, w, h, l->ofsx, l->ofsy, &hash, out);
             s.pixels.push_back(std::move(px));
+            s.pixelHashes.push_back(hash);
         }
         if (const CDidudSelect* sel = doc.ActiveSelect()) {
             s.selectType = sel->selectType;
             const int w = sel->mask.width, h = sel->mask.height;
             if (w > 0 && h > 0) {
                 std::vector<uint32_t> row(static_cast<size_t>(w));
-                s.mask.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+                // The row's bytes four to a word for the hash, the last word padded with zeros.
+                std::vector<uint8_t> bytes(static_cast<size_t>(w + 3) / 4 * 4);
+                std::vector<uint32_t> words(bytes.size() / 4);
+                if (withPixels) s.mask.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
                 for (int y = 0; y < h; ++y) {
                     ReadRow(sel->mask, y, w, row.data());
-                    std::copy(row.begin(), row.end(), s.mask.begin() + static_cast<ptrdiff_t>(y) * w);
+                    std::copy(row.begin(), row.end(), bytes.begin());
+                    std::memcpy(words.data(), bytes.data(), bytes.size());
+                    s.maskHash = HashOn(s.maskHash, words.data(), words.size());
+                    if (withPixels) s.mask.insert(s.mask.end(), bytes.begin(), bytes.begin() + w);
                 }
             }
         }
@@ -144,8 +177,8 @@ struct TState {
     }
     bool operator==(const TState&) const = default;
     friend void PrintTo(const TState& s, std::ostream* os) {
-        *os << s.canvas << ", selection " << s.selectType << " hash " << Hash(s.mask);
-        for (size_t i = 0; i < s.layers.size(); ++i) *os << "\n  [" << s.layers[i] << "] pixels " << Hash(s.pixels[i]);
+        *os << s.canvas << ", selection " << s.selectType << " hash " << s.maskHash;
+        for (size_t i = 0; i < s.layers.size(); ++i) *os << "\n  [" << s.layers[i] << "] pixels " << s.pixelHashes[i];
     }
     // A redone selection step comes back as a shape (or none), whatever kind it was made as: the kinds
     // with content read alike.
@@ -159,15 +192,9 @@ struct TState {
     std::string Digest() const { return DigestAs(selectType); }
     std::string RedoneDigest() const { return DigestAs(selectType != kSelectNone ? kSelectShape : selectType); }
     std::string DigestAs(int type) const {
-        std::string d = canvas + " sel " + std::to_string(type) + " " + std::to_string(Hash(mask));
-        for (size_t i = 0; i < layers.size(); ++i) d += "\n  [" + layers[i] + "] " + std::to_string(Hash(pixels[i]));
+        std::string d = canvas + " sel " + std::to_string(type) + " " + std::to_string(maskHash);
+        for (size_t i = 0; i < layers.size(); ++i) d += "\n  [" + layers[i] + "] " + std::to_string(pixelHashes[i]);
         return d;
-    }
-    template <class V>
-    static uint64_t Hash(const V& v) {
-        uint64_t h = 1469598103934665603u;
-        for (auto x : v) h = (h ^ x) * 1099511628211u;
-        return h;
     }
 };
 
@@ -1475,7 +1502,7 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
             const int what = history.Pick(16);
             if (!history.Edit(what)) continue;
             labels.push_back(undo.NextUndo()->label + " (" + std::to_string(what) + ")");
-            const TState now = TState::Of(doc);
+            const TState now = TState::Of(doc, false);
             digests.push_back(now.Digest());
             redone.push_back(now.RedoneDigest());
         }
@@ -1486,7 +1513,7 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
         for (int k = steps - 1; k >= 0; --k) {
             StepWithFailures(doc, undo, kUndoModeUndo, history.rng, &failed);
             if (HasFatalFailure()) return;
-            ASSERT_EQ(TState::Of(doc).Digest(), digests[static_cast<size_t>(k)])
+            ASSERT_EQ(TState::Of(doc, false).Digest(), digests[static_cast<size_t>(k)])
                 << "undo of step " << k << " " << labels[static_cast<size_t>(k)];
         }
         EXPECT_FALSE(undo.CanUndo());
@@ -1495,7 +1522,7 @@ TEST_F(UndoApplyTest, RandomHistoriesUndoToTheStartAndRedoToTheEndByteForByte) {
         for (int k = 0; k < steps; ++k) {
             StepWithFailures(doc, undo, kUndoModeRedo, history.rng, &failed);
             if (HasFatalFailure()) return;
-            ASSERT_EQ(TState::Of(doc).RedoneDigest(), redone[static_cast<size_t>(k) + 1])
+            ASSERT_EQ(TState::Of(doc, false).RedoneDigest(), redone[static_cast<size_t>(k) + 1])
                 << "redo of step " << k << " " << labels[static_cast<size_t>(k)];
         }
         EXPECT_FALSE(undo.CanRedo());
