@@ -27,29 +27,41 @@ void PaintMask(T& m, int w, int h, F f) {
         for (int x = 0; x < w; ++x) SetPx(m, x, y, f(x, y));
 }
 
-// The extreme of the mask over the square or disc of radius r around every pixel (outside reads 0).
+// The extreme of the mask over the square or disc of radius r around every pixel (outside reads 0). The
+// mask is read once into a plain array with a border of r zeros: the disc of radius 20 reads a pixel
+// 1,300 times, which through the image's lookups took most of the test's time under the sanitizers.
 template <class T>
 void Reference(const T& m, T& out, int r, Shape shape, bool grow) {
     const int w = m.width, h = m.height;
-    auto get = [&](int x, int y) { return m.PixelGet(x, y).c; };
-    auto pick = [&](int a, int b) { return grow ? std::max(a, b) : std::min(a, b); };
-    std::vector<int> rows(static_cast<size_t>(w) * h);
-    // Square: the row extreme, then the column extreme of that (outside reads 0 in both).
+    const int stride = w + 2 * r;
+    std::vector<int> padded(static_cast<size_t>(stride) * (h + 2 * r), 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int v = grow ? 0 : 255;
-            for (int dx = -r; dx <= r; ++dx) v = pick(v, get(x + dx, y));
-            rows[static_cast<size_t>(y) * w + x] = v;
-        }
+        for (int x = 0; x < w; ++x) padded[static_cast<size_t>(y + r) * stride + x + r] = m.PixelGet(x, y).c;
+    auto get = [&](int x, int y) { return padded[static_cast<size_t>(y + r) * stride + x + r]; };
+    auto pick = [&](int a, int b) { return grow ? std::max(a, b) : std::min(a, b); };
+    std::vector<int> rows;
+    std::vector<std::pair<int, int>> disc;
+    if (shape == Shape::kSquare) {
+        // The row extreme, then the column extreme of that (outside reads 0 in both).
+        rows.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int v = grow ? 0 : 255;
+                for (int dx = -r; dx <= r; ++dx) v = pick(v, get(x + dx, y));
+                rows[static_cast<size_t>(y) * w + x] = v;
+            }
+    } else {
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (dx * dx + dy * dy <= r * r) disc.emplace_back(dx, dy);
+    }
     PaintMask(out, w, h, [&](int x, int y) {
         int v = grow ? 0 : 255;
         if (shape == Shape::kSquare) {
             for (int dy = -r; dy <= r; ++dy)
                 v = pick(v, y + dy < 0 || y + dy >= h ? 0 : rows[static_cast<size_t>(y + dy) * w + x]);
         } else {
-            for (int dy = -r; dy <= r; ++dy)
-                for (int dx = -r; dx <= r; ++dx)
-                    if (dx * dx + dy * dy <= r * r) v = pick(v, get(x + dx, y + dy));
+            for (const auto& [dx, dy] : disc) v = pick(v, get(x + dx, y + dy));
         }
         return v;
     });
