@@ -33,6 +33,7 @@
 #include "bench/bench_checksum.h"
 #include "bench/bench_pen_discs.h"
 #include "bench/bench_pen_stroke.h"
+#include "bench/bench_smoke.h"
 #include "brush/didud_brush.h"
 #include "engine/composite/raster.h"
 #include "engine/document/engine.h"
@@ -46,8 +47,10 @@
 namespace vuvo {
 namespace {
 
-constexpr int kSide = 4096;
-constexpr int kPoints = 2000;
+// The smoke run of the test command draws a shorter stroke on a smaller layer: its gates compare the stroke
+// with itself, so they hold at any size.
+const int kSide = BenchSmoke() ? 1024 : 4096;
+const int kPoints = BenchSmoke() ? 200 : 2000;
 // Stroke and disc replay pairs of the paired overhead.
 constexpr int kPairs = 5;
 

@@ -287,10 +287,14 @@ function(pimola_tests name)
   target_compile_options(${target} PRIVATE ${PIMOLA_TEST_OPT})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} pimola_test_source_dir pimola_test_main GTest::gtest
                         GTest::gmock)
-  # The shared header fits the flags of the engine's tests; Qt's tests (their own defines, -fPIC) build
-  # their own.
+  # The shared header fits the flags of the engine's tests; Qt's tests (their own defines, -fPIC) share one
+  # of their own, made by the first of them (the toolkit's).
   if(ARG_DEPS MATCHES "toolkit|Qt")
-    target_precompile_headers(${target} PRIVATE ${PIMOLA_TEST_PCH_HEADERS} ${PIMOLA_QT_PCH_HEADERS})
+    if(TARGET test_toolkit AND NOT target STREQUAL "test_toolkit")
+      target_precompile_headers(${target} REUSE_FROM test_toolkit)
+    else()
+      target_precompile_headers(${target} PRIVATE ${PIMOLA_TEST_PCH_HEADERS} ${PIMOLA_QT_PCH_HEADERS})
+    endif()
   else()
     target_precompile_headers(${target} REUSE_FROM pimola_test_pch)
   endif()

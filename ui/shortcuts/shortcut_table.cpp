@@ -2,6 +2,10 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "core/files/file_system.h"
 #include "core/text/text_encoding.h"
 #include "fileformats/xml/xml_file.h"
@@ -26,11 +30,19 @@ bool ShortcutFlag(const TiXmlElement* element, const char* name) {
 }  // namespace
 
 std::u16string CShortcutPattern::Text() const {
-    std::u16string text;
-    if (ctrl) text += u"Ctrl+";
-    if (shift) text += u"Shift+";
-    if (alt) text += u"Alt+";
-    return text + key;
+    // Sized first: appending to a string that may still grow draws GCC 12's false -Wstringop-overread
+    // where this is inlined beside much other string code (a unity batch under the precompiled header).
+    const std::u16string_view modifiers[] = {ctrl ? u"Ctrl+" : u"", shift ? u"Shift+" : u"", alt ? u"Alt+" : u""};
+    size_t length = key.size();
+    for (const std::u16string_view m : modifiers) length += m.size();
+    std::u16string text(length, u'\0');
+    size_t at = 0;
+    for (const std::u16string_view m : modifiers) {
+        std::copy(m.begin(), m.end(), text.begin() + static_cast<ptrdiff_t>(at));
+        at += m.size();
+    }
+    std::copy(key.begin(), key.end(), text.begin() + static_cast<ptrdiff_t>(at));
+    return text;
 }
 
 CPimolaShortcut::CPimolaShortcut() {
