@@ -184,13 +184,14 @@ struct TState {
     // with content read alike.
     TState AsRedone() const {
         TState s = *this;
-        if (s.selectType != kSelectNone) s.selectType = kSelectShape;
+        s.selectType = RedoneSelectType();
         return s;
     }
+    int RedoneSelectType() const { return selectType != kSelectNone ? kSelectShape : selectType; }
     // The same compressed to a line per layer, for keeping one per step; RedoneDigest is AsRedone().Digest()
     // without the copy.
     std::string Digest() const { return DigestAs(selectType); }
-    std::string RedoneDigest() const { return DigestAs(selectType != kSelectNone ? kSelectShape : selectType); }
+    std::string RedoneDigest() const { return DigestAs(RedoneSelectType()); }
     std::string DigestAs(int type) const {
         std::string d = canvas + " sel " + std::to_string(type) + " " + std::to_string(maskHash);
         for (size_t i = 0; i < layers.size(); ++i) d += "\n  [" + layers[i] + "] " + std::to_string(pixelHashes[i]);

@@ -14,6 +14,7 @@
 #include "fileformats/pmp/pmp_document.h"
 #include "platform/clock.h"
 #include "tests/ui/main/main_window_fixture.h"
+#include "tests/ui/main/stepping_clock.h"
 #include "toolkit/memo.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/string_list.h"
@@ -29,13 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-uint64_t gAutoSaveNow = 0;
-uint64_t gAutoSaveStepMs = 0;
-uint64_t AutoSaveTestTick() {
-    const uint64_t now = gAutoSaveNow;
-    gAutoSaveNow += gAutoSaveStepMs;
-    return now;
-}
 
 class AutoSaveShownProgress : public HeadlessWindowServices {
 public:
@@ -46,9 +40,9 @@ class AutoSaveWindow : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        gAutoSaveNow = 1000000;
-        gAutoSaveStepMs = 0;
-        SetTickSourceForTesting(&AutoSaveTestTick);
+        TSteppingClock::now = 1000000;
+        TSteppingClock::stepMs = 0;
+        SetTickSourceForTesting(&TSteppingClock::Read);
         TMainForm* raw = nullptr;
         Application->CreateForm(raw);
         form.reset(raw);
@@ -71,7 +65,7 @@ protected:
         }
         Edit(*child);
         EXPECT_FALSE(child->AutoSaveState.NeedProcess(&doc, &child->Undo));  // the minute starts
-        gAutoSaveNow += 60000;
+        TSteppingClock::now += 60000;
         return *child;
     }
     void Edit(TMDIChild& child) {
@@ -154,7 +148,7 @@ TEST_F(AutoSaveWindow, TicksStopAfterAHundredMillisecondsAndFinishWithTheCopy) {
     child.Engine()->name = u"/tmp/page.pmp";
     log->Show();
     // Every reading of the clock moves it on by 15 ms.
-    gAutoSaveStepMs = 15;
+    TSteppingClock::stepMs = 15;
     const int ticks = RunPass();
     ASSERT_GT(ticks, 2);
     const std::vector<std::string> lines = LogLines();
@@ -216,10 +210,10 @@ TEST_F(AutoSaveWindow, ChangeRestartsThePassAndAReleasePostpones) {
     const auto firstCopy = fs::last_write_time(pmp);
     const uint64_t firstSize = fs::file_size(pmp);
     // Each step now takes longer than a tick's budget: one step per tick.
-    gAutoSaveStepMs = 40;
+    TSteppingClock::stepMs = 40;
     Edit(child);
     form->AutoSave();  // notices the change
-    gAutoSaveNow += 60000;
+    TSteppingClock::now += 60000;
     form->AutoSave();  // begins
     form->AutoSave();  // one layer
     Edit(child);
@@ -228,7 +222,7 @@ TEST_F(AutoSaveWindow, ChangeRestartsThePassAndAReleasePostpones) {
     EXPECT_EQ(fs::file_size(pmp), firstSize);
     EXPECT_EQ(fs::last_write_time(pmp), firstCopy);
     EXPECT_EQ(child.AutoSaveState.nextLayer, 1);  // held back by the release
-    gAutoSaveNow += 5000;
+    TSteppingClock::now += 5000;
     form->AutoSave();
     EXPECT_EQ(child.AutoSaveState.nextLayer, 0);  // begun again
     // The finishing tick leaves the new pair as the copy; the next one packs it and backs it up.
@@ -251,7 +245,7 @@ TEST_F(AutoSaveWindow, FailedPassWarnsOnceAndStops) {
     for (int i = 0; i < 3; ++i) {
         form->AutoSave();
         Edit(child);
-        gAutoSaveNow += 70000;
+        TSteppingClock::now += 70000;
     }
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].text, form->Str(52));

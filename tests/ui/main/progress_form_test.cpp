@@ -16,17 +16,11 @@
 #include "toolkit/testing/driver.h"
 #include "ui/languages/translators.h"
 #include "ui/main/progress_form.h"
+#include "tests/ui/main/stepping_clock.h"
 
 namespace vuvo {
 namespace {
 
-uint64_t gProgressTestNow = 0;
-uint64_t gProgressTestStepMs = 0;
-uint64_t ProgressTestTick() {
-    const uint64_t now = gProgressTestNow;
-    gProgressTestNow += gProgressTestStepMs;
-    return now;
-}
 
 // The pump of the shown window: the user presses Cancel on the nth pump.
 class ProgressTestUi : public ScriptedUiServices {
@@ -42,9 +36,9 @@ public:
 class ProgressForm : public testing::Test {
 protected:
     void SetUp() override {
-        gProgressTestNow = 500000;
-        gProgressTestStepMs = 0;
-        SetTickSourceForTesting(&ProgressTestTick);
+        TSteppingClock::now = 500000;
+        TSteppingClock::stepMs = 0;
+        SetTickSourceForTesting(&TSteppingClock::Read);
         // Reports are throttled by one process-wide tick: start from a report long ago.
         uint64_t now = 0;
         ShouldCallback(&now);
@@ -59,7 +53,7 @@ protected:
         SetTickSourceForTesting(nullptr);
         SetSLocale(kLanguageJapanese);
     }
-    void Advance(uint64_t ms) { gProgressTestNow += ms; }
+    void Advance(uint64_t ms) { TSteppingClock::now += ms; }
     // One report through the callback the bracket hands out, past the 100 ms throttle.
     bool Report(CProgressCallbackInfo info) {
         Advance(100);
@@ -174,7 +168,7 @@ TEST_F(ProgressForm, ShownWindowWritesItsLineAndPumps) {
 // answers false, also once hidden, until the next operation starts.
 TEST_F(ProgressForm, CancelStopsTheRunningOperation) {
     // Each reading of the clock moves it on, so the operation's own reports pass the throttle.
-    gProgressTestStepMs = 60;
+    TSteppingClock::stepMs = 60;
     CImageTile8 mask, grown;
     ASSERT_TRUE(mask.Resize(256, 128 * 64));
     ui.cancelOnPump = 3;
@@ -186,7 +180,7 @@ TEST_F(ProgressForm, CancelStopsTheRunningOperation) {
     }
     EXPECT_FALSE(form->Visible());
     EXPECT_FALSE(form->ReportProgress(ProgressTestPercent(10)));
-    gProgressTestStepMs = 0;
+    TSteppingClock::stepMs = 0;
     BeforeProgress(true);
     EXPECT_FALSE(form->Canceled);
     EXPECT_TRUE(Report(ProgressTestPercent(10)));
