@@ -4,7 +4,7 @@
 
 #include "app/tour.h"
 #if PIMOLA_WITH_GUI
-#include "ui/main/startup.h"
+#include "ui/main/startup/startup.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -38,7 +38,7 @@
 #include "ui/devtools/debug_log.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
-#include "ui/main/startup.h"
+#include "ui/main/startup/startup.h"
 
 namespace vuvo {
 namespace {

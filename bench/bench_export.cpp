@@ -38,7 +38,7 @@
 #include "platform/scripted_ui_services.h"
 #include "platform/ui_services.h"
 #include "toolkit/application.h"
-#include "ui/main/export_render.h"
+#include "ui/main/files/export_render.h"
 
 namespace vuvo {
 namespace {

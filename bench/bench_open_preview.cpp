@@ -23,7 +23,7 @@
 #include "fileformats/row_sink.h"
 #include "tiles/tile/image_tile.h"
 #include "toolkit/picture_registry.h"
-#include "ui/main/open_preview.h"
+#include "ui/main/files/open_preview.h"
 
 namespace vuvo {
 namespace {

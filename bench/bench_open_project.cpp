@@ -27,7 +27,7 @@
 #include "fileformats/pmp/pmp_document.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
-#include "ui/main/startup.h"
+#include "ui/main/startup/startup.h"
 
 namespace vuvo {
 namespace {

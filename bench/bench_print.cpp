@@ -27,7 +27,7 @@
 #include "engine/document/engine.h"
 #include "tests/support/small_doc.h"
 #include "toolkit/printer.h"
-#include "ui/main/print_document.h"
+#include "ui/main/print/print_document.h"
 
 namespace vuvo {
 namespace {

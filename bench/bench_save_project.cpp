@@ -27,7 +27,7 @@
 #include "tests/support/b4_page.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
-#include "ui/main/save_project.h"
+#include "ui/main/files/save_project.h"
 #include "vector/service/vector_object_services.h"
 
 namespace vuvo {

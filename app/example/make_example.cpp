@@ -12,7 +12,7 @@
 #include "engine/settings/system.h"
 #include "engine/snap/align.h"
 #include "fileformats/pmp/pmp_document.h"
-#include "ui/main/startup.h"
+#include "ui/main/startup/startup.h"
 #include "vector/object/vector_object.h"
 
 namespace vuvo {

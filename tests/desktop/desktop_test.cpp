@@ -29,9 +29,9 @@
 #include "engine/snap/align.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "tests/support/source_dir.h"
-#include "ui/main/file_types.h"
-#include "ui/main/single_instance.h"
-#include "ui/main/startup.h"
+#include "ui/main/files/file_types.h"
+#include "ui/main/startup/single_instance.h"
+#include "ui/main/startup/startup.h"
 
 extern char** environ;
 

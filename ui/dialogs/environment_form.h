@@ -1,5 +1,5 @@
 // TFormEnv: the environment settings dialog. It keeps no settings: the main window's command fills its
-// controls, shows it and takes the controls back on OK (ui/main/environment_exchange.h). The dialog only
+// controls, shows it and takes the controls back on OK (ui/main/startup/environment_exchange.h). The dialog only
 // enables the controls that depend on others and refuses OK while a folder name in use could not be a
 // file name.
 #pragma once

@@ -19,7 +19,7 @@
 #include "toolkit/form.h"
 #include "toolkit/hook_message.h"
 #include "ui/main/child_rules.h"
-#include "ui/main/save_rules.h"
+#include "ui/main/files/save_rules.h"
 #include "ui/main/window_table.h"
 #include "view/view.h"
 

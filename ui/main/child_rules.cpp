@@ -12,7 +12,7 @@
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
 #include "ui/languages/message_tables.h"
-#include "ui/main/main_config.h"
+#include "ui/main/startup/main_config.h"
 
 namespace vuvo {
 

@@ -14,11 +14,11 @@
 #include "engine/settings/system.h"
 #include "engine/tool/didud_tool.h"
 #include "toolkit/form.h"
-#include "ui/main/document_dialogs.h"
-#include "ui/main/file_locks.h"
-#include "ui/main/main_config.h"
+#include "ui/main/document/document_dialogs.h"
+#include "ui/main/files/file_locks.h"
+#include "ui/main/startup/main_config.h"
 #include "ui/main/main_timers.h"
-#include "ui/main/recent_list.h"
+#include "ui/main/startup/recent_list.h"
 #include "ui/shortcuts/shortcut_table.h"
 #include "vector/text/font_list.h"
 
@@ -152,7 +152,7 @@ public:
     // Run by the 50 ms watch timer: start-up takes the hand-overs of later starts here.
     std::function<void()> OnWatchTick;
 
-    // Auto-save and recovery (ui/main/auto_save.cpp): each document's copy under AutoSaveFolder + id.
+    // Auto-save and recovery (ui/main/files/auto_save.cpp): each document's copy under AutoSaveFolder + id.
     void AutoSave();
     void AutoSave(TMDIChild* child);
     void AutoSavePath(const std::string& id, std::u16string& pmiPath, std::u16string& pmibinPath,

@@ -7,7 +7,7 @@
 #include "ui/dialogs/new_form.h"
 #include "ui/main/form_last.h"
 #include "ui/main/form_resource.h"
-#include "ui/main/print_form.h"
+#include "ui/main/print/print_form.h"
 #include "ui/main/progress_form.h"
 
 namespace vuvo {

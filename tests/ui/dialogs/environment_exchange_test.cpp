@@ -1,6 +1,6 @@
 // The environment command on the main window: OK writes every control back, Cancel changes nothing, the
 // thumbnail size and rotation step conversions, and the lock controls while a document is open.
-#include "ui/main/environment_exchange.h"
+#include "ui/main/startup/environment_exchange.h"
 
 #include <gtest/gtest.h>
 

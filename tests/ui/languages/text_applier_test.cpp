@@ -19,7 +19,7 @@
 #include "ui/dialogs/new_form.h"
 // The print options and environment windows.
 #include "ui/dialogs/environment_form.h"
-#include "ui/main/print_form.h"
+#include "ui/main/print/print_form.h"
 #include "ui/main/main_form.h"
 
 namespace vuvo {

@@ -9,7 +9,7 @@
 #include "engine/undo/undo.h"
 #include "input/event_types.h"
 #include "tests/ui/main/actions_fixture.h"
-#include "ui/main/command_routines.h"
+#include "ui/main/commands/command_routines.h"
 
 namespace vuvo::main_test {
 namespace {

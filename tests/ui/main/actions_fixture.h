@@ -19,7 +19,7 @@
 #include "toolkit/action.h"
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
-#include "ui/main/actions_windows.h"
+#include "ui/main/commands/actions_windows.h"
 #include "ui/main/child_form.h"
 #include "ui/panels/color_palette.h"
 

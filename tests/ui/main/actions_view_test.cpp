@@ -8,7 +8,7 @@
 #include "engine/undo/undo.h"
 #include "tests/ui/main/actions_fixture.h"
 #include "ui/languages/message_tables.h"
-#include "ui/main/snap_presets.h"
+#include "ui/main/commands/snap_presets.h"
 #include "engine/text/engine_strings.h"
 
 namespace vuvo::main_test {

@@ -4,13 +4,13 @@
 #include "core/dialog/dialog.h"
 #include "engine/tool/didud_control.h"
 #include "tests/ui/main/actions_fixture.h"
-#include "ui/main/actions.h"
-#include "ui/main/command_routines.h"
+#include "ui/main/commands/actions.h"
+#include "ui/main/commands/command_routines.h"
 #include "engine/brush_info/brush_info.h"
 #include "engine/tool/didud_tool.h"
 #include "toolkit/screen.h"
 #include "ui/languages/message_tables.h"
-#include "ui/main/main_config.h"
+#include "ui/main/startup/main_config.h"
 
 namespace vuvo::main_test {
 namespace {

@@ -19,9 +19,9 @@
 #include "toolkit/statusbar.h"
 #include "toolkit/string_list.h"
 #include "ui/devtools/debug_log.h"
-#include "ui/main/auto_save.h"
+#include "ui/main/files/auto_save.h"
 #include "ui/main/child_form.h"
-#include "ui/main/file_locks.h"
+#include "ui/main/files/file_locks.h"
 #include "tests/support/small_doc.h"
 #include "view/draw/view_filter.h"
 

@@ -10,7 +10,7 @@
 #include "engine/tool/didud_tool.h"
 #include "engine/text/engine_strings.h"
 #include "ui/main/child_rules.h"
-#include "ui/main/main_config.h"
+#include "ui/main/startup/main_config.h"
 
 namespace vuvo {
 namespace {

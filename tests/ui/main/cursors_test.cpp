@@ -1,4 +1,4 @@
-#include "ui/main/cursors.h"
+#include "ui/main/startup/cursors.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "engine/working/edit_lock.h"
 #include "tests/ui/main/document_fixture.h"
 #include "toolkit/action.h"
-#include "ui/main/cloud_filter.h"
+#include "ui/main/commands/cloud_filter.h"
 
 namespace vuvo::main_test {
 namespace {

@@ -14,7 +14,7 @@
 #include "tests/ui/main/main_frame.h"
 #include "tests/ui/main/main_window_fixture.h"
 #include "ui/main/child_form.h"
-#include "ui/main/document_dialogs.h"
+#include "ui/main/document/document_dialogs.h"
 
 namespace vuvo::main_test {
 

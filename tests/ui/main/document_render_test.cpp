@@ -5,8 +5,8 @@
 #include "core/bridge/clipboard.h"
 #include "tests/ui/main/document_fixture.h"
 #include "toolkit/action.h"
-#include "ui/main/actions_document.h"
-#include "ui/main/document_render.h"
+#include "ui/main/commands/actions_document.h"
+#include "ui/main/document/document_render.h"
 
 namespace vuvo::main_test {
 namespace {

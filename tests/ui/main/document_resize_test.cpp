@@ -8,8 +8,8 @@
 #include "engine/working/edit_lock.h"
 #include "tests/ui/main/document_fixture.h"
 #include "toolkit/action.h"
-#include "ui/main/document_common.h"
-#include "ui/main/document_resize.h"
+#include "ui/main/document/document_common.h"
+#include "ui/main/document/document_resize.h"
 
 namespace vuvo::main_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "tests/ui/main/document_fixture.h"
 #include "tiles/screen/halftone.h"
 #include "toolkit/action.h"
-#include "ui/main/document_rotate.h"
+#include "ui/main/document/document_rotate.h"
 
 namespace vuvo::main_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/main/file_locks.h"
+#include "ui/main/files/file_locks.h"
 
 #include <gtest/gtest.h>
 

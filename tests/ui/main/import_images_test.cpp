@@ -10,7 +10,7 @@
 #include "tests/ui/main/open_files.h"
 #include "toolkit/testing/driver.h"
 #include "ui/main/child_form.h"
-#include "ui/main/import_images.h"
+#include "ui/main/files/import_images.h"
 
 namespace vuvo::main_test {
 namespace {

@@ -1,6 +1,6 @@
 // The main configuration and the main window's own keys: what a closed window writes comes back at the next
 // start, and what a file holds is taken only within its bounds.
-#include "ui/main/main_config.h"
+#include "ui/main/startup/main_config.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "toolkit/testing/driver.h"
 #include "ui/languages/interface_font.h"
 #include "ui/languages/message_tables.h"
-#include "ui/main/file_types.h"
+#include "ui/main/files/file_types.h"
 #include "ui/main/main_menu_data.h"
 #include "ui/main/window_table.h"
 #include "ui/shortcuts/shortcut_data.h"

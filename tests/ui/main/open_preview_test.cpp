@@ -9,7 +9,7 @@
 #include "fileformats/pmp/pmp_document.h"
 #include "tests/ui/main/open_files.h"
 #include "toolkit/picture_registry.h"
-#include "ui/main/open_preview.h"
+#include "ui/main/files/open_preview.h"
 
 namespace vuvo {
 namespace {

@@ -1,12 +1,12 @@
 // Printing one document on a recording printer: band by band at device scale, strips at any other scale
 // with each axis scaled by its own resolution, white bands and strips left out, and a cancel that drops
 // the job.
-#include "ui/main/print_document.h"
+#include "ui/main/print/print_document.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/ui/main/print_fixture.h"
-#include "ui/main/print_geometry.h"
+#include "ui/main/print/print_geometry.h"
 
 namespace vuvo::print_test {
 namespace {

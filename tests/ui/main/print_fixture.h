@@ -12,7 +12,7 @@
 #include "engine/services/window_services.h"
 #include "tests/support/small_doc.h"
 #include "toolkit/printer.h"
-#include "ui/main/print_document.h"
+#include "ui/main/print/print_document.h"
 
 namespace vuvo::print_test {
 

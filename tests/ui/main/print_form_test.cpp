@@ -1,7 +1,7 @@
 // The print options window and the print command: the preview outline at the print's own place for each
 // position, the labels, the warning without a printer, and the command through the window (copies,
 // position, cancel).
-#include "ui/main/print_form.h"
+#include "ui/main/print/print_form.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "toolkit/testing/driver.h"
 #include "toolkit/updown.h"
 #include "ui/main/child_form.h"
-#include "ui/main/print_document.h"
+#include "ui/main/print/print_document.h"
 
 namespace vuvo::main_test {
 namespace {

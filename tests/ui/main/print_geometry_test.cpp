@@ -1,6 +1,6 @@
 // Where a document lands on the paper, for the print and for its preview: the margin counted once, each
 // axis scaled by its own resolution, centring on the printable area, and the preview at the same place.
-#include "ui/main/print_geometry.h"
+#include "ui/main/print/print_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "core/text/text_encoding.h"
 #include "tests/toolkit/pdf_readback.h"
 #include "tests/ui/main/print_fixture.h"
-#include "ui/main/print_document.h"
-#include "ui/main/print_geometry.h"
+#include "ui/main/print/print_document.h"
+#include "ui/main/print/print_geometry.h"
 
 namespace vuvo::print_test {
 namespace {

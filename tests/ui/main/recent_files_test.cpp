@@ -1,4 +1,4 @@
-#include "ui/main/recent_list.h"
+#include "ui/main/startup/recent_list.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "core/files/config_file.h"
 #include "core/text/text_encoding.h"
-#include "ui/main/file_types.h"
+#include "ui/main/files/file_types.h"
 
 namespace vuvo {
 namespace {

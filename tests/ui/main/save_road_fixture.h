@@ -20,7 +20,7 @@
 #include "tests/ui/main/main_window_fixture.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/main/child_form.h"
-#include "ui/main/save_project.h"
+#include "ui/main/files/save_project.h"
 
 namespace vuvo::main_test {
 

@@ -21,8 +21,8 @@
 #include "toolkit/trackbar.h"
 #include "ui/languages/message_tables.h"
 #include "ui/languages/own_texts.h"
-#include "ui/main/export_render.h"
-#include "ui/main/file_locks.h"
+#include "ui/main/files/export_render.h"
+#include "ui/main/files/file_locks.h"
 #include "vector/service/vector_object_services.h"
 
 namespace vuvo::main_test {

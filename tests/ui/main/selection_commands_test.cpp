@@ -7,8 +7,8 @@
 #include "engine/tool/didud_control.h"
 #include "tests/ui/main/document_fixture.h"
 #include "toolkit/action.h"
-#include "ui/main/actions_document.h"
-#include "ui/main/selection_commands.h"
+#include "ui/main/commands/actions_document.h"
+#include "ui/main/commands/selection_commands.h"
 
 namespace vuvo::main_test {
 namespace {

@@ -1,6 +1,6 @@
 // The hand-over between two real processes: a second start (a forked child here) reaches the first over
 // the socket; what it sends arrives whole, and what is malformed never does.
-#include "ui/main/single_instance.h"
+#include "ui/main/startup/single_instance.h"
 
 #include <gtest/gtest.h>
 

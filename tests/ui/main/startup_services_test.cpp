@@ -1,6 +1,6 @@
 // What start-up installs for the lower levels: with it, vector layers hold drawable objects, LoadImageAuto
 // reads a PSD file's merged image, and a saved native document carries a thumbnail of its canvas.
-#include "ui/main/startup.h"
+#include "ui/main/startup/startup.h"
 
 #include <gtest/gtest.h>
 

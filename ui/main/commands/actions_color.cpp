@@ -1,0 +1,53 @@
+// The Colour menu: reset and swap, the transparent-colour switch, the colour window's picker and the
+// palette lock. Changing the colours waits while a brush stroke is open. Choosing the picker keeps the
+// colours the user has.
+#include "engine/tool/didud_control.h"
+#include "ui/main/commands/actions.h"
+#include "ui/main/main_form.h"
+#include "ui/main/commands/actions_windows.h"
+#include "ui/main/commands/command_routines.h"
+
+namespace vuvo {
+
+namespace {
+
+enum class ColorActionSwitch { Off, On, Toggle };
+
+void ColorActionsTransparent(TMainForm& form, ColorActionSwitch change) {
+    if (StrokeInProgress() || !form.DidudControl) return;
+    bool& transparent = form.DidudControl->transparentColor;
+    transparent = change == ColorActionSwitch::Toggle ? !transparent : change == ColorActionSwitch::On;
+    if (auto* colour = MainWindowPart<IRefreshTarget>(u"FormColor")) {
+        colour->UpdateView();
+        colour->OnSpoit();
+    }
+}
+
+void ColorActionsPicker(int type) {
+    if (auto* colour = MainWindowPart<IColorWindowCommands>(u"FormColor")) {
+        colour->SetPickerType(type);
+        colour->ReflectType();
+    }
+}
+
+}  // namespace
+
+void BindColorActions(TMainForm& form) {
+    BindAction(form, u"ActionColorInit", [&form] { DoColor(form, kColorReset); });
+    BindAction(form, u"ActionColorSwap", [&form] { DoColor(form, kColorSwap); });
+    BindAction(form, u"ActionColorForeBg", [&form] { ColorActionsTransparent(form, ColorActionSwitch::Off); });
+    BindAction(form, u"ActionColorTrans", [&form] { ColorActionsTransparent(form, ColorActionSwitch::On); });
+    BindAction(form, u"ActionColorToggle", [&form] { ColorActionsTransparent(form, ColorActionSwitch::Toggle); });
+    BindAction(form, u"ActionColorBar", [] { ColorActionsPicker(0); }, {u"FormColor"});
+    BindAction(form, u"ActionColorWheel", [] { ColorActionsPicker(1); }, {u"FormColor"});
+    BindAction(
+        form, u"ActionColorLockPalette",
+        [] {
+            if (auto* palette = MainWindowPart<IPaletteWindowCommands>(u"FormPalette")) {
+                palette->SetLocked(!palette->Locked());
+            }
+        },
+        {u"FormPalette"});
+}
+
+}  // namespace vuvo

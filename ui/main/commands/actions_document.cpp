@@ -1,0 +1,112 @@
+#include "ui/main/commands/actions_document.h"
+
+#include <functional>
+
+#include "engine/document/engine.h"
+#include "toolkit/action.h"
+#include "ui/main/child_form.h"
+#include "ui/main/commands/cloud_filter.h"
+#include "ui/main/document/document_common.h"
+#include "ui/main/document/document_render.h"
+#include "ui/main/document/document_resize.h"
+#include "ui/main/document/document_rotate.h"
+#include "ui/main/main_form.h"
+#include "ui/main/commands/selection_commands.h"
+
+namespace vuvo {
+
+namespace {
+
+// Filter kinds the repeat command keys on.
+constexpr int kActionsLastFilterCloud = 18;
+constexpr int kActionsLastFilterSand = 19;
+
+void ActionsDocumentBind(TMainForm& form, const char16_t* name, std::function<void()> run, bool epilogue) {
+    TAction* action = form.Action(name);
+    if (!action) return;
+    action->OnExecute = [&form, run = std::move(run), epilogue](TObject*) {
+        run();
+        if (epilogue) form.AfterSelectMenu();
+    };
+}
+
+// The actions that wait for a dialog, with the dialog's slot.
+struct TActionsDialogRow {
+    const char16_t* name;
+    bool (*registered)(const TDocumentDialogs&);
+};
+
+constexpr TActionsDialogRow kActionsDialogRows[] = {
+    {u"ActionEditResample", [](const TDocumentDialogs& d) { return d.canvasReso != nullptr; }},
+    {u"ActionEditResize", [](const TDocumentDialogs& d) { return d.canvasSize != nullptr; }},
+    {u"ActionEditLayerMerge", [](const TDocumentDialogs& d) { return d.rasterize != nullptr; }},
+    {u"ActionFileRasterizeNew", [](const TDocumentDialogs& d) { return d.rasterize != nullptr; }},
+    {u"ActionFileRasterizeClip", [](const TDocumentDialogs& d) { return d.rasterize != nullptr; }},
+    {u"ActionSelectExpand", [](const TDocumentDialogs& d) { return d.selectExtend != nullptr; }},
+    {u"ActionSelectContract", [](const TDocumentDialogs& d) { return d.selectExtend != nullptr; }},
+    {u"ActionSelectGauss", [](const TDocumentDialogs& d) { return d.selectExtend != nullptr; }},
+    {u"ActionSelectBorder", [](const TDocumentDialogs& d) { return d.selectBorder != nullptr; }},
+    {u"ActionViewGridSettings", [](const TDocumentDialogs& d) { return d.grid != nullptr; }},
+};
+
+constexpr const char16_t* kActionsNoDialog[] = {
+    u"ActionEditCrop",        u"ActionEditRotateRight",  u"ActionEditRotateLeft", u"ActionEditRotateMirror",
+    u"ActionEditRotateUpside", u"ActionEditRotate180",   u"ActionSelectRect",     u"ActionSelectConvert",
+    u"ActionSelectConvertAdd", u"ActionSelectFore",      u"ActionFilterDrawCloud", u"ActionFilterDrawSand",
+};
+
+void ActionsSelectConvert(bool add) {
+    TMDIChild* child = DocumentChild();
+    if (!child) return;
+    SelectImportLayer(child->Engine()->ActiveIndex(), add);
+}
+
+}  // namespace
+
+void BindDocumentActions(TMainForm& form) {
+    ActionsDocumentBind(form, u"ActionEditCrop", [] { EditTrim(); }, true);
+    ActionsDocumentBind(form, u"ActionEditResample", [] { EditResample(); }, true);
+    ActionsDocumentBind(form, u"ActionEditResize", [] { EditResize(); }, true);
+    static constexpr struct {
+        const char16_t* name;
+        int code;
+    } kTurns[] = {{u"ActionEditRotateRight", 0}, {u"ActionEditRotateLeft", 1}, {u"ActionEditRotateMirror", 2},
+                  {u"ActionEditRotateUpside", 3}, {u"ActionEditRotate180", 4}};
+    for (const auto& turn : kTurns) {
+        const int code = turn.code;
+        ActionsDocumentBind(form, turn.name, [code] { Rotate(code); }, true);
+    }
+    ActionsDocumentBind(form, u"ActionEditLayerMerge", [] { EditLayerCombine(); }, true);
+    ActionsDocumentBind(form, u"ActionFileRasterizeNew", [] { RenderNew(); }, true);
+    ActionsDocumentBind(form, u"ActionFileRasterizeClip", [] { RenderCopy(); }, true);
+    ActionsDocumentBind(form, u"ActionSelectExpand", [] { SelectExtend(); }, true);
+    ActionsDocumentBind(form, u"ActionSelectContract", [] { SelectShrink(); }, true);
+    ActionsDocumentBind(form, u"ActionSelectGauss", [] { SelectBlur(); }, true);
+    ActionsDocumentBind(form, u"ActionSelectRect", [] { SelectRectize(); }, true);
+    ActionsDocumentBind(form, u"ActionSelectConvert", [] { ActionsSelectConvert(false); }, true);
+    ActionsDocumentBind(form, u"ActionSelectConvertAdd", [] { ActionsSelectConvert(true); }, true);
+    ActionsDocumentBind(form, u"ActionSelectFore", [] { SelectForeColor(); }, true);
+    ActionsDocumentBind(form, u"ActionSelectBorder", [] { SelectFillBorder(); }, false);
+    ActionsDocumentBind(form, u"ActionViewGridSettings", [] { GridSet(); }, true);
+    TMainForm* owner = &form;
+    ActionsDocumentBind(form, u"ActionFilterDrawCloud", [owner] {
+        owner->LastFilter = kActionsLastFilterCloud;
+        FilterCloudExecute(kCloudFill);
+    }, true);
+    ActionsDocumentBind(form, u"ActionFilterDrawSand", [owner] {
+        owner->LastFilter = kActionsLastFilterSand;
+        FilterCloudExecute(kSandFill);
+    }, true);
+    for (const char16_t* name : kActionsNoDialog) {
+        if (TAction* action = form.Action(name)) action->SetEnabled(true);
+    }
+    EnableDocumentDialogActions(form);
+}
+
+void EnableDocumentDialogActions(TMainForm& form) {
+    for (const TActionsDialogRow& row : kActionsDialogRows) {
+        if (TAction* action = form.Action(row.name)) action->SetEnabled(row.registered(form.documentDialogs));
+    }
+}
+
+}  // namespace vuvo

@@ -1,0 +1,167 @@
+#include "ui/main/files/file_locks.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+#include "core/files/file_name.h"
+#include "core/files/file_seek.h"
+#include "core/files/file_system.h"
+#include "core/files/xml_helpers.h"
+#include "core/text/string_helpers.h"
+#include "fileformats/xml/xml_file.h"
+#include "ui/main/main_form.h"
+
+namespace vuvo {
+namespace {
+
+constexpr const char16_t* kFileLocksListName = u"lock.xml";
+
+bool FileLocksEndsWithLock(const std::u16string& name) {
+    static constexpr std::u16string_view kSuffix = u".lock";
+    return name.size() > kSuffix.size() && std::u16string_view(name).substr(name.size() - kSuffix.size()) == kSuffix;
+}
+
+// Up to kLockFileMaxBytes of the file; false when it cannot be opened.
+bool FileLocksReadHead(const std::u16string& path, std::string* bytes, uint64_t* fileSize) {
+    *fileSize = GetFileSize(path);
+    bytes->clear();
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(*fileSize, kLockFileMaxBytes));
+    if (n == 0) return IsFileExists(path) && !IsFolderExists(path);
+    CFileSeek file;
+    if (!file.OpenRead(path)) return false;
+    bytes->resize(n);
+    if (!file.Read(bytes->data(), static_cast<int>(n))) {
+        bytes->clear();
+        return false;
+    }
+    return true;
+}
+
+std::u16string FileLocksDecode(const std::string& bytes) {
+    std::u16string name;
+    name.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        name.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) |
+                                             (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+    }
+    return name;
+}
+
+}  // namespace
+
+void CLockInfo::GetLockList(const std::u16string& folder, std::vector<std::u16string>& list) {
+    try {
+        TiXmlDocument doc;
+        if (!OpenGuardedXml(folder + kFileLocksListName, kSmallXmlMaxBytes, doc, nullptr)) return;
+        const TiXmlElement* root = doc.RootElement();
+        if (!root || root->ValueStr() != "Files") return;
+        for (const TiXmlElement* e = root->FirstChildElement("File"); e; e = e->NextSiblingElement("File")) {
+            list.push_back(AttributeUnicode(e, "name"));
+        }
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+bool CLockInfo::SaveLockList(const std::u16string& folder, const std::vector<std::u16string>& list) {
+    try {
+        TiXmlDocument doc;
+        TiXmlElement* root = NewXmlDocument(doc, "Files");
+        for (const std::u16string& name : list) {
+            TiXmlElement file("File");
+            SetAttributeUnicode(&file, "name", name);
+            root->InsertEndChild(file);
+        }
+        return SaveXmlFile(folder + kFileLocksListName, doc);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::u16string CLockInfo::LockFileOf(const std::u16string& path) {
+    std::u16string ext = GetFileExt(path);
+    ToLower(ext);
+    if (ext == u".pmibin") return ChangeFileExt(path, u".pmi") + u".lock";
+    return path + u".lock";
+}
+
+std::u16string CLockInfo::StoredName(const std::u16string& user) { return user.substr(0, kLockFileMaxBytes / 2); }
+
+bool CLockInfo::ReadLockHolder(const std::u16string& lockFile, std::u16string* name) {
+    name->clear();
+    if (!IsFileExists(lockFile)) return false;
+    std::string bytes;
+    uint64_t size = 0;
+    if (FileLocksReadHead(lockFile, &bytes, &size)) *name = FileLocksDecode(bytes);
+    return true;
+}
+
+bool CLockInfo::HoldsThisUser(const std::u16string& lockFile) const {
+    if (IsFolderExists(lockFile)) return false;
+    std::string bytes;
+    uint64_t size = 0;
+    if (!FileLocksReadHead(lockFile, &bytes, &size)) return false;
+    const std::u16string stored = StoredName(userName);
+    return size == stored.size() * 2 && FileLocksDecode(bytes) == stored;
+}
+
+void CLockInfo::LockAdd(const std::u16string& folder, const std::u16string& path) const {
+    if (!enabled || path == u"Untitled" || path.empty()) return;
+    const std::u16string lockFile = LockFileOf(path);
+    std::vector<std::u16string> list;
+    GetLockList(folder, list);
+    if (std::find(list.begin(), list.end(), lockFile) == list.end()) {
+        list.push_back(lockFile);
+        const std::u16string stored = StoredName(userName);
+        std::string bytes;
+        bytes.reserve(stored.size() * 2);
+        for (char16_t c : stored) {
+            bytes.push_back(static_cast<char>(c & 0xFF));
+            bytes.push_back(static_cast<char>(c >> 8));
+        }
+        SaveFileAtomic(lockFile, bytes.data(), bytes.size());
+    }
+    SaveLockList(folder, list);
+}
+
+void CLockInfo::LockRelease(const std::u16string& folder, const std::u16string& path) const {
+    if (!enabled || path == u"Untitled" || path.empty()) return;
+    const std::u16string lockFile = LockFileOf(path);
+    std::vector<std::u16string> list;
+    GetLockList(folder, list);
+    const auto last = std::find(list.rbegin(), list.rend(), lockFile);
+    if (last != list.rend()) {
+        if (FileLocksEndsWithLock(*last) && HoldsThisUser(*last)) NRemoveFile(*last);
+        list.erase(std::next(last).base());
+    }
+    SaveLockList(folder, list);
+}
+
+void CLockInfo::LockReleaseAll(const std::u16string& folder) const {
+    std::vector<std::u16string> list;
+    GetLockList(folder, list);
+    for (const std::u16string& name : list) {
+        if (FileLocksEndsWithLock(name) && HoldsThisUser(name)) NRemoveFile(name);
+    }
+    NRemoveFile(folder + kFileLocksListName);
+}
+
+// ---- The main window's side ------------------------------------------------------------------------------
+
+CLockInfo TMainForm::Locks() const { return CLockInfo(FileLock, FileLockUser); }
+
+void TMainForm::LockAdd(const std::u16string& path) {
+    if (FileLock && !ConfigFolder.empty()) Locks().LockAdd(ConfigFolder, path);
+}
+
+void TMainForm::LockRelease(const std::u16string& path) {
+    if (FileLock && !ConfigFolder.empty()) Locks().LockRelease(ConfigFolder, path);
+}
+
+void TMainForm::LockReleaseAll() {
+    if (!ConfigFolder.empty()) Locks().LockReleaseAll(ConfigFolder);
+}
+
+}  // namespace vuvo

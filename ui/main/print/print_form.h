@@ -1,0 +1,73 @@
+// TFormPrintOut: the print options window. It shows the printer's name, resolution, paper and margins,
+// a preview of where the document lands on the paper (the print's own geometry, print_geometry.h), the
+// number of copies and the position. PrintDocument is the File menu's print command around it.
+#pragma once
+
+#include "core/dialog/print_layout.h"
+#include "core/image/image32.h"
+#include "toolkit/form.h"
+#include "ui/main/print/print_geometry.h"
+
+namespace vuvo {
+
+class CDidudEngine;
+class TBitBtn;
+class TComboBox;
+class TEdit;
+class TLabel;
+class TPaintBox;
+class TStatusBar;
+class TUpDown;
+
+class TFormPrintOut : public TForm {
+public:
+    explicit TFormPrintOut(TComponent* owner);
+    ~TFormPrintOut() override;
+
+    // Reads the printer and prepares the labels and the preview for engine; false, after the warning
+    // "Cannot get printer", when no printer can take a job or it reports no usable page.
+    bool Initialize(CDidudEngine* engine);
+    // Redraws the preview for the chosen position.
+    void UpdateView();
+    void FormCreate();
+
+    std::u16string Str(int n) const;
+    UnicodeString NStr(int n) const { return UnicodeString(Str(n)); }
+
+    // The geometry the preview shows and the print takes.
+    TPrintGeometry Geometry() const;
+    TPreviewGeometry Preview() const;
+
+    CPrintOutInfo info;
+    CImage32 paper;
+    CImage32 thumbnail;
+    double previewScaleX = 0.0;
+    double previewScaleY = 0.0;
+
+    TPaintBox* PaintBox = nullptr;
+    TLabel* LabelPrinterName = nullptr;
+    TLabel* LabelDpi = nullptr;
+    TLabel* LabelPaperX = nullptr;
+    TLabel* LabelPaperY = nullptr;
+    TLabel* LabelMarginX = nullptr;
+    TLabel* LabelMarginY = nullptr;
+    TEdit* EditNum = nullptr;
+    TUpDown* UpDownNum = nullptr;
+    TComboBox* ComboBoxPos = nullptr;
+    TBitBtn* BitBtnOk = nullptr;
+    TBitBtn* BitBtnCancel = nullptr;
+    TStatusBar* StatusBar = nullptr;
+
+private:
+    int docWidth_ = 0;
+    int docHeight_ = 0;
+    int docDpi_ = 0;
+};
+
+extern TFormPrintOut* FormPrintOut;
+
+// The print command: the options window for the active document, then the job on Printer(). Nothing
+// without a document window, a printer or an OK.
+void PrintDocument();
+
+}  // namespace vuvo
