@@ -7,6 +7,7 @@
 #include "algorithms/fill/bucket_fill.h"
 #include "algorithms/mask/mask_aa.h"
 #include "algorithms/mask/mask_grow.h"
+#include "engine/selection/select.h"
 #include "engine/composite/raster.h"
 #include "engine/material/material.h"
 #include "engine/settings/progress_glue.h"
@@ -79,7 +80,7 @@ void SelectDrag(const COperationContext& context, double x, double y, double w, 
     }
     CImageTile8& mask = t.select->mask;
     if (empty) {
-        if (mask.HasAnyTile()) EventSelectClear(context);
+        if (SelectHasContent(t.select)) EventSelectClear(context);
         return;
     }
     const NRECT before = mask.AllocatedRect();
