@@ -5,11 +5,11 @@
 
 #include "core/bridge/clipboard.h"
 #include "core/dialog/dialog.h"
-#include "engine/selection/select.h"
 #include "engine/composite/raster.h"
 #include "engine/document/canvas_size.h"
 #include "engine/layer/layer.h"
 #include "engine/layer/layer_kind.h"
+#include "engine/selection/select.h"
 #include "engine/settings/system.h"
 #include "engine/text/engine_strings.h"
 #include "engine/undo/after.h"

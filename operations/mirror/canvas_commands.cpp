@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/selection/select.h"
 #include "engine/composite/raster.h"
+#include "engine/selection/select.h"
 #include "engine/settings/progress_glue.h"
 #include "engine/settings/system.h"
 #include "engine/undo/after.h"
