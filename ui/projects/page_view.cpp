@@ -106,13 +106,7 @@ void CDidudProjectView::UpdateView(HWND window) {
             }
             page.viewRect.Set(x, y, L, T);
             if (!partner) {
-                std::u16string text = PageViewNumber(m);
-                if (other && (page.spread || other->spread)) {
-                    const bool firstOfRow = neighbor > i;
-                    const bool mFirst = firstOfRow == (pageDir != 0);
-                    const std::u16string n = PageViewNumber(PageNumber(neighbor));
-                    text = mFirst ? text + u"/" + n : n + u"/" + text;
-                }
+                const std::u16string text = PageLabel(i);
                 int lx = x + L + 5;
                 if (left) {
                     int e = m < 10 ? 10 : m < 100 ? 14 : 18;
@@ -149,6 +143,21 @@ void CDidudProjectView::UpdateView(HWND window) {
         }
     }
     view.Display(window, 0, displayOffsetY);
+}
+
+std::u16string CDidudProjectView::PageLabel(int i) const {
+    std::u16string text = PageViewNumber(PageNumber(i));
+    const int neighbor = NeighborIndex(i);
+    const CDidudPage* page = Page(i);
+    const CDidudPage* other = Page(neighbor);
+    if (page && other && (page->spread || other->spread)) {
+        // The left-hand page's number first.
+        const bool firstOfRow = neighbor > i;
+        const bool mFirst = firstOfRow == (pageDir != 0);
+        const std::u16string n = PageViewNumber(PageNumber(neighbor));
+        text = mFirst ? text + u"/" + n : n + u"/" + text;
+    }
+    return text;
 }
 
 int CDidudProjectView::PageAt(int x, int y) const {

@@ -137,6 +137,8 @@ public:
     int OnDoubleClick(HWND window);
     // notches > 0 scroll down by a quarter row each; redraws.
     void OnMouseWheel(HWND window, int notches);
+    // The label beside page i: its number, or both numbers of its spread, the left-hand page's first.
+    std::u16string PageLabel(int i) const;
     // The page whose view rectangle holds (x, y): the last such in list order, -1 none.
     int PageAt(int x, int y) const;
     int ScrollPos() const;

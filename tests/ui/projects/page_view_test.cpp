@@ -133,6 +133,26 @@ TEST(PageViewTest, Labels) {
     }
 }
 
+TEST(PageViewTest, LabelTexts) {
+    struct Case {
+        int begin, dir, flagged, page;
+        const char16_t* text;
+    } const cases[] = {
+        {1, 0, -1, 1, u"2"},  {1, 0, 1, 1, u"3/2"}, {1, 0, 2, 1, u"3/2"}, {1, 0, 2, 2, u"3/2"},
+        {1, 1, 1, 1, u"2/3"}, {1, 1, 2, 2, u"2/3"}, {2, 0, 0, 0, u"3/2"},  {2, 1, 1, 0, u"2/3"},
+        {1, 0, 0, 0, u"1"},   // a flag on a page that stands alone
+        {10, 0, 0, 1, u"11/10"},
+    };
+    for (const Case& c : cases) {
+        CDidudProjectView p;
+        p.SetPageNum(4);
+        p.SetPageBegin(c.begin);
+        p.SetPageDir(c.dir);
+        if (c.flagged >= 0) p.pages[static_cast<size_t>(c.flagged)].spread = true;
+        EXPECT_EQ(p.PageLabel(c.page), c.text) << c.begin << " " << c.dir << " " << c.flagged << " " << c.page;
+    }
+}
+
 TEST(PageViewTest, LabelColours) {
     struct Case {
         const char* what;

@@ -103,6 +103,7 @@ TEST(ProjectListTest, InsertAndRemoveAtTheCurrentPage) {
         {"remove the middle", 4, 1, false, 1, {u"a", u"c", u"d"}, 1},
         {"remove two from the middle", 4, 1, false, 2, {u"a", u"d"}, 1},
         {"one page stays", 2, 1, false, 3, {u"a"}, 0},
+        {"at least one page stays", 3, 0, false, 5, {u"c"}, 0},
         {"the last page, past the end", 5, 4, false, 2, {u"a", u"b", u"c", u"d"}, 3},
         {"remove without a current page", 3, -1, false, 1, {u"a", u"b", u"c"}, -1},
     };
