@@ -55,6 +55,7 @@ void ProjectChecker(CImage32* image, TBpp32 c1, TBpp32 c2, int cell) {
 void CDidudPage::Clear() {
     fileName.clear();
     thumb.Resize(1, 1);
+    thumbStale = false;
     spread = false;
     nombreDisabled = false;
     hasComicTemplate = false;
@@ -192,10 +193,19 @@ void CDidudProjectView::SetThumbnail(CDidudPage* page, const CImage32* image) {
     FitRect(s, s, page->sourceThumb.width, page->sourceThumb.height, &fit);
     page->thumb.Resize(fit.w, fit.h);
     Stretch32(&page->thumb, &page->sourceThumb, 0, 0, page->thumb.width, page->thumb.height, kStretchAverage, nullptr);
+    page->thumbStale = false;
 }
 
 void CDidudProjectView::UpdateThumb() {
-    for (CDidudPage& page : pages) SetThumbnail(&page, &page.sourceThumb);
+    for (CDidudPage& page : pages)
+        if (page.Exists()) page.thumbStale = true;
+}
+
+CImage32* CDidudProjectView::DisplayThumb(int i) {
+    CDidudPage* page = Page(i);
+    if (!page) return nullptr;
+    if (page->thumbStale) SetThumbnail(page, &page->sourceThumb);
+    return &page->thumb;
 }
 
 void CDidudProjectView::UpdateThumbnail(int i, bool* changed) {
@@ -211,7 +221,9 @@ void CDidudProjectView::UpdateThumbnail(int i, bool* changed) {
     CImage32 image;
     int w = 1, h = 1;
     if (OpenPMPThumb(&image, path, &w, &h)) {
-        SetThumbnail(page, &image);
+        // Fitting it waits until the page is shown: a project of hundreds of pages shows a few at a time.
+        page->sourceThumb.Swap(image);
+        page->thumbStale = true;
         page->docWidth = w;
         page->docHeight = h;
     }
@@ -223,11 +235,11 @@ void CDidudProjectView::UpdateThumbnail(int i, bool* changed) {
     }
 }
 
-void CDidudProjectView::GetPageThumb(int i, CImage32* out) const {
+void CDidudProjectView::GetPageThumb(int i, CImage32* out) {
     const CDidudPage* page = Page(i);
     if (!page || !out) return;
     if (page->Exists()) {
-        out->Copy(page->thumb);
+        out->Copy(*DisplayThumb(i));
     } else {
         const int L = static_cast<int>(thumbSize * 0.92);
         const int pw = PixelWidth(), ph = PixelHeight();

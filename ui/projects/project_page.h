@@ -35,8 +35,11 @@ public:
     std::u16string fileName;
     // Where the page view drew the thumbnail last; null when it was not drawn.
     NRECT viewRect;
-    // The source thumbnail fitted into the page view's square.
+    // The source thumbnail fitted into the page view's square (see thumbStale).
     CImage32 thumb;
+    // thumb is still to be made from sourceThumb: reading a project's pages only keeps their sources, and
+    // the view fits the pages it shows (CDidudProjectView::DisplayThumb).
+    bool thumbStale = false;
     // The thumbnail as read from the page document.
     CImage32 sourceThumb;
     int docWidth = 1;

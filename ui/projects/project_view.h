@@ -103,10 +103,13 @@ public:
     void UpdateThumbnail(int i, bool* changed);
     // image becomes the page's source thumbnail, fitted into the view's square as its display thumbnail.
     void SetThumbnail(CDidudPage* page, const CImage32* image);
-    // Every page's display thumbnail again from its source (after the thumbnail size changed).
+    // Every page's display thumbnail again from its source (after the thumbnail size changed); each is
+    // made when it is next shown.
     void UpdateThumb();
+    // Page i's display thumbnail, made from its source first when that changed; null outside the list.
+    CImage32* DisplayThumb(int i);
     // What the view shows for page i: the thumbnail or a blank sheet of the paper's aspect, framed.
-    void GetPageThumb(int i, CImage32* out) const;
+    void GetPageThumb(int i, CImage32* out);
 
     // ---- File (project_file.cpp) ---------------------------------------------------------------------
     // Writes the project to projectPath; false (the old file kept) when it cannot.

@@ -338,7 +338,7 @@ TEST_F(ProjectFileTest, OpenReadsThePageDocuments) {
     EXPECT_EQ(p.pages[0].docWidth, 600);
     EXPECT_EQ(p.pages[0].docDpi, 350);
     EXPECT_TRUE(p.pages[0].hasComicTemplate);
-    EXPECT_EQ(p.pages[0].thumb.height, 64);
+    EXPECT_EQ(p.DisplayThumb(0)->height, 64);
     EXPECT_EQ(p.pages[1].fileName, u"");
     EXPECT_EQ(p.PagePath(0), Path("0001.pmp"));
     EXPECT_TRUE(p.PageIncluded(Path("0001.pmp")));

@@ -331,9 +331,13 @@ TEST(ProjectThumbTest, ThumbnailsFitTheViewAndFollowItsSize) {
 
     p.SetH(256);
     p.UpdateThumb();
-    EXPECT_EQ(p.pages[0].thumb.width, 235);
-    EXPECT_EQ(p.pages[0].thumb.height, 117);
-    EXPECT_EQ(p.pages[0].thumb.PixelGet(100, 50).c, 0xFF2040FFu);
+    ASSERT_NE(p.DisplayThumb(0), nullptr);
+    EXPECT_EQ(p.DisplayThumb(0)->width, 235);
+    EXPECT_EQ(p.DisplayThumb(0)->height, 117);
+    EXPECT_EQ(p.DisplayThumb(0)->PixelGet(100, 50).c, 0xFF2040FFu);
+    p.GetPageThumb(0, &shown);
+    EXPECT_EQ(shown.width, 235);
+    EXPECT_EQ(p.DisplayThumb(2), nullptr);
 }
 
 class ProjectThumbFileTest : public ProjectTest {};
@@ -357,9 +361,10 @@ TEST_F(ProjectThumbFileTest, UpdateThumbnailReadsThePageDocument) {
     EXPECT_EQ(one.docDpi, 350);
     EXPECT_TRUE(one.hasComicTemplate);
     EXPECT_EQ(one.comicTemplate.innerWidth, 17.0);
-    EXPECT_EQ(one.thumb.width, 32);
-    EXPECT_EQ(one.thumb.height, 64);
-    EXPECT_EQ(one.thumb.PixelGet(10, 10).c, 0xFF00AA00u);
+    EXPECT_EQ(one.sourceThumb.width, 128);
+    EXPECT_EQ(p.DisplayThumb(0)->width, 32);
+    EXPECT_EQ(p.DisplayThumb(0)->height, 64);
+    EXPECT_EQ(p.DisplayThumb(0)->PixelGet(10, 10).c, 0xFF00AA00u);
     EXPECT_FALSE(p.pages[1].hasComicTemplate) << "two templates are not one";
     EXPECT_EQ(p.pages[2].fileName, u"") << "a missing document: the page is not created";
     EXPECT_EQ(p.pages[3].fileName, u"");
@@ -371,7 +376,7 @@ TEST_F(ProjectThumbFileTest, UpdateThumbnailReadsThePageDocument) {
     EXPECT_FALSE(changed);
     EXPECT_EQ(p.pages[1].fileName, u"two.pmp");
     EXPECT_EQ(p.pages[1].docWidth, 300);
-    EXPECT_EQ(p.pages[1].thumb.PixelGet(5, 5).c, 0xFF0000AAu);
+    EXPECT_EQ(p.DisplayThumb(1)->PixelGet(5, 5).c, 0xFF0000AAu);
     p.UpdateThumbnail(9, &changed);
     p.UpdateThumbnail(-1, nullptr);
     EXPECT_FALSE(changed);
