@@ -10,6 +10,8 @@ TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
     auto* box = new QCheckBox;
     BindWidget(*this, box);
     Impl().clickOnMouse = false;
+    // A click gives OnClick, then OnMouseUp.
+    Impl().releaseBeforeMouseUp = true;
     box->resize(97, 17);
     QObject::connect(box, &QCheckBox::toggled, box, [this](bool) {
         if (OnClick) OnClick(this);

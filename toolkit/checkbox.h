@@ -1,5 +1,5 @@
 // TCheckBox: a caption with a check mark. Checked changing, by code or by the user, fires OnClick;
-// setting the value it already has fires nothing.
+// setting the value it already has fires nothing. A click fires OnClick, then OnMouseUp.
 #pragma once
 
 #include "toolkit/control.h"

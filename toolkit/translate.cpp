@@ -16,6 +16,7 @@
 #include "toolkit/menu.h"
 #include "toolkit/pagecontrol.h"
 #include "toolkit/panel.h"
+#include "toolkit/radiobutton.h"
 #include "toolkit/speedbutton.h"
 #include "toolkit/statusbar.h"
 
@@ -35,6 +36,7 @@ bool WriteCaption(TComponent& component, const UnicodeString* text) {
     return WriteCaptionOf<TForm>(component, text) || WriteCaptionOf<TLabel>(component, text) ||
            WriteCaptionOf<TMenuItem>(component, text) || WriteCaptionOf<TAction>(component, text) ||
            WriteCaptionOf<TTabSheet>(component, text) || WriteCaptionOf<TCheckBox>(component, text) ||
+           WriteCaptionOf<TRadioButton>(component, text) ||
            WriteCaptionOf<TButton>(component, text) || WriteCaptionOf<TSpeedButton>(component, text) ||
            WriteCaptionOf<TGroupBox>(component, text) || WriteCaptionOf<TPanel>(component, text);
 }
