@@ -1,6 +1,7 @@
 #include "toolkit/application.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
@@ -321,5 +322,15 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void SetInterfaceFontFamily(const std::string& family) {
+    if (family.empty() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QFont font = QApplication::font();
+    font.setFamily(QString::fromStdString(family));
+    QApplication::setFont(font);
+    // The widgets hear of the new face through posted events; deliver them now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::FontChange);
+}
 
 }  // namespace vuvo

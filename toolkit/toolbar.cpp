@@ -8,26 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/image/image32.h"
 #include "toolkit/qt/control_impl.h"
-
-// The compiled-in pictures' resource, outside any namespace as Qt's macro wants.
-static void InitToolBarPictures() { Q_INIT_RESOURCE(toolkit_pictures); }
+#include "toolkit/qt/pictures.h"
 
 namespace vuvo {
 
 namespace {
 
 constexpr int kSeparatorWidth = 6;
-
-QImage CompiledInPicture(const UnicodeString& name) {
-    static const bool initialised = (InitToolBarPictures(), true);
-    (void)initialised;
-    // Only names of the program's own pictures: nothing outside the compiled-in folder is looked at.
-    if (name.empty() || name.find(u'/') != UnicodeString::npos) return QImage();
-    const QImage image(":/pictures/" + ToQString(name) + ".png");
-    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32);
-}
 
 }  // namespace
 
@@ -67,12 +55,7 @@ int TImageList::LoadPictures() {
 
 bool TImageList::GetImage(int index, CImage32* image) const {
     if (!image || index < 0 || index >= Count()) return false;
-    const QImage& picture = pictures_->images[static_cast<size_t>(index)];
-    image->Resize(picture.width(), picture.height());
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) image->PixelSetNC(x, y, TBpp32{row[x]});
-    }
+    CopyPicture(pictures_->images[static_cast<size_t>(index)], image);
     return true;
 }
 
