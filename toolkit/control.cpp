@@ -66,6 +66,7 @@ bool FilterMouse(TControl& control, QEvent* event) {
         case QEvent::MouseButtonPress: {
             if (!ButtonOf(mouse->button(), &button)) return false;
             if (button == mbLeft) impl.leftPressed = true;
+            impl.pressScreen = mouse->globalPosition().toPoint();
             const QPointer<QWidget> alive(impl.widget);
             if (impl.pressed) impl.pressed(button, pos);
             if (!alive) return true;
@@ -305,6 +306,7 @@ TControl::~TControl() {
     if (parent_) {
         auto& siblings = parent_->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->ControlsChanged();
     }
     if (impl_->hook) impl_->hook->Set(nullptr, nullptr, 0);
     if (QWidget* widget = impl_->widget.data()) {

@@ -124,15 +124,25 @@ private:
 };
 
 // Moves the window with the pointer while the left button is down: the fallback of a system move. It
-// takes the moves and the release, as the window manager's move does, and ends at the release or at the
-// first move without the button (a release that went elsewhere).
+// takes the moves and the release, as the window manager's move does, and ends at the release, at the
+// first move without the button or the next press (a release that went elsewhere), or when the program
+// loses the focus.
 class FormMoveFollower : public QObject {
 public:
-    FormMoveFollower(TForm& form, QWidget* window, QPoint grab) : form_(form), window_(window), grab_(grab) {}
+    FormMoveFollower(TForm& form, QWidget* window, QPoint grab) : form_(form), window_(window), grab_(grab) {
+        // The press that began the move is still on its way (to the parents of the pressed widget); only a
+        // later one ends it.
+        QMetaObject::invokeMethod(this, [this] { armed_ = true; }, Qt::QueuedConnection);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!window_) return false;
+        if (event->type() == QEvent::ApplicationDeactivate) {
+            End();
+            return false;
+        }
         // At the widgets, after Qt's window has seen the event and kept its own press state right.
-        if (!window_ || !watched->isWidgetType()) return false;
+        if (!watched->isWidgetType()) return false;
         switch (event->type()) {
             case QEvent::MouseMove: {
                 auto* mouse = static_cast<QMouseEvent*>(event);
@@ -148,9 +158,9 @@ public:
                 End();
                 return true;
             case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick: return true;
-            case QEvent::ApplicationDeactivate:
-                End();
+            case QEvent::MouseButtonDblClick:
+                // A new press: the release went elsewhere. The press is the widget's own.
+                if (armed_) End();
                 return false;
             default: return false;
         }
@@ -171,6 +181,7 @@ private:
     TForm& form_;
     QPointer<QWidget> window_;
     QPoint grab_;
+    bool armed_ = false;
 };
 
 }  // namespace
@@ -412,6 +423,8 @@ void TForm::SetPopup(bool popup) {
 }
 
 QWidget* TForm::OwnerWindow() const {
+    // A form shown inside another control keeps that parent.
+    if (Parent()) return WidgetOf(*Parent());
     const bool tool = borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin;
     if (!tool && formStyle_ != fsStayOnTop && !popup_) return nullptr;
     TForm* main = Application ? Application->MainForm() : nullptr;
@@ -462,8 +475,10 @@ void TForm::BeginSystemMove() {
         Impl().leftPressed = false;
         return;
     }
+    // From where the press was: moves the program has not yet seen count too.
     const TPoint pointer = Mouse->CursorPos();
-    auto follower = std::make_unique<FormMoveFollower>(*this, window, QPoint(pointer.x, pointer.y) - window->pos());
+    const QPoint from = Impl().leftPressed ? Impl().pressScreen : QPoint(pointer.x, pointer.y);
+    auto follower = std::make_unique<FormMoveFollower>(*this, window, from - window->pos());
     qApp->installEventFilter(follower.get());
     frame_->follower = std::move(follower);
 }

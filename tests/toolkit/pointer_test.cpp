@@ -197,6 +197,16 @@ TEST_F(BodyDrag, AMoveWithoutTheButtonEndsAFollowWhoseReleaseWentElsewhere) {
     EXPECT_FALSE(form_.Moving());
     driver::MouseMove(form_, TShiftState() << ssLeft, 65, 5);
     EXPECT_EQ(Place(), (TPoint{220, 300}));
+    // The same when the next thing the form hears is a new press.
+    form_.OnMouseDown = nullptr;
+    driver::MouseDown(form_, mbLeft, TShiftState(), 5, 5);
+    form_.BeginSystemMove();
+    driver::ProcessMessages();
+    ASSERT_TRUE(form_.Moving());
+    driver::MouseDown(form_, mbLeft, TShiftState(), 30, 5);
+    driver::MouseMove(form_, TShiftState() << ssLeft, 60, 5);
+    EXPECT_FALSE(form_.Moving());
+    EXPECT_EQ(Place(), (TPoint{220, 300}));
 }
 
 TEST_F(BodyDrag, APressOnTheBarOrWithTheRightButtonMovesNothing) {

@@ -103,7 +103,13 @@ TEST_F(ToolBars, ButtonsSitInARowWithTheirPicturesBySeparatorsOfTheirOwnWidth) {
     buttons_[1]->Hide();
     EXPECT_EQ(buttons_[2]->Left(), 23);
     EXPECT_EQ(buttons_[3]->Left(), 33);
-    EXPECT_FALSE(images_->GetImage(3, nullptr));
+    // A button deleted at run time leaves its place to the next.
+    delete buttons_[0];
+    EXPECT_EQ(buttons_[2]->Left(), 0);
+    EXPECT_EQ(buttons_[3]->Left(), 10);
+    EXPECT_EQ(bar_->ButtonCount(), 3);
+    CImage32 none;
+    EXPECT_FALSE(images_->GetImage(3, &none));
 }
 
 TEST_F(ToolBars, PressActsAtOnceClickAtTheReleaseAndDisabledButtonsGetNeither) {
