@@ -6,7 +6,7 @@
 
 namespace vuvo {
 
-TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
+TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner) {
     auto* box = new QCheckBox;
     BindWidget(*this, box);
     Impl().clickOnMouse = false;
@@ -16,21 +16,6 @@ TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
     QObject::connect(box, &QCheckBox::toggled, box, [this](bool) {
         if (OnClick) OnClick(this);
     });
-}
-
-void TCheckBox::SetCaption(const UnicodeString& caption) {
-    if (caption == caption_) return;
-    caption_ = caption;
-    if (auto* box = static_cast<QCheckBox*>(WidgetOf(*this))) box->setText(ToQString(caption));
-}
-
-bool TCheckBox::Checked() const {
-    auto* box = static_cast<QCheckBox*>(WidgetOf(*this));
-    return box && box->isChecked();
-}
-
-void TCheckBox::SetChecked(bool checked) {
-    if (auto* box = static_cast<QCheckBox*>(WidgetOf(*this))) box->setChecked(checked);
 }
 
 }  // namespace vuvo

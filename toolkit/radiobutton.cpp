@@ -19,7 +19,7 @@ protected:
 
 }  // namespace
 
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) {
     auto* button = new RadioButtonWidget;
     button->setAutoExclusive(false);
     BindWidget(*this, button);
@@ -37,22 +37,6 @@ TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
         }
         if (OnClick) OnClick(this);
     });
-}
-
-void TRadioButton::SetCaption(const UnicodeString& caption) {
-    if (caption == caption_) return;
-    caption_ = caption;
-    if (auto* button = static_cast<QRadioButton*>(WidgetOf(*this))) button->setText(ToQString(caption));
-}
-
-bool TRadioButton::Checked() const {
-    auto* button = static_cast<QRadioButton*>(WidgetOf(*this));
-    return button && button->isChecked();
-}
-
-void TRadioButton::SetChecked(bool checked) {
-    auto* button = static_cast<QRadioButton*>(WidgetOf(*this));
-    if (button && button->isChecked() != checked) button->setChecked(checked);
 }
 
 }  // namespace vuvo

@@ -4,21 +4,13 @@
 // leaving none checked. A click fires OnClick, then OnMouseUp.
 #pragma once
 
-#include "toolkit/control.h"
+#include "toolkit/button_control.h"
 
 namespace vuvo {
 
-class TRadioButton : public TWinControl {
+class TRadioButton : public TButtonControl {
 public:
     explicit TRadioButton(TComponent* owner);
-
-    const UnicodeString& Caption() const { return caption_; }
-    void SetCaption(const UnicodeString& caption);
-    bool Checked() const;
-    void SetChecked(bool checked);
-
-private:
-    UnicodeString caption_;
 };
 
 }  // namespace vuvo

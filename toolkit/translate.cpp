@@ -6,7 +6,7 @@
 
 #include "toolkit/action.h"
 #include "toolkit/button.h"
-#include "toolkit/checkbox.h"
+#include "toolkit/button_control.h"
 #include "toolkit/combobox.h"
 #include "toolkit/form.h"
 #include "toolkit/groupbox.h"
@@ -16,7 +16,6 @@
 #include "toolkit/menu.h"
 #include "toolkit/pagecontrol.h"
 #include "toolkit/panel.h"
-#include "toolkit/radiobutton.h"
 #include "toolkit/speedbutton.h"
 #include "toolkit/statusbar.h"
 
@@ -35,8 +34,7 @@ bool WriteCaptionOf(TComponent& component, const UnicodeString* text) {
 bool WriteCaption(TComponent& component, const UnicodeString* text) {
     return WriteCaptionOf<TForm>(component, text) || WriteCaptionOf<TLabel>(component, text) ||
            WriteCaptionOf<TMenuItem>(component, text) || WriteCaptionOf<TAction>(component, text) ||
-           WriteCaptionOf<TTabSheet>(component, text) || WriteCaptionOf<TCheckBox>(component, text) ||
-           WriteCaptionOf<TRadioButton>(component, text) ||
+           WriteCaptionOf<TTabSheet>(component, text) || WriteCaptionOf<TButtonControl>(component, text) ||
            WriteCaptionOf<TButton>(component, text) || WriteCaptionOf<TSpeedButton>(component, text) ||
            WriteCaptionOf<TGroupBox>(component, text) || WriteCaptionOf<TPanel>(component, text);
 }
