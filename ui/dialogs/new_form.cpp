@@ -198,7 +198,7 @@ TFormNew::TFormNew(TComponent* owner) : TForm(owner) {
     ComboBoxType->OnSelect = [this](TObject*) { ComboBoxTypeSelect(); };
     ListBoxStyle->OnClick = [this](TObject*) { ListBoxStyleClick(); };
     ListBoxStyle->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
-        if (key == keys::Delete) ButtonDeleteClick();
+        if (key == vk::Delete) ButtonDeleteClick();
     };
     ButtonDelete->OnClick = [this](TObject*) { ButtonDeleteClick(); };
     ListBoxTemplate->OnClick = [this](TObject*) {
@@ -232,6 +232,7 @@ TFormNew::~TFormNew() {
 
 bool TFormNew::Ask(const TNewDocumentRequest& request, TNewDocumentChoice* choice) {
     templateFolder_ = request.templateFolder;
+    UpdateTemplateList();
     UpdateStyle();
     ComboBoxType->SetItemIndex(-1);
     ButtonDelete->SetEnabled(false);
@@ -323,6 +324,9 @@ void TFormNew::ButtonDeleteClick() {
 }
 
 void TFormNew::UpdateTemplateList() {
+    // A file still there stays chosen: the list is read again at every activation.
+    const int chosen = ListBoxTemplate->ItemIndex();
+    const std::u16string keep = chosen >= 0 ? std::u16string(ListBoxTemplate->Items()->Strings(chosen)) : std::u16string();
     ListBoxTemplate->Items()->Clear();
     if (templateFolder_.empty()) return;
     std::error_code error;
@@ -331,7 +335,10 @@ void TFormNew::UpdateTemplateList() {
         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const std::u16string name = utf8_to_unicode(entry.path().filename().string());
         // Only names the program can save under again are offered.
-        if (ext == ".pmp" && entry.is_regular_file(error) && IsGoodFilename(name)) ListBoxTemplate->Items()->Add(name);
+        if (ext == ".pmp" && entry.is_regular_file(error) && IsGoodFilename(name)) {
+            const int row = ListBoxTemplate->Items()->Add(name);
+            if (!keep.empty() && name == keep) ListBoxTemplate->SetItemIndex(row);
+        }
     }
 }
 
