@@ -46,6 +46,13 @@ void ControlRowItems(TStrings* items, std::u16string_view list) {
     }
 }
 
+// Min before max, as a designer sets them; the position follows once the range holds it.
+template <class T>
+void ControlRowRange(T* control, const TControlProps& p) {
+    if (p.min != kRowUnset) control->SetMin(p.min);
+    if (p.max != kRowUnset) control->SetMax(p.max);
+}
+
 template <class T>
 T* ControlRowMake(TForm& form, const TControlRow& row) {
     auto* control = new T(&form);
@@ -134,30 +141,26 @@ TControl* ControlRowCreate(TForm& form, const TControlRow& row) {
         }
         case TControlKind::ScrollBar: {
             auto* c = ControlRowMake<TScrollBar>(form, row);
-            if (p.min != kRowUnset) c->SetMin(p.min);
-            if (p.max != kRowUnset) c->SetMax(p.max);
+            ControlRowRange(c, p);
             if (p.position != kRowUnset) c->SetPosition(p.position);
             return c;
         }
         case TControlKind::UpDown: {
             auto* c = ControlRowMake<TUpDown>(form, row);
-            if (p.min != kRowUnset) c->SetMin(p.min);
-            if (p.max != kRowUnset) c->SetMax(p.max);
+            ControlRowRange(c, p);
             if (p.step != kRowUnset) c->SetIncrement(p.step);
             return c;
         }
         case TControlKind::TrackBar: {
             auto* c = ControlRowMake<TTrackBar>(form, row);
-            if (p.min != kRowUnset) c->SetMin(p.min);
-            if (p.max != kRowUnset) c->SetMax(p.max);
+            ControlRowRange(c, p);
             if (p.step != kRowUnset) c->SetFrequency(p.step);
             return c;
         }
         case TControlKind::ProgressBar: {
             auto* c = ControlRowMake<TProgressBar>(form, row);
             if (p.flags & rfSmooth) c->SetSmooth(true);
-            if (p.min != kRowUnset) c->SetMin(p.min);
-            if (p.max != kRowUnset) c->SetMax(p.max);
+            ControlRowRange(c, p);
             if (p.position != kRowUnset) c->SetPosition(p.position);
             return c;
         }
