@@ -88,6 +88,7 @@ TFormExport::TFormExport(TComponent* owner) : TForm(owner) {
     ExportDialogButtons(this, 104, &BitBtnOk, &BitBtnCancel);
     BuildControls(*this, {{K::StatusBar, u"StatusBar", {}, {0, 150, 300, 20}, {}, Into(StatusBar), {.flags = rfSimplePanel}}});
     TrackBarJpeg->OnChange = [this](TObject*) { TrackBarJpegChange(); };
+    OnShow = [this](TObject*) { FormShow(); };
     if (!FormExport) FormExport = this;
 }
 
@@ -96,6 +97,7 @@ TFormExport::~TFormExport() {
 }
 
 bool TFormExport::Ask(const TExportRequest& request, TExportChoice* choice) {
+    request_ = request;
     CheckBoxAlpha->SetChecked(request.alpha);
     CheckBoxAlpha->SetEnabled(request.alphaOffered);
     const bool jpeg = request.quality != 0;
@@ -106,11 +108,17 @@ bool TFormExport::Ask(const TExportRequest& request, TExportChoice* choice) {
         TrackBarJpeg->SetPosition(request.quality);
         TrackBarJpegChange();
     }
-    if (request.width > 0 && request.height > 0) StatusBar->SetSimpleText(ExportSizeCaption(request.width, request.height));
     if (ShowModal() != mrOk) return false;
     choice->alpha = CheckBoxAlpha->Checked();
     choice->quality = jpeg ? TrackBarJpeg->Position() : request.quality;
     return true;
+}
+
+void TFormExport::FormShow() { UpdateCaption(); }
+
+void TFormExport::UpdateCaption() {
+    if (request_.width <= 0 || request_.height <= 0) return;
+    StatusBar->SetSimpleText(ExportSizeCaption(request_.width, request_.height));
 }
 
 void TFormExport::TrackBarJpegChange() {
@@ -271,7 +279,7 @@ bool TFormRasterizeOption::Ask(const TRasterizeRequest& request, TRasterizeChoic
     ComboBoxBpp->SetItemIndex(request.bppIndex);
     CheckBoxHalftone->SetEnabled(request.halftoneEnabled);
     CheckBoxColor->SetEnabled(request.colorEnabled);
-    CheckBoxResizeClick();
+    UpdateControl();
     if (ShowModal() != mrOk) return false;
     *choice = Choice();
     return true;

@@ -66,7 +66,12 @@ public:
     TBitBtn* BitBtnCancel = nullptr;
 
 private:
+    void FormShow();
+    // The size line of the document asked for; without one the text stays.
+    void UpdateCaption();
     void TrackBarJpegChange();
+
+    TExportRequest request_;
 };
 
 // ---- PSD options ----
@@ -164,6 +169,7 @@ public:
 private:
     void FormCreate();
     void CheckBoxResizeClick();
+    void UpdateControl() { CheckBoxResizeClick(); }
     TRasterizeChoice Choice() const;
     // Writes "Width" and "Height" only when both edits hold whole numbers.
     void SaveConfig();

@@ -174,24 +174,24 @@ TFormNew::TFormNew(TComponent* owner) : TForm(owner) {
     ComboBoxAlpha->Items()->Add(NewStr(5));
     ComboBoxAlpha->SetItemIndex(0);
 
-    size_.Init(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
-    size_.Set(suPixel, suPixel, 2000.0, 2000.0, 600);
+    size.Init(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
+    size.Set(suPixel, suPixel, 2000.0, 2000.0, 600);
 
     EditWidth->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) {
-        if (const std::optional<int> dpi = Dpi()) size_.OnWidthKeyUp(*dpi);
+        if (const std::optional<int> dpi = Dpi()) size.OnWidthKeyUp(*dpi);
         ComboBoxType->SetItemIndex(-1);
         UpdateStatusCaption();
     };
     EditHeight->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) {
-        if (const std::optional<int> dpi = Dpi()) size_.OnHeightKeyUp(*dpi);
+        if (const std::optional<int> dpi = Dpi()) size.OnHeightKeyUp(*dpi);
         ComboBoxType->SetItemIndex(-1);
         UpdateStatusCaption();
     };
     ComboBoxX->OnSelect = [this](TObject*) {
-        if (const std::optional<int> dpi = Dpi()) size_.OnSelectUnitX(*dpi);
+        if (const std::optional<int> dpi = Dpi()) size.OnSelectUnitX(*dpi);
     };
     ComboBoxY->OnSelect = [this](TObject*) {
-        if (const std::optional<int> dpi = Dpi()) size_.OnSelectUnitY(*dpi);
+        if (const std::optional<int> dpi = Dpi()) size.OnSelectUnitY(*dpi);
     };
     ComboBoxDpi->OnSelect = [this](TObject*) { UpdateDpi(); };
     ComboBoxDpi->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) { UpdateDpi(); };
@@ -231,7 +231,7 @@ TFormNew::~TFormNew() {
 }
 
 bool TFormNew::Ask(const TNewDocumentRequest& request, TNewDocumentChoice* choice) {
-    templateFolder_ = request.templateFolder;
+    templateFolder = request.templateFolder;
     UpdateTemplateList();
     UpdateStyle();
     ComboBoxType->SetItemIndex(-1);
@@ -257,8 +257,8 @@ TNewFormPage TFormNew::Page() const {
     page.templatePage = PageControl->ActivePage() == TabSheetTemplate;
     page.templateCount = ListBoxTemplate->Items()->Count();
     page.templateIndex = ListBoxTemplate->ItemIndex();
-    page.pixelWidth = size_.PixelWidth();
-    page.pixelHeight = size_.PixelHeight();
+    page.pixelWidth = size.PixelWidth();
+    page.pixelHeight = size.PixelHeight();
     return page;
 }
 
@@ -269,8 +269,8 @@ TNewFormSize TFormNew::Size() const {
     s.dpi = ComboBoxDpi->Text();
     s.unitX = ComboBoxX->ItemIndex();
     s.unitY = ComboBoxY->ItemIndex();
-    s.pixelWidth = size_.PixelWidth();
-    s.pixelHeight = size_.PixelHeight();
+    s.pixelWidth = size.PixelWidth();
+    s.pixelHeight = size.PixelHeight();
     s.layerIndex = ComboBoxLayer->ItemIndex();
     s.paperIndex = ComboBoxAlpha->ItemIndex();
     s.presetIndex = ComboBoxType->ItemIndex();
@@ -290,7 +290,7 @@ void TFormNew::UpdateStatusCaption() { StatusBar->SetSimpleText(NewFormStatusTex
 void TFormNew::UpdateDpi() {
     const std::optional<int> dpi = Dpi();
     if (!dpi) return;
-    size_.UpdateDpi(*dpi);
+    size.UpdateDpi(*dpi);
     UpdateStatusCaption();
     ComboBoxType->SetItemIndex(-1);
 }
@@ -300,7 +300,7 @@ void TFormNew::ComboBoxTypeSelect() {
     GetTemplateSize(w, h, ComboBoxType->ItemIndex());
     const std::optional<int> dpi = Dpi();
     const std::optional<double> width = NewFormNumber(w), height = NewFormNumber(h);
-    if (dpi && width && height) size_.Set(suCm, suCm, *width, *height, *dpi);
+    if (dpi && width && height) size.Set(suCm, suCm, *width, *height, *dpi);
     UpdateStatusCaption();
 }
 
@@ -310,7 +310,7 @@ void TFormNew::ListBoxStyleClick() {
     ButtonDelete->SetEnabled(true);
     const TDidudStyle& s = styles.styles[static_cast<size_t>(index)];
     ComboBoxDpi->SetText(NewFormNumberText(s.dpi));
-    size_.Set(s.widthUnit, s.heightUnit, s.width, s.height, s.dpi);
+    size.Set(s.widthUnit, s.heightUnit, s.width, s.height, s.dpi);
     ComboBoxType->SetItemIndex(-1);
     UpdateStatusCaption();
 }
@@ -328,9 +328,9 @@ void TFormNew::UpdateTemplateList() {
     const int chosen = ListBoxTemplate->ItemIndex();
     const std::u16string keep = chosen >= 0 ? std::u16string(ListBoxTemplate->Items()->Strings(chosen)) : std::u16string();
     ListBoxTemplate->Items()->Clear();
-    if (templateFolder_.empty()) return;
+    if (templateFolder.empty()) return;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(unicode_to_utf8(templateFolder_), error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(unicode_to_utf8(templateFolder), error)) {
         std::string ext = entry.path().extension().string();
         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const std::u16string name = utf8_to_unicode(entry.path().filename().string());
@@ -343,15 +343,15 @@ void TFormNew::UpdateTemplateList() {
 }
 
 void TFormNew::ButtonTemplateClick() {
-    if (!templateFolder_.empty()) ShellOpen(UnicodeString(templateFolder_));
+    if (!templateFolder.empty()) ShellOpen(UnicodeString(templateFolder));
 }
 
 std::u16string TFormNew::TemplateFilename() const {
     const int index = ListBoxTemplate->ItemIndex();
-    if (index < 0 || templateFolder_.empty()) return {};
+    if (index < 0 || templateFolder.empty()) return {};
     const std::u16string name = ListBoxTemplate->Items()->Strings(index);
     if (!IsGoodFilename(name)) return {};
-    std::u16string path = templateFolder_;
+    std::u16string path = templateFolder;
     if (path.back() != u'/') path += u'/';
     path += name;
     std::error_code error;

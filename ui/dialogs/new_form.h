@@ -128,8 +128,8 @@ private:
     TNewFormSize Size() const;
     std::optional<int> Dpi() const;
 
-    CUnitSizeManager size_;
-    std::u16string templateFolder_;
+    CUnitSizeManager size;
+    std::u16string templateFolder;
 };
 
 extern TFormNew* FormNew;

@@ -125,8 +125,8 @@ std::u16string TFormPrintOut::Str(int n) const { return PrintOutStr(n); }
 
 void TFormPrintOut::FormCreate() {
     ComboBoxPos->Items()->Clear();
-    ComboBoxPos->Items()->Add(Str(1));
-    ComboBoxPos->Items()->Add(Str(2));
+    ComboBoxPos->Items()->Add(NStr(1));
+    ComboBoxPos->Items()->Add(NStr(2));
     ComboBoxPos->SetItemIndex(0);
 }
 

@@ -61,6 +61,7 @@ private:
     void UpdateView();
     void FormCreate();
     std::u16string Str(int n) const;
+    UnicodeString NStr(int n) const { return UnicodeString(Str(n)); }
 
     CPrintOutInfo info_;
     CImage32 paper_;
