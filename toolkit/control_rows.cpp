@@ -7,7 +7,6 @@
 #include "toolkit/checkbox.h"
 #include "toolkit/combobox.h"
 #include "toolkit/edit.h"
-#include "toolkit/form.h"
 #include "toolkit/groupbox.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
@@ -189,6 +188,15 @@ TWinControl* ControlRowContainer(TForm& form, const TControlRow& row, std::u16st
 }
 
 }  // namespace
+
+void DesignForm(TForm& form, const TFormRow& row) {
+    form.SetName(UnicodeString(row.name));
+    form.SetCaption(UnicodeString(row.caption));
+    form.SetBorderStyle(row.borderStyle);
+    form.SetPosition(row.position);
+    form.SetClientWidth(row.clientWidth);
+    form.SetClientHeight(row.clientHeight);
+}
 
 void BuildControls(TForm& form, std::span<const TControlRow> rows) {
     for (const TControlRow& row : rows) {

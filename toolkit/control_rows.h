@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "toolkit/form.h"
+
 namespace vuvo {
 
 class TBitBtn;
@@ -19,7 +21,6 @@ class TComboBox;
 class TComponent;
 class TControl;
 class TEdit;
-class TForm;
 class TGroupBox;
 class TImage;
 class TLabel;
@@ -148,6 +149,17 @@ struct TControlRow {
     TControlSlot slot = {};
     TControlProps props = {};
 };
+
+// The form's own row: a dialog centred on the main window unless it says otherwise.
+struct TFormRow {
+    std::u16string_view name;
+    std::u16string_view caption;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    TBorderStyle borderStyle = bsDialog;
+    TPosition position = poMainFormCenter;
+};
+void DesignForm(TForm& form, const TFormRow& row);
 
 // Makes the rows' controls in order, owned by the form, and fills their slots. A row whose parent or buddy
 // is not the form or an earlier row, a name used twice or a slot of another kind is a fault of the design:

@@ -1,5 +1,5 @@
-// The row builder: a small design comes out as the tree, texts and properties its rows say, with the
-// form's slots filled; a design fault stops the build naming the row.
+// The row builder: a small design comes out as the form, tree, texts and properties its rows say, with
+// the form's slots filled; a design fault stops the build naming the row.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -27,7 +27,13 @@ using K = TControlKind;
 
 TEST(ControlRows, ADesignBuildsItsTreeTextsAndSlots) {
     TForm form(nullptr);
-    form.SetName(u"FormRows");
+    DesignForm(form, {u"FormRows", u"Rows", 320, 280});
+    EXPECT_EQ(form.Name(), u"FormRows");
+    EXPECT_EQ(form.Caption(), u"Rows");
+    EXPECT_EQ(form.ClientWidth(), 320);
+    EXPECT_EQ(form.ClientHeight(), 280);
+    EXPECT_EQ(form.BorderStyle(), bsDialog) << "a dialog unless the row says otherwise";
+    EXPECT_EQ(form.Position(), poMainFormCenter);
     TPageControl* pages = nullptr;
     TTabSheet* sheet = nullptr;
     TEdit* edit = nullptr;

@@ -42,12 +42,7 @@ TEnvControlRules EnvControlRules(const TEnvSettings& s) {
 }
 
 TFormEnv::TFormEnv(TComponent* owner) : TForm(owner) {
-    SetName(u"FormEnv");
-    SetCaption(u"Environment Settings");
-    SetBorderStyle(bsDialog);
-    SetPosition(poMainFormCenter);
-    SetClientWidth(434);
-    SetClientHeight(420);
+    DesignForm(*this, {u"FormEnv", u"Environment Settings", 434, 420});
     constexpr std::u16string_view kSave = u"TabSheetSave", kGroup = u"TabSheetGroup", kLayer = u"TabSheetLayer",
                                    kOther = u"TabSheetOther", kOther2 = u"TabSheetOther2";
     BuildControls(*this, {

@@ -31,16 +31,6 @@ namespace {
 
 using K = TControlKind;
 
-// The form itself: its name, caption and client size as a dialog centred on the main window.
-void ExportDialogSetup(TForm* form, const char16_t* name, const char16_t* caption, int w, int h) {
-    form->SetName(name);
-    form->SetCaption(caption);
-    form->SetBorderStyle(bsDialog);
-    form->SetPosition(poMainFormCenter);
-    form->SetClientWidth(w);
-    form->SetClientHeight(h);
-}
-
 // OK and Cancel at the right of row y, and OK focused on activation.
 void ExportDialogButtons(TForm* form, int y, TBitBtn** ok, TBitBtn** cancel) {
     const int w = form->ClientWidth();
@@ -77,7 +67,7 @@ std::optional<int> ExportDialogInteger(const std::u16string& text) {
 // ---- TFormExport ------------------------------------------------------------------------------------------
 
 TFormExport::TFormExport(TComponent* owner) : TForm(owner) {
-    ExportDialogSetup(this, u"FormExport", u"エクスポート設定", 300, 170);
+    DesignForm(*this, {u"FormExport", u"エクスポート設定", 300, 170});
     BuildControls(*this, {
         {K::CheckBox, u"CheckBoxAlpha", {}, {12, 12, 276, 20}, u"透過情報の保存 (PNG/TGA形式)", Into(CheckBoxAlpha)},
         {K::Label, u"LabelJpeg", {}, {12, 44, 120, 18}, u"JPEG品質", Into(LabelJpeg)},
@@ -141,7 +131,7 @@ TPSDOptionRules PSDOptionRules(const TPSDRequest& request, bool combine, int bpp
 }
 
 TFormPSDOption::TFormPSDOption(TComponent* owner) : TForm(owner) {
-    ExportDialogSetup(this, u"FormPSDOption", u"PSD保存オプション", 320, 300);
+    DesignForm(*this, {u"FormPSDOption", u"PSD保存オプション", 320, 300});
     BuildControls(*this, {
         {K::CheckBox, u"CheckBoxCompress", {}, {12, 10, 296, 20}, u"圧縮 (PackBits)", Into(CheckBoxCompress), {.flags = rfChecked}},
         {K::CheckBox, u"CheckBoxCombine", {}, {12, 34, 296, 20}, u"レイヤーを統合した状態で保存", Into(CheckBoxCombine),
@@ -234,7 +224,7 @@ std::optional<TRasterizeSize> RasterizeChoiceSize(const TRasterizeChoice& choice
 }
 
 TFormRasterizeOption::TFormRasterizeOption(TComponent* owner) : TForm(owner) {
-    ExportDialogSetup(this, u"FormRasterizeOption", u"ラスタライズオプション", 300, 260);
+    DesignForm(*this, {u"FormRasterizeOption", u"ラスタライズオプション", 300, 260});
     BuildControls(*this, {
         {K::Label, u"LabelDepth", {}, {12, 12, 80, 18}, u"色深度", Into(LabelDepth)},
         {K::ComboBox, u"ComboBoxBpp", {}, {100, 10, 188, 22}, {}, Into(ComboBoxBpp), {.style = csDropDownList}},
@@ -322,7 +312,7 @@ bool DitherNeedsUpdate(bool force, int style, int screenType, int screenDpi, int
 }
 
 TFormDither::TFormDither(TComponent* owner) : TForm(owner) {
-    ExportDialogSetup(this, u"FormDither", u"二値化設定", 300, 140);
+    DesignForm(*this, {u"FormDither", u"二値化設定", 300, 140});
     BuildControls(*this, {
         {K::Label, u"LabelStyle", {}, {12, 12, 80, 18}, u"スタイル", Into(LabelStyle)},
         {K::ComboBox, u"ComboBoxStyle", {}, {100, 10, 188, 22}, {}, Into(ComboBoxStyle), {.style = csDropDownList}},

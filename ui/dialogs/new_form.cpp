@@ -123,12 +123,7 @@ std::optional<TNewDocumentChoice> NewFormSizeChoice(const TNewFormSize& size) {
 }
 
 TFormNew::TFormNew(TComponent* owner) : TForm(owner) {
-    SetName(u"FormNew");
-    SetCaption(u"New Document");
-    SetBorderStyle(bsDialog);
-    SetPosition(poMainFormCenter);
-    SetClientWidth(470);
-    SetClientHeight(380);
+    DesignForm(*this, {u"FormNew", u"New Document", 470, 380});
     constexpr std::u16string_view kSize = u"TabSheetSize", kTemplate = u"TabSheetTemplate";
     BuildControls(*this, {
         {K::PageControl, u"PageControl", {}, {8, 8, 454, 310}, {}, Into(PageControl)},

@@ -41,12 +41,7 @@ const std::vector<TAboutLibrary>& AboutLibraries() {
 }
 
 TAboutBox::TAboutBox(TComponent* owner) : TForm(owner) {
-    SetName(u"AboutBox");
-    SetCaption(u"");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(309);
-    SetClientHeight(268);
+    DesignForm(*this, {u"AboutBox", u"", 309, 268, bsDialog, poScreenCenter});
     BuildControls(*this, {
         {K::Image, u"Image1", {}, {4, 4, 300, 200}, {}, Into(Image1), {.flags = rfStretch | rfPicture}},
         // The program has no web site of its own to name.
@@ -78,12 +73,7 @@ void TAboutBox::ButtonCreditsClick() {
 }
 
 TAboutBox2::TAboutBox2(TComponent* owner) : TForm(owner) {
-    SetName(u"AboutBox2");
-    SetCaption(u"バージョン情報");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(367);
-    SetClientHeight(305);
+    DesignForm(*this, {u"AboutBox2", u"バージョン情報", 367, 305, bsDialog, poScreenCenter});
     BuildControls(*this, {
         {K::Image, u"Image", {}, {0, -2, 320, 140}, {}, Into(Image), {.flags = rfStretch | rfPicture}},
         {K::Memo, u"Memo", {}, {0, 140, 320, 109}, {}, Into(Memo), {.flags = rfReadOnly, .style = ssBoth}},

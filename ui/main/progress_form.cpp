@@ -59,13 +59,8 @@ TProgressLine ProgressLineFor(const CProgressCallbackInfo& info, uint64_t elapse
 }
 
 TFormProgress::TFormProgress(TComponent* owner) : TForm(owner) {
-    SetName(u"FormProgress");
-    SetCaption(u"処理中です...");
-    SetBorderStyle(bsDialog);
+    DesignForm(*this, {u"FormProgress", u"処理中です...", 319, 56, bsDialog, poScreenCenter});
     SetFormStyle(fsStayOnTop);
-    SetPosition(poScreenCenter);
-    SetClientWidth(319);
-    SetClientHeight(56);
     BuildControls(*this, {
         {TControlKind::ProgressBar, u"ProgressBar", {}, {8, 12, 209, 17}, {}, Into(ProgressBar),
          {.flags = rfSmooth, .min = 0, .max = 100}},

@@ -71,12 +71,7 @@ void PrintFormCopy(CImage32& dst, const CImage32& src, int x, int y) {
 }  // namespace
 
 TFormPrintOut::TFormPrintOut(TComponent* owner) : TForm(owner) {
-    SetName(u"FormPrintOut");
-    SetCaption(u"印刷オプション");
-    SetBorderStyle(bsDialog);
-    SetPosition(poMainFormCenter);
-    SetClientWidth(463);
-    SetClientHeight(279);
+    DesignForm(*this, {u"FormPrintOut", u"印刷オプション", 463, 279});
     BuildControls(*this, {
         {K::PaintBox, u"PaintBox", {}, {0, 0, 200, 256}, {}, Into(PaintBox)},
         {K::Label, u"LabelName", {}, {212, 4, 80, 16}, u"プリンタ名"},
