@@ -123,6 +123,7 @@ TEST_F(ExportDialogsTest, ExportDialogShowsTheQualityAndTheDocumentsSize) {
     OpenFrame();
     TFormExport dialog(nullptr);
     EXPECT_EQ(FormExport, &dialog);
+    EXPECT_EQ(dialog.TrackBarJpeg->Position(), 80) << "as designed";
     driver::Session session;
     TExportRequest request;
     request.quality = 79;
@@ -170,7 +171,9 @@ TEST_F(ExportDialogsTest, PsdOptionsFollowTheCombineBoxAndTheDocument) {
         EXPECT_TRUE(f.CheckBoxCompress->Checked());
         ASSERT_EQ(f.ComboBoxBpp->Items()->Count(), 2);
         EXPECT_FALSE(f.CheckBoxCombine->Enabled()) << "one layer: nothing to combine";
-        EXPECT_FALSE(f.EditTo->Enabled()) << "no page range";
+        for (TControl* c : std::initializer_list<TControl*>{f.GroupBoxRange, f.EditBegin, f.EditTo, f.LabelKara}) {
+            EXPECT_FALSE(c->Enabled()) << "no page range: " << Utf8Of(c->Name());
+        }
         f.CheckBoxCombine->SetChecked(false);
         EXPECT_FALSE(f.ComboBoxBpp->Enabled());
         EXPECT_FALSE(f.LabelDepth->Enabled());
