@@ -217,6 +217,7 @@ TFormNew::TFormNew(TComponent* owner) : TForm(owner) {
         UpdateControl();
         UpdateStatusCaption();
     };
+    LoadConfig();
     UpdateStatusCaption();
     if (!FormNew) FormNew = this;
 }

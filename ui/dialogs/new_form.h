@@ -10,9 +10,11 @@
 #include "fileformats/xml/canvas_styles.h"
 #include "toolkit/form.h"
 #include "toolkit/unit_size_manager.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo {
 
+class CConfigFile;
 class TBitBtn;
 class TButton;
 class TComboBox;
@@ -81,7 +83,7 @@ struct TNewFormSize {
 // The choice of the Size page; none when a number does not parse.
 std::optional<TNewDocumentChoice> NewFormSizeChoice(const TNewFormSize& size);
 
-class TFormNew : public TForm {
+class TFormNew : public TForm, public ISettingsWriter {
 public:
     explicit TFormNew(TComponent* owner);
     ~TFormNew() override;
@@ -89,6 +91,7 @@ public:
     // Shows the dialog on the request; true with the choice after OK on a page that can make something.
     // A size chosen is kept at the top of the recent styles.
     bool Ask(const TNewDocumentRequest& request, TNewDocumentChoice* choice);
+    void SaveSettings() override { SaveConfig(); }
 
     CDidudStyles styles;
     TBpp32 paperColour{0xFFFFFFFFu};
@@ -113,6 +116,13 @@ public:
     TStatusBar* StatusBar = nullptr;
 
 private:
+    // The settings and presets of the last run, from the main window's store (at creation), and back there
+    // at shut-down (new_form_config.cpp). Nothing without a main window.
+    void LoadConfig();
+    void SaveConfig();
+    friend void NewFormLoadConfig(TFormNew& form, const CConfigFile& config, const std::u16string& folder);
+    friend void NewFormSaveConfig(const TFormNew& form, CConfigFile& config, const std::u16string& folder);
+
     void UpdateStyle();
     void UpdateControl();
     void UpdateStatusCaption();

@@ -637,7 +637,7 @@ void TMainForm::EditItemClick() {
     const CDidudLayer* layer = doc.ActiveLayer();
     const bool locked = layer && layer->locked;
     const CDidudSelect* select = doc.ActiveSelect();
-    const bool hasTile = select && select->mask.HasAnyTile();
+    const bool hasTile = SelectHasContent(select);
     const int32_t type = layer ? layer->type : -1;
     bool copy = true, cut = hasTile && !locked, paste = ClipboardIsXML() || ClipboardIsImage(), pattern = false;
     if (type == kLayerVector) {
@@ -686,7 +686,7 @@ void TMainForm::SelectItemClick() {
     }
     const CDidudEngine& doc = *child->Engine();
     const CDidudSelect* select = doc.ActiveSelect();
-    const bool hasContent = select && select->mask.HasContent();
+    const bool hasContent = SelectHasContent(select);
     const CDidudLayer* layer = doc.ActiveLayer();
     Enable(u"SelectAllItem", true);
     Enable(u"SelectForeItem", true);
@@ -866,7 +866,10 @@ void TMainForm::WindowItemClick() {
         if (AC() && i < children) {
             ShowItem(u"MDIChildSepalate", true);
             item->SetVisible(true);
-            item->SetCaption(u"&" + MainFormNumber(i + 1) + u" " + MDIChildren(i)->Caption());
+            // The document's name, not the caption with its zoom.
+            const auto* window = dynamic_cast<TMDIChild*>(MDIChildren(i));
+            const CDidudEngine* doc = window ? window->Engine() : nullptr;
+            item->SetCaption(u"&" + MainFormNumber(i + 1) + u" " + (doc ? doc->name : std::u16string()));
             item->SetChecked(MDIChildren(i) == AC());
         }
     }
