@@ -266,18 +266,19 @@ void TFormRasterizeOption::FormCreate() {
 }
 
 bool TFormRasterizeOption::Ask(const TRasterizeRequest& request, TRasterizeChoice* choice) {
-    ComboBoxBpp->SetItemIndex(request.bppIndex);
+    ComboBoxBpp->SetEnabled(true);
+    ComboBoxBpp->SetItemIndex(request.bppIndex == 1 ? 1 : 0);
     CheckBoxHalftone->SetEnabled(request.halftoneEnabled);
     CheckBoxColor->SetEnabled(request.colorEnabled);
     UpdateControl();
     if (ShowModal() != mrOk) return false;
-    *choice = Choice();
+    if (choice) *choice = Choice();
     return true;
 }
 
 TRasterizeChoice TFormRasterizeOption::Choice() const {
     TRasterizeChoice c;
-    c.bppIndex = ComboBoxBpp->ItemIndex();
+    c.bppIndex = ComboBoxBpp->ItemIndex() == 1 ? 1 : 0;
     c.forceColor = CheckBoxColor->Checked();
     c.ignoreHalftone = CheckBoxHalftone->Checked();
     c.resize = CheckBoxResize->Checked();
@@ -349,13 +350,13 @@ void TFormDither::ComboBoxStyleChange() {
     LabelLine->SetEnabled(halftone);
 }
 
-void TFormDither::DitherUpdate(CDidudEngine* engine, bool force) {
-    if (!engine || !engine->system) return;
-    CDither& dither = engine->system->dither;
+void TFormDither::DitherUpdate(CDidudEngine& engine, bool force) {
+    if (!engine.system) return;
+    CDither& dither = engine.system->dither;
     const int style = ComboBoxStyle->ItemIndex();
-    if (!DitherNeedsUpdate(force, style, dither.Type(), dither.Dpi(), engine->Dpi())) return;
+    if (!DitherNeedsUpdate(force, style, dither.Type(), dither.Dpi(), engine.Dpi())) return;
     const HCURSOR cursor = CurrentUiServices().ShowWaitCursor();
-    dither.SetHalftoneInfo(dither.Lines(), engine->Dpi());
+    dither.SetHalftoneInfo(dither.Lines(), engine.Dpi());
     dither.SetType(static_cast<TDither>(style < 0 ? 0 : style));
     CurrentUiServices().RestoreCursor(cursor);
 }

@@ -148,6 +148,8 @@ public:
     explicit TFormRasterizeOption(TComponent* owner);
     ~TFormRasterizeOption() override;
 
+    // The depth box enabled at the preselected depth, the two boxes enabled as the request says (their
+    // checks kept from the last time); shown modally, the controls read back on OK.
     bool Ask(const TRasterizeRequest& request, TRasterizeChoice* choice) override;
 
     TLabel* LabelDepth = nullptr;
@@ -188,7 +190,7 @@ struct TDitherChoice {
 // a halftone screen of another resolution or kind.
 bool DitherNeedsUpdate(bool force, int style, int screenType, int screenDpi, int documentDpi);
 
-class TFormDither : public TForm {
+class TFormDither : public TForm, public IDitherUpdate {
 public:
     explicit TFormDither(TComponent* owner);
     ~TFormDither() override;
@@ -196,7 +198,7 @@ public:
     bool Ask(const TDitherRequest& request, TDitherChoice* choice);
     // Brings the application's dither screen up to date for a document: nothing unless forced, the style
     // changed or the document's resolution differs from the screen's.
-    void DitherUpdate(CDidudEngine* engine, bool force);
+    void DitherUpdate(CDidudEngine& engine, bool force) override;
 
     TLabel* LabelStyle = nullptr;
     TComboBox* ComboBoxStyle = nullptr;
