@@ -1,5 +1,6 @@
 #include "toolkit/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMouseEvent>
@@ -85,6 +86,13 @@ public:
                 form_.Close();
                 return true;
             case QEvent::WindowActivate:
+                // An activation a window manager delivers after the form has gone again (a progress form
+                // shown and hidden within a moment) goes on to the main form: the keys must not follow a
+                // window nobody sees.
+                if (watched == window && window->isWindow() && !form_.Visible()) {
+                    FormAccess::ActivateMainForm(&form_);
+                    return false;
+                }
                 // A document window's activation comes from its MDI area; Qt also passes the frame's
                 // activation down to every widget inside it.
                 if (watched == window && window->isWindow() && form_.OnActivate) form_.OnActivate(&form_);
@@ -206,6 +214,16 @@ void FormAccess::AbortModal(TForm& form, TModalResult result) {
 }
 
 void FormAccess::StopFollowing(TForm& form) { form.StopFollowing(); }
+
+void FormAccess::ActivateMainForm(const TForm* leaving) {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (!main || main == leaving || !main->Visible()) return;
+    QWidget* window = FormAccess::Frame(*main)->window();
+    if (!window->isVisible()) return;
+    window->activateWindow();
+    // Qt keeps its own active window, for the access keys and shortcuts: not the form that has gone.
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+}
 
 void FormAccess::DeliverDrop(TForm& form, const std::vector<UnicodeString>& paths) {
     TDropFiles drop{paths};
@@ -652,8 +670,12 @@ void TForm::Show() {
 void TForm::Hide() {
     QWidget* window = FormAccess::Frame(*this);
     const bool wasVisible = Impl().visible;
+    const bool wasActive = window && window->isVisible() && window->isActiveWindow() && !frame_->mdiSub;
     Impl().visible = false;
     if (window) window->hide();
+    // The activation goes back to the main form, as it does to an owner: a window manager may hand the
+    // focus elsewhere or nowhere, and the keys would go to a window that is gone.
+    if (wasActive) FormAccess::ActivateMainForm(this);
     if (wasVisible && OnHide) OnHide(this);
 }
 

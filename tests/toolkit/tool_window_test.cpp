@@ -2,8 +2,11 @@
 // bar, owned by the main form; a modal form with a menu bar.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QWindow>
 #include <QToolButton>
 
 #include <string>
@@ -271,6 +274,31 @@ TEST_F(ToolWindows, AModalFormsMenuBarIsReachableInsideItsLoop) {
     EXPECT_EQ(dialog.ShowModal(), mrOk);
     EXPECT_EQ(log_.Entries(), (Log{"dialog frame", "view", "RulerItem"}));
     EXPECT_EQ(dialog.ClientHeight(), 200);
+}
+
+// A window manager may deliver a form's activation after the form has hidden again (a progress form shown
+// for a moment): the keys and the activation must not stay with a window nobody sees.
+TEST_F(ToolWindows, ALateActivationOfAHiddenFormGoesToTheMainForm) {
+    TForm progress(nullptr);
+    progress.SetFormStyle(fsStayOnTop);
+    progress.OnActivate = log_.Notify("progress activate");
+    progress.Show();
+    progress.Hide();
+    driver::ProcessMessages();
+    QWidget* gone = FormAccess::Frame(progress);
+    ASSERT_NE(gone->windowHandle(), nullptr);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(gone, &activate);
+    EXPECT_EQ(QApplication::activeWindow(), FormAccess::Frame(*main_)->window());
+    EXPECT_TRUE(log_.Entries().empty()) << "a hidden form is not activated";
+    std::vector<uint16_t> keys;
+    const TKeyEvent previous = main_->OnKeyDown;
+    main_->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { keys.push_back(key); };
+    main_->SetFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, "f");
+    QApplication::sendEvent(gone->windowHandle(), &press);
+    main_->OnKeyDown = previous;
+    EXPECT_EQ(keys, std::vector<uint16_t>{'F'}) << "the key sent to the hidden window reaches the main form";
 }
 
 TEST_F(ToolWindows, OnlyTheMainFormStaysAboveEveryProgram) {

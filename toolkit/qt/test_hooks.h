@@ -35,6 +35,8 @@ struct FormAccess {
     static int ModalRun(const TForm& form) { return form.modalRuns_; }
     static void DeliverDrop(TForm& form, const std::vector<UnicodeString>& paths);
     static void StopFollowing(TForm& form);
+    // Gives the activation to the main form, when it shows and is not the form leaving (null: none).
+    static void ActivateMainForm(const TForm* leaving);
 };
 
 }  // namespace vuvo
