@@ -11,6 +11,7 @@
 #include "tiles/draw/line_draw.h"
 #include "toolkit/scroll_bar_fit.h"
 #include "toolkit/scrollbar.h"
+#include "ui/panels/panel_draw.h"
 #include "ui/projects/project_view.h"
 #include "vector/text/text_render.h"
 
@@ -28,14 +29,6 @@ void PageViewBlend(CImage32* dst, const CImage32* src, int x, int y, unsigned ch
     info.operation = kBltNormal;
     info.opacity = opacity;
     dst->Blt(&info, x, y, src);
-}
-
-// Rows y0 and y1 from x0 to x1, then columns x0 and x1 between them.
-void PageViewFrame(CImage32* image, int x0, int y0, int x1, int y1, TBpp32 colour, unsigned char opacity) {
-    DrawLine(image, x0, y0, x1, y0, colour, opacity);
-    DrawLine(image, x0, y1, x1, y1, colour, opacity);
-    DrawLine(image, x0, y0 + 1, x0, y1 - 1, colour, opacity);
-    DrawLine(image, x1, y0 + 1, x1, y1 - 1, colour, opacity);
 }
 
 // A red line drawn twice, the second time a pixel further down when it is flatter than 45 degrees, else a
@@ -79,7 +72,7 @@ void CDidudProjectView::UpdateView(HWND window) {
         if (i == 0 || LayerPos(i - 1) != row) {
             view.Fill(0, rowTop, W, h, kPageViewRow);
             const int R = std::max(W - 1, 1), B = rowTop + std::max(h - 1, 1);
-            PageViewFrame(&view, 0, rowTop, R, B, kPageViewBlack, 255);
+            PanelFrame(&view, 0, rowTop, R, B, kPageViewBlack, 255);
         }
         int T = static_cast<int>(h * 0.92);
         if (view.FillTest(0, rowTop, W, h)) {
@@ -94,8 +87,8 @@ void CDidudProjectView::UpdateView(HWND window) {
             if (dragging && i == dragSource) opacity = 128;
             PageViewBlend(&view, &image, x, y, opacity);
             if (i == currentPage) {
-                PageViewFrame(&view, x - 1, y - 1, x + L, y + T, kPageViewRed, 168);
-                PageViewFrame(&view, x - 2, y - 2, x + L + 1, y + T + 1, kPageViewRed, 168);
+                PanelFrame(&view, x - 1, y - 1, x + L, y + T, kPageViewRed, 168);
+                PanelFrame(&view, x - 2, y - 2, x + L + 1, y + T + 1, kPageViewRed, 168);
             } else if (i == hover && !dragging) {
                 view.Fill(x, y, L, T, kPageViewRed, 24);
             }

@@ -8,8 +8,8 @@
 #include "core/geometry/rect.h"
 #include "core/geometry/units.h"
 #include "fileformats/pmp/pmp_document.h"
-#include "tiles/draw/line_draw.h"
 #include "tiles/transform/stretch.h"
+#include "ui/panels/panel_draw.h"
 #include "vector/text/text_balloon_data.h"
 
 namespace vuvo {
@@ -27,16 +27,6 @@ int ProjectPixelSide(double value, int unit, int dpi) {
     if (!(px >= 1.0)) return 1;
     if (px >= kProjectMaxPixelSide) return kProjectMaxPixelSide;
     return static_cast<int>(px);
-}
-
-// The thumbnail frame: top and bottom rows, then the columns between them.
-void ProjectFrame(CImage32* image) {
-    const TBpp32 black{0xFF000000u};
-    const int r = std::max(image->width - 1, 1), b = std::max(image->height - 1, 1);
-    DrawLine(image, 0, 0, r, 0, black, 255);
-    DrawLine(image, 0, b, r, b, black, 255);
-    DrawLine(image, 0, 1, 0, b - 1, black, 255);
-    DrawLine(image, r, 1, r, b - 1, black, 255);
 }
 
 // The blank sheet's checker tests each coordinate against the cell size as a bit mask, so a cell of 5 gives
@@ -249,7 +239,7 @@ void CDidudProjectView::GetPageThumb(int i, CImage32* out) {
             out->Resize(static_cast<int>(L * (static_cast<double>(pw) / ph)), L);
         ProjectChecker(out, TBpp32{0xFFFFFFFFu}, TBpp32{0xFFE8E8E8u}, 5);
     }
-    ProjectFrame(out);
+    PanelFrame(out, 0, 0, std::max(out->width - 1, 1), std::max(out->height - 1, 1), TBpp32{0xFF000000u}, 255);
 }
 
 int CDidudProjectView::LimitDpi(int value) {

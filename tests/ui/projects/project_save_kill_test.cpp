@@ -5,24 +5,16 @@
 // The child is this test binary again, run with the child test's filter and the target in its environment.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/ui/kill_child.h"
 #include "tests/ui/projects/project_fixture.h"
-
-extern char** environ;
 
 namespace vuvo::project_test {
 namespace {
@@ -68,15 +60,6 @@ TEST_F(ProjectSaveKill, ChildSavesUntilKilled) {
     for (int k = 1;; ++k) ASSERT_TRUE(versions[k % 2].Save());
 }
 
-bool ProjectKillWaitFor(const std::string& path, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!std::filesystem::exists(path)) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 TEST_F(ProjectSaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
     if (std::getenv(kProjectKillTarget)) GTEST_SKIP() << "inside the child";
     const std::u16string path = Path("kill.pmps");
@@ -95,36 +78,15 @@ TEST_F(ProjectSaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
     const std::string folder = dir_.string() + "/";
     for (int round = 0; round < 20; ++round) {
         const std::string ready = folder + "ready" + std::to_string(round);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("GTEST_", 0) != 0) env.push_back(entry);
-        }
-        env.push_back(std::string(kProjectKillTarget) + "=" + unicode_to_utf8(path));
-        env.push_back(std::string(kProjectKillReady) + "=" + ready);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=ProjectSaveKill.ChildSavesUntilKilled";
-        char* argv[] = {self.data(), filter.data(), nullptr};
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&quiet);
-        ASSERT_EQ(spawned, 0);
-        const bool started = ProjectKillWaitFor(ready, std::chrono::seconds(60));
         // Anywhere from the start of a save to a few saves later.
         const auto delay = std::uniform_int_distribution<long>(0, std::max<long>(20, 3 * saveMs))(rng);
-        if (started) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(started) << "the child never got ready";
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own, status " << status;
+        const kill_test::TKilledChild child = kill_test::RunAndKillChild(
+            "ProjectSaveKill.ChildSavesUntilKilled",
+            {std::string(kProjectKillTarget) + "=" + unicode_to_utf8(path), std::string(kProjectKillReady) + "=" + ready},
+            ready, std::chrono::milliseconds(delay));
+        ASSERT_TRUE(child.spawned);
+        ASSERT_TRUE(child.started) << "the child never got ready";
+        ASSERT_TRUE(child.signalled) << "the child ended on its own, status " << child.status;
         const int version = ProjectKillVersionOf(path);
         ASSERT_NE(version, -1) << "round " << round << ", killed after " << delay << " ms";
         ++versionsSeen[version];
