@@ -8,6 +8,7 @@
 #include "core/files/file_name.h"
 #include "fuzz/fuzz_input_file.h"
 #include "ui/projects/project_view.h"
+#include "vector/text/text_balloon_data.h"
 
 using namespace vuvo;
 
@@ -53,9 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProjectFuzzCheck(project.PixelWidth() >= 1 && project.PixelWidth() <= kProjectMaxPixelSide);
     ProjectFuzzCheck(project.PixelHeight() >= 1 && project.PixelHeight() <= kProjectMaxPixelSide);
     ProjectFuzzCheck(project.nombreStyle.size >= 0.0 && project.nombreStyle.size <= kProjectMaxNombreSize);
-    ProjectFuzzCheck(project.nombreStyle.edgeWidth >= 0 && project.nombreStyle.edgeWidth <= 64);
+    ProjectFuzzCheck(project.nombreStyle.edgeWidth >= 0 && project.nombreStyle.edgeWidth <= kTextMaxEdge);
     ProjectFuzzCheck(project.currentPage == (project.IsClosed() ? -1 : 0));
-    for (const CDidudPage& page : project.pages) ProjectFuzzCheck(!page.Exists() || IsGoodFilename(page.fileName));
+    for (const CDidudPage& page : project.pages) {
+        ProjectFuzzCheck(!page.Exists() || IsGoodFilename(page.fileName));
+        ProjectFuzzCheck(page.sourceThumb.width <= kProjectMaxSourceThumb && page.sourceThumb.height <= kProjectMaxSourceThumb);
+    }
     // Every page draws its thumbnail and label without trouble.
     CImage32 thumb;
     for (int i = 0; i < project.PageNum() && i < 64; ++i) {

@@ -211,6 +211,15 @@ void CDidudProjectView::UpdateThumbnail(int i, bool* changed) {
     CImage32 image;
     int w = 1, h = 1;
     if (OpenPMPThumb(&image, path, &w, &h)) {
+        // Documents store thumbnails fitted into 256 x 256, but the format allows 1024 x 1024: kept as read,
+        // a project naming one such page thousands of times would hold gigabytes. No view size needs more.
+        if (image.width > kProjectMaxSourceThumb || image.height > kProjectMaxSourceThumb) {
+            NRECT fit;
+            FitRect(kProjectMaxSourceThumb, kProjectMaxSourceThumb, image.width, image.height, &fit);
+            CImage32 smaller(fit.w, fit.h);
+            Stretch32(&smaller, &image, 0, 0, smaller.width, smaller.height, kStretchAverage, nullptr);
+            image.Swap(smaller);
+        }
         // Fitting it waits until the page is shown: a project of hundreds of pages shows a few at a time.
         page->sourceThumb.Swap(image);
         page->thumbStale = true;

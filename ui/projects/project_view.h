@@ -33,6 +33,8 @@ inline constexpr int kProjectMaxPixelSide = 32760;
 inline constexpr int kProjectMaxDpi = 10000;
 inline constexpr int kProjectDefaultDpi = 600;
 inline constexpr double kProjectMaxNombreSize = 512.0;  // points
+// The largest source thumbnail a page keeps (the largest view size, 256, shows 235 pixels).
+inline constexpr int kProjectMaxSourceThumb = 256;
 
 // Units of the page width and height.
 enum TProjectUnit : int { kProjectUnitPixel = 0, kProjectUnitCm = 1, kProjectUnitInch = 2 };

@@ -13,20 +13,20 @@
 namespace vuvo::panel_test {
 namespace {
 
-constexpr int kViewW = 260;  // centre line at 130
-constexpr int kViewH = 400;
-constexpr int kRow = 70;     // thumbnails of blank 1024 x 1024 pages are 64 x 64
-constexpr int kRightX = 134;
-constexpr int kLeftX = 63;
+constexpr int kPageViewW = 260;  // centre line at 130
+constexpr int kPageViewH = 400;
+constexpr int kPageViewRowH = 70;     // thumbnails of blank 1024 x 1024 pages are 64 x 64
+constexpr int kPageViewRightX = 134;
+constexpr int kPageViewLeftX = 63;
 
 class PageViewWorld {
 public:
-    explicit PageViewWorld(int count, int begin = 1, int dir = 0, int h = kViewH) {
+    explicit PageViewWorld(int count, int begin = 1, int dir = 0, int h = kPageViewH) {
         project.SetPageNum(count);
         project.SetPageBegin(begin);
         project.SetPageDir(dir);
         project.Initialize(host.bar, 0);
-        project.OnResize(host.Window(), kViewW, h);
+        project.OnResize(host.Window(), kPageViewW, h);
     }
     // Page i gets a document whose thumbnail is one colour.
     void Colour(int i, uint32_t colour) {
@@ -66,10 +66,10 @@ TEST(PageViewTest, RowsAndSides) {
         bool secondRowEnds;  // ends with an odd number: binding marks
     } const cases[] = {
         // 1 left alone; 2 right, 3 left.
-        {1, 0, {{kLeftX, 3, 64, 64}, {kRightX, 73, 64, 64}, {kLeftX, 73, 64, 64}}, true},
-        {1, 1, {{kRightX, 3, 64, 64}, {kLeftX, 73, 64, 64}, {kRightX, 73, 64, 64}}, true},
+        {1, 0, {{kPageViewLeftX, 3, 64, 64}, {kPageViewRightX, 73, 64, 64}, {kPageViewLeftX, 73, 64, 64}}, true},
+        {1, 1, {{kPageViewRightX, 3, 64, 64}, {kPageViewLeftX, 73, 64, 64}, {kPageViewRightX, 73, 64, 64}}, true},
         // 2 right, 3 left; 4 right alone.
-        {2, 0, {{kRightX, 3, 64, 64}, {kLeftX, 3, 64, 64}, {kRightX, 73, 64, 64}}, false},
+        {2, 0, {{kPageViewRightX, 3, 64, 64}, {kPageViewLeftX, 3, 64, 64}, {kPageViewRightX, 73, 64, 64}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "begin " << c.begin << " dir " << c.dir);
@@ -78,7 +78,7 @@ TEST(PageViewTest, RowsAndSides) {
         // The rows' bands and outlines; grey below the last row.
         EXPECT_EQ(w.At(5, 30), 0xFFE0E0E0u);
         EXPECT_EQ(w.At(0, 30), 0xFF000000u);
-        EXPECT_EQ(w.At(kViewW - 1, 100), 0xFF000000u);
+        EXPECT_EQ(w.At(kPageViewW - 1, 100), 0xFF000000u);
         EXPECT_EQ(w.At(20, 69), 0xFF000000u);
         EXPECT_EQ(w.At(20, 70), 0xFF000000u) << "the second row's top";
         EXPECT_EQ(w.At(5, 150), 0xFF808080u);
@@ -88,7 +88,7 @@ TEST(PageViewTest, RowsAndSides) {
         EXPECT_EQ(w.At(r.x + 1, r.y + 1), 0xFFFFFFFFu);
         // Binding marks where a row ends: on the centre line at the row's middle and 0.35 thumbnails from it.
         for (const int y : {35, 35 - 22, 35 + 22, 105}) {
-            const TBpp32 p{w.At(kViewW / 2, y)};
+            const TBpp32 p{w.At(kPageViewW / 2, y)};
             if (y == 105 && !c.secondRowEnds) {
                 EXPECT_EQ(p.c, 0xFFE0E0E0u);
                 continue;
@@ -96,40 +96,40 @@ TEST(PageViewTest, RowsAndSides) {
             EXPECT_LT(p.R(), 0xE0) << y;
             EXPECT_EQ(p.R(), p.G()) << y;
         }
-        EXPECT_EQ(w.At(kViewW / 2, 35 + 30), 0xFFE0E0E0u);
+        EXPECT_EQ(w.At(kPageViewW / 2, 35 + 30), 0xFFE0E0E0u);
     }
 }
 
-bool IsGlyph(const PageViewWorld& w, int x, int y, uint32_t colour) { return w.At(x, y) == colour; }
+bool PageViewGlyph(const PageViewWorld& w, int x, int y, uint32_t colour) { return w.At(x, y) == colour; }
 
 TEST(PageViewTest, Labels) {
     {
         PageViewWorld w(3);
         // Number 1 left of its sheet: x - 10; number 2 right of its sheet: x + L + 5; text at y + T - 10.
-        EXPECT_TRUE(IsGlyph(w, kLeftX - 10 + 4, 3 + 54 + 4, 0xFF000000u));
-        EXPECT_TRUE(IsGlyph(w, kRightX + 64 + 5 + 4, 73 + 54 + 4, 0xFF000000u));
-        EXPECT_FALSE(IsGlyph(w, kRightX + 64 + 5 + 14, 73 + 54 + 4, 0xFF000000u)) << "one digit";
+        EXPECT_TRUE(PageViewGlyph(w, kPageViewLeftX - 10 + 4, 3 + 54 + 4, 0xFF000000u));
+        EXPECT_TRUE(PageViewGlyph(w, kPageViewRightX + 64 + 5 + 4, 73 + 54 + 4, 0xFF000000u));
+        EXPECT_FALSE(PageViewGlyph(w, kPageViewRightX + 64 + 5 + 14, 73 + 54 + 4, 0xFF000000u)) << "one digit";
     }
     {
         // A spread flag on number 2: "3/2" beside it; number 3 darkened, crossed out and unlabelled.
         PageViewWorld w(3);
         w.project.pages[1].spread = true;
         w.Draw();
-        for (int k = 0; k < 3; ++k) EXPECT_TRUE(IsGlyph(w, kRightX + 64 + 5 + 10 * k + 4, 127 + 4, 0xFF000000u)) << k;
-        EXPECT_FALSE(IsGlyph(w, kLeftX - 10 + 4, 127 + 4, 0xFF000000u));
-        const TBpp32 dark{w.At(kLeftX + 20, 73 + 5)};
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(PageViewGlyph(w, kPageViewRightX + 64 + 5 + 10 * k + 4, 127 + 4, 0xFF000000u)) << k;
+        EXPECT_FALSE(PageViewGlyph(w, kPageViewLeftX - 10 + 4, 127 + 4, 0xFF000000u));
+        const TBpp32 dark{w.At(kPageViewLeftX + 20, 73 + 5)};
         EXPECT_LT(dark.R(), 0xF0);
         EXPECT_GT(dark.R(), 0xC0);
-        for (const int k : {0, 10, 30, 60}) EXPECT_EQ(w.At(kLeftX + 1 + k, 74 + k), 0xFFFF0000u) << k;
-        EXPECT_EQ(w.At(kLeftX + 62 - 30, 74 + 30), 0xFFFF0000u) << "the other diagonal";
+        for (const int k : {0, 10, 30, 60}) EXPECT_EQ(w.At(kPageViewLeftX + 1 + k, 74 + k), 0xFFFF0000u) << k;
+        EXPECT_EQ(w.At(kPageViewLeftX + 62 - 30, 74 + 30), 0xFFFF0000u) << "the other diagonal";
     }
     {
         // Binding on the left: 2 is the left-hand page; carrying the flag, its label starts twice as far out.
         PageViewWorld w(3, 1, 1);
         w.project.pages[1].spread = true;
         w.Draw();
-        EXPECT_TRUE(IsGlyph(w, kLeftX - 20 + 4, 127 + 4, 0xFF000000u));
-        EXPECT_FALSE(IsGlyph(w, kLeftX - 10 + 4 - 20, 127 + 4, 0xFF000000u));
+        EXPECT_TRUE(PageViewGlyph(w, kPageViewLeftX - 20 + 4, 127 + 4, 0xFF000000u));
+        EXPECT_FALSE(PageViewGlyph(w, kPageViewLeftX - 10 + 4 - 20, 127 + 4, 0xFF000000u));
     }
 }
 
@@ -178,7 +178,7 @@ TEST(PageViewTest, LabelColours) {
         page.nombrePos = c.position;
         page.nombreDisabled = c.disabled;
         w.Draw();
-        EXPECT_EQ(w.At(kRightX + 64 + 5 + 4, 127 + 4), c.colour);
+        EXPECT_EQ(w.At(kPageViewRightX + 64 + 5 + 4, 127 + 4), c.colour);
     }
 }
 
@@ -190,22 +190,22 @@ TEST(PageViewTest, CurrentAndHoverMarks) {
     EXPECT_EQ(w.project.currentPage, 1);
     w.MoveTo(2);
     for (const int dx : {1, 2}) {
-        const TBpp32 frame{w.At(kRightX - dx, 73 + 20)};
+        const TBpp32 frame{w.At(kPageViewRightX - dx, 73 + 20)};
         EXPECT_GT(frame.R(), 0xE0) << dx;
         EXPECT_LT(frame.G(), 0x60) << dx;
     }
-    EXPECT_EQ(w.At(kRightX - 3, 73 + 20), 0xFFE0E0E0u);
+    EXPECT_EQ(w.At(kPageViewRightX - 3, 73 + 20), 0xFFE0E0E0u);
     // The page under the pointer is tinted red; the others are not.
-    const TBpp32 tinted{w.At(kLeftX + 1, 74)};
+    const TBpp32 tinted{w.At(kPageViewLeftX + 1, 74)};
     EXPECT_EQ(tinted.R(), 0xFF);
     EXPECT_LT(tinted.G(), 0xF0);
-    EXPECT_EQ(w.At(kRightX + 1, 74), 0xFFFFFFFFu) << "the current page is framed, not tinted";
-    EXPECT_EQ(w.At(kLeftX + 1, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(w.At(kPageViewRightX + 1, 74), 0xFFFFFFFFu) << "the current page is framed, not tinted";
+    EXPECT_EQ(w.At(kPageViewLeftX + 1, 4), 0xFFFFFFFFu);
     // The red frames come to page 0 with a press on it.
     w.MoveTo(0);
     w.project.OnMouseDown(w.host.Window(), 0, 0, 1);
     EXPECT_EQ(w.project.currentPage, 0);
-    EXPECT_EQ(w.At(kRightX - 1, 73 + 20), 0xFFE0E0E0u);
+    EXPECT_EQ(w.At(kPageViewRightX - 1, 73 + 20), 0xFFE0E0E0u);
     EXPECT_EQ(w.host.recorder.presents > 0, true) << "drawn onto the window";
 }
 
@@ -214,9 +214,9 @@ TEST(PageViewTest, HitTests) {
     struct Case {
         int x, y, page;
     } const cases[] = {
-        {kLeftX, 3, 0},        {kLeftX + 63, 66, 0}, {kLeftX + 64, 30, -1}, {kLeftX, 67, -1},
-        {kLeftX - 1, 30, -1},  {kRightX, 73, 1},     {kLeftX + 10, 80, 2},  {kViewW / 2, 80, -1},
-        {kLeftX + 10, 70, -1}, {5, 300, -1},
+        {kPageViewLeftX, 3, 0},        {kPageViewLeftX + 63, 66, 0}, {kPageViewLeftX + 64, 30, -1}, {kPageViewLeftX, 67, -1},
+        {kPageViewLeftX - 1, 30, -1},  {kPageViewRightX, 73, 1},     {kPageViewLeftX + 10, 80, 2},  {kPageViewW / 2, 80, -1},
+        {kPageViewLeftX + 10, 70, -1}, {5, 300, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(w.project.PageAt(c.x, c.y), c.page) << c.x << "," << c.y;
@@ -231,7 +231,7 @@ TEST(PageViewTest, HitTests) {
 TEST(PageViewTest, ScrolledOutPagesCannotBeHit) {
     PageViewWorld w(20, 1, 0, 140);  // 11 rows of 70 in 140 pixels
     EXPECT_TRUE(w.host.bar->Enabled());
-    EXPECT_EQ(w.host.bar->Max(), 11 * kRow);
+    EXPECT_EQ(w.host.bar->Max(), 11 * kPageViewRowH);
     EXPECT_EQ(w.host.bar->PageSize(), 141);
     EXPECT_EQ(w.host.bar->SmallChange(), 23);
     EXPECT_EQ(w.host.bar->LargeChange(), 70);
@@ -240,12 +240,12 @@ TEST(PageViewTest, ScrolledOutPagesCannotBeHit) {
     w.host.bar->SetPosition(140);
     w.Draw();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(w.project.pages[static_cast<size_t>(i)].viewRect.IsNull()) << i;
-    EXPECT_EQ(w.project.pages[3].viewRect, NRECT(kRightX, 3, 64, 64));
-    w.project.OnMouseMove(kRightX + 5, 10);
+    EXPECT_EQ(w.project.pages[3].viewRect, NRECT(kPageViewRightX, 3, 64, 64));
+    w.project.OnMouseMove(kPageViewRightX + 5, 10);
     EXPECT_EQ(w.project.hover, 3);
-    w.project.OnMouseMove(kLeftX + 5, -60);  // where page 0 would be
+    w.project.OnMouseMove(kPageViewLeftX + 5, -60);  // where page 0 would be
     EXPECT_EQ(w.project.hover, -1);
-    w.project.OnMouseDown(w.host.Window(), kLeftX + 5, -60, 1);
+    w.project.OnMouseDown(w.host.Window(), kPageViewLeftX + 5, -60, 1);
     EXPECT_EQ(w.project.currentPage, -1);
 }
 
@@ -268,9 +268,9 @@ TEST(PageViewTest, WheelScrolling) {
     EXPECT_EQ(fits.host.bar->Position(), 0);
     // A shorter list after a resize keeps the position inside the new range.
     w.project.SetPageNum(6);
-    w.project.OnResize(win, kViewW, 140);
-    EXPECT_EQ(w.host.bar->Max(), 4 * kRow);
-    EXPECT_LE(w.host.bar->Position(), 4 * kRow - 141);
+    w.project.OnResize(win, kPageViewW, 140);
+    EXPECT_EQ(w.host.bar->Max(), 4 * kPageViewRowH);
+    EXPECT_LE(w.host.bar->Position(), 4 * kPageViewRowH - 141);
 }
 
 TEST(PageViewTest, DraggingPages) {
@@ -298,7 +298,7 @@ TEST(PageViewTest, DraggingPages) {
         if (c.to >= 0) {
             w.MoveTo(c.to);
         } else {
-            w.project.OnMouseMove(kViewW / 2, 70);
+            w.project.OnMouseMove(kPageViewW / 2, 70);
             if (c.to == -2) w.MoveTo(c.from);
         }
         EXPECT_TRUE(w.project.dragging) << "the pointer left the pressed page";
@@ -322,10 +322,10 @@ TEST(PageViewTest, DraggedPageFollowsThePointer) {
     w.MoveTo(0);
     w.project.OnMouseDown(w.host.Window(), 0, 0, 1);
     // Over another page: a shadow, then the dragged thumbnail opaque; the page below shows at 96.
-    w.project.OnMouseMove(kRightX + 20, 73 + 20);
+    w.project.OnMouseMove(kPageViewRightX + 20, 73 + 20);
     w.Draw();
-    EXPECT_EQ(w.At(kRightX + 20, 73 + 20), 0xFF0000C0u);
-    const TBpp32 below{w.At(kRightX + 60, 73 + 60)};  // beyond the dragged image and its shadow
+    EXPECT_EQ(w.At(kPageViewRightX + 20, 73 + 20), 0xFF0000C0u);
+    const TBpp32 below{w.At(kPageViewRightX + 60, 73 + 60)};  // beyond the dragged image and its shadow
     EXPECT_LT(below.R(), 0xA0);
     EXPECT_GT(below.G(), below.R());
     EXPECT_NE(below.c, 0xFF00C000u);
@@ -341,7 +341,7 @@ TEST(PageViewTest, DraggedPageFollowsThePointer) {
     EXPECT_LT(ghost.B(), 0xC0);
     EXPECT_EQ(ghost.R(), ghost.G());
     // The source itself is drawn faded while dragged.
-    const TBpp32 source{w.At(kLeftX + 30, 30)};
+    const TBpp32 source{w.At(kPageViewLeftX + 30, 30)};
     EXPECT_NE(source.c, 0xFF0000C0u);
     EXPECT_GT(source.B(), source.R());
 }

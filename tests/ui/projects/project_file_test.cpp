@@ -22,7 +22,7 @@ protected:
 };
 
 // Values unlike every default, so that a field read or kept shows.
-void Distinct(CDidudProjectView& p) {
+void ProjectDistinct(CDidudProjectView& p) {
     p.pageBegin = 7;
     p.pageDir = 1;
     p.nombre = false;
@@ -84,7 +84,7 @@ TEST_F(ProjectFileTest, WritesEveryValueInOrder) {
 
     // Back into a project that held other values: everything stored comes back, the rest stays.
     CDidudProjectView q;
-    Distinct(q);
+    ProjectDistinct(q);
     q.layerType = 1;
     q.SetH(200);
     bool changed = false;
@@ -239,7 +239,7 @@ TEST_F(ProjectFileTest, ReadingRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CDidudProjectView p;
-        Distinct(p);
+        ProjectDistinct(p);
         ASSERT_TRUE(OpenText(p, c.xml)) << p.LastError();
         c.check(p);
     }
@@ -272,7 +272,7 @@ TEST_F(ProjectFileTest, HostileFilesChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CDidudProjectView p;
-        Distinct(p);
+        ProjectDistinct(p);
         p.projectPath = Path("book.pmps");
         p.SetPageNum(3);
         p.pages[1].fileName = u"keep.pmp";

@@ -75,13 +75,13 @@ TEST(ProjectSpreadTest, NormalisationKeepsOneFlagPerRow) {
     }
 }
 
-std::vector<std::u16string> Names(const CDidudProjectView& p) {
+std::vector<std::u16string> ProjectNames(const CDidudProjectView& p) {
     std::vector<std::u16string> out;
     for (const CDidudPage& page : p.pages) out.push_back(page.fileName);
     return out;
 }
 
-CDidudProjectView& Named(CDidudProjectView& p, int n) {
+CDidudProjectView& ProjectNamed(CDidudProjectView& p, int n) {
     p.SetPageNum(n);
     for (int i = 0; i < n; ++i) p.pages[static_cast<size_t>(i)].fileName = std::u16string(1, static_cast<char16_t>(u'a' + i));
     return p;
@@ -110,18 +110,18 @@ TEST(ProjectListTest, InsertAndRemoveAtTheCurrentPage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CDidudProjectView p;
-        Named(p, c.count).currentPage = c.current;
+        ProjectNamed(p, c.count).currentPage = c.current;
         if (c.insert)
             p.Insert(c.n);
         else
             p.Remove(c.n);
-        EXPECT_EQ(Names(p), c.names);
+        EXPECT_EQ(ProjectNames(p), c.names);
         EXPECT_EQ(p.currentPage, c.currentAfter);
     }
     CDidudProjectView p;
-    Named(p, 2);
+    ProjectNamed(p, 2);
     p.Insert(2, 1);
-    EXPECT_EQ(Names(p), (std::vector<std::u16string>{u"a", u"b", u""})) << "the page count appends";
+    EXPECT_EQ(ProjectNames(p), (std::vector<std::u16string>{u"a", u"b", u""})) << "the page count appends";
     p.Insert(4, 1);
     p.Insert(-1, 1);
     EXPECT_EQ(p.PageNum(), 3) << "outside 0 .. count nothing is inserted";
@@ -170,7 +170,7 @@ TEST(ProjectListTest, CurrentPageStaysInTheList) {
 TEST(ProjectListTest, PathsAndLookups) {
     CDidudProjectView p;
     p.projectPath = u"/work/comic/book.pmps";
-    Named(p, 3);
+    ProjectNamed(p, 3);
     p.pages[2].fileName = u"b";  // two pages of one name: the first wins
     EXPECT_EQ(p.PagePath(1), u"/work/comic/b");
     int index = -1;
@@ -265,7 +265,7 @@ TEST(ProjectListTest, PageClearKeepsSourceThumbnailAndTemplate) {
 }
 
 // The frame: every outermost pixel black, the inside untouched.
-void ExpectFramed(const CImage32& img, TBpp32 inside) {
+void ProjectExpectFramed(const CImage32& img, TBpp32 inside) {
     for (int x = 0; x < img.width; ++x) {
         EXPECT_EQ(img.PixelGet(x, 0).c, 0xFF000000u) << x;
         EXPECT_EQ(img.PixelGet(x, img.height - 1).c, 0xFF000000u) << x;
@@ -300,7 +300,7 @@ TEST(ProjectThumbTest, BlankSheetHasThePapersAspect) {
         p.GetPageThumb(0, &out);
         EXPECT_EQ(out.width, c.outW) << c.w;
         EXPECT_EQ(out.height, c.outH) << c.w;
-        ExpectFramed(out, TBpp32{0});
+        ProjectExpectFramed(out, TBpp32{0});
         // The checker: squares of 4, white at the top left.
         EXPECT_EQ(out.PixelGet(1, 1).c, 0xFFFFFFFFu);
         EXPECT_EQ(out.PixelGet(3, 2).c, 0xFFFFFFFFu);
@@ -326,7 +326,7 @@ TEST(ProjectThumbTest, ThumbnailsFitTheViewAndFollowItsSize) {
     CImage32 shown;
     p.GetPageThumb(0, &shown);
     ASSERT_EQ(shown.width, 64);
-    ExpectFramed(shown, TBpp32{0xFF2040FFu});
+    ProjectExpectFramed(shown, TBpp32{0xFF2040FFu});
     EXPECT_EQ(p.pages[0].thumb.PixelGet(0, 0).c, 0xFF2040FFu) << "the page's own thumbnail stays unframed";
 
     p.SetH(256);
@@ -347,7 +347,7 @@ TEST_F(ProjectThumbFileTest, UpdateThumbnailReadsThePageDocument) {
     WritePage("two.pmp", 300, 300, 0xFF0000AAu, 64, 64, 600, 2);
     CDidudProjectView p;
     p.projectPath = Path("book.pmps");
-    Named(p, 4);
+    ProjectNamed(p, 4);
     p.pages[0].fileName = u"one.pmp";
     p.pages[1].fileName = u"two.pmp";
     p.pages[2].fileName = u"gone.pmp";
@@ -380,6 +380,28 @@ TEST_F(ProjectThumbFileTest, UpdateThumbnailReadsThePageDocument) {
     p.UpdateThumbnail(9, &changed);
     p.UpdateThumbnail(-1, nullptr);
     EXPECT_FALSE(changed);
+}
+
+// The format allows thumbnails of 1024 x 1024; a page keeps at most what the largest view shows, so that a
+// project naming one such document thousands of times cannot take gigabytes.
+TEST_F(ProjectThumbFileTest, LargeThumbnailsAreKeptSmall) {
+    WritePage("big.pmp", 2000, 1000, 0xFF8040C0u, 1024, 512);
+    CDidudProjectView p;
+    p.projectPath = Path("book.pmps");
+    p.SetPageNum(2);
+    p.pages[0].fileName = p.pages[1].fileName = u"big.pmp";
+    bool changed = false;
+    p.UpdateThumbnail(0, &changed);
+    EXPECT_EQ(p.pages[0].sourceThumb.width, 256);
+    EXPECT_EQ(p.pages[0].sourceThumb.height, 128);
+    EXPECT_EQ(p.pages[0].sourceThumb.PixelGet(200, 100).c, 0xFF8040C0u);
+    EXPECT_EQ(p.pages[0].docWidth, 2000);
+    EXPECT_EQ(p.DisplayThumb(0)->width, 64);
+    EXPECT_EQ(p.DisplayThumb(0)->height, 32);
+    p.SetH(256);
+    p.UpdateThumb();
+    EXPECT_EQ(p.DisplayThumb(0)->width, 235);
+    EXPECT_EQ(p.DisplayThumb(0)->PixelGet(100, 50).c, 0xFF8040C0u);
 }
 
 // A name that is not bare never reaches the file system, even when such a file exists.
