@@ -123,6 +123,12 @@ TEST(PageViewTest, Labels) {
         for (const int k : {0, 10, 30, 60}) EXPECT_EQ(w.At(kPageViewLeftX + 1 + k, 74 + k), 0xFFFF0000u) << k;
         EXPECT_EQ(w.At(kPageViewLeftX + 62 - 30, 74 + 30), 0xFFFF0000u) << "the other diagonal";
     }
+    // A left-hand label starts 10, 14 or 18 pixels out by the number's digits.
+    for (const auto& [begin, e] : std::vector<std::pair<int, int>>{{9, 10}, {99, 14}, {999, 18}, {-5, 10}}) {
+        PageViewWorld w(1, begin);
+        EXPECT_TRUE(PageViewGlyph(w, kPageViewLeftX - e + 1, 3 + 54 + 4, 0xFF000000u)) << begin;
+        EXPECT_FALSE(PageViewGlyph(w, kPageViewLeftX - e, 3 + 54 + 4, 0xFF000000u)) << begin;
+    }
     {
         // Binding on the left: 2 is the left-hand page; carrying the flag, its label starts twice as far out.
         PageViewWorld w(3, 1, 1);
