@@ -25,19 +25,7 @@
 namespace vuvo {
 namespace {
 
-TDevBenchSize BenchGroupSize() {
-    TDevBenchSize size;
-    if (!BenchSmoke()) return size;
-    size.side = 600;
-    size.repeat = 1;
-    size.discs = 4;
-    size.discRadius = 60.0;
-    size.rotSide = 300;
-    size.strokePoints = 12;
-    size.strokeRadius = 40.0;
-    size.strokeSmallRadius = 10.0;
-    return size;
-}
+TDevBenchSize BenchGroupSize() { return BenchSmoke() ? TDevBenchSize::Quick() : TDevBenchSize(); }
 
 struct TBenchGroupRun {
     std::vector<std::string> lines;

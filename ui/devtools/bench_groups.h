@@ -34,6 +34,20 @@ struct TDevBenchSize {
     int strokePoints = 200;
     double strokeRadius = 500.0;
     double strokeSmallRadius = 100.0;
+
+    // Small inputs for quick runs (the benchmark's smoke mode, the tests); their figures mean nothing.
+    static TDevBenchSize Quick() {
+        TDevBenchSize size;
+        size.side = 400;
+        size.repeat = 2;
+        size.discs = 3;
+        size.discRadius = 40.0;
+        size.rotSide = 240;
+        size.strokePoints = 8;
+        size.strokeRadius = 30.0;
+        size.strokeSmallRadius = 8.0;
+        return size;
+    }
 };
 
 // Where a group's output goes.

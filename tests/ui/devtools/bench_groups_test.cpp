@@ -31,19 +31,6 @@
 namespace vuvo {
 namespace {
 
-TDevBenchSize SmallBench() {
-    TDevBenchSize size;
-    size.side = 300;
-    size.repeat = 2;
-    size.discs = 3;
-    size.discRadius = 30.0;
-    size.rotSide = 200;
-    size.strokePoints = 6;
-    size.strokeRadius = 20.0;
-    size.strokeSmallRadius = 8.0;
-    return size;
-}
-
 // What a group handed out: its entries, the labels of its drawn steps with their digests, and the pumps.
 struct BenchRecord {
     std::vector<std::string> lines;
@@ -110,7 +97,7 @@ TEST(BenchGroups, EachGroupPrintsItsLabelsInOrder) {
     for (const auto& c : cases) {
         BenchRecord record;
         TDevBenchSink sink = record.Sink();
-        c.run(sink, SmallBench());
+        c.run(sink, TDevBenchSize::Quick());
         EXPECT_EQ(record.Labels(), c.labels) << c.name;
         EXPECT_EQ(record.pumps, 0) << c.name << " adds its lines without letting the window paint";
     }
@@ -122,7 +109,7 @@ TEST(BenchGroups, ProductionAndBenchVariantsDrawTheSamePixels) {
              {&circle, DevBenchCircle}, {&rot, DevBenchRot}, {&line, DevBenchLine}, {&fill, DevBenchFill8},
              {&alloc, DevBenchAlloc}}) {
         TDevBenchSink sink = record->Sink();
-        run(sink, SmallBench());
+        run(sink, TDevBenchSize::Quick());
     }
     const struct {
         BenchRecord* record;
@@ -194,7 +181,7 @@ TEST(BenchGroups, StrokeGroupPaintsEveryTestAndShowsEachLineAtOnce) {
     DidudTool() = CDidudTool{};
     BenchRecord record;
     TDevBenchSink sink = record.Sink();
-    DevBenchStroke(sink, nullptr, SmallBench());
+    DevBenchStroke(sink, nullptr, TDevBenchSize::Quick());
     std::vector<std::string> labels = record.Labels();
     const std::regex stage("^[0-9]+,[0-9]+,[0-9]+$");
     for (std::string& label : labels)
