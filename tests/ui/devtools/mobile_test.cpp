@@ -12,6 +12,7 @@
 #include "algorithms/blur/gauss_blur.h"
 #include "algorithms/effect/mosaic.h"
 #include "algorithms/filter_frame.h"
+#include "core/image/image_view.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/settings/system.h"
@@ -24,6 +25,7 @@
 #include "view/commands/view_event.h"
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
+#include "view/geometry/view_info.h"
 #include "view/view.h"
 
 namespace vuvo {
@@ -42,6 +44,12 @@ void MobilePaint(CDidudMobile& m) {
         }
     layer->OnUpdate();
     m.Engine()->UpdateCopy();
+}
+
+// A second 32-bit layer, active, with the history emptied after it.
+void MobileSecondLayer(CDidudMobile& m) {
+    m.AddLayer32();
+    m.History()->Clear();
 }
 
 uint64_t MobileLayerDigest(const CDidudMobile& m, int i = -1) {
@@ -87,6 +95,10 @@ TEST(Mobile, EachOperationPushesItsRecordUnderItsLabel) {
         {"add 8", [](CDidudMobile& m) { m.AddLayer8(); }, 1, kUndoLayerAdd, "Layer Add (8bpp)"},
         {"add 1", [](CDidudMobile& m) { m.AddLayer1(); }, 1, kUndoLayerAdd, "Layer Add (1bpp)"},
         {"add folder", [](CDidudMobile& m) { m.AddLayerFolder(); }, 1, kUndoLayerAdd, "Layer Add (Folder)"},
+        {"add text", [](CDidudMobile& m) { m.AddLayerText(); }, 1, kUndoLayerAdd, "Layer Add (Text)"},
+        {"delete", [](CDidudMobile& m) { MobileSecondLayer(m); m.DeleteLayer(); }, 1, kUndoLayerDelete, "Layer (Delete)"},
+        {"duplicate", [](CDidudMobile& m) { m.LayerDuplicate(); }, 1, kUndoLayerAdd, "Layer (Copy)"},
+        {"lower", [](CDidudMobile& m) { MobileSecondLayer(m); m.LayerLower(); }, 1, kUndoLayerInserts, "Layer (Inserts)"},
         {"merge down at the bottom", [](CDidudMobile& m) { m.LayerMergeDown(); }, 0, 0, ""},
         {"merge folder on a raster layer", [](CDidudMobile& m) { m.LayerMergeFolder(); }, 1, kUndoCore, ""},
         {"alpha", [](CDidudMobile& m) { m.SetLayerAlpha(0, 100); }, 1, kUndoLayerProp, ""},
@@ -116,6 +128,42 @@ TEST(Mobile, EachOperationPushesItsRecordUnderItsLabel) {
             EXPECT_EQ(m.Engine()->layers.count, 1);
             EXPECT_EQ(MobileLayerDigest(m, 0), before);
         }
+    }
+}
+
+TEST(Mobile, NewCanvasesReplaceTheDocumentAndEmptyTheHistory) {
+    const struct {
+        const char* name;
+        std::function<void(CDidudMobile&)> run;
+        int width, height, bpp, dpi;
+    } cases[] = {
+        {"32-bit", [](CDidudMobile& m) { m.CanvasNew(640, 480, 350); }, 640, 480, 32, 350},
+        {"32-bit, no dpi", [](CDidudMobile& m) { m.CanvasNew(64, 48, 0); }, 64, 48, 32, 600},
+        {"1-bit", [](CDidudMobile& m) { m.CanvasNew1(320, 200); }, 320, 200, 1, 72},
+        {"8-bit", [](CDidudMobile& m) { m.CanvasNew8(200, 320); }, 200, 320, 8, 72},
+        {"image", [](CDidudMobile& m) {
+             CImageViewWin32 image;
+             image.Resize(90, 60);
+             image.Fill(TBpp32{0xFF0000FFu});
+             m.CanvasNew(nullptr, image);
+         }, 90, 60, 32, 72},
+    };
+    for (const auto& c : cases) {
+        CDidudMobile m;
+        m.OnResize(300, 200);
+        m.Engine()->SetDpi(72);
+        m.AddLayer8();
+        m.View()->info->mirrorX = -1.0;
+        m.View()->info->SetRot(1.0);
+        c.run(m);
+        EXPECT_FALSE(m.CanUndo()) << c.name;
+        EXPECT_EQ(m.Engine()->width, c.width) << c.name;
+        EXPECT_EQ(m.Engine()->height, c.height) << c.name;
+        EXPECT_EQ(m.Engine()->layers.count, 1) << c.name;
+        EXPECT_EQ(m.GetLayerBpp(0), c.bpp) << c.name;
+        EXPECT_EQ(m.Engine()->Dpi(), c.dpi) << c.name;
+        EXPECT_EQ(m.View()->info->mirrorX, 1.0) << c.name;
+        EXPECT_EQ(m.View()->info->rot, 0.0) << c.name;
     }
 }
 
