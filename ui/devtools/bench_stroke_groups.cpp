@@ -175,9 +175,11 @@ void DevBenchUpdateViewM(TDevBenchSink& sink, const TDevBenchDocument& doc) {
     CDidudEngineMerged& merged = *doc.engine->Merged();
     const bool multiThread = system.multiThread, cache = merged.enabled;
     merged.enabled = true;
+    // One call per invalid 128-pixel tile; the bound keeps a tile that never builds from hanging the bench.
+    const int64_t tiles = (int64_t{doc.engine->width} + 127) / 128 * ((int64_t{doc.engine->height} + 127) / 128);
     DevBenchStep(sink, "merged: ", [&] {
         int percent = 0;
-        while (!merged.BuildMerged(&percent)) {
+        for (int64_t i = 0; i <= tiles && !merged.BuildMerged(&percent); ++i) {
         }
     });
     static constexpr struct {

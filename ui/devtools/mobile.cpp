@@ -60,10 +60,10 @@ CDidudMobile::CDidudMobile() {
 }
 
 CDidudMobile::~CDidudMobile() {
+    if (engine_) engine_->SetViews(nullptr);
     MobileRelease(event_, "event");
     MobileRelease(navigator_, "navigator");
     MobileRelease(view_, "view");
-    if (engine_) engine_->SetViews(nullptr);
     MobileRelease(services_, "services");
     MobileRelease(undo_, "undo");
     MobileRelease(engine_, "engine");
