@@ -350,11 +350,9 @@ void TMainForm::FormActivate() {
     SetFocus();
     if (SLocale() != kLanguageJapanese) PimolaMenuTranslate();
     FirstActivate = false;
-    // After the document named on the command line.
-    AutoSaveRecover();
     if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
-    if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
-    // After the document named on the command line.
+    // After the document named on the command line, once: a second pass would offer each copy again and
+    // open a second window on it.
     AutoSaveRecover();
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
@@ -18,6 +19,8 @@
 #include "toolkit/memo.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/string_list.h"
+#include "toolkit/action.h"
+#include "toolkit/testing/driver.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/main/files/auto_save.h"
 #include "ui/main/child_form.h"
@@ -462,6 +465,64 @@ TEST_F(AutoSaveRecovery, RecordedPathIsCheckedAndItsLockTaken) {
     ASSERT_TRUE(CLockInfo::ReadLockHolder(CLockInfo::LockFileOf(doc), &holder));
     EXPECT_EQ(holder, u"me");
     EXPECT_FALSE(fs::exists(folder / "auto_save.pmp.lock"));
+}
+
+
+// The first activation after a crash: the file of the command line opens first, then each copy is offered
+// once and opens once, and each window's save writes its own document.
+TEST_F(AutoSaveRecovery, FirstActivationOffersEachCopyOnceAfterTheCommandLineFile) {
+    const auto packed = [](int width, const fs::path& path) {
+        fixture::CSmallDoc doc(width, 20);
+        doc.Add(kLayer32);
+        CPMISaveInfo info;
+        EXPECT_TRUE(SavePMPProject(&doc.doc, utf8_to_unicode(path.string()), info));
+    };
+    const fs::path docs = fs::path(root) / "docs";
+    fs::create_directories(docs);
+    const fs::path start = docs / "start.pmp";
+    packed(32, start);
+    const std::pair<const char*, int> copies[] = {{"1000", 64}, {"1001", 80}};
+    for (const auto& [id, width] : copies) {
+        const fs::path folder = fs::path(Utf8Of(form->AutoSaveFolder)) / id;
+        fs::create_directories(folder);
+        packed(width, folder / "auto_save.pmp");
+        CDidudAutoSave().ProcessDone(utf8_to_unicode((folder / "auto_save_path.xml").string()),
+                                     utf8_to_unicode((docs / (std::string(id) + ".pmp")).string()));
+    }
+    form->CommandLinePath = utf8_to_unicode(start.string());
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    form->Show();
+    driver::Activate(*form);
+    driver::ProcessMessages();
+    driver::Activate(*form);
+    driver::ProcessMessages();
+    int questions = 0;
+    for (const auto& shown : dialogs.Shown()) questions += shown.text.rfind(form->Str(53), 0) == 0;
+    EXPECT_EQ(questions, 2);
+    ASSERT_EQ(form->MDIChildCount(), 3);
+    std::map<std::string, int> shows;
+    for (int i = 0; i < form->MDIChildCount(); ++i) {
+        auto* child = dynamic_cast<TMDIChild*>(form->MDIChildren(i));
+        ASSERT_NE(child, nullptr);
+        const std::string path = Utf8Of(child->Engine()->name);
+        EXPECT_EQ(shows.count(path), 0u) << path << " is open twice";
+        shows[path] = child->Engine()->width;
+        driver::Activate(*child);
+        driver::ProcessMessages();
+        ASSERT_EQ(ActiveChild(), child);
+        form->Action(u"ActionFileSave")->Execute();
+    }
+    EXPECT_EQ(shows.size(), 3u);
+    EXPECT_EQ(shows.count(start.string()), 1u);
+    for (const auto& [path, width] : shows) {
+        fixture::CSmallDoc back;
+        CPMIOpenInfo info;
+        ASSERT_TRUE(OpenPMPProject(&back.doc, utf8_to_unicode(path), nullptr, &info, nullptr)) << path;
+        EXPECT_EQ(back.doc.width, width) << path;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(Utf8Of(form->AutoSaveFolder)) / "1000"));
+    EXPECT_FALSE(fs::exists(fs::path(Utf8Of(form->AutoSaveFolder)) / "1001"));
 }
 
 }  // namespace
