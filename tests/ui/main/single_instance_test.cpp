@@ -2,6 +2,9 @@
 // the socket; what it sends arrives whole, and what is malformed never does.
 #include "ui/main/startup/single_instance.h"
 
+#include "core/text/text_encoding.h"
+#include "ui/main/startup/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -170,6 +173,47 @@ TEST_F(SingleInstanceTest, TheLockEndsWithItsHolder) {
     fclose(f);
     CSingleInstance onFile(file);
     EXPECT_FALSE(onFile.Acquire());
+}
+
+// A second start in another folder names its file relative to its own folder: the running instance, started
+// elsewhere, gets the whole path.
+TEST_F(SingleInstanceTest, ASecondStartInAnotherFolderHandsOverItsAbsolutePath) {
+    const std::string runtime = root + "/xdg";
+    const std::string first = root + "/A", second = root + "/B";
+    for (const std::string& f : {runtime, first, second}) std::filesystem::create_directories(f);
+    const char* saved = getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    CSingleInstance running(InstanceFolder());
+    ASSERT_TRUE(running.Acquire());
+    struct Case {
+        const char* arg;
+        std::string arrives;
+    };
+    const Case cases[] = {
+        {"page.pmp", second + "/page.pmp"},
+        {"./sub/./page.pmp", second + "/sub/page.pmp"},
+        {"../A/page.pmp", second + "/../A/page.pmp"},
+        {"/abs/page.pmp", "/abs/page.pmp"},
+    };
+    for (const Case& c : cases) {
+        const int code = InChild([&] {
+            if (chdir(second.c_str()) != 0) return 20;
+            char name[] = "pimola";
+            std::string arg = c.arg;
+            char* argv[] = {name, arg.data(), nullptr};
+            return RunPimola(2, argv);
+        });
+        EXPECT_EQ(code, 0) << c.arg;
+        const std::vector<HandOver> got = Receive(running);
+        ASSERT_EQ(got.size(), 1u) << c.arg;
+        EXPECT_EQ(unicode_to_utf8(got[0].path), c.arrives) << c.arg;
+    }
+    if (saved) {
+        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
 }
 
 TEST(HandOverPayload, DecodeChecksEveryField) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,17 +83,28 @@ void StartupCatchEndSignals() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
-// The first argument, when there is one: the file to open.
+}  // namespace
+
 std::u16string StartupPathArgument(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--tour") continue;
-        return utf8_to_unicode(arg);
+        if (arg.empty() || arg.front() == '/') return utf8_to_unicode(arg);
+        // A running instance has a working folder of its own, and the recent lists outlive this one.
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::absolute(arg, error);
+        if (error) return utf8_to_unicode(arg);
+        // "./" and "a/./b" go; ".." stays, since it means the parent of a link's target.
+        std::string text;
+        for (const auto& part : full) {
+            if (part == ".") continue;
+            if (!text.empty() && text.back() != '/') text += '/';
+            text += part.string();
+        }
+        return utf8_to_unicode(text);
     }
     return {};
 }
-
-}  // namespace
 
 void InstallProgramServices() {
     InstallVectorObjectServices();
