@@ -38,7 +38,9 @@ std::u16string AddFolderDelimiter(const std::u16string& path);
 // Every save puts its file in place through CommitSaveTemp, the one commit step: the new file takes the
 // permission bits of the file it replaces and, where the process may give it, its owner and group; it is
 // flushed to disk (fsync) before the rename, and the folder after it, so that a power cut leaves the old
-// file or the whole new one, never an empty or a half-written one.
+// file or the whole new one, never an empty or a half-written one. A path that is a symbolic link saves
+// into the file the link finally names (the temporary lies beside that file) and the link stays; a link
+// that names nothing is refused.
 //
 // SaveFileAtomic writes n bytes to a new file beside path and commits it. False, with nothing changed,
 // when any step fails. Before writing, temporaries of path left by saves that were killed half-way are
@@ -54,6 +56,9 @@ bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n);
 // only when the folder could not be flushed.
 // A writer that gives up removes temp itself (NRemoveFile).
 bool CreateSaveTemp(const std::u16string& path, std::u16string& temp);
+// The sweep CreateSaveTemp makes before it creates one, for writers that name their temporaries alike
+// (path + ".tmp<pid>-<n>") without the rest of it; path is taken as it stands, links unresolved.
+void RemoveStaleSaveTemps(const std::u16string& path);
 bool CommitSaveTemp(const std::u16string& temp, const std::u16string& path, bool removeOnFailure = true);
 
 }  // namespace vuvo
