@@ -14,6 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -124,6 +127,55 @@ TEST_F(SingleInstanceTest, MalformedPayloadsAreDropped) {
     const std::vector<HandOver> got = Receive(first);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].path, u"/a.png");
+}
+
+// Peers that connect and stay silent, or send a byte now and then, never hold the window (each poll
+// returns at once) and never keep a real second start out; the slow message is given up whole.
+TEST_F(SingleInstanceTest, StalledPeersNeitherHoldThePollNorKeepAStartOut) {
+    CSingleInstance first(folder);
+    ASSERT_TRUE(first.Acquire());
+    const std::string socketPath = first.SocketPath();
+    const pid_t flood = fork();
+    if (flood == 0) {
+        const auto connectOne = [&] {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strcpy(address.sun_path, socketPath.c_str());
+            return connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? fd : -1;
+        };
+        for (int i = 0; i < 60; ++i) connectOne();
+        const int slow = connectOne();
+        const std::vector<uint8_t> message = EncodeHandOver(u"/slow.png");
+        for (size_t i = 0; i < message.size(); ++i) {
+            if (write(slow, &message[i], 1) != 1) break;
+            usleep(200000);
+        }
+        close(slow);
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(flood, 0);
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    Clock::duration longest{};
+    std::vector<std::u16string> got;
+    bool sent = false;
+    // Until the slow peer has sent its last byte (22 bytes, one each 200 ms) and a little beyond.
+    while (Clock::now() - begin < std::chrono::seconds(6)) {
+        const auto before = Clock::now();
+        for (const HandOver& h : first.Poll()) got.push_back(h.path);
+        longest = std::max(longest, Clock::now() - before);
+        if (!sent && Clock::now() - begin > std::chrono::milliseconds(300)) {
+            sent = true;
+            EXPECT_EQ(InChild([&] { return CSingleInstance(folder).SendToRunning(u"/a.png") ? 0 : 1; }), 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(flood, SIGKILL);
+    waitpid(flood, nullptr, 0);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 1000);
+    EXPECT_EQ(got, std::vector<std::u16string>{u"/a.png"});
 }
 
 // A peer of another user is refused even when the folder's bits would let it in.
