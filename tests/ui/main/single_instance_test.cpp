@@ -14,12 +14,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -265,6 +268,85 @@ TEST_F(SingleInstanceTest, ASecondStartInAnotherFolderHandsOverItsAbsolutePath) 
         setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
     } else {
         unsetenv("XDG_RUNTIME_DIR");
+    }
+}
+
+// The program itself when its single-instance folder cannot be had: with a file in its place it starts on
+// its own and says so; in another user's folder it says why it stops and shows no main window.
+TEST_F(SingleInstanceTest, TheProgramRunsAloneWithoutItsFolderAndStopsInAnotherUsersOne) {
+    std::string exe(4096, '\0');
+    exe.resize(static_cast<size_t>(std::max<ssize_t>(0, readlink("/proc/self/exe", exe.data(), exe.size()))));
+    const std::filesystem::path program = std::filesystem::path(exe).parent_path().parent_path().parent_path() / "app/pimola";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
+    struct Case {
+        const char* name;
+        bool foreign;
+        const char* says;
+        bool window;
+    };
+    const Case cases[] = {
+        {"a file in its place", false, "This start runs on its own.", true},
+        {"another user's folder", true, "belongs to another user", false},
+    };
+    for (const Case& c : cases) {
+        if (c.foreign && geteuid() != 0) continue;  // needs root to make a folder of another user
+        const std::string runtime = root + "/xdg-" + std::to_string(&c - cases);
+        const std::string config = runtime + "-config/";
+        const std::string place = runtime + "/pimola++";
+        std::filesystem::create_directories(runtime);
+        if (c.foreign) {
+            std::filesystem::create_directories(place);
+            ASSERT_EQ(chown(place.c_str(), 65534, 65534), 0);
+        } else {
+            FILE* f = fopen(place.c_str(), "w");
+            fclose(f);
+        }
+        const std::string errors = runtime + "-stderr";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 2);
+            const std::string env[] = {"XDG_RUNTIME_DIR=" + runtime, "PIMOLA_CONFIG_DIR=" + config,
+                                       "QT_QPA_PLATFORM=offscreen", "LANG=en_US.UTF-8", "HOME=" + root};
+            std::vector<char*> envp;
+            for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+            envp.push_back(nullptr);
+            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+            execve(program.c_str(), argv, envp.data());
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        const auto said = [&] {
+            std::ifstream in(errors);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str().find(c.says) != std::string::npos;
+        };
+        // Until it has said its word and (when it runs) built its windows; a process that ends first fails.
+        bool ended = false;
+        int status = 0;
+        for (int i = 0; i < 1200; ++i) {
+            if (said() && (!c.window || std::filesystem::exists(config + "autosave"))) break;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(said()) << c.name;
+        if (c.window) {
+            EXPECT_FALSE(ended) << c.name << ": ended with " << status;
+            EXPECT_TRUE(std::filesystem::exists(config + "autosave")) << c.name;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(config + "autosave")) << c.name;
+            if (ended) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.name;
+            }
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
     }
 }
 

@@ -28,12 +28,15 @@ int64_t InstanceNowMs() {
     return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-bool InstanceMakePrivateFolder(const std::string& folder) {
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// Makes the folder private to this user; Foreign when it is another user's folder.
+InstanceFolderState InstanceMakePrivateFolder(const std::string& folder) {
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return InstanceFolderState::Unusable;
     struct stat st {};
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
-    if ((st.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0) return false;
-    return true;
+    if (lstat(folder.c_str(), &st) != 0) return InstanceFolderState::Unusable;
+    if (!S_ISDIR(st.st_mode)) return InstanceFolderState::Unusable;
+    if (st.st_uid != getuid()) return InstanceFolderState::Foreign;
+    if ((st.st_mode & 0777) != 0700 && chmod(folder.c_str(), 0700) != 0) return InstanceFolderState::Unusable;
+    return InstanceFolderState::Ready;
 }
 
 bool InstanceSocketAddress(const std::string& path, sockaddr_un& address) {
@@ -46,16 +49,24 @@ bool InstanceSocketAddress(const std::string& path, sockaddr_un& address) {
 
 }  // namespace
 
-std::string InstanceFolder() {
+std::string InstanceFolder(InstanceFolderState* state, std::string* tried) {
+    InstanceFolderState ignored;
+    if (!state) state = &ignored;
     std::string folder;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
         folder = std::string(runtime) + "/pimola++";
     } else {
         const std::string config = ConfigFolder();
-        if (config.empty() || !MakeFolderTree(config, 0700)) return {};
+        if (tried) *tried = config + "instance";
+        if (config.empty() || !MakeFolderTree(config, 0700)) {
+            *state = InstanceFolderState::Unusable;
+            return {};
+        }
         folder = config + "instance";
     }
-    return InstanceMakePrivateFolder(folder) ? folder : std::string();
+    if (tried) *tried = folder;
+    *state = InstanceMakePrivateFolder(folder);
+    return *state == InstanceFolderState::Ready ? folder : std::string();
 }
 
 std::vector<uint8_t> EncodeHandOver(const std::u16string& path) {
@@ -90,10 +101,12 @@ CSingleInstance::~CSingleInstance() {
 }
 
 bool CSingleInstance::Acquire() {
-    if (folder_.empty() || !InstanceMakePrivateFolder(folder_)) return false;
-    lockFd_ = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    heldElsewhere_ = false;
+    if (folder_.empty() || InstanceMakePrivateFolder(folder_) != InstanceFolderState::Ready) return false;
+    lockFd_ = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lockFd_ < 0) return false;
     if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        heldElsewhere_ = errno == EWOULDBLOCK;
         close(lockFd_);
         lockFd_ = -1;
         return false;

@@ -115,11 +115,23 @@ void InstallProgramServices() {
 
 int RunPimola(int argc, char** argv) {
     const std::u16string path = StartupPathArgument(argc, argv);
-    CSingleInstance instance(InstanceFolder());
-    if (!instance.Acquire()) {
-        // Another start holds the lock: hand the file over and let it come to the front.
-        instance.SendToRunning(path);
-        return 0;
+    InstanceFolderState state = InstanceFolderState::Ready;
+    std::string tried;
+    const std::string instanceFolder = InstanceFolder(&state, &tried);
+    CSingleInstance instance(instanceFolder);
+    bool alone = false;
+    if (state == InstanceFolderState::Ready && !instance.Acquire()) {
+        if (instance.HeldElsewhere()) {
+            // Another start holds the lock: hand the file over and let it come to the front.
+            instance.SendToRunning(path);
+            return 0;
+        }
+        alone = true;
+    }
+    if (state == InstanceFolderState::Unusable || alone) {
+        // Without the folder there is no hand-over, but the user still gets the program.
+        ChooseLanguage(kLangIndexAuto);
+        std::fprintf(stderr, "pimola+: %s\n\n%s\n", unicode_to_utf8(OwnStr(kOwnInstanceAlone)).c_str(), tried.c_str());
     }
 
     TApplication app(argc, argv);
@@ -127,6 +139,16 @@ int RunPimola(int argc, char** argv) {
     InstallProgramServices();
     app.SetTitle(u"pimola+");
     SetDialogTitle(u"pimola+");
+
+    if (state == InstanceFolderState::Foreign) {
+        // Another user's folder in our place: starting could hand that user's files to us or ours to them.
+        ChooseLanguage(kLangIndexAuto);
+        const std::u16string text = OwnStr(kOwnInstanceFolderForeign) + u"\n\n" + utf8_to_unicode(tried);
+        std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
+        ShowDialog(nullptr, text, kDialogWarning, kDialogOk);
+        UninstallQtServices();
+        return 1;
+    }
 
     const std::u16string folder = ConfigFolderPath();
     if (folder.empty() || !MakeFolders(folder)) {
