@@ -84,6 +84,18 @@ bool MakeFolders(const std::u16string& folder) {
     return NativePath(folder, native) && MakeFolderTree(native);
 }
 
+bool MakePrivateFolders(const std::u16string& folder, bool* wasOpen) {
+    if (wasOpen) *wasOpen = false;
+    std::string native;
+    if (!NativePath(folder, native) || !MakeFolderTree(native, 0700)) return false;
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return true;
+    if (wasOpen) *wasOpen = (st.st_mode & 022) != 0;
+    if ((st.st_mode & 077) != 0) ::chmod(native.c_str(), st.st_mode & 07700);
+    return true;
+}
+
 std::u16string AddFolderDelimiter(const std::u16string& path) {
     return EndsWithDelimiter(path) ? path : path + u'/';
 }

@@ -30,6 +30,10 @@ std::u16string NTempPath();
 std::u16string ConfigFolderPath();
 // Creates folder and its missing parents; true when it exists afterwards.
 bool MakeFolders(const std::u16string& folder);
+// The same for a folder of the user's own data: what it creates is 0700, and the folder itself, when it
+// is the user's, loses every bit of group and others. wasOpen (may be null) tells whether it was writable by
+// group or others before.
+bool MakePrivateFolders(const std::u16string& folder, bool* wasOpen);
 
 // path with '/' appended unless it already ends with a delimiter ('\' counts, as in lists written on
 // Windows); the empty path gives "/".

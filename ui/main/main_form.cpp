@@ -229,7 +229,8 @@ void TMainForm::FormCreate() {
     SetDialogTitle(u"pimola+");
     SetAcceptFiles(true);
     ConfigFolder = ConfigFolderPath();
-    if (ConfigFolder.empty() || !MakeFolders(ConfigFolder)) {
+    bool configOpen = false;
+    if (ConfigFolder.empty() || !MakePrivateFolders(ConfigFolder, &configOpen)) {
         // Start-up checks the folder before the window exists; losing it since is a plain stop.
         Application->Terminate();
         ConfigFolder.clear();
@@ -241,7 +242,13 @@ void TMainForm::FormCreate() {
     std::u16string* targets[3] = {&TemplateFolder, &AutoSaveFolder, &AutoSaveBackupFolder};
     for (int i = 0; i < 3; ++i) {
         const std::u16string path = ConfigFolder + subFolders[i];
-        if (!ConfigFolder.empty()) MakeFolders(path);
+        // The copies of documents are as private as the settings.
+        if (ConfigFolder.empty()) {
+        } else if (i == 0) {
+            MakeFolders(path);
+        } else {
+            MakePrivateFolders(path, nullptr);
+        }
         *targets[i] = AddFolderDelimiter(path);
     }
     // The layer gestures the two items share with the layer list, looked up before the language is chosen.
@@ -277,6 +284,12 @@ void TMainForm::FormCreate() {
     if (!Tablet->open) {
         SetInfoStatus(NStr(23));
         MenuItem(u"FileTabletItem")->SetEnabled(false);
+    }
+    if (configOpen) {
+        // Anyone could have put files in it; it is private from now on, so this is said once.
+        const std::u16string text = OwnStr(kOwnConfigFolderOpened) + u"\n\n" + ConfigFolder;
+        std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
+        ShowDialog(nullptr, text, kDialogWarning, kDialogOk);
     }
     if (!mainConfig.BrokenConfigName().empty()) {
         const std::u16string text = OwnStr(kOwnConfigUnreadable) + u"\n\n" + mainConfig.BrokenConfigName();

@@ -22,6 +22,7 @@
 #include "toolkit/action.h"
 #include "toolkit/testing/driver.h"
 #include "ui/devtools/debug_log.h"
+#include "ui/languages/own_texts.h"
 #include "ui/main/files/auto_save.h"
 #include "ui/main/child_form.h"
 #include "ui/main/files/file_locks.h"
@@ -341,6 +342,64 @@ TEST_F(AutoSaveWindow, ClosingTheWindowDeletesItsCopyButNotTheBackup) {
     QApplication::processEvents();
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_TRUE(fs::exists(BackupFolder() / (id + ".pmp")));
+}
+
+// The copies of a document are no more open than the document: the folders are the user's alone, and each
+// file of a finished pass and its backup keeps at most the document's owner bits.
+TEST_F(AutoSaveWindow, CopiesAndTheirFoldersAreNoMoreOpenThanTheDocument) {
+    for (const std::u16string& f : {form->ConfigFolder, form->AutoSaveFolder, form->AutoSaveBackupFolder}) {
+        EXPECT_EQ(fs::status(Utf8Of(f)).permissions() & fs::perms::all, fs::perms::owner_all) << Utf8Of(f);
+    }
+    struct Case {
+        const char* name;
+        int documentMode;  // -1: never saved
+        fs::perms copies;
+    };
+    const Case cases[] = {
+        {"never saved", -1, fs::perms::owner_read | fs::perms::owner_write},
+        {"0600", 0600, fs::perms::owner_read | fs::perms::owner_write},
+        {"0644", 0644, fs::perms::owner_read | fs::perms::owner_write},
+        {"0400", 0400, fs::perms::owner_read},
+    };
+    for (const Case& c : cases) {
+        TMDIChild& child = DueDocument(2);
+        child.AutoSaveId = std::to_string(5000 + (&c - cases));
+        if (c.documentMode >= 0) {
+            const std::string doc = root + "/doc-" + child.AutoSaveId + ".pmp";
+            Touch(doc);
+            fs::permissions(doc, static_cast<fs::perms>(c.documentMode));
+            child.Engine()->name = utf8_to_unicode(doc);
+        }
+        form->StatusBar()->Panels(0)->SetText(u"");
+        ASSERT_GT(RunPass(), 0) << c.name;
+        const fs::path folder = Folder(child);
+        for (const fs::path& file : {folder / "auto_save.pmp", folder / "auto_save_path.xml",
+                                     BackupFolder() / (child.AutoSaveId + ".pmp")}) {
+            ASSERT_TRUE(fs::exists(file)) << c.name << ": " << file;
+            EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, c.copies) << c.name << ": " << file;
+        }
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_EQ(fs::status(entry.path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                      fs::perms::none)
+                << c.name << ": " << entry.path();
+        }
+    }
+}
+
+// A settings folder that others could write to is made the user's alone, and said so once.
+TEST_F(MainWindowTest, AnOpenSettingsFolderIsMadePrivateAndWarnedAboutOnce) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);
+    for (const bool warned : {true, false}) {
+        const size_t before = dialogs.Shown().size();
+        Open();
+        size_t warnings = 0;
+        for (size_t i = before; i < dialogs.Shown().size(); ++i)
+            warnings += dialogs.Shown()[i].text.rfind(OwnStr(kOwnConfigFolderOpened), 0) == 0;
+        EXPECT_EQ(warnings, warned ? 1u : 0u);
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+        CloseAndForget();
+    }
 }
 
 // Recovery at the next start, through the real opener: what is offered, what opens, what is deleted.

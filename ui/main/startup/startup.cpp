@@ -17,6 +17,7 @@
 #include "engine/composite/raster.h"
 #include "engine/document/engine.h"
 #include "engine/services/window_services.h"
+#include "platform/folders.h"
 #include "platform/threads.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "fileformats/psd/psd_reader.h"
@@ -151,7 +152,8 @@ int RunPimola(int argc, char** argv) {
     }
 
     const std::u16string folder = ConfigFolderPath();
-    if (folder.empty() || !MakeFolders(folder)) {
+    // Made private here only when missing: the main window warns about one that others could write to.
+    if (folder.empty() || !MakeFolderTree(unicode_to_utf8(folder), 0700)) {
         // No settings to choose from: the user's locale says the language of the one message.
         ChooseLanguage(kLangIndexAuto);
         const std::u16string text = OwnStr(kOwnConfigFolderFailed) + u"\n\n" + folder;
