@@ -37,8 +37,6 @@ constexpr MessageEntry kOwnStrEntries[] = {
       u"Cannot create the folder that keeps one instance running. This start runs on its own.",
       u"无法创建用于确认启动的文件夹。将在不确认重复启动的情况下启动"},
      false},
-    {kOwnFilesNotFound,
-     {u"次のファイルを開けませんでした", u"These files could not be opened:", u"无法打开以下文件"}, false},
     {kOwnTabletMissing,
      {u"ペンタブレットは接続されていません", u"Pen Tablet is not connected", u"未连接数位板"}, false},
     {kOwnNoPrinter,

@@ -16,7 +16,6 @@ enum : int {
     kOwnConfigFolderOpened = 41,    // the settings folder was writable by others; the folder follows
     kOwnInstanceFolderForeign = 42, // the single-instance folder is another user's; the folder follows
     kOwnInstanceAlone = 43,         // no single-instance folder: this start runs on its own; the folder follows
-    kOwnFilesNotFound = 44,         // handed-over files that could not be opened; their list follows
     kOwnTabletMissing = 45,         // no pen: what was looked for follows in parentheses
     kOwnNoPrinter = 46,             // no printer installed: printing goes to a PDF file
 };

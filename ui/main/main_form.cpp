@@ -585,9 +585,26 @@ void TMainForm::OpenHandedPath(const std::u16string& path) {
     OpenProject(path, true, false);
 }
 
+void TMainForm::OpenHandedPaths(const std::vector<std::u16string>& paths) {
+    constexpr size_t kListed = 20;
+    std::u16string missing;
+    size_t count = 0;
+    for (const std::u16string& path : paths) {
+        if (!path.empty() && IsFileExists(path)) {
+            OpenHandedPath(path);
+            continue;
+        }
+        if (count++ < kListed) missing += u"\n" + path;
+    }
+    if (count > kListed) missing += u"\n... (" + utf8_to_unicode(std::to_string(count)) + u")";
+    if (count > 0) ShowDialog(Handle(), Str(32) + u"\n" + missing, kDialogWarning, kDialogOk);
+}
+
 void TMainForm::Dispatch(TMessage& message) {
     if (message.Msg == WM_DROPFILES) {
-        for (const UnicodeString& path : DragQueryFiles(message)) OpenHandedPath(path);
+        std::vector<std::u16string> paths;
+        for (const UnicodeString& path : DragQueryFiles(message)) paths.push_back(path);
+        OpenHandedPaths(paths);
         return;
     }
     TForm::Dispatch(message);

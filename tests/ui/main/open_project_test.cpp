@@ -302,5 +302,27 @@ TEST_F(OpenProjectTest, TheCommandLineFileOpensAtTheFirstActivation) {
     EXPECT_EQ(f.MDIChildCount(), 2);
 }
 
+
+// A burst of hand-overs naming files that are gone gives one message listing them (the first twenty and
+// the count), after the ones that exist are open.
+TEST_F(OpenProjectTest, HandedPathsThatNameNoFileAreListedInOneMessage) {
+    TMainForm& f = OpenFrame();
+    std::vector<std::u16string> paths;
+    for (int i = 0; i < 200; ++i) paths.push_back(utf8_to_unicode(root + "/gone-" + std::to_string(i) + ".pmp"));
+    paths.insert(paths.begin() + 100, files->Png("here.png", false));
+    const size_t before = dialogs.Shown().size();
+    f.OpenHandedPaths(paths);
+    EXPECT_EQ(f.MDIChildCount(), 1);
+    ASSERT_EQ(dialogs.Shown().size(), before + 1);
+    const std::u16string& text = dialogs.Shown().back().text;
+    EXPECT_EQ(text.rfind(f.Str(32), 0), 0u);
+    EXPECT_NE(text.find(paths[0]), std::u16string::npos);
+    EXPECT_NE(text.find(paths[19]), std::u16string::npos);
+    EXPECT_EQ(text.find(paths[21]), std::u16string::npos);
+    EXPECT_NE(text.find(u"(200)"), std::u16string::npos);
+    f.OpenHandedPaths({utf8_to_unicode(root + "/gone.pmp")});
+    EXPECT_EQ(dialogs.Shown().back().text, f.Str(32) + u"\n\n" + utf8_to_unicode(root + "/gone.pmp"));
+}
+
 }  // namespace
 }  // namespace vuvo::main_test

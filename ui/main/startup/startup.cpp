@@ -177,10 +177,19 @@ int RunPimola(int argc, char** argv) {
             main->Close();
             return;
         }
+        // A message box of this batch runs the timer again inside it: no second batch starts meanwhile.
+        static bool handing = false;
+        if (handing) return;
+        handing = true;
+        std::vector<std::u16string> paths;
+        bool front = false;
         for (const HandOver& h : instance.Poll()) {
-            if (!h.path.empty()) main->OpenHandedPath(h.path);
-            BringToFront(*main);
+            if (!h.path.empty()) paths.push_back(h.path);
+            front = true;
         }
+        main->OpenHandedPaths(paths);
+        if (front) BringToFront(*main);
+        handing = false;
     };
     main->CommandLinePath = path;
     app.Run();
