@@ -238,6 +238,13 @@ bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n) {
     return Commit(fd, temp, target, old);
 }
 
+bool ResolveSavePath(const std::u16string& path, std::u16string& target) {
+    std::string native;
+    if (!SaveTargetOf(path, native)) return false;
+    target = WidePath(native);
+    return true;
+}
+
 void RemoveStaleSaveTemps(const std::u16string& path) {
     std::string native;
     if (NativePath(path, native)) RemoveStaleTemps(native);

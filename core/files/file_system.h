@@ -60,6 +60,9 @@ bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n);
 // only when the folder could not be flushed.
 // A writer that gives up removes temp itself (NRemoveFile).
 bool CreateSaveTemp(const std::u16string& path, std::u16string& temp);
+// The file a save of path replaces: path itself, or the final target of the link it is; false for a link
+// that names nothing. For writers that put pieces of their own beside the file.
+bool ResolveSavePath(const std::u16string& path, std::u16string& target);
 // The sweep CreateSaveTemp makes before it creates one, for writers that name their temporaries alike
 // (path + ".tmp<pid>-<n>") without the rest of it; path is taken as it stands, links unresolved.
 void RemoveStaleSaveTemps(const std::u16string& path);

@@ -238,6 +238,7 @@ void TMainForm::FormCreate() {
     // Shift held while starting opens the configuration folder, for a user who needs to reach its files.
     if (!ConfigFolder.empty() && CurrentUiServices().IsKeyDown(vk::Shift)) Action(u"ActionHelpFolder")->Execute();
     mainConfig.OpenFiles(ConfigFolder);
+    SweepKilledSaves(ConfigFolder);
     const std::u16string subFolders[3] = {u"template", u"autosave", u"autosave_backup"};
     std::u16string* targets[3] = {&TemplateFolder, &AutoSaveFolder, &AutoSaveBackupFolder};
     for (int i = 0; i < 3; ++i) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <utility>
 
 #include "core/files/config_file.h"
 #include "engine/tool/didud_control.h"
@@ -14,6 +16,7 @@
 #include "toolkit/testing/driver.h"
 #include "ui/main/child_form.h"
 #include "ui/main/child_rules.h"
+#include "ui/main/files/save_project.h"
 #include "toolkit/menu.h"
 #include "ui/languages/own_texts.h"
 
@@ -139,6 +142,43 @@ TEST_F(MainConfigTest, TheDocumentWindowAndRangedNumbersStayUsable) {
         delete child;
         form.reset();
     }
+}
+
+// A ".pmp" save killed half-way leaves its scratch files beside the document and its note in the settings
+// folder: the next start removes them. A note is read as hostile: only the scratch names of an absolute
+// ".pmp" path go, and never through a link.
+TEST_F(MainConfigTest, TheNextStartRemovesWhatAKilledSaveLeft) {
+    namespace fs = std::filesystem;
+    const fs::path docs = fs::path(root) / "docs";
+    fs::create_directories(docs);
+    const auto touch = [](const fs::path& p) { std::ofstream(p) << "x"; };
+    const fs::path doc = docs / "page.pmp";
+    touch(doc);
+    for (const char* scratch : {"page.pmp.~pmi", "page.pmp.~pmibin", "page.pmp.~tmp"}) touch(docs / scratch);
+    touch(docs / "kept.png.~tmp");
+    touch(docs / "elsewhere.pmp.~pmibin");
+    fs::create_symlink(docs / "elsewhere.pmp.~pmibin", docs / "linked.pmp.~pmibin");
+    const std::pair<const char*, std::string> notes[] = {
+        {"1-1", doc.string()}, {"1-2", (docs / "kept.png").string()}, {"1-3", "docs/page.pmp"},
+        {"1-4", (docs / "linked.pmp").string()}};
+    fs::create_directories(FilePath("saving"));
+    for (const auto& [name, text] : notes) WriteFile(std::string("saving/") + name, text);
+    TMainForm& f = Open();
+    for (const char* scratch : {"page.pmp.~pmi", "page.pmp.~pmibin", "page.pmp.~tmp"})
+        EXPECT_FALSE(fs::exists(docs / scratch)) << scratch;
+    EXPECT_TRUE(fs::exists(doc));
+    EXPECT_TRUE(fs::exists(docs / "kept.png.~tmp"));
+    EXPECT_TRUE(fs::is_symlink(docs / "linked.pmp.~pmibin"));
+    EXPECT_TRUE(fs::exists(docs / "elsewhere.pmp.~pmibin"));
+    EXPECT_TRUE(fs::is_empty(FilePath("saving")));
+    // A save that ends leaves no note.
+    TMDIChild* child = CreateDocument(32, 32, 300, kLayer32, false, TBpp32{0xFFFFFFFFu}, -1);
+    ASSERT_NE(child, nullptr);
+    bool cancelled = false;
+    ASSERT_TRUE(TChildSave(*child).SaveProject(utf8_to_unicode((docs / "new.pmp").string()), false, &cancelled));
+    EXPECT_TRUE(fs::is_empty(FilePath("saving")));
+    delete child;
+    (void)f;
 }
 
 TEST_F(MainConfigTest, WindowKeys) {
