@@ -16,7 +16,7 @@ enum : int {
     kOwnConfigFolderOpened = 41,    // the settings folder was writable by others; the folder follows
     kOwnInstanceFolderForeign = 42, // the single-instance folder is another user's; the folder follows
     kOwnInstanceAlone = 43,         // no single-instance folder: this start runs on its own; the folder follows
-    kOwnTabletMissing = 45,         // no pen: what was looked for follows in parentheses
+    kOwnTabletMissing = 45,         // no pen: the Windows text names the pen devices the Qt layer looks for
     kOwnNoPrinter = 46,             // no printer installed: printing goes to a PDF file
 };
 

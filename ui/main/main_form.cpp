@@ -283,7 +283,8 @@ void TMainForm::FormCreate() {
     ApplyInterfaceFont(SLocale());
     LoadConfig();
     if (!Tablet->open) {
-        SetInfoStatus(NStr(23));
+        // The designed text names the Windows pen library; this one names what the Qt layer looks for.
+        SetInfoStatus(OwnStr(kOwnTabletMissing));
         MenuItem(u"FileTabletItem")->SetEnabled(false);
     }
     if (configOpen) {
