@@ -589,24 +589,26 @@ void TMainForm::OpenHandedPath(const std::u16string& path) {
 
 void TMainForm::OpenHandedPaths(const std::vector<std::u16string>& paths) {
     constexpr size_t kListed = 20;
-    std::u16string missing;
-    size_t count = 0;
+    std::vector<std::u16string> missing;
     for (const std::u16string& path : paths) {
         if (!path.empty() && IsFileExists(path)) {
             OpenHandedPath(path);
-            continue;
+        } else {
+            missing.push_back(path);
         }
-        if (count++ < kListed) missing += u"\n" + path;
     }
-    if (count > kListed) missing += u"\n... (" + utf8_to_unicode(std::to_string(count)) + u")";
-    if (count > 0) ShowDialog(Handle(), Str(32) + u"\n" + missing, kDialogWarning, kDialogOk);
+    // One alone is named as the opener names it.
+    if (missing.size() == 1) OpenHandedPath(missing[0]);
+    if (missing.size() < 2) return;
+    std::u16string text = Str(32) + u"\n";
+    for (size_t i = 0; i < missing.size() && i < kListed; ++i) text += u"\n" + missing[i];
+    if (missing.size() > kListed) text += u"\n... (" + utf8_to_unicode(std::to_string(missing.size())) + u")";
+    ShowDialog(Handle(), text, kDialogWarning, kDialogOk);
 }
 
 void TMainForm::Dispatch(TMessage& message) {
     if (message.Msg == WM_DROPFILES) {
-        std::vector<std::u16string> paths;
-        for (const UnicodeString& path : DragQueryFiles(message)) paths.push_back(path);
-        OpenHandedPaths(paths);
+        for (const UnicodeString& path : DragQueryFiles(message)) OpenHandedPath(path);
         return;
     }
     TForm::Dispatch(message);

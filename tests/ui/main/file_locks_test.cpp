@@ -199,6 +199,9 @@ TEST_F(FileLocksTest, APlantedLinkIsRefusedAndALockIsAlwaysANewFile) {
     for (const std::string& to : {target, this->root + "/missing"}) {
         ASSERT_EQ(symlink(to.c_str(), unicode_to_utf8(Doc("a.pmp.lock")).c_str()), 0);
         EXPECT_FALSE(locks.LockAdd(folder, Doc("a.pmp"))) << to;
+        std::u16string holder = u"?";
+        CLockInfo::ReadLockHolder(Doc("a.pmp.lock"), &holder);
+        EXPECT_EQ(holder, u"") << to << ": what a link names is never shown";
         struct stat st {};
         ASSERT_EQ(lstat(unicode_to_utf8(Doc("a.pmp.lock")).c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode)) << to;

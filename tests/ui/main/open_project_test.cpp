@@ -322,7 +322,8 @@ TEST_F(OpenProjectTest, HandedPathsThatNameNoFileAreListedInOneMessage) {
     EXPECT_EQ(text.find(paths[21]), std::u16string::npos);
     EXPECT_NE(text.find(u"(200)"), std::u16string::npos);
     f.OpenHandedPaths({utf8_to_unicode(root + "/gone.pmp")});
-    EXPECT_EQ(dialogs.Shown().back().text, f.Str(32) + u"\n\n" + utf8_to_unicode(root + "/gone.pmp"));
+    EXPECT_EQ(dialogs.Shown().back().text, utf8_to_unicode(root + "/gone.pmp") + u"\n\n" + f.Str(32))
+        << "one alone is named as the opener names it";
 }
 
 

@@ -36,8 +36,13 @@ bool FileLocksEndsWithLock(const std::u16string& name) {
 
 // Up to kLockFileMaxBytes of the file; false when it cannot be opened.
 bool FileLocksReadHead(const std::u16string& path, std::string* bytes, uint64_t* fileSize) {
-    *fileSize = GetFileSize(path);
+    *fileSize = 0;
     bytes->clear();
+    // A link at a lock's name is no lock of anyone's to read: what it names could be any file.
+    std::string native;
+    struct stat st;
+    if (!NativePath(path, native) || ::lstat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    *fileSize = GetFileSize(path);
     const size_t n = static_cast<size_t>(std::min<uint64_t>(*fileSize, kLockFileMaxBytes));
     if (n == 0) return IsFileExists(path) && !IsFolderExists(path);
     CFileSeek file;
