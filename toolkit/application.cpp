@@ -339,7 +339,9 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QCoreApplication::quit();
+    // Not quit(): under Qt 6 it asks every window to close first, and each document window would put its
+    // close question a second time after the main form's close protocol has asked it.
+    QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
