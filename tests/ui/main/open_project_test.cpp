@@ -20,6 +20,7 @@
 #include "ui/main/files/file_types.h"
 #include "ui/main/files/save_project.h"
 #include "ui/languages/message_tables.h"
+#include "view/commands/view_event.h"
 
 namespace vuvo::main_test {
 namespace {
