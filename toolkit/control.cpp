@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -178,7 +179,13 @@ bool DispatchWheel(TWinControl& under, QObject* receiver, QWheelEvent* event) {
         return true;
     }
     if (dynamic_cast<TForm*>(&control)) return control.DoMouseWheel(shift, delta, pos);
-    if (!focused) return false;
+    if (!focused) {
+        // A track bar moves with the wheel only while it has the focus; under the pointer alone it
+        // leaves the wheel to its form, as any control that does not use it.
+        if (!qobject_cast<const QSlider*>(WidgetOf(under))) return false;
+        if (TForm* form = FormOf(&under)) form->DoMouseWheel(shift, delta, pos);
+        return true;
+    }
     if (UsesWheel(focus)) {
         auto* widget = static_cast<QWidget*>(receiver);
         if (focus == widget || focus->isAncestorOf(widget)) return false;
