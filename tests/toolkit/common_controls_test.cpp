@@ -202,6 +202,14 @@ TEST_F(CommonControls, TrackBarUserStepsKeysPagesAndTheWheel) {
         EXPECT_EQ(track->Position(), row.position) << row.step;
         EXPECT_EQ(log_.Entries(), row.fired) << row.step;
     }
+    // A drag of the thumb: OnChange follows each move, up to where the release leaves it.
+    log_.Clear();
+    const TPoint at = driver::ThumbPoint(*track);
+    driver::Drag(*track, at, {at.x + track->Width() / 2, at.y});
+    EXPECT_GE(track->Position(), 13) << "half the bar's width is about half of 0 .. 20, from 4";
+    EXPECT_LE(track->Position(), 16);
+    ASSERT_FALSE(log_.Entries().empty());
+    EXPECT_EQ(log_.Entries().back(), "change " + std::to_string(track->Position()));
 }
 
 TEST_F(CommonControls, PageAndListIndexesSetInCodeFireNothingAndTheUsersDo) {
