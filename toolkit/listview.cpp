@@ -150,6 +150,8 @@ TListView::TListView(TComponent* owner)
     : TWinControl(owner), columns_(new TListColumns(*this)), items_(new TListItems(*this)) {
     auto* tree = new ListViewTree(*this);
     tree->setRootIsDecorated(false);
+    // Report rows are one line each: the view lays them out without asking every row its height.
+    tree->setUniformRowHeights(true);
     tree->setItemsExpandable(false);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
