@@ -1,8 +1,8 @@
 #include "toolkit/listview.h"
 
 #include <QHeaderView>
-#include <QPointer>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 

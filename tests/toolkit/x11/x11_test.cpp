@@ -171,10 +171,12 @@ protected:
     void RunModal(const std::function<void()>& check) {
         QTimer::singleShot(0, [this, check] {
             QWidget* window = WidgetOf(dialog_)->window();
-            const bool mapped = WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 5000);
+            const bool mapped =
+                WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 5000);
             EXPECT_TRUE(mapped) << "the dialog never mapped";
             window->activateWindow();
-            const bool focused = WaitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000);
+            const bool focused =
+                WaitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000);
             EXPECT_TRUE(focused) << "the dialog never got the keyboard";
             if (mapped && focused) {
                 Pump(100);
