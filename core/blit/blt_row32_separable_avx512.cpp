@@ -31,8 +31,8 @@ PIMOLA_AVX512_INLINE Px32 SeparableWhole(const Consts& k, const Px32& s, const P
     return {Mode::Channel(k, s.b, d.b), Mode::Channel(k, s.g, d.g), Mode::Channel(k, s.r, d.r), d.a};
 }
 
-// Destination alpha kept; the mode's result mixed in by a = D(sA o).
-template <class Mode, bool kAdd>
+// Destination alpha kept; the mode's result mixed in by a = D(sA o), which at opacity 255 is sA.
+template <class Mode, bool kAdd, bool kFull>
 PIMOLA_AVX512 void SeparablePlain(const TBpp32* src, TBpp32* dst, int n, int o) {
     const Consts k = MakeConsts();
     const __m512i o16 = W16(o);
@@ -41,11 +41,12 @@ PIMOLA_AVX512 void SeparablePlain(const TBpp32* src, TBpp32* dst, int n, int o) 
         if (AllTransparent(k, sb.v0, sb.v1)) continue;
         const Block db = LoadLike(sb, dst + i);
         const Px32 s = Split(k, sb.v0, sb.v1), d = Split(k, db.v0, db.v1);
-        if (!kAdd && Mode::kCostly && o == 255 && AllOpaque(k, sb.v0, sb.v1)) {
-            StorePlanes(dst + i, sb, SeparableWhole<Mode>(k, s, d));
+        if (!kAdd && Mode::kCostly && kFull && AllOpaque(k, sb.v0, sb.v1)) {
+            StoreOverAlpha(k, dst + i, db, SeparableWhole<Mode>(k, s, d));
             continue;
         }
-        StorePlanes(dst + i, sb, SeparableResult<Mode, kAdd>(k, s, d, Div255(k, Mul(s.a, o16))));
+        const __m512i a = kFull ? s.a : Div255(k, Mul(s.a, o16));
+        StoreOverAlpha(k, dst + i, db, SeparableResult<Mode, kAdd>(k, s, d, a));
     }
 }
 
@@ -64,9 +65,14 @@ PIMOLA_AVX512 void SeparableDA(const TBpp32* src, TBpp32* dst, int n, int o) {
         const Px32 r = !kAdd && Mode::kCostly && o == 255 && AllOpaque(k, sb.v0, sb.v1)
                            ? SeparableWhole<Mode>(k, s, d)
                            : SeparableResult<Mode, kAdd>(k, s, d, u.a);
-        // Over an opaque destination U >= 65025 and e = 255: the result stands as it is. The masked-off
-        // pixels of a last block read as transparent, so that block merges.
-        StorePlanes(dst + i, sb, AllOpaque(k, db.v0, db.v1) ? r : MergeDA(k, s, d, u, r));
+        // Over an opaque destination U >= 65025 and e = 255: the result stands as it is.
+        if (AllOpaque(k, db.v0, db.v1)) {
+            StorePlanes(dst + i, sb, r);
+            continue;
+        }
+        Px32 out;
+        if (!MergeWhole(k, s, d, u, r, &out)) out = MergeDA(k, s, d, u, r);
+        StorePlanes(dst + i, sb, out);
     }
 }
 
@@ -74,8 +80,10 @@ template <class Mode, bool kAdd>
 PIMOLA_AVX512 int SeparableBoth(bool da, const TBpp32* src, TBpp32* dst, int n, int o) {
     if (da)
         SeparableDA<Mode, kAdd>(src, dst, n, o);
+    else if (o == 255)
+        SeparablePlain<Mode, kAdd, true>(src, dst, n, o);
     else
-        SeparablePlain<Mode, kAdd>(src, dst, n, o);
+        SeparablePlain<Mode, kAdd, false>(src, dst, n, o);
     return n;
 }
 

@@ -61,10 +61,10 @@ PIMOLA_AVX512_VBMI int SoftLightPlain(const TBpp32* src, TBpp32* dst, int n, int
         const Block db = LoadLike(sb, dst + i);
         const Px32 s = Split(k, sb.v0, sb.v1), d = Split(k, db.v0, db.v1);
         if (o == 255 && AllOpaque(k, sb.v0, sb.v1)) {
-            StorePlanes(dst + i, sb, Channels(k, t, s, d));
+            StoreOverAlpha(k, dst + i, db, Channels(k, t, s, d));
             continue;
         }
-        StorePlanes(dst + i, sb, Weighted(k, t, s, d, Div255(k, Mul(s.a, o16))));
+        StoreOverAlpha(k, dst + i, db, Weighted(k, t, s, d, Div255(k, Mul(s.a, o16))));
     }
     return n;
 }
@@ -81,7 +81,13 @@ PIMOLA_AVX512_VBMI int SoftLightOntoAlpha(const TBpp32* src, TBpp32* dst, int n,
         const Px32 s = Split(k, sb.v0, sb.v1), d = Split(k, db.v0, db.v1);
         const Union u = MakeUnion(k, Mul(s.a, o16), d.a);
         const Px32 r = o == 255 && AllOpaque(k, sb.v0, sb.v1) ? Channels(k, t, s, d) : Weighted(k, t, s, d, u.a);
-        StorePlanes(dst + i, sb, AllOpaque(k, db.v0, db.v1) ? r : MergeDA(k, s, d, u, r));
+        if (AllOpaque(k, db.v0, db.v1)) {
+            StorePlanes(dst + i, sb, r);
+            continue;
+        }
+        Px32 out;
+        if (!MergeWhole(k, s, d, u, r, &out)) out = MergeDA(k, s, d, u, r);
+        StorePlanes(dst + i, sb, out);
     }
     return n;
 }

@@ -38,7 +38,7 @@ PIMOLA_AVX512_INLINE __m512i Select(__mmask32 mask, __m512i yes, __m512i no) {
 // The constants of the loops, made once per row and hidden from the optimiser: GCC 12 otherwise builds each
 // 16-bit constant afresh where it is used (a move and a broadcast each, a tenth of a loop's code).
 struct Consts {
-    __m512i k255, k8081, k128, k1, k257, k256, kLow, alpha;
+    __m512i k255, k8081, k128, k1, k257, k256, kLow, alpha, kHighByte;
 };
 PIMOLA_AVX512_INLINE __m512i Opaque(__m512i v) {
     __asm__("" : "+v"(v));
@@ -46,7 +46,8 @@ PIMOLA_AVX512_INLINE __m512i Opaque(__m512i v) {
 }
 PIMOLA_AVX512_INLINE Consts MakeConsts() {
     return {Opaque(W16(255)), Opaque(W16(0x8081)), Opaque(W16(128)), Opaque(W16(1)),
-            Opaque(W16(257)), Opaque(W16(256)),    Opaque(W32(0xFFFF)), Opaque(W32(0xFF000000u))};
+            Opaque(W16(257)), Opaque(W16(256)),    Opaque(W32(0xFFFF)), Opaque(W32(0xFF000000u)),
+            Opaque(W16(0xFF00))};
 }
 
 // The 32 pixels of a block, up to n of them from p (the rest read as transparent black): v0 pixels 0-15,
@@ -87,6 +88,13 @@ PIMOLA_AVX512_INLINE void StorePlanes(TBpp32* p, const Block& shape, const Px32&
     __m512i v0, v1;
     Join(x, &v0, &v1);
     StoreBlock(p, shape, v0, v1);
+}
+// x's colour with the alpha bytes of the block dst (as Split of it packed them, which the compiler shares).
+PIMOLA_AVX512_INLINE void StoreOverAlpha(const Consts& k, TBpp32* p, const Block& dst, const Px32& x) {
+    const __m512i raDst = _mm512_packus_epi32(_mm512_srli_epi32(dst.v0, 16), _mm512_srli_epi32(dst.v1, 16));
+    const __m512i bg = _mm512_or_si512(x.b, _mm512_slli_epi16(x.g, 8));
+    const __m512i ra = _mm512_ternarylogic_epi32(x.r, raDst, k.kHighByte, 0xF8);  // r | (raDst & 0xFF00)
+    StoreBlock(p, dst, _mm512_unpacklo_epi16(bg, ra), _mm512_unpackhi_epi16(bg, ra));
 }
 
 PIMOLA_AVX512_INLINE bool AllTransparent(const Consts& k, __m512i v0, __m512i v1) {
@@ -129,12 +137,17 @@ struct WMultiply {
     PIMOLA_AVX512_INLINE static __m512i Channel(const Consts& k, __m512i s, __m512i d) { return Div255(k, Mul(s, d)); }
 };
 
+// The AVX2 kit computes both sides and selects; here the operands are chosen first and the one product
+// formed, which gives the chosen side's integers: d < 128: D(s 2d); else 255 - D((255 - s)(511 - 2d)).
 struct WOverlay {
     static constexpr bool kCostly = false;
     PIMOLA_AVX512_INLINE static __m512i Channel(const Consts& k, __m512i s, __m512i d) {
-        const __m512i low = Div255(k, Mul(Add(s, s), d));
-        const __m512i high = Inv(k, Div255(k, Mul(Sub(W16(511), Add(d, d)), Inv(k, s))));
-        return Select(_mm512_cmplt_epu16_mask(d, k.k128), low, high);
+        const __mmask32 high = _mm512_cmpge_epu16_mask(d, k.k128);
+        const __m512i x = _mm512_mask_sub_epi16(s, high, k.k255, s);
+        const __m512i d2 = Add(d, d);
+        const __m512i y = _mm512_mask_sub_epi16(d2, high, W16(511), d2);
+        const __m512i p = Div255(k, Mul(x, y));
+        return _mm512_mask_sub_epi16(p, high, k.k255, p);
     }
 };
 
@@ -179,13 +192,16 @@ struct WBurn {
     }
 };
 
-// s < 128: 2sd / 255; else 255 - (510 - 2d)(255 - s) / 255.
+// s < 128: D(2s d); else 255 - D((255 - s)(510 - 2d)), the operands chosen first as in WOverlay.
 struct WHardLight {
     static constexpr bool kCostly = false;
     PIMOLA_AVX512_INLINE static __m512i Channel(const Consts& k, __m512i s, __m512i d) {
-        const __m512i low = Div255(k, Mul(Add(s, s), d));
-        const __m512i high = Inv(k, Div255(k, Mul(Sub(W16(510), Add(d, d)), Inv(k, s))));
-        return Select(_mm512_cmplt_epu16_mask(s, k.k128), low, high);
+        const __mmask32 high = _mm512_cmpge_epu16_mask(s, k.k128);
+        const __m512i s2 = Add(s, s);
+        const __m512i x = _mm512_mask_sub_epi16(s2, high, k.k255, s);
+        const __m512i y = _mm512_mask_sub_epi16(d, high, W16(510), Add(d, d));
+        const __m512i p = Div255(k, Mul(x, y));
+        return _mm512_mask_sub_epi16(p, high, k.k255, p);
     }
 };
 
@@ -249,6 +265,22 @@ PIMOLA_AVX512_INLINE Px32 MergeDA(const Consts& k, const Px32& s, const Px32& d,
     const __m512i ie = Inv(k, e);
     return {Div255(k, Add(Mul(c.b, ie), Mul(r.b, e))), Div255(k, Add(Mul(c.g, ie), Mul(r.g, e))),
             Div255(k, Add(Mul(c.r, ie), Mul(r.r, e))), Div255(k, u.U)};
+}
+
+// Where no destination pixel of the block is partly transparent, MergeDA is a choice of whole pixels: over
+// an opaque one the mode's result r (U >= 65025 makes e 255, and U <= 65279 the alpha 255); over a
+// transparent one W = 0 and U = A, so e = 0 and the composite is s where A > 0, else d, with alpha D(A).
+// Answers false, storing nothing, when some destination pixel is partly transparent.
+PIMOLA_AVX512_INLINE bool MergeWhole(const Consts& k, const Px32& s, const Px32& d, const Union& u, const Px32& r,
+                                     Px32* out) {
+    const __mmask32 opaque = _mm512_cmpeq_epi16_mask(d.a, k.k255);
+    if ((opaque | _mm512_testn_epi16_mask(d.a, d.a)) != 0xFFFFFFFFu) return false;
+    const __mmask32 source = _mm512_test_epi16_mask(u.A, u.A) & ~opaque;
+    *out = {_mm512_mask_blend_epi16(opaque, _mm512_mask_blend_epi16(source, d.b, s.b), r.b),
+            _mm512_mask_blend_epi16(opaque, _mm512_mask_blend_epi16(source, d.g, s.g), r.g),
+            _mm512_mask_blend_epi16(opaque, _mm512_mask_blend_epi16(source, d.r, s.r), r.r),
+            _mm512_mask_blend_epi16(opaque, u.a, d.a)};
+    return true;
 }
 
 // Over a block of wholly transparent destination pixels every DA mode gives the source with alpha
