@@ -65,14 +65,7 @@ PIMOLA_AVX512 void SeparableDA(const TBpp32* src, TBpp32* dst, int n, int o) {
         const Px32 r = !kAdd && Mode::kCostly && o == 255 && AllOpaque(k, sb.v0, sb.v1)
                            ? SeparableWhole<Mode>(k, s, d)
                            : SeparableResult<Mode, kAdd>(k, s, d, u.a);
-        // Over an opaque destination U >= 65025 and e = 255: the result stands as it is.
-        if (AllOpaque(k, db.v0, db.v1)) {
-            StorePlanes(dst + i, sb, r);
-            continue;
-        }
-        Px32 out;
-        if (!MergeWhole(k, s, d, u, r, &out)) out = MergeDA(k, s, d, u, r);
-        StorePlanes(dst + i, sb, out);
+        StoreDA(k, dst + i, sb, db, s, d, u, r);
     }
 }
 

@@ -81,13 +81,7 @@ PIMOLA_AVX512_VBMI int SoftLightOntoAlpha(const TBpp32* src, TBpp32* dst, int n,
         const Px32 s = Split(k, sb.v0, sb.v1), d = Split(k, db.v0, db.v1);
         const Union u = MakeUnion(k, Mul(s.a, o16), d.a);
         const Px32 r = o == 255 && AllOpaque(k, sb.v0, sb.v1) ? Channels(k, t, s, d) : Weighted(k, t, s, d, u.a);
-        if (AllOpaque(k, db.v0, db.v1)) {
-            StorePlanes(dst + i, sb, r);
-            continue;
-        }
-        Px32 out;
-        if (!MergeWhole(k, s, d, u, r, &out)) out = MergeDA(k, s, d, u, r);
-        StorePlanes(dst + i, sb, out);
+        StoreDA(k, dst + i, sb, db, s, d, u, r);
     }
     return n;
 }

@@ -283,6 +283,20 @@ PIMOLA_AVX512_INLINE bool MergeWhole(const Consts& k, const Px32& s, const Px32&
     return true;
 }
 
+// Stores the DA result of a block: over an opaque destination U >= 65025 and e = 255, so the mode's result r
+// stands as it is; otherwise whole pixels where they do, else the merge. The masked-off pixels of a last
+// block read as transparent, so that block merges.
+PIMOLA_AVX512_INLINE void StoreDA(const Consts& k, TBpp32* dst, const Block& sb, const Block& db, const Px32& s,
+                                  const Px32& d, const Union& u, const Px32& r) {
+    if (AllOpaque(k, db.v0, db.v1)) {
+        StorePlanes(dst, sb, r);
+        return;
+    }
+    Px32 out;
+    if (!MergeWhole(k, s, d, u, r, &out)) out = MergeDA(k, s, d, u, r);
+    StorePlanes(dst, sb, out);
+}
+
 // Over a block of wholly transparent destination pixels every DA mode gives the source with alpha
 // D(sA o) and leaves the pixels under a transparent source alone: stores that and answers true. The alpha
 // is worked in the low word of each pixel's 32-bit lane (D of at most 65025 there, the high word 0).
