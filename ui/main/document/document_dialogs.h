@@ -39,6 +39,8 @@ struct TCanvasRequest {
     int width = 0;                   // pixels
     int height = 0;
     int dpi = 600;
+    // The resolution edit takes input; a layer's scaling shows the document's resolution disabled.
+    bool dpiEditable = true;
 };
 struct TResampleChoice {
     double width = 0.0;  // pixels
