@@ -10,11 +10,14 @@
 #include "toolkit/combobox.h"
 #include "toolkit/edit.h"
 #include "toolkit/paintbox.h"
+#include "tests/ui/dialogs/retype.h"
 #include "toolkit/testing/driver.h"
 #include "ui/dialogs/canvas_dialogs.h"
 
 namespace vuvo {
 namespace {
+
+using dialogs_test::Retype;
 
 constexpr uint32_t kRed = 0xFFFF0000u;
 
@@ -73,11 +76,6 @@ TEST(CanvasDialogRules, AspectAndResolutionText) {
                           Case{u"12.5", 600}, Case{u"0", 600}, Case{u"-300", 600}, Case{u"99999999999", 600}}) {
         EXPECT_EQ(CanvasResoDpi(c.text), c.dpi) << driver::Utf8(c.text);
     }
-}
-
-void Retype(TEdit& edit, const std::u16string& text) {
-    edit.SetText(u"");
-    driver::TypeText(edit, text);
 }
 
 class CanvasSizeDialog : public testing::Test {
