@@ -74,7 +74,7 @@ TFormSelectAmount::TFormSelectAmount(TComponent* owner, std::u16string_view name
          {.min = 1, .max = kSelectAmountMax, .position = position, .associate = u"Edit"}},
         {K::Label, u"Label1", {}, {96, 15, 40, 18}, u"pixel", Into(Label1)},
         {K::Label, u"LabelMm", {}, {140, 15, 100, 18}, {}, Into(LabelMm)},
-        {K::CheckBox, u"CheckBoxRound", {}, {12, top, 220, 20}, u"Round Corners", Into(CheckBoxRound),
+        {K::CheckBox, u"CheckBoxRound", {}, {12, top, 220, 20}, u"Round Corner", Into(CheckBoxRound),
          {.flags = round ? uint32_t{rfChecked} : 0u}},
         {K::BitBtn, u"BitBtnOk", {}, {86, top + 34, 75, 25}, {}, Into(BitBtnOk), {.style = bkOK}},
         {K::BitBtn, u"BitBtnCancel", {}, {166, top + 34, 75, 25}, {}, Into(BitBtnCancel), {.style = bkCancel}},

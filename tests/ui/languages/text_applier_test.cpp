@@ -20,6 +20,11 @@
 // The print options and environment windows.
 #include "ui/dialogs/environment_form.h"
 #include "ui/dialogs/export_dialogs.h"
+#include "ui/dialogs/bg_color_form.h"
+#include "ui/dialogs/canvas_dialogs.h"
+#include "ui/dialogs/grid_form.h"
+#include "ui/dialogs/rot_form.h"
+#include "ui/dialogs/select_dialogs.h"
 #include "ui/main/print/print_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/progress_form.h"
@@ -154,6 +159,14 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateRasterizeOption", [] { return std::unique_ptr<TForm>(new TFormRasterizeOption(nullptr)); }},
         {"TranslateDither", [] { return std::unique_ptr<TForm>(new TFormDither(nullptr)); }},
         {"TranslateProgress", [] { return std::unique_ptr<TForm>(new TFormProgress(nullptr)); }},
+        {"TranslateCanvasSize", [] { return std::unique_ptr<TForm>(new TFormCanvasSize(nullptr)); }},
+        {"TranslateCanvasReso", [] { return std::unique_ptr<TForm>(new TFormCanvasReso(nullptr)); }},
+        {"TranslateBgColor", [] { return std::unique_ptr<TForm>(new TFormBgColor(nullptr)); }},
+        {"TranslateRot", [] { return std::unique_ptr<TForm>(new TFormRot(nullptr)); }},
+        {"TranslateGridSet", [] { return std::unique_ptr<TForm>(new TFormGridSet(nullptr)); }},
+        {"TranslateSelectExtend", [] { return std::unique_ptr<TForm>(new TFormSelectExtend(nullptr)); }},
+        {"TranslateSelectBorder", [] { return std::unique_ptr<TForm>(new TFormSelectBorder(nullptr)); }},
+        {"TranslateSelectMode", [] { return std::unique_ptr<TForm>(new TFormSelectMode(nullptr)); }},
     };
     return forms;
 }
