@@ -25,6 +25,7 @@
 #include "ui/dialogs/grid_form.h"
 #include "ui/dialogs/rot_form.h"
 #include "ui/dialogs/select_dialogs.h"
+#include "ui/dialogs/small_input_dialogs.h"
 #include "ui/main/print/print_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/progress_form.h"
@@ -167,6 +168,12 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateSelectExtend", [] { return std::unique_ptr<TForm>(new TFormSelectExtend(nullptr)); }},
         {"TranslateSelectBorder", [] { return std::unique_ptr<TForm>(new TFormSelectBorder(nullptr)); }},
         {"TranslateSelectMode", [] { return std::unique_ptr<TForm>(new TFormSelectMode(nullptr)); }},
+        {"TranslateHomo", [] { return std::unique_ptr<TForm>(new TFormHomo(nullptr)); }},
+        {"TranslateMove", [] { return std::unique_ptr<TForm>(new TFormMove(nullptr)); }},
+        {"TranslateZoom", [] { return std::unique_ptr<TForm>(new TFormZoom(nullptr)); }},
+        {"TranslateMoveItem", [] { return std::unique_ptr<TForm>(new TFormMoveItem(nullptr)); }},
+        {"TranslateName", [] { return std::unique_ptr<TForm>(new TFormName(nullptr)); }},
+        {"TranslateTab", [] { return std::unique_ptr<TForm>(new TFormTab(nullptr)); }},
     };
     return forms;
 }
