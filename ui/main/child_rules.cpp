@@ -181,9 +181,10 @@ void ChildFrameGaps(const std::u16string& horizontal, const std::u16string& vert
     *gapX = 0;
     *gapY = 0;
     int x = 0, y = 0;
+    // The up-downs' range: a typed gap beyond it used to reach the division.
     if (!ChildRulesWhole(horizontal, &x)) return;
-    *gapX = x;
-    if (ChildRulesWhole(vertical, &y)) *gapY = y;
+    *gapX = std::clamp(x, 0, kChildFrameGapMax);
+    if (ChildRulesWhole(vertical, &y)) *gapY = std::clamp(y, 0, kChildFrameGapMax);
 }
 
 void ChildMeshLists(bool xChosen, int* xIndex, int* yIndex) {

@@ -23,6 +23,7 @@
 #include "ui/dialogs/bg_color_form.h"
 #include "ui/dialogs/canvas_dialogs.h"
 #include "ui/dialogs/grid_form.h"
+#include "ui/dialogs/koma_div_form.h"
 #include "ui/dialogs/rot_form.h"
 #include "ui/dialogs/select_dialogs.h"
 #include "ui/dialogs/small_input_dialogs.h"
@@ -174,6 +175,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateMoveItem", [] { return std::unique_ptr<TForm>(new TFormMoveItem(nullptr)); }},
         {"TranslateName", [] { return std::unique_ptr<TForm>(new TFormName(nullptr)); }},
         {"TranslateTab", [] { return std::unique_ptr<TForm>(new TFormTab(nullptr)); }},
+        {"TranslateKomaDiv", [] { return std::unique_ptr<TForm>(new TFormKomaDiv(nullptr)); }},
     };
     return forms;
 }
