@@ -23,6 +23,8 @@
 #include "ui/main/print/print_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/progress_form.h"
+#include "ui/shortcuts/shortcut_form.h"
+#include "ui/shortcuts/shortcut_input_form.h"
 
 namespace vuvo {
 namespace {
@@ -154,6 +156,8 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateRasterizeOption", [] { return std::unique_ptr<TForm>(new TFormRasterizeOption(nullptr)); }},
         {"TranslateDither", [] { return std::unique_ptr<TForm>(new TFormDither(nullptr)); }},
         {"TranslateProgress", [] { return std::unique_ptr<TForm>(new TFormProgress(nullptr)); }},
+        {"TranslateShortcut", [] { return std::unique_ptr<TForm>(new TFormShortcut(nullptr)); }},
+        {"TranslateShortcutInput", [] { return std::unique_ptr<TForm>(new TFormShortcutInput(nullptr)); }},
     };
     return forms;
 }
