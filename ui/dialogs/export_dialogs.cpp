@@ -273,6 +273,24 @@ void TFormRasterizeOption::CheckBoxResizeClick() {
     }
 }
 
+bool TFormRasterizeOption::Ask(const TRasterizeRequest& request, TRasterizeChoice* choice) {
+    ComboBoxBpp->SetEnabled(true);
+    ComboBoxBpp->SetItemIndex(request.bppIndex == 1 ? 1 : 0);
+    CheckBoxHalftone->SetEnabled(request.halftoneEnabled);
+    CheckBoxColor->SetEnabled(request.colorEnabled);
+    UpdateControl();
+    if (ShowModal() != mrOk) return false;
+    if (choice) {
+        choice->bppIndex = ComboBoxBpp->ItemIndex() == 1 ? 1 : 0;
+        choice->forceColor = CheckBoxColor->Checked();
+        choice->ignoreHalftone = CheckBoxHalftone->Checked();
+        choice->resize = CheckBoxResize->Checked();
+        choice->width = EditWidth->Text();
+        choice->height = EditHeight->Text();
+    }
+    return true;
+}
+
 void TFormRasterizeOption::SaveConfig() {
     const std::optional<int> w = ExportDialogInteger(EditWidth->Text());
     const std::optional<int> h = ExportDialogInteger(EditHeight->Text());
@@ -319,13 +337,13 @@ void TFormDither::ComboBoxStyleChange() {
     LabelLine->SetEnabled(halftone);
 }
 
-void TFormDither::DitherUpdate(CDidudEngine* engine, bool force) {
-    if (!engine || !engine->system) return;
-    CDither& dither = engine->system->dither;
+void TFormDither::DitherUpdate(CDidudEngine& engine, bool force) {
+    if (!engine.system) return;
+    CDither& dither = engine.system->dither;
     const int style = ComboBoxStyle->ItemIndex();
-    if (!force && style == 0 && dither.Type() == kDitherHalftone && engine->Dpi() == dither.Dpi()) return;
+    if (!force && style == 0 && dither.Type() == kDitherHalftone && engine.Dpi() == dither.Dpi()) return;
     const HCURSOR cursor = CurrentUiServices().ShowWaitCursor();
-    dither.SetHalftoneInfo(dither.Lines(), engine->Dpi());
+    dither.SetHalftoneInfo(dither.Lines(), engine.Dpi());
     dither.SetType(static_cast<TDither>(style < 0 ? 0 : style));
     CurrentUiServices().RestoreCursor(cursor);
 }

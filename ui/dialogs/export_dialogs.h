@@ -10,6 +10,7 @@
 #include <string>
 
 #include "toolkit/form.h"
+#include "ui/main/document/document_dialogs.h"
 #include "ui/main/window_table.h"
 
 namespace vuvo {
@@ -88,10 +89,14 @@ private:
     void FormCreate();
 };
 
-class TFormRasterizeOption : public TForm {
+class TFormRasterizeOption : public TForm, public IRasterizeOptionDialog {
 public:
     explicit TFormRasterizeOption(TComponent* owner);
     ~TFormRasterizeOption() override;
+
+    // The depth box enabled at the preselected depth, the two boxes enabled as the request says (their
+    // checks kept from the last time); shown modally, the controls read back on OK.
+    bool Ask(const TRasterizeRequest& request, TRasterizeChoice* choice) override;
 
     void CheckBoxResizeClick();
     void UpdateControl() { CheckBoxResizeClick(); }
@@ -118,7 +123,7 @@ private:
     void FormCreate();
 };
 
-class TFormDither : public TForm {
+class TFormDither : public TForm, public IDitherUpdate {
 public:
     explicit TFormDither(TComponent* owner);
     ~TFormDither() override;
@@ -126,7 +131,7 @@ public:
     void ComboBoxStyleChange();
     // Brings the application's dither screen up to date for a document: nothing unless forced, the style
     // changed or the document's resolution differs from the screen's.
-    void DitherUpdate(CDidudEngine* engine, bool force);
+    void DitherUpdate(CDidudEngine& engine, bool force) override;
 
     TLabel* LabelStyle = nullptr;
     TComboBox* ComboBoxStyle = nullptr;

@@ -170,7 +170,7 @@ TEST_F(ExportDialogsTest, DitherStyleAndWhenTheScreenIsRebuilt) {
     for (const Step& s : steps) {
         dialog.ComboBoxStyle->SetItemIndex(s.style);
         doc.SetDpi(s.dpi);
-        dialog.DitherUpdate(&doc, s.force);
+        dialog.DitherUpdate(doc, s.force);
         EXPECT_EQ(dither.Dpi(), s.screenDpi);
         EXPECT_EQ(dither.Type(), s.type);
     }
