@@ -13,6 +13,7 @@
 
 #include "engine/settings/system.h"
 #include "engine/tool/didud_tool.h"
+#include "engine/update_flags.h"
 #include "toolkit/form.h"
 #include "ui/main/document/document_dialogs.h"
 #include "ui/main/files/file_locks.h"
@@ -37,29 +38,6 @@ class TMenuItem;
 class TStatusBar;
 class TTimer;
 struct TMsg;
-
-// The bits of FormUpdate.
-enum : uint32_t {
-    RefreshLayerView = 0x1,
-    RefreshObjectView = 0x2,
-    RefreshBrushSize = 0x4,
-    RefreshColorView = 0x8,
-    RefreshNaviView = 0x10,
-    RefreshNaviResize = 0x20,
-    RefreshSnapControl = 0x40,
-    RefreshObjectResize = 0x80,
-    RefreshChildView = 0x100,
-    RefreshChildResize = 0x200,
-    RefreshBrushList = 0x400,
-    RefreshLayerResize = 0x800,
-    RefreshColorSpoit = 0x1000,
-    RefreshToolView = 0x10000,
-    RefreshActiveTool = 0x20000,
-    RefreshToolOptions = 0x80000,
-    RefreshLayerActive = 0x100000,
-    RefreshScrollBars = 0x200000,
-    RefreshLayerPreview = 0x400000,
-};
 
 class TMainForm : public TForm {
 public:

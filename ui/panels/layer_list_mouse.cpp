@@ -6,6 +6,7 @@
 #include "core/dialog/message_pump.h"
 #include "engine/composite/animation.h"
 #include "engine/document/engine.h"
+#include "engine/update_flags.h"
 #include "operations/frame/operation_context.h"
 #include "operations/stack/layer_stack_ops.h"
 #include "ui/panels/layer_list_view.h"
@@ -19,16 +20,7 @@ namespace {
 // Virtual-key numbers of the modifiers.
 enum : uint16_t { kLayerKeyShift = 16, kLayerKeyCtrl = 17, kLayerKeyAlt = 18 };
 
-// Update flags of the handlers.
-enum : int {
-    kLayerFlagLayerWindow = 0x1,
-    kLayerFlagNavigator = 0x20,
-    kLayerFlagObjectWindow = 0x80,
-    kLayerFlagDocumentView = 0x100,
-    kLayerFlagDocumentWindow = 0x200,
-    kLayerFlagLayerControls = 0x800,
-};
-constexpr int kLayerFlagsLink = kLayerFlagLayerWindow | kLayerFlagNavigator | kLayerFlagObjectWindow;
+constexpr int kLayerFlagsLink = RefreshLayerView | RefreshNaviResize | RefreshObjectResize;
 
 bool LayerShift() { return IsKeydown(kLayerKeyShift); }
 bool LayerCtrl() { return IsKeydown(kLayerKeyCtrl); }
@@ -83,11 +75,11 @@ int CDidudViewLayer::OnMouseDown(HWND window, CDidudView* cview, int x, int y, i
     int flags = 0;
     if (KeyClipping() && !L.masking && (L.clipping || doc->Clippable(i))) {
         *ev = {i, kLayerEventClipping};
-        flags = kLayerFlagNavigator;
+        flags = RefreshNaviResize;
     }
     if (KeyMasking() && !L.clipping && (L.masking || doc->Maskable(i))) {
         *ev = {i, kLayerEventMasking};
-        flags = kLayerFlagNavigator;
+        flags = RefreshNaviResize;
     }
     const int xr = x - RowLeft(*doc, row);
     const int vw = VISIBLE_W();
@@ -117,14 +109,14 @@ int CDidudViewLayer::OnMouseDown(HWND window, CDidudView* cview, int x, int y, i
         doc->Edit();
         cview->AddDirty();
         UpdateView(window, cview);
-        return flags | kLayerFlagDocumentView | kLayerFlagNavigator;
+        return flags | RefreshChildView | RefreshNaviResize;
     }
     bool toggled = false;
     if (L.TypeFolder() && xr - vw - lw < FOLDER_W()) {
         L.SetOpenFolder(!L.OpenFolder());
         hoverPos = CurrentPos(cview);
         LayerActivateWaiting(*doc, i);
-        flags |= kLayerFlagLayerControls;
+        flags |= RefreshLayerResize;
         toggled = true;
     }
     if (!LayerAlt() && !LayerCtrl() && LayerShift() && !toggled) {
@@ -132,18 +124,18 @@ int CDidudViewLayer::OnMouseDown(HWND window, CDidudView* cview, int x, int y, i
         flags |= kLayerFlagsLink;
     }
     if (LayerCtrl() || LayerShift() || LayerAlt() || toggled) {
-        flags |= kLayerFlagDocumentView;
+        flags |= RefreshChildView;
     } else {
         if (i != doc->ActiveIndex()) {
             LayerActivateWaiting(*doc, i);
             const bool animation = doc->Animation() != nullptr && doc->Animation()->enabled;
-            flags |= animation ? kLayerFlagsLink : kLayerFlagLayerWindow | kLayerFlagObjectWindow;
+            flags |= animation ? kLayerFlagsLink : RefreshLayerView | RefreshObjectResize;
             if (animation) cview->DisposeScrollCache();
         }
         dragSource = i;
         dragSourceId = L.id;
         dragArmed = true;
-        flags |= kLayerFlagDocumentView;
+        flags |= RefreshChildView;
     }
     UpdateView(window, cview);
     return flags;
@@ -166,7 +158,7 @@ int CDidudViewLayer::OnMouseMove(CDidudView* cview, int x, int y) {
     doc->LayerAt(i)->visible = !visAtPress[static_cast<size_t>(i)];
     visVisited[static_cast<size_t>(i)] = true;
     cview->AddDirty();
-    return kLayerFlagDocumentWindow | kLayerFlagNavigator;
+    return RefreshChildResize | RefreshNaviResize;
 }
 
 int CDidudViewLayer::OnMouseUp(HWND, CDidudView* cview, CDidudUndo* undo, int x, int, int,

@@ -303,15 +303,15 @@ int CDidudViewObject::OnMouseDown(HWND window, CDidudView* cview, int x, int y, 
         cview->AddDirty();
         doc.Edit();
         EndWaitCursor(old);
-        flags = kObjectFlagDocument | kObjectFlagNavi;
+        flags = RefreshChildView | RefreshNaviView;
     } else if (IsKeydown(kObjectVkCtrl)) {
         *list->flags.items[k] = !*list->flags.items[k];
         if (*list->flags.items[k]) list->current = list->flags.current = k;
         list->select_adjust();
-        flags = kObjectFlagDocument;
+        flags = RefreshChildView;
     } else if (IsKeydown(kObjectVkShift)) {
         list->select_to(k, true);
-        flags = kObjectFlagDocument;
+        flags = RefreshChildView;
     } else {
         int selectedCount = 0;
         for (int i = 0; i < list->count; ++i) selectedCount += list->selected(i) ? 1 : 0;
@@ -325,7 +325,7 @@ int CDidudViewObject::OnMouseDown(HWND window, CDidudView* cview, int x, int y, 
             dragSource = k;
             dragging = true;
         }
-        flags = kObjectFlagPlainPress | kObjectFlagDocument;
+        flags = MarkVectorStep | RefreshChildView;
     }
     UpdateView(window, cview);
     return flags;
@@ -348,7 +348,7 @@ int CDidudViewObject::OnMouseMove(HWND window, CDidudView* cview, int x, int y) 
             doc.ActiveLayer()->UpdateNavi();
             cview->AddDirty();
             doc.Edit();
-            flags = kObjectFlagDocument | kObjectFlagNaviResize;
+            flags = RefreshChildView | RefreshNaviResize;
         }
     } else if (const CDidudLayer* layer = cview->engine->ActiveLayer()) {
         const int row = InfoRowAt(layer->type, x, y, view.width);
@@ -378,7 +378,7 @@ int CDidudViewObject::OnMouseUp(HWND window, CDidudView* cview, CDidudUndo* undo
     doc.ActiveLayer()->OnUpdate();
     UpdateView(window, cview);
     cview->AddDirty();
-    return kObjectFlagDocument | kObjectFlagSelfResize | kObjectFlagNaviResize | kObjectFlagLayerResize;
+    return RefreshChildView | RefreshObjectResize | RefreshNaviResize | RefreshLayerResize;
 }
 
 int CDidudViewObject::OnDoubleClick(HWND window, CDidudView* cview) {
