@@ -21,6 +21,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/window_table.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -30,7 +31,7 @@ namespace {
 constexpr uint64_t kAltReleaseOwnMs = 400;
 
 IRefreshTarget* AppHookWindow(const char16_t* formName) {
-    return dynamic_cast<IRefreshTarget*>(TMainForm::Window(formName));
+    return Windows().Get<IRefreshTarget>(formName);
 }
 
 std::u16string AppHookNumber(long long n) { return utf8_to_unicode(std::to_string(n)); }
@@ -87,7 +88,7 @@ void TMainForm::FreeTabletPC() {}
 void TMainForm::AppMessage(TMsg& msg, bool& handled) {
     TMDIChild* child = ActiveChild();
     // The 3D scene editor uses Space for itself while it shows.
-    if (msg.message == WM_KEYDOWN && msg.wParam == vk::Space && WindowVisible(u"FormObject3D")) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == vk::Space && Windows().Visible(u"FormObject3D")) {
         handled = true;
         return;
     }

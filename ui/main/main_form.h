@@ -15,7 +15,6 @@
 #include "engine/tool/didud_tool.h"
 #include "engine/update_flags.h"
 #include "toolkit/form.h"
-#include "ui/main/document/document_dialogs.h"
 #include "ui/main/files/file_locks.h"
 #include "ui/main/startup/main_config.h"
 #include "ui/main/main_timers.h"
@@ -70,6 +69,8 @@ public:
     void WindowItemClick();
     void HelpItemClick();
     void AfterSelectMenu();
+    // Every action's and rule item's state from the facts of the moment.
+    void RefreshCommandStates();
     // File > New: the new-document dialog, then the document it describes.
     void FileNewExecute();
 
@@ -85,9 +86,6 @@ public:
     TMenuItem* MenuItem(const UnicodeString& name) const;
     TAction* Action(const UnicodeString& name) const;
     TStatusBar* StatusBar() const { return statusBar_; }
-    // A built window by its global name; null when not built.
-    static TForm* Window(const UnicodeString& formName);
-    static bool WindowVisible(const UnicodeString& formName);
 
     CDidudSystem system;
     CMRU recentFiles;
@@ -151,8 +149,6 @@ public:
     TTimer* TimerTablet = nullptr;
     TTimer* TimerAnt = nullptr;
 
-    // Document-wide operations: the dialogs they ask, registered by their windows (none owned).
-    TDocumentDialogs documentDialogs;
     // Pen input and the application's message hook (app_hook.cpp).
     void AppMessage(TMsg& msg, bool& handled);
     bool InitTabletPC();
@@ -176,8 +172,6 @@ private:
     void SaveConfig();
     void LanguageItemClick(int langIndex);
     void UpdateViewMode();
-    void Enable(const char16_t* name, bool enabled) const;
-    void Check(const char16_t* name, bool checked) const;
     void ShowItem(const char16_t* name, bool visible) const;
 
     TMainMenu* mainMenu_ = nullptr;
@@ -185,6 +179,7 @@ private:
     std::vector<TActionList*> actionLists_;
     bool closed_ = false;
     bool fontsListed_ = false;
+    uint64_t commandStatesTick_ = 0;
 };
 
 extern TMainForm* MainForm;

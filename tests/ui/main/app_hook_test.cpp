@@ -331,6 +331,7 @@ TEST_F(PenHook, TheEraserEndSwitchesToTheEraserAndBack) {
         MainForm->FormUpdate(RefreshActiveTool);
     };
     fill->SetEnabled(true);
+    fill->OnUpdate = nullptr;  // a stand-in command: the tool window its rule needs is not built
     const TShortCut fillKey = 0x7A | 0x6000;  // Ctrl+Shift+F11
     fill->SetShortCut(fillKey);
     auto chooseBrush = [&] {

@@ -19,12 +19,9 @@ protected:
     void SetUp() override {
         DocumentCommandTest::SetUp();
         OpenFrame();
-        form->documentDialogs.canvasReso = &reso;
-        form->documentDialogs.canvasSize = &size;
-        form->documentDialogs.dither = &dither;
     }
-    FakeResoDialog reso;
-    FakeSizeDialog size;
+    FakeResoDialog reso{u"FormCanvasReso"};
+    FakeSizeDialog size{u"FormCanvasSize"};
     FakeDither dither;
 };
 

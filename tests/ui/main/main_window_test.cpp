@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/main/commands/command_facts.h"
+#include "ui/main/commands/command_rules.h"
+
 #include <string>
 #include <vector>
 
@@ -133,7 +136,7 @@ TEST_F(MainWindowMenuTest, ActionsCarryTheirCaptionsAndDefaultKeys) {
                           Case{u"ActionHelpFolder", u"", true}}) {
         TAction* action = f.Action(c.action);
         EXPECT_EQ(action->ShortCut(), TextToShortCut(c.key)) << Utf8Of(c.action);
-        EXPECT_EQ(action->Enabled(), c.enabled) << Utf8Of(c.action);
+        EXPECT_EQ(CommandLanded(*action, GatherCommandFacts(f)), c.enabled) << Utf8Of(c.action);
     }
     int bound = 0;
     for (const ShortcutBinding& b : kShortcutBindings) bound += f.Action(b.action)->ShortCut() != 0;

@@ -8,7 +8,7 @@
 #include "platform/wait_cursor.h"
 #include "ui/main/commands/actions.h"
 #include "ui/main/main_form.h"
-#include "ui/main/commands/actions_windows.h"
+#include "ui/main/windows.h"
 #include "ui/main/child_form.h"
 #include "ui/main/commands/command_routines.h"
 
@@ -33,8 +33,8 @@ void BindEditActions(TMainForm& form) {
         TMDIChild* child = EditActionsDocument();
         if (!child) return;
         SetClipboardEmpty();
-        if (auto* objects = MainWindowPart<IObjectWindowCommands>(u"FormObject")) objects->ChangeCutState();
-        if (auto* objects = MainWindowPart<IRefreshTarget>(u"FormObject")) objects->UpdateView();
+        if (auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject")) objects->ChangeCutState();
+        if (auto* objects = Windows().Get<IRefreshTarget>(u"FormObject")) objects->UpdateView();
         EventCopyCombined(child->Event.OperationContext());
         form.AfterSelectMenu();
     });
@@ -50,11 +50,10 @@ void BindEditActions(TMainForm& form) {
         [&form] {
             if (EditActionsDocument()) {
                 const CWaitCursor wait;
-                if (auto* brush = MainWindowPart<IBrushWindowCommands>(u"FormBrush")) brush->PropPopupTexture();
+                if (auto* brush = Windows().Get<IBrushWindowCommands>(u"FormBrush")) brush->PropPopupTexture();
             }
             form.AfterSelectMenu();
-        },
-        {u"FormBrush"});
+        });
     BindAction(form, u"ActionEditClear", [&form] {
         LayerClear(form);
         form.AfterSelectMenu();

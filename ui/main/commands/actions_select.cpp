@@ -3,7 +3,7 @@
 #include "engine/document/engine.h"
 #include "ui/main/commands/actions.h"
 #include "ui/main/main_form.h"
-#include "ui/main/commands/actions_windows.h"
+#include "ui/main/windows.h"
 #include "ui/main/child_form.h"
 #include "ui/main/commands/command_routines.h"
 #include "view/floating/floating.h"
@@ -24,7 +24,7 @@ void SelectActionsTransform(TMainForm& form, int kind) {
 }
 
 void SelectActionsSettings(TMainForm& form) {
-    auto* dialog = MainWindowPart<ISelectModeDialog>(u"FormSelectMode");
+    auto* dialog = Windows().Get<ISelectModeDialog>(u"FormSelectMode");
     CDidudSystem& s = form.system;
     TSelectModeValues values;
     values.emphasisAlpha = s.selectColorAlpha;
@@ -58,7 +58,7 @@ void BindSelectActions(TMainForm& form) {
         form.system.selectView = NextSelectView(form.system.selectView, false);
         form.AfterSelectMenu();
     });
-    BindAction(form, u"ActionSelectSettings", [&form] { SelectActionsSettings(form); }, {u"FormSelectMode"});
+    BindAction(form, u"ActionSelectSettings", [&form] { SelectActionsSettings(form); });
 }
 
 }  // namespace vuvo

@@ -10,6 +10,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/commands/command_routines.h"
 #include "ui/main/commands/snap_presets.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -21,7 +22,7 @@ TMDIChild* SnapActionsDocument() {
 }
 
 void SnapActionsRefresh() {
-    if (auto* snap = dynamic_cast<IRefreshTarget*>(TMainForm::Window(u"FormAlign"))) snap->UpdateControl();
+    if (auto* snap = Windows().Get<IRefreshTarget>(u"FormAlign")) snap->UpdateControl();
 }
 
 void SnapActionsBrush(TDidudAlignBrush kind, bool endDirection) {
@@ -96,8 +97,7 @@ void BindSnapActions(TMainForm& form) {
         [&form] {
             SaveSnap(form);
             SnapActionsRefresh();
-        },
-        {u"FormName"});
+        });
 }
 
 }  // namespace vuvo

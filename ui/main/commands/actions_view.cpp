@@ -103,7 +103,7 @@ void BindViewActions(TMainForm& form) {
         form.AfterSelectMenu();
     });
     BindAction(form, u"ActionViewTransBG", [&form] { DoTransBG(form); });
-    BindAction(form, u"ActionViewBGColor", [&form] { DoBGColor(form); }, {u"FormBgColor"});
+    BindAction(form, u"ActionViewBGColor", [&form] { DoBGColor(form); });
     BindAction(form, u"ActionViewOnion", [&form] { ViewActionsOnion(form); });
 }
 

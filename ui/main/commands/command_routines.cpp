@@ -25,7 +25,8 @@
 #include "platform/wait_cursor.h"
 #include "toolkit/bring_to_front.h"
 #include "toolkit/screen.h"
-#include "ui/main/commands/actions_windows.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "ui/main/child_form.h"
 #include "ui/panels/color_palette.h"
 #include "view/commands/view_event.h"
@@ -37,7 +38,7 @@ namespace {
 constexpr uint16_t kRoutineSpaceKey = 0x20;
 
 void RoutineRefresh(const char16_t* formName, void (IRefreshTarget::*call)()) {
-    if (auto* w = MainWindowPart<IRefreshTarget>(formName)) (w->*call)();
+    if (auto* w = Windows().Get<IRefreshTarget>(formName)) (w->*call)();
 }
 
 bool RoutineVectorLayer(const TMDIChild& child) {
@@ -178,7 +179,7 @@ void FilterMono(TMainForm& form, int kind) {
 
 void DoColor(TMainForm& form, int kind) {
     if (StrokeInProgress() || !form.DidudControl) return;
-    auto* colour = MainWindowPart<IColorWindowCommands>(u"FormColor");
+    auto* colour = Windows().Get<IColorWindowCommands>(u"FormColor");
     CColorPalette* colourSlots = colour ? colour->Palette() : nullptr;
     if (kind == kColorReset) {
         form.DidudControl->InitColor();
@@ -200,7 +201,7 @@ void DoCut(TMainForm& form) {
         return;
     }
     if (RoutineVectorLayer(*child)) {
-        if (auto* objects = MainWindowPart<IObjectWindowCommands>(u"FormObject")) objects->SetClipboardCut();
+        if (auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject")) objects->SetClipboardCut();
     } else {
         form.FormUpdate(static_cast<uint32_t>(child->Event.OnEvent(child->Handle(), EvCut)));
     }
@@ -210,7 +211,7 @@ void DoCut(TMainForm& form) {
 void DoCopy(TMainForm& form) {
     TMDIChild* child = ActiveChild();
     if (!child || !child->Engine()) return;
-    auto* objects = MainWindowPart<IObjectWindowCommands>(u"FormObject");
+    auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject");
     if (RoutineVectorLayer(*child)) {
         if (objects) objects->SetClipboardCopy();
     } else {
@@ -228,11 +229,11 @@ void DoPaste(TMainForm& form) {
     if (ClipboardIsImage() || !RoutineVectorLayer(*child)) {
         const int flags = EventPaste(child->Event.OperationContext(), child->Handle());
         form.FormUpdate(static_cast<uint32_t>(flags | RefreshNaviResize | RefreshChildResize));
-    } else if (auto* objects = MainWindowPart<IObjectWindowCommands>(u"FormObject")) {
+    } else if (auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject")) {
         objects->PasteClipboard();
     }
     form.AfterSelectMenu();
-    if (auto* layers = MainWindowPart<ILayerWindowCommands>(u"FormLayer")) layers->UpdateStatus();
+    if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer")) layers->UpdateStatus();
 }
 
 void DoTransBG(TMainForm& form) {
@@ -248,7 +249,7 @@ void DoTransBG(TMainForm& form) {
 
 void DoBGColor(TMainForm& form) {
     TMDIChild* child = ActiveChild();
-    auto* dialog = MainWindowPart<IBgColorDialog>(u"FormBgColor");
+    auto* dialog = Windows().Get<IBgColorDialog>(u"FormBgColor");
     if (!child || !child->Engine() || !dialog) return;
     CDidudEngine& doc = *child->Engine();
     const TBpp32 before = doc.bgColor;
@@ -272,7 +273,7 @@ void LayerClear(TMainForm& form) {
     if (!child || !child->Engine()) return;
     const CWaitCursor wait;
     if (RoutineVectorLayer(*child)) {
-        if (auto* objects = MainWindowPart<IObjectWindowCommands>(u"FormObject")) objects->ObjectDeleteItemClick();
+        if (auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject")) objects->ObjectDeleteItemClick();
     } else {
         form.FormUpdate(static_cast<uint32_t>(child->Event.OnEvent(child->Handle(), EvClearSelected)));
     }
@@ -283,7 +284,7 @@ void ChangeTabState(TMainForm& form) {
         const CWaitCursor wait;
         for (const RoutineTabWindow& w : kRoutineTabWindows) {
             if (!form.mainConfig.tabFlags[w.flag]) continue;
-            TForm* window = TMainForm::Window(w.form);
+            TForm* window = Windows().Form(w.form);
             if (!window) continue;
             if (w.flag == 10) {
                 auto* project = dynamic_cast<IProjectWindowState*>(window);

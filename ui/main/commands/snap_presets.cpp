@@ -3,7 +3,8 @@
 #include "engine/document/engine.h"
 #include "engine/text/engine_strings.h"
 #include "toolkit/menu.h"
-#include "ui/main/commands/actions_windows.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "ui/main/child_form.h"
 
 namespace vuvo {
@@ -40,7 +41,7 @@ std::u16string SnapPresetCaption(int index, const CSnapData& preset) {
 
 void SaveSnap(TMainForm& form) {
     TMDIChild* child = ActiveChild();
-    auto* dialog = MainWindowPart<INameDialog>(u"FormName");
+    auto* dialog = Windows().Get<INameDialog>(u"FormName");
     if (!child || !child->Engine() || !dialog) return;
     std::u16string name = form.Str(39);
     if (!dialog->Run(name)) return;
@@ -57,7 +58,7 @@ void LoadSnap(TMainForm& form, int index) {
     CSnapData preset;
     if (!SnapPresetUse(child->Engine()->snaps, index, &preset)) return;
     preset.Set(&SharedAlign());
-    if (auto* snap = MainWindowPart<IRefreshTarget>(u"FormAlign")) snap->UpdateControl();
+    if (auto* snap = Windows().Get<IRefreshTarget>(u"FormAlign")) snap->UpdateControl();
 }
 
 void ShowSnapPresetItems(TMainForm& form) {

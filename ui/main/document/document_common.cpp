@@ -11,6 +11,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/window_table.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -24,7 +25,7 @@ constexpr MessageEntry kDocumentStrEntries[] = {
 constexpr MessageTable kDocumentStr = {"DocumentStr", kDocumentStrEntries};
 
 IRefreshTarget* DocumentCommonWindow(const char16_t* name) {
-    return dynamic_cast<IRefreshTarget*>(TMainForm::Window(name));
+    return Windows().Get<IRefreshTarget>(name);
 }
 
 std::string DocumentCommonTrimmed(const std::u16string& text) {
@@ -39,20 +40,6 @@ std::string DocumentCommonTrimmed(const std::u16string& text) {
 std::u16string DocumentCommonNumber(int n) { return utf8_to_unicode(std::to_string(n)); }
 
 }  // namespace
-
-TMDIChild* DocumentChild() {
-    TMDIChild* child = ActiveChild();
-    return child && child->Engine() ? child : nullptr;
-}
-
-TDocumentDialogs& DocumentDialogs() {
-    static TDocumentDialogs none;
-    if (!MainForm) {
-        none = TDocumentDialogs{};
-        return none;
-    }
-    return MainForm->documentDialogs;
-}
 
 void DocumentRefreshNaviResize() {
     if (IRefreshTarget* w = DocumentCommonWindow(u"FormNavi")) w->FormResize();

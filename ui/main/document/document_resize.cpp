@@ -17,6 +17,7 @@
 #include "ui/main/document/document_common.h"
 #include "ui/main/main_form.h"
 #include "vector/text/font_list.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -62,8 +63,8 @@ bool ResizeTrimmable(const CDidudEngine& doc) {
 bool LackFont(const CDidudEngine& doc) { return MainForm && MainForm->LackFont(&doc); }
 
 void EditResample() {
-    TMDIChild* child = DocumentChild();
-    ICanvasResoDialog* dialog = DocumentDialogs().canvasReso;
+    TMDIChild* child = ActiveDocument();
+    ICanvasResoDialog* dialog = Windows().Get<ICanvasResoDialog>();
     if (!child || !dialog) return;
     CDidudEngine& doc = *child->Engine();
     TResampleChoice choice;
@@ -109,13 +110,13 @@ void EditResample() {
     }
     doc.Edit();
     DocumentRefreshUndoControl();
-    if (IDitherUpdate* dither = DocumentDialogs().dither) dither->DitherUpdate(doc, false);
+    if (IDitherUpdate* dither = Windows().Get<IDitherUpdate>()) dither->DitherUpdate(doc, false);
     DocumentRefreshObjectResize();
 }
 
 void EditResize() {
-    TMDIChild* child = DocumentChild();
-    ICanvasSizeDialog* dialog = DocumentDialogs().canvasSize;
+    TMDIChild* child = ActiveDocument();
+    ICanvasSizeDialog* dialog = Windows().Get<ICanvasSizeDialog>();
     if (!child || !dialog) return;
     CDidudEngine& doc = *child->Engine();
     TResizeChoice choice;
@@ -141,7 +142,7 @@ void EditResize() {
 }
 
 void EditTrim() {
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child) return;
     CDidudEngine& doc = *child->Engine();
     // The crop would refuse: no step, and the document stays unchanged and unmarked.

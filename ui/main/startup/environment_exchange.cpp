@@ -15,6 +15,7 @@
 #include "ui/main/startup/main_config.h"
 #include "ui/main/main_form.h"
 #include "ui/main/window_table.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -129,7 +130,7 @@ void ActionFileEnvExecute(TMainForm& form) {
         child->UpdateCaption();
         form.FormUpdate(RefreshNaviResize);
     }
-    if (auto* toolbar = dynamic_cast<IRefreshTarget*>(TMainForm::Window(u"FormToolbar"))) toolbar->SetActiveTool();
+    if (auto* toolbar = Windows().Get<IRefreshTarget>(u"FormToolbar")) toolbar->SetActiveTool();
 }
 
 }  // namespace vuvo
