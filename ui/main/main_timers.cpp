@@ -18,6 +18,7 @@
 #include "ui/main/main_form.h"
 #include "view/ants/view_ants.h"
 #include "view/floating/floating.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -48,6 +49,8 @@ void CMainTimers::Watch() {
             // brought it, or the program, back to the front) is this turn's own.
             if (!child->Event.mouse.pressed) child->Event.InitStates(true);
             child->FormResize();
+            // The dither screen follows the resolution of the document in front.
+            if (IDitherUpdate* dither = Windows().Get<IDitherUpdate>()) dither->DitherUpdate(*child->Engine(), false);
         }
         if (MainForm) MainForm->RefreshAll();
         ++watchRefreshes;
@@ -74,8 +77,8 @@ void CMainTimers::Watch() {
 }
 
 void CMainTimers::Tablet() {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     child->CheckCursorInside();
     CDidudEvent& event = child->Event;
     const CDidudTool* tool = event.Tool();
@@ -96,8 +99,8 @@ void CMainTimers::Tablet() {
 }
 
 unsigned CMainTimers::Ant(unsigned currentInterval) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return currentInterval;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return currentInterval;
     CDidudEvent& event = child->Event;
     if (child->Engine()->busy || event.brush.StrokeOpen() || event.mouse.HandMode() != 0 ||
         CurrentWindowServices().ProgressVisible())

@@ -14,15 +14,6 @@
 
 namespace vuvo {
 
-namespace {
-
-TMDIChild* EditActionsDocument() {
-    TMDIChild* child = ActiveChild();
-    return child && child->Engine() ? child : nullptr;
-}
-
-}  // namespace
-
 void BindEditActions(TMainForm& form) {
     BindAction(form, u"ActionEditUndo", [&form] { UndoRedo(form, kUndoStep); });
     BindAction(form, u"ActionEditRedo", [&form] { UndoRedo(form, kRedoStep); });
@@ -30,7 +21,7 @@ void BindEditActions(TMainForm& form) {
     BindAction(form, u"ActionEditCopy", [&form] { DoCopy(form); });
     BindAction(form, u"ActionEditPaste", [&form] { DoPaste(form); });
     BindAction(form, u"ActionEditCopyMerged", [&form] {
-        TMDIChild* child = EditActionsDocument();
+        TMDIChild* child = ActiveDocument();
         if (!child) return;
         SetClipboardEmpty();
         if (auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject")) objects->ChangeCutState();
@@ -39,7 +30,7 @@ void BindEditActions(TMainForm& form) {
         form.AfterSelectMenu();
     });
     BindAction(form, u"ActionEditFill", [&form] {
-        if (TMDIChild* child = EditActionsDocument()) {
+        if (TMDIChild* child = ActiveDocument()) {
             const CWaitCursor wait;
             form.FormUpdate(static_cast<uint32_t>(child->Event.OnEvent(child->Handle(), EvFillSelected)));
         }
@@ -48,7 +39,7 @@ void BindEditActions(TMainForm& form) {
     BindAction(
         form, u"ActionEditFillPat",
         [&form] {
-            if (EditActionsDocument()) {
+            if (ActiveDocument()) {
                 const CWaitCursor wait;
                 if (auto* brush = Windows().Get<IBrushWindowCommands>(u"FormBrush")) brush->PropPopupTexture();
             }
@@ -59,7 +50,7 @@ void BindEditActions(TMainForm& form) {
         form.AfterSelectMenu();
     });
     BindAction(form, u"ActionEditDeleteDraft", [&form] {
-        TMDIChild* child = EditActionsDocument();
+        TMDIChild* child = ActiveDocument();
         if (!child) return;
         form.FormUpdate(static_cast<uint32_t>(EventDraftDelete(child->Event.OperationContext())));
         form.AfterSelectMenu();

@@ -13,8 +13,8 @@ namespace vuvo {
 namespace {
 
 void SelectActionsTransform(TMainForm& form, int kind) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     if (child->View.floating && child->View.floating->TransformMode()) {
         child->EndTransforming();
     } else {

@@ -16,18 +16,13 @@ namespace vuvo {
 
 namespace {
 
-TMDIChild* SnapActionsDocument() {
-    TMDIChild* child = ActiveChild();
-    return child && child->Engine() ? child : nullptr;
-}
-
 void SnapActionsRefresh() {
     if (auto* snap = Windows().Get<IRefreshTarget>(u"FormAlign")) snap->UpdateControl();
 }
 
 void SnapActionsBrush(TDidudAlignBrush kind, bool endDirection) {
     CDidudAlign& align = SharedAlign();
-    if (endDirection && SnapActionsDocument()) align.editing = false;
+    if (endDirection && ActiveDocument()) align.editing = false;
     align.SetBrush(kind);
     SnapActionsRefresh();
 }
@@ -35,7 +30,7 @@ void SnapActionsBrush(TDidudAlignBrush kind, bool endDirection) {
 void SnapActionsOff() {
     CDidudAlign& align = SharedAlign();
     align.SetBrush(kAlignBrushOff);
-    if (TMDIChild* child = SnapActionsDocument()) {
+    if (TMDIChild* child = ActiveDocument()) {
         align.editing = false;
         child->UpdateView();
     }
@@ -46,7 +41,7 @@ void SnapActionsOff() {
 
 // The current brush along the curve snap, as one stroke through its points.
 void SnapActionsDraw(TMainForm& form, bool taper) {
-    if (TMDIChild* child = SnapActionsDocument()) {
+    if (TMDIChild* child = ActiveDocument()) {
         const CWaitCursor wait;
         CDidudEvent& e = child->Event;
         const TShapeBrushInput input = e.BrushPart().BindShapeStroke();

@@ -86,8 +86,8 @@ bool StrokeInProgress() {
 }
 
 void UndoRedo(TMainForm& form, int mode) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     if (CurrentUiServices().IsKeyDown(kRoutineSpaceKey) || child->Event.mouse.HandMode() != HandNone) return;
     // A key may come while a drag or a long operation runs; the step would pull the document from under it.
     if (!child->DocumentIdle() || child->Event.mouse.pressed) return;
@@ -99,8 +99,8 @@ void UndoRedo(TMainForm& form, int mode) {
 }
 
 void DoSelect(TMainForm& form, int kind) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     {
         const CWaitCursor wait;
         static constexpr TDidudEvent kCodes[] = {EvSelectAll, EvSelectClear, EvSelectInverse};
@@ -113,8 +113,8 @@ void DoSelect(TMainForm& form, int kind) {
 void DoSnapBrush(TMainForm& form, int kind) {
     (void)form;
     CDidudAlign& align = SharedAlign();
-    TMDIChild* child = ActiveChild();
-    if (kind == kAlignBrushParallel && child && child->Engine()) {
+    TMDIChild* child = ActiveDocument();
+    if (kind == kAlignBrushParallel && child) {
         if (align.editing) {
             align.editing = false;
         } else {
@@ -129,8 +129,8 @@ void DoSnapBrush(TMainForm& form, int kind) {
 }
 
 void SetView(TMainForm& form, int kind) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     {
         const CWaitCursor wait;
         CDidudViewEvent* view = child->Event.ViewEvent();
@@ -147,8 +147,8 @@ void SetView(TMainForm& form, int kind) {
 
 void FilterMono(TMainForm& form, int kind) {
     (void)form;
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     CDidudEngine& doc = *child->Engine();
     {
         const CProgressBracket progress(false);
@@ -193,8 +193,8 @@ void DoColor(TMainForm& form, int kind) {
 }
 
 void DoCut(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     const CDidudLayer* layer = child->Engine()->ActiveLayer();
     if (layer && layer->locked) {
         ShowDialog(form.Handle(), S(59), kDialogWarning, kDialogOk);
@@ -209,8 +209,8 @@ void DoCut(TMainForm& form) {
 }
 
 void DoCopy(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject");
     if (RoutineVectorLayer(*child)) {
         if (objects) objects->SetClipboardCopy();
@@ -224,8 +224,8 @@ void DoCopy(TMainForm& form) {
 }
 
 void DoPaste(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     if (ClipboardIsImage() || !RoutineVectorLayer(*child)) {
         const int flags = EventPaste(child->Event.OperationContext(), child->Handle());
         form.FormUpdate(static_cast<uint32_t>(flags | RefreshNaviResize | RefreshChildResize));
@@ -237,7 +237,7 @@ void DoPaste(TMainForm& form) {
 }
 
 void DoTransBG(TMainForm& form) {
-    if (TMDIChild* child = ActiveChild(); child && child->Engine()) {
+    if (TMDIChild* child = ActiveDocument()) {
         CDidudEngine& doc = *child->Engine();
         child->Undo.PushUndoBG(doc, "BG Color");
         doc.checkerBG = !doc.checkerBG;
@@ -248,9 +248,9 @@ void DoTransBG(TMainForm& form) {
 }
 
 void DoBGColor(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
+    TMDIChild* child = ActiveDocument();
     auto* dialog = Windows().Get<IBgColorDialog>(u"FormBgColor");
-    if (!child || !child->Engine() || !dialog) return;
+    if (!child || !dialog) return;
     CDidudEngine& doc = *child->Engine();
     const TBpp32 before = doc.bgColor;
     dialog->InitColor(&doc, before);
@@ -269,8 +269,8 @@ void DoBGColor(TMainForm& form) {
 }
 
 void LayerClear(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     const CWaitCursor wait;
     if (RoutineVectorLayer(*child)) {
         if (auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject")) objects->ObjectDeleteItemClick();

@@ -40,9 +40,9 @@ std::u16string SnapPresetCaption(int index, const CSnapData& preset) {
 }
 
 void SaveSnap(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
+    TMDIChild* child = ActiveDocument();
     auto* dialog = Windows().Get<INameDialog>(u"FormName");
-    if (!child || !child->Engine() || !dialog) return;
+    if (!child || !dialog) return;
     std::u16string name = form.Str(39);
     if (!dialog->Run(name)) return;
     CSnapData preset;
@@ -53,8 +53,8 @@ void SaveSnap(TMainForm& form) {
 
 void LoadSnap(TMainForm& form, int index) {
     (void)form;
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     CSnapData preset;
     if (!SnapPresetUse(child->Engine()->snaps, index, &preset)) return;
     preset.Set(&SharedAlign());
@@ -62,8 +62,8 @@ void LoadSnap(TMainForm& form, int index) {
 }
 
 void ShowSnapPresetItems(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    const std::vector<CSnapData>* list = child && child->Engine() ? &child->Engine()->snaps : nullptr;
+    TMDIChild* child = ActiveDocument();
+    const std::vector<CSnapData>* list = child ? &child->Engine()->snaps : nullptr;
     for (int i = 0; i < kMaxSnapPresets; ++i) {
         TMenuItem* item = form.MenuItem(u"Snap" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u"Item");
         if (!item) continue;

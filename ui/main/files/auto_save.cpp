@@ -26,6 +26,7 @@
 #include "ui/main/main_form.h"
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -98,8 +99,8 @@ int AutoSaveBackupToDelete(const std::vector<std::u16string>& names) {
 
 void TMainForm::AutoSave() {
     if (!mainConfig.AutoSave) return;
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     if (child->Event.mouse.pressed) return;
     UiServices& ui = CurrentUiServices();
     if (ui.IsKeyDown(vk::Space) || ui.IsKeyDown(vk::Control) || ui.IsKeyDown(vk::Shift) || ui.IsKeyDown(vk::Menu))

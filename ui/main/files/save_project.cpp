@@ -19,6 +19,7 @@
 #include "ui/main/main_form.h"
 #include "ui/main/files/save_rules.h"
 #include "ui/main/files/serial_export.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -230,8 +231,8 @@ void BindSaveActions(TMainForm& form) {
     TMainForm* main = &form;
     TAction* save = form.Action(u"ActionFileSave");
     save->OnExecute = [main](TObject*) {
-        TMDIChild* child = ActiveChild();
-        if (!child || !child->Engine()) return;
+        TMDIChild* child = ActiveDocument();
+        if (!child) return;
         TChildSave road(*child);
         const std::u16string path = child->Engine()->name;
         if (path == u"Untitled") {

@@ -22,6 +22,7 @@
 #include "ui/main/main_form.h"
 #include "ui/main/print/print_document.h"
 #include "view/preview/view_preview.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -210,8 +211,8 @@ void TFormPrintOut::UpdateView() {
 }
 
 void PrintDocument() {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine() || !FormPrintOut) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child || !FormPrintOut) return;
     CDidudEngine* engine = child->Engine();
     if (!FormPrintOut->Initialize(engine)) return;
     FormPrintOut->UpDownNum->SetPosition(1);
