@@ -10,6 +10,9 @@
 #include "toolkit/action.h"
 #include "ui/main/document/document_common.h"
 #include "ui/main/document/document_resize.h"
+#include "engine/settings/system.h"
+#include "toolkit/combobox.h"
+#include "ui/dialogs/export_dialogs.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -83,6 +86,37 @@ TEST_F(DocumentResize, ResampleAsksBeforeGrowingAndRecordsWhatChanged) {
     EXPECT_EQ(reso.requests[0].width, 100);
     EXPECT_EQ(reso.requests[0].dpi, 300);
     EXPECT_EQ(reso.requests[0].caption, S(7));
+}
+
+// The program's own dither dialog, found through its row: after a resample the screen follows the new
+// resolution (the halftone style), is rebuilt for the other styles, and a refused resolution leaves it.
+TEST_F(DocumentResize, ResampleBringsTheRealDitherScreenUpToDate) {
+    dither.SetName(u"");
+    TFormDither real(Application);
+    CDither& screen = form->system.dither;
+    struct Case {
+        const char* name;
+        int style;
+        const char16_t* dpi;
+        int screenDpi;
+        TDither type;
+    };
+    const Case cases[] = {
+        {"halftone at the new resolution", 0, u"350", 350, kDitherHalftone},
+        {"the same resolution", 0, u"300", 300, kDitherHalftone},
+        {"another style is rebuilt", 3, u"300", 300, static_cast<TDither>(3)},
+        {"refused: the screen stays", 0, u"abc", 300, static_cast<TDither>(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument(100, 100);
+        real.ComboBoxStyle->SetItemIndex(c.style);
+        reso.answer = TResampleChoice{100, 100, c.dpi};
+        EditResample();
+        EXPECT_EQ(screen.Dpi(), c.screenDpi);
+        EXPECT_EQ(screen.Type(), c.type);
+        while (form->MDIChildCount() > 0) delete form->MDIChildren(0);
+    }
 }
 
 TEST_F(DocumentResize, UndoOfAResampleBringsSizeAndResolutionBack) {
