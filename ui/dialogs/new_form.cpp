@@ -226,6 +226,7 @@ TFormNew::TFormNew(TComponent* owner) : TForm(owner) {
         UpdateControl();
         UpdateStatusCaption();
     };
+    LoadConfig();
     UpdateStatusCaption();
     if (!FormNew) FormNew = this;
 }

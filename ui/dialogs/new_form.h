@@ -10,6 +10,7 @@
 #include "fileformats/xml/canvas_styles.h"
 #include "toolkit/form.h"
 #include "toolkit/unit_size_manager.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo {
 
@@ -45,7 +46,7 @@ struct TNewDocumentChoice {
     TDidudStyle style;
 };
 
-class TFormNew : public TForm {
+class TFormNew : public TForm, public ISettingsWriter {
 public:
     explicit TFormNew(TComponent* owner);
     ~TFormNew() override;
@@ -62,6 +63,11 @@ public:
     // The full path of the chosen template when it exists, else empty.
     std::u16string TemplateFilename() const;
     std::optional<TNewDocumentChoice> SizeChoice() const;
+    // The settings and presets of the last run, from the main window's store (at creation), and back there
+    // at shut-down (new_form_config.cpp). Nothing without a main window.
+    void LoadConfig();
+    void SaveConfig();
+    void SaveSettings() override { SaveConfig(); }
 
     CUnitSizeManager size;
     CDidudStyles styles;

@@ -639,7 +639,10 @@ void TMainForm::WindowItemClick() {
         if (AC() && i < children) {
             ShowItem(u"MDIChildSepalate", true);
             item->SetVisible(true);
-            item->SetCaption(u"&" + MainFormNumber(i + 1) + u" " + MDIChildren(i)->Caption());
+            // The document's name, not the caption with its zoom.
+            const auto* window = dynamic_cast<TMDIChild*>(MDIChildren(i));
+            const CDidudEngine* doc = window ? window->Engine() : nullptr;
+            item->SetCaption(u"&" + MainFormNumber(i + 1) + u" " + (doc ? doc->name : std::u16string()));
             item->SetChecked(MDIChildren(i) == AC());
         }
     }

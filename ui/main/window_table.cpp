@@ -42,7 +42,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormExport", u"FormExport", [](TComponent* owner) -> TForm* { return new TFormExport(owner); }},
     {u"TFormObjectText", u"FormObjectText", nullptr, kProvidesSettings},
     {u"TFormObjectImg", u"FormObjectImg", nullptr},
-    {u"TFormNew", u"FormNew", [](TComponent* owner) -> TForm* { return new TFormNew(owner); }},
+    {u"TFormNew", u"FormNew", [](TComponent* owner) -> TForm* { return new TFormNew(owner); }, kProvidesSettings},
     {u"TFormRasterizeOption", u"FormRasterizeOption", [](TComponent* owner) -> TForm* { return new TFormRasterizeOption(owner); }, kProvidesRasterize},
     {u"TFormPrintOut", u"FormPrintOut", [](TComponent* owner) -> TForm* { return new TFormPrintOut(owner); }},
     {u"TFormSelectMode", u"FormSelectMode", nullptr, kProvidesSelectMode},

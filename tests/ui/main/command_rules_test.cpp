@@ -165,6 +165,14 @@ TEST(CommandRules, EditMenu) {
         {u"ActionEditDeleteDraft", "000000"},
         {u"ActionEditFillPat", "000000"},  // no pattern chosen
     });
+    // Select All leaves uniform cells and no tile: it counts as a selection for Cut and Crop, not for the
+    // rectangle command.
+    TCommandFacts all = ColumnFacts(kPlain);
+    all.selectionContent = true;
+    all.selectType = kSelectAll;
+    EXPECT_TRUE(CommandEnabled(u"ActionEditCut", all));
+    EXPECT_TRUE(CommandEnabled(u"ActionEditCrop", all));
+    EXPECT_FALSE(CommandEnabled(u"ActionSelectRect", all));
 }
 
 TEST(CommandRules, SelectMenu) {

@@ -55,7 +55,7 @@ void FactsOfDocument(TCommandFacts& f, TMDIChild& child) {
     if (const CDidudSelect* select = doc.ActiveSelect()) {
         f.selection = true;
         f.selectionTile = select->mask.HasAnyTile();
-        f.selectionContent = select->mask.HasContent();
+        f.selectionContent = SelectHasContent(select);
         f.selectType = select->selectType;
         f.selectionAnts = !select->ants.segments.empty();
     }

@@ -49,7 +49,7 @@ struct TCommandFacts {
     // ---- The active selection ----
     bool selection = false;
     bool selectionTile = false;     // its mask has an allocated tile
-    bool selectionContent = false;  // an allocated tile or a non-zero fill
+    bool selectionContent = false;  // an allocated tile or a non-zero fill (select all leaves only fills)
     int32_t selectType = 0;
     bool selectionAnts = false;     // it has an outline of marching ants
 

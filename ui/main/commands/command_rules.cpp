@@ -94,7 +94,7 @@ const CommandRule kCommandRules[] = {
     {u"ActionEditCopy", RULE(Edit(f) && (!VectorLayer(f) || f.vectorCount > 0))},
     {u"ActionEditCopyMerged", RULE(Edit(f) && (!VectorLayer(f) || f.vectorCount > 0))},
     {u"ActionEditCut", RULE(Edit(f) && !TextOrFolder(f) &&
-                            (VectorLayer(f) ? f.vectorCount > 0 : f.selectionTile && !f.layerLocked))},
+                            (VectorLayer(f) ? f.vectorCount > 0 : f.selectionContent && !f.layerLocked))},
     {u"ActionEditPaste", RULE(Edit(f) && (VectorLayer(f) ? !f.layerLocked && (f.clipboardXml || f.clipboardImage ||
                                                                                 f.clipboardVector)
                                                          : f.clipboardXml || f.clipboardImage))},
@@ -102,7 +102,7 @@ const CommandRule kCommandRules[] = {
                                 f.brushPattern >= 0 && !f.layerLocked),
      nullptr, kProvidesBrush},
     {u"ActionEditDeleteDraft", RULE(Edit(f) && f.canDraftDelete)},
-    {u"ActionEditCrop", RULE(Edit(f) && f.selectionTile)},
+    {u"ActionEditCrop", RULE(Edit(f) && f.selectionContent)},
     {u"ActionEditFill", RULE(Edit(f) && f.layer && f.layerBitmap && !f.layerLocked)},
     {u"ActionEditClear", RULE(Edit(f) && (!VectorLayer(f) || f.vectorCount > 0))},
     {u"ActionEditLayerMerge", RULE(Edit(f) && f.layerCount > 1), nullptr, kProvidesRasterize},
