@@ -9,6 +9,7 @@
 #include "toolkit/button.h"
 #include "toolkit/combobox.h"
 #include "toolkit/edit.h"
+#include "toolkit/keys.h"
 #include "toolkit/label.h"
 #include "toolkit/listbox.h"
 #include "toolkit/pagecontrol.h"
@@ -202,7 +203,7 @@ TFormNew::TFormNew(TComponent* owner) : TForm(owner) {
     ComboBoxType->OnSelect = [this](TObject*) { ComboBoxTypeSelect(); };
     ListBoxStyle->OnClick = [this](TObject*) { ListBoxStyleClick(); };
     ListBoxStyle->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
-        if (key == 46) ButtonDeleteClick();
+        if (key == vk::Delete) ButtonDeleteClick();
     };
     ButtonDelete->OnClick = [this](TObject*) { ButtonDeleteClick(); };
     ListBoxTemplate->OnClick = [this](TObject*) {

@@ -22,6 +22,7 @@
 #include "ui/main/main_form.h"
 #include "ui/main/window_table.h"
 #include "ui/main/windows.h"
+#include "ui/ui_helpers.h"
 
 namespace vuvo {
 
@@ -30,20 +31,14 @@ namespace {
 // A release of Alt this soon after the document window's own key handling is the window's.
 constexpr uint64_t kAltReleaseOwnMs = 400;
 
-IRefreshTarget* AppHookWindow(const char16_t* formName) {
-    return Windows().Get<IRefreshTarget>(formName);
-}
-
-std::u16string AppHookNumber(long long n) { return utf8_to_unicode(std::to_string(n)); }
-
 // The pen's values for the hint panel while no document is open.
 UnicodeString AppHookPenHint(const TMainForm& form, const CTablet& tablet) {
     if (!tablet.proximity) return form.NStr(25);
     char altitude[32];
     std::snprintf(altitude, sizeof altitude, "%.3f", tablet.altitude);
-    return form.NStr(24) + u" : " + u" p " + AppHookNumber(tablet.rawPressure) + u"/" +
-           AppHookNumber(tablet.pressureMax) + u" x " + AppHookNumber(static_cast<long long>(tablet.x)) + u" y " +
-           AppHookNumber(static_cast<long long>(tablet.y)) + u" alt " + utf8_to_unicode(altitude);
+    return form.NStr(24) + u" : " + u" p " + UiNumber(tablet.rawPressure) + u"/" +
+           UiNumber(tablet.pressureMax) + u" x " + UiNumber(static_cast<long long>(tablet.x)) + u" y " +
+           UiNumber(static_cast<long long>(tablet.y)) + u" alt " + utf8_to_unicode(altitude);
 }
 
 // A key the toolkit would take for itself (Alt, Alt+Space), handed to the document's canvas.
@@ -129,8 +124,8 @@ void TMainForm::AppMessage(TMsg& msg, bool& handled) {
     // The pen turned back from its eraser end: the tool chosen before.
     if (EraserByTail && Tablet->altitude >= 0.0) {
         DidudTool().Copy(&ChosenTool);
-        if (IRefreshTarget* tools = AppHookWindow(u"FormToolbar")) tools->SetActiveTool();
-        if (IRefreshTarget* brushes = AppHookWindow(u"FormBrush")) brushes->UpdateView();
+        if (IRefreshTarget* tools = Windows().Get<IRefreshTarget>(u"FormToolbar")) tools->SetActiveTool();
+        if (IRefreshTarget* brushes = Windows().Get<IRefreshTarget>(u"FormBrush")) brushes->UpdateView();
         EraserByTail = false;
     }
     // The eraser end in use: the eraser, unless the selection pen draws (then the pen only erases the mask).
@@ -140,8 +135,8 @@ void TMainForm::AppMessage(TMsg& msg, bool& handled) {
         ChosenTool.Copy(&DidudTool());
         if (!system.selectPen) DidudTool().SetBrushEraser();
         // Shown, not recorded as the user's choice.
-        if (IRefreshTarget* tools = AppHookWindow(u"FormToolbar")) tools->UpdateView();
-        if (IRefreshTarget* brushes = AppHookWindow(u"FormBrush")) brushes->UpdateView();
+        if (IRefreshTarget* tools = Windows().Get<IRefreshTarget>(u"FormToolbar")) tools->UpdateView();
+        if (IRefreshTarget* brushes = Windows().Get<IRefreshTarget>(u"FormBrush")) brushes->UpdateView();
         EraserByTail = true;
     }
 }
@@ -191,7 +186,7 @@ void TMainForm::OnWheneverKeyup(uint16_t key) {
     child->UpdateCursor(child->Event.Cursor());
     child->UpdateCaption();
     for (const char16_t* name : {u"FormNavi", u"FormUndo"}) {
-        if (IRefreshTarget* w = AppHookWindow(name)) w->UpdateControl();
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(name)) w->UpdateControl();
     }
 }
 

@@ -60,6 +60,7 @@
 #include "ui/main/commands/snap_presets.h"
 #include "ui/main/window_table.h"
 #include "ui/shortcuts/shortcut_binding.h"
+#include "ui/ui_helpers.h"
 
 namespace vuvo {
 
@@ -71,11 +72,7 @@ constexpr const char* kMainFormSection = "MainWindow";
 // How often the watch timer brings the actions' states up to date.
 constexpr uint64_t kCommandStatesMs = 250;
 
-std::u16string MainFormNumber(int n) { return utf8_to_unicode(std::to_string(n)); }
-
 IRefreshTarget* MainFormRefreshTarget(TForm* form) { return dynamic_cast<IRefreshTarget*>(form); }
-
-IRefreshTarget* MainFormRefreshWindow(const char16_t* formName) { return Windows().Get<IRefreshTarget>(formName); }
 
 }  // namespace
 
@@ -192,7 +189,7 @@ void TMainForm::BuildMenu() {
                                                          u"HelpLangEnglishItem", u"HelpLangChineseItem"};
     for (int i = 0; i < 4; ++i) MenuItem(kLanguageItems[i])->OnClick = [this, i](TObject*) { LanguageItemClick(i); };
     for (int i = 0; i < 4; ++i) {
-        MenuItem(u"HelpDevView" + MainFormNumber(i))->OnClick = [this, i](TObject*) {
+        MenuItem(u"HelpDevView" + UiNumber(i))->OnClick = [this, i](TObject*) {
             DevViewMode = i;
             UpdateViewMode();
         };
@@ -204,16 +201,16 @@ void TMainForm::BuildMenu() {
         system.viewCache = !item->Checked();
     };
     for (int i = 0; i < 16; ++i) {
-        TMenuItem* item = MenuItem(u"ReOpenItem" + MainFormNumber(i));
+        TMenuItem* item = MenuItem(u"ReOpenItem" + UiNumber(i));
         item->SetVisible(false);
         item->OnClick = [this, i](TObject*) { OpenMRUFile(i); };
     }
     for (int i = 0; i < 8; ++i) {
-        MenuItem(u"ReOpenFolder" + MainFormNumber(i))->SetVisible(false);
-        MenuItem(u"ReSaveFolder" + MainFormNumber(i))->SetVisible(false);
+        MenuItem(u"ReOpenFolder" + UiNumber(i))->SetVisible(false);
+        MenuItem(u"ReSaveFolder" + UiNumber(i))->SetVisible(false);
     }
-    for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + MainFormNumber(i) + u"Item")->SetVisible(false);
-    for (int i = 0; i < 5; ++i) MenuItem(u"MDIChildItem" + MainFormNumber(i))->SetVisible(false);
+    for (int i = 0; i < 10; ++i) MenuItem(u"Snap" + UiNumber(i) + u"Item")->SetVisible(false);
+    for (int i = 0; i < 5; ++i) MenuItem(u"MDIChildItem" + UiNumber(i))->SetVisible(false);
     MenuItem(u"MDIChildSepalate")->SetVisible(false);
     BindSaveFolderItems(*this);
     SetMenu(mainMenu_);
@@ -434,13 +431,13 @@ void TMainForm::FileNewExecute() {
 void TMainForm::FormUpdate(uint32_t flags) {
     if (flags == 0) return;
     if (flags & RefreshBrushList) {
-        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormBrush")) {
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormBrush")) {
             w->FormResize();
             w->UpdateView();
         }
     }
     if (flags & RefreshBrushSize) {
-        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormBrushControl")) w->TakeBrushSize();
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormBrushControl")) w->TakeBrushSize();
     }
     if (IRefreshTarget* child = MainFormRefreshTarget(AC())) {
         if (flags & RefreshChildView) child->UpdateView();
@@ -448,7 +445,7 @@ void TMainForm::FormUpdate(uint32_t flags) {
         if (flags & RefreshScrollBars) child->ResizeScrollBars();
         if (flags & RefreshLayerPreview) child->DisplayLayerPreview();
         if (flags & RefreshLayerActive) {
-            if (IRefreshTarget* layer = MainFormRefreshWindow(u"FormLayer")) {
+            if (IRefreshTarget* layer = Windows().Get<IRefreshTarget>(u"FormLayer")) {
                 layer->ShowActiveTop();
                 layer->UpdateControl();
             }
@@ -474,19 +471,19 @@ void TMainForm::FormUpdate(uint32_t flags) {
     };
     for (const Step& step : kSteps) {
         if (!(flags & step.bit)) continue;
-        IRefreshTarget* w = MainFormRefreshWindow(step.form);
+        IRefreshTarget* w = Windows().Get<IRefreshTarget>(step.form);
         if (!w) continue;
         (w->*step.first)();
         if (step.second) (w->*step.second)();
     }
     if (flags & RefreshToolView) {
-        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormToolbar")) w->UpdateView();
-        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormControl")) w->UpdateView();
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormToolbar")) w->UpdateView();
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormControl")) w->UpdateView();
     }
     if (flags & RefreshActiveTool) {
         ChosenTool.Copy(&DidudTool());
-        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormToolbar")) w->SetActiveTool();
-        if (IRefreshTarget* w = MainFormRefreshWindow(u"FormBrush")) w->ChangeMode();
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormToolbar")) w->SetActiveTool();
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormBrush")) w->ChangeMode();
     }
 }
 
@@ -495,9 +492,9 @@ void TMainForm::RefreshAll() {
     if (!child) return;
     child->FormResize();
     for (const char16_t* form : {u"FormNavi", u"FormLayer", u"FormObject"}) {
-        if (IRefreshTarget* w = MainFormRefreshWindow(form)) w->FormResize();
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(form)) w->FormResize();
     }
-    if (IRefreshTarget* w = MainFormRefreshWindow(u"FormUndo")) w->UpdateControl();
+    if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormUndo")) w->UpdateControl();
 }
 
 std::u16string TMainForm::Str(int n) const { return MainStr(n); }
@@ -576,14 +573,14 @@ void TMainForm::RefreshCommandStates() { ApplyCommandStates(*this, GatherCommand
 void TMainForm::FileItemClick() {
     RefreshCommandStates();
     for (int i = 0; i < 16; ++i) {
-        TMenuItem* item = MenuItem(u"ReOpenItem" + MainFormNumber(i));
+        TMenuItem* item = MenuItem(u"ReOpenItem" + UiNumber(i));
         item->SetVisible(i < recentFiles.Count());
         if (i < recentFiles.Count()) item->SetCaption(RecentFilePrefix(i) + recentFiles.Entry(i));
     }
     for (int i = 0; i < 8; ++i) {
         const bool used = i < recentFolders.Count();
         for (const char16_t* prefix : {u"ReOpenFolder", u"ReSaveFolder"}) {
-            TMenuItem* item = MenuItem(prefix + MainFormNumber(i));
+            TMenuItem* item = MenuItem(prefix + UiNumber(i));
             item->SetVisible(used);
             if (used) item->SetCaption(RecentFolderPrefix(i) + recentFolders.Entry(i));
         }
@@ -634,7 +631,7 @@ void TMainForm::WindowItemClick() {
     ShowItem(u"MDIChildSepalate", false);
     const int children = MDIChildCount();
     for (int i = 0; i < 5; ++i) {
-        TMenuItem* item = MenuItem(u"MDIChildItem" + MainFormNumber(i));
+        TMenuItem* item = MenuItem(u"MDIChildItem" + UiNumber(i));
         item->SetVisible(false);
         if (AC() && i < children) {
             ShowItem(u"MDIChildSepalate", true);
@@ -642,7 +639,7 @@ void TMainForm::WindowItemClick() {
             // The document's name, not the caption with its zoom.
             const auto* window = dynamic_cast<TMDIChild*>(MDIChildren(i));
             const CDidudEngine* doc = window ? window->Engine() : nullptr;
-            item->SetCaption(u"&" + MainFormNumber(i + 1) + u" " + (doc ? doc->name : std::u16string()));
+            item->SetCaption(u"&" + UiNumber(i + 1) + u" " + (doc ? doc->name : std::u16string()));
             item->SetChecked(MDIChildren(i) == AC());
         }
     }
@@ -657,8 +654,8 @@ void TMainForm::AfterSelectMenu() {
         child->Event.ClearKeyState(child->Handle());
         child->UpdateView();
     }
-    if (IRefreshTarget* navi = MainFormRefreshWindow(u"FormNavi")) navi->UpdateControl();
-    if (IRefreshTarget* undo = MainFormRefreshWindow(u"FormUndo")) undo->UpdateControl();
+    if (IRefreshTarget* navi = Windows().Get<IRefreshTarget>(u"FormNavi")) navi->UpdateControl();
+    if (IRefreshTarget* undo = Windows().Get<IRefreshTarget>(u"FormUndo")) undo->UpdateControl();
 }
 
 }  // namespace vuvo

@@ -18,6 +18,7 @@
 #include "ui/main/document/document_common.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
+#include "ui/ui_helpers.h"
 
 namespace vuvo {
 
@@ -53,8 +54,6 @@ void SelectCommandExtent(bool shrink) {
     child->FormResize();
     AfterProgress();
 }
-
-std::u16string SelectCommandNumber(int n) { return utf8_to_unicode(std::to_string(n)); }
 
 std::u16string SelectCommandCm(double v) {
     char text[64];
@@ -128,8 +127,8 @@ void GridSet() {
     CDidudSystem& system = MainForm->system;
     TGridFields fields;
     fields.zoom = system.gridZoom;
-    fields.widthPixel = SelectCommandNumber(system.grid.spacingX);
-    fields.heightPixel = SelectCommandNumber(system.grid.spacingY);
+    fields.widthPixel = UiNumber(system.grid.spacingX);
+    fields.heightPixel = UiNumber(system.grid.spacingY);
     fields.widthCm = SelectCommandCm(system.grid.spacingCmX);
     fields.heightCm = SelectCommandCm(system.grid.spacingCmY);
     fields.page = system.grid.unit == 1 ? 1 : 0;

@@ -16,14 +16,13 @@
 #include "ui/main/main_form.h"
 #include "ui/main/window_table.h"
 #include "ui/main/windows.h"
+#include "ui/ui_helpers.h"
 
 namespace vuvo {
 
 namespace {
 
 constexpr int kEnvExchangeRotSteps[] = {90, 45, 30, 15};
-
-std::u16string EnvExchangeNumber(int n) { return utf8_to_unicode(std::to_string(n)); }
 
 }  // namespace
 
@@ -62,7 +61,7 @@ void EnvFillDialog(TFormEnv& d, const CMainConfig& config, const CDidudSystem& s
     d.CheckBoxThumb->SetChecked(config.ThumbSave);
     d.CheckBoxThumbFolder->SetChecked(config.ThumbFolder);
     d.EditFolderThumb->SetText(config.ThumbFolderName);
-    d.ComboBoxLong->SetText(EnvExchangeNumber(config.ThumbWidth));
+    d.ComboBoxLong->SetText(UiNumber(config.ThumbWidth));
     d.CheckBoxText->SetChecked(config.TextSave);
     d.UpdateControl();
     d.CheckBoxBackup->SetChecked(config.AutoBackup);
