@@ -28,8 +28,6 @@
 #include "toolkit/action.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
-#include "toolkit/combobox.h"
-#include "toolkit/pagecontrol.h"
 #include "toolkit/menu.h"
 #include "toolkit/screen.h"
 #include "toolkit/shell.h"
@@ -404,14 +402,10 @@ TForm* TMainForm::AC() const { return ActiveMDIChild(); }
 
 void TMainForm::FileNewExecute() {
     if (!FormNew) return;
-    FormNew->templateFolder = TemplateFolder;
-    FormNew->UpdateStyle();
-    FormNew->ComboBoxType->SetItemIndex(-1);
-    FormNew->ButtonDelete->SetEnabled(false);
-    if (FormNew->ShowModal() != mrOk) return;
-    if (FormNew->PageControl->ActivePage() == FormNew->TabSheetTemplate) {
-        const std::u16string path = FormNew->TemplateFilename();
-        if (path.empty() || !OpenProject(path, false)) return;
+    TNewDocumentChoice choice;
+    if (!FormNew->Ask(TNewDocumentRequest{TemplateFolder}, &choice)) return;
+    if (!choice.templatePath.empty()) {
+        if (!OpenProject(choice.templatePath, false)) return;
         if (TMDIChild* child = ActiveDocument()) {
             child->Engine()->name = u"Untitled";
             child->Engine()->createTime = 0;
@@ -420,12 +414,8 @@ void TMainForm::FileNewExecute() {
         }
         return;
     }
-    // A number that does not parse ends the command quietly: no document and no preset.
-    const std::optional<TNewDocumentChoice> choice = FormNew->SizeChoice();
-    if (!choice) return;
-    FormNew->styles.Add(choice->style);
-    CreateDocument(choice->width, choice->height, choice->dpi, choice->layerType, choice->paperOpaque,
-                   choice->paperColour, choice->templateKind);
+    CreateDocument(choice.width, choice.height, choice.dpi, choice.layerType, choice.paperOpaque, choice.paperColour,
+                   choice.templateKind);
 }
 
 void TMainForm::FormUpdate(uint32_t flags) {
