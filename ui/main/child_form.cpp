@@ -355,7 +355,7 @@ void TMDIChild::FormCreate() {
     View.Initialize(engine_.get());
     View.Bind(ScrollBarX, ScrollBarY);
     Event.Initialize(&View, &DidudTool(), &Undo, MainForm ? MainForm->DidudControl.get() : nullptr,
-                     MainForm ? MainForm->Tablet.get() : nullptr);
+                     MainForm ? MainForm->pen.Tablet.get() : nullptr);
     Undo.Bind(engine_.get());
     if (FormResource && View.aux) {
         for (int i = 0; i < 5; ++i) View.aux->SetMaterialOpIcon(i, FormResource->MaterialIcon(i));
@@ -436,7 +436,7 @@ bool TMDIChild::DocumentIdle() const {
 }
 
 namespace {
-double ChildFormPressure() { return MainForm ? MainForm->MousePressure : 1.0; }
+double ChildFormPressure() { return MainForm ? MainForm->pen.MousePressure : 1.0; }
 }  // namespace
 
 void TMDIChild::AfterInput(int flags) {

@@ -216,7 +216,7 @@ void TMainForm::BuildMenu() {
 
 void TMainForm::FormCreate() {
     MainForm = this;
-    InstallAppHook();
+    pen.Install();
     SetDialogTitle(u"pimola+");
     SetAcceptFiles(true);
     ConfigFolder = ConfigFolderPath();
@@ -255,8 +255,8 @@ void TMainForm::FormCreate() {
     DidudControl->lowLatency = true;
     LoadProgramCursors();
     system.viewCache = true;
-    Tablet = std::make_unique<CTablet>();
-    Tablet->Initialize(Handle(), 0, true);
+    pen.Tablet = std::make_unique<CTablet>();
+    pen.Tablet->Initialize(Handle(), 0, true);
     mainConfig.LoadConfig(&system);
     mainConfig.LoadConfigLabel();
     // The language and its face first: the menu bar takes the face's height before the stored bounds are
@@ -265,7 +265,7 @@ void TMainForm::FormCreate() {
     SetLanguage();
     ApplyInterfaceFont(SLocale());
     LoadConfig();
-    if (!Tablet->open) {
+    if (!pen.Tablet->open) {
         SetInfoStatus(NStr(23));
         MenuItem(u"FileTabletItem")->SetEnabled(false);
     }
@@ -321,9 +321,9 @@ void TMainForm::LoadConfig() {
     const std::u16string shortcutPath = ConfigFolder + u"shortcut.xml";
     if (!ConfigFolder.empty() && (IsFileExists(shortcutPath) || IsFolderExists(shortcutPath))) shortcuts.Open(shortcutPath);
     ApplyShortcuts(shortcuts, *this);
-    Tablet->Reset(Handle(), mainConfig.TabletMode, mainConfig.TabletHQ);
-    EraserByTail = false;
-    MousePressure = 1.0;
+    pen.Tablet->Reset(Handle(), mainConfig.TabletMode, mainConfig.TabletHQ);
+    pen.EraserByTail = false;
+    pen.MousePressure = 1.0;
 }
 
 void TMainForm::SaveConfig() {
@@ -395,7 +395,7 @@ void TMainForm::StartTimers() {
     TimerWatch->SetEnabled(true);
     TimerTablet->SetEnabled(true);
     TimerAnt->SetEnabled(true);
-    PenMessagesEnabled = true;
+    pen.PenMessagesEnabled = true;
 }
 
 TForm* TMainForm::AC() const { return ActiveMDIChild(); }
@@ -471,7 +471,7 @@ void TMainForm::FormUpdate(uint32_t flags) {
         if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormControl")) w->UpdateView();
     }
     if (flags & RefreshActiveTool) {
-        ChosenTool.Copy(&DidudTool());
+        pen.ChosenTool.Copy(&DidudTool());
         if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormToolbar")) w->SetActiveTool();
         if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormBrush")) w->ChangeMode();
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/settings/system.h"
+#include "ui/main/app_hook.h"
 #include "engine/tool/didud_tool.h"
 #include "engine/update_flags.h"
 #include "toolkit/form.h"
@@ -97,16 +98,12 @@ public:
     CMainConfig mainConfig;
     CPimolaShortcut shortcuts;
     std::unique_ptr<CDidudControl> DidudControl;
-    std::unique_ptr<CTablet> Tablet;
     bool FileLock = false;
     std::u16string FileLockUser = u"UserName";
     bool FirstActivate = true;
-    bool EraserByTail = false;
-    double MousePressure = 1.0;
     int DevViewMode = 0;
     bool ToolWindowsShown = true;
     int LastFilter = 0;
-    bool PenMessagesEnabled = false;
 
     // Opening documents (open_project.cpp): every road ends in OpenProject, which is true when a document
     // was opened or, for the user's roads, when the window already holding it came to the front.
@@ -145,24 +142,14 @@ public:
     void LockReleaseAll();
 
     CMainTimers timers;
+    // Pen input and the application's message hook (app_hook.cpp).
+    CPenHook pen{*this};
     TTimer* TimerWatch = nullptr;
     TTimer* TimerTablet = nullptr;
     TTimer* TimerAnt = nullptr;
 
-    // Pen input and the application's message hook (app_hook.cpp).
-    void AppMessage(TMsg& msg, bool& handled);
-    bool InitTabletPC();
-    void FreeTabletPC();
-    bool ResetTablet();
-    void AppRestore();
-    void AppDeactivate();
-    void OnWheneverKeydown(uint16_t key);
-    void OnWheneverKeyup(uint16_t key);
-    // The tool the user chose last (tool window, shortcut, menu); the pen's eraser end gives it back.
-    CDidudTool ChosenTool;
 
 private:
-    void InstallAppHook();
     void BuildActions();
     void BuildMenu();
     void FormCreate();
