@@ -37,6 +37,7 @@
 #include "ui/languages/message_tables.h"
 #include "ui/main/commands/command_routines.h"
 #include "ui/main/form_resource.h"
+#include "ui/main/files/auto_save.h"
 #include "ui/main/main_form.h"
 #include "ui/main/files/save_project.h"
 #include "view/overlay/view_aux.h"
@@ -374,7 +375,7 @@ void TMDIChild::FormCreate() {
         }
     }
     AutoSaveId = ChildUniqueAutoSaveId(static_cast<int64_t>(std::time(nullptr)), openIds,
-                                       MainForm ? MainForm->AutoSaveFolder : std::u16string());
+                                       MainForm ? MainForm->autoSave->AutoSaveFolder : std::u16string());
     SetAcceptFiles(true);
     BindSaveRoad(*this);
     InstallDocumentServices();
@@ -426,7 +427,7 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
                    kDialogOk);
     }
     canClose = ChildCloseAllowed(outcome);
-    if (canClose && MainForm) MainForm->AutoSaveClean(AutoSaveId, true);
+    if (canClose && MainForm) MainForm->autoSave->AutoSaveClean(AutoSaveId, true);
 }
 
 // ---- Input ------------------------------------------------------------------------------------------------

@@ -49,6 +49,7 @@
 #include "ui/main/app_hook.h"
 #include "ui/main/child_form.h"
 #include "ui/main/startup/cursors.h"
+#include "ui/main/files/auto_save.h"
 #include "ui/main/files/file_types.h"
 #include "ui/main/main_menu_data.h"
 #include "ui/main/print/print_actions.h"
@@ -74,7 +75,7 @@ IRefreshTarget* MainFormRefreshTarget(TForm* form) { return dynamic_cast<IRefres
 
 }  // namespace
 
-TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
+TMainForm::TMainForm(TComponent* owner) : TForm(owner), autoSave(std::make_unique<CAutoSaveRoad>(*this)) {
     SetName(u"MainForm");
     SetCaption(u"pimola+ (64bit)");
     // Before the "MultiThread" key is read: the stored choice may still turn it off.
@@ -229,7 +230,7 @@ void TMainForm::FormCreate() {
     if (!ConfigFolder.empty() && CurrentUiServices().IsKeyDown(vk::Shift)) Action(u"ActionHelpFolder")->Execute();
     mainConfig.OpenFiles(ConfigFolder);
     const std::u16string subFolders[3] = {u"template", u"autosave", u"autosave_backup"};
-    std::u16string* targets[3] = {&TemplateFolder, &AutoSaveFolder, &AutoSaveBackupFolder};
+    std::u16string* targets[3] = {&TemplateFolder, &autoSave->AutoSaveFolder, &autoSave->AutoSaveBackupFolder};
     for (int i = 0; i < 3; ++i) {
         const std::u16string path = ConfigFolder + subFolders[i];
         if (!ConfigFolder.empty()) MakeFolders(path);
@@ -348,11 +349,11 @@ void TMainForm::FormActivate() {
     if (SLocale() != kLanguageJapanese) PimolaMenuTranslate();
     FirstActivate = false;
     // After the document named on the command line.
-    AutoSaveRecover();
+    autoSave->AutoSaveRecover();
     if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
     if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
     // After the document named on the command line.
-    AutoSaveRecover();
+    autoSave->AutoSaveRecover();
 }
 
 void TMainForm::FormClose() {

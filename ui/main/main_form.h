@@ -25,6 +25,7 @@
 
 namespace vuvo {
 
+class CAutoSaveRoad;
 class CDidudControl;
 class CDidudEngine;
 class TMDIChild;
@@ -93,8 +94,6 @@ public:
     CMRU recentFolders;
     std::u16string ConfigFolder;
     std::u16string TemplateFolder;
-    std::u16string AutoSaveFolder;
-    std::u16string AutoSaveBackupFolder;
     CMainConfig mainConfig;
     CPimolaShortcut shortcuts;
     std::unique_ptr<CDidudControl> DidudControl;
@@ -125,14 +124,6 @@ public:
     // Run by the 50 ms watch timer: start-up takes the hand-overs of later starts here.
     std::function<void()> OnWatchTick;
 
-    // Auto-save and recovery (ui/main/files/auto_save.cpp): each document's copy under AutoSaveFolder + id.
-    void AutoSave();
-    void AutoSave(TMDIChild* child);
-    void AutoSavePath(const std::string& id, std::u16string& pmiPath, std::u16string& pmibinPath,
-                      std::u16string& xmlPath, std::u16string& pmpPath);
-    void AutoSaveBackup(const std::string& id);
-    void AutoSaveClean(const std::string& id, bool all);
-    void AutoSaveRecover();
 
     // File locks: the registry with the switch and user name above; each call does nothing while off
     // (LockReleaseAll runs whatever the switch says).
@@ -144,6 +135,8 @@ public:
     CMainTimers timers;
     // Pen input and the application's message hook (app_hook.cpp).
     CPenHook pen{*this};
+    // Auto-save and recovery (ui/main/files/auto_save.cpp).
+    std::unique_ptr<CAutoSaveRoad> autoSave;
     TTimer* TimerWatch = nullptr;
     TTimer* TimerTablet = nullptr;
     TTimer* TimerAnt = nullptr;

@@ -15,6 +15,7 @@
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/statusbar.h"
 #include "ui/main/child_form.h"
+#include "ui/main/files/auto_save.h"
 #include "ui/main/main_form.h"
 #include "view/ants/view_ants.h"
 #include "view/floating/floating.h"
@@ -111,7 +112,7 @@ unsigned CMainTimers::Ant(unsigned currentInterval) {
     if (child->View.ants) child->View.ants->OnAnts(child->Handle(), antCounter, x, y, event.mouse.selectDrag, false);
     ++antCounter;
     const unsigned next = AntIntervalFor(NTick() - t0);
-    if (MainForm) MainForm->AutoSave();
+    if (MainForm) MainForm->autoSave->AutoSave();
     return next;
 }
 

@@ -14,6 +14,7 @@
 #include "tiles/tile/image_tile.h"
 #include "toolkit/action.h"
 #include "toolkit/checkbox.h"
+#include "ui/main/files/auto_save.h"
 #include "toolkit/groupbox.h"
 #include "toolkit/menu.h"
 #include "toolkit/button.h"
@@ -489,7 +490,7 @@ TEST_F(SaveRoadTest, FileMenuSavesAndSaysWhenASaveUnderTheOwnPathFails) {
 TEST_F(SaveRoadTest, ASaveTakesTheAutoSaveCopyAway) {
     TMDIChild& child = Document(120, 120, kLayer32, true, 2);
     std::u16string pmi, pmibin, xml, pmp;
-    form->AutoSavePath(child.AutoSaveId, pmi, pmibin, xml, pmp);
+    form->autoSave->AutoSavePath(child.AutoSaveId, pmi, pmibin, xml, pmp);
     std::ofstream(unicode_to_utf8(pmi)) << "copy";
     child.Engine()->edited = true;
     child.Undo.BeforePushed(kUndoLayer, "Brush");

@@ -16,6 +16,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/files/export_render.h"
 #include "ui/main/files/file_types.h"
+#include "ui/main/files/auto_save.h"
 #include "ui/main/main_form.h"
 #include "ui/main/files/save_rules.h"
 #include "ui/main/files/serial_export.h"
@@ -65,7 +66,7 @@ TSaveRoadServices DefaultSaveRoadServices() {
     };
     // The copy and its folder go, and the change clock starts again at the next change.
     s.autoSaveClean = [](TMDIChild& child) {
-        if (MainForm) MainForm->AutoSaveClean(child.AutoSaveId, true);
+        if (MainForm) MainForm->autoSave->AutoSaveClean(child.AutoSaveId, true);
         child.AutoSaveState.OnSaved();
     };
     return s;
