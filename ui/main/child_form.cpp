@@ -38,6 +38,7 @@
 #include "ui/main/commands/command_routines.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/files/auto_save.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
 #include "ui/main/files/save_project.h"
 #include "view/overlay/view_aux.h"
@@ -157,7 +158,7 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
     OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](TObject*, TCloseAction& action) {
         action = caFree;
-        if (MainForm && engine_) MainForm->LockRelease(engine_->name);
+        if (MainForm && engine_) MainForm->files->LockRelease(engine_->name);
     };
     OnResize = [this](TObject*) { FormResize(); };
     OnPaint = [this](TObject*) { UpdateDisplay(); };

@@ -75,7 +75,8 @@ IRefreshTarget* MainFormRefreshTarget(TForm* form) { return dynamic_cast<IRefres
 
 }  // namespace
 
-TMainForm::TMainForm(TComponent* owner) : TForm(owner), autoSave(std::make_unique<CAutoSaveRoad>(*this)) {
+TMainForm::TMainForm(TComponent* owner)
+    : TForm(owner), files(std::make_unique<CFileRoad>(*this)), autoSave(std::make_unique<CAutoSaveRoad>(*this)) {
     SetName(u"MainForm");
     SetCaption(u"pimola+ (64bit)");
     // Before the "MultiThread" key is read: the stored choice may still turn it off.
@@ -315,10 +316,10 @@ void TMainForm::LoadConfig() {
         Action(u"ActionFileTabletMouse")->SetChecked(mouse);
         DidudControl->tabletAsMouse = mouse;
     }
-    ConfigGetBool(f, kMainFormSection, "FileLock", FileLock);
+    ConfigGetBool(f, kMainFormSection, "FileLock", files->FileLock);
     std::u16string user;
-    if (ConfigGetStrN(f, kMainFormSection, "FileLockUser", user)) FileLockUser = user;
-    LockReleaseAll();
+    if (ConfigGetStrN(f, kMainFormSection, "FileLockUser", user)) files->FileLockUser = user;
+    files->LockReleaseAll();
     const std::u16string shortcutPath = ConfigFolder + u"shortcut.xml";
     if (!ConfigFolder.empty() && (IsFileExists(shortcutPath) || IsFolderExists(shortcutPath))) shortcuts.Open(shortcutPath);
     ApplyShortcuts(shortcuts, *this);
@@ -338,8 +339,8 @@ void TMainForm::SaveConfig() {
     }
     ConfigSetBool(f, kMainFormSection, "MouseCoordinates", Action(u"ActionFileTabletMouse")->Checked());
     if (!ConfigFolder.empty()) shortcuts.Save(ConfigFolder + u"shortcut.xml");
-    ConfigSetBool(f, kMainFormSection, "FileLock", FileLock);
-    ConfigSetStrN(f, kMainFormSection, "FileLockUser", FileLockUser);
+    ConfigSetBool(f, kMainFormSection, "FileLock", files->FileLock);
+    ConfigSetStrN(f, kMainFormSection, "FileLockUser", files->FileLockUser);
 }
 
 void TMainForm::FormActivate() {
@@ -350,8 +351,9 @@ void TMainForm::FormActivate() {
     FirstActivate = false;
     // After the document named on the command line.
     autoSave->AutoSaveRecover();
-    if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
-    if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
+    const std::u16string& named = files->CommandLinePath;
+    if (!named.empty() && IsFileExists(named)) files->OpenProject(named, true, false);
+    if (!named.empty() && IsFileExists(named)) files->OpenProject(named, true, false);
     // After the document named on the command line.
     autoSave->AutoSaveRecover();
 }
@@ -381,7 +383,7 @@ void TMainForm::FormClose() {
     recentFiles.Save();
     recentFolders.Save();
     if (!ConfigFolder.empty()) mainConfig.SaveFiles();
-    LockReleaseAll();
+    files->LockReleaseAll();
     static constexpr const char16_t* kHiddenWindows[] = {
         u"FormNavi",  u"FormLayer",   u"FormObject",  u"FormObjectText", u"FormBrush",   u"FormBrushControl",
         u"FormAlign", u"FormColor",   u"FormPalette", u"FormToolbar",    u"FormControl", u"FormNew"};
@@ -406,7 +408,7 @@ void TMainForm::FileNewExecute() {
     TNewDocumentChoice choice;
     if (!FormNew->Ask(TNewDocumentRequest{TemplateFolder}, &choice)) return;
     if (!choice.templatePath.empty()) {
-        if (!OpenProject(choice.templatePath, false)) return;
+        if (!files->OpenProject(choice.templatePath, false)) return;
         if (TMDIChild* child = ActiveDocument()) {
             child->Engine()->name = u"Untitled";
             child->Engine()->createTime = 0;
@@ -536,7 +538,7 @@ bool TMainForm::OpenMRUFile(int index) {
     ToLower(ext);
     bool opened = false;
     if (IsLoadableExt(ext)) {
-        opened = OpenProject(path, true, false);
+        opened = files->OpenProject(path, true, false);
     } else {
         ShowDialog(Handle(), Str(20), kDialogInformation, kDialogOk);
     }
@@ -545,7 +547,7 @@ bool TMainForm::OpenMRUFile(int index) {
 }
 
 void TMainForm::OpenHandedPath(const std::u16string& path) {
-    OpenProject(path, true, false);
+    files->OpenProject(path, true, false);
 }
 
 void TMainForm::Dispatch(TMessage& message) {

@@ -16,16 +16,15 @@
 #include "engine/tool/didud_tool.h"
 #include "engine/update_flags.h"
 #include "toolkit/form.h"
-#include "ui/main/files/file_locks.h"
 #include "ui/main/startup/main_config.h"
 #include "ui/main/main_timers.h"
 #include "ui/main/startup/recent_list.h"
 #include "ui/shortcuts/shortcut_table.h"
-#include "vector/text/font_list.h"
 
 namespace vuvo {
 
 class CAutoSaveRoad;
+class CFileRoad;
 class CDidudControl;
 class CDidudEngine;
 class TMDIChild;
@@ -97,44 +96,21 @@ public:
     CMainConfig mainConfig;
     CPimolaShortcut shortcuts;
     std::unique_ptr<CDidudControl> DidudControl;
-    bool FileLock = false;
-    std::u16string FileLockUser = u"UserName";
     bool FirstActivate = true;
     int DevViewMode = 0;
     bool ToolWindowsShown = true;
     int LastFilter = 0;
 
-    // Opening documents (open_project.cpp): every road ends in OpenProject, which is true when a document
-    // was opened or, for the user's roads, when the window already holding it came to the front.
-    bool OpenProject(const std::u16string& path, bool addRecent, bool reserved = false);
-    void AfterOpenProject(TMDIChild* window, const std::u16string& path, bool addRecent);
-    void SetChildViewSetting(TMDIChild* window);
-    void FontCaution(CDidudEngine* engine);
-    bool LackFont(const CDidudEngine* engine);
-    // The document window whose document is path (a ".pmibin" finds its ".pmi"), or null.
-    TMDIChild* FindOpened(std::u16string path) const;
-    bool AlreadyOpened(std::u16string path) const;
-    bool OpenProjectDialog(const std::u16string& folder);
-    bool OpenMRUFolder(int index);
-    // The installed fonts, listed on first use.
-    CFontList& Fonts();
-    CFontList FontList;
-    // The file named on the command line, opened at the first activation.
-    std::u16string CommandLinePath;
     // Run by the 50 ms watch timer: start-up takes the hand-overs of later starts here.
     std::function<void()> OnWatchTick;
 
 
-    // File locks: the registry with the switch and user name above; each call does nothing while off
-    // (LockReleaseAll runs whatever the switch says).
-    CLockInfo Locks() const;
-    void LockAdd(const std::u16string& path);
-    void LockRelease(const std::u16string& path);
-    void LockReleaseAll();
 
     CMainTimers timers;
     // Pen input and the application's message hook (app_hook.cpp).
     CPenHook pen{*this};
+    // Opening documents, their fonts and their locks (ui/main/files/open_project.cpp, file_locks.cpp).
+    std::unique_ptr<CFileRoad> files;
     // Auto-save and recovery (ui/main/files/auto_save.cpp).
     std::unique_ptr<CAutoSaveRoad> autoSave;
     TTimer* TimerWatch = nullptr;
@@ -158,7 +134,6 @@ private:
     TStatusBar* statusBar_ = nullptr;
     std::vector<TActionList*> actionLists_;
     bool closed_ = false;
-    bool fontsListed_ = false;
     uint64_t commandStatesTick_ = 0;
 };
 

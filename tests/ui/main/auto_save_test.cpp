@@ -469,8 +469,8 @@ TEST_F(AutoSaveRecovery, RecordedPathIsCheckedAndItsLockTaken) {
         delete ActiveChild();
         fs::remove_all(fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / "2000");
     }
-    form->FileLock = true;
-    form->FileLockUser = u"me";
+    form->files->FileLock = true;
+    form->files->FileLockUser = u"me";
     CLockInfo other(true, u"them");
     other.LockAdd(utf8_to_unicode(root + "/other/"), doc);
     // Cancel: nothing opens and the copy stays for the next start.

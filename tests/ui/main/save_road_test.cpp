@@ -296,7 +296,7 @@ struct SaveRoadCalls {
 
 TEST_F(SaveRoadTest, ASaveRecordsItsPathAndAFailureRecordsNothingButKeepsTheOldLock) {
     TMDIChild& child = Document(200, 200, kLayer32, true, 2);
-    form->FileLock = true;
+    form->files->FileLock = true;
     SaveRoadCalls recorder;
     recorder.Install();
     struct Step {
@@ -342,7 +342,7 @@ TEST_F(SaveRoadTest, ASaveRecordsItsPathAndAFailureRecordsNothingButKeepsTheOldL
         }
     }
     // With locking off the old lock is still let go (the registry holds it) and no new one is taken.
-    form->FileLock = false;
+    form->files->FileLock = false;
     recorder.calls.clear();
     bool cancelled = false;
     ASSERT_TRUE(TChildSave(child).SaveProject(Doc("e.pmp"), false, &cancelled));
@@ -352,8 +352,8 @@ TEST_F(SaveRoadTest, ASaveRecordsItsPathAndAFailureRecordsNothingButKeepsTheOldL
 // With the main window's registry: the lock files follow the saves, and a failed save keeps the old one.
 TEST_F(SaveRoadTest, LockFilesFollowTheSavesAndAFailureKeepsTheOldOne) {
     TMDIChild& child = Document(100, 100, kLayer32, true, 2);
-    form->FileLock = true;
-    form->FileLockUser = u"painter";
+    form->files->FileLock = true;
+    form->files->FileLockUser = u"painter";
     bool cancelled = false;
     ASSERT_TRUE(TChildSave(child).SaveProject(Doc("a.pmp"), false, &cancelled));
     std::u16string holder;

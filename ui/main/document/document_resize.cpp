@@ -15,6 +15,7 @@
 #include "platform/wait_cursor.h"
 #include "ui/main/child_form.h"
 #include "ui/main/document/document_common.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
 #include "vector/text/font_list.h"
 #include "ui/main/windows.h"
@@ -60,7 +61,7 @@ bool ResizeTrimmable(const CDidudEngine& doc) {
 }  // namespace
 
 // The main window's font list: listed once for the program, not again here.
-bool LackFont(const CDidudEngine& doc) { return MainForm && MainForm->LackFont(&doc); }
+bool LackFont(const CDidudEngine& doc) { return MainForm && MainForm->files->LackFont(&doc); }
 
 void EditResample() {
     TMDIChild* child = ActiveDocument();

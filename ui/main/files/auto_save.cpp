@@ -24,6 +24,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/files/file_locks.h"
 #include "ui/main/files/file_types.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
@@ -262,7 +263,7 @@ void CAutoSaveRoad::AutoSaveRecover() {
         // The document goes back to the path it came from: that file's lock is asked about as an open would.
         const std::u16string path = AutoSaveRecordedPath(recorded);
         std::u16string holder;
-        if (form_.FileLock && path != u"Untitled" && CLockInfo::ReadLockHolder(CLockInfo::LockFileOf(path), &holder) &&
+        if (form_.files->FileLock && path != u"Untitled" && CLockInfo::ReadLockHolder(CLockInfo::LockFileOf(path), &holder) &&
             ShowDialog(form_.Handle(), form_.Str(6) + u"\n\n" + holder, kDialogWarning, kDialogOkCancel) != kAnswerOk) {
             // The copy stays for the next start.
             continue;
@@ -270,17 +271,17 @@ void CAutoSaveRoad::AutoSaveRecover() {
         // The opener puts a pair cut short by a pass back together before it reads it.
         const std::u16string source = IsFileExists(pmp) ? pmp : pmi;
         TForm* before = form_.AC();
-        const bool opened = form_.OpenProject(source, false, false);
+        const bool opened = form_.files->OpenProject(source, false, false);
         TMDIChild* child = ActiveChild();
         if (!opened || !child || child == before || !child->Engine()) {
             AutoSaveClean(name, true);
             continue;
         }
-        form_.LockRelease(source);
+        form_.files->LockRelease(source);
         child->AutoSaveId = name;
         child->Engine()->name = path;
         child->Recovered = true;
-        form_.LockAdd(path);
+        form_.files->LockAdd(path);
         child->UpdateCaption();
     }
 }

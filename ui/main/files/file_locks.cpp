@@ -150,18 +150,18 @@ void CLockInfo::LockReleaseAll(const std::u16string& folder) const {
 
 // ---- The main window's side ------------------------------------------------------------------------------
 
-CLockInfo TMainForm::Locks() const { return CLockInfo(FileLock, FileLockUser); }
+CLockInfo CFileRoad::Locks() const { return CLockInfo(FileLock, FileLockUser); }
 
-void TMainForm::LockAdd(const std::u16string& path) {
-    if (FileLock && !ConfigFolder.empty()) Locks().LockAdd(ConfigFolder, path);
+void CFileRoad::LockAdd(const std::u16string& path) {
+    if (FileLock && !form_.ConfigFolder.empty()) Locks().LockAdd(form_.ConfigFolder, path);
 }
 
-void TMainForm::LockRelease(const std::u16string& path) {
-    if (FileLock && !ConfigFolder.empty()) Locks().LockRelease(ConfigFolder, path);
+void CFileRoad::LockRelease(const std::u16string& path) {
+    if (FileLock && !form_.ConfigFolder.empty()) Locks().LockRelease(form_.ConfigFolder, path);
 }
 
-void TMainForm::LockReleaseAll() {
-    if (!ConfigFolder.empty()) Locks().LockReleaseAll(ConfigFolder);
+void CFileRoad::LockReleaseAll() {
+    if (!form_.ConfigFolder.empty()) Locks().LockReleaseAll(form_.ConfigFolder);
 }
 
 }  // namespace vuvo

@@ -17,6 +17,7 @@
 #include "ui/main/files/export_render.h"
 #include "ui/main/files/file_types.h"
 #include "ui/main/files/auto_save.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
 #include "ui/main/files/save_rules.h"
 #include "ui/main/files/serial_export.h"
@@ -39,7 +40,7 @@ std::u16string SaveProjectFolderEntry(const std::u16string& path) {
     return folder;
 }
 
-bool SaveProjectLocking() { return MainForm && MainForm->FileLock; }
+bool SaveProjectLocking() { return MainForm && MainForm->files->FileLock; }
 
 void SaveProjectLockRelease(const std::u16string& path) {
     if (path != u"Untitled" && SaveRoadServices().lockRelease) SaveRoadServices().lockRelease(path);
@@ -59,10 +60,10 @@ CMainConfig& SaveProjectConfig() {
 TSaveRoadServices DefaultSaveRoadServices() {
     TSaveRoadServices s;
     s.lockRelease = [](const std::u16string& path) {
-        if (MainForm) MainForm->LockRelease(path);
+        if (MainForm) MainForm->files->LockRelease(path);
     };
     s.lockTake = [](const std::u16string& path) {
-        if (MainForm) MainForm->LockAdd(path);
+        if (MainForm) MainForm->files->LockAdd(path);
     };
     // The copy and its folder go, and the change clock starts again at the next change.
     s.autoSaveClean = [](TMDIChild& child) {

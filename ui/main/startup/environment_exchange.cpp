@@ -8,6 +8,7 @@
 #include "ui/dialogs/environment_form.h"
 #include "ui/main/child_form.h"
 #include "ui/main/startup/main_config.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
 #include "ui/main/window_table.h"
 #include "ui/main/windows.h"
@@ -112,12 +113,12 @@ void EnvTakeChoice(const TEnvSettings& s, CMainConfig& config, CDidudSystem& sys
 
 void ActionFileEnvExecute(TMainForm& form) {
     if (!FormEnv) return;
-    TEnvLockSettings lock{form.FileLock, form.FileLockUser};
+    TEnvLockSettings lock{form.files->FileLock, form.files->FileLockUser};
     TEnvSettings choice;
     if (!FormEnv->Ask(EnvRequestFor(form.mainConfig, form.system, lock, form.MDIChildCount() > 0), &choice)) return;
     EnvTakeChoice(choice, form.mainConfig, form.system, lock);
-    form.FileLock = lock.enabled;
-    form.FileLockUser = lock.user;
+    form.files->FileLock = lock.enabled;
+    form.files->FileLockUser = lock.user;
     if (TMDIChild* child = ActiveChild()) {
         child->UpdateView();
         child->UpdateCaption();
