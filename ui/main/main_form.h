@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/settings/system.h"
-#include "ui/main/app_hook.h"
 #include "engine/tool/didud_tool.h"
 #include "engine/update_flags.h"
 #include "toolkit/form.h"
-#include "ui/main/startup/main_config.h"
+#include "ui/main/app_hook.h"
 #include "ui/main/main_timers.h"
+#include "ui/main/startup/main_config.h"
 #include "ui/main/startup/recent_list.h"
 #include "ui/shortcuts/shortcut_table.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
-#include "engine/services/window_services.h"
 #include "engine/selection/select.h"
+#include "engine/services/window_services.h"
 #include "engine/tool/didud_tool.h"
 #include "engine/working/edit_lock.h"
 #include "platform/clock.h"
@@ -17,9 +17,9 @@
 #include "ui/main/child_form.h"
 #include "ui/main/files/auto_save.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "view/ants/view_ants.h"
 #include "view/floating/floating.h"
-#include "ui/main/windows.h"
 
 namespace vuvo {
 

@@ -2,9 +2,9 @@
 
 #include "ui/devtools/debug_log.h"
 #include "ui/dialogs/environment_form.h"
-#include "ui/main/about_box.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/dialogs/new_form.h"
+#include "ui/main/about_box.h"
 #include "ui/main/form_last.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/print/print_form.h"

@@ -20,8 +20,8 @@
 #include "toolkit/scroll_bar_fit.h"
 #include "ui/panels/panel_draw.h"
 #include "ui/panels/panel_text.h"
-#include "view/view.h"
 #include "ui/ui_helpers.h"
+#include "view/view.h"
 
 namespace vuvo {
 

@@ -18,9 +18,9 @@
 #include "toolkit/scrollbar.h"
 #include "ui/panels/panel_draw.h"
 #include "ui/panels/panel_text.h"
+#include "ui/ui_helpers.h"
 #include "vector/object/vector_object.h"
 #include "view/view.h"
-#include "ui/ui_helpers.h"
 
 namespace vuvo {
 namespace {

@@ -19,9 +19,9 @@
 #include "toolkit/action.h"
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
+#include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
-#include "ui/main/child_form.h"
 #include "ui/panels/color_palette.h"
 
 namespace vuvo::main_test {

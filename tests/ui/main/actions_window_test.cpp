@@ -2,16 +2,16 @@
 // added later enables its own), and the Colour, Tool, Window, layer and brush commands and the shortcut
 // editor against recording stand-ins of their windows.
 #include "core/dialog/dialog.h"
-#include "engine/tool/didud_control.h"
-#include "tests/ui/main/actions_fixture.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/commands/command_facts.h"
-#include "ui/main/commands/command_rules.h"
-#include "ui/main/commands/command_routines.h"
 #include "engine/brush_info/brush_info.h"
+#include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
+#include "tests/ui/main/actions_fixture.h"
 #include "toolkit/screen.h"
 #include "ui/languages/message_tables.h"
+#include "ui/main/commands/actions.h"
+#include "ui/main/commands/command_facts.h"
+#include "ui/main/commands/command_routines.h"
+#include "ui/main/commands/command_rules.h"
 #include "ui/main/startup/main_config.h"
 #include "ui/main/windows.h"
 

@@ -14,16 +14,16 @@
 #include "engine/snap/align.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "platform/clock.h"
+#include "tests/support/small_doc.h"
 #include "tests/ui/main/main_window_fixture.h"
 #include "tests/ui/main/stepping_clock.h"
 #include "toolkit/memo.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/string_list.h"
 #include "ui/devtools/debug_log.h"
-#include "ui/main/files/auto_save.h"
 #include "ui/main/child_form.h"
+#include "ui/main/files/auto_save.h"
 #include "ui/main/files/file_locks.h"
-#include "tests/support/small_doc.h"
 #include "view/draw/view_filter.h"
 
 namespace vuvo::main_test {

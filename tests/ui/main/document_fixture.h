@@ -13,9 +13,9 @@
 #include "engine/services/window_services.h"
 #include "tests/ui/main/main_frame.h"
 #include "tests/ui/main/main_window_fixture.h"
-#include "ui/main/child_form.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "ui/main/child_form.h"
 #include "ui/main/document/document_dialogs.h"
 
 namespace vuvo::main_test {

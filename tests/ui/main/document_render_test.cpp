@@ -13,8 +13,8 @@
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/main/commands/command_facts.h"
 #include "ui/main/commands/command_rules.h"
-#include "ui/main/window_table.h"
 #include "ui/main/document/document_render.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo::main_test {
 namespace {

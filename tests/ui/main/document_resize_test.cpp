@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/vector_services.h"
+#include "engine/settings/system.h"
 #include "engine/text/engine_strings.h"
 #include "engine/undo/undo.h"
 #include "engine/working/edit_lock.h"
 #include "tests/ui/main/document_fixture.h"
 #include "toolkit/action.h"
-#include "ui/main/document/document_common.h"
-#include "ui/main/document/document_resize.h"
-#include "engine/settings/system.h"
 #include "toolkit/combobox.h"
 #include "ui/dialogs/export_dialogs.h"
+#include "ui/main/document/document_common.h"
+#include "ui/main/document/document_resize.h"
 
 namespace vuvo::main_test {
 namespace {

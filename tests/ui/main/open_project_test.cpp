@@ -15,10 +15,10 @@
 #include "toolkit/action.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/testing/driver.h"
+#include "ui/languages/message_tables.h"
 #include "ui/main/child_form.h"
 #include "ui/main/files/file_locks.h"
 #include "ui/main/files/file_types.h"
-#include "ui/languages/message_tables.h"
 
 namespace vuvo::main_test {
 namespace {

@@ -3,9 +3,9 @@
 // colours the user has.
 #include "engine/tool/didud_control.h"
 #include "ui/main/commands/actions.h"
+#include "ui/main/commands/command_routines.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
-#include "ui/main/commands/command_routines.h"
 
 namespace vuvo {
 

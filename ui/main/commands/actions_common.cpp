@@ -2,8 +2,8 @@
 #include "toolkit/menu.h"
 #include "ui/main/commands/actions.h"
 #include "ui/main/commands/command_routines.h"
-#include "ui/main/main_form.h"
 #include "ui/main/commands/snap_presets.h"
+#include "ui/main/main_form.h"
 #include "ui/main/window_table.h"
 #include "ui/main/windows.h"
 

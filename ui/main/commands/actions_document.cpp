@@ -6,12 +6,12 @@
 #include "toolkit/action.h"
 #include "ui/main/child_form.h"
 #include "ui/main/commands/cloud_filter.h"
+#include "ui/main/commands/selection_commands.h"
 #include "ui/main/document/document_common.h"
 #include "ui/main/document/document_render.h"
 #include "ui/main/document/document_resize.h"
 #include "ui/main/document/document_rotate.h"
 #include "ui/main/main_form.h"
-#include "ui/main/commands/selection_commands.h"
 #include "ui/main/windows.h"
 
 namespace vuvo {

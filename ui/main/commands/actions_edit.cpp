@@ -6,11 +6,11 @@
 #include "operations/mirror/canvas_commands.h"
 #include "platform/clipboard_own.h"
 #include "platform/wait_cursor.h"
+#include "ui/main/child_form.h"
 #include "ui/main/commands/actions.h"
+#include "ui/main/commands/command_routines.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
-#include "ui/main/child_form.h"
-#include "ui/main/commands/command_routines.h"
 
 namespace vuvo {
 

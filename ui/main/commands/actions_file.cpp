@@ -2,10 +2,10 @@
 // pen's mouse-coordinates switch.
 #include "engine/tool/didud_control.h"
 #include "toolkit/action.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/windows.h"
 #include "ui/main/child_form.h"
+#include "ui/main/commands/actions.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 

@@ -2,11 +2,11 @@
 // that previews, asks and applies by itself, or one of the two monochrome filters), then the epilogue.
 // The cloud and sand fills bind their own actions; the retry runs them through those actions.
 #include "toolkit/action.h"
+#include "ui/main/child_form.h"
 #include "ui/main/commands/actions.h"
+#include "ui/main/commands/command_routines.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
-#include "ui/main/child_form.h"
-#include "ui/main/commands/command_routines.h"
 
 namespace vuvo {
 

@@ -1,11 +1,11 @@
 // The Select menu's own commands: all, clear, inverse, the transform bars and the selection display. The
 // commands that grow, shrink, blur, rectangle-fit, import or fill the selection bind their own actions.
 #include "engine/document/engine.h"
+#include "ui/main/child_form.h"
 #include "ui/main/commands/actions.h"
+#include "ui/main/commands/command_routines.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
-#include "ui/main/child_form.h"
-#include "ui/main/commands/command_routines.h"
 #include "view/floating/floating.h"
 
 namespace vuvo {

@@ -5,11 +5,11 @@
 #include "input/event_brush.h"
 #include "operations/shape_brush/shape_brush.h"
 #include "platform/wait_cursor.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/main_form.h"
 #include "ui/main/child_form.h"
+#include "ui/main/commands/actions.h"
 #include "ui/main/commands/command_routines.h"
 #include "ui/main/commands/snap_presets.h"
+#include "ui/main/main_form.h"
 #include "ui/main/windows.h"
 
 namespace vuvo {

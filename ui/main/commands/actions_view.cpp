@@ -5,10 +5,10 @@
 #include "engine/document/engine.h"
 #include "platform/wait_cursor.h"
 #include "toolkit/action.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/main_form.h"
 #include "ui/main/child_form.h"
+#include "ui/main/commands/actions.h"
 #include "ui/main/commands/command_routines.h"
+#include "ui/main/main_form.h"
 #include "ui/main/windows.h"
 
 namespace vuvo {

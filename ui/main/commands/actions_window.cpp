@@ -4,11 +4,11 @@
 #include <array>
 
 #include "core/dialog/dialog.h"
+#include "ui/main/child_form.h"
 #include "ui/main/commands/actions.h"
+#include "ui/main/commands/command_routines.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
-#include "ui/main/child_form.h"
-#include "ui/main/commands/command_routines.h"
 
 namespace vuvo {
 

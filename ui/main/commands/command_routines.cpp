@@ -25,9 +25,9 @@
 #include "platform/wait_cursor.h"
 #include "toolkit/bring_to_front.h"
 #include "toolkit/screen.h"
+#include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
-#include "ui/main/child_form.h"
 #include "ui/panels/color_palette.h"
 #include "view/commands/view_event.h"
 

@@ -3,9 +3,9 @@
 #include "engine/document/engine.h"
 #include "engine/text/engine_strings.h"
 #include "toolkit/menu.h"
+#include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
-#include "ui/main/child_form.h"
 
 namespace vuvo {
 

@@ -17,8 +17,8 @@
 #include "ui/main/document/document_common.h"
 #include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
-#include "vector/text/font_list.h"
 #include "ui/main/windows.h"
+#include "vector/text/font_list.h"
 
 namespace vuvo {
 

@@ -26,9 +26,9 @@
 #include "ui/main/files/file_types.h"
 #include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
-#include "ui/main/windows.h"
 
 namespace vuvo {
 

@@ -36,8 +36,8 @@
 #include "ui/main/child_form.h"
 #include "ui/main/files/file_types.h"
 #include "ui/main/files/import_images.h"
-#include "ui/main/main_form.h"
 #include "ui/main/files/open_preview.h"
+#include "ui/main/main_form.h"
 #include "vector/serialize/vector_layer_io.h"
 
 namespace vuvo {

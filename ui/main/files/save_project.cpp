@@ -12,15 +12,15 @@
 #include "toolkit/menu.h"
 #include "ui/languages/message_tables.h"
 #include "ui/languages/own_texts.h"
-#include "ui/main/files/backup_files.h"
 #include "ui/main/child_form.h"
+#include "ui/main/files/auto_save.h"
+#include "ui/main/files/backup_files.h"
 #include "ui/main/files/export_render.h"
 #include "ui/main/files/file_types.h"
-#include "ui/main/files/auto_save.h"
 #include "ui/main/files/open_project.h"
-#include "ui/main/main_form.h"
 #include "ui/main/files/save_rules.h"
 #include "ui/main/files/serial_export.h"
+#include "ui/main/main_form.h"
 #include "ui/main/windows.h"
 
 namespace vuvo {

@@ -11,8 +11,8 @@
 #include "fileformats/png_codec.h"
 #include "platform/ui_services.h"
 #include "ui/main/child_form.h"
-#include "ui/main/main_form.h"
 #include "ui/main/files/save_rules.h"
+#include "ui/main/main_form.h"
 #include "ui/main/windows.h"
 
 namespace vuvo {

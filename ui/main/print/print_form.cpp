@@ -22,8 +22,8 @@
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/print/print_document.h"
-#include "view/preview/view_preview.h"
 #include "ui/main/windows.h"
+#include "view/preview/view_preview.h"
 
 namespace vuvo {
 
