@@ -279,11 +279,12 @@ void TMainForm::FormCreate() {
     TimerWatch->OnTimer = [this](TObject*) {
         if (OnWatchTick) OnWatchTick();
         timers.Watch();
-        // The menu-state tick: the actions' states for whatever shows them outside a drop-down.
+        // The menu-state tick: the actions' states for whatever shows them outside a drop-down (the
+        // clipboard as last asked: the drop-downs and the actions themselves ask it).
         const uint64_t now = NTick();
         if (now - commandStatesTick_ >= kCommandStatesMs) {
             commandStatesTick_ = now;
-            RefreshCommandStates();
+            ApplyCommandStates(*this, GatherCommandFacts(*this, false));
         }
     };
     TimerTablet->OnTimer = [this](TObject*) { timers.Tablet(); };

@@ -61,9 +61,19 @@ void FactsOfDocument(TCommandFacts& f, TMDIChild& child) {
     }
 }
 
+// The clipboard's facts as last asked.
+struct TFactsClipboard {
+    bool xml = false;
+    bool image = false;
+};
+TFactsClipboard& FactsLastClipboard() {
+    static TFactsClipboard last;
+    return last;
+}
+
 }  // namespace
 
-TCommandFacts GatherCommandFacts(const TMainForm& form) {
+TCommandFacts GatherCommandFacts(const TMainForm& form, bool askClipboard) {
     TCommandFacts f;
     f.editLock = EventLocked();
     TForm* active = form.AC();
@@ -76,8 +86,10 @@ TCommandFacts GatherCommandFacts(const TMainForm& form) {
                        active->Height() != c.ChildHeight;
     }
     if (TMDIChild* child = ActiveDocument()) FactsOfDocument(f, *child);
-    f.clipboardXml = ClipboardIsXML();
-    f.clipboardImage = ClipboardIsImage();
+    TFactsClipboard& clipboard = FactsLastClipboard();
+    if (askClipboard) clipboard = TFactsClipboard{ClipboardIsXML(), ClipboardIsImage()};
+    f.clipboardXml = clipboard.xml;
+    f.clipboardImage = clipboard.image;
 
     const TWindows& windows = Windows();
     for (int i = 0; i < kWindowCount; ++i) {

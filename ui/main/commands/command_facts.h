@@ -93,7 +93,8 @@ struct TCommandFacts {
     bool alignEllipse = false;
 };
 
-// The facts of the main window as it stands.
-TCommandFacts GatherCommandFacts(const TMainForm& form);
+// The facts of the main window as it stands. The clipboard is asked only when askClipboard is true (another
+// program may own it and be slow to answer); otherwise its facts are those of the last asking.
+TCommandFacts GatherCommandFacts(const TMainForm& form, bool askClipboard = true);
 
 }  // namespace vuvo
