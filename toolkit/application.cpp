@@ -1,6 +1,7 @@
 #include "toolkit/application.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
@@ -10,11 +11,13 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/folders.h"
 #include "toolkit/action.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
+#include "toolkit/qt/test_hooks.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/key_map.h"
 #include "toolkit/qt/qt_ui_services.h"
@@ -174,6 +177,11 @@ public:
     }
 
     bool notify(QObject* receiver, QEvent* event) override {
+        if (QWindow* main = KeysGoneAstray(receiver, event)) {
+            FormAccess::ActivateMainForm(nullptr);
+            const std::unique_ptr<QEvent> moved(event->clone());
+            return notify(main, moved.get());
+        }
         if (deferReleases_ && event->spontaneous() &&
             (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
             if (HoldRepeat(receiver, static_cast<QKeyEvent*>(event))) return true;
@@ -208,6 +216,20 @@ public:
     }
 
 private:
+    // A window manager may leave Qt's keyboard focus on a window that has gone again (a progress form
+    // shown and hidden within a moment, whose activation came late): its keys go to the main form, which
+    // the user sees. The main form's window, or null when the keys go where they were sent.
+    static QWindow* KeysGoneAstray(QObject* receiver, QEvent* event) {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return nullptr;
+        if (receiver->isWidgetType()) return nullptr;
+        auto* window = qobject_cast<QWindow*>(receiver);
+        if (!window || window->isVisible() || !Application || !Application->MainForm()) return nullptr;
+        QWidget* mainWidget = FormAccess::Frame(*Application->MainForm());
+        QWindow* main = mainWidget ? mainWidget->window()->windowHandle() : nullptr;
+        if (!main || main == window || !main->isVisible()) return nullptr;
+        return main;
+    }
+
     // Leaving for another program (OnDeactivate) and coming back (OnActivate), once each way.
     void ApplicationStateChanged(QEvent* event) {
         const bool active =
@@ -321,5 +343,15 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void SetInterfaceFontFamily(const std::string& family) {
+    if (family.empty() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QFont font = QApplication::font();
+    font.setFamily(QString::fromStdString(family));
+    QApplication::setFont(font);
+    // The widgets hear of the new face through posted events; deliver them now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::FontChange);
+}
 
 }  // namespace vuvo

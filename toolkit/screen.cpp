@@ -1,5 +1,6 @@
 #include "toolkit/screen.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -9,6 +10,7 @@
 
 #include "toolkit/display_list.h"
 #include "toolkit/qt/control_impl.h"
+#include "toolkit/qt/test_hooks.h"
 
 namespace vuvo {
 
@@ -80,6 +82,19 @@ CursorTable& Table() {
 }  // namespace
 
 TScreen* const Screen = &gScreen;
+
+namespace {
+TMouse gMouse;
+}  // namespace
+
+TMouse* const Mouse = &gMouse;
+
+TPoint TMouse::CursorPos() const {
+    if (const std::optional<TPoint>& scripted = TestHooks().cursorPos) return *scripted;
+    if (!HasGuiApplication()) return {};
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
 
 void ApplyCursor(QWidget* widget, TCursor cursor) {
     if (cursor == crDefault) {

@@ -53,4 +53,13 @@ public:
 
 extern TScreen* const Screen;
 
+// The pointer.
+class TMouse {
+public:
+    // Where the pointer is, in screen pixels.
+    TPoint CursorPos() const;
+};
+
+extern TMouse* const Mouse;
+
 }  // namespace vuvo

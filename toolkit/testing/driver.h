@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRadioButton>
 #include <QPointingDevice>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -40,6 +42,7 @@
 #include <QWheelEvent>
 
 #include <deque>
+#include <optional>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -56,6 +59,7 @@
 #include "toolkit/listview.h"
 #include "toolkit/menu.h"
 #include "toolkit/pagecontrol.h"
+#include "toolkit/screen.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/menu_impl.h"
 #include "toolkit/qt/test_hooks.h"
@@ -174,6 +178,13 @@ inline void Click(TControl& control) {
         QStyleOptionButton option;
         option.initFrom(box);
         const QPoint mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+        x = mark.x();
+        y = mark.y();
+    }
+    if (auto* radio = qobject_cast<QRadioButton*>(WidgetOf(control))) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        const QPoint mark = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio).center();
         x = mark.x();
         y = mark.y();
     }
@@ -331,13 +342,16 @@ inline void ClickTab(TPageControl& control, int index) {
     tabs->tabBar()->setCurrentIndex(index);
 }
 
-// A click on the up (+1) or down (-1) arrow.
+// Where the up (+1) or down (-1) arrow of the up-down is, in its client pixels.
+inline TPoint ArrowPoint(TUpDown& upDown, int direction) {
+    return {upDown.Width() / 2, direction > 0 ? upDown.Height() / 4 : upDown.Height() * 3 / 4};
+}
+
+// A click on the up (+1) or down (-1) arrow: a press and a release on it.
 inline void Step(TUpDown& upDown, int direction) {
-    QWidget* widget = InputWidget(upDown);
-    if (!widget) return;
-    const QList<QToolButton*> arrows = widget->findChildren<QToolButton*>();
-    ASSERT_EQ(arrows.size(), 2);
-    arrows[direction > 0 ? 0 : 1]->click();
+    const TPoint at = ArrowPoint(upDown, direction);
+    MouseDown(upDown, mbLeft, TShiftState(), at.x, at.y);
+    MouseUp(upDown, mbLeft, TShiftState(), at.x, at.y);
 }
 
 // Typing into the edit, one key event a character.
@@ -518,6 +532,92 @@ inline bool ChooseMenu(TMenuItem& item) {
     }
     return false;
 }
+
+// ---- The pointer: where it is, drags and hovering ------------------------------------------------------
+
+// Makes Mouse->CursorPos report this screen point until ClearCursorPos (or a ScriptedPointer's end).
+inline void SetCursorPos(TPoint screen) { TestHooks().cursorPos = screen; }
+inline void ClearCursorPos() { TestHooks().cursorPos.reset(); }
+
+// The widgets the pointer is in, innermost first; Hover keeps them between calls.
+inline std::vector<QPointer<QWidget>>& HoveredWidgets() {
+    static std::vector<QPointer<QWidget>> hovered;
+    return hovered;
+}
+
+// Puts the pointer at a client point of the control (its middle by default): the widgets it leaves get
+// Leave, innermost first, and those it comes into get Enter, outermost first, as Qt gives them. Null
+// takes the pointer out of every window.
+inline void Hover(TControl* control, std::optional<TPoint> at = std::nullopt) {
+    std::vector<QWidget*> inside;
+    if (control) {
+        QWidget* widget = WidgetFor(*control);
+        if (!widget) return;
+        const TPoint p = at ? *at : TPoint{control->Width() / 2, control->Height() / 2};
+        SetCursorPos(control->ClientToScreen(p));
+        for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) inside.push_back(w);
+    }
+    auto& hovered = HoveredWidgets();
+    const auto contains = [](const auto& list, QWidget* w) { return std::find(list.begin(), list.end(), w) != list.end(); };
+    for (const QPointer<QWidget>& w : std::vector<QPointer<QWidget>>(hovered)) {
+        if (!w || contains(inside, w.data())) continue;
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w, &leave);
+    }
+    std::vector<QPointer<QWidget>> now;
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+        QWidget* w = *it;
+        const QPointer<QWidget> alive(w);
+        bool was = false;
+        for (const QPointer<QWidget>& h : hovered) was = was || h.data() == w;
+        if (!was) {
+            const QPointF local = w->mapFromGlobal(QPointF(Mouse->CursorPos().x, Mouse->CursorPos().y));
+            QEnterEvent enter(local, local, w->mapToGlobal(local));
+            QApplication::sendEvent(w, &enter);
+        }
+        if (alive) now.insert(now.begin(), alive);
+    }
+    hovered = std::move(now);
+}
+
+// A press at `from` (client pixels of the control), moves to `to` and the release there. The moves and
+// the release go to the pressed widget, as they do while a button is held, and the pointer follows.
+inline void Drag(TControl& control, TPoint from, TPoint to, TMouseButton button = mbLeft, int steps = 4) {
+    QWidget* widget = InputWidget(control);
+    if (!widget) return;
+    const QPointer<QWidget> alive(widget);
+    const Qt::MouseButton b = QtButton(button);
+    const QPoint start = widget->mapToGlobal(QPoint(from.x, from.y));
+    const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton which, Qt::MouseButtons held) {
+        SetCursorPos({global.x(), global.y()});
+        if (!alive) return;
+        const QPointF local = widget->mapFromGlobal(QPointF(global));
+        QMouseEvent event(type, local, QPointF(global), which, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, start, b, b);
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint global = start + QPoint((to.x - from.x) * i / steps, (to.y - from.y) * i / steps);
+        send(QEvent::MouseMove, global, Qt::NoButton, b);
+    }
+    send(QEvent::MouseButtonRelease, start + QPoint(to.x - from.x, to.y - from.y), b, Qt::NoButton);
+}
+
+// Keeps the pointer scripted while it lives: it starts at `screen`, and at the end Mouse->CursorPos
+// follows the real pointer again and nothing is hovered.
+class ScriptedPointer {
+public:
+    explicit ScriptedPointer(TPoint screen = {}) { SetCursorPos(screen); }
+    ~ScriptedPointer() {
+        HoveredWidgets().clear();
+        ClearCursorPos();
+    }
+    ScriptedPointer(const ScriptedPointer&) = delete;
+    ScriptedPointer& operator=(const ScriptedPointer&) = delete;
+};
+
+// ---- Scripted answers -----------------------------------------------------------------------------------
 
 // Answers the modal forms and pop-up menus of a test. One at a time.
 class Session {

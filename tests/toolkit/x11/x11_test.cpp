@@ -24,44 +24,12 @@
 #include "toolkit/install.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/test_hooks.h"
+#include "tests/toolkit/x11/x11_support.h"
 
 namespace vuvo {
 namespace {
 
-void Pump(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// Runs xdotool and waits for it.
-void XDoTool(const QStringList& args) {
-    QProcess tool;
-    tool.start("xdotool", args);
-    ASSERT_TRUE(tool.waitForFinished(5000)) << "xdotool did not finish";
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-}
-
-QString OutputDir() {
-    QString dir = qEnvironmentVariable("PIMOLA_TEST_OUTPUT_DIR");
-    if (dir.isEmpty()) dir = QDir::tempPath() + "/pimola-test-output";
-    QDir().mkpath(dir);
-    return dir;
-}
+using namespace x11_support;
 
 class X11 : public testing::Test {
 protected:
@@ -111,7 +79,7 @@ TEST_F(X11, TheScreenShowsTheDocumentSurfacePixelForPixel) {
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QImage grab = screen->grabWindow(0, origin.x(), origin.y(), w, h).toImage().convertToFormat(QImage::Format_RGB32);
-    const QString path = OutputDir() + "/mdi_child_surface.png";
+    const QString path = GrabPath("mdi_child_surface");
     grab.save(path);
     std::cout << "screen grab kept at " << path.toStdString() << "\n";
     ASSERT_EQ(grab.size(), QSize(w, h));
