@@ -12,10 +12,13 @@
 #include "engine/layer/layer_types.h"
 #include "engine/selection/select.h"
 #include "engine/working/edit_lock.h"
+#include "platform/clock.h"
 #include "tests/ui/main/document_fixture.h"
+#include "tests/ui/main/stepping_clock.h"
 #include "toolkit/action.h"
 #include "toolkit/application.h"
 #include "toolkit/testing/driver.h"
+#include "toolkit/timer.h"
 #include "ui/languages/translator_rows.h"
 #include "ui/languages/translators.h"
 #include "ui/main/commands/command_facts.h"
@@ -272,6 +275,28 @@ TEST_F(DocumentCommandTest, TheKeyOfADisabledCommandDoesNothing) {
     const TBpp32 grey = Doc().ActiveLayer()->image32.PixelGet(5, 5);
     EXPECT_EQ(grey.R(), grey.G());
     EXPECT_NE(grey.c, 0xFFFF0000u) << "unlocked, the key filters";
+}
+
+// The menu-state tick: the watch timer brings the actions' states up to date at most every 250 ms, without a
+// menu dropping down.
+TEST_F(DocumentCommandTest, TheWatchTimerTicksTheActionsStates) {
+    TSteppingClock::now = 1000000;
+    TSteppingClock::stepMs = 0;
+    SetTickSourceForTesting(&TSteppingClock::Read);
+    NewDocument(40, 30);
+    TAction* crop = form->Action(u"ActionEditCrop");
+    form->TimerWatch->SetEnabled(true);
+    driver::FireTimer(*form->TimerWatch);
+    ASSERT_FALSE(crop->Enabled()) << "nothing selected";
+    SelectRect(5, 5, 10, 10);
+    TSteppingClock::now += 100;
+    driver::FireTimer(*form->TimerWatch);
+    EXPECT_FALSE(crop->Enabled()) << "within 250 ms of the last tick";
+    TSteppingClock::now += 300;
+    driver::FireTimer(*form->TimerWatch);
+    EXPECT_TRUE(crop->Enabled()) << "the tick saw the selection";
+    form->TimerWatch->SetEnabled(false);
+    SetTickSourceForTesting(nullptr);
 }
 
 }  // namespace
