@@ -12,6 +12,7 @@
 #include "core/files/xml_helpers.h"
 #include "core/text/string_helpers.h"
 #include "fileformats/xml/xml_file.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
 
 namespace vuvo {
