@@ -63,13 +63,18 @@ bool EditsText(uint16_t key) {
 
 // Runs the action the key press stands for; true when one ran and the key is taken.
 bool DispatchShortCutKey(QObject* receiver, QKeyEvent* key) {
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    if (QApplication::activePopupWidget()) return false;
     const uint16_t vk = VirtualKeyOf(*key);
     if (vk == 0 || vk == 0x10 || vk == 0x11 || vk == 0x12) return false;
     const TShiftState shift = ShiftStateOf(key->modifiers());
     if (!shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && IsTextEntry(receiver) && EditsText(vk)) return false;
     TForm* form = FormOfReceiver(receiver);
     if (!form) return false;
+    // Under a modal form only its own keys count, and only for the modal form itself.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        QWidget* widget = WidgetOf(*form);
+        if (!form->IsModal() || !widget || widget->window() != modal) return false;
+    }
     return DispatchShortCut(form, ShortCutOf(vk, shift));
 }
 
@@ -339,7 +344,9 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QCoreApplication::quit();
+    // Not quit(): under Qt 6 it asks every window to close first, and each document window would put its
+    // close question a second time after the main form's close protocol has asked it.
+    QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

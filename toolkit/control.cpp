@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
+#include <QSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -187,7 +188,8 @@ bool UsesWheel(const QWidget* widget) {
 
 // The VCL gives the wheel to the control with the focus, wherever the pointer is: a control that uses the
 // wheel takes it, any other hands it to its form; a hook with mask 1 diverts it to the hook's form. With
-// nothing focused the control under the pointer keeps Qt's own handling (forms take it).
+// nothing focused the control under the pointer keeps Qt's own handling (forms take it), but for a track
+// bar, which hands it to its form.
 bool DispatchWheel(TWinControl& under, QObject* receiver, QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0) return false;
@@ -202,7 +204,12 @@ bool DispatchWheel(TWinControl& under, QObject* receiver, QWheelEvent* event) {
         return true;
     }
     if (dynamic_cast<TForm*>(&control)) return control.DoMouseWheel(shift, delta, pos);
-    if (!focused) return false;
+    if (!focused) {
+        // A track bar moves with the wheel only while it has the focus.
+        if (!qobject_cast<const QSlider*>(WidgetOf(under))) return false;
+        if (TForm* form = FormOf(&under)) form->DoMouseWheel(shift, delta, pos);
+        return true;
+    }
     if (UsesWheel(focus)) {
         auto* widget = static_cast<QWidget*>(receiver);
         if (focus == widget || focus->isAncestorOf(widget)) return false;

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -141,6 +142,12 @@ void TScreen::SetCursors(TCursor index, HCURSOR cursor) {
 
 int TScreen::Width() const { return PrimaryGeometry(false).width(); }
 int TScreen::Height() const { return PrimaryGeometry(false).height(); }
+
+int TScreen::PixelsPerInch() const {
+    QScreen* screen = HasGuiApplication() ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen) return 96;
+    return std::max(qRound(screen->logicalDotsPerInchY()), 1);
+}
 
 std::vector<NRECT> TScreen::Monitors() const {
     CDisplayList list;

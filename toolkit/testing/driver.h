@@ -36,7 +36,9 @@
 #include <QRadioButton>
 #include <QPointingDevice>
 #include <QStyle>
+#include <QSlider>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -64,6 +66,7 @@
 #include "toolkit/qt/menu_impl.h"
 #include "toolkit/qt/test_hooks.h"
 #include "toolkit/timer.h"
+#include "toolkit/trackbar.h"
 #include "toolkit/updown.h"
 
 namespace vuvo {
@@ -326,12 +329,24 @@ inline void Select(TListBox& list, int index) {
     widget->setCurrentRow(index);
 }
 
-// The user choosing a row of the list view: OnClick.
+// The user clicking a row of the list view (scrolled into sight first): OnClick. -1 clicks below the rows.
 inline void Select(TListView& view, int index) {
     auto* tree = static_cast<QTreeWidget*>(InputWidget(view));
     if (!tree) return;
-    ASSERT_TRUE(index >= 0 && index < tree->topLevelItemCount()) << "no row " << index << " in " << Utf8(view.Name());
-    tree->setCurrentItem(tree->topLevelItem(index));
+    ASSERT_TRUE(index >= -1 && index < tree->topLevelItemCount()) << "no row " << index << " in " << Utf8(view.Name());
+    QWidget* viewport = tree->viewport();
+    QPoint at(viewport->width() / 2, viewport->height() - 2);
+    if (index >= 0) {
+        QTreeWidgetItem* row = tree->topLevelItem(index);
+        tree->scrollToItem(row);
+        at = tree->visualItemRect(row).center();
+        at.setX(std::min(at.x(), viewport->width() / 2));
+    } else if (tree->topLevelItemCount() > 0) {
+        const QRect last = tree->visualItemRect(tree->topLevelItem(tree->topLevelItemCount() - 1));
+        ASSERT_LT(last.bottom() + 2, viewport->height()) << "no room below the rows of " << Utf8(view.Name());
+    }
+    SendMouse(viewport, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+    SendMouse(viewport, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, at.x(), at.y());
 }
 
 // The user clicking the tab of a page: OnChange when the page changes.
@@ -339,6 +354,7 @@ inline void ClickTab(TPageControl& control, int index) {
     auto* tabs = static_cast<QTabWidget*>(InputWidget(control));
     if (!tabs) return;
     ASSERT_TRUE(index >= 0 && index < tabs->count()) << "no page " << index << " in " << Utf8(control.Name());
+    ASSERT_TRUE(tabs->isTabVisible(index)) << "page " << index << " of " << Utf8(control.Name()) << " has no tab";
     tabs->tabBar()->setCurrentIndex(index);
 }
 
@@ -776,6 +792,37 @@ inline void ExpectPopup(const UnicodeString& menuName, const UnicodeString& item
     Session* session = Session::ActiveSession();
     ASSERT_NE(session, nullptr) << "ExpectPopup needs a driver::Session";
     session->ExpectPopup(menuName, itemName);
+}
+
+// ---- Track bars -------------------------------------------------------------------------------------------
+
+// The middle of the track bar's thumb, in the bar's own coordinates: where a drag of it starts.
+inline TPoint ThumbPoint(TTrackBar& bar) {
+    auto* slider = qobject_cast<QSlider*>(WidgetFor(bar));
+    if (!slider) {
+        ADD_FAILURE() << Utf8(bar.Name()) << " is no track bar";
+        return {};
+    }
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = slider->orientation();
+    if (option.orientation == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.upsideDown = option.orientation == Qt::Horizontal
+                            ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
+                            : !slider->invertedAppearance();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    const QPoint centre =
+        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    return {centre.x(), centre.y()};
 }
 
 }  // namespace driver

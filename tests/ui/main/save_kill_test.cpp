@@ -5,28 +5,20 @@
 // The child is this test binary again, run with the child test's filter and the target in its environment.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "core/files/file_name.h"
+#include "tests/ui/kill_child.h"
 #include "tests/ui/main/save_road_fixture.h"
-
-extern char** environ;
 
 namespace vuvo::main_test {
 namespace {
@@ -101,15 +93,6 @@ TEST_F(SaveKill, ChildSavesUntilKilled) {
     }
 }
 
-bool SaveKillWaitFor(const std::string& path, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!std::filesystem::exists(path)) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 TEST_F(SaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
     if (std::getenv(kSaveKillTarget)) GTEST_SKIP() << "inside the child";
     TMDIChild& first = Document(1024, 1024, kLayer32, true);
@@ -132,36 +115,15 @@ TEST_F(SaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
         const int rounds = std::string(name) == "kill.pmp" ? 8 : 5;
         for (int round = 0; round < rounds; ++round) {
             const std::string ready = docs + "ready" + std::to_string(round);
-            std::vector<std::string> env;
-            for (char** e = environ; *e; ++e) {
-                const std::string entry = *e;
-                if (entry.rfind("GTEST_", 0) != 0) env.push_back(entry);
-            }
-            env.push_back(std::string(kSaveKillTarget) + "=" + unicode_to_utf8(path));
-            env.push_back(std::string(kSaveKillReady) + "=" + ready);
-            std::vector<char*> envp;
-            for (std::string& e : env) envp.push_back(e.data());
-            envp.push_back(nullptr);
-            std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-            std::string filter = "--gtest_filter=SaveKill.ChildSavesUntilKilled";
-            char* argv[] = {self.data(), filter.data(), nullptr};
-            posix_spawn_file_actions_t quiet;
-            posix_spawn_file_actions_init(&quiet);
-            posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-            pid_t pid = 0;
-            const int spawned = posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data());
-            posix_spawn_file_actions_destroy(&quiet);
-            ASSERT_EQ(spawned, 0);
-            const bool started = SaveKillWaitFor(ready, std::chrono::seconds(60));
             // Anywhere from the start of a save to a few saves later.
             const auto delay = std::uniform_int_distribution<long>(0, std::max<long>(20, 3 * saveMs))(rng);
-            if (started) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-            kill(pid, SIGKILL);
-            int status = 0;
-            waitpid(pid, &status, 0);
-            ASSERT_TRUE(started) << "the child never got ready";
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own, status " << status;
+            const kill_test::TKilledChild child = kill_test::RunAndKillChild(
+                "SaveKill.ChildSavesUntilKilled",
+                {std::string(kSaveKillTarget) + "=" + unicode_to_utf8(path), std::string(kSaveKillReady) + "=" + ready},
+                ready, std::chrono::milliseconds(delay));
+            ASSERT_TRUE(child.spawned);
+            ASSERT_TRUE(child.started) << "the child never got ready";
+            ASSERT_TRUE(child.signalled) << "the child ended on its own, status " << child.status;
             const int version = SaveKillVersionOf(path, *first.Engine());
             ASSERT_NE(version, -1) << "round " << round << ", killed after " << delay << " ms";
             ++versionsSeen[version];

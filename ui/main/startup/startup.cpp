@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +17,10 @@
 #include "engine/composite/raster.h"
 #include "engine/document/engine.h"
 #include "engine/services/window_services.h"
+#include "platform/folders.h"
+#include "platform/threads.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "fileformats/psd/psd_reader.h"
-#include "platform/threads.h"
 #include "toolkit/application.h"
 #include "toolkit/bring_to_front.h"
 #include "toolkit/install.h"
@@ -82,17 +85,28 @@ void StartupCatchEndSignals() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
-// The first argument, when there is one: the file to open.
+}  // namespace
+
 std::u16string StartupPathArgument(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--tour") continue;
-        return utf8_to_unicode(arg);
+        if (arg.empty() || arg.front() == '/') return utf8_to_unicode(arg);
+        // A running instance has a working folder of its own, and the recent lists outlive this one.
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::absolute(arg, error);
+        if (error) return utf8_to_unicode(arg);
+        // "./" and "a/./b" go; ".." stays, since it means the parent of a link's target.
+        std::string text;
+        for (const auto& part : full) {
+            if (part == ".") continue;
+            if (!text.empty() && text.back() != '/') text += '/';
+            text += part.string();
+        }
+        return utf8_to_unicode(text);
     }
     return {};
 }
-
-}  // namespace
 
 void InstallProgramServices() {
     InstallVectorObjectServices();
@@ -103,11 +117,23 @@ void InstallProgramServices() {
 
 int RunPimola(int argc, char** argv) {
     const std::u16string path = StartupPathArgument(argc, argv);
-    CSingleInstance instance(InstanceFolder());
-    if (!instance.Acquire()) {
-        // Another start holds the lock: hand the file over and let it come to the front.
-        instance.SendToRunning(path);
-        return 0;
+    InstanceFolderState state = InstanceFolderState::Ready;
+    std::string tried;
+    const std::string instanceFolder = InstanceFolder(&state, &tried);
+    CSingleInstance instance(instanceFolder);
+    bool alone = false;
+    if (state == InstanceFolderState::Ready && !instance.Acquire()) {
+        if (instance.HeldElsewhere()) {
+            // Another start holds the lock: hand the file over and let it come to the front.
+            instance.SendToRunning(path);
+            return 0;
+        }
+        alone = true;
+    }
+    if (state == InstanceFolderState::Unusable || alone) {
+        // Without the folder there is no hand-over, but the user still gets the program.
+        ChooseLanguage(kLangIndexAuto);
+        std::fprintf(stderr, "pimola+: %s\n\n%s\n", unicode_to_utf8(OwnStr(kOwnInstanceAlone)).c_str(), tried.c_str());
     }
 
     TApplication app(argc, argv);
@@ -116,8 +142,19 @@ int RunPimola(int argc, char** argv) {
     app.SetTitle(u"pimola+");
     SetDialogTitle(u"pimola+");
 
+    if (state == InstanceFolderState::Foreign) {
+        // Another user's folder in our place: starting could hand that user's files to us or ours to them.
+        ChooseLanguage(kLangIndexAuto);
+        const std::u16string text = OwnStr(kOwnInstanceFolderForeign) + u"\n\n" + utf8_to_unicode(tried);
+        std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
+        ShowDialog(nullptr, text, kDialogWarning, kDialogOk);
+        UninstallQtServices();
+        return 1;
+    }
+
     const std::u16string folder = ConfigFolderPath();
-    if (folder.empty() || !MakeFolders(folder)) {
+    // Made private here only when missing: the main window warns about one that others could write to.
+    if (folder.empty() || !MakeFolderTree(unicode_to_utf8(folder), 0700)) {
         // No settings to choose from: the user's locale says the language of the one message.
         ChooseLanguage(kLangIndexAuto);
         const std::u16string text = OwnStr(kOwnConfigFolderFailed) + u"\n\n" + folder;
@@ -141,10 +178,19 @@ int RunPimola(int argc, char** argv) {
             main->Close();
             return;
         }
+        // A message box of this batch runs the timer again inside it: no second batch starts meanwhile.
+        static bool handing = false;
+        if (handing) return;
+        handing = true;
+        std::vector<std::u16string> paths;
+        bool front = false;
         for (const HandOver& h : instance.Poll()) {
-            if (!h.path.empty()) main->OpenHandedPath(h.path);
-            BringToFront(*main);
+            if (!h.path.empty()) paths.push_back(h.path);
+            front = true;
         }
+        main->OpenHandedPaths(paths);
+        if (front) BringToFront(*main);
+        handing = false;
     };
     main->files->CommandLinePath = path;
     app.Run();
