@@ -34,6 +34,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/menu.h"
 #include "ui/main/child_form.h"
+#include "ui/main/files/file_locks.h"
 #include "ui/main/files/file_types.h"
 #include "ui/main/files/import_images.h"
 #include "ui/main/files/open_preview.h"

@@ -9,12 +9,12 @@
 
 #include <string>
 
-#include "ui/main/files/file_locks.h"
 #include "vector/text/font_list.h"
 
 namespace vuvo {
 
 class CDidudEngine;
+class CLockInfo;
 class TMainForm;
 class TMDIChild;
 
