@@ -52,7 +52,8 @@ TEST_F(WindowDirectory, EveryBuiltWindowIsWhatItsRowSays) {
         for (const TranslatorTable& table : kTranslatorTables) {
             if (table.form != row.formName) continue;
             for (const TranslationRow& t : table.rows) {
-                TComponent* c = t.component == row.formName ? window.get() : window->FindComponent(UnicodeString(t.component));
+                TComponent* c =
+                    t.component == row.formName ? window.get() : window->FindComponent(UnicodeString(t.component));
                 EXPECT_TRUE(c && HasTranslatedText(*c, t.property)) << Utf8Of(std::u16string(t.component));
             }
         }
@@ -86,7 +87,8 @@ TEST(CommandRules, EveryNeedIsSomeRowsAndUnbuiltRowsDisable) {
     }
     // A row's name narrows the need to that row: a filter dialog waits for its own window.
     TCommandFacts oneFilter;
-    for (int i = 0; i < kWindowCount; ++i) oneFilter.landed[static_cast<size_t>(i)] = kWindowRows[i].formName == u"FormFilterGauss";
+    for (int i = 0; i < kWindowCount; ++i)
+        oneFilter.landed[static_cast<size_t>(i)] = kWindowRows[i].formName == u"FormFilterGauss";
     EXPECT_TRUE(CommandNeedsMet(*FindCommandRule(u"ActionFilterBlurGauss"), oneFilter));
     EXPECT_FALSE(CommandNeedsMet(*FindCommandRule(u"ActionFilterColorLevel"), oneFilter));
 }
@@ -94,16 +96,16 @@ TEST(CommandRules, EveryNeedIsSomeRowsAndUnbuiltRowsDisable) {
 // The facts of each column: no document; a document with one unlocked 32-bit layer and nothing selected;
 // then, with a selection, the same with it, with a floating part being transformed, with the layer locked,
 // and under the edit lock.
-enum Column { kNone, kPlain, kSelected, kFloating, kLocked, kEditLock, kColumns };
+enum RulesColumn { kColNone, kColPlain, kColSelected, kColFloating, kColLocked, kColEditLock, kColCount };
 
-TCommandFacts ColumnFacts(Column column) {
+TCommandFacts RulesColumnFacts(RulesColumn column) {
     TCommandFacts f;
     for (size_t i = 0; i < f.landed.size(); ++i) f.landed[i] = true;
     f.clipboardImage = true;
     f.alignBrush = 1;
     f.lastFilter = 1;
     f.toolWindowsShown = true;
-    if (column == kNone) return f;
+    if (column == kColNone) return f;
     f.child = true;
     f.childCount = 1;
     f.document = true;
@@ -117,29 +119,30 @@ TCommandFacts ColumnFacts(Column column) {
     f.layerBitmap = true;
     f.selection = true;
     f.selectType = kSelectShape;
-    if (column == kPlain) return f;
+    if (column == kColPlain) return f;
     f.selectionTile = f.selectionContent = f.selectionAnts = true;
-    if (column == kFloating) f.transforming = f.floatingTransform = f.floatingRotZoom = true;
-    if (column == kLocked) f.layerLocked = true;
-    if (column == kEditLock) f.editLock = true;
+    if (column == kColFloating) f.transforming = f.floatingTransform = f.floatingRotZoom = true;
+    if (column == kColLocked) f.layerLocked = true;
+    if (column == kColEditLock) f.editLock = true;
     return f;
 }
 
-struct RuleRow {
+struct RulesRow {
     const char16_t* name;
     const char* enabled;  // one digit per column: none, plain, selected, floating, locked, edit lock
 };
 
-void ExpectRules(std::initializer_list<RuleRow> rows) {
-    for (const RuleRow& row : rows) {
+void RulesExpect(std::initializer_list<RulesRow> rows) {
+    for (const RulesRow& row : rows) {
         std::string got;
-        for (int c = 0; c < kColumns; ++c) got += CommandEnabled(row.name, ColumnFacts(static_cast<Column>(c))) ? '1' : '0';
+        for (int c = 0; c < kColCount; ++c)
+            got += CommandEnabled(row.name, RulesColumnFacts(static_cast<RulesColumn>(c))) ? '1' : '0';
         EXPECT_EQ(got, row.enabled) << Utf8Of(row.name);
     }
 }
 
 TEST(CommandRules, FileMenu) {
-    ExpectRules({
+    RulesExpect({
         {u"ActionFileSave", "011010"},
         {u"ActionFileSaveAs", "011010"},
         {u"ActionFileRasterizeNew", "011010"},
@@ -153,7 +156,7 @@ TEST(CommandRules, FileMenu) {
 }
 
 TEST(CommandRules, EditMenu) {
-    ExpectRules({
+    RulesExpect({
         {u"ActionEditUndo", "011010"},
         {u"ActionEditRedo", "000000"},
         {u"ActionEditCut", "001000"},  // a selection on an unlocked layer
@@ -170,7 +173,7 @@ TEST(CommandRules, EditMenu) {
     });
     // Select All leaves uniform cells and no tile: it counts as a selection for Cut and Crop, not for the
     // rectangle command.
-    TCommandFacts all = ColumnFacts(kPlain);
+    TCommandFacts all = RulesColumnFacts(kColPlain);
     all.selectionContent = true;
     all.selectType = kSelectAll;
     EXPECT_TRUE(CommandEnabled(u"ActionEditCut", all));
@@ -179,7 +182,7 @@ TEST(CommandRules, EditMenu) {
 }
 
 TEST(CommandRules, SelectMenu) {
-    ExpectRules({
+    RulesExpect({
         {u"ActionSelectAll", "011010"},
         {u"ActionSelectClear", "001010"},
         {u"ActionSelectInverse", "001010"},
@@ -194,7 +197,7 @@ TEST(CommandRules, SelectMenu) {
 }
 
 TEST(CommandRules, FilterMenu) {
-    ExpectRules({
+    RulesExpect({
         {u"ActionFilterColorLevel", "011000"},
         {u"ActionFilterColorChannel", "011000"},
         {u"ActionFilterColorARGB", "010000"},  // not with an outlined selection
@@ -208,9 +211,9 @@ TEST(CommandRules, FilterMenu) {
         int32_t type;
         const char* levelGaussNoiseHsv;
     };
-    for (const Kind& k : {Kind{kLayer32, "1111"}, Kind{kLayer8, "1110"}, Kind{kLayer1, "0010"},
-                          Kind{kLayerVector, "0000"}}) {
-        TCommandFacts f = ColumnFacts(kPlain);
+    for (const Kind& k :
+         {Kind{kLayer32, "1111"}, Kind{kLayer8, "1110"}, Kind{kLayer1, "0010"}, Kind{kLayerVector, "0000"}}) {
+        TCommandFacts f = RulesColumnFacts(kColPlain);
         f.layerType = k.type;
         std::string got;
         for (const char16_t* name : {u"ActionFilterColorLevel", u"ActionFilterBlurGauss", u"ActionFilterPixelNoise",
@@ -222,7 +225,7 @@ TEST(CommandRules, FilterMenu) {
 }
 
 TEST(CommandRules, ViewSnapColourToolWindowHelp) {
-    ExpectRules({
+    RulesExpect({
         {u"ActionViewZoomIn", "011110"},
         {u"ActionViewBGColor", "011110"},
         {u"ActionViewFlipInit", "000000"},
@@ -237,7 +240,7 @@ TEST(CommandRules, ViewSnapColourToolWindowHelp) {
         {u"HelpLangItem", "100000"},
         {u"HelpDevSCItem", "011111"},
     });
-    TCommandFacts f = ColumnFacts(kPlain);
+    TCommandFacts f = RulesColumnFacts(kColPlain);
     f.viewMirror = true;
     f.selectView = 3;
     f.transparentColor = true;
@@ -245,9 +248,9 @@ TEST(CommandRules, ViewSnapColourToolWindowHelp) {
     const struct {
         const char16_t* name;
         int checked;
-    } checks[] = {{u"ActionViewFlip", 1},      {u"ActionViewTransBG", 0},  {u"ActionSelectAnts", 1},
-                  {u"ActionSelectColor", 1},   {u"ActionColorTrans", 1},   {u"ActionColorForeBg", 0},
-                  {u"ActionToolFillRect", 1},  {u"ActionToolBrush", 0},    {u"ActionSnapBrushPara", 1},
+    } checks[] = {{u"ActionViewFlip", 1},         {u"ActionViewTransBG", 0}, {u"ActionSelectAnts", 1},
+                  {u"ActionSelectColor", 1},      {u"ActionColorTrans", 1},  {u"ActionColorForeBg", 0},
+                  {u"ActionToolFillRect", 1},     {u"ActionToolBrush", 0},   {u"ActionSnapBrushPara", 1},
                   {u"ActionColorBar", kKeepCheck}};  // no colour window: its check stays
     for (const auto& c : checks) EXPECT_EQ(CommandChecked(c.name, f), c.checked) << Utf8Of(c.name);
 }
