@@ -9,13 +9,12 @@
 #include "toolkit/string_list.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "ui/shortcuts/command_names.h"
 #include "ui/shortcuts/shortcut_binding.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 
 namespace vuvo {
-
-TFormShortcut* FormShortcut = nullptr;
 
 namespace {
 
@@ -53,12 +52,9 @@ TFormShortcut::TFormShortcut(TComponent* owner) : TForm(owner) {
     OnActivate = [this](TObject*) { FormActivate(); };
     Translate();
     UpdateList();
-    if (!FormShortcut) FormShortcut = this;
 }
 
-TFormShortcut::~TFormShortcut() {
-    if (FormShortcut == this) FormShortcut = nullptr;
-}
+TFormShortcut::~TFormShortcut() = default;
 
 UnicodeString TFormShortcut::FileStr(int index) { return ShortcutFormName(0, index); }
 UnicodeString TFormShortcut::EditStr(int index) { return ShortcutFormName(1, index); }
@@ -84,7 +80,9 @@ void TFormShortcut::SetTable(CPimolaShortcut* table) {
     UpdateList();
 }
 
-TFormShortcutInput* TFormShortcut::InputDialog() const { return input_ ? input_ : FormShortcutInput; }
+TFormShortcutInput* TFormShortcut::InputDialog() const {
+    return input_ ? input_ : dynamic_cast<TFormShortcutInput*>(Windows().Form(u"FormShortcutInput"));
+}
 
 bool TFormShortcut::Run() { return ShowModal() == mrOk; }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "toolkit/form.h"
-#include "ui/main/commands/actions_windows.h"
+#include "ui/main/window_interfaces.h"
 #include "ui/shortcuts/shortcut_table.h"
 
 namespace vuvo {
@@ -79,7 +79,5 @@ private:
     TFormShortcutInput* input_ = nullptr;
     TComponent* actionOwner_ = nullptr;
 };
-
-extern TFormShortcut* FormShortcut;
 
 }  // namespace vuvo

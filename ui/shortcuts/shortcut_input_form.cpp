@@ -9,8 +9,6 @@
 
 namespace vuvo {
 
-TFormShortcutInput* FormShortcutInput = nullptr;
-
 namespace {
 
 // The keys a command can be bound to: digits, letters, F1 to F12, the editing and arrow keys and the
@@ -73,12 +71,9 @@ TFormShortcutInput::TFormShortcutInput(TComponent* owner) : TForm(owner) {
     OnKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) { FormKeyDown(key, shift); };
     OnKeyUp = [this](TObject*, uint16_t&, TShiftState) { keyCount = 0; };
     ButtonOver->OnClick = [this](TObject*) { ButtonOverClick(); };
-    if (!FormShortcutInput) FormShortcutInput = this;
 }
 
-TFormShortcutInput::~TFormShortcutInput() {
-    if (FormShortcutInput == this) FormShortcutInput = nullptr;
-}
+TFormShortcutInput::~TFormShortcutInput() = default;
 
 std::u16string TFormShortcutInput::Str(int index) { return ShortcutInputStr(index); }
 

@@ -58,6 +58,4 @@ private:
     int keyCount = 0;  // key-downs since the dialog showed or the last key-up; 0 starts a new combination
 };
 
-extern TFormShortcutInput* FormShortcutInput;
-
 }  // namespace vuvo

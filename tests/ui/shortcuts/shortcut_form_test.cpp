@@ -73,8 +73,13 @@ TEST_F(ShortcutEditor, EditClearAndInitialize) {
          u"Ctrl+Shift+J", false},
         {"Cancel", [&] { EditRow(0, 0, [](TFormShortcutInput& d) { driver::PressKey(d, 'K', Ctrl()); driver::Click(*d.BitBtnCancel); }); },
          u"Ctrl+Shift+J", true},
-        // OK by the overwrite button with nothing captured that has a name: nothing to take.
-        {"empty key", [&] { EditRow(0, 0, [](TFormShortcutInput& d) { driver::PressKey(d, vk::Space, Ctrl()); driver::Click(*d.ButtonOver); }); },
+        // A nameless key within a combination empties the key but leaves OK on: OK then takes nothing.
+        {"empty key", [&] { EditRow(0, 0, [](TFormShortcutInput& d) {
+             driver::KeyDown(d, 'J', CtrlShift());  // its own binding: OK
+             driver::KeyDown(d, vk::Space, CtrlShift());
+             EXPECT_TRUE(d.BitBtnOk->Enabled());
+             driver::Click(*d.BitBtnOk);
+         }); },
          u"Ctrl+Shift+J", true},
         {"Clear", [&] { driver::Select(*editor->ListView, 0); driver::Click(*editor->ButtonClear); }, u"", false},
         {"Initialize, No", [&] { boxes.ScriptAnswer(MessageResult::No); driver::Click(*editor->ButtonInit); }, u"", false},
@@ -91,7 +96,7 @@ TEST_F(ShortcutEditor, EditClearAndInitialize) {
     EXPECT_EQ(boxes.Shown()[1].text, u"Are you sure you want to initialize?");
 }
 
-// The real editor under the main window's command.
+// The real editor under the main window's command, finding its key dialog and the actions as the run does.
 class ShortcutEditorInMainWindow : public main_test::ActionsTest {
 protected:
     void SetUp() override {
@@ -99,13 +104,12 @@ protected:
         SetSLocale(kLanguageEnglish);
         input = new TFormShortcutInput(Application);
         editor = new TFormShortcut(Application);
-        editor->SetInputDialog(input);
         fakes.push_back(input);
         fakes.push_back(editor);
         OpenFrame();
-        editor->SetTable(&form->shortcuts);
-        input->SetTable(&form->shortcuts);
-        editor->SetActionOwner(form.get());
+        // Made before the main window, as the command is bound to what exists; the names come now. The key
+        // dialog, the table and the actions are the main window's.
+        editor->Translate();
     }
     void TearDown() override {
         ActionsTest::TearDown();
