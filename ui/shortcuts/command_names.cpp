@@ -2,6 +2,7 @@
 
 #include "engine/text/engine_strings.h"
 #include "ui/languages/message_tables.h"
+#include "ui/shortcuts/shortcut_data.h"
 #include "ui/shortcuts/shortcut_table.h"
 
 namespace vuvo {
@@ -141,34 +142,6 @@ constexpr ShortcutCommandName kBrushNames[] = {
     {u"BrushSizeSmall", u"Samll Size", u"直径を小さくする", u"减小直径"},
 };
 
-constexpr const char16_t* kShortcutToolIdList[] = {
-    u"ToolBrush",
-    u"ToolEraser",
-    u"ToolDotBrush",
-    u"ToolStamp",
-    u"ToolFillRect",
-    u"ToolFillEllipse",
-    u"ToolFillPolygon",
-    u"ToolFillLine",
-    u"ToolFillFrame",
-    u"ToolFillFrameRect",
-    u"ToolObject",
-    u"ToolDivide",
-    u"ToolBucket",
-    u"ToolGradient",
-    u"ToolText",
-    u"ToolMove",
-    u"ToolSelectRect",
-    u"ToolSelectEllipse",
-    u"ToolSelectPolygon",
-    u"ToolLasso",
-    u"ToolWand",
-    u"ToolSelectPen",
-    u"ToolSpoit",
-    u"ToolRuler",
-    u"ToolHand",
-    u"ToolHandRot",
-};
 
 constexpr const char16_t* kShortcutCategoryPrefixes[kShortcutCategoryCount] = {
     u"File", u"Edit", u"Select", u"Filter", u"View", u"Snap", u"Color", u"Tool", u"Layer", u"Brush",
@@ -191,7 +164,19 @@ std::span<const ShortcutCommandName> ShortcutCategoryNames(int category) {
     return kShortcutCategoryTables[category];
 }
 
-std::span<const char16_t* const> ShortcutToolIds() { return kShortcutToolIdList; }
+std::span<const char16_t* const> ShortcutToolIds() {
+    // The table lists the Tool commands together, in the order of the tool window's cells.
+    static const std::span<const char16_t* const> ids = [] {
+        const std::span<const char16_t* const> all = kShortcutCommandIds;
+        const std::u16string_view prefix = u"Tool";
+        size_t first = 0;
+        while (first < all.size() && !std::u16string_view(all[first]).starts_with(prefix)) ++first;
+        size_t last = first;
+        while (last < all.size() && std::u16string_view(all[last]).starts_with(prefix)) ++last;
+        return all.subspan(first, last - first);
+    }();
+    return ids;
+}
 
 std::u16string ShortcutNameText(std::span<const ShortcutCommandName> table, int index, int language) {
     if (index < 0 || static_cast<size_t>(index) >= table.size()) return {};

@@ -99,7 +99,6 @@ TEST_F(ShortcutNames, ToolCommandsTakeTheToolWindowsTexts) {
         table.GetCategory(tools, u"Tool");
         ASSERT_EQ(tools.size(), 26u);
         for (int i = 0; i < 26; ++i) {
-            EXPECT_EQ(tools[i].id, ShortcutToolIds()[i]) << i;
             EXPECT_EQ(tools[i].name, ToolbarStr(i)) << i;
             EXPECT_EQ(TFormShortcut::TS(i), ToolbarStr(i)) << i;
         }
