@@ -104,6 +104,8 @@ void TFormShortcut::GetCurrentList(std::vector<CShortcutPattern>& out) const {
 }
 
 void TFormShortcut::FormActivate() {
+    // The translator puts new columns in, without widths.
+    if (ListView->Columns()->Count() < 2) return;
     const int width = ListView->Width();
     ListView->Columns()->Items(0)->SetWidth(ShortcutNameColumnWidth(width));
     ListView->Columns()->Items(1)->SetWidth(ShortcutKeyColumnWidth(width));

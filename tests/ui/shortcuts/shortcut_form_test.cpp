@@ -5,6 +5,7 @@
 #include "tests/ui/shortcuts/shortcut_fixture.h"
 #include "toolkit/action.h"
 #include "toolkit/keys.h"
+#include "ui/languages/translators.h"
 #include "ui/shortcuts/shortcut_data.h"
 
 namespace vuvo::shortcut_test {
@@ -39,7 +40,10 @@ TEST_F(ShortcutEditor, CategoriesListTheirCommandsInTableOrder) {
 
 TEST_F(ShortcutEditor, ColumnsAtActivationAndTheButtonsFollowTheSelection) {
     Open();
+    // The translator replaces both columns; activation gives the new ones their widths.
+    TranslateShortcut();
     ASSERT_EQ(editor->ListView->Columns()->Count(), 2);
+    EXPECT_EQ(editor->ListView->Columns()->Items(1)->Caption(), u"Shortcut");
     EXPECT_EQ(ShortcutNameColumnWidth(325), 195);
     EXPECT_EQ(ShortcutKeyColumnWidth(325), 130);
     EXPECT_EQ(ShortcutNameColumnWidth(333), 199);  // truncated, not rounded
