@@ -9,6 +9,8 @@
 #include "ui/main/form_resource.h"
 #include "ui/main/print/print_form.h"
 #include "ui/main/progress_form.h"
+#include "ui/shortcuts/shortcut_form.h"
+#include "ui/shortcuts/shortcut_input_form.h"
 
 namespace vuvo {
 
@@ -97,8 +99,8 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormDevTest", u"FormDevTest", nullptr},
     {u"TFormBgColor", u"FormBgColor", nullptr, kProvidesBgColor},
     {u"TFormUndo", u"FormUndo", nullptr, kToolWindow},
-    {u"TFormShortcut", u"FormShortcut", nullptr, kProvidesShortcut},
-    {u"TFormShortcutInput", u"FormShortcutInput", nullptr},
+    {u"TFormShortcut", u"FormShortcut", [](TComponent* owner) -> TForm* { return new TFormShortcut(owner); }, kProvidesShortcut},
+    {u"TFormShortcutInput", u"FormShortcutInput", [](TComponent* owner) -> TForm* { return new TFormShortcutInput(owner); }},
     {u"TFormName", u"FormName", nullptr, kProvidesName},
     {u"TFormBrushSizeList", u"FormBrushSizeList", nullptr},
     {u"TFormBrushSize", u"FormBrushSize", nullptr},

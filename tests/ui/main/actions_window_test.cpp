@@ -40,7 +40,7 @@ TEST_F(ActionsTest, ActionsNeedingAWindowWaitForIt) {
         {u"ActionWindowLayer", false, true},      {u"ActionColorBar", false, true},
         {u"ActionColorLockPalette", false, true}, {u"ActionSelectSettings", false, true},
         {u"ActionViewBGColor", false, true},      {u"ActionSnapSave", false, true},
-        {u"ActionFilterColorLevel", false, true}, {u"ActionFileShortcut", false, true},
+        {u"ActionFilterColorLevel", false, true}, {u"ActionFileShortcut", true, true},
         {u"ActionWindowTabSettings", false, true}, {u"ActionEditFillPat", false, true},
         {u"ActionHelpDevBench", false, false},    {u"ActionColorInit", true, true},
         {u"ActionWindowTab", true, true},         {u"ActionFilterColorMonoY", true, true},
