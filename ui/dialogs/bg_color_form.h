@@ -8,7 +8,7 @@
 
 #include "core/image/image32.h"
 #include "toolkit/form.h"
-#include "ui/main/commands/actions_windows.h"
+#include "ui/main/window_interfaces.h"
 #include "ui/panels/color_palette.h"
 
 namespace vuvo {

@@ -9,7 +9,7 @@
 
 #include "core/image/image32.h"
 #include "toolkit/form.h"
-#include "ui/main/commands/actions_windows.h"
+#include "ui/main/window_interfaces.h"
 #include "ui/main/document/document_dialogs.h"
 #include "ui/panels/multi_track_bar.h"
 

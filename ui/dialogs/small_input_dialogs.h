@@ -9,7 +9,7 @@
 
 #include "toolkit/form.h"
 #include "toolkit/unit_size_manager.h"
-#include "ui/main/commands/actions_windows.h"
+#include "ui/main/window_interfaces.h"
 
 namespace vuvo {
 

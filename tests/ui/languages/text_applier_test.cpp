@@ -30,6 +30,8 @@
 #include "ui/main/print/print_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/progress_form.h"
+#include "ui/shortcuts/shortcut_form.h"
+#include "ui/shortcuts/shortcut_input_form.h"
 
 namespace vuvo {
 namespace {
@@ -176,6 +178,8 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateName", [] { return std::unique_ptr<TForm>(new TFormName(nullptr)); }},
         {"TranslateTab", [] { return std::unique_ptr<TForm>(new TFormTab(nullptr)); }},
         {"TranslateKomaDiv", [] { return std::unique_ptr<TForm>(new TFormKomaDiv(nullptr)); }},
+        {"TranslateShortcut", [] { return std::unique_ptr<TForm>(new TFormShortcut(nullptr)); }},
+        {"TranslateShortcutInput", [] { return std::unique_ptr<TForm>(new TFormShortcutInput(nullptr)); }},
     };
     return forms;
 }

@@ -26,6 +26,7 @@
 #include "toolkit/install.h"
 #include "ui/languages/language.h"
 #include "ui/languages/own_texts.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/form_last.h"
 #include "ui/main/main_form.h"
 #include "ui/main/progress_form.h"
@@ -191,7 +192,7 @@ int RunPimola(int argc, char** argv) {
         if (front) BringToFront(*main);
         handing = false;
     };
-    main->CommandLinePath = path;
+    main->files->CommandLinePath = path;
     app.Run();
     UninstallQtServices();
     return 0;
