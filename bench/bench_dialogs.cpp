@@ -38,6 +38,7 @@ BENCHMARK(BM_RotPreview)->Name("Dialogs/RotPreview")->Unit(benchmark::kMilliseco
 void BM_CanvasThumbnail(benchmark::State& state) {
     static std::unique_ptr<fixture::CB4Page> page = [] {
         fixture::TB4PageOptions options;
+        options.derived = true;  // the mipmaps an open document has
         if (BenchSmoke()) options.scale = 0.25;
         return std::make_unique<fixture::CB4Page>(options);
     }();

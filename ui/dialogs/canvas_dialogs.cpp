@@ -1,7 +1,6 @@
 #include "ui/dialogs/canvas_dialogs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "core/image/image_view.h"
@@ -15,6 +14,7 @@
 #include "toolkit/label.h"
 #include "toolkit/paintbox.h"
 #include "toolkit/statusbar.h"
+#include "ui/dialogs/new_form.h"
 #include "view/preview/view_preview.h"
 
 namespace vuvo {
@@ -96,13 +96,8 @@ double CanvasAspectSide(double referenceThis, double referenceOther, double pixe
 }
 
 int CanvasResoDpi(const std::u16string& text) {
-    std::string s = unicode_to_utf8(text);
-    const size_t a = s.find_first_not_of(" \t");
-    s = a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(" \t") - a + 1);
-    int v = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || error != std::errc() || end != s.data() + s.size() || v < 1) return kCanvasDefaultDpi;
-    return v;
+    const std::optional<int> v = NewFormInteger(text);
+    return v && *v >= 1 ? *v : kCanvasDefaultDpi;
 }
 
 // ---- Canvas size ----

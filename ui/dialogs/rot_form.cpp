@@ -1,6 +1,5 @@
 #include "ui/dialogs/rot_form.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -16,6 +15,7 @@
 #include "toolkit/label.h"
 #include "toolkit/paintbox.h"
 #include "toolkit/statusbar.h"
+#include "ui/dialogs/new_form.h"
 
 namespace vuvo {
 
@@ -25,20 +25,10 @@ namespace {
 
 using K = TControlKind;
 
-std::optional<double> RotNumber(const std::u16string& text) {
-    std::string s = unicode_to_utf8(text);
-    const size_t a = s.find_first_not_of(" \t");
-    s = a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(" \t") - a + 1);
-    double v = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 }  // namespace
 
 std::optional<double> RotAngleFromText(const std::u16string& degrees, bool clockwise) {
-    const std::optional<double> d = RotNumber(degrees);
+    const std::optional<double> d = NewFormNumber(degrees);
     if (!d) return std::nullopt;
     const double angle = *d / 360.0 * 2.0 * std::numbers::pi;
     return clockwise ? -angle : angle;

@@ -1,6 +1,5 @@
 #include "ui/dialogs/select_dialogs.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -17,6 +16,7 @@
 #include "toolkit/paintbox.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/updown.h"
+#include "ui/dialogs/new_form.h"
 #include "ui/languages/message_tables.h"
 
 namespace vuvo {
@@ -32,16 +32,6 @@ using K = TControlKind;
 constexpr int kSelectSliderWidth = 145;
 constexpr int kSelectSliderHeight = 21;
 
-std::optional<int64_t> SelectDialogInteger(const std::u16string& text) {
-    std::string s = unicode_to_utf8(text);
-    const size_t a = s.find_first_not_of(" \t");
-    s = a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(" \t") - a + 1);
-    int64_t v = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
-
 }  // namespace
 
 std::optional<std::u16string> SelectMmCaption(int pixels, int dpi) {
@@ -52,7 +42,7 @@ std::optional<std::u16string> SelectMmCaption(int pixels, int dpi) {
 }
 
 std::optional<std::u16string> SelectExtendLimitedText(const std::u16string& text) {
-    const std::optional<int64_t> v = SelectDialogInteger(text);
+    const std::optional<int> v = NewFormInteger(text);
     if (v && *v > kSelectAmountMax) return utf8_to_unicode(std::to_string(kSelectAmountMax));
     return std::nullopt;
 }

@@ -1,7 +1,6 @@
 #include "ui/dialogs/small_input_dialogs.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/pixel/pixel.h"
 #include "core/text/text_encoding.h"
@@ -14,6 +13,7 @@
 #include "toolkit/label.h"
 #include "toolkit/string_list.h"
 #include "toolkit/trackbar.h"
+#include "ui/dialogs/new_form.h"
 
 namespace vuvo {
 
@@ -27,16 +27,6 @@ TFormZoom* FormZoom = nullptr;
 namespace {
 
 using K = TControlKind;
-
-std::optional<int64_t> SmallDialogInteger(const std::u16string& text) {
-    std::string s = unicode_to_utf8(text);
-    const size_t a = s.find_first_not_of(" \t");
-    s = a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(" \t") - a + 1);
-    int64_t v = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || error != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
 
 std::u16string SmallDialogNumber(int64_t v) { return utf8_to_unicode(std::to_string(v)); }
 
@@ -60,12 +50,12 @@ TControlRow SmallDialogCancel(int left, int top, TBitBtn*& slot) {
 int HomoInitialValue(TBpp32 foreground) { return 255 - ARGB2Y2(foreground); }
 
 int HomoValue(const std::u16string& text) {
-    const std::optional<int64_t> v = SmallDialogInteger(text);
-    return v ? static_cast<int>(std::clamp<int64_t>(*v, 0, 255)) : 255;
+    const std::optional<int> v = NewFormInteger(text);
+    return v ? std::clamp(*v, 0, 255) : 255;
 }
 
 int HomoPercent(const std::u16string& text) {
-    const std::optional<int64_t> v = SmallDialogInteger(text);
+    const std::optional<int> v = NewFormInteger(text);
     if (!v || *v > 255) return 100;
     if (*v < 0) return 0;
     return static_cast<int>(*v * 100 / 255);

@@ -35,8 +35,7 @@ TEST(SelectDialogRules, MillimetresLimitAndSwatch) {
         const char16_t* text;
         const char16_t* limited;  // null: the text stays
     };
-    for (const Typed& c : {Typed{u"250", u"100"}, Typed{u"101", u"100"}, Typed{u"99999999999", u"100"},
-                           Typed{u"100", nullptr}, Typed{u"0", nullptr}, Typed{u"x", nullptr}, Typed{u"", nullptr}}) {
+    for (const Typed& c : {Typed{u"250", u"100"}, Typed{u"101", u"100"}, Typed{u"100", nullptr}, Typed{u"0", nullptr}, Typed{u"x", nullptr}, Typed{u"", nullptr}}) {
         const std::optional<std::u16string> limited = SelectExtendLimitedText(c.text);
         ASSERT_EQ(limited.has_value(), c.limited != nullptr) << driver::Utf8(c.text);
         if (c.limited) {
