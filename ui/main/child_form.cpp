@@ -266,86 +266,12 @@ void TMDIChild::BuildControls() {
     AddItem(PopupMenuDiv, u"ColumnDivItem3", 28);
     AddItem(PopupMenuDiv, u"KomaDivItem3", 29);
 
-    PanelTransform = new TPanel(this);
-    PanelTransform->SetName(u"PanelTransform");
-    PanelTransform->SetParent(this);
-    PanelTransform->SetAlign(alBottom);
-    PanelTransform->SetHeight(64);
-    PanelTransform->SetVisible(false);
-    BitBtnOk = new TBitBtn(this);
-    BitBtnOk->SetName(u"BitBtnOk");
-    BitBtnOk->SetParent(PanelTransform);
-    BitBtnOk->SetEnabled(false);
-    PanelMesh = new TPanel(this);
-    PanelMesh->SetName(u"PanelMesh");
-    PanelMesh->SetParent(this);
-    PanelMesh->SetAlign(alBottom);
-    PanelMesh->SetHeight(64);
-    PanelMesh->SetVisible(false);
-    BitBtnOk2 = new TBitBtn(this);
-    BitBtnOk2->SetName(u"BitBtnOk2");
-    BitBtnOk2->SetParent(PanelMesh);
-    BitBtnOk2->SetEnabled(false);
-    ComboBoxFilter = new TComboBox(this);
-    ComboBoxFilter->SetName(u"ComboBoxFilter");
-    ComboBoxFilter->SetParent(PanelTransform);
-    ComboBoxFilter2 = new TComboBox(this);
-    ComboBoxFilter2->SetName(u"ComboBoxFilter2");
-    ComboBoxFilter2->SetParent(PanelMesh);
-    for (TComboBox* box : {ComboBoxFilter, ComboBoxFilter2}) {
-        box->SetStyle(csDropDownList);
-        for (int entry : {35, 36, 37}) box->Items()->Add(NStr(entry));
-        box->OnSelect = [this, box](TObject*) {
-            if (MainForm) (box == ComboBoxFilter ? MainForm->mainConfig.TransformFilter : MainForm->mainConfig.MeshFilter) = box->ItemIndex();
-            UpdateDrawFilter();
-            FormResize();
-        };
-    }
-    CheckBoxPersp = new TCheckBox(this);
-    CheckBoxPersp->SetName(u"CheckBoxPersp");
-    CheckBoxPersp->SetParent(PanelTransform);
-    CheckBoxPersp->SetCaption(NStr(31));
-    CheckBoxPersp->SetChecked(true);
-    CheckBoxLock = new TCheckBox(this);
-    CheckBoxLock->SetName(u"CheckBoxLock");
-    CheckBoxLock->SetParent(PanelMesh);
-    CheckBoxLock->SetCaption(NStr(40));
-    BitBtnOk->OnClick = [this](TObject*) { ApplyTransform(); };
-    BitBtnOk2->OnClick = [this](TObject*) { ApplyTransform(); };
-    for (TPanel* panel : {PanelTransform, PanelMesh}) {
-        auto* cancel = new TBitBtn(this);
-        cancel->SetName(panel == PanelTransform ? u"BitBtnCancel" : u"BitBtnCancel2");
-        cancel->SetParent(panel);
-        cancel->SetCaption(NStr(34));
-        cancel->OnClick = [this](TObject*) { CancelTransform(); };
-    }
-    BitBtnOk->SetCaption(NStr(33));
-    BitBtnOk2->SetCaption(NStr(33));
-    ComboBoxMeshX = new TComboBox(this);
-    ComboBoxMeshX->SetName(u"ComboBoxMeshX");
-    ComboBoxMeshX->SetParent(PanelMesh);
-    ComboBoxMeshY = new TComboBox(this);
-    ComboBoxMeshY->SetName(u"ComboBoxMeshY");
-    ComboBoxMeshY->SetParent(PanelMesh);
-    for (TComboBox* box : {ComboBoxMeshX, ComboBoxMeshY}) {
-        box->SetStyle(csDropDownList);
-        box->SetDropDownCount(20);
-        for (int i = 1; i <= 12; ++i) box->Items()->Add(utf8_to_unicode(std::to_string(i)));
-    }
-    for (TComboBox* box : {ComboBoxMeshX, ComboBoxMeshY}) {
-        const bool xChosen = box == ComboBoxMeshX;
-        box->OnSelect = [this, xChosen](TObject*) {
-            int x = ComboBoxMeshX->ItemIndex(), y = ComboBoxMeshY->ItemIndex();
-            ChildMeshLists(xChosen, &x, &y);
-            ComboBoxMeshX->SetItemIndex(x);
-            ComboBoxMeshY->SetItemIndex(y);
-        };
-    }
+    transformBars.Build();
+
 }
 
 void TMDIChild::FormCreate() {
-    TWinControl* hooked[4] = {ComboBoxFilter, ComboBoxFilter2, CheckBoxPersp, CheckBoxLock};
-    for (int i = 0; i < 4; ++i) hooks_[i].Set(this, hooked[i], 7);
+    transformBars.HookKeys();
     CursorInside = false;
     Recovered = false;
     engine_ = std::make_unique<CDidudEngine>(&ChildFormSharedAlign(), &ChildFormSystem());
@@ -405,7 +331,7 @@ UnicodeString TMDIChild::NStr(int index) const { return UnicodeString(ChildStr(i
 
 void TMDIChild::FormCloseQuery(bool& canClose) {
     if (!engine_) return;
-    if (View.floating && View.floating->TransformMode() && Transforming()) CancelTransform();
+    if (View.floating && View.floating->TransformMode() && transformBars.Transforming()) transformBars.CancelTransform();
     TCloseFacts facts;
     facts.blocked = engine_->busy || (View.filter && View.filter->previewing) || CurrentWindowServices().ProgressVisible();
     facts.changeCount = Undo.ModifiedCount();
@@ -479,12 +405,7 @@ void TMDIChild::FormMouseMove(TShiftState, int x, int y) {
 void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
     AutoSaveState.Postponement();
     if (!DocumentIdle()) return;
-    if (PanelTransform->Visible() && View.floating) BitBtnOk->SetEnabled(View.floating->TransformEnabled());
-    if (PanelMesh->Visible() && View.floating) {
-        BitBtnOk2->SetEnabled(View.floating->TransformEnabled());
-        ComboBoxMeshX->SetEnabled(false);
-        ComboBoxMeshY->SetEnabled(false);
-    }
+    transformBars.AfterRelease();
     const bool strokeOpen = Event.brush.StrokeOpen();
     const bool bucketLog = Event.Tool() && Event.Tool()->IsFillBucket() && Event.Control() &&
                            Event.Control()->bucketGap > 0;
@@ -647,8 +568,7 @@ void TMDIChild::UpdateDisplay() {
 void TMDIChild::FormResize() {
     if (!engine_ || engine_->busy) return;
     int height = ClientHeight() - StatusBar->Height() - ScrollBarX->Height();
-    if (PanelTransform->Visible()) height -= PanelTransform->Height();
-    if (PanelMesh->Visible()) height -= PanelMesh->Height();
+    height -= transformBars.ShownHeight();
     View.event->OnResize(std::max(1, ClientWidth() - ScrollBarY->Width()), std::max(1, height));
     View.ResizeScrollBar();
     View.UpdateView(Handle());
@@ -715,101 +635,7 @@ void TMDIChild::ScrollDebugLog(bool show) {
 
 bool TMDIChild::CanUndo() const { return Undo.CanUndo() && Event.polygon.empty() && !Event.mouse.dragging; }
 
-bool TMDIChild::Transforming() const { return PanelTransform->Visible() || PanelMesh->Visible(); }
-
 bool TMDIChild::CanRedo() const { return Undo.CanRedo() && Event.polygon.empty() && !Event.mouse.dragging; }
-
-// ---- Transform bars -------------------------------------------------------------------------------------
-
-void TMDIChild::BeginTransforming(int kind) {
-    if (!engine_ || !View.floating || !engine_->ActiveLayer()) return;
-    const bool oneBit = engine_->ActiveLayer()->type == 0;
-    if (kind == 1) {
-        View.floating->BeginTransformMesh();
-        PanelMesh->SetVisible(true);
-        ComboBoxFilter2->SetEnabled(!oneBit);
-        ComboBoxFilter2->SetItemIndex(MainForm ? MainForm->mainConfig.MeshFilter : 1);
-        BitBtnOk2->SetEnabled(false);
-        ComboBoxMeshX->SetEnabled(true);
-        ComboBoxMeshY->SetEnabled(true);
-        ComboBoxMeshX->SetItemIndex(View.floating->MeshWidth() - 2);
-        ComboBoxMeshY->SetItemIndex(View.floating->MeshHeight() - 2);
-    } else {
-        View.floating->BeginTransform();
-        PanelTransform->SetVisible(true);
-        ComboBoxFilter->SetEnabled(!oneBit);
-        ComboBoxFilter->SetItemIndex(MainForm ? MainForm->mainConfig.TransformFilter : 1);
-        BitBtnOk->SetEnabled(false);
-    }
-    UpdateDrawFilter();
-    FormResize();
-}
-
-void TMDIChild::UpdateDrawFilter() {
-    if (!View.draw) return;
-    if (PanelTransform->Visible()) View.draw->sampling = ComboBoxFilter->ItemIndex();
-    if (PanelMesh->Visible()) View.draw->sampling = ComboBoxFilter2->ItemIndex();
-}
-
-void TMDIChild::CancelTransform() {
-    PanelTransform->SetVisible(false);
-    PanelMesh->SetVisible(false);
-    if (engine_ && View.floating) {
-        View.floating->RestoreFloating(engine_->ActiveLayer());
-        View.floating->EndTransform();
-    }
-    FormResize();
-    if (MainForm) MainForm->FormUpdate(0x23);
-}
-
-void TMDIChild::ApplyTransform() {
-    int sampling = 1;
-    if (PanelTransform->Visible()) sampling = ComboBoxFilter->ItemIndex();
-    if (PanelMesh->Visible()) sampling = ComboBoxFilter2->ItemIndex();
-    PanelTransform->SetVisible(false);
-    PanelMesh->SetVisible(false);
-    if (FormDebugLog) FormDebugLog->BeginProc();
-    const int flags = View.floating ? EventLayerTransform(Event.OperationContext(), View.floating.get(), sampling) : 0;
-    if (FormDebugLog) FormDebugLog->EndProc("Transform: ");
-    FormResize();
-    if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));
-}
-
-bool TMDIChild::EndTransforming() {
-    if (!Transforming() || !View.floating) return true;
-    if (!View.floating->TransformEnabled()) {
-        CancelTransform();
-        return true;
-    }
-    const int answer = ShowDialog(MainForm ? MainForm->Handle() : Handle(),
-                                  MainForm ? MainForm->Str(28) : std::u16string(u"Apply Transform?"),
-                                  kDialogInformation, kDialogYesNoCancel);
-    if (answer == kAnswerYes) {
-        ApplyTransform();
-        return true;
-    }
-    if (answer == kAnswerNo) {
-        CancelTransform();
-        return true;
-    }
-    return false;
-}
-
-void TMDIChild::TransformRot(bool right) {
-    if (!View.floating) return;
-    double a = 15.0 / 180.0 * 3.14159265358979323846;
-    if (View.info->UseMirror()) a = -a;
-    if (!right) a = -a;
-    if (View.floating->TypeFree()) {
-        double cx = 0, cy = 0;
-        View.floating->FreeCenter(&cx, &cy);
-        View.floating->FreeRotate(cx, cy, a);
-    } else if (View.floating->TypeRotZoom()) {
-        View.floating->SetTransformRot(View.floating->TransformRot() + a);
-        BitBtnOk->SetEnabled(View.floating->TransformEnabled());
-    }
-    FormResize();
-}
 
 // ---- New documents ----------------------------------------------------------------------------------------
 

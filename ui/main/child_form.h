@@ -17,8 +17,8 @@
 #include "fileformats/autosave/auto_save.h"
 #include "input/event.h"
 #include "toolkit/form.h"
-#include "toolkit/hook_message.h"
 #include "ui/main/child_rules.h"
+#include "ui/main/child_transform_bars.h"
 #include "ui/main/files/save_rules.h"
 #include "ui/main/window_table.h"
 #include "view/view.h"
@@ -28,12 +28,8 @@ namespace vuvo {
 class CDidudEngine;
 class CDidudAlign;
 class WindowServices;
-class TBitBtn;
-class TCheckBox;
-class TComboBox;
 class TLabel;
 class TMenuItem;
-class TPanel;
 class TPopupMenu;
 class TScrollBar;
 class TStatusBar;
@@ -95,16 +91,6 @@ public:
     // Undo and redo are offered while no polygon is entered and no drag runs.
     bool CanUndo() const;
     bool CanRedo() const;
-    // A transform or mesh bar is open.
-    bool Transforming() const;
-    // The transform bars: kind 0 lifts the selected part into a rotate-and-zoom transform, 1 into a mesh.
-    void BeginTransforming(int kind);
-    void CancelTransform();
-    void ApplyTransform();
-    // Ends an open transform, asking when it changed something; false when the user keeps transforming.
-    bool EndTransforming();
-    void TransformRot(bool right);
-    void UpdateDrawFilter();
 
     // The place of the remembered document-window rectangle when none is stored, from the main window.
     static void InitWindowPos();
@@ -156,16 +142,8 @@ public:
     TPopupMenu* PopupMenuBrush = nullptr;
     TPopupMenu* PopupMenuShape = nullptr;
     TPopupMenu* PopupMenuDiv = nullptr;
-    TPanel* PanelTransform = nullptr;
-    TPanel* PanelMesh = nullptr;
-    TBitBtn* BitBtnOk = nullptr;
-    TBitBtn* BitBtnOk2 = nullptr;
-    TCheckBox* CheckBoxPersp = nullptr;
-    TCheckBox* CheckBoxLock = nullptr;
-    TComboBox* ComboBoxFilter = nullptr;
-    TComboBox* ComboBoxFilter2 = nullptr;
-    TComboBox* ComboBoxMeshX = nullptr;
-    TComboBox* ComboBoxMeshY = nullptr;
+    // The transform and mesh bars.
+    CChildTransformBars transformBars{*this};
 
 private:
     void BuildControls();
@@ -182,8 +160,6 @@ private:
     TMenuItem* AddItem(TPopupMenu* menu, const char16_t* name, int captionEntry);
 
     std::unique_ptr<CDidudEngine> engine_;
-    // Keys and the wheel on the bars' lists and boxes reach the window, so tool keys keep working there.
-    CHookMessage hooks_[4];
     struct DocumentServices;
     std::unique_ptr<DocumentServices> services_;
     WindowServices* windowServices_ = nullptr;
