@@ -147,7 +147,6 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
     SetClientWidth(562);
     SetClientHeight(435);
     SetPosition(poDefault);
-    ShowPopup = [](TPopupMenu* menu, int x, int y) { menu->Popup(x, y); };
     SetAcceptFiles(true);
     BuildControls();
     OnCreate = [this](TObject*) { FormCreate(); };
@@ -176,14 +175,6 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
 TMDIChild::~TMDIChild() {
     RemoveDocumentServices();
     engine_.reset();
-}
-
-TMenuItem* TMDIChild::AddItem(TPopupMenu* menu, const char16_t* name, int captionEntry) {
-    auto* item = new TMenuItem(this);
-    item->SetName(name);
-    item->SetCaption(captionEntry < 0 ? UnicodeString(u"-") : NStr(captionEntry));
-    menu->Items()->Add(item);
-    return item;
 }
 
 void TMDIChild::BuildControls() {
@@ -216,55 +207,7 @@ void TMDIChild::BuildControls() {
         ScrollBarScroll();
     };
 
-    PopupMenuBrush = new TPopupMenu(this);
-    PopupMenuBrush->SetName(u"PopupMenuBrush");
-    static constexpr struct {
-        const char16_t* name;
-        int entry;
-        int snap;
-    } kBrushItems[] = {{u"ItemSnapNone", 10, 0}, {u"ItemSnapPara", 11, 1},  {u"ItemSnapXY", 12, 2},
-                       {u"ItemSnapFour", 13, 3}, {u"ItemSnapRad", 14, 4},   {u"ItemSnapCircle", 15, 5},
-                       {u"ItemSnapCurve", 16, 6}, {u"ItemSnap3D", 17, 7}};
-    for (const auto& row : kBrushItems) {
-        TMenuItem* item = AddItem(PopupMenuBrush, row.name, row.entry);
-        const int snap = row.snap;
-        item->OnClick = [this, snap](TObject*) {
-            ChildFormSharedAlign().SetBrush(static_cast<TDidudAlignBrush>(snap));
-            if (engine_ && !engine_->busy) UpdateView();
-        };
-    }
-    AddItem(PopupMenuBrush, u"N2", -1);
-    AddItem(PopupMenuBrush, u"ItemSnapCenter", 19);
-    AddItem(PopupMenuBrush, u"ItemSnapWay", 18);
-    AddItem(PopupMenuBrush, u"N3", -1);
-    AddItem(PopupMenuBrush, u"ItemCurveSnapCenter", 24);
-    AddItem(PopupMenuBrush, u"ItemCurveSnapCenterEnd", 25);
-    AddItem(PopupMenuBrush, u"ItemCurveSnapFixed", 26);
-    AddItem(PopupMenuBrush, u"N5", -1);
-    AddItem(PopupMenuBrush, u"RowDivItem2", 27);
-    AddItem(PopupMenuBrush, u"ColumnDivItem2", 28);
-    AddItem(PopupMenuBrush, u"KomaDivItem2", 29);
-
-    PopupMenuShape = new TPopupMenu(this);
-    PopupMenuShape->SetName(u"PopupMenuShape");
-    static constexpr struct {
-        const char16_t* name;
-        int entry;
-    } kShapeItems[] = {{u"ItemShapeNone", 20}, {u"ItemShapeGrid", 21}, {u"ItemShapeRuler", 22}, {u"ItemShapeRuler2", 23}};
-    for (int i = 0; i < 4; ++i) {
-        TMenuItem* item = AddItem(PopupMenuShape, kShapeItems[i].name, kShapeItems[i].entry);
-        item->OnClick = [i](TObject*) { ChildFormSharedAlign().SetShape(static_cast<TDidudAlignShape>(i)); };
-    }
-    AddItem(PopupMenuShape, u"N4", -1);
-    AddItem(PopupMenuShape, u"RowDivItem", 27);
-    AddItem(PopupMenuShape, u"ColumnDivItem", 28);
-    AddItem(PopupMenuShape, u"KomaDivItem", 29);
-
-    PopupMenuDiv = new TPopupMenu(this);
-    PopupMenuDiv->SetName(u"PopupMenuDiv");
-    AddItem(PopupMenuDiv, u"RowDivItem3", 27);
-    AddItem(PopupMenuDiv, u"ColumnDivItem3", 28);
-    AddItem(PopupMenuDiv, u"KomaDivItem3", 29);
+    popups.Build();
 
     transformBars.Build();
 
@@ -410,7 +353,7 @@ void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
     const bool bucketLog = Event.Tool() && Event.Tool()->IsFillBucket() && Event.Control() &&
                            Event.Control()->bucketGap > 0;
     AfterInput(Event.OnMouseUp(Handle(), static_cast<TButtonType>(PressButton), x, y, ChildFormPressure()));
-    OpenPopupAfterRelease(x, y);
+    popups.OpenAfterRelease(x, y);
     UpdateCaption();
     UpdateCursor(Event.Cursor());
     StrokeDebugLog(strokeOpen);
@@ -420,59 +363,6 @@ void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
         if (ChildFormDebugLogShown()) FormDebugLog->PushString(unicode_to_utf8(ChildBucketLogLine(timers)));
         DidudBench().ClearBucket();
     }
-}
-
-void TMDIChild::OpenPopupAfterRelease(int x, int y) {
-    TReleaseFacts facts;
-    facts.button = PressButton;
-    facts.keyHeld = !Event.NoKeydown();
-    facts.releaseX = x;
-    facts.releaseY = y;
-    if (PressButton == ButtonRight) {
-        facts.pressX = Event.mouse.pressClientX;
-        facts.pressY = Event.mouse.pressClientY;
-    } else {
-        facts.pressX = PressX;
-        facts.pressY = PressY;
-    }
-    facts.releaseTick = NTick();
-    facts.pressTick = MiddlePressTick;
-    LastPopup = TChildPopup::None;
-    if (!ChildIsPopupClick(facts) || !Event.Tool()) return;
-    const int64_t lineMode = Event.Control() ? Event.Control()->lineMode : 0;
-    LastPopup = ChildPopupFor(*Event.Tool(), lineMode, ChildFormSharedAlign().Brush(), false);
-    TPopupMenu* menu = LastPopup == TChildPopup::Brush   ? PopupMenuBrush
-                       : LastPopup == TChildPopup::Shape ? PopupMenuShape
-                       : LastPopup == TChildPopup::Div   ? PopupMenuDiv
-                                                         : nullptr;
-    if (!menu) return;
-    CaptionPopup(LastPopup);
-    // No panel frame lies under the point until the frame divisions land: their items stay off.
-    for (const char16_t* name : {u"RowDivItem", u"ColumnDivItem", u"KomaDivItem", u"RowDivItem2", u"ColumnDivItem2",
-                                 u"KomaDivItem2", u"RowDivItem3", u"ColumnDivItem3", u"KomaDivItem3"}) {
-        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(false);
-    }
-    const TPoint screen = ClientToScreen({x, y});
-    if (ShowPopup) ShowPopup(menu, screen.x, screen.y);
-}
-
-void TMDIChild::CaptionPopup(TChildPopup popup) {
-    if (popup != TChildPopup::Brush) return;
-    const int snap = ChildFormSharedAlign().Brush();
-    static constexpr const char16_t* kSnapItems[] = {u"ItemSnapNone", u"ItemSnapPara",  u"ItemSnapXY",
-                                                     u"ItemSnapFour", u"ItemSnapRad",   u"ItemSnapCircle",
-                                                     u"ItemSnapCurve", u"ItemSnap3D"};
-    for (int i = 0; i < 8; ++i) {
-        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(kSnapItems[i]))) item->SetChecked(snap == i);
-    }
-    auto enable = [this](const char16_t* name, bool on) {
-        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(on);
-    };
-    enable(u"ItemSnapCenter", snap == 4 || snap == 5);
-    enable(u"ItemSnapWay", snap == 1);
-    enable(u"ItemCurveSnapCenter", snap == 6);
-    enable(u"ItemCurveSnapFixed", snap == 6);
-    enable(u"ItemCurveSnapCenterEnd", false);
 }
 
 void TMDIChild::FormDblClick() {

@@ -17,6 +17,7 @@
 #include "fileformats/autosave/auto_save.h"
 #include "input/event.h"
 #include "toolkit/form.h"
+#include "ui/main/child_popups.h"
 #include "ui/main/child_rules.h"
 #include "ui/main/child_transform_bars.h"
 #include "ui/main/files/save_rules.h"
@@ -29,8 +30,6 @@ class CDidudEngine;
 class CDidudAlign;
 class WindowServices;
 class TLabel;
-class TMenuItem;
-class TPopupMenu;
 class TScrollBar;
 class TStatusBar;
 class TMDIChild;
@@ -131,17 +130,12 @@ public:
     // Saving: the file as this window last read or wrote it, which a save over that path compares first.
     TDiskStamp DiskStamp;
     std::u16string DiskStampPath;
-    // The pop-up that the last click opened (or would open, in tests that do not show menus).
-    TChildPopup LastPopup = TChildPopup::None;
-    // Shows a pop-up menu at a screen point; tests replace it so that no menu waits for a user.
-    std::function<void(TPopupMenu*, int, int)> ShowPopup;
+    // The pop-up menus of the canvas.
+    CChildPopups popups{*this};
 
     TStatusBar* StatusBar = nullptr;
     TScrollBar* ScrollBarX = nullptr;
     TScrollBar* ScrollBarY = nullptr;
-    TPopupMenu* PopupMenuBrush = nullptr;
-    TPopupMenu* PopupMenuShape = nullptr;
-    TPopupMenu* PopupMenuDiv = nullptr;
     // The transform and mesh bars.
     CChildTransformBars transformBars{*this};
 
@@ -150,14 +144,11 @@ private:
     void FormCreate();
     void FormCloseQuery(bool& canClose);
     void AfterInput(int flags);
-    void OpenPopupAfterRelease(int x, int y);
-    void CaptionPopup(TChildPopup popup);
     // The wiring of the document's services: the document keeps the engine's part; the active window's are
     // the program's too.
     void InstallDocumentServices();
     void RemoveDocumentServices();
     void DrawInputOverlay();
-    TMenuItem* AddItem(TPopupMenu* menu, const char16_t* name, int captionEntry);
 
     std::unique_ptr<CDidudEngine> engine_;
     struct DocumentServices;

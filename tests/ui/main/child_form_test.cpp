@@ -65,7 +65,7 @@ protected:
         TMDIChild* child = CreateDocument(w, h, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
         EXPECT_NE(child, nullptr);
         EXPECT_EQ(form->AC(), child);
-        child->ShowPopup = [this](TPopupMenu* menu, int, int) { popups.push_back(menu->Name()); };
+        child->popups.ShowPopup = [this](TPopupMenu* menu, int, int) { popups.push_back(menu->Name()); };
         return *child;
     }
     std::vector<UnicodeString> popups;
@@ -653,7 +653,7 @@ TEST_F(ChildWindow, EachMaterialIconPressReachesTheCanvasInput) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         TMDIChild* child = CreateDocument(300, 240, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
-        child->ShowPopup = [](TPopupMenu*, int, int) {};
+        child->popups.ShowPopup = [](TPopupMenu*, int, int) {};
         child->Zoom(1.0);
         CImage32 picture(20, 20);
         picture.Fill(TBpp32{0xFFCC0000u});
