@@ -216,7 +216,7 @@ void TMDIChild::BuildControls() {
 void TMDIChild::FormCreate() {
     transformBars.HookKeys();
     CursorInside = false;
-    Recovered = false;
+    fileState.Recovered = false;
     engine_ = std::make_unique<CDidudEngine>(&ChildFormSharedAlign(), &ChildFormSystem());
     engine_->SetWindows(windowServices_);
     View.Initialize(engine_.get());
@@ -237,10 +237,10 @@ void TMDIChild::FormCreate() {
     if (MainForm) {
         for (int i = 0; i < MainForm->MDIChildCount(); ++i) {
             auto* other = dynamic_cast<TMDIChild*>(MainForm->MDIChildren(i));
-            if (other && other != this) openIds.push_back(other->AutoSaveId);
+            if (other && other != this) openIds.push_back(other->fileState.AutoSaveId);
         }
     }
-    AutoSaveId = ChildUniqueAutoSaveId(static_cast<int64_t>(std::time(nullptr)), openIds,
+    fileState.AutoSaveId = ChildUniqueAutoSaveId(static_cast<int64_t>(std::time(nullptr)), openIds,
                                        MainForm ? MainForm->autoSave->AutoSaveFolder : std::u16string());
     SetAcceptFiles(true);
     BindSaveRoad(*this);
@@ -279,21 +279,21 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
     facts.blocked = engine_->busy || (View.filter && View.filter->previewing) || CurrentWindowServices().ProgressVisible();
     facts.changeCount = Undo.ModifiedCount();
     facts.edited = engine_->edited;
-    facts.recovered = Recovered;
+    facts.recovered = fileState.Recovered;
     facts.path = engine_->name;
     const TCloseOutcome outcome = ChildCloseQuestion(
         facts,
         [this](const std::u16string& text) {
             return ShowDialog(Handle(), text, kDialogQuestion, kDialogYesNoCancel);
         },
-        [this](const std::u16string& path) { return SaveProject ? SaveProject(path) : TSaveResult::Failed; });
-    if (outcome == TCloseOutcome::SaveAs && SaveProjectAs) SaveProjectAs();
+        [this](const std::u16string& path) { return fileState.SaveProject ? fileState.SaveProject(path) : TSaveResult::Failed; });
+    if (outcome == TCloseOutcome::SaveAs && fileState.SaveProjectAs) fileState.SaveProjectAs();
     if (outcome == TCloseOutcome::SaveFailed) {
         ShowDialog(Handle(), MainForm ? MainForm->Str(46) : std::u16string(u"Failed to save the file"), kDialogWarning,
                    kDialogOk);
     }
     canClose = ChildCloseAllowed(outcome);
-    if (canClose && MainForm) MainForm->autoSave->AutoSaveClean(AutoSaveId, true);
+    if (canClose && MainForm) MainForm->autoSave->AutoSaveClean(fileState.AutoSaveId, true);
 }
 
 // ---- Input ------------------------------------------------------------------------------------------------
@@ -346,7 +346,7 @@ void TMDIChild::FormMouseMove(TShiftState, int x, int y) {
 }
 
 void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
-    AutoSaveState.Postponement();
+    fileState.AutoSaveState.Postponement();
     if (!DocumentIdle()) return;
     transformBars.AfterRelease();
     const bool strokeOpen = Event.brush.StrokeOpen();
@@ -472,7 +472,7 @@ void TMDIChild::ResizeScrollBars() { View.ResizeScrollBar(); }
 
 void TMDIChild::UpdateCaption() {
     if (!engine_) return;
-    if (engine_->name != DiskStampPath) NoteDiskState(*this);  // a road that names the document after reading it
+    if (engine_->name != fileState.DiskStampPath) NoteDiskState(*this);  // a road that names the document after reading it
     const double zoom = View.info->zoom;
     const bool fullPath = MainForm && MainForm->mainConfig.DisplayFullPath;
     const UnicodeString caption(ChildCaption(engine_->name, zoom, fullPath));

@@ -14,13 +14,12 @@
 #include <string>
 
 #include "engine/undo/undo.h"
-#include "fileformats/autosave/auto_save.h"
 #include "input/event.h"
 #include "toolkit/form.h"
 #include "ui/main/child_popups.h"
 #include "ui/main/child_rules.h"
 #include "ui/main/child_transform_bars.h"
-#include "ui/main/files/save_rules.h"
+#include "ui/main/files/child_file_state.h"
 #include "ui/main/window_table.h"
 #include "view/view.h"
 
@@ -111,25 +110,14 @@ public:
     CDidudEvent Event;
     CDidudViewBCB View;
     bool ViewReady = false;
-    std::string AutoSaveId;
-    // The document's auto-save pass and clocks (the main window runs it from the ant timer).
-    CDidudAutoSave AutoSaveState;
-    // A finished pass still to be packed into "auto_save.pmp" and backed up, at the next tick.
-    bool AutoSaveMergePending = false;
+    // Its auto-save and save state.
+    TChildFileState fileState;
     int PressButton = ButtonLeft;
     uint64_t MiddlePressTick = 0;
     uint64_t KeyTick = 0;
     int PressX = 0;
     int PressY = 0;
-    bool Recovered = false;
     bool CursorInside = false;
-    // The save road under a path (saving comes with its own window commands); without one a save fails.
-    std::function<TSaveResult(const std::u16string& path)> SaveProject;
-    // The save dialog road, for a document without a file.
-    std::function<void()> SaveProjectAs;
-    // Saving: the file as this window last read or wrote it, which a save over that path compares first.
-    TDiskStamp DiskStamp;
-    std::u16string DiskStampPath;
     // The pop-up menus of the canvas.
     CChildPopups popups{*this};
 

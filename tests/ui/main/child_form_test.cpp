@@ -219,12 +219,12 @@ TEST_F(ChildWindow, CloseQuestionThroughTheWindow) {
     child.Undo.AfterPushed();
     ASSERT_NE(child.Undo.ModifiedCount(), 0);
     int savesAs = 0;
-    child.SaveProjectAs = [&] { ++savesAs; };
+    child.fileState.SaveProjectAs = [&] { ++savesAs; };
     dialogs.ScriptAnswer(MessageResult::Yes);
     EXPECT_FALSE(child.CloseQuery()) << "an untitled document goes the save-as road and stays";
     EXPECT_EQ(savesAs, 1);
     child.Engine()->name = u"/tmp/x.pmp";
-    child.SaveProject = [](const std::u16string&) { return TSaveResult::Failed; };
+    child.fileState.SaveProject = [](const std::u16string&) { return TSaveResult::Failed; };
     dialogs.ScriptAnswer(MessageResult::Yes);
     dialogs.ScriptAnswer(MessageResult::Ok);
     EXPECT_FALSE(child.CloseQuery());
