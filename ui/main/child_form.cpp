@@ -165,10 +165,10 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
     OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { FormKeyDown(key); };
     OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) { FormKeyUp(key); };
     OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool&) {
-        if (DocumentIdle()) ZoomIn(!CursorInside);
+        if (DocumentIdle()) ZoomIn(!input.CursorInside);
     };
     OnMouseWheelUp = [this](TObject*, TShiftState, TPoint, bool&) {
-        if (DocumentIdle()) ZoomOut(!CursorInside);
+        if (DocumentIdle()) ZoomOut(!input.CursorInside);
     };
 }
 
@@ -215,7 +215,7 @@ void TMDIChild::BuildControls() {
 
 void TMDIChild::FormCreate() {
     transformBars.HookKeys();
-    CursorInside = false;
+    input.CursorInside = false;
     fileState.Recovered = false;
     engine_ = std::make_unique<CDidudEngine>(&ChildFormSharedAlign(), &ChildFormSystem());
     engine_->SetWindows(windowServices_);
@@ -322,13 +322,13 @@ void TMDIChild::DrawInputOverlay() {
 
 void TMDIChild::FormMouseDown(TMouseButton button, TShiftState, int x, int y) {
     if (!DocumentIdle()) return;
-    PressButton = ChildFormButton(button);
-    if (PressButton == ButtonMiddle) MiddlePressTick = NTick();
-    PressX = x;
-    PressY = y;
+    input.PressButton = ChildFormButton(button);
+    if (input.PressButton == ButtonMiddle) input.MiddlePressTick = NTick();
+    input.PressX = x;
+    input.PressY = y;
     const int mode = Event.keyMode;
     if (MainForm) UpdateIriNuki(*MainForm);
-    AfterInput(Event.OnMouseDown(Handle(), static_cast<TButtonType>(PressButton), x, y, ChildFormPressure()));
+    AfterInput(Event.OnMouseDown(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
     UpdateCaption();
     UpdateCursor(Event.Cursor());
     if (mode == 10) {
@@ -339,7 +339,7 @@ void TMDIChild::FormMouseDown(TMouseButton button, TShiftState, int x, int y) {
 
 void TMDIChild::FormMouseMove(TShiftState, int x, int y) {
     UpdateCursor(Event.Cursor());
-    AfterInput(Event.OnMouseMove(Handle(), static_cast<TButtonType>(PressButton), x, y, ChildFormPressure()));
+    AfterInput(Event.OnMouseMove(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
     UpdateCaption();
     CheckCursorInside();
     ScrollDebugLog(CurrentUiServices().IsKeyDown(0x20));
@@ -352,7 +352,7 @@ void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
     const bool strokeOpen = Event.brush.StrokeOpen();
     const bool bucketLog = Event.Tool() && Event.Tool()->IsFillBucket() && Event.Control() &&
                            Event.Control()->bucketGap > 0;
-    AfterInput(Event.OnMouseUp(Handle(), static_cast<TButtonType>(PressButton), x, y, ChildFormPressure()));
+    AfterInput(Event.OnMouseUp(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
     popups.OpenAfterRelease(x, y);
     UpdateCaption();
     UpdateCursor(Event.Cursor());
@@ -372,7 +372,7 @@ void TMDIChild::FormDblClick() {
 
 void TMDIChild::FormKeyDown(uint16_t key) {
     if (!DocumentIdle()) return;
-    if (key == 0x12 && Event.keyMode == 0) KeyTick = NTick();
+    if (key == 0x12 && Event.keyMode == 0) input.KeyTick = NTick();
     AfterInput(Event.OnKeyDown(Handle(), key));
     UpdateCaption();
     UpdateCursor(Event.Cursor());
@@ -380,7 +380,7 @@ void TMDIChild::FormKeyDown(uint16_t key) {
 
 void TMDIChild::FormKeyUp(uint16_t key) {
     if (!DocumentIdle()) return;
-    KeyTick = NTick();
+    input.KeyTick = NTick();
     AfterInput(Event.OnKeyUp(Handle(), key));
     UpdateCaption();
     UpdateCursor(Event.Cursor());
@@ -430,10 +430,10 @@ void TMDIChild::ScrollBarScroll() {
 void TMDIChild::CheckCursorInside() {
     const TPoint p = ScreenToClient(Mouse->CursorPos());
     const bool inside = p.x >= 2 && p.y >= 2 && p.x < View.clientWidth - 2 && p.y < View.clientHeight - 2;
-    if (inside == CursorInside) return;
+    if (inside == input.CursorInside) return;
     if (Event.Tablet() && !Event.mouse.dragging) Event.Tablet()->ClearCue();
     View.SetCursorInside(inside);
-    CursorInside = inside;
+    input.CursorInside = inside;
 }
 
 // ---- Repaint ----------------------------------------------------------------------------------------------

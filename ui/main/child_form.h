@@ -16,6 +16,7 @@
 #include "engine/undo/undo.h"
 #include "input/event.h"
 #include "toolkit/form.h"
+#include "ui/main/child_input_state.h"
 #include "ui/main/child_popups.h"
 #include "ui/main/child_rules.h"
 #include "ui/main/child_transform_bars.h"
@@ -112,12 +113,8 @@ public:
     bool ViewReady = false;
     // Its auto-save and save state.
     TChildFileState fileState;
-    int PressButton = ButtonLeft;
-    uint64_t MiddlePressTick = 0;
-    uint64_t KeyTick = 0;
-    int PressX = 0;
-    int PressY = 0;
-    bool CursorInside = false;
+    // The last press, the last key and the pointer's place.
+    TChildInputState input;
     // The pop-up menus of the canvas.
     CChildPopups popups{*this};
 

@@ -76,19 +76,19 @@ void CChildPopups::Build() {
 
 void CChildPopups::OpenAfterRelease(int x, int y) {
     TReleaseFacts facts;
-    facts.button = owner_.PressButton;
+    facts.button = owner_.input.PressButton;
     facts.keyHeld = !owner_.Event.NoKeydown();
     facts.releaseX = x;
     facts.releaseY = y;
-    if (owner_.PressButton == ButtonRight) {
+    if (owner_.input.PressButton == ButtonRight) {
         facts.pressX = owner_.Event.mouse.pressClientX;
         facts.pressY = owner_.Event.mouse.pressClientY;
     } else {
-        facts.pressX = owner_.PressX;
-        facts.pressY = owner_.PressY;
+        facts.pressX = owner_.input.PressX;
+        facts.pressY = owner_.input.PressY;
     }
     facts.releaseTick = NTick();
-    facts.pressTick = owner_.MiddlePressTick;
+    facts.pressTick = owner_.input.MiddlePressTick;
     LastPopup = TChildPopup::None;
     if (!ChildIsPopupClick(facts) || !owner_.Event.Tool()) return;
     const int64_t lineMode = owner_.Event.Control() ? owner_.Event.Control()->lineMode : 0;

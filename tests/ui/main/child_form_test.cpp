@@ -614,13 +614,13 @@ uint64_t HookTestTick() { return gHookTestNow; }
 TEST_F(ChildWindow, KeysOnTheBarsListsReachTheWindow) {
     SetTickSourceForTesting(HookTestTick);
     TMDIChild& child = NewDocument(100, 100);
-    child.KeyTick = 0;
+    child.input.KeyTick = 0;
     gHookTestNow = 7000;
     for (TComboBox* box : {child.transformBars.ComboBoxFilter, child.transformBars.ComboBoxFilter2}) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, "b");
         QApplication::sendEvent(WidgetOf(*box), &release);
-        EXPECT_EQ(child.KeyTick, 7000u);
-        child.KeyTick = 0;
+        EXPECT_EQ(child.input.KeyTick, 7000u);
+        child.input.KeyTick = 0;
     }
     SetTickSourceForTesting(nullptr);
 }
