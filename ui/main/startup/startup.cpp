@@ -23,6 +23,7 @@
 #include "toolkit/install.h"
 #include "ui/languages/language.h"
 #include "ui/languages/own_texts.h"
+#include "ui/main/child_form.h"
 #include "ui/main/form_last.h"
 #include "ui/main/main_form.h"
 #include "ui/main/progress_form.h"
@@ -72,13 +73,25 @@ volatile sig_atomic_t gStartupEndRequested = 0;
 
 void StartupRequestEnd(int) { gStartupEndRequested = 1; }
 
-void StartupCatchEndSignals() {
+void StartupSetEndSignals(void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = &StartupRequestEnd;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+}
+
+// A request waits while closing would be refused for a while only: a document still opening or saving (its
+// progress window pumps the events, so the watch tick meets it half-way), a filter previewing. Taken then,
+// it was lost, and the program outlived the session.
+bool StartupCloseMustWait(TMainForm& main) {
+    if (CurrentWindowServices().ProgressVisible()) return true;
+    for (int i = 0; i < main.MDIChildCount(); ++i) {
+        const auto* child = dynamic_cast<const TMDIChild*>(main.MDIChildren(i));
+        if (child && child->CloseBlocked()) return true;
+    }
+    return false;
 }
 
 // The first argument, when there is one: the file to open.
@@ -101,6 +114,9 @@ void InstallProgramServices() {
 }
 
 int RunPimola(int argc, char** argv) {
+    // From the first moment: a request that comes while the windows are still made waits for the first
+    // watch tick, which closes them as the user would.
+    StartupSetEndSignals(&StartupRequestEnd);
     const std::u16string path = StartupPathArgument(argc, argv);
     CSingleInstance instance(InstanceFolder());
     if (!instance.Acquire()) {
@@ -117,6 +133,12 @@ int RunPimola(int argc, char** argv) {
 
     const std::u16string folder = ConfigFolderPath();
     if (folder.empty() || !MakeFolders(folder)) {
+        // Nothing to save: a request to end ends the program at once, also while the message is up.
+        StartupSetEndSignals(SIG_DFL);
+        if (gStartupEndRequested) {
+            UninstallQtServices();
+            return 1;
+        }
         // No settings to choose from: the user's locale says the language of the one message.
         ChooseLanguage(kLangIndexAuto);
         const std::u16string text = OwnStr(kOwnConfigFolderFailed) + u"\n\n" + folder;
@@ -133,9 +155,8 @@ int RunPimola(int argc, char** argv) {
     }
     // Long operations report to the progress window from here on.
     ScopedWindowServices progressWindow(FormProgress);
-    StartupCatchEndSignals();
     main->OnWatchTick = [&instance, main]() {
-        if (gStartupEndRequested) {
+        if (gStartupEndRequested && !StartupCloseMustWait(*main)) {
             gStartupEndRequested = 0;
             main->Close();
             return;
