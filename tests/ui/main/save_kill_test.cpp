@@ -3,6 +3,9 @@
 // random delay; every time, the file left behind opens whole and is one of the two versions.
 //
 // The child is this test binary again, run with the child test's filter and the target in its environment.
+// It appends a byte to a count file beside its ready file after each finished save, so the parent learns
+// the child's own save time (a loaded machine saves several times slower than a quiet one) and draws its
+// kill moments until it has seen a kill after a finished save and one half-way through a save.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -83,6 +86,15 @@ int SaveKillVersionOf(const std::u16string& path, const CDidudEngine& like) {
 
 class SaveKill : public SaveRoadTest {};
 
+std::string SaveKillCountPath(const std::string& ready) { return ready + ".saves"; }
+
+// The saves the child finished (0 when it finished none or never got to open its count).
+long SaveKillFinished(const std::string& ready) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(SaveKillCountPath(ready), error);
+    return error ? 0 : static_cast<long>(size);
+}
+
 // The child's side: both versions saved in turn until the process is killed.
 TEST_F(SaveKill, ChildSavesUntilKilled) {
     const char* target = std::getenv(kSaveKillTarget);
@@ -91,6 +103,9 @@ TEST_F(SaveKill, ChildSavesUntilKilled) {
     TMDIChild* windows[2] = {&Document(1024, 1024, kLayer32, true), &Document(1024, 1024, kLayer32, true)};
     for (int v = 0; v < 2; ++v) SaveKillBuild(*windows[v]->Engine(), v);
     const std::u16string path = utf8_to_unicode(target);
+    // One byte a finished save: a write of one byte in append mode is whole or absent when the kill comes.
+    const int saves = open(SaveKillCountPath(ready).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(saves, 0);
     std::ofstream(ready) << "ready";
     for (int k = 1;; ++k) {
         TMDIChild& window = *windows[k % 2];
@@ -98,16 +113,8 @@ TEST_F(SaveKill, ChildSavesUntilKilled) {
         NoteDiskState(window);  // the other window wrote the file: this one knows it
         bool cancelled = false;
         ASSERT_TRUE(TChildSave(window).SaveProjectExt(path, GetFileExt(path), &cancelled, false));
+        ASSERT_EQ(write(saves, "s", 1), 1);
     }
-}
-
-bool SaveKillWaitFor(const std::string& path, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!std::filesystem::exists(path)) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 TEST_F(SaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
@@ -117,8 +124,14 @@ TEST_F(SaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
     const unsigned seed = static_cast<unsigned>(std::random_device{}());
     std::mt19937 rng(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    int versionsSeen[2] = {0, 0};
-    int killedHalfWay = 0;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("GTEST_", 0) != 0) env.push_back(entry);
+    }
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=SaveKill.ChildSavesUntilKilled";
+    char* argv[] = {self.data(), filter.data(), nullptr};
     for (const char* name : {"kill.pmp", "kill.pmi"}) {
         SCOPED_TRACE(name);
         const std::u16string path = Doc(name);
@@ -127,24 +140,24 @@ TEST_F(SaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
         first.Engine()->name = path;
         NoteDiskState(first);
         ASSERT_TRUE(TChildSave(first).SaveProjectExt(path, GetFileExt(path), &cancelled, false));
-        const auto saveMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+        const long parentSaveMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
         ASSERT_EQ(SaveKillVersionOf(path, *first.Engine()), 0);
-        const int rounds = std::string(name) == "kill.pmp" ? 8 : 5;
-        for (int round = 0; round < rounds; ++round) {
+        // Kills spread from the start of the first save to a few saves later: three of the child's own saves
+        // once it finished one; until then three of the parent's, doubled after each kill that met no
+        // finished save. Only a save road that never finishes or never leaves a temporary reaches the limit.
+        long saveMs = std::max<long>(7, parentSaveMs);
+        bool childTimed = false;
+        int afterASave = 0, halfWay = 0, round = 0;
+        const int minRounds = std::string(name) == "kill.pmp" ? 8 : 5;
+        constexpr int kRoundLimit = 200;
+        for (; round < kRoundLimit && (round < minRounds || afterASave == 0 || halfWay == 0); ++round) {
             const std::string ready = docs + "ready" + std::to_string(round);
-            std::vector<std::string> env;
-            for (char** e = environ; *e; ++e) {
-                const std::string entry = *e;
-                if (entry.rfind("GTEST_", 0) != 0) env.push_back(entry);
-            }
-            env.push_back(std::string(kSaveKillTarget) + "=" + unicode_to_utf8(path));
-            env.push_back(std::string(kSaveKillReady) + "=" + ready);
+            std::vector<std::string> childEnv = env;
+            childEnv.push_back(std::string(kSaveKillTarget) + "=" + unicode_to_utf8(path));
+            childEnv.push_back(std::string(kSaveKillReady) + "=" + ready);
             std::vector<char*> envp;
-            for (std::string& e : env) envp.push_back(e.data());
+            for (std::string& e : childEnv) envp.push_back(e.data());
             envp.push_back(nullptr);
-            std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-            std::string filter = "--gtest_filter=SaveKill.ChildSavesUntilKilled";
-            char* argv[] = {self.data(), filter.data(), nullptr};
             posix_spawn_file_actions_t quiet;
             posix_spawn_file_actions_init(&quiet);
             posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -153,32 +166,58 @@ TEST_F(SaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
             const int spawned = posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data());
             posix_spawn_file_actions_destroy(&quiet);
             ASSERT_EQ(spawned, 0);
-            const bool started = SaveKillWaitFor(ready, std::chrono::seconds(60));
-            // Anywhere from the start of a save to a few saves later.
-            const auto delay = std::uniform_int_distribution<long>(0, std::max<long>(20, 3 * saveMs))(rng);
-            if (started) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-            kill(pid, SIGKILL);
+            // A child that ends before it is ready (a failed set-up) is seen at once, not after the limit.
+            bool started = false, ended = false;
             int status = 0;
-            waitpid(pid, &status, 0);
-            ASSERT_TRUE(started) << "the child never got ready";
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own, status " << status;
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+            while (!(started = std::filesystem::exists(ready)) && std::chrono::steady_clock::now() < giveUp) {
+                if (waitpid(pid, &status, WNOHANG) == pid) {
+                    ended = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            const auto readyAt = std::chrono::steady_clock::now();
+            const long delay = std::uniform_int_distribution<long>(0, 3 * saveMs)(rng);
+            if (started) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            if (!ended) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+            }
+            const long aliveMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - readyAt).count();
+            const long finished = SaveKillFinished(ready);
+            ASSERT_TRUE(started) << "round " << round << ": the child did not write its ready file within five minutes"
+                                 << (ended ? " (it ended, status " + std::to_string(status) + ")" : "");
+            ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended on its own, status " << status;
             const int version = SaveKillVersionOf(path, *first.Engine());
-            ASSERT_NE(version, -1) << "round " << round << ", killed after " << delay << " ms";
-            ++versionsSeen[version];
+            ASSERT_NE(version, -1) << "round " << round << ", killed after " << delay << " ms, " << finished
+                                   << " saves finished";
+            if (finished > 0) {
+                ++afterASave;
+                // The child's time per save, as far as this kill shows it.
+                saveMs = std::max<long>(7, aliveMs / finished);
+                childTimed = true;
+            } else if (!childTimed) {
+                saveMs *= 2;
+            }
             // A temporary beside the file: this kill hit a save half-way.
             for (const auto& e : std::filesystem::directory_iterator(docs)) {
                 const std::string file = e.path().filename().string();
                 if (file.rfind("kill.", 0) == 0 && file != "kill.pmp" && file != "kill.pmi" && file != "kill.pmibin") {
-                    ++killedHalfWay;
+                    ++halfWay;
                     break;
                 }
             }
             std::filesystem::remove(ready);
+            std::filesystem::remove(SaveKillCountPath(ready));
         }
+        EXPECT_GT(afterASave, 0) << "no kill came after a finished save in " << round << " rounds (last save time "
+                                 << saveMs << " ms)";
+        EXPECT_GT(halfWay, 0) << "no kill met a save half-way in " << round << " rounds";
+        RecordProperty(std::string(name) + "_rounds", round);
+        RecordProperty(std::string(name) + "_killed_half_way", halfWay);
+        RecordProperty(std::string(name) + "_killed_after_a_save", afterASave);
     }
-    EXPECT_GT(versionsSeen[1], 0) << "no child finished a save: the delays never reached past one";
-    EXPECT_GT(killedHalfWay, 0) << "no kill met a save half-way";
-    RecordProperty("killed_half_way", killedHalfWay);
 }
 
 }  // namespace
