@@ -73,3 +73,57 @@ wait_focus() {
   xdotool windowfocus "$1" 2>/dev/null || true
   wait_until "the keyboard focus on window $1" x11_has_focus "$1"
 }
+
+# wait_other_window <pid> <window>: waits for a visible window of the process other than the given one (a
+# dialog over the main window). Sets x11_window.
+x11_other_or_end() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null || true); do
+    [[ "$w" != "$2" ]] && { x11_window=$w; return 0; }
+  done
+  x11_alive "$1" || { echo "$x11_name: the program ended while a window was awaited" >&2; exit 1; }
+  return 1
+}
+wait_other_window() { wait_until "a second window of process $1" x11_other_or_end "$1" "$2"; }
+
+# wait_unmapped <window>: waits for the window to leave the screen (a dialog closed).
+x11_is_visible() { xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1"; }
+wait_unmapped() { wait_while "window $1 to close" x11_is_visible "$1"; }
+
+# The visible windows on the display, one a line; wait_new_window waits for one that is not in such a list
+# (a menu that drops down).
+x11_visible_list() { xdotool search --onlyvisible --name '' 2>/dev/null | sort || true; }
+x11_has_new() { [[ -n "$(comm -13 <(echo "$1") <(x11_visible_list))" ]]; }
+wait_new_window() { wait_until "${2:-a window to drop down}" x11_has_new "$1"; }
+
+# x11_quit <pid> <window>: closes the window the way a user does, File then Quit from the keyboard, and
+# expects the process to end with 0. Alt+F typed while the window is still settling (a document opening,
+# the focus moving into it) can be lost: when the menu has not dropped down after a while, Escape and Alt+F
+# again, ever more slowly, within the one limit.
+x11_quit() {
+  local shown code=0 start=$SECONDS sent pause=2 tries=1
+  wait_focus "$2"
+  shown=$(x11_visible_list)
+  xdotool key alt+f
+  sent=$SECONDS
+  until x11_has_new "$shown"; do
+    if ((SECONDS - start >= x11_wait_limit)); then
+      echo "$x11_name: waited $((SECONDS - start)) s for the File menu to drop down (Alt+F typed $tries times)" >&2
+      exit 1
+    fi
+    if ((SECONDS - sent >= pause)); then
+      xdotool key Escape
+      wait_focus "$2"
+      xdotool key alt+f
+      sent=$SECONDS
+      pause=$((pause * 2))
+      ((++tries))
+    fi
+    sleep 0.02
+  done
+  ((tries == 1)) || echo "$x11_name: the File menu dropped down at the ${tries}th Alt+F"
+  xdotool key q
+  wait_ended "$1" "the window to close from its File menu"
+  wait "$1" || code=$?
+  [[ $code -eq 0 ]] || { echo "$x11_name: the program ended with $code" >&2; exit 1; }
+}

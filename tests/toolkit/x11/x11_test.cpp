@@ -37,7 +37,10 @@ void Pump(int ms) {
     }
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
+// Generous for a loaded machine: the checks wait on what they need, so a quiet one never waits this long.
+constexpr int kX11WaitMs = 120000;
+
+bool WaitFor(const std::function<bool()>& done, int ms = kX11WaitMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
@@ -52,7 +55,7 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
 void XDoTool(const QStringList& args) {
     QProcess tool;
     tool.start("xdotool", args);
-    ASSERT_TRUE(tool.waitForFinished(5000)) << "xdotool did not finish";
+    ASSERT_TRUE(tool.waitForFinished(kX11WaitMs)) << "xdotool did not finish within two minutes";
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 }
 
@@ -77,8 +80,8 @@ protected:
         child_->SetFormStyle(fsMDIChild);
         child_->SetBounds(10, 10, 420, 330);
         QWidget* window = WidgetOf(*frame_)->window();
-        ASSERT_TRUE(WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 5000))
-            << "the frame never mapped";
+        ASSERT_TRUE(WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }))
+            << "waited two minutes for the frame to be mapped and exposed";
         Pump(200);
     }
     void TearDown() override {
@@ -105,12 +108,23 @@ TEST_F(X11, TheScreenShowsTheDocumentSurfacePixelForPixel) {
         }
     }
     view.Display(child_->Handle());
-    Pump(300);
     QWidget* client = WidgetOf(*child_);
     const QPoint origin = client->mapToGlobal(QPoint(0, 0));
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    const QImage grab = screen->grabWindow(0, origin.x(), origin.y(), w, h).toImage().convertToFormat(QImage::Format_RGB32);
+    // Grabbed until the screen shows the surface (the X server draws it when it gets to it); the last grab
+    // is the one checked.
+    QImage grab;
+    WaitFor([&] {
+        grab = screen->grabWindow(0, origin.x(), origin.y(), w, h).toImage().convertToFormat(QImage::Format_RGB32);
+        if (grab.size() != QSize(w, h)) return false;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if ((view.PixelGetNC(x, y).c & 0xFFFFFF) != (grab.pixel(x, y) & 0xFFFFFF)) return false;
+            }
+        }
+        return true;
+    });
     const QString path = OutputDir() + "/mdi_child_surface.png";
     grab.save(path);
     std::cout << "screen grab kept at " << path.toStdString() << "\n";
@@ -138,8 +152,8 @@ protected:
         client->setFocus();
         const QPoint centre = client->mapToGlobal(client->rect().center());
         XDoTool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
-        ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() != nullptr && client->hasFocus(); }, 5000))
-            << "the document window never got the focus";
+        ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() != nullptr && client->hasFocus(); }))
+            << "waited two minutes for the document window to get the focus";
         Pump(100);
     }
 
@@ -154,8 +168,11 @@ protected:
 
 TEST_F(X11Keys, AHeldKeyRepeatsItsKeyDownAndGivesOneKeyUp) {
     XDoTool({"keydown", "a"});
-    Pump(1200);
+    // The server repeats a held key after its delay (660 ms), at its own pace.
+    EXPECT_TRUE(WaitFor([&] { return downs_.size() >= 3; })) << "waited two minutes for three key-downs of a held key";
     XDoTool({"keyup", "a"});
+    EXPECT_TRUE(WaitFor([&] { return !ups_.empty(); })) << "waited two minutes for the key-up";
+    // A stray key-up of a repeat pair would come within the toolkit's 30 ms of holding a release back.
     Pump(300);
     EXPECT_GE(downs_.size(), 3u) << "auto-repeat gives repeated key-downs";
     for (uint16_t key : downs_) EXPECT_EQ(key, 'A');
@@ -164,7 +181,7 @@ TEST_F(X11Keys, AHeldKeyRepeatsItsKeyDownAndGivesOneKeyUp) {
 
 TEST_F(X11Keys, ColonAndSemicolonGiveTheirOwnKeys) {
     XDoTool({"key", "colon", "semicolon"});
-    Pump(300);
+    EXPECT_TRUE(WaitFor([&] { return Without(ups_, 0x10).size() >= 2; })) << "waited two minutes for both keys' key-ups";
     EXPECT_EQ(Without(downs_, 0x10), (std::vector<uint16_t>{0xBA, 0xBB}));
 }
 

@@ -156,14 +156,14 @@ int RunPimola(int argc, char** argv) {
     // Long operations report to the progress window from here on.
     ScopedWindowServices progressWindow(FormProgress);
     main->OnWatchTick = [&instance, main]() {
-        if (gStartupEndRequested && !StartupCloseMustWait(*main)) {
-            gStartupEndRequested = 0;
-            main->Close();
-            return;
-        }
+        // Files handed over before the request to end are opened first: they came first.
         for (const HandOver& h : instance.Poll()) {
             if (!h.path.empty()) main->OpenHandedPath(h.path);
             BringToFront(*main);
+        }
+        if (gStartupEndRequested && !StartupCloseMustWait(*main)) {
+            gStartupEndRequested = 0;
+            main->Close();
         }
     };
     main->CommandLinePath = path;
