@@ -43,9 +43,10 @@ void CLayerCompositeScratch::Prune(const CDidudEngine& doc, int t) {
 
 int64_t CLayerCompositeScratch::Bytes(const CDidudLayer* layer) const {
     int64_t bytes = 0;
-    for (int t = 0; t < kLayerThreadSlots; ++t)
-        if (const TLayerCompositeScratch* s = Find(layer, t))
-            bytes += PlainImageBytes(s->folderBuffer) + PlainImageBytes(s->clipBuffer);
+    for (int t = 0; t < kLayerThreadSlots; ++t) {
+        const TLayerCompositeScratch* s = Find(layer, t);
+        bytes += s ? PlainImageBytes(s->folderBuffer) + PlainImageBytes(s->clipBuffer) : kUnmadeScratchBytes;
+    }
     return bytes;
 }
 

@@ -59,6 +59,9 @@ struct TLayerCompositeScratch {
     bool firstClip = false;
 };
 
+// A layer's two buffers of one slot before a rendering made them: 1 x 1 at 4 bytes each.
+inline constexpr int64_t kUnmadeScratchBytes = 2 * 4;
+
 // The scratch of every layer a document composes, by thread slot and layer (a layer keeps its address
 // across undo). A layer reaches its own through its document (CDidudLayer::FolderBuffer and the rest).
 // Each slot is touched only by the thread that owns it, as the layers' buffers were.
@@ -71,7 +74,8 @@ public:
     const TLayerCompositeScratch* Find(const CDidudLayer* layer, int t) const;
     // Drops slot t's scratch of layers the document no longer holds.
     void Prune(const CDidudEngine& doc, int t);
-    // Bytes of the layer's buffers in every slot.
+    // Bytes of the layer's buffers in every slot; a slot not made yet counts its two buffers at 1 x 1, as
+    // they start.
     int64_t Bytes(const CDidudLayer* layer) const;
 
 private:

@@ -56,6 +56,7 @@ bool TurnObjects(CDidudLayer* layer, int direction, int canvasW, int canvasH) {
 }
 
 bool TurnBitmap(CDidudLayer* layer, int direction, int canvasW, int canvasH) {
+    layer->turnFrame = NRECT();
     const int w = layer->Width(), h = layer->Height();
     const int x = layer->ofsx, y = layer->ofsy;
     switch (direction) {

@@ -13,6 +13,7 @@
 #include "engine/material/material.h"
 #include "tiles/geometry/vector2.h"
 #include "tiles/transform/rot_blit.h"
+#include "tiles/transform/rotate.h"
 #include "tiles/transform/stretch.h"
 
 namespace vuvo {
@@ -105,6 +106,7 @@ constexpr int kMoveMaxSide = 1 << 17;
 // largest size that is moved left must grow past it to keep the content right of the canvas edge.
 // False when some image could not be allocated (every one is still tried).
 bool SizeImages(CDidudLayer* layer, int w, int h) {
+    layer->turnFrame = NRECT();
     layer->layerWidth = w;
     layer->layerHeight = h;
     bool ok = layer->image32.Resize(w, h);
@@ -274,6 +276,29 @@ bool LayerPlace(CDidudLayer* layer, const NRECT& placement, int dx, int dy) {
     return ok;
 }
 
+bool LayerTurn(CDidudLayer* layer, int turn, TProgressCallback progress) {
+    if (!layer->TypeBitmap() || turn < kLayerTurnRight || turn > kLayerTurn180) return true;
+    NRECT frame = LayerPlacement(*layer);
+    WithBitmap(layer, [&](auto& image) {
+        const NRECT r = image.AllocatedRectDetail();
+        const NRECT content(r.x + layer->ofsx, r.y + layer->ofsy, r.w, r.h);
+        const NRECT& last = layer->turnFrame;
+        if (last.w > 0 && last.h > 0 && (r.IsNull() || last.Inside(&content))) frame = last;
+    });
+    // The content lies inside the frame: placing the image there drops nothing.
+    bool ok = frame == LayerPlacement(*layer) || LayerPlace(layer, frame);
+    WithBitmap(layer, [&](auto& image) {
+        std::remove_reference_t<decltype(image)> work;
+        if (turn == kLayerTurnRight) ok = RotRightTile(&image, &work, progress) && ok;
+        if (turn == kLayerTurnLeft) ok = RotLeftTile(&image, &work, progress) && ok;
+        if (turn == kLayerTurn180) ok = Rot180Tile(&image, &work, progress) && ok;
+    });
+    // The other two images of the layer follow the turned one's size before the re-fit reads them.
+    ok = LayerMove(layer, 0, 0) && ok;
+    layer->turnFrame = turn == kLayerTurn180 ? frame : NRECT(frame.x, frame.y, frame.h, frame.w);
+    return ok;
+}
+
 void LayerAdjustSize(CDidudLayer* layer, int w, int h) {
     if (layer->Width() == w && layer->Height() == h && layer->ofsx == 0 && layer->ofsy == 0) return;
     LayerMove(layer, 0, 0);
@@ -285,6 +310,7 @@ bool LayerAfterResize(CDidudLayer* layer, int w, int h) {
         w = layer->engine->width;
         h = layer->engine->height;
     }
+    layer->turnFrame = NRECT();
     layer->layerWidth = w;
     layer->layerHeight = h;
     bool ok = FitUnusedImages(layer);

@@ -44,6 +44,14 @@ NRECT LayerPlacement(const CDidudLayer& layer);
 // a moved layer back the image it had. False for a placement of no size or an image that could not be
 // allocated: the layer is then damaged, so a caller that must not lose it places a copy.
 bool LayerPlace(CDidudLayer* layer, const NRECT& placement, int dx = 0, int dy = 0);
+// Layer turns: 0 a quarter turn clockwise, 1 counter-clockwise, 2 a half turn.
+enum TLayerTurn : int { kLayerTurnRight = 0, kLayerTurnLeft = 1, kLayerTurn180 = 2 };
+// Turns a bitmap layer inside its own image: the turned image starts where the old one started on the
+// canvas, a quarter turn swaps its sides, and the re-fit of LayerMove then grows it over the canvas without
+// moving the content. The image turned is the one the last quarter turn left (turnFrame) while the content
+// lies inside it, else the layer's whole image, so a turn and its opposite give the layer back as it was.
+// Other kinds and unknown turns stay. False when an image could not be allocated.
+bool LayerTurn(CDidudLayer* layer, int turn, TProgressCallback progress);
 // Re-fits the layer (LayerMove by 0, then a refresh) unless its image is exactly w x h at offset 0.
 void LayerAdjustSize(CDidudLayer* layer, int w, int h);
 // After the layer's image got a new size: the stored size (a folder's is the canvas), the watercolour and

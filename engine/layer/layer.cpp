@@ -117,6 +117,7 @@ void CDidudLayer::CopyProp(const CDidudLayer* source, CDidudCore* owner) {
     objectScroll = source->objectScroll;
     layerWidth = source->Width();
     layerHeight = source->Height();
+    turnFrame = source->turnFrame;  // the images that go with it travel beside (undo snapshots, copies)
     if (type == kLayer8) SetHalftone(source->halftoneType, source->halftoneLine, true);
     if (type == kLayerVector) CopyVectors(source, owner);
     if (type == kLayerText) {
@@ -189,6 +190,7 @@ void CDidudLayer::SwapContent(CDidudLayer& other) noexcept {
     halftone.Swap(other.halftone);
     swap(layerWidth, other.layerWidth);
     swap(layerHeight, other.layerHeight);
+    swap(turnFrame, other.turnFrame);
     swap(histAll, other.histAll);
     swap(histR, other.histR);
     swap(histG, other.histG);
@@ -322,7 +324,8 @@ int64_t CDidudLayer::Size() const {
     bytes += PlainImageBytes(vectorCache);
     if (type == kLayerVector)
         for (int i = 0; i < vectors.count; ++i) bytes += vectors.items[i]->object->Size();
-    if (engine != nullptr && engine->compositeScratch != nullptr) bytes += engine->compositeScratch->Bytes(this);
+    bytes += engine != nullptr && engine->compositeScratch != nullptr ? engine->compositeScratch->Bytes(this)
+                                                                       : kLayerThreadSlots * kUnmadeScratchBytes;
     bytes += (wcWork1.AllocatedTileCount() + wcWork2.AllocatedTileCount()) * kTileBytes8;
     bytes += (wcImage.AllocatedTileCount() + AllocatedLevelTileCount(wcMipmap)) * kTileBytes32;
     return bytes;

@@ -233,6 +233,11 @@ public:
     CHalftoneData halftone;
     int32_t layerWidth = 1;
     int32_t layerHeight = 1;
+    // Where the last quarter turn left the turned image on the canvas, before the re-fit grew the image
+    // over the whole canvas; null when none, or when the image changed size or place since. The next turn
+    // turns this rectangle when the content lies inside it, so that a turn and its opposite give the layer
+    // back as it was (LayerTurn).
+    NRECT turnFrame;
     std::array<uint32_t, 256> histAll{};
     std::array<uint32_t, 256> histR{};
     std::array<uint32_t, 256> histG{};

@@ -83,4 +83,9 @@ private:
     void AfterResize();
 };
 
+// Whether a selection selects anything: its mask has an allocated tile or a cell whose uniform value is
+// not 0 (select all leaves only such cells). Commands that act on "the selection" (cut, crop, the
+// selection commands) ask this; false for none.
+inline bool SelectHasContent(const CDidudSelect* select) { return select != nullptr && select->mask.HasContent(); }
+
 }  // namespace vuvo

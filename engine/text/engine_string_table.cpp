@@ -120,7 +120,7 @@ const char16_t* const kEngineStringTable[kEngineStringCount][3] = {
     /* 83 */ {u"平行線", u"Parallel", u"平行线"},
     /* 84 */ {u"十字線", u"Crisscross", u"十字线"},
     /* 85 */ {u"3Dパース", u"3D Perspective", u"3D 透视"},
-    /* 86 */ {u"放射線", u"Radial", u"放射线"},
+    /* 86 */ {u"放射状", u"Radial", u"放射线"},
     /* 87 */ {u"同心円", u"Circle", u"同心圆"},
     /* 88 */ {u"曲線", u"Curve", u"曲线"},
     /* 89 */ {u"消失点", u"Vanishing Point", u"消失点"},

@@ -9,6 +9,7 @@
 #include "engine/document/canvas_size.h"
 #include "engine/layer/layer.h"
 #include "engine/layer/layer_kind.h"
+#include "engine/selection/select.h"
 #include "engine/settings/system.h"
 #include "engine/text/engine_strings.h"
 #include "engine/undo/after.h"
@@ -41,9 +42,9 @@ bool Piece(TTile* piece, TTile* image, const NRECT& r, int ofsx, int ofsy, CImag
     return true;
 }
 
-// The selection's exact bounds when its mask holds a tile; false for a selection without content.
+// The selection's exact bounds; false for a selection without content.
 bool SelectedArea(const TOperationTarget& t, NRECT* r) {
-    if (t.select == nullptr || t.select->mask.AllocatedTileCount() == 0) return false;
+    if (!SelectHasContent(t.select)) return false;
     *r = t.select->mask.AllocatedRectDetail();
     return r->w > 0 && r->h > 0;
 }

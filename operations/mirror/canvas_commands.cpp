@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/composite/raster.h"
+#include "engine/selection/select.h"
 #include "engine/settings/progress_glue.h"
 #include "engine/settings/system.h"
 #include "engine/undo/after.h"
@@ -56,7 +57,7 @@ int EventTrim(const COperationContext& context, TProgressCallback progress) {
     TOperationTarget t;
     if (!OperationTarget(context, &t)) return 0;
     const CEditLock lock;
-    if (!lock || t.select == nullptr) return 0;
+    if (!lock || !SelectHasContent(t.select)) return 0;
     CDidudSelect* select = t.select;
     const NRECT bounds = select->mask.AllocatedRectDetail();
     // Null, or the one-pixel answer for cells that hold no selected pixel: there is nothing to crop to.

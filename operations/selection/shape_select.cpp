@@ -9,6 +9,7 @@
 #include "algorithms/mask/mask_grow.h"
 #include "engine/composite/raster.h"
 #include "engine/material/material.h"
+#include "engine/selection/select.h"
 #include "engine/settings/progress_glue.h"
 #include "engine/tool/didud_control.h"
 #include "engine/undo/after.h"
@@ -79,7 +80,7 @@ void SelectDrag(const COperationContext& context, double x, double y, double w, 
     }
     CImageTile8& mask = t.select->mask;
     if (empty) {
-        if (mask.HasAnyTile()) EventSelectClear(context);
+        if (SelectHasContent(t.select)) EventSelectClear(context);
         return;
     }
     const NRECT before = mask.AllocatedRect();

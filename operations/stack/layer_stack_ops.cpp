@@ -217,7 +217,8 @@ int EventLayerInsert(const COperationContext& context, int target, int source, i
     const bool folder = s->TypeFolder();
     if (folder) {
         const CDidudLayer* below = target > 0 ? doc.LayerAt(target - 1) : nullptr;
-        if (below != nullptr && below->parentId == s->id) return 0;
+        // Directly above one of its own children: refused, but the list redraws as after any drop.
+        if (below != nullptr && below->parentId == s->id) return kInsertFlags;
         // Anywhere inside its own run would put the folder into itself.
         const int n = static_cast<int>(doc.BelongLayers(source).size());
         if (target > source - n && target <= source) return 0;

@@ -37,7 +37,8 @@ void EventLayerConvert8(const COperationContext& context, bool applyColor);
 void EventLayerConvert32(const COperationContext& context);
 // The layer at source (a folder with its contents) goes directly below the layer now at target (on top for
 // target = count); parent is the id of the folder it was dropped onto, or -1. Answers kInsertFlags after a
-// move; a drop that is refused or leaves the stack as it was answers 0 and records nothing.
+// move, and for a folder dropped directly above one of its own children, which changes nothing; any other
+// drop that is refused or leaves the stack as it was answers 0. A refused drop records nothing.
 int EventLayerInsert(const COperationContext& context, int target, int source, int parent);
 // One step up or down for the active layer, entering and leaving folders on the way.
 void EventLayerInsertUpper(const COperationContext& context);

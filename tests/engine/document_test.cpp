@@ -174,13 +174,21 @@ TEST_F(DocumentTest, SizeOfAnUntouchedDocumentCountsOnlyImageAreas) {
     doc.AddLayerFolder(&index, false);
     doc.preview->Resize(50, 40);
     const int64_t previews = 50 * 4 * 40 + 100 * 4 * 75;
-    // Each layer: a 1 x 1 view cache; compositing buffers are made by the first rendering that needs them.
-    EXPECT_EQ(doc.Size(), previews + 3 * 4);
+    // Each layer: a 1 x 1 view cache and its 24 compositing buffers at 1 x 1, counted before the first
+    // rendering makes them.
+    EXPECT_EQ(doc.Size(), previews + 3 * 100);
 
     doc.LayerAt(0)->image32.TileAlloc(0, 0);
     doc.copy8.TileAlloc(1, 1);
     doc.SelectAt(0)->mask.TileAlloc(0, 0);
-    EXPECT_EQ(doc.Size(), previews + 3 * 4 + 65536 + 16384 + 16384);
+    EXPECT_EQ(doc.Size(), previews + 3 * 100 + 65536 + 16384 + 16384);
+
+    // A rendering that makes one slot's buffers of a layer changes nothing until it grows them; a layer of
+    // no document counts them the same.
+    ASSERT_NE(doc.LayerAt(1)->FolderBuffer(3), nullptr);
+    EXPECT_EQ(doc.Size(), previews + 3 * 100 + 65536 + 16384 + 16384);
+    CDidudLayer loose;
+    EXPECT_EQ(loose.Size(), 100);
 }
 
 TEST_F(DocumentTest, LargestLayerReportsItsTrueSize) {
@@ -190,7 +198,7 @@ TEST_F(DocumentTest, LargestLayerReportsItsTrueSize) {
     for (int c = 0; c < 256; ++c) layer->image32.TileAlloc(c, 255);
     // A view cache over the whole canvas alone passes 4 GiB; pixels are never touched.
     ASSERT_TRUE(layer->vectorCache.Resize(kCanvasMaxSide, kCanvasMaxSide));
-    const int64_t expected = 256 * kTileBytes32 + int64_t{kCanvasMaxSide} * 4 * kCanvasMaxSide;
+    const int64_t expected = 256 * kTileBytes32 + int64_t{kCanvasMaxSide} * 4 * kCanvasMaxSide + 24 * 4;
     EXPECT_EQ(layer->Size(), expected);
     EXPECT_GT(layer->Size(), int64_t{1} << 32);
     EXPECT_EQ(layer->SizeView(), 256 * 64);

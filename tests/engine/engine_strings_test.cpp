@@ -50,6 +50,9 @@ TEST_F(EngineStringsTest, TextsInTheThreeLanguages) {
         {kLanguageChinese, 109, u"加深"}, {kLanguageChinese, 110, u"Soft Light"}, {kLanguageChinese, 111, u"Hard Light"},
         {kLanguageChinese, 112, u"Hue"}, {kLanguageChinese, 113, u"Saturation"}, {kLanguageChinese, 114, u"Color"},
         {kLanguageChinese, 115, u"Luminosity"},
+        // The labels of the snap presets in the Snap menu, by kind.
+        {kLanguageJapanese, 83, u"平行線"}, {kLanguageJapanese, 86, u"放射状"}, {kLanguageJapanese, 87, u"同心円"},
+        {kLanguageJapanese, 88, u"曲線"}, {kLanguageJapanese, 89, u"消失点"}, {kLanguageEnglish, 86, u"Radial"},
         // A language the tables do not have reads Japanese.
         {7, 28, u"レイヤー"},
     };

@@ -248,6 +248,30 @@ TEST_F(LayerGeometryTest, QuarterTurnIsExactAndStaysCentred) {
     EXPECT_EQ(layer->wcImage.height, layer->Height());
 }
 
+// A 1-bit layer on a wide canvas: the frame a quarter turn leaves is turned back while the content stays
+// inside it; content painted beside it, or a move, makes the next turn take the whole image, losing nothing.
+TEST_F(LayerGeometryTest, QuarterTurnsTurnTheFrameTheLastTurnLeftWhileItHoldsTheContent) {
+    CDidudLayer* layer = Start(256, 128, kLayer1);
+    Paint(layer, 10, 20, 1, 1);
+    ASSERT_TRUE(LayerTurn(layer, kLayerTurnRight, nullptr));
+    EXPECT_EQ(layer->turnFrame, NRECT(0, 0, 128, 256));
+    EXPECT_EQ(ContentOnCanvas(layer), NRECT(107, 10, 1, 1));
+    EXPECT_GE(layer->Width() + layer->ofsx, 256) << "the canvas stays covered";
+    ASSERT_TRUE(LayerTurn(layer, kLayerTurnLeft, nullptr));
+    EXPECT_EQ(ContentOnCanvas(layer), NRECT(10, 20, 1, 1));
+
+    ASSERT_TRUE(LayerTurn(layer, kLayerTurnRight, nullptr));
+    Paint(layer, 200, 10, 1, 1);  // beside the frame, inside the image
+    ASSERT_TRUE(LayerTurn(layer, kLayerTurnLeft, nullptr));
+    EXPECT_EQ(layer->image1.PixelGet(10 - layer->ofsx, 148 - layer->ofsy).c, 1) << "the whole 256 x 256 image turned";
+    EXPECT_EQ(layer->image1.PixelGet(10 - layer->ofsx, 55 - layer->ofsy).c, 1);
+
+    ASSERT_TRUE(LayerTurn(layer, kLayerTurnRight, nullptr));
+    ASSERT_FALSE(layer->turnFrame.IsNull());
+    LayerMove(layer, 0, 0);
+    EXPECT_TRUE(layer->turnFrame.IsNull()) << "a re-fit forgets the frame";
+}
+
 TEST_F(LayerGeometryTest, TurningAVectorLayerDoesNothing) {
     CDidudLayer* layer = Start(100, 50, kLayerVector);
     LayerRotate(layer, 0.5, true, nullptr);

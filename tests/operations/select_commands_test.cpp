@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "operation_fixture.h"
+#include "operations/mirror/canvas_commands.h"
+#include "operations/selection/shape_select.h"
 
 namespace vuvo {
 namespace {
@@ -110,6 +112,30 @@ TEST_F(SelectCommandTest, OnePixelCanvasAllThenInverse) {
     EXPECT_EQ(MaskAt(0, 0), 0);
     EXPECT_EQ(doc.ActiveSelect()->selectType, kSelectShape);
     EXPECT_EQ(undo.Count(), 2);
+}
+
+// Select all leaves uniform cells and no tile, and still selects: its outline is the canvas, a click of a
+// selection tool clears it, the selection commands shrink it and crop keeps the whole canvas.
+TEST_F(SelectCommandTest, SelectAllIsASelectionWithoutTiles) {
+    Start(300, 200);
+    EventSelectAll(context);
+    ASSERT_FALSE(Mask().HasAnyTile());
+    EXPECT_TRUE(SelectHasContent(doc.ActiveSelect()));
+    EXPECT_FALSE(doc.ActiveSelect()->ants.segments.empty());
+    EventSelectShrink(context, 2, false, nullptr);
+    EXPECT_EQ(MaskAt(1, 100), 0);
+    EXPECT_EQ(MaskAt(150, 100), 255);
+    EventSelectAll(context);
+    EXPECT_EQ(EventTrim(context, nullptr), 0x11);
+    EXPECT_EQ(doc.width, 300);
+    EXPECT_EQ(doc.height, 200);
+    EventSelectAll(context);
+    const int steps = undo.Count();
+    EventSelectRect(context, 40, 40, 0, 0, 0, 0, kSelectReplace);
+    EXPECT_EQ(undo.Count(), steps + 1);
+    EXPECT_EQ(LastLabel(), "Select (Clear)");
+    EXPECT_EQ(MaskAt(150, 100), 0);
+    EXPECT_FALSE(SelectHasContent(doc.ActiveSelect()));
 }
 
 TEST_F(SelectCommandTest, MovingSelectAllUncoversTheEdgeAndFreesUniformTiles) {

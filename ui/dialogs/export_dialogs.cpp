@@ -9,6 +9,7 @@
 #include "toolkit/button.h"
 #include "toolkit/checkbox.h"
 #include "toolkit/combobox.h"
+#include "toolkit/control_rows.h"
 #include "toolkit/edit.h"
 #include "toolkit/groupbox.h"
 #include "toolkit/label.h"
@@ -17,7 +18,6 @@
 #include "toolkit/trackbar.h"
 #include "toolkit/updown.h"
 #include "ui/languages/message_tables.h"
-#include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 
 namespace vuvo {
@@ -29,56 +29,22 @@ TFormDither* FormDither = nullptr;
 
 namespace {
 
-template <class T>
-T* ExportDialogControl(TComponent* owner, TWinControl* parent, const char16_t* name, int x, int y, int w, int h) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
+using K = TControlKind;
 
-TCheckBox* ExportDialogCheck(TForm* form, TWinControl* parent, const char16_t* name, const char16_t* caption, int x,
-                             int y, int w) {
-    auto* box = ExportDialogControl<TCheckBox>(form, parent, name, x, y, w, 20);
-    box->SetCaption(caption);
-    return box;
-}
-
-TLabel* ExportDialogLabel(TForm* form, TWinControl* parent, const char16_t* name, const char16_t* caption, int x,
-                          int y, int w) {
-    auto* label = ExportDialogControl<TLabel>(form, parent, name, x, y, w, 18);
-    label->SetCaption(caption);
-    return label;
-}
-
+// OK and Cancel at the right of row y, and OK focused on activation.
 void ExportDialogButtons(TForm* form, int y, TBitBtn** ok, TBitBtn** cancel) {
-    *ok = ExportDialogControl<TBitBtn>(form, form, u"BitBtnOk", form->ClientWidth() - 170, y, 75, 25);
-    (*ok)->SetKind(bkOK);
-    *cancel = ExportDialogControl<TBitBtn>(form, form, u"BitBtnCancel", form->ClientWidth() - 86, y, 75, 25);
-    (*cancel)->SetKind(bkCancel);
-    (*cancel)->SetCaption(u"キャンセル");
+    const int w = form->ClientWidth();
+    BuildControls(*form, {
+        {K::BitBtn, u"BitBtnOk", {}, {w - 170, y, 75, 25}, {}, Into(*ok), {.style = bkOK}},
+        {K::BitBtn, u"BitBtnCancel", {}, {w - 86, y, 75, 25}, u"キャンセル", Into(*cancel), {.style = bkCancel}},
+    });
     TBitBtn* button = *ok;
     form->OnActivate = [button](TObject*) {
         if (button->Enabled()) button->SetFocus();
     };
 }
 
-void ExportDialogSetup(TForm* form, const char16_t* name, const char16_t* caption, int w, int h) {
-    form->SetName(name);
-    form->SetCaption(caption);
-    form->SetBorderStyle(bsDialog);
-    form->SetPosition(poMainFormCenter);
-    form->SetClientWidth(w);
-    form->SetClientHeight(h);
-}
-
 CConfigFile* ExportDialogConfig() { return MainForm ? &MainForm->mainConfig.config : nullptr; }
-
-const CDidudEngine* ExportDialogActiveEngine() {
-    TMDIChild* child = ActiveChild();
-    return child ? child->Engine() : nullptr;
-}
 
 }  // namespace
 
@@ -101,19 +67,17 @@ std::optional<int> ExportDialogInteger(const std::u16string& text) {
 // ---- TFormExport ------------------------------------------------------------------------------------------
 
 TFormExport::TFormExport(TComponent* owner) : TForm(owner) {
-    ExportDialogSetup(this, u"FormExport", u"エクスポート設定", 300, 170);
-    CheckBoxAlpha = ExportDialogCheck(this, this, u"CheckBoxAlpha", u"透過情報の保存 (PNG/TGA形式)", 12, 12, 276);
-    LabelJpeg = ExportDialogLabel(this, this, u"LabelJpeg", u"JPEG品質", 12, 44, 120);
-    LabelJpegValue = ExportDialogLabel(this, this, u"LabelJpegValue", u"80%", 240, 44, 48);
-    TrackBarJpeg = ExportDialogControl<TTrackBar>(this, this, u"TrackBarJpeg", 12, 64, 276, 30);
-    TrackBarJpeg->SetMin(5);
-    TrackBarJpeg->SetMax(95);
-    TrackBarJpeg->SetFrequency(10);
-    TrackBarJpeg->SetPosition(80);
-    TrackBarJpeg->OnChange = [this](TObject*) { TrackBarJpegChange(); };
+    DesignForm(*this, {u"FormExport", u"エクスポート設定", 300, 170});
+    BuildControls(*this, {
+        {K::CheckBox, u"CheckBoxAlpha", {}, {12, 12, 276, 20}, u"透過情報の保存 (PNG/TGA形式)", Into(CheckBoxAlpha)},
+        {K::Label, u"LabelJpeg", {}, {12, 44, 120, 18}, u"JPEG品質", Into(LabelJpeg)},
+        {K::Label, u"LabelJpegValue", {}, {240, 44, 48, 18}, u"80%", Into(LabelJpegValue)},
+        {K::TrackBar, u"TrackBarJpeg", {}, {12, 64, 276, 30}, {}, Into(TrackBarJpeg),
+         {.min = 5, .max = 95, .position = 80, .step = 10}},
+    });
     ExportDialogButtons(this, 104, &BitBtnOk, &BitBtnCancel);
-    StatusBar = ExportDialogControl<TStatusBar>(this, this, u"StatusBar", 0, 150, 300, 20);
-    StatusBar->SetSimplePanel(true);
+    BuildControls(*this, {{K::StatusBar, u"StatusBar", {}, {0, 150, 300, 20}, {}, Into(StatusBar), {.flags = rfSimplePanel}}});
+    TrackBarJpeg->OnChange = [this](TObject*) { TrackBarJpegChange(); };
     OnShow = [this](TObject*) { FormShow(); };
     if (!FormExport) FormExport = this;
 }
@@ -122,12 +86,29 @@ TFormExport::~TFormExport() {
     if (FormExport == this) FormExport = nullptr;
 }
 
+bool TFormExport::Ask(const TExportRequest& request, TExportChoice* choice) {
+    request_ = request;
+    CheckBoxAlpha->SetChecked(request.alpha);
+    CheckBoxAlpha->SetEnabled(request.alphaOffered);
+    const bool jpeg = request.quality != 0;
+    LabelJpeg->SetEnabled(jpeg);
+    LabelJpegValue->SetEnabled(jpeg);
+    TrackBarJpeg->SetEnabled(jpeg);
+    if (jpeg) {
+        TrackBarJpeg->SetPosition(request.quality);
+        TrackBarJpegChange();
+    }
+    if (ShowModal() != mrOk) return false;
+    choice->alpha = CheckBoxAlpha->Checked();
+    choice->quality = jpeg ? TrackBarJpeg->Position() : request.quality;
+    return true;
+}
+
 void TFormExport::FormShow() { UpdateCaption(); }
 
 void TFormExport::UpdateCaption() {
-    const CDidudEngine* engine = ExportDialogActiveEngine();
-    if (!engine) return;
-    StatusBar->SetSimpleText(ExportSizeCaption(engine->width, engine->height));
+    if (request_.width <= 0 || request_.height <= 0) return;
+    StatusBar->SetSimpleText(ExportSizeCaption(request_.width, request_.height));
 }
 
 void TFormExport::TrackBarJpegChange() {
@@ -138,31 +119,37 @@ void TFormExport::TrackBarJpegChange() {
 
 // ---- TFormPSDOption ---------------------------------------------------------------------------------------
 
+TPSDOptionRules PSDOptionRules(const TPSDRequest& request, bool combine, int bppIndex) {
+    TPSDOptionRules rules;
+    rules.depthEnabled = combine;
+    rules.ignoreTextEnabled = combine;
+    rules.halftoneEnabled = request.includeHalftone;
+    rules.bppIndex = bppIndex;
+    if (combine && request.usedColor == 8) rules.bppIndex = 1;
+    if (combine && request.usedColor == 32) rules.bppIndex = 0;
+    return rules;
+}
+
 TFormPSDOption::TFormPSDOption(TComponent* owner) : TForm(owner) {
-    ExportDialogSetup(this, u"FormPSDOption", u"PSD保存オプション", 320, 300);
-    CheckBoxCompress = ExportDialogCheck(this, this, u"CheckBoxCompress", u"圧縮 (PackBits)", 12, 10, 296);
-    CheckBoxCompress->SetChecked(true);
-    CheckBoxCombine = ExportDialogCheck(this, this, u"CheckBoxCombine", u"レイヤーを統合した状態で保存", 12, 34, 296);
-    CheckBoxCombine->SetChecked(true);
-    LabelDepth = ExportDialogLabel(this, this, u"LabelDepth", u"色深度", 32, 60, 80);
-    ComboBoxBpp = ExportDialogControl<TComboBox>(this, this, u"ComboBoxBpp", 120, 58, 188, 22);
-    ComboBoxBpp->SetStyle(csDropDownList);
-    CheckBoxColor = ExportDialogCheck(this, this, u"CheckBoxColor", u"レイヤーカラーを白黒にする", 12, 86, 296);
-    CheckBoxHalftone = ExportDialogCheck(this, this, u"CheckBoxHalftone", u"網点情報を無視する", 12, 110, 296);
-    CheckBoxIgnoreText = ExportDialogCheck(this, this, u"CheckBoxIgnoreText", u"テキストオブジェクトを無視する", 12, 134, 296);
-    GroupBoxRange = ExportDialogControl<TGroupBox>(this, this, u"GroupBoxRange", 12, 162, 296, 60);
-    GroupBoxRange->SetCaption(u"出力範囲");
-    EditBegin = ExportDialogControl<TEdit>(this, GroupBoxRange, u"EditBegin", 12, 24, 60, 22);
-    UpDownBegin = ExportDialogControl<TUpDown>(this, GroupBoxRange, u"UpDownBegin", 72, 24, 16, 22);
-    LabelKara = ExportDialogLabel(this, GroupBoxRange, u"LabelKara", u"から", 100, 26, 40);
-    EditTo = ExportDialogControl<TEdit>(this, GroupBoxRange, u"EditTo", 150, 24, 60, 22);
-    UpDownTo = ExportDialogControl<TUpDown>(this, GroupBoxRange, u"UpDownTo", 210, 24, 16, 22);
-    for (auto [updown, edit] : {std::pair{UpDownBegin, EditBegin}, std::pair{UpDownTo, EditTo}}) {
-        updown->SetMin(1);
-        updown->SetMax(9999);
-        updown->SetAssociate(edit);
-        updown->SetPosition(1);
-    }
+    DesignForm(*this, {u"FormPSDOption", u"PSD保存オプション", 320, 300});
+    BuildControls(*this, {
+        {K::CheckBox, u"CheckBoxCompress", {}, {12, 10, 296, 20}, u"圧縮 (PackBits)", Into(CheckBoxCompress), {.flags = rfChecked}},
+        {K::CheckBox, u"CheckBoxCombine", {}, {12, 34, 296, 20}, u"レイヤーを統合した状態で保存", Into(CheckBoxCombine),
+         {.flags = rfChecked}},
+        {K::Label, u"LabelDepth", {}, {32, 60, 80, 18}, u"色深度", Into(LabelDepth)},
+        {K::ComboBox, u"ComboBoxBpp", {}, {120, 58, 188, 22}, {}, Into(ComboBoxBpp), {.style = csDropDownList}},
+        {K::CheckBox, u"CheckBoxColor", {}, {12, 86, 296, 20}, u"レイヤーカラーを白黒にする", Into(CheckBoxColor)},
+        {K::CheckBox, u"CheckBoxHalftone", {}, {12, 110, 296, 20}, u"網点情報を無視する", Into(CheckBoxHalftone)},
+        {K::CheckBox, u"CheckBoxIgnoreText", {}, {12, 134, 296, 20}, u"テキストオブジェクトを無視する", Into(CheckBoxIgnoreText)},
+        {K::GroupBox, u"GroupBoxRange", {}, {12, 162, 296, 60}, u"出力範囲", Into(GroupBoxRange)},
+        {K::Edit, u"EditBegin", u"GroupBoxRange", {12, 24, 60, 22}, {}, Into(EditBegin)},
+        {K::UpDown, u"UpDownBegin", u"GroupBoxRange", {72, 24, 16, 22}, {}, Into(UpDownBegin),
+         {.min = 1, .max = 9999, .position = 1, .associate = u"EditBegin"}},
+        {K::Label, u"LabelKara", u"GroupBoxRange", {100, 26, 40, 18}, u"から", Into(LabelKara)},
+        {K::Edit, u"EditTo", u"GroupBoxRange", {150, 24, 60, 22}, {}, Into(EditTo)},
+        {K::UpDown, u"UpDownTo", u"GroupBoxRange", {210, 24, 16, 22}, {}, Into(UpDownTo),
+         {.min = 1, .max = 9999, .position = 1, .associate = u"EditTo"}},
+    });
     ExportDialogButtons(this, 234, &BitBtnOk, &BitBtnCancel);
     CheckBoxCombine->OnClick = [this](TObject*) { UpdateControl(); };
     OnCreate = [this](TObject*) { FormCreate(); };
@@ -187,20 +174,30 @@ void TFormPSDOption::FormCreate() {
     }
 }
 
-void TFormPSDOption::UpdateControl() { UpdateControl(ExportDialogActiveEngine()); }
+bool TFormPSDOption::Ask(const TPSDRequest& request, TPSDChoice* choice) {
+    request_ = request;
+    EnableRange(request.range);
+    CheckBoxColor->SetEnabled(request.colouredLayers);
+    CheckBoxCombine->SetEnabled(request.severalLayers);
+    UpdateControl();
+    if (ShowModal() != mrOk) return false;
+    choice->compress = CheckBoxCompress->Checked();
+    choice->combine = CheckBoxCombine->Checked();
+    choice->bppIndex = ComboBoxBpp->ItemIndex();
+    choice->forceColor = CheckBoxColor->Checked();
+    choice->ignoreHalftone = CheckBoxHalftone->Checked();
+    choice->ignoreText = CheckBoxIgnoreText->Checked();
+    return true;
+}
 
-void TFormPSDOption::UpdateControl(const CDidudEngine* engine) {
-    if (!engine) return;
-    const bool combine = CheckBoxCombine->Checked();
-    LabelDepth->SetEnabled(combine);
-    ComboBoxBpp->SetEnabled(combine);
-    CheckBoxIgnoreText->SetEnabled(combine);
-    if (combine) {
-        const int used = engine->UsedColor();
-        if (used == 8) ComboBoxBpp->SetItemIndex(1);
-        if (used == 32) ComboBoxBpp->SetItemIndex(0);
-    }
-    CheckBoxHalftone->SetEnabled(engine->IncludeHalftone());
+void TFormPSDOption::UpdateControl() {
+    if (!request_) return;
+    const TPSDOptionRules rules = PSDOptionRules(*request_, CheckBoxCombine->Checked(), ComboBoxBpp->ItemIndex());
+    LabelDepth->SetEnabled(rules.depthEnabled);
+    ComboBoxBpp->SetEnabled(rules.depthEnabled);
+    CheckBoxIgnoreText->SetEnabled(rules.ignoreTextEnabled);
+    ComboBoxBpp->SetItemIndex(rules.bppIndex);
+    CheckBoxHalftone->SetEnabled(rules.halftoneEnabled);
 }
 
 void TFormPSDOption::EnableRange(bool on) {
@@ -219,28 +216,31 @@ void TFormPSDOption::SaveConfig() {
 
 // ---- TFormRasterizeOption ---------------------------------------------------------------------------------
 
+std::optional<TRasterizeSize> RasterizeChoiceSize(const TRasterizeChoice& choice) {
+    const std::optional<int> w = ExportDialogInteger(choice.width);
+    const std::optional<int> h = ExportDialogInteger(choice.height);
+    if (!w || !h) return std::nullopt;
+    return TRasterizeSize{*w, *h};
+}
+
 TFormRasterizeOption::TFormRasterizeOption(TComponent* owner) : TForm(owner) {
-    ExportDialogSetup(this, u"FormRasterizeOption", u"ラスタライズオプション", 300, 260);
-    LabelDepth = ExportDialogLabel(this, this, u"LabelDepth", u"色深度", 12, 12, 80);
-    ComboBoxBpp = ExportDialogControl<TComboBox>(this, this, u"ComboBoxBpp", 100, 10, 188, 22);
-    ComboBoxBpp->SetStyle(csDropDownList);
-    CheckBoxColor = ExportDialogCheck(this, this, u"CheckBoxColor", u"レイヤーカラーを白黒にする", 12, 40, 276);
-    CheckBoxHalftone = ExportDialogCheck(this, this, u"CheckBoxHalftone", u"網点情報を無視する", 12, 64, 276);
-    CheckBoxResize = ExportDialogCheck(this, this, u"CheckBoxResize", u"ラスタライズ後にリサイズする", 12, 88, 276);
-    GroupBox = ExportDialogControl<TGroupBox>(this, this, u"GroupBox", 12, 112, 276, 80);
-    GroupBox->SetCaption(u"このサイズに収める");
-    LabelWidth = ExportDialogLabel(this, GroupBox, u"LabelWidth", u"幅", 12, 24, 60);
-    EditWidth = ExportDialogControl<TEdit>(this, GroupBox, u"EditWidth", 80, 22, 100, 22);
-    EditWidth->SetNumbersOnly(true);
-    LabelWidthPx = ExportDialogLabel(this, GroupBox, u"LabelWidthPx", u"pixel", 190, 24, 60);
-    LabelHeight = ExportDialogLabel(this, GroupBox, u"LabelHeight", u"高さ", 12, 50, 60);
-    EditHeight = ExportDialogControl<TEdit>(this, GroupBox, u"EditHeight", 80, 48, 100, 22);
-    LabelHeightPx = ExportDialogLabel(this, GroupBox, u"LabelHeightPx", u"pixel", 190, 50, 60);
-    EditWidth->SetText(u"512");
-    EditHeight->SetText(u"512");
+    DesignForm(*this, {u"FormRasterizeOption", u"ラスタライズオプション", 300, 260});
+    BuildControls(*this, {
+        {K::Label, u"LabelDepth", {}, {12, 12, 80, 18}, u"色深度", Into(LabelDepth)},
+        {K::ComboBox, u"ComboBoxBpp", {}, {100, 10, 188, 22}, {}, Into(ComboBoxBpp), {.style = csDropDownList}},
+        {K::CheckBox, u"CheckBoxColor", {}, {12, 40, 276, 20}, u"レイヤーカラーを白黒にする", Into(CheckBoxColor)},
+        {K::CheckBox, u"CheckBoxHalftone", {}, {12, 64, 276, 20}, u"網点情報を無視する", Into(CheckBoxHalftone)},
+        {K::CheckBox, u"CheckBoxResize", {}, {12, 88, 276, 20}, u"ラスタライズ後にリサイズする", Into(CheckBoxResize)},
+        {K::GroupBox, u"GroupBox", {}, {12, 112, 276, 80}, u"このサイズに収める", Into(GroupBox)},
+        {K::Label, u"LabelWidth", u"GroupBox", {12, 24, 60, 18}, u"幅", Into(LabelWidth)},
+        {K::Edit, u"EditWidth", u"GroupBox", {80, 22, 100, 22}, u"512", Into(EditWidth), {.flags = rfNumbersOnly}},
+        {K::Label, u"LabelWidthPx", u"GroupBox", {190, 24, 60, 18}, u"pixel", Into(LabelWidthPx)},
+        {K::Label, u"LabelHeight", u"GroupBox", {12, 50, 60, 18}, u"高さ", Into(LabelHeight)},
+        {K::Edit, u"EditHeight", u"GroupBox", {80, 48, 100, 22}, u"512", Into(EditHeight)},
+        {K::Label, u"LabelHeightPx", u"GroupBox", {190, 50, 60, 18}, u"pixel", Into(LabelHeightPx)},
+    });
     ExportDialogButtons(this, 200, &BitBtnOk, &BitBtnCancel);
-    StatusBar = ExportDialogControl<TStatusBar>(this, this, u"StatusBar", 0, 240, 300, 20);
-    StatusBar->SetSimplePanel(true);
+    BuildControls(*this, {{K::StatusBar, u"StatusBar", {}, {0, 240, 300, 20}, {}, Into(StatusBar), {.flags = rfSimplePanel}}});
     CheckBoxResize->OnClick = [this](TObject*) { CheckBoxResizeClick(); };
     OnClose = [this](TObject*, TCloseAction&) { SaveConfig(); };
     FormCreate();
@@ -265,6 +265,28 @@ void TFormRasterizeOption::FormCreate() {
     }
 }
 
+bool TFormRasterizeOption::Ask(const TRasterizeRequest& request, TRasterizeChoice* choice) {
+    ComboBoxBpp->SetEnabled(true);
+    ComboBoxBpp->SetItemIndex(request.bppIndex == 1 ? 1 : 0);
+    CheckBoxHalftone->SetEnabled(request.halftoneEnabled);
+    CheckBoxColor->SetEnabled(request.colorEnabled);
+    UpdateControl();
+    if (ShowModal() != mrOk) return false;
+    if (choice) *choice = Choice();
+    return true;
+}
+
+TRasterizeChoice TFormRasterizeOption::Choice() const {
+    TRasterizeChoice c;
+    c.bppIndex = ComboBoxBpp->ItemIndex() == 1 ? 1 : 0;
+    c.forceColor = CheckBoxColor->Checked();
+    c.ignoreHalftone = CheckBoxHalftone->Checked();
+    c.resize = CheckBoxResize->Checked();
+    c.width = EditWidth->Text();
+    c.height = EditHeight->Text();
+    return c;
+}
+
 void TFormRasterizeOption::CheckBoxResizeClick() {
     const bool on = CheckBoxResize->Checked();
     for (TControl* c : std::initializer_list<TControl*>{GroupBox, LabelWidth, LabelHeight, EditWidth, EditHeight,
@@ -274,37 +296,36 @@ void TFormRasterizeOption::CheckBoxResizeClick() {
 }
 
 void TFormRasterizeOption::SaveConfig() {
-    const std::optional<int> w = ExportDialogInteger(EditWidth->Text());
-    const std::optional<int> h = ExportDialogInteger(EditHeight->Text());
+    const std::optional<TRasterizeSize> size = RasterizeChoiceSize(Choice());
     CConfigFile* config = ExportDialogConfig();
-    if (!w || !h || !config) return;
+    if (!size || !config) return;
     CConfigValue v;
-    v.SetNum("Width", *w);
+    v.SetNum("Width", size->width);
     config->SetValue("RasterizeOption", v);
-    v.SetNum("Height", *h);
+    v.SetNum("Height", size->height);
     config->SetValue("RasterizeOption", v);
 }
 
 // ---- TFormDither ------------------------------------------------------------------------------------------
 
+bool DitherNeedsUpdate(bool force, int style, int screenType, int screenDpi, int documentDpi) {
+    return force || style != 0 || screenType != kDitherHalftone || screenDpi != documentDpi;
+}
+
 TFormDither::TFormDither(TComponent* owner) : TForm(owner) {
-    ExportDialogSetup(this, u"FormDither", u"二値化設定", 300, 140);
-    LabelStyle = ExportDialogLabel(this, this, u"LabelStyle", u"スタイル", 12, 12, 80);
-    ComboBoxStyle = ExportDialogControl<TComboBox>(this, this, u"ComboBoxStyle", 100, 10, 188, 22);
-    ComboBoxStyle->SetStyle(csDropDownList);
+    DesignForm(*this, {u"FormDither", u"二値化設定", 300, 140});
+    BuildControls(*this, {
+        {K::Label, u"LabelStyle", {}, {12, 12, 80, 18}, u"スタイル", Into(LabelStyle)},
+        {K::ComboBox, u"ComboBoxStyle", {}, {100, 10, 188, 22}, {}, Into(ComboBoxStyle), {.style = csDropDownList}},
+        {K::Label, u"LabelLine", {}, {12, 42, 80, 18}, u"線数", Into(LabelLine)},
+        {K::ComboBox, u"ComboBoxHalftoneLine", {}, {100, 40, 100, 22}, u"60", Into(ComboBoxHalftoneLine),
+         {.style = csDropDown, .items = u"80\n70\n60\n50\n40\n30\n20\n10"}},
+    });
     for (int i = 0; i < 5; ++i) ComboBoxStyle->Items()->Add(DitherStr(i));
     ComboBoxStyle->SetItemIndex(0);
-    LabelLine = ExportDialogLabel(this, this, u"LabelLine", u"線数", 12, 42, 80);
-    ComboBoxHalftoneLine = ExportDialogControl<TComboBox>(this, this, u"ComboBoxHalftoneLine", 100, 40, 100, 22);
-    ComboBoxHalftoneLine->SetStyle(csDropDown);
-    for (const char16_t* lines : {u"80", u"70", u"60", u"50", u"40", u"30", u"20", u"10"}) {
-        ComboBoxHalftoneLine->Items()->Add(lines);
-    }
-    ComboBoxHalftoneLine->SetText(u"60");
     ExportDialogButtons(this, 76, &BitBtnOk, &BitBtnCancel);
-    StatusBar = ExportDialogControl<TStatusBar>(this, this, u"StatusBar", 0, 120, 300, 20);
-    StatusBar->SetSimplePanel(true);
-    StatusBar->SetSimpleText(u"グラデーション・パターンに適用");
+    BuildControls(*this, {{K::StatusBar, u"StatusBar", {}, {0, 120, 300, 20}, u"グラデーション・パターンに適用", Into(StatusBar),
+                           {.flags = rfSimplePanel}}});
     ComboBoxStyle->OnSelect = [this](TObject*) { ComboBoxStyleChange(); };
     if (!FormDither) FormDither = this;
 }
@@ -313,19 +334,29 @@ TFormDither::~TFormDither() {
     if (FormDither == this) FormDither = nullptr;
 }
 
+bool TFormDither::Ask(const TDitherRequest& request, TDitherChoice* choice) {
+    ComboBoxStyle->SetItemIndex(request.style);
+    ComboBoxHalftoneLine->SetText(request.lines);
+    ComboBoxStyleChange();
+    if (ShowModal() != mrOk) return false;
+    choice->style = ComboBoxStyle->ItemIndex();
+    choice->lines = ComboBoxHalftoneLine->Text();
+    return true;
+}
+
 void TFormDither::ComboBoxStyleChange() {
     const bool halftone = ComboBoxStyle->ItemIndex() == 0;
     ComboBoxHalftoneLine->SetEnabled(halftone);
     LabelLine->SetEnabled(halftone);
 }
 
-void TFormDither::DitherUpdate(CDidudEngine* engine, bool force) {
-    if (!engine || !engine->system) return;
-    CDither& dither = engine->system->dither;
+void TFormDither::DitherUpdate(CDidudEngine& engine, bool force) {
+    if (!engine.system) return;
+    CDither& dither = engine.system->dither;
     const int style = ComboBoxStyle->ItemIndex();
-    if (!force && style == 0 && dither.Type() == kDitherHalftone && engine->Dpi() == dither.Dpi()) return;
+    if (!DitherNeedsUpdate(force, style, dither.Type(), dither.Dpi(), engine.Dpi())) return;
     const HCURSOR cursor = CurrentUiServices().ShowWaitCursor();
-    dither.SetHalftoneInfo(dither.Lines(), engine->Dpi());
+    dither.SetHalftoneInfo(dither.Lines(), engine.Dpi());
     dither.SetType(static_cast<TDither>(style < 0 ? 0 : style));
     CurrentUiServices().RestoreCursor(cursor);
 }

@@ -8,7 +8,9 @@
 #include "core/text/text_encoding.h"
 #include "toolkit/button.h"
 #include "toolkit/combobox.h"
+#include "toolkit/control_rows.h"
 #include "toolkit/edit.h"
+#include "toolkit/keys.h"
 #include "toolkit/label.h"
 #include "toolkit/listbox.h"
 #include "toolkit/pagecontrol.h"
@@ -61,14 +63,7 @@ std::u16string NewFormStyleValue(double v, int unit) {
     return utf8_to_unicode(text) + (unit == suCm ? u" cm" : u" inch");
 }
 
-template <class T>
-T* NewFormControl(TComponent* owner, TWinControl* parent, const char16_t* name, int x, int y, int w, int h) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
+using K = TControlKind;
 
 }  // namespace
 
@@ -95,114 +90,110 @@ std::optional<double> NewFormNumber(const std::u16string& text) {
     return v;
 }
 
+bool NewFormOkEnabled(const TNewFormPage& page) {
+    return !page.templatePage || (page.templateCount > 0 && page.templateIndex >= 0);
+}
+
+std::u16string NewFormStatusText(const TNewFormPage& page) {
+    if (page.templatePage && page.templateIndex < 0) return NewStr(6);
+    return NewFormNumberText(NewFormRound(page.pixelWidth)) + u" * " + NewFormNumberText(NewFormRound(page.pixelHeight)) +
+           u" pixel";
+}
+
+std::u16string NewFormStyleText(const TDidudStyle& s) {
+    return NewFormStyleValue(s.width, s.widthUnit) + u" * " + NewFormStyleValue(s.height, s.heightUnit) + u" (" +
+           NewFormNumberText(s.dpi) + u" dpi)";
+}
+
+std::optional<TNewDocumentChoice> NewFormSizeChoice(const TNewFormSize& size) {
+    const std::optional<int> dpi = NewFormInteger(size.dpi);
+    const std::optional<double> w = NewFormNumber(size.width), h = NewFormNumber(size.height);
+    if (!dpi || !w || !h) return std::nullopt;
+    TNewDocumentChoice c;
+    c.width = NewFormRound(size.pixelWidth);
+    c.height = NewFormRound(size.pixelHeight);
+    c.dpi = *dpi;
+    static constexpr int32_t kLayerOfIndex[] = {0, 1, 2, 4};
+    c.layerType = size.layerIndex >= 0 && size.layerIndex < 4 ? kLayerOfIndex[size.layerIndex] : 0;
+    c.paperOpaque = size.paperIndex == 1;
+    c.paperColour = size.paperColour;
+    c.templateKind = size.presetIndex;
+    c.style = TDidudStyle{*w, *h, size.unitX, size.unitY, *dpi};
+    return c;
+}
+
 TFormNew::TFormNew(TComponent* owner) : TForm(owner) {
-    SetName(u"FormNew");
-    SetCaption(u"New Document");
-    SetBorderStyle(bsDialog);
-    SetPosition(poMainFormCenter);
-    SetClientWidth(470);
-    SetClientHeight(380);
-    PageControl = NewFormControl<TPageControl>(this, this, u"PageControl", 8, 8, 454, 310);
-    TabSheetSize = new TTabSheet(this);
-    TabSheetSize->SetName(u"TabSheetSize");
-    TabSheetSize->SetCaption(u"Size");
-    TabSheetSize->SetPageControl(PageControl);
-    TabSheetTemplate = new TTabSheet(this);
-    TabSheetTemplate->SetName(u"TabSheetTemplate");
-    TabSheetTemplate->SetCaption(u"Template");
-    TabSheetTemplate->SetPageControl(PageControl);
-    TWinControl* page = TabSheetSize;
-    struct LabelRow {
-        const char16_t* name;
-        const char16_t* caption;
-        int y;
-    };
-    for (const LabelRow& row : {LabelRow{u"LabelWidth", u"Width", 12}, LabelRow{u"LabelHeight", u"Height", 40},
-                                LabelRow{u"LabelType", u"Template", 68}, LabelRow{u"LabelReso", u"Resolution", 96},
-                                LabelRow{u"LabelLayer", u"Layer", 124}, LabelRow{u"LabelBG", u"BG", 152},
-                                LabelRow{u"LabelStyle", u"Recent Styles", 180}}) {
-        NewFormControl<TLabel>(this, page, row.name, 8, row.y, 80, 18)->SetCaption(row.caption);
-    }
-    NewFormControl<TLabel>(this, page, u"LabelPreview", 300, 12, 121, 18)->SetCaption(u"Preview");
-    EditWidth = NewFormControl<TEdit>(this, page, u"EditWidth", 90, 10, 100, 22);
-    EditHeight = NewFormControl<TEdit>(this, page, u"EditHeight", 90, 38, 100, 22);
-    ComboBoxX = NewFormControl<TComboBox>(this, page, u"ComboBoxX", 196, 10, 80, 22);
-    ComboBoxY = NewFormControl<TComboBox>(this, page, u"ComboBoxY", 196, 38, 80, 22);
-    for (TComboBox* box : {ComboBoxX, ComboBoxY}) {
-        box->SetStyle(csDropDownList);
-        for (const char16_t* unit : {u"pixel", u"cm", u"inch"}) box->Items()->Add(unit);
-        box->SetItemIndex(0);
-    }
-    ComboBoxType = NewFormControl<TComboBox>(this, page, u"ComboBoxType", 90, 66, 186, 22);
-    ComboBoxType->SetStyle(csDropDownList);
-    ComboBoxType->SetDropDownCount(25);
+    DesignForm(*this, {u"FormNew", u"New Document", 470, 380});
+    constexpr std::u16string_view kSize = u"TabSheetSize", kTemplate = u"TabSheetTemplate";
+    BuildControls(*this, {
+        {K::PageControl, u"PageControl", {}, {8, 8, 454, 310}, {}, Into(PageControl)},
+        {K::TabSheet, kSize, u"PageControl", {}, u"Size", Into(TabSheetSize)},
+        {K::TabSheet, kTemplate, u"PageControl", {}, u"Template", Into(TabSheetTemplate)},
+        {K::Label, u"LabelWidth", kSize, {8, 12, 80, 18}, u"Width"},
+        {K::Label, u"LabelHeight", kSize, {8, 40, 80, 18}, u"Height"},
+        {K::Label, u"LabelType", kSize, {8, 68, 80, 18}, u"Template"},
+        {K::Label, u"LabelReso", kSize, {8, 96, 80, 18}, u"Resolution"},
+        {K::Label, u"LabelLayer", kSize, {8, 124, 80, 18}, u"Layer"},
+        {K::Label, u"LabelBG", kSize, {8, 152, 80, 18}, u"BG"},
+        {K::Label, u"LabelStyle", kSize, {8, 180, 80, 18}, u"Recent Styles"},
+        {K::Label, u"LabelPreview", kSize, {300, 12, 121, 18}, u"Preview"},
+        {K::Edit, u"EditWidth", kSize, {90, 10, 100, 22}, {}, Into(EditWidth)},
+        {K::Edit, u"EditHeight", kSize, {90, 38, 100, 22}, {}, Into(EditHeight)},
+        {K::ComboBox, u"ComboBoxX", kSize, {196, 10, 80, 22}, {}, Into(ComboBoxX),
+         {.style = csDropDownList, .items = u"pixel\ncm\ninch", .itemIndex = 0}},
+        {K::ComboBox, u"ComboBoxY", kSize, {196, 38, 80, 22}, {}, Into(ComboBoxY),
+         {.style = csDropDownList, .items = u"pixel\ncm\ninch", .itemIndex = 0}},
+        {K::ComboBox, u"ComboBoxType", kSize, {90, 66, 186, 22}, {}, Into(ComboBoxType),
+         {.style = csDropDownList, .dropDownCount = 25}},
+        {K::ComboBox, u"ComboBoxDpi", kSize, {90, 94, 100, 22}, u"600", Into(ComboBoxDpi),
+         {.items = u"1200\n720\n600\n350\n300\n150\n96"}},
+        {K::ComboBox, u"ComboBoxLayer", kSize, {90, 122, 186, 22}, {}, Into(ComboBoxLayer), {.style = csDropDownList}},
+        {K::ComboBox, u"ComboBoxAlpha", kSize, {90, 150, 186, 22}, {}, Into(ComboBoxAlpha), {.style = csDropDownList}},
+        {K::ListBox, u"ListBoxStyle", kSize, {8, 200, 268, 76}, {}, Into(ListBoxStyle)},
+        {K::Button, u"ButtonDelete", kSize, {300, 250, 120, 25}, u"Delete Style", Into(ButtonDelete), {.flags = rfDisabled}},
+        {K::Label, u"LabelTemplateFile", kTemplate, {8, 12, 120, 18}, u"Template"},
+        {K::Label, u"LabelPreview2", kTemplate, {300, 12, 121, 18}, u"Preview"},
+        {K::ListBox, u"ListBoxTemplate", kTemplate, {8, 32, 268, 210}, {}, Into(ListBoxTemplate)},
+        {K::Button, u"ButtonTemplate", kTemplate, {8, 250, 180, 25}, u"Open Template Folder", Into(ButtonTemplate)},
+        {K::BitBtn, u"BitBtnOk", {}, {300, 326, 75, 25}, {}, Into(BitBtnOk), {.style = bkOK}},
+        {K::BitBtn, u"BitBtnCancel", {}, {384, 326, 75, 25}, {}, Into(BitBtnCancel), {.style = bkCancel}},
+        {K::StatusBar, u"StatusBar", {}, {}, {}, Into(StatusBar), {.flags = rfSimplePanel}},
+    });
+    // The texts of the message tables follow the interface language.
     for (int i = 0; i < kPaperPresetCount; ++i) {
         ComboBoxType->Items()->Add(i < 5 ? UnicodeString(NewStr(10 + i)) : UnicodeString(kNewFormPresets[i].text));
     }
-    ComboBoxDpi = NewFormControl<TComboBox>(this, page, u"ComboBoxDpi", 90, 94, 100, 22);
-    for (const char16_t* dpi : {u"1200", u"720", u"600", u"350", u"300", u"150", u"96"}) ComboBoxDpi->Items()->Add(dpi);
-    ComboBoxDpi->SetText(u"600");
-    ComboBoxLayer = NewFormControl<TComboBox>(this, page, u"ComboBoxLayer", 90, 122, 186, 22);
-    ComboBoxLayer->SetStyle(csDropDownList);
     for (int i = 0; i < 4; ++i) ComboBoxLayer->Items()->Add(NewStr(i));
     ComboBoxLayer->SetItemIndex(2);
-    ComboBoxAlpha = NewFormControl<TComboBox>(this, page, u"ComboBoxAlpha", 90, 150, 186, 22);
-    ComboBoxAlpha->SetStyle(csDropDownList);
     ComboBoxAlpha->Items()->Add(NewStr(4));
     ComboBoxAlpha->Items()->Add(NewStr(5));
     ComboBoxAlpha->SetItemIndex(0);
-    ListBoxStyle = NewFormControl<TListBox>(this, page, u"ListBoxStyle", 8, 200, 268, 76);
-    ButtonDelete = NewFormControl<TButton>(this, page, u"ButtonDelete", 300, 250, 120, 25);
-    ButtonDelete->SetCaption(u"Delete Style");
-    ButtonDelete->SetEnabled(false);
-    page = TabSheetTemplate;
-    NewFormControl<TLabel>(this, page, u"LabelTemplateFile", 8, 12, 120, 18)->SetCaption(u"Template");
-    NewFormControl<TLabel>(this, page, u"LabelPreview2", 300, 12, 121, 18)->SetCaption(u"Preview");
-    ListBoxTemplate = NewFormControl<TListBox>(this, page, u"ListBoxTemplate", 8, 32, 268, 210);
-    ButtonTemplate = NewFormControl<TButton>(this, page, u"ButtonTemplate", 8, 250, 180, 25);
-    ButtonTemplate->SetCaption(u"Open Template Folder");
-    BitBtnOk = NewFormControl<TBitBtn>(this, this, u"BitBtnOk", 300, 326, 75, 25);
-    BitBtnOk->SetKind(bkOK);
-    BitBtnCancel = NewFormControl<TBitBtn>(this, this, u"BitBtnCancel", 384, 326, 75, 25);
-    BitBtnCancel->SetKind(bkCancel);
-    StatusBar = new TStatusBar(this);
-    StatusBar->SetName(u"StatusBar");
-    StatusBar->SetParent(this);
-    StatusBar->SetSimplePanel(true);
 
     size.Init(EditWidth, ComboBoxX, EditHeight, ComboBoxY);
     size.Set(suPixel, suPixel, 2000.0, 2000.0, 600);
 
     EditWidth->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) {
-        bool ok = false;
-        const int dpi = Dpi(&ok);
-        if (ok) size.OnWidthKeyUp(dpi);
+        if (const std::optional<int> dpi = Dpi()) size.OnWidthKeyUp(*dpi);
         ComboBoxType->SetItemIndex(-1);
         UpdateStatusCaption();
     };
     EditHeight->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) {
-        bool ok = false;
-        const int dpi = Dpi(&ok);
-        if (ok) size.OnHeightKeyUp(dpi);
+        if (const std::optional<int> dpi = Dpi()) size.OnHeightKeyUp(*dpi);
         ComboBoxType->SetItemIndex(-1);
         UpdateStatusCaption();
     };
     ComboBoxX->OnSelect = [this](TObject*) {
-        bool ok = false;
-        const int dpi = Dpi(&ok);
-        if (ok) size.OnSelectUnitX(dpi);
+        if (const std::optional<int> dpi = Dpi()) size.OnSelectUnitX(*dpi);
     };
     ComboBoxY->OnSelect = [this](TObject*) {
-        bool ok = false;
-        const int dpi = Dpi(&ok);
-        if (ok) size.OnSelectUnitY(dpi);
+        if (const std::optional<int> dpi = Dpi()) size.OnSelectUnitY(*dpi);
     };
     ComboBoxDpi->OnSelect = [this](TObject*) { UpdateDpi(); };
     ComboBoxDpi->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) { UpdateDpi(); };
     ComboBoxType->OnSelect = [this](TObject*) { ComboBoxTypeSelect(); };
     ListBoxStyle->OnClick = [this](TObject*) { ListBoxStyleClick(); };
     ListBoxStyle->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
-        if (key == 46) ButtonDeleteClick();
+        if (key == vk::Delete) ButtonDeleteClick();
     };
     ButtonDelete->OnClick = [this](TObject*) { ButtonDeleteClick(); };
     ListBoxTemplate->OnClick = [this](TObject*) {
@@ -226,6 +217,7 @@ TFormNew::TFormNew(TComponent* owner) : TForm(owner) {
         UpdateControl();
         UpdateStatusCaption();
     };
+    LoadConfig();
     UpdateStatusCaption();
     if (!FormNew) FormNew = this;
 }
@@ -234,43 +226,67 @@ TFormNew::~TFormNew() {
     if (FormNew == this) FormNew = nullptr;
 }
 
-int TFormNew::Dpi(bool* ok) const {
-    const std::optional<int> dpi = NewFormInteger(ComboBoxDpi->Text());
-    *ok = dpi.has_value();
-    return dpi.value_or(0);
+bool TFormNew::Ask(const TNewDocumentRequest& request, TNewDocumentChoice* choice) {
+    templateFolder = request.templateFolder;
+    UpdateTemplateList();
+    UpdateStyle();
+    ComboBoxType->SetItemIndex(-1);
+    ButtonDelete->SetEnabled(false);
+    if (ShowModal() != mrOk) return false;
+    if (PageControl->ActivePage() == TabSheetTemplate) {
+        *choice = TNewDocumentChoice{};
+        choice->templatePath = TemplateFilename();
+        return !choice->templatePath.empty();
+    }
+    // A number that does not parse makes nothing and keeps no style.
+    const std::optional<TNewDocumentChoice> made = NewFormSizeChoice(Size());
+    if (!made) return false;
+    styles.Add(made->style);
+    *choice = *made;
+    return true;
+}
+
+std::optional<int> TFormNew::Dpi() const { return NewFormInteger(ComboBoxDpi->Text()); }
+
+TNewFormPage TFormNew::Page() const {
+    TNewFormPage page;
+    page.templatePage = PageControl->ActivePage() == TabSheetTemplate;
+    page.templateCount = ListBoxTemplate->Items()->Count();
+    page.templateIndex = ListBoxTemplate->ItemIndex();
+    page.pixelWidth = size.PixelWidth();
+    page.pixelHeight = size.PixelHeight();
+    return page;
+}
+
+TNewFormSize TFormNew::Size() const {
+    TNewFormSize s;
+    s.width = EditWidth->Text();
+    s.height = EditHeight->Text();
+    s.dpi = ComboBoxDpi->Text();
+    s.unitX = ComboBoxX->ItemIndex();
+    s.unitY = ComboBoxY->ItemIndex();
+    s.pixelWidth = size.PixelWidth();
+    s.pixelHeight = size.PixelHeight();
+    s.layerIndex = ComboBoxLayer->ItemIndex();
+    s.paperIndex = ComboBoxAlpha->ItemIndex();
+    s.presetIndex = ComboBoxType->ItemIndex();
+    s.paperColour = paperColour;
+    return s;
 }
 
 void TFormNew::UpdateStyle() {
     ListBoxStyle->Items()->Clear();
-    for (const TDidudStyle& s : styles.styles) {
-        ListBoxStyle->Items()->Add(NewFormStyleValue(s.width, s.widthUnit) + u" * " +
-                                   NewFormStyleValue(s.height, s.heightUnit) + u" (" + NewFormNumberText(s.dpi) +
-                                   u" dpi)");
-    }
+    for (const TDidudStyle& s : styles.styles) ListBoxStyle->Items()->Add(NewFormStyleText(s));
 }
 
-void TFormNew::UpdateControl() {
-    if (PageControl->ActivePage() == TabSheetTemplate) {
-        BitBtnOk->SetEnabled(ListBoxTemplate->Items()->Count() > 0 && ListBoxTemplate->ItemIndex() >= 0);
-    } else {
-        BitBtnOk->SetEnabled(true);
-    }
-}
+void TFormNew::UpdateControl() { BitBtnOk->SetEnabled(NewFormOkEnabled(Page())); }
 
-void TFormNew::UpdateStatusCaption() {
-    if (PageControl->ActivePage() == TabSheetTemplate && ListBoxTemplate->ItemIndex() < 0) {
-        StatusBar->SetSimpleText(NewStr(6));
-        return;
-    }
-    StatusBar->SetSimpleText(NewFormNumberText(NewFormRound(size.PixelWidth())) + u" * " +
-                             NewFormNumberText(NewFormRound(size.PixelHeight())) + u" pixel");
-}
+void TFormNew::UpdateStatusCaption() { StatusBar->SetSimpleText(NewFormStatusText(Page())); }
 
 void TFormNew::UpdateDpi() {
-    bool ok = false;
-    const int dpi = Dpi(&ok);
-    if (!ok) return;
-    size.UpdateDpi(dpi);
+    const std::optional<int> dpi = Dpi();
+    if (!dpi) return;
+    size.UpdateDpi(*dpi);
     UpdateStatusCaption();
     ComboBoxType->SetItemIndex(-1);
 }
@@ -278,10 +294,9 @@ void TFormNew::UpdateDpi() {
 void TFormNew::ComboBoxTypeSelect() {
     std::u16string w = u"10.0", h = u"10.0";
     GetTemplateSize(w, h, ComboBoxType->ItemIndex());
-    bool ok = false;
-    const int dpi = Dpi(&ok);
+    const std::optional<int> dpi = Dpi();
     const std::optional<double> width = NewFormNumber(w), height = NewFormNumber(h);
-    if (ok && width && height) size.Set(suCm, suCm, *width, *height, dpi);
+    if (dpi && width && height) size.Set(suCm, suCm, *width, *height, *dpi);
     UpdateStatusCaption();
 }
 
@@ -305,6 +320,9 @@ void TFormNew::ButtonDeleteClick() {
 }
 
 void TFormNew::UpdateTemplateList() {
+    // A file still there stays chosen: the list is read again at every activation.
+    const int chosen = ListBoxTemplate->ItemIndex();
+    const std::u16string keep = chosen >= 0 ? std::u16string(ListBoxTemplate->Items()->Strings(chosen)) : std::u16string();
     ListBoxTemplate->Items()->Clear();
     if (templateFolder.empty()) return;
     std::error_code error;
@@ -313,7 +331,10 @@ void TFormNew::UpdateTemplateList() {
         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const std::u16string name = utf8_to_unicode(entry.path().filename().string());
         // Only names the program can save under again are offered.
-        if (ext == ".pmp" && entry.is_regular_file(error) && IsGoodFilename(name)) ListBoxTemplate->Items()->Add(name);
+        if (ext == ".pmp" && entry.is_regular_file(error) && IsGoodFilename(name)) {
+            const int row = ListBoxTemplate->Items()->Add(name);
+            if (!keep.empty() && name == keep) ListBoxTemplate->SetItemIndex(row);
+        }
     }
 }
 
@@ -331,24 +352,6 @@ std::u16string TFormNew::TemplateFilename() const {
     path += name;
     std::error_code error;
     return std::filesystem::is_regular_file(unicode_to_utf8(path), error) ? path : std::u16string();
-}
-
-std::optional<TNewDocumentChoice> TFormNew::SizeChoice() const {
-    TNewDocumentChoice c;
-    const std::optional<int> dpi = NewFormInteger(ComboBoxDpi->Text());
-    const std::optional<double> w = NewFormNumber(EditWidth->Text()), h = NewFormNumber(EditHeight->Text());
-    if (!dpi || !w || !h) return std::nullopt;
-    c.width = NewFormRound(size.PixelWidth());
-    c.height = NewFormRound(size.PixelHeight());
-    c.dpi = *dpi;
-    static constexpr int32_t kLayerOfIndex[] = {0, 1, 2, 4};
-    const int layer = ComboBoxLayer->ItemIndex();
-    c.layerType = layer >= 0 && layer < 4 ? kLayerOfIndex[layer] : 0;
-    c.paperOpaque = ComboBoxAlpha->ItemIndex() == 1;
-    c.paperColour = paperColour;
-    c.templateKind = ComboBoxType->ItemIndex();
-    c.style = TDidudStyle{*w, *h, ComboBoxX->ItemIndex(), ComboBoxY->ItemIndex(), *dpi};
-    return c;
 }
 
 }  // namespace vuvo

@@ -2,6 +2,7 @@
 
 #include "core/dialog/message_pump.h"
 #include "toolkit/button.h"
+#include "toolkit/control_rows.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
@@ -16,23 +17,7 @@ TAboutBox2* AboutBox2 = nullptr;
 
 namespace {
 
-template <class T>
-T* AboutControl(TForm* owner, const char16_t* name, int x, int y, int w, int h) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(owner);
-    c->SetBounds(x, y, w, h);
-    return c;
-}
-
-TStatusBar* AboutStatusBar(TForm* owner) {
-    auto* bar = new TStatusBar(owner);
-    bar->SetName(u"StatusBar");
-    bar->SetParent(owner);
-    bar->SetSimplePanel(true);
-    bar->SetSimpleText(kAboutVersionText);
-    return bar;
-}
+using K = TControlKind;
 
 }  // namespace
 
@@ -56,27 +41,18 @@ const std::vector<TAboutLibrary>& AboutLibraries() {
 }
 
 TAboutBox::TAboutBox(TComponent* owner) : TForm(owner) {
-    SetName(u"AboutBox");
-    SetCaption(u"");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(309);
-    SetClientHeight(268);
-    Image1 = AboutControl<TImage>(this, u"Image1", 4, 4, 300, 200);
-    Image1->SetStretch(true);
-    Image1->LoadPicture();
-    // The program has no web site of its own to name.
-    LabelURL = AboutControl<TLabel>(this, u"LabelURL", 8, 220, 180, 16);
-    LabelURL->SetCaption(u"");
-    LabelURL->SetVisible(false);
+    DesignForm(*this, {u"AboutBox", u"", 309, 268, bsDialog, poScreenCenter});
+    BuildControls(*this, {
+        {K::Image, u"Image1", {}, {4, 4, 300, 200}, {}, Into(Image1), {.flags = rfStretch | rfPicture}},
+        // The program has no web site of its own to name.
+        {K::Label, u"LabelURL", {}, {8, 220, 180, 16}, {}, Into(LabelURL), {.flags = rfHidden}},
+        {K::Button, u"ButtonCredits", {}, {100, 215, 97, 25}, u"Credits...", Into(ButtonCredits)},
+        {K::BitBtn, u"BitBtn1", {}, {204, 215, 97, 25}, {}, Into(BitBtn1), {.style = bkOK}},
+        {K::StatusBar, u"StatusBar", {}, {}, kAboutVersionText, Into(StatusBar), {.flags = rfSimplePanel}},
+    });
     LabelURL->SetCursor(crHandPoint);
     LabelURL->OnClick = [this](TObject*) { LabelURLClick(); };
-    ButtonCredits = AboutControl<TButton>(this, u"ButtonCredits", 100, 215, 97, 25);
-    ButtonCredits->SetCaption(u"Credits...");
     ButtonCredits->OnClick = [this](TObject*) { ButtonCreditsClick(); };
-    BitBtn1 = AboutControl<TBitBtn>(this, u"BitBtn1", 204, 215, 97, 25);
-    BitBtn1->SetKind(bkOK);
-    StatusBar = AboutStatusBar(this);
     if (!AboutBox) AboutBox = this;
 }
 
@@ -90,32 +66,26 @@ void TAboutBox::LabelURLClick() {
     EndWaitCursor(cursor);
 }
 
+bool TAboutBox::Ask() { return ShowModal() == mrOk; }
+
 void TAboutBox::ButtonCreditsClick() {
-    if (AboutBox2) AboutBox2->ShowModal();
+    if (AboutBox2) AboutBox2->Ask();
 }
 
 TAboutBox2::TAboutBox2(TComponent* owner) : TForm(owner) {
-    SetName(u"AboutBox2");
-    SetCaption(u"バージョン情報");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(367);
-    SetClientHeight(305);
-    Image = AboutControl<TImage>(this, u"Image", 0, -2, 320, 140);
-    Image->SetStretch(true);
-    Image->LoadPicture();
-    Memo = AboutControl<TMemo>(this, u"Memo", 0, 140, 320, 109);
-    Memo->SetReadOnly(true);
-    Memo->SetScrollBars(ssBoth);
+    DesignForm(*this, {u"AboutBox2", u"バージョン情報", 367, 305, bsDialog, poScreenCenter});
+    BuildControls(*this, {
+        {K::Image, u"Image", {}, {0, -2, 320, 140}, {}, Into(Image), {.flags = rfStretch | rfPicture}},
+        {K::Memo, u"Memo", {}, {0, 140, 320, 109}, {}, Into(Memo), {.flags = rfReadOnly, .style = ssBoth}},
+        {K::BitBtn, u"BitBtn", {}, {216, 255, 97, 25}, {}, Into(BitBtn), {.style = bkOK}},
+        {K::StatusBar, u"StatusBar", {}, {}, kAboutVersionText, Into(StatusBar), {.flags = rfSimplePanel}},
+    });
     Memo->Lines()->Clear();
     Memo->Lines()->Add(u"以下のライブラリを使用させて頂いています");
     Memo->Lines()->Add(u"");
     for (const TAboutLibrary& library : AboutLibraries()) {
         Memo->Lines()->Add(std::u16string(library.name) + u" - " + library.address + u" (" + library.licence + u")");
     }
-    BitBtn = AboutControl<TBitBtn>(this, u"BitBtn", 216, 255, 97, 25);
-    BitBtn->SetKind(bkOK);
-    StatusBar = AboutStatusBar(this);
     FormCreate();
     if (!AboutBox2) AboutBox2 = this;
 }
@@ -123,6 +93,8 @@ TAboutBox2::TAboutBox2(TComponent* owner) : TForm(owner) {
 TAboutBox2::~TAboutBox2() {
     if (AboutBox2 == this) AboutBox2 = nullptr;
 }
+
+bool TAboutBox2::Ask() { return ShowModal() == mrOk; }
 
 void TAboutBox2::FormCreate() { SetClientWidth(Image->Width()); }
 

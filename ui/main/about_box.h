@@ -32,15 +32,19 @@ public:
     explicit TAboutBox(TComponent* owner);
     ~TAboutBox() override;
 
-    // Opens the address of LabelURL; the label stays empty and hidden, so nothing calls it.
-    void LabelURLClick();
-    void ButtonCreditsClick();
+    // The window asks nothing: it shows until closed, the credits on request. True after OK.
+    bool Ask();
 
     TImage* Image1 = nullptr;
     TLabel* LabelURL = nullptr;
     TBitBtn* BitBtn1 = nullptr;
     TButton* ButtonCredits = nullptr;
     TStatusBar* StatusBar = nullptr;
+
+private:
+    // Opens the address of LabelURL; the label stays empty and hidden, so nothing calls it.
+    void LabelURLClick();
+    void ButtonCreditsClick();
 };
 
 class TAboutBox2 : public TForm {
@@ -48,12 +52,15 @@ public:
     explicit TAboutBox2(TComponent* owner);
     ~TAboutBox2() override;
 
-    void FormCreate();
+    bool Ask();
 
     TImage* Image = nullptr;
     TMemo* Memo = nullptr;
     TBitBtn* BitBtn = nullptr;
     TStatusBar* StatusBar = nullptr;
+
+private:
+    void FormCreate();
 };
 
 extern TAboutBox* AboutBox;

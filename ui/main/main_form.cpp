@@ -27,8 +27,6 @@
 #include "toolkit/action.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
-#include "toolkit/combobox.h"
-#include "toolkit/pagecontrol.h"
 #include "toolkit/menu.h"
 #include "toolkit/screen.h"
 #include "toolkit/shell.h"
@@ -405,14 +403,10 @@ TForm* TMainForm::AC() const { return ActiveMDIChild(); }
 
 void TMainForm::FileNewExecute() {
     if (!FormNew) return;
-    FormNew->templateFolder = TemplateFolder;
-    FormNew->UpdateStyle();
-    FormNew->ComboBoxType->SetItemIndex(-1);
-    FormNew->ButtonDelete->SetEnabled(false);
-    if (FormNew->ShowModal() != mrOk) return;
-    if (FormNew->PageControl->ActivePage() == FormNew->TabSheetTemplate) {
-        const std::u16string path = FormNew->TemplateFilename();
-        if (path.empty() || !OpenProject(path, false)) return;
+    TNewDocumentChoice choice;
+    if (!FormNew->Ask(TNewDocumentRequest{TemplateFolder}, &choice)) return;
+    if (!choice.templatePath.empty()) {
+        if (!OpenProject(choice.templatePath, false)) return;
         if (auto* child = ActiveChild(); child && child->Engine()) {
             child->Engine()->name = u"Untitled";
             child->Engine()->createTime = 0;
@@ -421,12 +415,8 @@ void TMainForm::FileNewExecute() {
         }
         return;
     }
-    // A number that does not parse ends the command quietly: no document and no preset.
-    const std::optional<TNewDocumentChoice> choice = FormNew->SizeChoice();
-    if (!choice) return;
-    FormNew->styles.Add(choice->style);
-    CreateDocument(choice->width, choice->height, choice->dpi, choice->layerType, choice->paperOpaque,
-                   choice->paperColour, choice->templateKind);
+    CreateDocument(choice.width, choice.height, choice.dpi, choice.layerType, choice.paperOpaque, choice.paperColour,
+                   choice.templateKind);
 }
 
 TForm* TMainForm::Window(const UnicodeString& formName) {
@@ -647,7 +637,7 @@ void TMainForm::EditItemClick() {
     const CDidudLayer* layer = doc.ActiveLayer();
     const bool locked = layer && layer->locked;
     const CDidudSelect* select = doc.ActiveSelect();
-    const bool hasTile = select && select->mask.HasAnyTile();
+    const bool hasTile = SelectHasContent(select);
     const int32_t type = layer ? layer->type : -1;
     bool copy = true, cut = hasTile && !locked, paste = ClipboardIsXML() || ClipboardIsImage(), pattern = false;
     if (type == kLayerVector) {
@@ -696,7 +686,7 @@ void TMainForm::SelectItemClick() {
     }
     const CDidudEngine& doc = *child->Engine();
     const CDidudSelect* select = doc.ActiveSelect();
-    const bool hasContent = select && select->mask.HasContent();
+    const bool hasContent = SelectHasContent(select);
     const CDidudLayer* layer = doc.ActiveLayer();
     Enable(u"SelectAllItem", true);
     Enable(u"SelectForeItem", true);
@@ -876,7 +866,10 @@ void TMainForm::WindowItemClick() {
         if (AC() && i < children) {
             ShowItem(u"MDIChildSepalate", true);
             item->SetVisible(true);
-            item->SetCaption(u"&" + MainFormNumber(i + 1) + u" " + MDIChildren(i)->Caption());
+            // The document's name, not the caption with its zoom.
+            const auto* window = dynamic_cast<TMDIChild*>(MDIChildren(i));
+            const CDidudEngine* doc = window ? window->Engine() : nullptr;
+            item->SetCaption(u"&" + MainFormNumber(i + 1) + u" " + (doc ? doc->name : std::u16string()));
             item->SetChecked(MDIChildren(i) == AC());
         }
     }

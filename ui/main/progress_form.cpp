@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/ui_services.h"
 #include "toolkit/button.h"
+#include "toolkit/control_rows.h"
 #include "toolkit/progressbar.h"
 #include "toolkit/statusbar.h"
 
@@ -58,32 +59,14 @@ TProgressLine ProgressLineFor(const CProgressCallbackInfo& info, uint64_t elapse
 }
 
 TFormProgress::TFormProgress(TComponent* owner) : TForm(owner) {
-    SetName(u"FormProgress");
-    SetCaption(u"処理中です...");
-    SetBorderStyle(bsDialog);
+    DesignForm(*this, {u"FormProgress", u"処理中です...", 319, 56, bsDialog, poScreenCenter});
     SetFormStyle(fsStayOnTop);
-    SetPosition(poScreenCenter);
-    SetClientWidth(319);
-    SetClientHeight(56);
-    ProgressBar = new TProgressBar(this);
-    ProgressBar->SetName(u"ProgressBar");
-    ProgressBar->SetParent(this);
-    ProgressBar->SetBounds(8, 12, 209, 17);
-    ProgressBar->SetSmooth(true);
-    ProgressBar->SetMin(0);
-    ProgressBar->SetMax(100);
-    StatusBar = new TStatusBar(this);
-    StatusBar->SetName(u"StatusBar");
-    StatusBar->SetParent(this);
-    StatusBar->SetBounds(0, 37, 319, 19);
-    StatusBar->SetAlign(alBottom);
-    StatusBar->SetSimplePanel(true);
-    BitBtnCancel = new TBitBtn(this);
-    BitBtnCancel->SetName(u"BitBtnCancel");
-    BitBtnCancel->SetParent(this);
-    BitBtnCancel->SetBounds(228, 8, 85, 25);
-    BitBtnCancel->SetCaption(u"中断");
-    BitBtnCancel->SetKind(bkCancel);
+    BuildControls(*this, {
+        {TControlKind::ProgressBar, u"ProgressBar", {}, {8, 12, 209, 17}, {}, Into(ProgressBar),
+         {.flags = rfSmooth, .min = 0, .max = 100}},
+        {TControlKind::StatusBar, u"StatusBar", {}, {0, 37, 319, 19}, {}, Into(StatusBar), {.flags = rfSimplePanel}},
+        {TControlKind::BitBtn, u"BitBtnCancel", {}, {228, 8, 85, 25}, u"中断", Into(BitBtnCancel), {.style = bkCancel}},
+    });
     // The window is never closed while an operation runs: the button only marks the cancel.
     BitBtnCancel->SetModalResult(mrNone);
     BitBtnCancel->OnClick = [this](TObject*) { BitBtnCancelClick(); };

@@ -32,11 +32,6 @@ public:
     explicit TFormProgress(TComponent* owner);
     ~TFormProgress() override;
 
-    void FormCreate();
-    // A new operation: the clock starts, the cancel is forgotten.
-    void Initialize();
-    void BitBtnCancelClick();
-
     void BeginProgress() override { Initialize(); }
     bool ReportProgress(const CProgressCallbackInfo& info) override;
     void EndProgress() override { Hide(); }
@@ -50,6 +45,12 @@ public:
     TProgressBar* ProgressBar = nullptr;
     TStatusBar* StatusBar = nullptr;
     TBitBtn* BitBtnCancel = nullptr;
+
+private:
+    void FormCreate();
+    // A new operation: the clock starts, the cancel is forgotten.
+    void Initialize();
+    void BitBtnCancelClick();
 };
 
 extern TFormProgress* FormProgress;

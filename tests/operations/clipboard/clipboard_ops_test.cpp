@@ -7,6 +7,7 @@
 #include "../operation_fixture.h"
 #include "core/bridge/dib.h"
 #include "engine/text/engine_strings.h"
+#include "operations/selection/select_commands.h"
 #include "platform/clipboard.h"
 #include "platform/scripted_ui_services.h"
 #include "tiles/tile/clipboard_image.h"
@@ -321,6 +322,22 @@ TEST_F(ClipboardOpsTest, CutWithoutSelectedContentOnlyRecordsTheSource) {
     EXPECT_EQ(system.copySerial, doc.Serial());
     EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(2, 2).c, kClipRed.c);
     EXPECT_FALSE(undo.CanUndo());
+}
+
+// Select all holds no tile, only cells selected as a whole: a cut takes the whole layer.
+TEST_F(ClipboardOpsTest, CutAfterSelectAllTakesTheWholeLayer) {
+    Start(300, 200);
+    Paint(doc.ActiveLayer()->image32, 0, 0, 300, 200, kClipRed);
+    EventSelectAll(context);
+    ASSERT_FALSE(doc.ActiveSelect()->mask.HasAnyTile());
+    ASSERT_EQ(EventCut(context), kUpdateAfterCut);
+    EXPECT_EQ(LastLabel(), "Cut");
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{150, 100}, std::pair{299, 199}})
+        EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(x, y).A(), 0) << x << "," << y;
+    ASSERT_EQ(EventPaste(context, nullptr), kUpdateAfterPaste);
+    const CImageTile32& pasted = doc.ActiveLayer()->image32;
+    EXPECT_EQ(pasted.PixelGet(0, 0).c, kClipRed.c);
+    EXPECT_EQ(pasted.PixelGet(299, 199).c, kClipRed.c);
 }
 
 TEST_F(ClipboardOpsTest, LayerMovedUpAndLeftCopiesFromItsContent) {

@@ -198,9 +198,10 @@ TEST_F(DropTest, AFolderDroppedOntoOrAboveItsOwnChildrenStays) {
     Build();
     const std::vector<int> before = Ids();
     Activate(folder);
-    // target 3: directly above c2, its direct child; target 2: between its children.
+    // target 3: directly above c2, its direct child; target 2: between its children, above c1. Refused,
+    // with the answer of a drop so that the list redraws.
     for (int target : {3, 2}) {
-        EXPECT_EQ(EventLayerInsert(context, target, 3, -1), 0);
+        EXPECT_EQ(EventLayerInsert(context, target, 3, -1), kInsertFlags) << target;
         EXPECT_EQ(Ids(), before) << target;
     }
     EXPECT_EQ(EventLayerInsert(context, 5, 3, folder), 0);  // into itself by parent

@@ -47,7 +47,6 @@ void EnvExchangeChangeAll(TFormEnv& d) {
     d.ComboBoxDragType->SetItemIndex(1);
     d.ComboBoxDragDir->SetItemIndex(1);
     d.CheckBoxRightSpoit->SetChecked(true);
-    d.UpdateControl();
 }
 
 class EnvironmentCommand : public MainWindowTest {

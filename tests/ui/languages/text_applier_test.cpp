@@ -19,8 +19,10 @@
 #include "ui/dialogs/new_form.h"
 // The print options and environment windows.
 #include "ui/dialogs/environment_form.h"
+#include "ui/dialogs/export_dialogs.h"
 #include "ui/main/print/print_form.h"
 #include "ui/main/main_form.h"
+#include "ui/main/progress_form.h"
 
 namespace vuvo {
 namespace {
@@ -147,6 +149,11 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateNew", [] { return std::unique_ptr<TForm>(new TFormNew(nullptr)); }},
         {"TranslatePrintOut", [] { return std::unique_ptr<TForm>(new TFormPrintOut(nullptr)); }},
         {"TranslateEnv", [] { return std::unique_ptr<TForm>(new TFormEnv(nullptr)); }},
+        {"TranslateExport", [] { return std::unique_ptr<TForm>(new TFormExport(nullptr)); }},
+        {"TranslatePSDOption", [] { return std::unique_ptr<TForm>(new TFormPSDOption(nullptr)); }},
+        {"TranslateRasterizeOption", [] { return std::unique_ptr<TForm>(new TFormRasterizeOption(nullptr)); }},
+        {"TranslateDither", [] { return std::unique_ptr<TForm>(new TFormDither(nullptr)); }},
+        {"TranslateProgress", [] { return std::unique_ptr<TForm>(new TFormProgress(nullptr)); }},
     };
     return forms;
 }

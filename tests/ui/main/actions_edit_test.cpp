@@ -314,6 +314,33 @@ TEST_F(EditActions, DialogFiltersAndTheirRetry) {
     }
 }
 
+// Select All leaves no tile, only wholly selected cells: the Edit menu still offers Cut and Crop, the
+// Select menu its selection commands, and Cut and Crop act on the whole canvas.
+TEST_F(EditActions, SelectAllOffersCutCropAndTheSelectionCommands) {
+    TMDIChild& child = NewDocument(300, 200);
+    CDidudEngine& doc = *child.Engine();
+    doc.ActiveLayer()->image32.Fill(Bpp32(0xFF204080u));
+    doc.UpdateCopy();
+    Run(u"ActionSelectAll");
+    ASSERT_FALSE(doc.ActiveSelect()->mask.HasAnyTile());
+    form->EditItemClick();
+    form->SelectItemClick();
+    for (const char16_t* item : {u"EditCutItem", u"EditCropItem", u"SelectClearItem", u"SelectInverseItem"})
+        EXPECT_TRUE(form->MenuItem(item)->Enabled()) << Utf8Of(item);
+    Run(u"ActionEditCut");
+    ASSERT_NE(child.Undo.NextUndo(), nullptr);
+    EXPECT_EQ(child.Undo.NextUndo()->label, "Cut");
+    EXPECT_EQ(doc.ActiveLayer()->image32.PixelGet(150, 100).A(), 0);
+    Run(u"ActionSelectAll");
+    Run(u"ActionEditCrop");
+    EXPECT_EQ(doc.width, 300);
+    EXPECT_EQ(doc.height, 200);
+    Run(u"ActionSelectClear");
+    form->EditItemClick();
+    EXPECT_FALSE(form->MenuItem(u"EditCutItem")->Enabled());
+    EXPECT_FALSE(form->MenuItem(u"EditCropItem")->Enabled());
+}
+
 // The Edit, Select and Filter menus offer the commands that landed, as the layer and the selection allow.
 TEST_F(EditActions, MenusFollowTheLayerAndTheSelection) {
     TMDIChild& child = NewDocument(40, 40);

@@ -310,6 +310,25 @@ TEST_F(WindowActions, DocumentListActivatesItsWindow) {
     EXPECT_EQ(first.WindowState(), wsNormal);
 }
 
+// The list names each document (its path, "Untitled" before the first save), not the window's caption
+// with its zoom; the first five windows only, the active one checked.
+TEST_F(WindowActions, DocumentListNamesTheDocuments) {
+    for (int i = 0; i < 6; ++i) NewDocument(20, 20);
+    auto* named = dynamic_cast<TMDIChild*>(form->MDIChildren(1));
+    ASSERT_NE(named, nullptr);
+    named->Engine()->name = u"/tmp/page 2.pmp";
+    named->UpdateCaption();
+    ASSERT_NE(named->Caption(), UnicodeString(u"/tmp/page 2.pmp")) << "the caption carries more than the name";
+    form->WindowItemClick();
+    for (int i = 0; i < 5; ++i) {
+        const TMenuItem* item = form->MenuItem(u"MDIChildItem" + utf8_to_unicode(std::to_string(i)));
+        const std::u16string name = i == 1 ? u"/tmp/page 2.pmp" : u"Untitled";
+        EXPECT_EQ(item->Caption(), UnicodeString(u"&" + utf8_to_unicode(std::to_string(i + 1)) + u" " + name)) << i;
+        EXPECT_TRUE(item->Visible()) << i;
+        EXPECT_EQ(item->Checked(), form->MDIChildren(i) == form->AC()) << i;
+    }
+}
+
 // Before a press the stroke taper follows the normal brush: a pen brush with its taper option on the brush
 // tool; anything else draws without.
 TEST_F(WindowActions, StrokeTaperBeforeAPress) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
@@ -290,6 +291,34 @@ TEST_F(AutoSaveWindow, BackupDeletesOneCopyPerPassAndOverwritesItsOwn) {
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "copy two");
+}
+
+// Passes that overwrite one window's backup, and backups of a copy that did not change in between, leave
+// the copies and nothing beside them: four other windows' copies and this one's stay five, none deleted.
+TEST_F(AutoSaveWindow, RepeatedBackupsLeaveOnlyTheCopies) {
+    const fs::path backups = BackupFolder();
+    const std::set<std::string> others = {"100.pmp", "200.pmp", "300.pmp", "400.pmp"};
+    for (const std::string& name : others) Touch(backups / name);
+    TMDIChild& child = DueDocument(2);
+    for (int pass = 0; pass < 10; ++pass) {
+        form->StatusBar()->Panels(0)->SetText(u"");
+        ASSERT_GT(RunPass(), 1) << pass;
+        form->AutoSaveBackup(child.AutoSaveId);  // the same finished copy again
+        Edit(child);
+        form->AutoSave();  // notices the change
+        TSteppingClock::now += 60000;
+    }
+    std::set<std::string> expected = others;
+    expected.insert(child.AutoSaveId + ".pmp");
+    std::set<std::string> listed;
+    for (const auto& entry : fs::directory_iterator(backups)) listed.insert(entry.path().filename().string());
+    EXPECT_EQ(listed, expected);
+    const auto bytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(backups / (child.AutoSaveId + ".pmp")), bytes(Folder(child) / "auto_save.pmp"))
+        << "the backup is the last copy";
 }
 
 TEST_F(AutoSaveWindow, CleanRemovesThePiecesThenTheCopyAndItsFolder) {

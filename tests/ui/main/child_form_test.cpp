@@ -73,14 +73,13 @@ TEST_F(ChildWindow, FileNewByTheDialogMakesTheDocumentItDescribes) {
     driver::Session session;
     driver::ExpectModal(u"FormNew", [](TForm& dialog) {
         auto& f = static_cast<TFormNew&>(dialog);
-        f.ComboBoxDpi->SetText(u"300");
-        f.UpdateDpi();
-        f.EditWidth->SetText(u"640");
-        f.size.OnWidthKeyUp(300);
-        f.EditHeight->SetText(u"480");
-        f.size.OnHeightKeyUp(300);
-        f.ComboBoxLayer->SetItemIndex(1);
-        f.ComboBoxAlpha->SetItemIndex(1);
+        driver::Select(*f.ComboBoxDpi, 4);  // 300
+        f.EditWidth->SetText(u"");
+        driver::TypeText(*f.EditWidth, u"640");
+        f.EditHeight->SetText(u"");
+        driver::TypeText(*f.EditHeight, u"480");
+        driver::Select(*f.ComboBoxLayer, 1);
+        driver::Select(*f.ComboBoxAlpha, 1);
         f.paperColour = TBpp32{0x00336699u};
         driver::Click(*f.BitBtnOk);
     });

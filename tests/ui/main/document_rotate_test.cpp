@@ -108,6 +108,70 @@ TEST_F(DocumentRotate, LayerTurnsEachKindInsideItsImage) {
     }
 }
 
+// A layer whose content fills its canvas-sized image turns in place: the turned content starts at (0, 0)
+// with its sides swapped, and the opposite turn gives back the layer as it was, also after undo and redo.
+TEST_F(DocumentRotate, ATurnAndItsOppositeKeepTheLayerInPlace) {
+    struct Case {
+        int w, h;        // canvas and layer
+        int first;       // the turn; the second is the opposite
+        int markX, markY;  // where the mark at (10, 20) lies after the first turn
+    };
+    const Case cases[] = {
+        {256, 128, kLayerTurnRight, 107, 10}, {256, 128, kLayerTurnLeft, 20, 245},
+        {128, 256, kLayerTurnRight, 235, 10}, {128, 256, kLayerTurnLeft, 20, 117},
+    };
+    const auto contentOf = [](const CDidudLayer& layer) {
+        NRECT r;
+        DispatchByLayerKind(layer, [&](auto kind) { r = kind.Image(layer).AllocatedRectDetail(); });
+        return NRECT(r.x + layer.ofsx, r.y + layer.ofsy, r.w, r.h);
+    };
+    const auto value = [](const CDidudLayer& layer, int x, int y) {
+        uint32_t v = 0;
+        DispatchByLayerKind(layer, [&](auto kind) { v = kind.Image(layer).PixelGet(x - layer.ofsx, y - layer.ofsy).c; });
+        return v;
+    };
+    for (const int32_t type : {kLayer32, kLayer8}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " " << c.w << " x " << c.h << " turn " << c.first);
+            NewDocument(c.w, c.h, type);
+            CDidudLayer* layer = Doc().ActiveLayer();
+            if (type == kLayer32) layer->image32.Fill(Bpp32(0xFF808080u));
+            if (type == kLayer8) layer->image8.Fill(Bpp8(100));
+            RotateTestPaint(Doc(), 10, 20);
+            const uint32_t mark = value(*layer, 10, 20), ground = value(*layer, 0, 0);
+            ASSERT_NE(mark, ground);
+            const NRECT whole(0, 0, c.w, c.h), turned(0, 0, c.h, c.w);
+            const auto expectTurned = [&](const char* when) {
+                const CDidudLayer& l = *Doc().LayerAt(0);
+                EXPECT_EQ(contentOf(l), turned) << when;
+                EXPECT_EQ(value(l, c.markX, c.markY), mark) << when;
+                EXPECT_EQ(value(l, c.h - 1, c.w - 1), ground) << when;
+                EXPECT_EQ(value(l, c.h, 0), 0u) << when << ": nothing beside the turned image";
+                EXPECT_GE(l.Width() + l.ofsx, c.w) << when << ": the image still holds the canvas";
+                EXPECT_GE(l.Height() + l.ofsy, c.h) << when;
+            };
+            const auto expectBack = [&](const char* when) {
+                const CDidudLayer& l = *Doc().LayerAt(0);
+                EXPECT_EQ(contentOf(l), whole) << when;
+                EXPECT_EQ(value(l, 10, 20), mark) << when;
+                EXPECT_EQ(value(l, c.w - 1, c.h - 1), ground) << when;
+            };
+            RotateLayer(c.first);
+            expectTurned("turned");
+            ASSERT_TRUE(History().PopUndo(Doc()));
+            expectBack("undone");
+            ASSERT_TRUE(History().PopRedo(Doc()));
+            expectTurned("redone");
+            RotateLayer(c.first == kLayerTurnRight ? kLayerTurnLeft : kLayerTurnRight);
+            expectBack("turned back");
+            EXPECT_EQ(LayerPlacement(*Doc().LayerAt(0)), whole) << "fitted to the canvas again";
+            ASSERT_TRUE(History().PopUndo(Doc()));
+            expectTurned("turn back undone");
+            while (form->MDIChildCount() > 0) delete form->MDIChildren(0);
+        }
+    }
+}
+
 TEST_F(DocumentRotate, LayersATurnCannotChangeGetNoStep) {
     NewDocument(100, 100, kLayerVector);
     RotateLayer(kLayerTurnRight);

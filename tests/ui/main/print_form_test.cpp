@@ -58,47 +58,58 @@ protected:
 TEST_F(PrintForm, PreviewOutlinesTheImageWhereItPrints) {
     fixture::CSmallDoc doc(1000, 500);
     doc.doc.SetDpi(300);
-    ASSERT_TRUE(window->Initialize(&doc.doc));
-    EXPECT_EQ(window->LabelPrinterName->Caption(), u"Recorder");
-    EXPECT_EQ(window->LabelDpi->Caption(), u"300 dpi");
-    EXPECT_EQ(window->LabelPaperX->Caption(), u"16.9 cm (2000 px)");
-    EXPECT_EQ(window->LabelPaperY->Caption(), u"21.7 cm (2560 px)");
-    EXPECT_EQ(window->LabelMarginX->Caption(), u"0.8 cm (100 px)");
-    EXPECT_EQ(window->LabelMarginY->Caption(), u"1.7 cm (200 px)");
-    struct Case {
-        int position;
-        NRECT image;  // on the surface
-    };
-    const Case cases[] = {{kPrintCenter, NRECT(50, 103, 100, 50)}, {kPrintUpperLeft, NRECT(10, 20, 100, 50)}};
-    for (const Case& c : cases) {
-        driver::Select(*window->ComboBoxPos, c.position);
-        const CImage32& surface = window->PaintBox->Surface();
-        const NRECT r = c.image;
-        const int right = r.x + r.w - 1, bottom = r.y + r.h - 1;
-        for (auto [x, y] : {std::pair{r.x, r.y}, std::pair{right, r.y}, std::pair{r.x, bottom}, std::pair{right, bottom},
-                            std::pair{r.x + r.w / 2, r.y}, std::pair{r.x, r.y + r.h / 2}}) {
-            EXPECT_TRUE(PrintFormBluish(surface.PixelGet(x, y).c)) << c.position << " at " << x << "," << y;
+    driver::Session session;
+    driver::ExpectModal(u"FormPrintOut", [](TForm& form) {
+        auto& w = static_cast<TFormPrintOut&>(form);
+        EXPECT_EQ(w.LabelPrinterName->Caption(), u"Recorder");
+        EXPECT_EQ(w.LabelDpi->Caption(), u"300 dpi");
+        EXPECT_EQ(w.LabelPaperX->Caption(), u"16.9 cm (2000 px)");
+        EXPECT_EQ(w.LabelPaperY->Caption(), u"21.7 cm (2560 px)");
+        EXPECT_EQ(w.LabelMarginX->Caption(), u"0.8 cm (100 px)");
+        EXPECT_EQ(w.LabelMarginY->Caption(), u"1.7 cm (200 px)");
+        struct Case {
+            int position;
+            NRECT image;  // on the surface
+        };
+        const Case cases[] = {{kPrintCenter, NRECT(50, 103, 100, 50)}, {kPrintUpperLeft, NRECT(10, 20, 100, 50)}};
+        for (const Case& c : cases) {
+            driver::Select(*w.ComboBoxPos, c.position);
+            const CImage32& surface = w.PaintBox->Surface();
+            const NRECT r = c.image;
+            const int right = r.x + r.w - 1, bottom = r.y + r.h - 1;
+            for (auto [x, y] : {std::pair{r.x, r.y}, std::pair{right, r.y}, std::pair{r.x, bottom},
+                                std::pair{right, bottom}, std::pair{r.x + r.w / 2, r.y}, std::pair{r.x, r.y + r.h / 2}}) {
+                EXPECT_TRUE(PrintFormBluish(surface.PixelGet(x, y).c)) << c.position << " at " << x << "," << y;
+            }
+            // Inside and outside the outline: the white of the document and the paper.
+            for (auto [x, y] : {std::pair{r.x + 1, r.y + 1}, std::pair{right - 1, bottom - 1}, std::pair{r.x - 1, r.y},
+                                std::pair{right + 1, bottom}, std::pair{r.x, bottom + 1}}) {
+                EXPECT_EQ(surface.PixelGet(x, y).c, 0xFFFFFFFFu) << c.position << " at " << x << "," << y;
+            }
+            // The paper's own outline, black at half strength.
+            EXPECT_EQ(surface.PixelGet(0, 255).c & 0xFFFFFF, 0x7F7F7Fu);
+            EXPECT_EQ(surface.PixelGet(199, 0).c & 0xFFFFFF, 0x7F7F7Fu);
+            // The preview and the print take one geometry.
+            const TPreviewGeometry preview = w.Preview();
+            EXPECT_EQ(preview.image, c.image);
+            EXPECT_EQ(w.Geometry().jobX, c.position == kPrintCenter ? 400 : 0);
         }
-        // Inside and outside the outline: the white of the document and the paper.
-        for (auto [x, y] : {std::pair{r.x + 1, r.y + 1}, std::pair{right - 1, bottom - 1}, std::pair{r.x - 1, r.y},
-                            std::pair{right + 1, bottom}, std::pair{r.x, bottom + 1}}) {
-            EXPECT_EQ(surface.PixelGet(x, y).c, 0xFFFFFFFFu) << c.position << " at " << x << "," << y;
-        }
-        // The paper's own outline, black at half strength.
-        EXPECT_EQ(surface.PixelGet(0, 255).c & 0xFFFFFF, 0x7F7F7Fu);
-        EXPECT_EQ(surface.PixelGet(199, 0).c & 0xFFFFFF, 0x7F7F7Fu);
-        // The preview and the print take one geometry.
-        const TPreviewGeometry preview = window->Preview();
-        EXPECT_EQ(preview.image, c.image);
-        EXPECT_EQ(window->Geometry().jobX, c.position == kPrintCenter ? 400 : 0);
-    }
+        driver::Click(*w.BitBtnOk);
+    });
+    TPrintChoice choice;
+    ASSERT_TRUE(window->Ask(TPrintRequest{&doc.doc}, &choice));
+    EXPECT_EQ(choice.position, kPrintUpperLeft);
+    EXPECT_EQ(choice.copies, 1);
+    EXPECT_EQ(choice.info.pageWidth, 2000) << "the page the window read";
 }
 
 TEST_F(PrintForm, WithoutAPrinterItWarnsAndGivesUp) {
     fixture::CSmallDoc doc(10, 10);
     printer.ready = false;
     dialogs.ScriptAnswer(MessageResult::Ok);
-    EXPECT_FALSE(window->Initialize(&doc.doc));
+    driver::Session session;  // the window never opens
+    TPrintChoice choice;
+    EXPECT_FALSE(window->Ask(TPrintRequest{&doc.doc}, &choice));
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].text, u"プリンタが取得できませんでした");
     EXPECT_EQ(dialogs.Shown()[0].icon, MessageIcon::Warning);

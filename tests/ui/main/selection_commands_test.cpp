@@ -194,6 +194,13 @@ TEST_F(SelectionCommands, FirstPaintedTileByRowThenColumn) {
     EXPECT_EQ(y, 192);
     GetTopLeftPos(nullptr, &x, &y);
     EXPECT_EQ(x, 0);
+    // A layer filled as a whole holds uniform cells, no tile: its first cell is painted.
+    Doc().LayerAt(0)->image32.Clear();
+    Doc().LayerAt(0)->image32.Fill(Bpp32(0xFF000000u));
+    ASSERT_FALSE(Doc().LayerAt(0)->image32.HasAnyTile());
+    GetTopLeftPos(Doc().LayerAt(0), &x, &y);
+    EXPECT_EQ(x, 64);
+    EXPECT_EQ(y, 64);
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ void GetTopLeftPos(const CDidudLayer* layer, int* x, int* y) {
         const auto& image = kind.Image(*layer);
         for (int row = 0; row < image.TilesY(); ++row) {
             for (int column = 0; column < image.TilesX(); ++column) {
-                if (!image.Tile(column, row)) continue;
+                if (!image.CellHasContent(column, row)) continue;
                 *x = 128 * column + 64;
                 *y = 128 * row + 64;
                 return;

@@ -12,7 +12,6 @@
 #include "engine/undo/after.h"
 #include "operations/mirror/canvas_commands.h"
 #include "tiles/tile/tile_blit.h"
-#include "tiles/transform/rotate.h"
 #include "ui/main/child_form.h"
 #include "ui/main/document/document_common.h"
 #include "ui/main/main_form.h"
@@ -91,15 +90,7 @@ void RotateLayer(int kind) {
     if (!layer) return;
     BeforeProgress(false);
     child->Undo.PushUndoLayer(layer, doc.ActiveIndex(), kRotateLayerLabel);
-    DispatchByLayerKind(*layer, [&](auto k) {
-        auto& image = k.Image(*layer);
-        typename decltype(k)::Tiled work;
-        if (kind == kLayerTurnRight) RotRightTile(&image, &work, DidudCallback());
-        if (kind == kLayerTurnLeft) RotLeftTile(&image, &work, DidudCallback());
-        if (kind == kLayerTurn180) Rot180Tile(&image, &work, DidudCallback());
-        // The other two images of the layer follow the turned one's size before the re-fit reads them.
-        LayerMove(layer, 0, 0);
-    });
+    LayerTurn(layer, kind, DidudCallback());
     RotateLayerClose(child, layer);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/main/files/auto_save.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -47,21 +48,33 @@ bool AutoSaveDecimal(const std::u16string& name, int64_t* value) {
 
 // The backup keeps the bytes of the finished copy. The copy is only ever replaced by a rename (the merge
 // writes a new file), so a second name for the same file is that copy at no cost; a byte copy where no
-// link can be made. Either lands under a temporary name first, so a failure keeps the old backup.
+// link can be made. Either lands under a temporary name that is renamed over the old backup or removed,
+// so a failure keeps the old backup and nothing is left beside it. A backup that is already a name of the
+// copy stays as it is: a rename between two names of one file does nothing.
 bool AutoSaveCopyFile(const std::u16string& from, const std::u16string& to) {
-    std::string source, target;
+    std::string source, target, native;
+    if (!NativePath(from, source) || !NativePath(to, target) || !IsFileExists(from)) return false;
+    struct stat copy {}, backup {};
+    if (::stat(source.c_str(), &copy) == 0 && ::stat(target.c_str(), &backup) == 0 && copy.st_dev == backup.st_dev &&
+        copy.st_ino == backup.st_ino)
+        return true;
     std::u16string temp;
-    if (!NativePath(from, source) || !IsFileExists(from) || !CreateSaveTemp(to, temp)) return false;
-    NativePath(temp, target);
-    ::unlink(target.c_str());
-    if (::link(source.c_str(), target.c_str()) != 0) {
+    if (!CreateSaveTemp(to, temp)) return false;
+    if (!NativePath(temp, native)) {
+        NRemoveFile(temp);
+        return false;
+    }
+    ::unlink(native.c_str());
+    if (::link(source.c_str(), native.c_str()) != 0) {
         std::error_code error;
-        if (!std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error)) {
+        if (!std::filesystem::copy_file(source, native, std::filesystem::copy_options::overwrite_existing, error)) {
             NRemoveFile(temp);
             return false;
         }
     }
-    return CommitSaveTemp(temp, to);
+    const bool ok = CommitSaveTemp(temp, to);
+    if (IsFileExists(temp)) NRemoveFile(temp);
+    return ok;
 }
 
 // The path a recovery copy records comes from a file: it may become the document's path (a save writes

@@ -17,10 +17,6 @@
 #include "fileformats/psd/psd_writer.h"
 #include "fileformats/tiff_codec.h"
 #include "platform/ui_services.h"
-#include "toolkit/checkbox.h"
-#include "toolkit/combobox.h"
-#include "toolkit/label.h"
-#include "toolkit/trackbar.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/files/save_rules.h"
@@ -139,21 +135,27 @@ bool SaveJpegCallback(const CImage32& image, unsigned char** data, int* length) 
     return SaveJpegStream(image, 90, data, length);
 }
 
+TPSDRequest PSDRequestFor(const CDidudEngine& engine) {
+    TPSDRequest request;
+    request.usedColor = engine.UsedColor();
+    request.includeHalftone = engine.IncludeHalftone();
+    request.colouredLayers = engine.IncludeColoredLayer();
+    request.severalLayers = engine.layers.count > 1;
+    return request;
+}
+
 TSaveResult SavePsdExport(CDidudEngine& engine, const std::u16string& path) {
     bool compress = true, color = false, halftone = false, combine = engine.layers.count > 1, ignoreText = false;
     bool gray = false;
     if (TFormPSDOption* dialog = FormPSDOption) {
-        dialog->EnableRange(false);
-        dialog->CheckBoxColor->SetEnabled(engine.IncludeColoredLayer());
-        dialog->CheckBoxCombine->SetEnabled(engine.layers.count > 1);
-        dialog->UpdateControl(&engine);
-        if (dialog->ShowModal() != mrOk) return TSaveResult::Cancelled;
-        compress = dialog->CheckBoxCompress->Checked();
-        color = dialog->CheckBoxColor->Checked();
-        halftone = dialog->CheckBoxHalftone->Checked();
-        combine = dialog->CheckBoxCombine->Checked();
-        ignoreText = dialog->CheckBoxIgnoreText->Checked();
-        gray = dialog->ComboBoxBpp->ItemIndex() == 1;
+        TPSDChoice choice;
+        if (!dialog->Ask(PSDRequestFor(engine), &choice)) return TSaveResult::Cancelled;
+        compress = choice.compress;
+        color = choice.forceColor;
+        halftone = choice.ignoreHalftone;
+        combine = choice.combine;
+        ignoreText = choice.ignoreText;
+        gray = choice.bppIndex == 1;
     }
     CProgressBracket progress(false);
     const TProgressCallback cb = DidudCallback();
@@ -199,20 +201,16 @@ bool ExportDialog(const CDidudEngine& engine, int* width, int* height, bool offe
     if (*quality == 0 && !offered) return true;
     TFormExport* dialog = FormExport;
     if (!dialog) return true;
-    dialog->CheckBoxAlpha->SetChecked(*chosen);
-    dialog->CheckBoxAlpha->SetEnabled(offered);
-    const bool jpeg = *quality != 0;
-    dialog->LabelJpeg->SetEnabled(jpeg);
-    dialog->LabelJpegValue->SetEnabled(jpeg);
-    dialog->TrackBarJpeg->SetEnabled(jpeg);
-    if (jpeg) {
-        dialog->TrackBarJpeg->SetPosition(*quality);
-        dialog->TrackBarJpegChange();
-        dialog->UpdateCaption();
-    }
-    if (dialog->ShowModal() != mrOk) return false;
-    *chosen = dialog->CheckBoxAlpha->Checked();
-    if (jpeg) *quality = dialog->TrackBarJpeg->Position();
+    TExportRequest request;
+    request.alpha = *chosen;
+    request.alphaOffered = offered;
+    request.quality = *quality;
+    request.width = engine.width;
+    request.height = engine.height;
+    TExportChoice choice;
+    if (!dialog->Ask(request, &choice)) return false;
+    *chosen = choice.alpha;
+    *quality = choice.quality;
     return true;
 }
 

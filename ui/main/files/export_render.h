@@ -17,6 +17,7 @@ namespace vuvo {
 
 class CDidudEngine;
 class CDidudLayer;
+struct TPSDRequest;
 
 // The active layer placed on a canvas-sized image at its offset, tile by tile: the image is resized to the
 // canvas and cleared, every tile of the layer lands at (offset / 128 + column, offset / 128 + row), tiles
@@ -29,6 +30,8 @@ bool LayerAligned(const CDidudEngine& engine, const CDidudLayer& layer);
 
 // The one-layer route (no dialog, no confirmation). ext is lower-cased with its dot.
 TSaveResult SaveSingleLayer(CDidudEngine& engine, const std::u16string& path, const std::u16string& ext);
+// What the PSD options dialog is asked for a document.
+TPSDRequest PSDRequestFor(const CDidudEngine& engine);
 // The PSD export through TFormPSDOption.
 TSaveResult SavePsdExport(CDidudEngine& engine, const std::u16string& path);
 // The flattened export: ".png", ".bmp", ".tif", ".tiff", ".jpg", ".jpeg"; another extension is rendered,

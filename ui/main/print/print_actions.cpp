@@ -31,7 +31,7 @@ void BindPrintActions(TMainForm& form) {
         {u"ActionFileEnv", [](TMainForm& m) { ActionFileEnvExecute(m); }},
         {u"ActionHelpVersion",
          [](TMainForm& m) {
-             if (AboutBox) AboutBox->ShowModal();
+             if (AboutBox) AboutBox->Ask();
              m.AfterSelectMenu();
          }},
     };

@@ -11,6 +11,7 @@
 #include "engine/document/engine.h"
 #include "toolkit/button.h"
 #include "toolkit/combobox.h"
+#include "toolkit/control_rows.h"
 #include "toolkit/edit.h"
 #include "toolkit/label.h"
 #include "toolkit/paintbox.h"
@@ -36,14 +37,7 @@ constexpr uint32_t kPrintFormPaperOutline = 0xFF000000u;
 // The thumbnail is drawn at most this large a side; the outline keeps the true size.
 constexpr int kPrintFormThumbLimit = 2048;
 
-template <class T>
-T* PrintFormControl(TComponent* owner, const char16_t* name, int x, int y, int w, int h) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(static_cast<TWinControl*>(owner));
-    c->SetBounds(x, y, w, h);
-    return c;
-}
+using K = TControlKind;
 
 std::u16string PrintFormCm(double cm, int pixels) {
     char text[64];
@@ -77,47 +71,33 @@ void PrintFormCopy(CImage32& dst, const CImage32& src, int x, int y) {
 }  // namespace
 
 TFormPrintOut::TFormPrintOut(TComponent* owner) : TForm(owner) {
-    SetName(u"FormPrintOut");
-    SetCaption(u"印刷オプション");
-    SetBorderStyle(bsDialog);
-    SetPosition(poMainFormCenter);
-    SetClientWidth(463);
-    SetClientHeight(279);
-    PaintBox = PrintFormControl<TPaintBox>(this, u"PaintBox", 0, 0, 200, 256);
-    struct Caption {
-        const char16_t* name;
-        const char16_t* text;
-        int x, y;
-    };
-    for (const Caption& c : {Caption{u"LabelName", u"プリンタ名", 212, 4}, Caption{u"LabelReso", u"用紙解像度", 212, 42},
-                             Caption{u"LabelSize", u"用紙サイズ", 212, 62}, Caption{u"LabelPaperWidth", u"幅", 228, 78},
-                             Caption{u"LabelPaperHeight", u"高さ", 228, 94}, Caption{u"LabelMargin", u"マージン", 212, 114},
-                             Caption{u"LabelMarginWidth", u"幅", 228, 130}, Caption{u"LabelMarginHeight", u"高さ", 228, 146},
-                             Caption{u"LabelNum", u"印刷部数", 212, 172}, Caption{u"LabelPos", u"印刷位置", 212, 200}}) {
-        PrintFormControl<TLabel>(this, c.name, c.x, c.y, 80, 16)->SetCaption(c.text);
-    }
-    LabelPrinterName = PrintFormControl<TLabel>(this, u"LabelPrinterName", 228, 20, 230, 16);
-    LabelDpi = PrintFormControl<TLabel>(this, u"LabelDpi", 300, 42, 150, 16);
-    LabelPaperX = PrintFormControl<TLabel>(this, u"LabelPaperX", 270, 78, 180, 16);
-    LabelPaperY = PrintFormControl<TLabel>(this, u"LabelPaperY", 270, 94, 180, 16);
-    LabelMarginX = PrintFormControl<TLabel>(this, u"LabelMarginX", 270, 130, 180, 16);
-    LabelMarginY = PrintFormControl<TLabel>(this, u"LabelMarginY", 270, 146, 180, 16);
-    EditNum = PrintFormControl<TEdit>(this, u"EditNum", 300, 169, 60, 22);
-    UpDownNum = PrintFormControl<TUpDown>(this, u"UpDownNum", 360, 169, 16, 22);
-    UpDownNum->SetMin(1);
-    UpDownNum->SetMax(1000);
-    UpDownNum->SetAssociate(EditNum);
-    UpDownNum->SetPosition(1);
-    ComboBoxPos = PrintFormControl<TComboBox>(this, u"ComboBoxPos", 300, 197, 150, 22);
-    ComboBoxPos->SetStyle(csDropDownList);
-    BitBtnOk = PrintFormControl<TBitBtn>(this, u"BitBtnOk", 290, 230, 80, 25);
-    BitBtnOk->SetKind(bkOK);
-    BitBtnCancel = PrintFormControl<TBitBtn>(this, u"BitBtnCancel", 376, 230, 80, 25);
-    BitBtnCancel->SetKind(bkCancel);
-    StatusBar = new TStatusBar(this);
-    StatusBar->SetName(u"StatusBar");
-    StatusBar->SetParent(this);
-    StatusBar->SetSimplePanel(true);
+    DesignForm(*this, {u"FormPrintOut", u"印刷オプション", 463, 279});
+    BuildControls(*this, {
+        {K::PaintBox, u"PaintBox", {}, {0, 0, 200, 256}, {}, Into(PaintBox)},
+        {K::Label, u"LabelName", {}, {212, 4, 80, 16}, u"プリンタ名"},
+        {K::Label, u"LabelReso", {}, {212, 42, 80, 16}, u"用紙解像度"},
+        {K::Label, u"LabelSize", {}, {212, 62, 80, 16}, u"用紙サイズ"},
+        {K::Label, u"LabelPaperWidth", {}, {228, 78, 80, 16}, u"幅"},
+        {K::Label, u"LabelPaperHeight", {}, {228, 94, 80, 16}, u"高さ"},
+        {K::Label, u"LabelMargin", {}, {212, 114, 80, 16}, u"マージン"},
+        {K::Label, u"LabelMarginWidth", {}, {228, 130, 80, 16}, u"幅"},
+        {K::Label, u"LabelMarginHeight", {}, {228, 146, 80, 16}, u"高さ"},
+        {K::Label, u"LabelNum", {}, {212, 172, 80, 16}, u"印刷部数"},
+        {K::Label, u"LabelPos", {}, {212, 200, 80, 16}, u"印刷位置"},
+        {K::Label, u"LabelPrinterName", {}, {228, 20, 230, 16}, {}, Into(LabelPrinterName)},
+        {K::Label, u"LabelDpi", {}, {300, 42, 150, 16}, {}, Into(LabelDpi)},
+        {K::Label, u"LabelPaperX", {}, {270, 78, 180, 16}, {}, Into(LabelPaperX)},
+        {K::Label, u"LabelPaperY", {}, {270, 94, 180, 16}, {}, Into(LabelPaperY)},
+        {K::Label, u"LabelMarginX", {}, {270, 130, 180, 16}, {}, Into(LabelMarginX)},
+        {K::Label, u"LabelMarginY", {}, {270, 146, 180, 16}, {}, Into(LabelMarginY)},
+        {K::Edit, u"EditNum", {}, {300, 169, 60, 22}, {}, Into(EditNum)},
+        {K::UpDown, u"UpDownNum", {}, {360, 169, 16, 22}, {}, Into(UpDownNum),
+         {.min = 1, .max = 1000, .position = 1, .associate = u"EditNum"}},
+        {K::ComboBox, u"ComboBoxPos", {}, {300, 197, 150, 22}, {}, Into(ComboBoxPos), {.style = csDropDownList}},
+        {K::BitBtn, u"BitBtnOk", {}, {290, 230, 80, 25}, {}, Into(BitBtnOk), {.style = bkOK}},
+        {K::BitBtn, u"BitBtnCancel", {}, {376, 230, 80, 25}, {}, Into(BitBtnCancel), {.style = bkCancel}},
+        {K::StatusBar, u"StatusBar", {}, {}, {}, Into(StatusBar), {.flags = rfSimplePanel}},
+    });
 
     PaintBox->OnPaint = [this](TObject*) { UpdateView(); };
     ComboBoxPos->OnChange = [this](TObject*) {
@@ -153,41 +133,39 @@ bool TFormPrintOut::Initialize(CDidudEngine* engine) {
         ShowDialog(Handle(), Str(0), kDialogWarning, kDialogOk);
         return false;
     }
-    info.SetCaps(caps);
+    info_.SetCaps(caps);
     docWidth_ = engine ? engine->width : 0;
     docHeight_ = engine ? engine->height : 0;
     docDpi_ = engine ? engine->Dpi() : 0;
     const TPreviewGeometry preview = Preview();
-    paper.Resize(preview.paper.w, preview.paper.h);
-    previewScaleX = preview.scaleX;
-    previewScaleY = preview.scaleY;
-    thumbnail.Resize(std::min(preview.image.w, kPrintFormThumbLimit), std::min(preview.image.h, kPrintFormThumbLimit));
+    paper_.Resize(preview.paper.w, preview.paper.h);
+    thumbnail_.Resize(std::min(preview.image.w, kPrintFormThumbLimit), std::min(preview.image.h, kPrintFormThumbLimit));
     if (engine) {
         const HCURSOR cursor = BeginWaitCursor();
-        DrawThumbnail(engine, &thumbnail);
+        DrawThumbnail(engine, &thumbnail_);
         EndWaitCursor(cursor);
     } else {
-        thumbnail.Fill(Bpp32(0xFFFFFFFFu));
+        thumbnail_.Fill(Bpp32(0xFFFFFFFFu));
     }
     const std::vector<UnicodeString> names = printer->Printers();
     const int index = printer->PrinterIndex();
     LabelPrinterName->SetCaption(index >= 0 && index < static_cast<int>(names.size()) ? names[index]
                                                                                        : printer->PrinterName());
-    LabelPaperX->SetCaption(PrintFormCm(info.pageWidthCm, info.pageWidth));
-    LabelPaperY->SetCaption(PrintFormCm(info.pageHeightCm, info.pageHeight));
-    LabelMarginX->SetCaption(PrintFormCm(Pixel2Cm(info.offsetX, info.dpiX), info.offsetX));
-    LabelMarginY->SetCaption(PrintFormCm(Pixel2Cm(info.offsetY, info.dpiY), info.offsetY));
-    LabelDpi->SetCaption(utf8_to_unicode(std::to_string(info.dpiX)) + u" dpi");
+    LabelPaperX->SetCaption(PrintFormCm(info_.pageWidthCm, info_.pageWidth));
+    LabelPaperY->SetCaption(PrintFormCm(info_.pageHeightCm, info_.pageHeight));
+    LabelMarginX->SetCaption(PrintFormCm(Pixel2Cm(info_.offsetX, info_.dpiX), info_.offsetX));
+    LabelMarginY->SetCaption(PrintFormCm(Pixel2Cm(info_.offsetY, info_.dpiY), info_.offsetY));
+    LabelDpi->SetCaption(utf8_to_unicode(std::to_string(info_.dpiX)) + u" dpi");
     UpdateView();
     return true;
 }
 
 TPrintGeometry TFormPrintOut::Geometry() const {
-    return PrintGeometry(info, docWidth_, docHeight_, docDpi_, ComboBoxPos->ItemIndex());
+    return PrintGeometry(info_, docWidth_, docHeight_, docDpi_, ComboBoxPos->ItemIndex());
 }
 
 TPreviewGeometry TFormPrintOut::Preview() const {
-    return PreviewGeometry(info, Geometry(), PaintBox->Width(), PaintBox->Height());
+    return PreviewGeometry(info_, Geometry(), PaintBox->Width(), PaintBox->Height());
 }
 
 void TFormPrintOut::UpdateView() {
@@ -197,30 +175,39 @@ void TFormPrintOut::UpdateView() {
             surface.PixelSetNC(x, y, Bpp32(((x / 5 + y / 5) & 1) ? kPrintFormCheckerB : kPrintFormCheckerA));
         }
     }
-    if (info.pageWidth <= 0 || info.pageHeight <= 0) return;
+    if (info_.pageWidth <= 0 || info_.pageHeight <= 0) return;
     const TPreviewGeometry preview = Preview();
-    if (paper.width != preview.paper.w || paper.height != preview.paper.h) paper.Resize(preview.paper.w, preview.paper.h);
-    paper.Fill(Bpp32(0xFFFFFFFFu));
+    if (paper_.width != preview.paper.w || paper_.height != preview.paper.h) paper_.Resize(preview.paper.w, preview.paper.h);
+    paper_.Fill(Bpp32(0xFFFFFFFFu));
     if (docWidth_ > 0) {
-        PrintFormCopy(paper, thumbnail, preview.image.x, preview.image.y);
-        PrintFormOutline(paper, preview.image, Bpp32(kPrintFormImageOutline));
+        PrintFormCopy(paper_, thumbnail_, preview.image.x, preview.image.y);
+        PrintFormOutline(paper_, preview.image, Bpp32(kPrintFormImageOutline));
     }
-    PrintFormCopy(surface, paper, preview.paper.x, preview.paper.y);
+    PrintFormCopy(surface, paper_, preview.paper.x, preview.paper.y);
     PrintFormOutline(surface, preview.paper, Bpp32(kPrintFormPaperOutline));
+}
+
+bool TFormPrintOut::Ask(const TPrintRequest& request, TPrintChoice* choice) {
+    if (!Initialize(request.engine)) return false;
+    UpDownNum->SetPosition(1);
+    UpDownNum->SetEnabled(true);
+    EditNum->SetEnabled(true);
+    if (ShowModal() != mrOk) return false;
+    choice->copies = UpDownNum->Position();
+    choice->position = ComboBoxPos->ItemIndex();
+    choice->info = info_;
+    return true;
 }
 
 void PrintDocument() {
     TMDIChild* child = ActiveChild();
     if (!child || !child->Engine() || !FormPrintOut) return;
     CDidudEngine* engine = child->Engine();
-    if (!FormPrintOut->Initialize(engine)) return;
-    FormPrintOut->UpDownNum->SetPosition(1);
-    FormPrintOut->UpDownNum->SetEnabled(true);
-    FormPrintOut->EditNum->SetEnabled(true);
-    if (FormPrintOut->ShowModal() != mrOk) return;
+    TPrintChoice choice;
+    if (!FormPrintOut->Ask(TPrintRequest{engine}, &choice)) return;
     TPrinter* printer = Printer();
-    printer->SetNumCopies(FormPrintOut->UpDownNum->Position());
-    PrintDocument_Print(printer, engine, FormPrintOut->info, FormPrintOut->ComboBoxPos->ItemIndex());
+    printer->SetNumCopies(choice.copies);
+    PrintDocument_Print(printer, engine, choice.info, choice.position);
 }
 
 }  // namespace vuvo

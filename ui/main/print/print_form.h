@@ -1,6 +1,6 @@
 // TFormPrintOut: the print options window. It shows the printer's name, resolution, paper and margins,
-// a preview of where the document lands on the paper (the print's own geometry, print_geometry.h), the
-// number of copies and the position. PrintDocument is the File menu's print command around it.
+// a preview of where the document lands on the paper (the print's own geometry, print_geometry.h), and
+// answers the number of copies and the position. PrintDocument is the File menu's print command around it.
 #pragma once
 
 #include "core/dialog/print_layout.h"
@@ -19,30 +19,27 @@ class TPaintBox;
 class TStatusBar;
 class TUpDown;
 
+struct TPrintRequest {
+    CDidudEngine* engine = nullptr;  // the document to print; none previews white
+};
+struct TPrintChoice {
+    int copies = 1;
+    int position = 0;    // kPrintUpperLeft, kPrintCenter
+    CPrintOutInfo info;  // the printer's page as the window read it
+};
+
 class TFormPrintOut : public TForm {
 public:
     explicit TFormPrintOut(TComponent* owner);
     ~TFormPrintOut() override;
 
-    // Reads the printer and prepares the labels and the preview for engine; false, after the warning
-    // "Cannot get printer", when no printer can take a job or it reports no usable page.
-    bool Initialize(CDidudEngine* engine);
-    // Redraws the preview for the chosen position.
-    void UpdateView();
-    void FormCreate();
-
-    std::u16string Str(int n) const;
-    UnicodeString NStr(int n) const { return UnicodeString(Str(n)); }
+    // Reads the printer, prepares the window for the request's document and shows it; false, after the
+    // warning "Cannot get printer", when no printer can take a job or it reports no usable page.
+    bool Ask(const TPrintRequest& request, TPrintChoice* choice);
 
     // The geometry the preview shows and the print takes.
     TPrintGeometry Geometry() const;
     TPreviewGeometry Preview() const;
-
-    CPrintOutInfo info;
-    CImage32 paper;
-    CImage32 thumbnail;
-    double previewScaleX = 0.0;
-    double previewScaleY = 0.0;
 
     TPaintBox* PaintBox = nullptr;
     TLabel* LabelPrinterName = nullptr;
@@ -59,6 +56,16 @@ public:
     TStatusBar* StatusBar = nullptr;
 
 private:
+    bool Initialize(CDidudEngine* engine);
+    // Redraws the preview for the chosen position.
+    void UpdateView();
+    void FormCreate();
+    std::u16string Str(int n) const;
+    UnicodeString NStr(int n) const { return UnicodeString(Str(n)); }
+
+    CPrintOutInfo info_;
+    CImage32 paper_;
+    CImage32 thumbnail_;
     int docWidth_ = 0;
     int docHeight_ = 0;
     int docDpi_ = 0;

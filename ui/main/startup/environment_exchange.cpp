@@ -5,11 +5,6 @@
 
 #include "core/text/text_encoding.h"
 #include "engine/settings/system.h"
-#include "toolkit/checkbox.h"
-#include "toolkit/combobox.h"
-#include "toolkit/edit.h"
-#include "toolkit/label.h"
-#include "toolkit/updown.h"
 #include "ui/dialogs/environment_form.h"
 #include "ui/main/child_form.h"
 #include "ui/main/startup/main_config.h"
@@ -56,72 +51,71 @@ std::optional<int> EnvRotDegOfIndex(int index) {
     return kEnvExchangeRotSteps[index];
 }
 
-void EnvFillDialog(TFormEnv& d, const CMainConfig& config, const CDidudSystem& system, const TEnvLockSettings& lock,
-                   bool documentsOpen) {
-    d.CheckBoxThumb->SetChecked(config.ThumbSave);
-    d.CheckBoxThumbFolder->SetChecked(config.ThumbFolder);
-    d.EditFolderThumb->SetText(config.ThumbFolderName);
-    d.ComboBoxLong->SetText(EnvExchangeNumber(config.ThumbWidth));
-    d.CheckBoxText->SetChecked(config.TextSave);
-    d.UpdateControl();
-    d.CheckBoxBackup->SetChecked(config.AutoBackup);
-    d.EditFolderBackup->SetText(config.AutoBackupFolderName);
-    d.CheckBoxAutoSave->SetChecked(config.AutoSave);
-    d.CheckBoxFontCaution->SetChecked(config.FontCaution);
-    d.UpdateControl();
-    d.ComboBoxTail->SetItemIndex(config.TailMode);
-    d.UpDownFrameMarginX->SetPosition(system.frameMarginX);
-    d.UpDownFrameMarginY->SetPosition(system.frameMarginY);
-    d.ComboBoxFrameMarginUnit->SetItemIndex(system.frameMarginUnit);
-    d.CheckBoxSkipGrid->SetChecked(system.skipGrid);
-    d.CheckBoxLock->SetEnabled(!documentsOpen);
-    d.EditLockUser->SetEnabled(!documentsOpen);
-    d.LabelLockUser->SetEnabled(!documentsOpen);
-    d.CheckBoxLock->SetChecked(lock.enabled);
-    d.EditLockUser->SetText(lock.user);
-    d.CheckBoxNavi->SetChecked(config.NaviHQ);
-    d.CheckBoxFullPath->SetChecked(config.DisplayFullPath);
-    for (int i = 0; i < kEnvPaletteNames; ++i) d.EditPalette[i]->SetText(config.paletteNames[i]);
-    for (int i = 0; i < kEnvLayerNames; ++i) d.EditLayer[i]->SetText(config.layerNames[i]);
-    d.ComboBoxRotDeg->SetItemIndex(EnvRotDegIndex(system.viewRotDeg));
-    d.ComboBoxDragType->SetItemIndex(system.dragZoomType);
-    d.ComboBoxDragDir->SetItemIndex(system.dragZoomSense);
-    d.CheckBoxRightSpoit->SetChecked(system.rightSpoit);
+TEnvRequest EnvRequestFor(const CMainConfig& config, const CDidudSystem& system, const TEnvLockSettings& lock,
+                          bool documentsOpen) {
+    TEnvRequest request;
+    request.lockEditable = !documentsOpen;
+    TEnvSettings& s = request.settings;
+    s.thumbSave = config.ThumbSave;
+    s.thumbFolder = config.ThumbFolder;
+    s.thumbFolderName = config.ThumbFolderName;
+    s.thumbWidth = EnvExchangeNumber(config.ThumbWidth);
+    s.textSave = config.TextSave;
+    s.autoBackup = config.AutoBackup;
+    s.backupFolderName = config.AutoBackupFolderName;
+    s.autoSave = config.AutoSave;
+    s.fontCaution = config.FontCaution;
+    s.tailMode = config.TailMode;
+    s.frameMarginX = system.frameMarginX;
+    s.frameMarginY = system.frameMarginY;
+    s.frameMarginUnit = system.frameMarginUnit;
+    s.skipGrid = system.skipGrid;
+    s.lock = lock.enabled;
+    s.lockUser = lock.user;
+    s.naviHQ = config.NaviHQ;
+    s.fullPath = config.DisplayFullPath;
+    for (int i = 0; i < kEnvPaletteNames; ++i) s.paletteNames[i] = config.paletteNames[i];
+    for (int i = 0; i < kEnvLayerNames; ++i) s.layerNames[i] = config.layerNames[i];
+    s.rotDegIndex = EnvRotDegIndex(system.viewRotDeg);
+    s.dragZoomType = system.dragZoomType;
+    s.dragZoomDir = system.dragZoomSense;
+    s.rightSpoit = system.rightSpoit;
+    return request;
 }
 
-void EnvTakeDialog(const TFormEnv& d, CMainConfig& config, CDidudSystem& system, TEnvLockSettings& lock) {
-    config.ThumbSave = d.CheckBoxThumb->Checked();
-    config.ThumbFolder = d.CheckBoxThumbFolder->Checked();
-    config.ThumbFolderName = d.EditFolderThumb->Text();
-    config.TextSave = d.CheckBoxText->Checked();
-    config.AutoBackup = d.CheckBoxBackup->Checked();
-    config.AutoBackupFolderName = d.EditFolderBackup->Text();
-    config.AutoSave = d.CheckBoxAutoSave->Checked();
-    config.FontCaution = d.CheckBoxFontCaution->Checked();
-    config.TailMode = d.ComboBoxTail->ItemIndex();
-    lock.enabled = d.CheckBoxLock->Checked();
-    lock.user = d.EditLockUser->Text();
-    config.NaviHQ = d.CheckBoxNavi->Checked();
-    config.DisplayFullPath = d.CheckBoxFullPath->Checked();
-    system.frameMarginX = d.UpDownFrameMarginX->Position();
-    system.frameMarginY = d.UpDownFrameMarginY->Position();
-    system.frameMarginUnit = d.ComboBoxFrameMarginUnit->ItemIndex();
-    system.skipGrid = d.CheckBoxSkipGrid->Checked();
-    if (const std::optional<int> step = EnvRotDegOfIndex(d.ComboBoxRotDeg->ItemIndex())) system.viewRotDeg = *step;
-    system.dragZoomType = d.ComboBoxDragType->ItemIndex();
-    system.dragZoomSense = d.ComboBoxDragDir->ItemIndex();
-    system.rightSpoit = d.CheckBoxRightSpoit->Checked();
-    if (const std::optional<int> width = EnvThumbWidth(d.ComboBoxLong->Text())) config.ThumbWidth = *width;
-    for (int i = 0; i < kEnvPaletteNames; ++i) config.paletteNames[i] = d.EditPalette[i]->Text();
-    for (int i = 0; i < kEnvLayerNames; ++i) config.layerNames[i] = d.EditLayer[i]->Text();
+void EnvTakeChoice(const TEnvSettings& s, CMainConfig& config, CDidudSystem& system, TEnvLockSettings& lock) {
+    config.ThumbSave = s.thumbSave;
+    config.ThumbFolder = s.thumbFolder;
+    config.ThumbFolderName = s.thumbFolderName;
+    config.TextSave = s.textSave;
+    config.AutoBackup = s.autoBackup;
+    config.AutoBackupFolderName = s.backupFolderName;
+    config.AutoSave = s.autoSave;
+    config.FontCaution = s.fontCaution;
+    config.TailMode = s.tailMode;
+    lock.enabled = s.lock;
+    lock.user = s.lockUser;
+    config.NaviHQ = s.naviHQ;
+    config.DisplayFullPath = s.fullPath;
+    system.frameMarginX = s.frameMarginX;
+    system.frameMarginY = s.frameMarginY;
+    system.frameMarginUnit = s.frameMarginUnit;
+    system.skipGrid = s.skipGrid;
+    if (const std::optional<int> step = EnvRotDegOfIndex(s.rotDegIndex)) system.viewRotDeg = *step;
+    system.dragZoomType = s.dragZoomType;
+    system.dragZoomSense = s.dragZoomDir;
+    system.rightSpoit = s.rightSpoit;
+    if (const std::optional<int> width = EnvThumbWidth(s.thumbWidth)) config.ThumbWidth = *width;
+    for (int i = 0; i < kEnvPaletteNames; ++i) config.paletteNames[i] = s.paletteNames[i];
+    for (int i = 0; i < kEnvLayerNames; ++i) config.layerNames[i] = s.layerNames[i];
 }
 
 void ActionFileEnvExecute(TMainForm& form) {
     if (!FormEnv) return;
     TEnvLockSettings lock{form.FileLock, form.FileLockUser};
-    EnvFillDialog(*FormEnv, form.mainConfig, form.system, lock, form.MDIChildCount() > 0);
-    if (FormEnv->ShowModal() != mrOk) return;
-    EnvTakeDialog(*FormEnv, form.mainConfig, form.system, lock);
+    TEnvSettings choice;
+    if (!FormEnv->Ask(EnvRequestFor(form.mainConfig, form.system, lock, form.MDIChildCount() > 0), &choice)) return;
+    EnvTakeChoice(choice, form.mainConfig, form.system, lock);
     form.FileLock = lock.enabled;
     form.FileLockUser = lock.user;
     if (TMDIChild* child = ActiveChild()) {

@@ -1,7 +1,7 @@
-// The environment settings command: copies the settings of the main configuration, the shared
-// application settings and the file-lock registry into the environment dialog, shows it, and on OK
-// copies every control back and refreshes the windows that show one of them. Cancel, or any other way of
-// closing the dialog, changes nothing.
+// The environment settings command: asks the environment dialog with the settings of the main
+// configuration, the shared application settings and the file-lock registry, and on OK takes every value
+// back and refreshes the windows that show one of them. Cancel, or any other way of closing the dialog,
+// changes nothing.
 #pragma once
 
 #include <optional>
@@ -11,7 +11,8 @@ namespace vuvo {
 
 class CDidudSystem;
 class CMainConfig;
-class TFormEnv;
+struct TEnvRequest;
+struct TEnvSettings;
 class TMainForm;
 
 // What the exchange moves besides the two settings records: the file locks' switch and user name.
@@ -27,11 +28,11 @@ int EnvRotDegIndex(int degrees);
 // The step an index stands for; none for no selection.
 std::optional<int> EnvRotDegOfIndex(int index);
 
-// Fills every control; the lock controls are enabled only without open documents.
-void EnvFillDialog(TFormEnv& dialog, const CMainConfig& config, const CDidudSystem& system,
-                   const TEnvLockSettings& lock, bool documentsOpen);
-// Takes every control back, in the order of the command.
-void EnvTakeDialog(const TFormEnv& dialog, CMainConfig& config, CDidudSystem& system, TEnvLockSettings& lock);
+// What the dialog is asked; the lock controls are editable only without open documents.
+TEnvRequest EnvRequestFor(const CMainConfig& config, const CDidudSystem& system, const TEnvLockSettings& lock,
+                          bool documentsOpen);
+// Takes every value of the answer back, in the order of the command.
+void EnvTakeChoice(const TEnvSettings& choice, CMainConfig& config, CDidudSystem& system, TEnvLockSettings& lock);
 
 // The command on the main window's settings.
 void ActionFileEnvExecute(TMainForm& form);
