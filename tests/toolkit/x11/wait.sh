@@ -20,16 +20,11 @@ wait_until() {
 }
 
 # wait_while <what> <command...>: the same for a command that must stop succeeding.
+x11_not() { ! "$@"; }
 wait_while() {
-  local what=$1 start=$SECONDS
+  local what=$1
   shift
-  while "$@"; do
-    if ((SECONDS - start >= x11_wait_limit)); then
-      echo "$x11_name: waited $((SECONDS - start)) s for $what" >&2
-      exit 1
-    fi
-    sleep 0.02
-  done
+  wait_until "$what" x11_not "$@"
 }
 
 x11_alive() { kill -0 "$1" 2>/dev/null; }

@@ -76,6 +76,9 @@ void StartupRequestEnd(int) { gStartupEndRequested = 1; }
 void StartupSetEndSignals(void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
+    // Calls the signal meets half-way go on: start-up code (the X connection, the instance lock, reading the
+    // settings) is not written for EINTR.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
