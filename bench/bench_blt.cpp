@@ -244,12 +244,15 @@ void Register() {
             Blt8From32(s, kBltDensity, plain);
         })->UseManualTime();
     }
-    for (int code : {17, 48, 19, 20, 21, 22, 50, 51, 52, 53})
+    // The modes with AVX-512 forms once more through their AVX2 loops.
+    for (int code = kBltAdd; code <= kBltLuminosityDA; ++code) {
+        if (code == kBltInverse || (code > kBltLuminosity && code < kBltMultiplyDA) || code == kBltInverseDA) continue;
         benchmark::RegisterBenchmark(("avx2/blt32/" + std::to_string(code)).c_str(), [=](benchmark::State& s) {
             AllowBltWide(false);
             Blt32(s, code, 255, false);
             AllowBltWide(true);
         })->UseManualTime();
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "algorithms/effect/noise.h"
 #include "algorithms/filter_frame.h"
 #include "bench/bench_checksum.h"
+#include "bench/bench_filter_layer.h"
 #include "bench/bench_smoke.h"
 #include "platform/random.h"
 #include "tiles/tile/image_tile.h"
@@ -29,25 +30,9 @@ const int kSide = BenchSmoke() ? 1024 : 4096;
 // The recorded checksum of an entry at the layer's size.
 uint64_t Expected(uint64_t full, uint64_t smoke) { return kSide == 4096 ? full : smoke; }
 
-// Paper, a gradient band of strokes, a noisy patch and an empty (transparent) quarter: what a layer shows.
 const CImageTile32& Layer() {
     static CImageTile32 img;
-    if (img.width == 0) {
-        img.Resize(kSide, kSide);
-        CRandom rnd(42);
-        for (int y = 0; y < kSide; ++y) {
-            TBpp32* row = img.CachePush(0, y, kSide);
-            for (int x = 0; x < kSide; ++x) {
-                uint32_t v = 0xFFF4F0E8u;
-                if (x >= kSide * 3 / 4 && y >= kSide * 3 / 4) v = 0;
-                else if (y >= kSide / 4 && y < kSide / 2) v = 0xFF000000u | ((x * 255 / kSide) << 16) | (y & 0xFF);
-                else if (y >= kSide * 2 / 3 && y < kSide * 5 / 6 && x >= kSide / 3 && x < kSide * 2 / 3)
-                    v = static_cast<uint32_t>(rnd.Next()) << 17 ^ static_cast<uint32_t>(rnd.Next());
-                row[x] = TBpp32{v};
-            }
-            img.CachePop(row, 0, y, kSide);
-        }
-    }
+    if (img.width == 0) MakeFilterLayer(img, kSide);
     return img;
 }
 

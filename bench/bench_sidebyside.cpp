@@ -12,8 +12,8 @@
 // - Our threaded disc at 8 workers against the same fill at 1 worker (radius 100 and 400), stamping without
 //   pauses, and once more each stamp after a pause of the pool ("cold"). Run it unpinned: under taskset all
 //   workers share the pinned processors.
-// - The modes with AVX-512 forms (soft light, the HCL modes) once more through their AVX2 loops ("avx2"),
-//   where the processor has both.
+// - The modes with AVX-512 forms (all but normal) once more through their AVX2 loops ("avx2"), where the
+//   processor has both; soft light, whose wide form needs VBMI, once more as without VBMI ("no vbmi").
 //
 // The two sides alternate in short batches (about 2 ms each) for several rounds; each side's figure is its
 // fastest batch, so that the busy periods of a shared machine hit both sides alike (the threaded discs take
@@ -232,15 +232,25 @@ bool RunBlends() {
                     ours[1] * 1e6, pixman / ours[0], pixman / ours[1], memcpyTime / ours[0], memcpyTime / ours[1]);
     };
     for (const TBlendPair& b : kBlends) measure(b, b.name);
-    // The modes with AVX-512 forms once more through their AVX2 loops, where the processor has both.
+    // The modes with AVX-512 forms once more through their AVX2 loops, where the processor has both, and
+    // the one whose wide form needs VBMI as on a processor without it.
     if (BltWideAvailable()) {
         AllowBltWide(false);
         for (const TBlendPair& b : kBlends) {
-            if (b.code != kBltSoftLight && (b.code < kBltHue || b.code > kBltLuminosity)) continue;
+            if (b.code == kBltNormal) continue;
             const std::string name = std::string(b.name) + " avx2";
             measure(b, name.c_str());
         }
         AllowBltWide(true);
+    }
+    if (BltWideVbmiAvailable()) {
+        LimitBltFeatures(~unsigned{kBltAvx512Vbmi});
+        for (const TBlendPair& b : kBlends) {
+            if (b.code != kBltSoftLight) continue;
+            const std::string name = std::string(b.name) + " no vbmi";
+            measure(b, name.c_str());
+        }
+        LimitBltFeatures(~0u);
     }
     std::printf("memcpy of the destination: %.1f us\n\n", memcpyTime * 1e6);
     pixman_image_unref(pSrc);
@@ -374,13 +384,15 @@ bool RunDiscs() {
 }  // namespace
 }  // namespace vuvo
 
-int main() {
+// "blends" or "discs" as the argument runs that part alone.
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
     // The machine is shared: the load when the run starts goes with its figures.
     std::string load;
     std::getline(std::ifstream("/proc/loadavg"), load);
     std::printf("load average at start: %s\n\n", load.c_str());
     omp_set_num_threads(1);  // libmypaint's end_atomic would otherwise spread tiles over threads
-    const bool blends = vuvo::RunBlends();
-    const bool discs = vuvo::RunDiscs();
+    const bool blends = only == "discs" || vuvo::RunBlends();
+    const bool discs = only == "blends" || vuvo::RunDiscs();
     return blends && discs ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -106,7 +107,7 @@ bool ReadHeader(PngReader& r, int* colorType, int* bitDepth, int* w, int* h, boo
 // Sets the transforms and reads every row into the sink. `interlacedRows` is a whole-picture buffer for
 // an interlaced file (null otherwise).
 template <class P>
-bool ReadRows(PngReader& r, CRowSink<P>* sink, bool grey, bool interlaced, png_bytep interlacedRows,
+bool ReadRows(PngReader& r, CRowSink<P>* sink, bool grey, bool interlaced, png_bytep interlacedRows, png_bytep line,
               size_t rowBytes) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     const int colorType = png_get_color_type(r.png, r.info);
@@ -124,7 +125,16 @@ bool ReadRows(PngReader& r, CRowSink<P>* sink, bool grey, bool interlaced, png_b
     png_read_update_info(r.png, r.info);
     if (png_get_rowbytes(r.png, r.info) != rowBytes) png_error(r.png, "Unexpected row layout.");
     const int h = sink->Height();
-    if (!interlaced) {
+    if (!interlaced && line != nullptr) {
+        // A band at a time straight into the tiles: each row is inflated into one line, still in the cache
+        // when its pieces are copied into place (the row calls come in order, the first of each at x0 = 0).
+        const auto convert = [&](int, int x0, int n, uint8_t* dst) {
+            if (x0 == 0) png_read_row(r.png, line, nullptr);
+            std::memcpy(dst, line + static_cast<size_t>(x0) * sizeof(P), static_cast<size_t>(n) * sizeof(P));
+        };
+        for (int first = 0; first < h; first += CImageTile32::kTileSize)
+            sink->PutRows(first, std::min(CImageTile32::kTileSize, h - first), CRowConvert(convert));
+    } else if (!interlaced) {
         for (int y = 0; y < h; ++y) {
             png_read_row(r.png, reinterpret_cast<png_bytep>(sink->Row(y)), nullptr);
             if (grey) {
@@ -177,7 +187,10 @@ bool Decode(CPngDecoder& decoder, CRowSink<P>& sink, bool grey, std::string* err
         return false;
     }
     const size_t rowBytes = static_cast<size_t>(w) * (grey ? 1 : 4);
-    std::vector<png_byte> whole;
+    std::vector<png_byte> whole, line;
+    // Colour bands (128 rows of 4-byte pixels) outgrow the cache, density bands do not: only colour rows go
+    // straight into the tiles.
+    if (!interlaced && !grey && sink.TakesBands()) line.resize(rowBytes);
     if (interlaced) {
         if (!WithinDecodeLimit(w, h)) {
             *error = "The interlaced picture is too large.";
@@ -190,7 +203,7 @@ bool Decode(CPngDecoder& decoder, CRowSink<P>& sink, bool grey, std::string* err
             return false;
         }
     }
-    if (!ReadRows(r, &sink, grey, interlaced, whole.data(), rowBytes)) {
+    if (!ReadRows(r, &sink, grey, interlaced, whole.data(), line.empty() ? nullptr : line.data(), rowBytes)) {
         if (error->empty()) *error = "The PNG file is damaged.";
         return false;
     }

@@ -94,6 +94,9 @@ public:
         }
     }
 
+    // Whether PutRows takes a band straight into place (else it is PutRow row by row, and a reader that can
+    // fill Row(y) itself should).
+    virtual bool TakesBands() const { return false; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -133,6 +136,7 @@ public:
     P* Row(int y) override;
     void PutRow(int y) override;
     void PutRows(int first, int count, const CRowConvert& convert) override;
+    bool TakesBands() const override { return true; }
 
 private:
     void FlushBand(int band, int rows);

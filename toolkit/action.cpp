@@ -110,7 +110,9 @@ bool TActionList::IsShortCut(TShortCut shortCut) {
 
 bool DispatchShortCut(TForm* form, TShortCut shortCut) {
     if (shortCut == 0) return false;
+    if (form && form->Menu() && form->Menu()->IsShortCut(shortCut)) return true;
     if (form && RunShortCutOf(form, shortCut)) return true;
+    if (form && form->IsModal()) return false;
     TForm* main = Application ? Application->MainForm() : nullptr;
     return main && main != form && RunShortCutOf(main, shortCut);
 }

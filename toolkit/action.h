@@ -2,8 +2,9 @@
 // belongs to the action: the key runs the enabled action that carries it, whatever its menu items show,
 // and is taken (no OnKeyDown sees it); a disabled action, or one without OnExecute, lets the key go on.
 // Menu items linked to an action show its caption, shortcut text, Checked and Enabled, and follow later
-// changes. Shortcuts are looked up in the action lists of the focused window's form, then the main
-// form's; never while a modal form is open.
+// changes. Shortcuts are looked up in the focused window's form: the items of its menu that carry a
+// shortcut of their own (TMenu::IsShortCut), then its action lists; then the main form's action lists.
+// While a modal form is open only that form's own menu and lists answer, and only for keys pressed in it.
 #pragma once
 
 #include <vector>
@@ -74,8 +75,8 @@ private:
     std::vector<TAction*> actions_;
 };
 
-// Runs the action a key press with this shortcut stands for in the form (and the main form after it);
-// true when one ran. The application's key handling calls it.
+// Runs the menu item or action a key press with this shortcut stands for in the form (and, unless the
+// form is modal, the main form's action after it); true when one ran. The application's key handling calls it.
 bool DispatchShortCut(TForm* form, TShortCut shortCut);
 
 }  // namespace vuvo

@@ -1,6 +1,7 @@
 #include "toolkit/application.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
@@ -10,11 +11,13 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/folders.h"
 #include "toolkit/action.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
+#include "toolkit/qt/test_hooks.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/key_map.h"
 #include "toolkit/qt/qt_ui_services.h"
@@ -60,13 +63,18 @@ bool EditsText(uint16_t key) {
 
 // Runs the action the key press stands for; true when one ran and the key is taken.
 bool DispatchShortCutKey(QObject* receiver, QKeyEvent* key) {
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    if (QApplication::activePopupWidget()) return false;
     const uint16_t vk = VirtualKeyOf(*key);
     if (vk == 0 || vk == 0x10 || vk == 0x11 || vk == 0x12) return false;
     const TShiftState shift = ShiftStateOf(key->modifiers());
     if (!shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && IsTextEntry(receiver) && EditsText(vk)) return false;
     TForm* form = FormOfReceiver(receiver);
     if (!form) return false;
+    // Under a modal form only its own keys count, and only for the modal form itself.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        QWidget* widget = WidgetOf(*form);
+        if (!form->IsModal() || !widget || widget->window() != modal) return false;
+    }
     return DispatchShortCut(form, ShortCutOf(vk, shift));
 }
 
@@ -174,6 +182,11 @@ public:
     }
 
     bool notify(QObject* receiver, QEvent* event) override {
+        if (QWindow* main = KeysGoneAstray(receiver, event)) {
+            FormAccess::ActivateMainForm(nullptr);
+            const std::unique_ptr<QEvent> moved(event->clone());
+            return notify(main, moved.get());
+        }
         if (deferReleases_ && event->spontaneous() &&
             (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
             if (HoldRepeat(receiver, static_cast<QKeyEvent*>(event))) return true;
@@ -208,6 +221,20 @@ public:
     }
 
 private:
+    // A window manager may leave Qt's keyboard focus on a window that has gone again (a progress form
+    // shown and hidden within a moment, whose activation came late): its keys go to the main form, which
+    // the user sees. The main form's window, or null when the keys go where they were sent.
+    static QWindow* KeysGoneAstray(QObject* receiver, QEvent* event) {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return nullptr;
+        if (receiver->isWidgetType()) return nullptr;
+        auto* window = qobject_cast<QWindow*>(receiver);
+        if (!window || window->isVisible() || !Application || !Application->MainForm()) return nullptr;
+        QWidget* mainWidget = FormAccess::Frame(*Application->MainForm());
+        QWindow* main = mainWidget ? mainWidget->window()->windowHandle() : nullptr;
+        if (!main || main == window || !main->isVisible()) return nullptr;
+        return main;
+    }
+
     // Leaving for another program (OnDeactivate) and coming back (OnActivate), once each way.
     void ApplicationStateChanged(QEvent* event) {
         const bool active =
@@ -317,9 +344,21 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QCoreApplication::quit();
+    // Not quit(): under Qt 6 it asks every window to close first, and each document window would put its
+    // close question a second time after the main form's close protocol has asked it.
+    QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void SetInterfaceFontFamily(const std::string& family) {
+    if (family.empty() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QFont font = QApplication::font();
+    font.setFamily(QString::fromStdString(family));
+    QApplication::setFont(font);
+    // The widgets hear of the new face through posted events; deliver them now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::FontChange);
+}
 
 }  // namespace vuvo

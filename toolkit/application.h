@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/pen.h"
 #include "platform/window_handle.h"
@@ -92,5 +93,9 @@ private:
 
 // The application object while one exists.
 extern TApplication* Application;
+
+// Makes the face of that family every control's text face from now on; the controls already built take it
+// at once, so what is laid out next measures with it. Nothing without an application or a family.
+void SetInterfaceFontFamily(const std::string& family);
 
 }  // namespace vuvo

@@ -1,6 +1,8 @@
 // TComponent: the named, owned objects every form is built from. An owner deletes the components it owns
 // (the last created first) when it is deleted; a component deleted on its own leaves its owner's list.
 // Names are found ignoring ASCII case, as translators and shortcut tables look components up by name.
+// A component that keeps a pointer to another one it does not own asks for FreeNotification: its
+// Notification hears of the other's deletion before the other is gone, and it drops the pointer there.
 #pragma once
 
 #include <vector>
@@ -8,6 +10,8 @@
 #include "toolkit/types.h"
 
 namespace vuvo {
+
+enum TOperation { opInsert, opRemove };
 
 class TComponent : public TObject {
 public:
@@ -28,8 +32,16 @@ public:
     // The owned component with this name, ignoring ASCII case; null when none.
     TComponent* FindComponent(const UnicodeString& name) const;
 
+    // Tells this component's deletion to component (both ways: either may go first).
+    void FreeNotification(TComponent* component);
+    void RemoveFreeNotification(TComponent* component);
+
 protected:
     virtual void NameChanged() {}
+    // A component that asked for FreeNotification is being deleted (opRemove).
+    virtual void Notification(TComponent* /*component*/, TOperation /*operation*/) {}
+    // Tells the deletion now, early in a destructor, while the rest of the object still stands.
+    void NotifyFree();
     // Deletes every owned component, the last created first.
     void DestroyComponents();
 
@@ -38,6 +50,7 @@ private:
     UnicodeString name_;
     int tag_ = 0;
     std::vector<TComponent*> components_;
+    std::vector<TComponent*> freeNotifies_;
 };
 
 // Equality of two names ignoring the case of ASCII letters.

@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -60,11 +64,16 @@ bool FilterMouse(TControl& control, QEvent* event) {
     TShiftState shift = ShiftStateOf(mouse->modifiers(), mouse->buttons());
     TMouseButton button = mbLeft;
     switch (event->type()) {
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
             if (!ButtonOf(mouse->button(), &button)) return false;
             if (button == mbLeft) impl.leftPressed = true;
+            impl.pressScreen = mouse->globalPosition().toPoint();
+            const QPointer<QWidget> alive(impl.widget);
+            if (impl.pressed) impl.pressed(button, pos);
+            if (!alive) return true;
             if (control.OnMouseDown) control.OnMouseDown(&control, button, shift, pos.x(), pos.y());
             break;
+        }
         case QEvent::MouseButtonDblClick:
             if (!ButtonOf(mouse->button(), &button)) return false;
             if (button == mbLeft && control.OnDblClick) control.OnDblClick(&control);
@@ -76,6 +85,16 @@ bool FilterMouse(TControl& control, QEvent* event) {
             const bool click = impl.clickOnMouse && button == mbLeft && impl.leftPressed && impl.widget &&
                                impl.widget->rect().contains(pos);
             if (button == mbLeft) impl.leftPressed = false;
+            const QPointer<QWidget> alive(impl.widget);
+            if (impl.released) impl.released(button);
+            if (!alive) return true;
+            if (impl.releaseBeforeMouseUp) {
+                // The widget's own release first (a check box toggles and fires OnClick), then OnMouseUp;
+                // the event has been delivered then.
+                static_cast<QObject*>(impl.widget.data())->event(event);
+                if (alive && control.OnMouseUp) control.OnMouseUp(&control, button, shift, pos.x(), pos.y());
+                return true;
+            }
             if (click && control.OnClick) control.OnClick(&control);
             if (control.OnMouseUp) control.OnMouseUp(&control, button, shift, pos.x(), pos.y());
             break;
@@ -101,6 +120,12 @@ public:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseMove: return FilterMouse(control_, event);
+            case QEvent::Enter:
+                if (control_.OnMouseEnter) control_.OnMouseEnter(&control_);
+                return false;
+            case QEvent::Leave:
+                if (control_.OnMouseLeave) control_.OnMouseLeave(&control_);
+                return false;
             case QEvent::Resize:
                 if (auto* win = dynamic_cast<TWinControl*>(&control_)) win->Realign();
                 return false;
@@ -163,7 +188,8 @@ bool UsesWheel(const QWidget* widget) {
 
 // The VCL gives the wheel to the control with the focus, wherever the pointer is: a control that uses the
 // wheel takes it, any other hands it to its form; a hook with mask 1 diverts it to the hook's form. With
-// nothing focused the control under the pointer keeps Qt's own handling (forms take it).
+// nothing focused the control under the pointer keeps Qt's own handling (forms take it), but for a track
+// bar, which hands it to its form.
 bool DispatchWheel(TWinControl& under, QObject* receiver, QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0) return false;
@@ -178,7 +204,12 @@ bool DispatchWheel(TWinControl& under, QObject* receiver, QWheelEvent* event) {
         return true;
     }
     if (dynamic_cast<TForm*>(&control)) return control.DoMouseWheel(shift, delta, pos);
-    if (!focused) return false;
+    if (!focused) {
+        // A track bar moves with the wheel only while it has the focus.
+        if (!qobject_cast<const QSlider*>(WidgetOf(under))) return false;
+        if (TForm* form = FormOf(&under)) form->DoMouseWheel(shift, delta, pos);
+        return true;
+    }
     if (UsesWheel(focus)) {
         auto* widget = static_cast<QWidget*>(receiver);
         if (focus == widget || focus->isAncestorOf(widget)) return false;
@@ -217,6 +248,8 @@ void BindWidget(TControl& control, QWidget* widget) {
     widget->setObjectName(ToQString(control.Name()));
     impl.eventFilter = std::make_unique<ControlEventFilter>(control);
     widget->installEventFilter(impl.eventFilter.get());
+    // OnMouseMove follows the pointer with no button held too, as hovering views need.
+    widget->setMouseTracking(true);
     widget->setEnabled(impl.enabled);
 }
 
@@ -272,12 +305,15 @@ TControl::TControl(TComponent* owner) : TComponent(owner), impl_(std::make_uniqu
 }
 
 TControl::~TControl() {
+    // Whoever points at this control drops the pointer while the control still stands.
+    NotifyFree();
     LiveCanvases().erase(&impl_->canvas);
     // Owned controls go first, while the widgets they sit in still exist.
     DestroyComponents();
     if (parent_) {
         auto& siblings = parent_->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->ControlsChanged();
     }
     if (impl_->hook) impl_->hook->Set(nullptr, nullptr, 0);
     if (QWidget* widget = impl_->widget.data()) {
@@ -305,6 +341,8 @@ void TControl::SetParent(TWinControl* parent) {
     TWinControl* old = parent_;
     parent_ = parent;
     if (parent_) parent_->controls_.push_back(this);
+    if (old) old->ControlsChanged();
+    if (parent_) parent_->ControlsChanged();
     QWidget* widget = impl_->widget.data();
     if (widget) {
         const QRect geometry = widget->geometry();
@@ -352,6 +390,43 @@ void TControl::SetVisible(bool visible) {
     impl_->visible = visible;
     if (impl_->widget) impl_->widget->setVisible(visible && parent_ != nullptr);
     if (changed) RealignParent();
+    if (changed && parent_) parent_->ControlsChanged();
+}
+
+void TControl::SetColor(TColor color) {
+    color_ = color;
+    QWidget* widget = impl_->widget.data();
+    if (!widget) return;
+    if (color < 0) {
+        widget->setPalette(QPalette());
+        widget->setAutoFillBackground(false);
+        return;
+    }
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+TPoint TControl::ScreenToClient(TPoint screen) const {
+    QWidget* widget = impl_->widget.data();
+    if (!widget) return screen;
+    const QPoint p = widget->mapFromGlobal(QPoint(screen.x, screen.y));
+    return {p.x(), p.y()};
+}
+
+TPointF TControl::ScreenToClient(TPointF screen) const {
+    QWidget* widget = impl_->widget.data();
+    if (!widget) return screen;
+    const QPointF p = widget->mapFromGlobal(QPointF(screen.x, screen.y));
+    return {p.x(), p.y()};
+}
+
+TPoint TControl::ClientToScreen(TPoint client) const {
+    QWidget* widget = impl_->widget.data();
+    if (!widget) return client;
+    const QPoint p = widget->mapToGlobal(QPoint(client.x, client.y));
+    return {p.x(), p.y()};
 }
 
 bool TControl::Enabled() const { return impl_->enabled; }
@@ -413,6 +488,19 @@ void TWinControl::SetTabStop(bool tabStop) {
     tabStop_ = tabStop;
     if (QWidget* widget = WidgetOf(*this)) {
         widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void TWinControl::SetImeMode(TImeMode mode) {
+    imeMode_ = mode;
+    QWidget* widget = WidgetOf(*this);
+    if (!widget) return;
+    // The widget that takes the typing: the control's own, or an editable combo box's line edit.
+    std::vector<QWidget*> editors{widget};
+    for (QLineEdit* editor : widget->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) editors.push_back(editor);
+    for (QWidget* editor : editors) {
+        const bool typesText = qobject_cast<QLineEdit*>(editor) || qobject_cast<QAbstractScrollArea*>(editor);
+        editor->setAttribute(Qt::WA_InputMethodEnabled, mode != imDisable && typesText);
     }
 }
 

@@ -58,6 +58,13 @@ public:
     // The cursor over the control, by its index in the screen's table (toolkit/screen.h).
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
+    // The background; clBtnFace (or any other system colour) is the style's own.
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    TPoint ScreenToClient(TPoint screen) const;
+    TPointF ScreenToClient(TPointF screen) const;
+    TPoint ClientToScreen(TPoint client) const;
 
     // The control's canvas, for presenting pictures on it (CImageViewWin32::DisplayDC; only forms and
     // paint boxes show them) and for copying what it shows (GetDCImage). Valid while the control lives.
@@ -73,6 +80,8 @@ public:
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
 
 protected:
     explicit TControl(TComponent* owner);
@@ -88,7 +97,11 @@ private:
     UnicodeString hint_;
     TAlign align_ = alNone;
     TCursor cursor_ = crDefault;
+    TColor color_ = clBtnFace;
 };
+
+// Whether the input method (the composition of Japanese or Chinese text) works in a control.
+enum TImeMode { imDontCare, imDisable };
 
 class TWinControl : public TControl {
 public:
@@ -102,6 +115,10 @@ public:
     bool Focused() const;
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop);
+    // imDisable keeps the input method off while the control (or, for a form, the form itself) has the
+    // focus, so typed keys come as keys.
+    TImeMode ImeMode() const { return imeMode_; }
+    void SetImeMode(TImeMode mode);
 
     // The key and wheel handling of this control, as its own message handling runs it; a CHookMessage
     // calls the form's with the keys and wheel it diverts. DoKeyDown answers whether the key was taken
@@ -125,12 +142,15 @@ protected:
     explicit TWinControl(TComponent* owner);
     // The part of the client area the aligned controls leave (an MDI frame puts its documents there).
     virtual void AlignedRemainder(int /*left*/, int /*top*/, int /*width*/, int /*height*/) {}
+    // A control came in, went out, or showed or hid inside this one.
+    virtual void ControlsChanged() {}
 
 private:
     friend class TControl;
     bool realigning_ = false;
     std::vector<TControl*> controls_;
     bool tabStop_ = true;
+    TImeMode imeMode_ = imDontCare;
     int wheelAccumulator_ = 0;
 };
 

@@ -1,6 +1,10 @@
 #include "toolkit/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,6 +22,7 @@
 #include <algorithm>
 
 #include "toolkit/application.h"
+#include "toolkit/screen.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/menu_impl.h"
 #include "toolkit/qt/surface_widget.h"
@@ -28,6 +33,8 @@ namespace vuvo {
 // What a form has around its own widget: the window that adds a menu bar, the MDI area of a frame, the
 // sub-window of a document window.
 struct FormFrame {
+    // Follows the pointer during a move the window manager does not do.
+    std::unique_ptr<QObject> follower;
     QPointer<QWidget> menuWindow;
     QPointer<QMenuBar> menuBar;
     QPointer<QMdiArea> mdiArea;
@@ -79,6 +86,13 @@ public:
                 form_.Close();
                 return true;
             case QEvent::WindowActivate:
+                // An activation a window manager delivers after the form has gone again (a progress form
+                // shown and hidden within a moment) goes on to the main form: the keys must not follow a
+                // window nobody sees.
+                if (watched == window && window->isWindow() && !form_.Visible()) {
+                    FormAccess::ActivateMainForm(&form_);
+                    return false;
+                }
                 // A document window's activation comes from its MDI area; Qt also passes the frame's
                 // activation down to every widget inside it.
                 if (watched == window && window->isWindow() && form_.OnActivate) form_.OnActivate(&form_);
@@ -117,6 +131,67 @@ private:
     TForm& form_;
 };
 
+// Moves the window with the pointer while the left button is down: the fallback of a system move. It
+// takes the moves and the release, as the window manager's move does, and ends at the release, at the
+// first move without the button or the next press (a release that went elsewhere), or when the program
+// loses the focus.
+class FormMoveFollower : public QObject {
+public:
+    FormMoveFollower(TForm& form, QWidget* window, QPoint grab) : form_(form), window_(window), grab_(grab) {
+        // The press that began the move is still on its way (to the parents of the pressed widget); only a
+        // later one ends it.
+        QMetaObject::invokeMethod(this, [this] { armed_ = true; }, Qt::QueuedConnection);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!window_) return false;
+        if (event->type() == QEvent::ApplicationDeactivate) {
+            End();
+            return false;
+        }
+        // At the widgets, after Qt's window has seen the event and kept its own press state right.
+        if (!watched->isWidgetType()) return false;
+        switch (event->type()) {
+            case QEvent::MouseMove: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                if (!(mouse->buttons() & Qt::LeftButton)) {
+                    End();
+                    return false;
+                }
+                window_->move(mouse->globalPosition().toPoint() - grab_);
+                return true;
+            }
+            case QEvent::MouseButtonRelease:
+                if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
+                End();
+                return true;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                // A new press: the release went elsewhere. The press is the widget's own.
+                if (armed_) End();
+                return false;
+            default: return false;
+        }
+    }
+
+    bool Active() const { return window_ != nullptr; }
+
+private:
+    void End() {
+        // The form deletes this filter later; from now on it lets every event pass.
+        window_ = nullptr;
+        QMetaObject::invokeMethod(qApp, [this, guard = QPointer<QObject>(this), &form = form_] {
+            if (guard) FormAccess::StopFollowing(form);
+        }, Qt::QueuedConnection);
+        ImplOf(form_).leftPressed = false;
+    }
+
+    TForm& form_;
+    QPointer<QWidget> window_;
+    QPoint grab_;
+    bool armed_ = false;
+};
+
 }  // namespace
 
 ToolkitTestHooks& TestHooks() {
@@ -136,6 +211,18 @@ void FormAccess::AbortModal(TForm& form, TModalResult result) {
     if (!form.modal_) return;
     form.modalResult_ = result;
     form.modalEnded_ = true;
+}
+
+void FormAccess::StopFollowing(TForm& form) { form.StopFollowing(); }
+
+void FormAccess::ActivateMainForm(const TForm* leaving) {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (!main || main == leaving || !main->Visible()) return;
+    QWidget* window = FormAccess::Frame(*main)->window();
+    if (!window->isVisible()) return;
+    window->activateWindow();
+    // Qt keeps its own active window, for the access keys and shortcuts: not the form that has gone.
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
 }
 
 void FormAccess::DeliverDrop(TForm& form, const std::vector<UnicodeString>& paths) {
@@ -171,6 +258,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner), frame_(std::make_unique<Fo
 
 TForm::~TForm() {
     if (OnDestroy) OnDestroy(this);
+    StopFollowing();
     if (Application && Application->MainForm() == this) Application->FormDestroyed(this);
     // Children outlive their frame only as hidden forms; a gone child leaves its frame's list.
     for (TForm* child : mdiChildren_) child->mdiFrame_ = nullptr;
@@ -346,6 +434,23 @@ void TForm::SetAcceptFiles(bool accept) {
 
 void TForm::Dispatch(TMessage&) {}
 
+void TForm::SetPopup(bool popup) {
+    if (popup == popup_) return;
+    popup_ = popup;
+    ApplyWindowFlags();
+}
+
+QWidget* TForm::OwnerWindow() const {
+    // A form shown inside another control keeps that parent.
+    if (Parent()) return WidgetOf(*Parent());
+    const bool tool = borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin;
+    if (!tool && formStyle_ != fsStayOnTop && !popup_) return nullptr;
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (!main || main == this) return nullptr;
+    QWidget* window = FormAccess::Frame(*main);
+    return window ? window->window() : nullptr;
+}
+
 void TForm::ApplyWindowFlags() {
     QWidget* window = FormAccess::Frame(*this);
     if (!window || frame_->mdiSub) return;
@@ -357,11 +462,54 @@ void TForm::ApplyWindowFlags() {
         case bsDialog: flags = Qt::Dialog; break;
         default: break;
     }
-    if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    // An owned window stays above its owner by being its transient; only a form of its own stays above
+    // every program.
+    QWidget* owner = OwnerWindow();
+    if (formStyle_ == fsStayOnTop && !owner) flags |= Qt::WindowStaysOnTopHint;
+    if (popup_) {
+        // Above everything while it shows, placed where it is put, and never the focus window.
+        flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+    }
+    window->setAttribute(Qt::WA_ShowWithoutActivating, popup_);
     const bool shown = window->isVisible();
-    window->setWindowFlags(flags);
+    const QPoint pos = window->pos();
+    if (window->parentWidget() != owner) {
+        window->setParent(owner, flags);
+        window->move(pos);
+    } else {
+        window->setWindowFlags(flags);
+    }
     ResizeClient(ClientWidth(), ClientHeight());
     if (shown) window->show();
+}
+
+void TForm::BeginSystemMove() {
+    QWidget* window = FormAccess::Frame(*this);
+    if (!window || frame_->mdiSub || !window->isVisible()) return;
+    StopFollowing();
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) && !Impl().leftPressed) return;
+    if (QWindow* handle = window->windowHandle(); handle && handle->startSystemMove()) {
+        // The window manager has the pointer now; the release goes to it, not to the form.
+        Impl().leftPressed = false;
+        return;
+    }
+    // From where the press was: moves the program has not yet seen count too.
+    const TPoint pointer = Mouse->CursorPos();
+    const QPoint from = Impl().leftPressed ? Impl().pressScreen : QPoint(pointer.x, pointer.y);
+    auto follower = std::make_unique<FormMoveFollower>(*this, window, from - window->pos());
+    qApp->installEventFilter(follower.get());
+    frame_->follower = std::move(follower);
+}
+
+bool TForm::Moving() const {
+    const auto* follower = dynamic_cast<const FormMoveFollower*>(frame_->follower.get());
+    return follower && follower->Active();
+}
+
+void TForm::StopFollowing() {
+    if (!frame_->follower) return;
+    if (qApp) qApp->removeEventFilter(frame_->follower.get());
+    frame_->follower.reset();
 }
 
 TWindowState TForm::WindowState() const {
@@ -499,13 +647,15 @@ void TForm::Show() {
             return;
         }
         window->raise();
-        window->activateWindow();
+        if (!popup_) window->activateWindow();
         return;
     }
     if (!shownOnce_) {
         shownOnce_ = true;
         ApplyPosition();
     }
+    // A form made before the main form is owned once both exist.
+    if (!frame_->mdiSub && window->parentWidget() != OwnerWindow()) ApplyWindowFlags();
     Impl().visible = true;
     if (OnShow) OnShow(this);
     if (frame_->mdiSub) WidgetOf(*this)->show();
@@ -514,14 +664,18 @@ void TForm::Show() {
         mdiFrame_->frame_->mdiArea->setActiveSubWindow(frame_->mdiSub);
         return;
     }
-    window->activateWindow();
+    if (!popup_) window->activateWindow();
 }
 
 void TForm::Hide() {
     QWidget* window = FormAccess::Frame(*this);
     const bool wasVisible = Impl().visible;
+    const bool wasActive = window && window->isVisible() && window->isActiveWindow() && !frame_->mdiSub;
     Impl().visible = false;
     if (window) window->hide();
+    // The activation goes back to the main form, as it does to an owner: a window manager may hand the
+    // focus elsewhere or nowhere, and the keys would go to a window that is gone.
+    if (wasActive) FormAccess::ActivateMainForm(this);
     if (wasVisible && OnHide) OnHide(this);
 }
 

@@ -18,6 +18,12 @@
 // MDIChildren lists the children, the most recently active first. Closing the frame asks every child's
 // OnCloseQuery first and stops at the first refusal.
 //
+// Tool windows (bsToolWindow, bsSizeToolWin) and the other stay-on-top forms belong to the main form:
+// they stay above it, not above other programs. A pop-up form (SetPopup) is frameless and stays on
+// top; showing it takes neither the focus nor the pointer from the form that shows it, so a press in
+// progress goes on to its own form. BeginSystemMove, called for a press on the client area, drags the
+// window with the pointer until the release, as a caption does.
+//
 // A form with AcceptFiles takes dropped local files: they reach Dispatch as a WM_DROPFILES message whose
 // paths DragQueryFiles gives, whole and in the order of the drop.
 #pragma once
@@ -31,6 +37,9 @@
 namespace vuvo {
 
 class CImageViewWin32;
+}  // namespace vuvo
+class QWidget;
+namespace vuvo {
 class TMainMenu;
 struct FormFrame;
 
@@ -84,6 +93,13 @@ public:
     void SetMenu(TMainMenu* menu);
     bool AcceptFiles() const { return acceptFiles_; }
     void SetAcceptFiles(bool accept);
+    bool Popup() const { return popup_; }
+    void SetPopup(bool popup);
+    // Asks the window manager to move the window with the pointer while the left button stays down;
+    // where it does not, the form follows the pointer itself. Either way the move ends at the release.
+    void BeginSystemMove();
+    // Whether a move of BeginSystemMove is in progress.
+    bool Moving() const;
 
     // The MDI frame's document windows; null and 0 for other forms.
     TForm* ActiveMDIChild() const;
@@ -142,6 +158,9 @@ protected:
 private:
     friend struct FormAccess;
     void ApplyWindowFlags();
+    // The main form's window, for the forms it owns; null for the others.
+    QWidget* OwnerWindow() const;
+    void StopFollowing();
     void BecomeMDIFrame();
     void BecomeMDIChild();
     void MDIChildActivated(TForm* child);
@@ -164,6 +183,7 @@ private:
     bool modalEnded_ = false;
     int modalRuns_ = 0;
     bool acceptFiles_ = false;
+    bool popup_ = false;
     TModalResult modalResult_ = mrNone;
     TMainMenu* menu_ = nullptr;
     std::unique_ptr<FormFrame> frame_;

@@ -6,10 +6,8 @@
 #include <cstring>
 
 #include "toolkit/qt/control_impl.h"
+#include "toolkit/qt/pictures.h"
 #include "toolkit/qt/surface_widget.h"
-
-// The compiled-in pictures' resource, outside any namespace as Qt's macro wants.
-static void InitToolkitPictures() { Q_INIT_RESOURCE(toolkit_pictures); }
 
 namespace vuvo {
 
@@ -37,14 +35,7 @@ bool TImage::LoadPicture() {
 }
 
 bool TImage::LoadPicture(const UnicodeString& name) {
-    static const bool initialised = (InitToolkitPictures(), true);
-    (void)initialised;
-    QImage image;
-    // Only names of the program's own pictures: nothing outside the compiled-in folder is looked at.
-    if (!name.empty() && name.find(u'/') == UnicodeString::npos) {
-        image = QImage(":/pictures/" + ToQString(name) + ".png");
-    }
-    picture_->image = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32);
+    picture_->image = CompiledInPicture(name);
     pictureWidth_ = picture_->image.width();
     pictureHeight_ = picture_->image.height();
     ShowPicture();

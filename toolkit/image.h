@@ -9,7 +9,12 @@
 
 namespace vuvo {
 
+class CImage32;
 class CImageViewWin32;
+
+// The compiled-in picture of that name (as "FormResource.ImageMaterialRot") as 32-bit pixels with their
+// alpha; false, leaving the image alone, when there is none.
+bool ReadPicture(const UnicodeString& name, CImage32* image);
 
 class TImage : public TControl {
 public:

@@ -1,6 +1,8 @@
 #include "toolkit/listview.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -50,6 +52,33 @@ private:
 
     QTreeWidgetItem* row_;
     std::vector<UnicodeString> texts_;
+};
+
+// A click on the rows (or below them) is OnClick once the tree has handled it, whatever it selects; the
+// selection a press or a release makes is part of that click.
+class ListViewTree : public QTreeWidget {
+public:
+    explicit ListViewTree(TListView& view) : view_(view) {}
+
+    bool pressed = false;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) pressed = true;
+        QTreeWidget::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const bool click = pressed && event->button() == Qt::LeftButton &&
+                           viewport()->rect().contains(event->position().toPoint());
+        const QPointer<QTreeWidget> alive(this);
+        QTreeWidget::mouseReleaseEvent(event);
+        if (!alive || event->button() != Qt::LeftButton) return;
+        pressed = false;
+        if (click && view_.OnClick) view_.OnClick(&view_);
+    }
+
+private:
+    TListView& view_;
 };
 
 }  // namespace
@@ -119,8 +148,10 @@ void TListItems::Clear() {
 
 TListView::TListView(TComponent* owner)
     : TWinControl(owner), columns_(new TListColumns(*this)), items_(new TListItems(*this)) {
-    auto* tree = new QTreeWidget;
+    auto* tree = new ListViewTree(*this);
     tree->setRootIsDecorated(false);
+    // Report rows are one line each: the view lays them out without asking every row its height.
+    tree->setUniformRowHeights(true);
     tree->setItemsExpandable(false);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -132,9 +163,11 @@ TListView::TListView(TComponent* owner)
     BindWidget(*this, tree);
     Impl().clickOnMouse = false;
     tree->resize(250, 150);
-    // Only the user's changes reach here: code changes run under a signal blocker.
-    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [this](QTreeWidgetItem*, QTreeWidgetItem*) {
-        if (OnClick) OnClick(this);
+    // Clicks fire OnClick (ListViewTree), and so do the keys' choices. Qt also makes a row current on
+    // focus and reports changes by code, which fire nothing: code changes run under a signal blocker,
+    // and a current row without a selection is none.
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [this, tree] {
+        if (!tree->pressed && OnClick) OnClick(this);
     });
 }
 

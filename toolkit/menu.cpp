@@ -23,6 +23,15 @@ QString ShownText(const UnicodeString& caption, TShortCut shortCut) {
     return ToQString(text);
 }
 
+TMenuItem* MenuShortCutItem(TMenuItem* parent, TShortCut shortCut) {
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        if (!item->Action() && item->ShortCut() == shortCut && !item->IsLine()) return item;
+        if (TMenuItem* found = MenuShortCutItem(item, shortCut)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void MenuItemAccess::EnsureMenu(TMenuItem& item) {
@@ -176,6 +185,32 @@ TMenu::TMenu(TComponent* owner, bool bar) : TComponent(owner), root_(std::make_u
 }
 
 TMenu::~TMenu() = default;
+
+bool TMenu::IsShortCut(TShortCut shortCut) {
+    if (shortCut == 0) return false;
+    TMenuItem* root = Items();
+    TMenuItem* item = MenuShortCutItem(root, shortCut);
+    if (!item) return false;
+    // The parents from the top one down; a handler may change the menu, so the path is taken afresh
+    // each time, and ends where the item is no longer found below the parent just opened.
+    for (size_t depth = 0;; ++depth) {
+        std::vector<TMenuItem*> parents;
+        for (TMenuItem* p = item->Parent(); p && p != root; p = p->Parent()) parents.insert(parents.begin(), p);
+        if (depth >= parents.size()) break;
+        TMenuItem* parent = parents[depth];
+        if (!parent->Enabled()) return false;
+        if (parent->OnClick) parent->OnClick(parent);
+        if (MenuShortCutItem(root, shortCut) != item) break;
+    }
+    // The handlers may have moved the shortcut or changed the tree; what holds now decides.
+    item = MenuShortCutItem(root, shortCut);
+    if (!item) return false;
+    for (TMenuItem* p = item; p && p != root; p = p->Parent()) {
+        if (!p->Enabled()) return false;
+    }
+    item->Click();
+    return true;
+}
 
 TMainMenu::TMainMenu(TComponent* owner) : TMenu(owner, true) {}
 

@@ -81,6 +81,12 @@ public:
     ~TMenu() override;
     // The invisible root whose items are the menu's top items.
     TMenuItem* Items() const { return root_.get(); }
+    // A key press with this shortcut, as the form's key handling passes it on: the first item with its own
+    // ShortCut (items linked to an action leave theirs to the action's list) runs as when chosen. On the
+    // way, as if the menus dropped down to it, each parent item's OnClick runs first, so that the state
+    // they set decides; a disabled item, or one under a disabled parent, runs nothing. True when an item
+    // ran, and the key is taken.
+    bool IsShortCut(TShortCut shortCut);
 
 protected:
     TMenu(TComponent* owner, bool bar);

@@ -57,7 +57,19 @@ void TTabSheet::SetPageControl(TPageControl* control) {
     SetParent(control);
     if (QTabWidget* tabs = TabsOf(*control); tabs && page) {
         const QSignalBlocker block(tabs);
-        tabs->addTab(page, ToQString(caption_));
+        const int index = tabs->addTab(page, ToQString(caption_));
+        tabs->setTabVisible(index, tabVisible_);
+    }
+}
+
+void TTabSheet::SetTabVisible(bool visible) {
+    if (visible == tabVisible_) return;
+    tabVisible_ = visible;
+    if (!pageControl_) return;
+    // Qt turns to another tab when the current one goes and reports it; a change by code reports nothing.
+    if (QTabWidget* tabs = TabsOf(*pageControl_)) {
+        const QSignalBlocker block(tabs);
+        tabs->setTabVisible(PageIndex(), visible);
     }
 }
 

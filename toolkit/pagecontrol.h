@@ -1,5 +1,9 @@
 // TPageControl and TTabSheet: pages behind tabs. Setting ActivePage (or ActivePageIndex) in code fires
 // nothing; the user turning to another page fires OnChange.
+//
+// A sheet whose TabVisible is off has no tab but stays a page: ActivePage set to it by code shows it
+// without a tab. Hiding the active sheet's tab turns the control to the next sheet that has a tab (the
+// one before when none follows), and fires nothing either.
 #pragma once
 
 #include <vector>
@@ -21,10 +25,13 @@ public:
     // Puts the sheet last among the control's pages; null takes it out.
     void SetPageControl(TPageControl* control);
     int PageIndex() const;
+    bool TabVisible() const { return tabVisible_; }
+    void SetTabVisible(bool visible);
 
 private:
     friend class TPageControl;
     UnicodeString caption_;
+    bool tabVisible_ = true;
     TPageControl* pageControl_ = nullptr;
 };
 

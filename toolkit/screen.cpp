@@ -1,14 +1,17 @@
 #include "toolkit/screen.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
 #include "toolkit/display_list.h"
 #include "toolkit/qt/control_impl.h"
+#include "toolkit/qt/test_hooks.h"
 
 namespace vuvo {
 
@@ -81,6 +84,19 @@ CursorTable& Table() {
 
 TScreen* const Screen = &gScreen;
 
+namespace {
+TMouse gMouse;
+}  // namespace
+
+TMouse* const Mouse = &gMouse;
+
+TPoint TMouse::CursorPos() const {
+    if (const std::optional<TPoint>& scripted = TestHooks().cursorPos) return *scripted;
+    if (!HasGuiApplication()) return {};
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
 void ApplyCursor(QWidget* widget, TCursor cursor) {
     if (cursor == crDefault) {
         widget->unsetCursor();
@@ -126,6 +142,12 @@ void TScreen::SetCursors(TCursor index, HCURSOR cursor) {
 
 int TScreen::Width() const { return PrimaryGeometry(false).width(); }
 int TScreen::Height() const { return PrimaryGeometry(false).height(); }
+
+int TScreen::PixelsPerInch() const {
+    QScreen* screen = HasGuiApplication() ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen) return 96;
+    return std::max(qRound(screen->logicalDotsPerInchY()), 1);
+}
 
 std::vector<NRECT> TScreen::Monitors() const {
     CDisplayList list;

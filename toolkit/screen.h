@@ -45,6 +45,8 @@ public:
     void SetCursors(TCursor index, HCURSOR cursor);
     int Width() const;
     int Height() const;
+    // The primary screen's logical resolution (96 where no screen is known).
+    int PixelsPerInch() const;
     // The rectangles of the monitors, in virtual-desktop pixels, the primary first.
     std::vector<NRECT> Monitors() const;
     NRECT DesktopRect() const;
@@ -52,5 +54,14 @@ public:
 };
 
 extern TScreen* const Screen;
+
+// The pointer.
+class TMouse {
+public:
+    // Where the pointer is, in screen pixels.
+    TPoint CursorPos() const;
+};
+
+extern TMouse* const Mouse;
 
 }  // namespace vuvo

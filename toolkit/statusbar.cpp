@@ -1,5 +1,6 @@
 #include "toolkit/statusbar.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
 
@@ -38,7 +39,7 @@ protected:
         int left = 0;
         for (int i = 0; i < bar_->PanelCount(); ++i) {
             const bool last = i + 1 == bar_->PanelCount();
-            const int right = last ? std::max(width(), left) : left + bar_->Panels(i)->Width();
+            const int right = last ? std::max(width(), left) : left + bar_->ShownWidth(i);
             cell(left, right, bar_->Panels(i)->Text());
             left = right;
         }
@@ -102,6 +103,19 @@ void TStatusBar::SetSimpleText(const UnicodeString& text) {
     if (text == simpleText_) return;
     simpleText_ = text;
     Changed();
+}
+
+int TStatusBar::ShownWidth(int index) const {
+    TStatusPanel* panel = Panels(index);
+    if (!panel) return 0;
+    // The cell's frame and its text's margins (paintEvent): 2 + 3 + 2, and a pixel of air.
+    constexpr int kStatusCellPadding = 8;
+    const QWidget* widget = WidgetOf(*this);
+    const int needed = panel->text_.empty() || !widget
+                           ? 0
+                           : QFontMetrics(widget->font()).horizontalAdvance(ToQString(panel->text_)) + kStatusCellPadding;
+    panel->grown_ = std::max(panel->grown_, needed);
+    return std::max(panel->width_, panel->grown_);
 }
 
 void TStatusBar::Changed() {

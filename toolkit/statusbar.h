@@ -1,6 +1,8 @@
 // TStatusBar: the strip at the bottom of a window, 19 pixels high and aligned to the bottom. It shows its
 // panels side by side, each as wide as set and the last one up to the right edge, or with SimplePanel one
-// text across the bar. Setting a text it already shows writes and repaints nothing.
+// text across the bar. Widths are set for a narrow face: a panel whose text needs more in the bar's face
+// grows to show it whole, and keeps that width, so that the panels after it do not move back and forth.
+// Setting a text it already shows writes and repaints nothing.
 #pragma once
 
 #include <memory>
@@ -26,6 +28,7 @@ private:
     TStatusBar& bar_;
     UnicodeString text_;
     int width_ = 50;
+    int grown_ = 0;  // the widest its texts have needed
 };
 
 class TStatusBar : public TWinControl {
@@ -45,6 +48,9 @@ public:
     void SetSimpleText(const UnicodeString& text);
     bool AutoHint() const { return autoHint_; }
     void SetAutoHint(bool autoHint) { autoHint_ = autoHint; }
+
+    // The width panel index takes on the screen: its set width, or what its texts needed in the bar's face.
+    int ShownWidth(int index) const;
 
     // How many times the bar was asked to repaint a change (what unchanged texts save).
     int RepaintRequests() const { return repaintRequests_; }

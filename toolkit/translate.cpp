@@ -6,7 +6,7 @@
 
 #include "toolkit/action.h"
 #include "toolkit/button.h"
-#include "toolkit/checkbox.h"
+#include "toolkit/button_control.h"
 #include "toolkit/combobox.h"
 #include "toolkit/form.h"
 #include "toolkit/groupbox.h"
@@ -34,7 +34,7 @@ bool WriteCaptionOf(TComponent& component, const UnicodeString* text) {
 bool WriteCaption(TComponent& component, const UnicodeString* text) {
     return WriteCaptionOf<TForm>(component, text) || WriteCaptionOf<TLabel>(component, text) ||
            WriteCaptionOf<TMenuItem>(component, text) || WriteCaptionOf<TAction>(component, text) ||
-           WriteCaptionOf<TTabSheet>(component, text) || WriteCaptionOf<TCheckBox>(component, text) ||
+           WriteCaptionOf<TTabSheet>(component, text) || WriteCaptionOf<TButtonControl>(component, text) ||
            WriteCaptionOf<TButton>(component, text) || WriteCaptionOf<TSpeedButton>(component, text) ||
            WriteCaptionOf<TGroupBox>(component, text) || WriteCaptionOf<TPanel>(component, text);
 }

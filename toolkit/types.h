@@ -24,6 +24,7 @@ inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clNone = 0x1FFFFFFF;
 inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);
+inline constexpr TColor clSkyBlue = 0xF0CAA6;
 inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
@@ -95,6 +96,12 @@ struct TPoint {
     int x = 0;
     int y = 0;
     friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// A point with the fractions a pen reports.
+struct TPointF {
+    double x = 0;
+    double y = 0;
 };
 
 using TNotifyEvent = std::function<void(TObject* sender)>;

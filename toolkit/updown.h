@@ -1,9 +1,16 @@
 // TUpDown: two arrow buttons that step a number, usually shown in an associated edit (or editable combo
 // box), its buddy. Position stays in Min .. Max; setting it rewrites the buddy's text, which fires the
 // buddy's OnChange. A user's step asks OnChangingEx first, then moves by Increment (with Wrap, past an end
-// to the other end; else clamped) and fires OnClick. Reading Position follows a valid number typed into
-// the buddy.
+// to the other end; else clamped) and fires OnClick; when OnChangingEx refuses, nothing moves and OnClick
+// does not fire. Reading Position follows a valid number typed into the buddy.
+//
+// A press on an arrow steps at once (OnChangingEx, the step, OnClick), then fires OnMouseDown; held, the
+// arrow steps again and again until the release, which fires OnMouseUp. The Up and Down keys in the buddy
+// step it too. Writing the position into an editable combo box fires the combo box's OnChange, as typing
+// does. A buddy deleted before the up-down leaves it without one.
 #pragma once
+
+#include <memory>
 
 #include "toolkit/control.h"
 
@@ -41,7 +48,14 @@ public:
     TUDClickEvent OnClick;
     TUDChangingEventEx OnChangingEx;
 
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
 private:
+    struct Arrows;
+    void Press(TMouseButton button, int y);
+    void Release();
+    void WatchBuddy(bool watch);
     void WriteBuddy();
     // The number typed in the buddy, when it holds one.
     bool BuddyNumber(int* value) const;
@@ -52,6 +66,7 @@ private:
     mutable int position_ = 0;
     int increment_ = 1;
     bool wrap_ = false;
+    std::unique_ptr<Arrows> arrows_;
 };
 
 }  // namespace vuvo

@@ -60,6 +60,20 @@ struct CLanes<TBpp8> {
     }
 };
 
+// A pixel's lanes stored into planes n apart (pixel i of plane l at l n + i), and the pixel made back.
+template <class P>
+void LoadPlanar(P p, int32_t* planes, int n, int i) {
+    int32_t v[CLanes<P>::kCount];
+    CLanes<P>::Load(p, v);
+    for (int l = 0; l < CLanes<P>::kCount; ++l) planes[static_cast<size_t>(l) * n + i] = v[l];
+}
+template <class P, class S>
+P MakePlanar(const S* sums, int n, int i, S total) {
+    S v[CLanes<P>::kCount];
+    for (int l = 0; l < CLanes<P>::kCount; ++l) v[l] = sums[static_cast<size_t>(l) * n + i];
+    return CLanes<P>::template Make<S>(v, total);
+}
+
 template <class P>
 bool AnyNonZero(const P* p, int n) {
     for (int i = 0; i < n; ++i)
@@ -145,16 +159,28 @@ void GaussLinePlanar(const P* in, int n, const CKernel& k, P* out, std::vector<i
         for (int l = 0; l < L; ++l) planes[static_cast<size_t>(l) * n + i] = v[l];
     }
     const int inner0 = std::min(c, n), inner1 = std::max(inner0, n - c);
-    if (inner1 > inner0)
+    if (inner1 > inner0 && 2 * c + 1 <= kMaxWeightedRows) {
+        // Each block of sums stays in registers across the taps (the rows are the plane at each offset).
+        const int32_t* rows[kMaxWeightedRows];
+        for (int l = 0; l < L; ++l) {
+            for (int t = 0; t <= 2 * c; ++t) rows[t] = &planes[static_cast<size_t>(l) * n + inner0 - c + t];
+            WeightedRows(&acc[static_cast<size_t>(l) * n + inner0], rows, k.wk.data(), 2 * c + 1, inner1 - inner0);
+        }
+    } else if (inner1 > inner0) {
         for (int t = 0; t <= 2 * c; ++t)
             for (int l = 0; l < L; ++l)
                 AccumulateWeighted(&acc[static_cast<size_t>(l) * n + inner0],
                                    &planes[static_cast<size_t>(l) * n + inner0 - c + t], k.wk[t], inner1 - inner0);
+    }
     const int32_t full = static_cast<int32_t>(k.total);
-    for (int i = inner0; i < inner1; ++i) {
-        int32_t a[L];
-        for (int l = 0; l < L; ++l) a[l] = acc[static_cast<size_t>(l) * n + i];
-        out[i] = CLanes<P>::template Make<int32_t>(a, full);
+    if constexpr (L == 4) {
+        MakePixels32(&acc[inner0], static_cast<size_t>(n), full, out + inner0, inner1 - inner0);
+    } else {
+        for (int i = inner0; i < inner1; ++i) {
+            int32_t a[L];
+            for (int l = 0; l < L; ++l) a[l] = acc[static_cast<size_t>(l) * n + i];
+            out[i] = CLanes<P>::template Make<int32_t>(a, full);
+        }
     }
     auto edge = [&](int i) {
         const int lo = std::max(0, c - i), hi = std::min(2 * c, c + n - 1 - i);
@@ -248,7 +274,7 @@ bool GaussY(const CClip& c, const Tiled& src, Tiled& dst, const CKernel& k, cons
             return;
         }
         const bool allFlagged = std::all_of(flags, flags + n, [](uint8_t f) { return f != 0; });
-        // The rows under the kernel are kept premultiplied in a ring; a ring past 16 MB (a huge deviation)
+        // The rows under the kernel are kept premultiplied in a ring, each row as planes of its lanes; a ring past 16 MB (a huge deviation)
         // is replaced by reading each row again for every tap.
         const int ringRows = std::min(K, c.H());
         const bool useRing = static_cast<int64_t>(ringRows) * n * L * 4 <= (int64_t{16} << 20);
@@ -261,16 +287,32 @@ bool GaussY(const CClip& c, const Tiled& src, Tiled& dst, const CKernel& k, cons
             for (; useRing && loaded < c.y1 && loaded <= y + k.count; ++loaded) {
                 LoadSpan(src, loaded, x0, x1, in);
                 int32_t* slot = &ring[static_cast<size_t>((loaded - c.y0) % ringRows) * n * L];
-                for (int i = 0; i < n; ++i) CLanes<P>::Load(in[i], slot + i * L);
+                for (int i = 0; i < n; ++i) LoadPlanar(in[i], slot, n, i);
             }
             const int lo = std::max(0, k.count - (y - c.y0));
             const int hi = std::min(2 * k.count, k.count + (c.y1 - 1 - y));
+            if constexpr (std::is_same_v<S, int32_t>) {
+                // The ring's rows under the kernel summed a block at a time, the sums in registers.
+                if (useRing && hi - lo + 1 <= kMaxWeightedRows) {
+                    const int32_t* rows[kMaxWeightedRows];
+                    for (int t = lo; t <= hi; ++t)
+                        rows[t - lo] = &ring[static_cast<size_t>((y - k.count + t - c.y0) % ringRows) * n * L];
+                    WeightedRows(acc.data(), rows, k.wk.data() + lo, hi - lo + 1, n * L);
+                    const S total = static_cast<S>(k.cum[hi + 1] - k.cum[lo]);
+                    if constexpr (L == 4)
+                        MakePixels32(acc.data(), static_cast<size_t>(n), total, out, n);
+                    else
+                        for (int i = 0; i < n; ++i) out[i] = MakePlanar<P, S>(acc.data(), n, i, total);
+                    StoreFlagged(dst, y, x0, x1, flags, allFlagged, out, keep);
+                    continue;
+                }
+            }
             std::fill(acc.begin(), acc.end(), S{0});
             for (int t = lo; t <= hi; ++t) {
                 const int row = y - k.count + t;
                 if (!useRing) {
                     LoadSpan(src, row, x0, x1, in);
-                    for (int i = 0; i < n; ++i) CLanes<P>::Load(in[i], &ring[static_cast<size_t>(i) * L]);
+                    for (int i = 0; i < n; ++i) LoadPlanar(in[i], ring.data(), n, i);
                 }
                 const int32_t* v = useRing ? &ring[static_cast<size_t>((row - c.y0) % ringRows) * n * L] : ring.data();
                 const S w = k.wk[t];
@@ -281,7 +323,7 @@ bool GaussY(const CClip& c, const Tiled& src, Tiled& dst, const CKernel& k, cons
                     for (int j = 0; j < n * L; ++j) a[j] += w * v[j];
             }
             const S total = static_cast<S>(k.cum[hi + 1] - k.cum[lo]);
-            for (int i = 0; i < n; ++i) out[i] = CLanes<P>::template Make<S>(&acc[static_cast<size_t>(i) * L], total);
+            for (int i = 0; i < n; ++i) out[i] = MakePlanar<P, S>(acc.data(), n, i, total);
             StoreFlagged(dst, y, x0, x1, flags, allFlagged, out, keep);
         }
         const int d = done.fetch_add(n, std::memory_order_relaxed) + n;

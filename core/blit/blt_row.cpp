@@ -10,30 +10,48 @@
 
 namespace vuvo {
 
-bool BltFastAvailable() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return available;
-#else
-    return false;
-#endif
-}
-
 namespace {
-std::atomic<bool> gWideAllowed{true};
+
+// The processor's instruction sets, read once.
+unsigned ReadBltFeatures() {
+    unsigned bits = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) bits |= kBltAvx2Fma;
+    if (__builtin_cpu_supports("avx512f")) bits |= kBltAvx512F;
+    if (__builtin_cpu_supports("avx512bw")) bits |= kBltAvx512BW;
+    if (__builtin_cpu_supports("avx512vl")) bits |= kBltAvx512VL;
+    if (__builtin_cpu_supports("avx512dq")) bits |= kBltAvx512DQ;
+    if (__builtin_cpu_supports("avx512vbmi")) bits |= kBltAvx512Vbmi;
+#endif
+    return bits;
 }
 
-bool BltWideAvailable() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool available = BltFastAvailable() && __builtin_cpu_supports("avx512f") &&
-                                  __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-                                  __builtin_cpu_supports("avx512dq") &&
-                                  __builtin_cpu_supports("avx512vbmi");
-    return available && gWideAllowed.load(std::memory_order_relaxed);
-#else
-    return false;
-#endif
+unsigned BltFeaturesRead() {
+    static const unsigned bits = ReadBltFeatures();
+    return bits;
 }
+
+std::atomic<unsigned> gFeatureLimit{~0u};
+std::atomic<bool> gWideAllowed{true};
+
+constexpr unsigned kBltWideSet = kBltAvx2Fma | kBltAvx512F | kBltAvx512BW | kBltAvx512VL | kBltAvx512DQ;
+
+bool HasBltSets(unsigned set) {
+    return (BltFeatures() & set) == set && gWideAllowed.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+unsigned BltFeatures() { return BltFeaturesRead() & gFeatureLimit.load(std::memory_order_relaxed); }
+
+void LimitBltFeatures(unsigned allowed) { gFeatureLimit.store(allowed | kBltAvx2Fma, std::memory_order_relaxed); }
+
+bool BltFastAvailable() { return (BltFeaturesRead() & kBltAvx2Fma) != 0; }
+
+bool BltWideAvailable() { return HasBltSets(kBltWideSet); }
+
+bool BltWideVbmiAvailable() { return HasBltSets(kBltWideSet | kBltAvx512Vbmi); }
 
 void AllowBltWide(bool allowed) { gWideAllowed.store(allowed, std::memory_order_relaxed); }
 

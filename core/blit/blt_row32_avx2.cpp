@@ -277,7 +277,7 @@ PIMOLA_AVX2 void Bitwise(const TBpp32* src, TBpp32* dst, int n, bool orOp) {
     }
 }
 
-// The HCL modes in eight double lanes where the processor has them, else in four.
+// The HCL modes in eight double lanes where the processor has AVX-512 F, BW, VL and DQ, else in four.
 PIMOLA_AVX2 void Hsl(HslMode mode, bool da, const TBpp32* src, TBpp32* dst, int n, int o) {
     if (BltWideAvailable())
         avx512::HslRows(mode, da, src, dst, n, o);
@@ -294,6 +294,11 @@ PIMOLA_AVX2 int Dispatch(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32
     // At opacity 0 the DA codes still turn transparent destination pixels into the source's colour; the
     // plain loop does that rare case.
     if (o == 0 && op >= kBltNormalDA && op != kBltInverseDA) return 0;
+    // The per-channel modes' AVX-512 loops do the whole row.
+    if (BltWideAvailable()) {
+        const int wide = avx512::SeparableRows(op, src, dst, count, o);
+        if (wide != 0) return wide;
+    }
     switch (op) {
         case kBltAnd: Bitwise(src, dst, n8, false); return n8;
         case kBltOr: Bitwise(src, dst, n8, true); return n8;
@@ -310,11 +315,10 @@ PIMOLA_AVX2 int Dispatch(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32
         case kBltDifference: Separable<VDifference, false>(src, dst, n16, o); return n16;
         case kBltDodge: Separable<VDodge, false>(src, dst, n16, o); return n16;
         case kBltBurn: Separable<VBurn, false>(src, dst, n16, o); return n16;
-        case kBltSoftLight: {
-            const int done = BltWideAvailable() ? avx512::SoftLightRows(false, src, dst, n16, o) : 0;
-            Separable<VSoftLight, false>(src + done, dst + done, n16 - done, o);
+        case kBltSoftLight:
+            if (BltWideVbmiAvailable()) return avx512::SoftLightRows(false, src, dst, count, o);
+            Separable<VSoftLight, false>(src, dst, n16, o);
             return n16;
-        }
         case kBltHardLight: Separable<VHardLight, false>(src, dst, n16, o); return n16;
         case kBltHue: Hsl(HslMode::kHue, false, src, dst, n16, o); return n16;
         case kBltSaturation: Hsl(HslMode::kSaturation, false, src, dst, n16, o); return n16;
@@ -339,11 +343,10 @@ PIMOLA_AVX2 int Dispatch(const CBltInfo<TBpp32>& info, const TBpp32* src, TBpp32
         case kBltDifferenceDA: ModeDA<VDifference, false>(src, dst, n16, o); return n16;
         case kBltDodgeDA: ModeDA<VDodge, false>(src, dst, n16, o); return n16;
         case kBltBurnDA: ModeDA<VBurn, false>(src, dst, n16, o); return n16;
-        case kBltSoftLightDA: {
-            const int done = BltWideAvailable() ? avx512::SoftLightRows(true, src, dst, n16, o) : 0;
-            ModeDA<VSoftLight, false>(src + done, dst + done, n16 - done, o);
+        case kBltSoftLightDA:
+            if (BltWideVbmiAvailable()) return avx512::SoftLightRows(true, src, dst, count, o);
+            ModeDA<VSoftLight, false>(src, dst, n16, o);
             return n16;
-        }
         case kBltHardLightDA: ModeDA<VHardLight, false>(src, dst, n16, o); return n16;
         default: return 0;
     }

@@ -20,12 +20,31 @@ namespace vuvo {
 
 // True when the plain loops are to be used: PIMOLA_SCALAR=1, or no vector unit the fast loops need.
 bool BltPlainOnly();
+
+// The instruction sets the fast loops use, as bits of one table read from the processor once.
+enum BltFeature : unsigned {
+    kBltAvx2Fma = 1u << 0,     // AVX2 and FMA: every fast loop
+    kBltAvx512F = 1u << 1,
+    kBltAvx512BW = 1u << 2,
+    kBltAvx512VL = 1u << 3,
+    kBltAvx512DQ = 1u << 4,
+    kBltAvx512Vbmi = 1u << 5,  // byte permutes
+};
+// The table as the loops see it: what the processor has, less what LimitBltFeatures took away.
+unsigned BltFeatures();
+// Test hook: the AVX-512 sets outside `allowed` count as missing (a set the processor lacks stays missing;
+// AVX2 and FMA stay as read). ~0u gives the processor's table back.
+void LimitBltFeatures(unsigned allowed);
+
 // Whether this processor runs the fast loops at all (else they fall back to the plain ones).
 bool BltFastAvailable();
-// Whether the fast loops may take their AVX-512 forms (some modes have one beside the AVX2 loop): the
-// processor has AVX-512 F, BW, VL, DQ and VBMI, and AllowBltWide(false) has not turned them off. The tests and
-// benchmarks turn them off to reach the AVX2 loops on such a processor; both give the same bytes.
+// Whether the fast loops may take their AVX-512 forms (some modes have one beside the AVX2 loop), unless
+// AllowBltWide(false) turned them off; the tests and benchmarks do that to reach the AVX2 loops on such a
+// processor, which give the same bytes. Each wide loop names the gate it needs:
+//  - BltWideAvailable: AVX-512 F, BW, VL and DQ;
+//  - BltWideVbmiAvailable: those and VBMI.
 bool BltWideAvailable();
+bool BltWideVbmiAvailable();
 void AllowBltWide(bool allowed);
 
 namespace blt_plain {

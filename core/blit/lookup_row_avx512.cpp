@@ -38,7 +38,7 @@ PIMOLA_AVX512 int LookupRows32(const uint8_t* index, const TBpp32* table, TBpp32
     return i;
 }
 
-PIMOLA_AVX512 int LookupRows8(const uint8_t* index, const TBpp8* table, TBpp8* dst, int count, uint8_t* copy) {
+PIMOLA_AVX512_VBMI int LookupRows8(const uint8_t* index, const TBpp8* table, TBpp8* dst, int count, uint8_t* copy) {
     const uint8_t* t = &table[0].c;
     const __m512i t0 = _mm512_loadu_si512(t), t1 = _mm512_loadu_si512(t + 64);
     const __m512i t2 = _mm512_loadu_si512(t + 128), t3 = _mm512_loadu_si512(t + 192);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 
@@ -81,6 +82,18 @@ std::u16string ConfigFolderPath() { return WidePath(ConfigFolder()); }
 bool MakeFolders(const std::u16string& folder) {
     std::string native;
     return NativePath(folder, native) && MakeFolderTree(native);
+}
+
+bool MakePrivateFolders(const std::u16string& folder, bool* wasOpen) {
+    if (wasOpen) *wasOpen = false;
+    std::string native;
+    if (!NativePath(folder, native) || !MakeFolderTree(native, 0700)) return false;
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return true;
+    if (wasOpen) *wasOpen = (st.st_mode & 022) != 0;
+    if ((st.st_mode & 077) != 0) ::chmod(native.c_str(), st.st_mode & 07700);
+    return true;
 }
 
 std::u16string AddFolderDelimiter(const std::u16string& path) {
@@ -196,12 +209,25 @@ bool Commit(int fd, const std::string& temp, const std::string& target, const TR
     return SyncFolderOf(target);
 }
 
+// The file a save replaces: a symbolic link's final target, so that the link stays a link and the file it
+// names gets the new contents. A link that names nothing, or loops, is no place to save to.
+bool SaveTargetOf(const std::u16string& path, std::string& target) {
+    if (!NativePath(path, target)) return false;
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char* real = ::realpath(target.c_str(), nullptr);
+    if (!real) return false;
+    target = real;
+    std::free(real);
+    return true;
+}
+
 }  // namespace
 
 bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n) {
     std::string target, temp;
     TReplaced old;
-    if (!NativePath(path, target) || !Replaceable(target, old)) return false;
+    if (!SaveTargetOf(path, target) || !Replaceable(target, old)) return false;
     int fd = CreateTemp(target, temp);
     if (fd < 0) return false;
     if (!WriteAll(fd, data, n)) {
@@ -212,10 +238,22 @@ bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n) {
     return Commit(fd, temp, target, old);
 }
 
+bool ResolveSavePath(const std::u16string& path, std::u16string& target) {
+    std::string native;
+    if (!SaveTargetOf(path, native)) return false;
+    target = WidePath(native);
+    return true;
+}
+
+void RemoveStaleSaveTemps(const std::u16string& path) {
+    std::string native;
+    if (NativePath(path, native)) RemoveStaleTemps(native);
+}
+
 bool CreateSaveTemp(const std::u16string& path, std::u16string& temp) {
     std::string target, native;
     TReplaced old;
-    if (!NativePath(path, target) || !Replaceable(target, old)) return false;
+    if (!SaveTargetOf(path, target) || !Replaceable(target, old)) return false;
     int fd = CreateTemp(target, native);
     if (fd < 0) return false;
     ::close(fd);
@@ -227,7 +265,7 @@ bool CommitSaveTemp(const std::u16string& temp, const std::u16string& path, bool
     std::string target, native;
     TReplaced old;
     if (!NativePath(temp, native)) return false;
-    if (!NativePath(path, target) || !Replaceable(target, old)) {
+    if (!SaveTargetOf(path, target) || !Replaceable(target, old)) {
         if (removeOnFailure) ::unlink(native.c_str());
         return false;
     }

@@ -30,6 +30,10 @@ std::u16string NTempPath();
 std::u16string ConfigFolderPath();
 // Creates folder and its missing parents; true when it exists afterwards.
 bool MakeFolders(const std::u16string& folder);
+// The same for a folder of the user's own data: what it creates is 0700, and the folder itself, when it
+// is the user's, loses every bit of group and others. wasOpen (may be null) tells whether it was writable by
+// group or others before.
+bool MakePrivateFolders(const std::u16string& folder, bool* wasOpen);
 
 // path with '/' appended unless it already ends with a delimiter ('\' counts, as in lists written on
 // Windows); the empty path gives "/".
@@ -38,7 +42,9 @@ std::u16string AddFolderDelimiter(const std::u16string& path);
 // Every save puts its file in place through CommitSaveTemp, the one commit step: the new file takes the
 // permission bits of the file it replaces and, where the process may give it, its owner and group; it is
 // flushed to disk (fsync) before the rename, and the folder after it, so that a power cut leaves the old
-// file or the whole new one, never an empty or a half-written one.
+// file or the whole new one, never an empty or a half-written one. A path that is a symbolic link saves
+// into the file the link finally names (the temporary lies beside that file) and the link stays; a link
+// that names nothing is refused.
 //
 // SaveFileAtomic writes n bytes to a new file beside path and commits it. False, with nothing changed,
 // when any step fails. Before writing, temporaries of path left by saves that were killed half-way are
@@ -54,6 +60,12 @@ bool SaveFileAtomic(const std::u16string& path, const void* data, size_t n);
 // only when the folder could not be flushed.
 // A writer that gives up removes temp itself (NRemoveFile).
 bool CreateSaveTemp(const std::u16string& path, std::u16string& temp);
+// The file a save of path replaces: path itself, or the final target of the link it is; false for a link
+// that names nothing. For writers that put pieces of their own beside the file.
+bool ResolveSavePath(const std::u16string& path, std::u16string& target);
+// The sweep CreateSaveTemp makes before it creates one, for writers that name their temporaries alike
+// (path + ".tmp<pid>-<n>") without the rest of it; path is taken as it stands, links unresolved.
+void RemoveStaleSaveTemps(const std::u16string& path);
 bool CommitSaveTemp(const std::u16string& temp, const std::u16string& path, bool removeOnFailure = true);
 
 }  // namespace vuvo

@@ -89,7 +89,8 @@ void CDidudSystem::LoadConfig(const CConfigFile& file) {
     ConfigGetNum(file, kFolder, "FrameMarginX", frameMarginX);
     ConfigGetNum(file, kFolder, "FrameMarginY", frameMarginY);
     ConfigGetNum(file, kFolder, "FrameMarginUnit", frameMarginUnit);
-    ConfigGetNum(file, kFolder, "ViewRotDeg", viewRotDeg);
+    // One step of the rotate-view commands: a whole turn or nothing is no step.
+    if (ConfigGetNum(file, kFolder, "ViewRotDeg", n)) viewRotDeg = std::clamp(n, 1, 90);
     ConfigGetBool(file, kFolder, "ZoomCenter", zoomCenter);
     dragZoomType = 1;
     if (ConfigGetNum(file, kFolder, "DragZoomType", n) && (n == 0 || n == 1)) dragZoomType = n;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/dialog/progress.h"
 #include "core/image/image32.h"
@@ -93,6 +94,9 @@ inline constexpr int kPmpThumbnailMaxSide = 1024;
 
 bool SavePMPProject(CDidudEngine* engine, const std::u16string& path, CPMISaveInfo& options);
 bool SavePMIProject(CDidudEngine* engine, const std::u16string& path, CPMISaveInfo& options);
+// The scratch files a ".pmp" save writes beside its file (path resolved through links): a save killed
+// half-way leaves them, up to the document's size.
+std::vector<std::u16string> PMPSaveScratchFiles(const std::u16string& path);
 // The ".pmp" made of the pair without parsing either; the inputs stay.
 bool MergePMP(const std::u16string& pmiPath, const std::u16string& pmibinPath, const std::u16string& pmpPath);
 

@@ -430,9 +430,15 @@ bool SavePMIProject(CDidudEngine* engine, const std::u16string& path, CPMISaveIn
     }
 }
 
-bool SavePMPProject(CDidudEngine* engine, const std::u16string& path, CPMISaveInfo& options) {
+std::vector<std::u16string> PMPSaveScratchFiles(const std::u16string& path) {
+    return {path + u".~pmi", path + u".~pmibin", path + u".~tmp"};
+}
+
+bool SavePMPProject(CDidudEngine* engine, const std::u16string& linkOrPath, CPMISaveInfo& options) {
     try {
-        if (!engine || engine->layers.count < 1) return false;
+        // The pieces lie beside the file a link names, where the packed file is renamed into place.
+        std::u16string path;
+        if (!engine || engine->layers.count < 1 || !ResolveSavePath(linkOrPath, path)) return false;
         TPairNames names{path + u".~pmi", path + u".~pmibin", false};
         // Stamps go to the engine only when the packed file is in place.
         const int64_t createTime = engine->createTime, revision = engine->revision;

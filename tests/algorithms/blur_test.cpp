@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -8,6 +9,7 @@
 #include "algorithms/blur/blur_kernels.h"
 #include "algorithms/blur/gauss_blur.h"
 #include "filter_fixtures.h"
+#include "tests/core/blt_forms.h"
 
 namespace vuvo {
 namespace {
@@ -125,6 +127,49 @@ TEST(BlurKernels, Avx2AccumulationEqualsThePlainLoop) {
             blur_detail::AccumulateWeightedAvx2(fast.data() + offset, v16.data() + offset, w + 1, n);
             ASSERT_EQ(fast, plain);
         }
+}
+
+// The blocked weighted sums against the plain loop: symmetric kernels of every odd length up to the
+// Gaussian's largest, and their cut ends (not symmetric), over rows of lengths around the blocks of 8, 32
+// and 64 sums; then the pixels made from sums, with zero alphas, a zero total and the largest quotients.
+TEST(BlurKernels, BlockedSumsAndPixelsEqualThePlainLoops) {
+    if (!blur_detail::AccumulateAvx2Available()) GTEST_SKIP() << "no AVX2 on this processor: only the plain loop runs";
+    ForEachBltForm([](const char* form) {
+        std::mt19937 rng(20261219);
+        std::uniform_int_distribution<int32_t> value(0, 65025);
+        std::vector<int32_t> data(200 + 64);
+        for (auto& x : data) x = value(rng);
+        for (int taps = 1; taps <= 53; taps += 2)
+            for (int cut : {0, 1, taps / 2})
+                for (int n : {0, 1, 7, 8, 31, 32, 33, 63, 64, 65, 127, 200}) {
+                    SCOPED_TRACE(::testing::Message() << form << ", " << taps << " taps, cut " << cut << ", n " << n);
+                    std::vector<int> w(static_cast<size_t>(taps));
+                    for (int t = 0; t < taps; ++t) w[t] = 1 + std::min(t, taps - 1 - t) * 64 / taps;
+                    const int used = taps - cut;
+                    const int32_t* rows[blur_detail::kMaxWeightedRows];
+                    for (int t = 0; t < used; ++t) rows[t] = data.data() + (t * 7) % 64;
+                    std::vector<int32_t> plain(static_cast<size_t>(n) + 1, -1), fast = plain;
+                    blur_detail::WeightedRowsPlain(plain.data(), rows, w.data() + cut, used, n);
+                    blur_detail::WeightedRowsAvx2(fast.data(), rows, w.data() + cut, used, n);
+                    ASSERT_EQ(fast, plain);
+                }
+        for (int n : {0, 3, 4, 5, 17, 128})
+            for (int32_t total : {0, 1, 64, 931}) {
+                SCOPED_TRACE(::testing::Message() << form << ", n " << n << ", total " << total);
+                std::vector<int32_t> sums(static_cast<size_t>(4 * n));
+                for (int i = 0; i < n; ++i) {
+                    const int32_t a = i % 5 == 0 ? 0 : i % 5 == 1 ? total * 255 : value(rng) % (total * 255 + 1);
+                    sums[i] = a;
+                    for (int l = 1; l < 4; ++l)
+                        sums[static_cast<size_t>(l) * n + i] = i % 3 == 0 ? a * 255 : static_cast<int32_t>(
+                                                                            static_cast<int64_t>(a) * (value(rng) % 256));
+                }
+                std::vector<TBpp32> plain(static_cast<size_t>(n) + 1, TBpp32{0xDEADBEEFu}), fast = plain;
+                blur_detail::MakePixels32Plain(sums.data(), static_cast<size_t>(n), total, plain.data(), n);
+                blur_detail::MakePixels32Avx2(sums.data(), static_cast<size_t>(n), total, fast.data(), n);
+                for (int i = 0; i <= n; ++i) ASSERT_EQ(plain[i].c, fast[i].c) << "pixel " << i;
+            }
+    });
 }
 
 TEST(GaussKernel, WeightsCountsAndRefusals) {

@@ -1,17 +1,25 @@
 // The vectorised row loops against the plain ones: seeded random rows, with many transparent and opaque
 // pixels (scattered and in runs), coverage 0 and 255 and opacities 0 and 255 mixed in, must come out
 // byte for byte the same.
+//
+// The AVX-512 kit comes first: it silences a warning of the intrinsic headers, which must not be read before.
+#include "core/blit/blt_row_avx512_kit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/pixel/blend_channel.h"
+#include "core/blit/blt_row.h"
 #include "core/blit/blt_row_avx2.h"
 #include "core/blit/blt_row_paths.h"
 #include "core/image/palette.h"
 #include "core/pixel/color_space.h"
+#include "tests/core/blt_forms.h"
 
 namespace vuvo {
 namespace {
@@ -77,6 +85,19 @@ std::vector<P> Values8(Rng& rng, int n) {
     return v;
 }
 
+// The first pixel where two results differ, with its inputs; "" when they agree.
+std::string FirstDifference(const std::vector<TBpp32>& src, const std::vector<TBpp32>& dst,
+                            const std::vector<TBpp32>& plain, const std::vector<TBpp32>& fast) {
+    for (size_t i = 0; i < plain.size(); ++i)
+        if (plain[i].c != fast[i].c) {
+            char text[120];
+            std::snprintf(text, sizeof text, "pixel %zu: src %08x dst %08x, plain %08x, fast %08x", i,
+                          i < src.size() ? src[i].c : 0u, dst[i].c, plain[i].c, fast[i].c);
+            return text;
+        }
+    return "";
+}
+
 // Without the vector unit the fast loops are the plain ones, and comparing them would prove nothing.
 const char* const kNoFastLoops = "no AVX2 here: the fast loops fall back to the plain ones, nothing to compare";
 
@@ -94,18 +115,6 @@ struct Case {
 std::string Describe(const Case& c) {
     return "code " + std::to_string(c.code) + " opacity " + std::to_string(c.opacity) + " length " +
            std::to_string(c.length) + " seed " + std::to_string(c.seed);
-}
-
-// The wide (AVX-512) forms where this processor has them, then the AVX2 loops alone; AllowBltWide is left
-// on afterwards, as the program runs.
-template <class F>
-void ForEachWidth(F f) {
-    AllowBltWide(true);
-    const bool wide = BltWideAvailable();
-    if (wide) f("wide");
-    AllowBltWide(false);
-    f("AVX2");
-    AllowBltWide(true);
 }
 
 template <class F>
@@ -262,7 +271,110 @@ TEST(BltRowFast, VectorDivisionsAreExact) {
         for (int s = 0; s < 256; ++s)
             ASSERT_EQ(quotient[d * 256 + s], std::min(32767, 256 * d / (256 - s))) << "d " << d << " s " << s;
 }
+
+// The wide kit's channels and one-division composite over the same inputs as the AVX2 kit's above.
+template <class WideMode, class ScalarMode>
+PIMOLA_AVX512 int WideChannelMismatches() {
+    const avx512::Consts k = avx512::MakeConsts();
+    int bad = 0;
+    for (int s = 0; s < 256; ++s)
+        for (int d0 = 0; d0 < 256; d0 += 32) {
+            alignas(64) uint16_t dv[32], out[32];
+            for (int j = 0; j < 32; ++j) dv[j] = static_cast<uint16_t>(d0 + j);
+            const __m512i r = WideMode::Channel(k, _mm512_set1_epi16(static_cast<short>(s)), _mm512_load_si512(dv));
+            _mm512_store_si512(out, r);
+            for (int j = 0; j < 32; ++j)
+                if (out[j] != ScalarMode::Channel(s, d0 + j)) ++bad;
+        }
+    return bad;
+}
+
+PIMOLA_AVX512 int WideCompositeShareMismatches(int A, int b) {
+    static const uint16_t kS[16] = {0, 255, 255, 0, 1, 254, 128, 127, 200, 13, 77, 255, 0, 100, 3, 250};
+    static const uint16_t kD[16] = {255, 0, 254, 1, 0, 255, 127, 128, 13, 200, 78, 255, 0, 99, 252, 5};
+    const avx512::Consts k = avx512::MakeConsts();
+    const int W = (255 - A / 255) * b, U = A + W;
+    alignas(64) uint16_t sv[32], dv[32], out[32];
+    for (int j = 0; j < 32; ++j) {
+        sv[j] = kS[j % 16];
+        dv[j] = kD[(j + j / 16) % 16];
+    }
+    const avx512::Share f = avx512::MakeShare(k, _mm512_set1_epi16(static_cast<short>(A)),
+                                              _mm512_set1_epi16(static_cast<short>(U)));
+    _mm512_store_si512(out, avx512::CompositeShare(k, _mm512_load_si512(sv), _mm512_load_si512(dv), f));
+    int bad = 0;
+    for (int j = 0; j < 32; ++j)
+        if (out[j] != (U == 0 ? dv[j] : (sv[j] * A + dv[j] * W) / U)) ++bad;
+    return bad;
+}
+
+TEST(BltRowFast, WideKitIsExactOnEveryInput) {
+    if (!BltWideAvailable()) GTEST_SKIP() << "no AVX-512 F/BW/VL/DQ here: the wide kit was not checked";
+    EXPECT_EQ(0, (WideChannelMismatches<avx512::WMultiply, BlendMultiply>()));
+    EXPECT_EQ(0, (WideChannelMismatches<avx512::WOverlay, BlendOverlay>()));
+    EXPECT_EQ(0, (WideChannelMismatches<avx512::WScreen, BlendScreen>()));
+    EXPECT_EQ(0, (WideChannelMismatches<avx512::WDodge, BlendDodge>()));
+    EXPECT_EQ(0, (WideChannelMismatches<avx512::WBurn, BlendBurn>()));
+    EXPECT_EQ(0, (WideChannelMismatches<avx512::WHardLight, BlendHardLight>()));
+    int bad = 0;
+    for (int b = 0; b < 256; ++b)
+        for (int sA = 0; sA < 256; ++sA) bad += WideCompositeShareMismatches(255 * sA, b);
+    for (int b : {0, 1, 127, 254, 255})
+        for (int A = 0; A <= 65025; ++A) bad += WideCompositeShareMismatches(A, b);
+    EXPECT_EQ(0, bad);
+}
 #endif
+
+// The gates read one table: without VBMI the loops that need only F, BW, VL and DQ stay on and the byte
+// permuting ones go; AllowBltWide(false) turns every wide form off.
+TEST(BltRowFast, WideGatesFollowTheFeatureTable) {
+    if (!BltWideAvailable()) GTEST_SKIP() << "no AVX-512 F/BW/VL/DQ here: nothing to turn off";
+    const bool vbmi = BltWideVbmiAvailable();
+    LimitBltFeatures(~unsigned{kBltAvx512Vbmi});
+    EXPECT_TRUE(BltWideAvailable());
+    EXPECT_FALSE(BltWideVbmiAvailable());
+    LimitBltFeatures(~unsigned{kBltAvx512DQ});
+    EXPECT_FALSE(BltWideAvailable());
+    EXPECT_FALSE(BltWideVbmiAvailable());
+    LimitBltFeatures(~0u);
+    EXPECT_TRUE(BltWideAvailable());
+    EXPECT_EQ(vbmi, BltWideVbmiAvailable());
+    AllowBltWide(false);
+    EXPECT_FALSE(BltWideAvailable());
+    EXPECT_FALSE(BltWideVbmiAvailable());
+    AllowBltWide(true);
+}
+
+// The modes with AVX-512 loops (the per-channel ones and soft light, plain and DA) through the public row
+// function, on seeded rows of every length 0-80 at every offset of source and destination within a block,
+// against the plain loop: the last pixels under a mask must equal it too and leave the pixels beyond alone.
+TEST(BltRowFast, WideModesMatchPlainAtEveryLengthAndOffset) {
+    if (!BltFastAvailable()) GTEST_SKIP() << kNoFastLoops;
+    const int codes[] = {7,  8,  9,  10, 12, 13, 14, 15, 16, 17, 18,
+                         38, 39, 40, 41, 43, 44, 45, 46, 47, 48, 49};
+    ForEachBltForm([&](const char* form) {
+        uint32_t seed = 7;
+        for (int code : codes)
+            for (int length = 0; length <= 80; ++length)
+                for (int offset = 0; offset < 32; ++offset) {
+                    Rng rng(++seed);
+                    const int o = offset % 3 == 0 ? 255 : offset % 3 == 1 ? rng.Below(256) : 0;
+                    const int dstOffset = length % 2 == 0 ? offset : (offset + 13) % 32;
+                    const std::vector<TBpp32> src = Pixels32<TBpp32>(rng, 32 + 80 + 4);
+                    const std::vector<TBpp32> dst = Pixels32<TBpp32>(rng, 32 + 80 + 4);
+                    CBltInfo<TBpp32> info;
+                    info.operation = code;
+                    info.opacity = static_cast<uint8_t>(o);
+                    std::vector<TBpp32> plain = dst, fast = dst;
+                    if (length > 0)
+                        blt_plain::Blt32From32(info, src.data() + offset, plain.data() + dstOffset, length);
+                    Blt(&info, src.data(), offset, fast.data(), dstOffset, length);
+                    ASSERT_EQ("", FirstDifference(src, dst, plain, fast))
+                        << form << " code " << code << " opacity " << o << " length " << length << " offsets "
+                        << offset << ", " << dstOffset;
+                }
+    });
+}
 
 TEST(BltRowFast, AvailableOnThisMachineOrPlain) {
     if (!BltFastAvailable()) GTEST_SKIP() << "no vector unit for the fast loops; they fall back to the plain ones";
@@ -271,7 +383,7 @@ TEST(BltRowFast, AvailableOnThisMachineOrPlain) {
 
 TEST(BltRowFast, ColourOntoColourMatchesPlain) {
     if (!BltFastAvailable()) GTEST_SKIP() << kNoFastLoops;
-    ForEachWidth([](const char* width) {
+    ForEachBltForm([](const char* width) {
         ForEachCase([&](const Case& c, Rng& rng) {
             const std::vector<TBpp32> src = Pixels32<TBpp32>(rng, c.length),
                                       dst = Pixels32<TBpp32>(rng, c.length + 1);
@@ -283,7 +395,7 @@ TEST(BltRowFast, ColourOntoColourMatchesPlain) {
             std::vector<TBpp32> plain = dst, fast = dst;
             blt_plain::Blt32From32(info, src.data(), plain.data(), c.length);
             blt_fast::Blt32From32(info, src.data(), fast.data(), c.length);
-            ASSERT_EQ(0, std::memcmp(plain.data(), fast.data(), fast.size() * 4)) << width << " " << Describe(c);
+            ASSERT_EQ("", FirstDifference(src, dst, plain, fast)) << width << " " << Describe(c);
         });
     });
 }
@@ -292,7 +404,7 @@ TEST(BltRowFast, ColourOntoColourMatchesPlain) {
 // colour pairs reach every case of the conversion back (chroma cut below and above, grey, black, white).
 TEST(BltRowFast, HslModesMatchPlainOnManyColours) {
     if (!BltFastAvailable()) GTEST_SKIP() << kNoFastLoops;
-    ForEachWidth([](const char* width) {
+    ForEachBltForm([](const char* width) {
         Rng rng(2024);
         const int n = 4096;
         for (int code : {19, 20, 21, 22, 50, 51, 52, 53})
@@ -320,7 +432,7 @@ TEST(BltRowFast, HslModesMatchPlainOnManyColours) {
 // Every colour (2^24) as the source of colour and luminosity over a few destinations of each kind, in the
 // wide loops against the plain ones: hue, chroma and luma of every colour pass through the wide conversion.
 TEST(BltRowFast, WideHslModesMatchPlainForEveryColour) {
-    if (!BltFastAvailable() || !BltWideAvailable()) GTEST_SKIP() << "no AVX-512 here";
+    if (!BltWideAvailable()) GTEST_SKIP() << "no AVX-512 F/BW/VL/DQ here: the wide HCL loops were not checked";
     const int n = 4096;
     Rng rng(77);
     std::vector<TBpp32> src(n), dst(n);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <utility>
+#include <vector>
 
 #include "core/files/file_enum.h"
 #include "core/files/file_read.h"
@@ -149,6 +152,64 @@ TEST_F(FileTest, SaveFileAtomicReplacesOrLeavesAlone) {
     int entries = 0;
     for (auto& e : std::filesystem::directory_iterator(root_)) entries += e.is_regular_file();
     EXPECT_EQ(entries, 2);
+}
+
+// A document opened through a symbolic link is saved into the file the link names; the link stays a link
+// and the file keeps its mode and owner. Both commit roads, over chains and relative links.
+TEST_F(FileTest, SavesThroughALinkReplaceItsFinalTarget) {
+    ::mkdir(Native("real").c_str(), 0755);
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link name, what it names
+        bool streamed;
+    };
+    const Case cases[] = {
+        {"absolute link", {{"doc.pmp", Native("real/file.pmp")}}, false},
+        {"relative link", {{"doc.pmp", "real/file.pmp"}}, true},
+        {"chain", {{"doc.pmp", "mid.pmp"}, {"mid.pmp", "real/file.pmp"}}, false},
+    };
+    for (const Case& c : cases) {
+        WriteBytes("real/file.pmp", "old picture");
+        ::chmod(Native("real/file.pmp").c_str(), 0604);
+        if (root) {
+            ASSERT_EQ(::chown(Native("real/file.pmp").c_str(), 65534, 65534), 0);
+        }
+        for (const auto& [link, to] : c.links) {
+            ASSERT_EQ(::symlink(to.c_str(), Native(link).c_str()), 0);
+        }
+        if (c.streamed) {
+            std::u16string temp;
+            ASSERT_TRUE(CreateSaveTemp(Wide("doc.pmp"), temp)) << c.name;
+            EXPECT_EQ(temp.rfind(Wide("real/file.pmp"), 0), 0u) << c.name << ": the temporary lies beside the file";
+            std::ofstream(unicode_to_utf8(temp), std::ios::binary) << "new picture";
+            ASSERT_TRUE(CommitSaveTemp(temp, Wide("doc.pmp"))) << c.name;
+        } else {
+            ASSERT_TRUE(SaveFileAtomic(Wide("doc.pmp"), "new picture", 11)) << c.name;
+        }
+        EXPECT_EQ(ReadBytes("real/file.pmp"), "new picture") << c.name;
+        for (const auto& [link, to] : c.links) {
+            struct stat st;
+            ASSERT_EQ(::lstat(Native(link).c_str(), &st), 0) << c.name;
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.name << ": " << link << " stays a link";
+        }
+        struct stat st;
+        ASSERT_EQ(::stat(Native("real/file.pmp").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0604u) << c.name;
+        if (root) {
+            EXPECT_EQ(st.st_uid, 65534u) << c.name;
+        }
+        for (const auto& [link, to] : c.links) ::unlink(Native(link).c_str());
+    }
+    // A link that names nothing is no place to save to, and stays as it was.
+    ASSERT_EQ(::symlink("real/missing.pmp", Native("dangling.pmp").c_str()), 0);
+    EXPECT_FALSE(SaveFileAtomic(Wide("dangling.pmp"), "x", 1));
+    std::u16string temp;
+    EXPECT_FALSE(CreateSaveTemp(Wide("dangling.pmp"), temp));
+    struct stat st;
+    ASSERT_EQ(::lstat(Native("dangling.pmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(Native("real/missing.pmp")));
 }
 
 TEST_F(FileTest, FileEnumFiltersAndRecurses) {

@@ -9,6 +9,7 @@
 
 #include "core/blit/blt_row_paths.h"
 #include "core/blit/lookup_row.h"
+#include "tests/core/blt_forms.h"
 
 namespace vuvo {
 namespace {
@@ -21,39 +22,41 @@ TEST(LookupRow, EqualsThePlainLoopOverRunsAndMixedIndices) {
         table32[i].c = static_cast<uint32_t>(rng());
         table8[i].c = static_cast<uint8_t>(rng());
     }
-    std::vector<uint8_t> index(300);
-    for (int round = 0; round < 300; ++round) {
-        // Runs of one index, some longer than a vector, between random bytes (the top bit too).
-        for (size_t i = 0; i < index.size();) {
-            const uint8_t v = static_cast<uint8_t>(rng());
-            const size_t n = 1 + rng() % (round % 2 == 0 ? 40 : 3);
-            for (size_t k = 0; k < n && i < index.size(); ++k, ++i) index[i] = v;
+    ForEachBltForm([&](const char* form) {
+        std::vector<uint8_t> index(300);
+        for (int round = 0; round < 300; ++round) {
+            // Runs of one index, some longer than a vector, between random bytes (the top bit too).
+            for (size_t i = 0; i < index.size();) {
+                const uint8_t v = static_cast<uint8_t>(rng());
+                const size_t n = 1 + rng() % (round % 2 == 0 ? 40 : 3);
+                for (size_t k = 0; k < n && i < index.size(); ++k, ++i) index[i] = v;
+            }
+            const int offset = static_cast<int>(rng() % 17);
+            const int count = static_cast<int>(rng() % (300 - offset));
+            // Every other round also copies the indices on the way, into a row with a guard byte each side.
+            const bool copying = round % 2 == 1;
+            std::vector<uint8_t> copy(static_cast<size_t>(count) + 2, 0xA5);
+            std::vector<uint8_t> wantCopy = copy;
+            std::copy_n(index.begin() + offset, count, wantCopy.begin() + 1);
+            std::vector<TBpp32> got32(static_cast<size_t>(count) + 2, TBpp32{0xDEADBEEFu});
+            std::vector<TBpp32> want32 = got32;
+            LookupRow32(index.data() + offset, table32, got32.data() + 1, count, copying ? copy.data() + 1 : nullptr);
+            lookup_plain::LookupRow32(index.data() + offset, table32, want32.data() + 1, count);
+            ASSERT_TRUE(got32 == want32) << form << ", round " << round << ", " << count << " pixels";
+            if (copying) {
+                ASSERT_TRUE(copy == wantCopy) << form << ", round " << round << ", " << count << " pixels";
+            }
+            std::fill(copy.begin(), copy.end(), uint8_t{0xA5});
+            std::vector<TBpp8> got8(static_cast<size_t>(count) + 2, TBpp8{0x5A});
+            std::vector<TBpp8> want8 = got8;
+            LookupRow8(index.data() + offset, table8, got8.data() + 1, count, copying ? copy.data() + 1 : nullptr);
+            lookup_plain::LookupRow8(index.data() + offset, table8, want8.data() + 1, count);
+            ASSERT_TRUE(got8 == want8) << form << ", round " << round << ", " << count << " pixels";
+            if (copying) {
+                ASSERT_TRUE(copy == wantCopy) << form << ", round " << round << ", " << count << " pixels";
+            }
         }
-        const int offset = static_cast<int>(rng() % 17);
-        const int count = static_cast<int>(rng() % (300 - offset));
-        // Every other round also copies the indices on the way, into a row with a guard byte each side.
-        const bool copying = round % 2 == 1;
-        std::vector<uint8_t> copy(static_cast<size_t>(count) + 2, 0xA5);
-        std::vector<uint8_t> wantCopy = copy;
-        std::copy_n(index.begin() + offset, count, wantCopy.begin() + 1);
-        std::vector<TBpp32> got32(static_cast<size_t>(count) + 2, TBpp32{0xDEADBEEFu});
-        std::vector<TBpp32> want32 = got32;
-        LookupRow32(index.data() + offset, table32, got32.data() + 1, count, copying ? copy.data() + 1 : nullptr);
-        lookup_plain::LookupRow32(index.data() + offset, table32, want32.data() + 1, count);
-        ASSERT_TRUE(got32 == want32) << "round " << round << ", " << count << " pixels";
-        if (copying) {
-            ASSERT_TRUE(copy == wantCopy) << "round " << round << ", " << count << " pixels";
-        }
-        std::fill(copy.begin(), copy.end(), uint8_t{0xA5});
-        std::vector<TBpp8> got8(static_cast<size_t>(count) + 2, TBpp8{0x5A});
-        std::vector<TBpp8> want8 = got8;
-        LookupRow8(index.data() + offset, table8, got8.data() + 1, count, copying ? copy.data() + 1 : nullptr);
-        lookup_plain::LookupRow8(index.data() + offset, table8, want8.data() + 1, count);
-        ASSERT_TRUE(got8 == want8) << "round " << round << ", " << count << " pixels";
-        if (copying) {
-            ASSERT_TRUE(copy == wantCopy) << "round " << round << ", " << count << " pixels";
-        }
-    }
+    });
 }
 
 }  // namespace

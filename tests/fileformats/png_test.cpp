@@ -242,5 +242,41 @@ TEST_F(PngTest, HugeFlatFileBecomesFillsOnly) {
     EXPECT_EQ(image.PixelGet(side - 1, side - 1).c, 0);
 }
 
+// A colour picture of several bands and cells goes into the tiles a band at a time: the same pixels as the
+// plain image's decoding, a tile only where a cell's pixels differ (a flat colour and the transparent
+// corner become fill values), zeros past the right and bottom edges of the last cells.
+TEST_F(PngTest, ColourBandsGoIntoTilesAsThePlainDecodingReadsThem) {
+    const int w = 300, h = 290;
+    CImage32 picture(w, h);
+    uint32_t seed = 7;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            uint32_t c = seed;                         // noise: every cell of it differs
+            if (x < 128 && y < 256) c = 0xFF3366CCu;   // two whole cells of one colour
+            if (x >= 256 && y >= 128) c = 0;           // the partial right cells below the first band
+            picture.PixelSetNC(x, y, TBpp32{c});
+        }
+    ASSERT_TRUE(SavePng32(Wide("bands.png"), picture, nullptr));
+    CPngDecoder decoder;
+    CImageTile32 tiled;
+    CImage32 plain;
+    ASSERT_TRUE(decoder.OpenFile(Wide("bands.png")) && DecodePng32(decoder, tiled, nullptr));
+    ASSERT_TRUE(decoder.OpenFile(Wide("bands.png")) && DecodePng32(decoder, plain, nullptr));
+    ASSERT_EQ(tiled.width, w);
+    ASSERT_EQ(tiled.height, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) ASSERT_EQ(tiled.PixelGet(x, y).c, plain.PixelGet(x, y).c) << x << ", " << y;
+    for (int r = 0; r < tiled.TilesY(); ++r)
+        for (int c = 0; c < tiled.TilesX(); ++c) {
+            const bool flat = (c == 0 && r < 2) || (c == 2 && r >= 1);
+            EXPECT_EQ(tiled.Tile(c, r) == nullptr, flat) << "cell " << c << ", " << r;
+        }
+    EXPECT_EQ(tiled.FillValue(0, 1).c, 0xFF3366CCu);
+    // The right cell of the first band holds 44 picture columns; its tile holds zeros beyond them.
+    ASSERT_NE(tiled.Tile(2, 0), nullptr);
+    EXPECT_EQ(tiled.Tile(2, 0)->PixelGet(127, 5).c, 0u);
+}
+
 }  // namespace
 }  // namespace vuvo::test

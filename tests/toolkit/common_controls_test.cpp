@@ -2,8 +2,11 @@
 // folder picker and the shell.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -17,6 +20,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/groupbox.h"
+#include "toolkit/hook_message.h"
 #include "toolkit/install.h"
 #include "toolkit/listbox.h"
 #include "toolkit/listview.h"
@@ -27,6 +31,7 @@
 #include "toolkit/shell.h"
 #include "toolkit/testing/driver.h"
 #include "toolkit/trackbar.h"
+#include "toolkit/translate.h"
 #include "toolkit/updown.h"
 
 namespace vuvo {
@@ -110,6 +115,103 @@ TEST_F(CommonControls, TrackBarFiresForEveryChangeOfPosition) {
     EXPECT_EQ(log_.Entries(), (Log{"change 3", "change 5", "change 10", "change 8"}));
 }
 
+// The user's steps: keys as on Windows (Up and Page Up go down), a click on the channel beside the thumb a
+// page toward it, the wheel only while the bar has the focus and no hook takes the wheel.
+TEST_F(CommonControls, TrackBarUserStepsKeysPagesAndTheWheel) {
+    form_.SetClientWidth(400);
+    form_.SetClientHeight(200);
+    auto* track = Add<TTrackBar>();
+    track->SetBounds(10, 10, 300, 30);
+    track->SetMax(20);
+    track->SetPosition(10);
+    auto* button = Add<TButton>();
+    button->SetBounds(10, 100, 80, 25);
+    track->OnChange = [&](TObject*) { log_.Add("change " + std::to_string(track->Position())); };
+    form_.OnMouseWheel = [&](TObject*, TShiftState, int delta, TPoint, bool& handled) {
+        log_.Add(delta > 0 ? "form wheel up" : "form wheel down");
+        handled = true;
+    };
+    form_.Show();
+    // The wheel goes by the application's focus, which an active window has.
+    driver::Activate(form_);
+    CHookMessage hook;
+    const TPoint thumb = driver::ThumbPoint(*track);
+    auto key = [&](uint16_t vk) { return [&, vk] { track->SetFocus(); driver::PressKey(form_, vk); }; };
+    // A press and release on the channel at x, at the thumb's height.
+    auto channel = [&](int x) {
+        return [&, x] {
+            driver::MouseDown(*track, mbLeft, TShiftState(), x, thumb.y);
+            driver::MouseUp(*track, mbLeft, TShiftState(), x, thumb.y);
+        };
+    };
+    auto wheel = [&](const char* focus, int x, int y) {
+        return [&, focus, x, y] {
+            const std::string f = focus;
+            if (f == "bar") track->SetFocus();
+            if (f == "button") button->SetFocus();
+            if (f == "nothing") QApplication::focusWidget() ? QApplication::focusWidget()->clearFocus() : void();
+            driver::Wheel(form_, 1, TShiftState(), x, y);
+        };
+    };
+    const int barX = 10 + thumb.x, barY = 10 + thumb.y;
+    struct Row {
+        const char* step;
+        std::function<void()> act;
+        int position;
+        Log fired;
+    };
+    const Row rows[] = {
+        {"Right", key(vk::Right), 11, {"change 11"}},
+        {"Up goes down", key(vk::Up), 10, {"change 10"}},
+        {"Down goes up", key(vk::Down), 11, {"change 11"}},
+        {"Left", key(vk::Left), 10, {"change 10"}},
+        {"Page Down", key(vk::Next), 12, {"change 12"}},
+        {"Page Up", key(vk::Prior), 10, {"change 10"}},
+        {"End", key(vk::End), 20, {"change 20"}},
+        {"End at the end", key(vk::End), 20, {}},
+        {"Home", key(vk::Home), 0, {"change 0"}},
+        {"a click right of the thumb", channel(250), 2, {"change 2"}},
+        {"a click left of the thumb", channel(2), 0, {"change 0"}},
+        {"wheel over the focused bar", wheel("bar", barX + 40, barY), 2, {"change 2"}},
+        {"wheel elsewhere, the bar focused", wheel("bar", 300, 150), 4, {"change 4"}},
+        {"wheel over the bar, a button focused", wheel("button", barX, barY), 4, {"form wheel up"}},
+        {"wheel over the bar, nothing focused", wheel("nothing", barX, barY), 4, {"form wheel up"}},
+        {"wheel over the focused bar, hooked",
+         [&] {
+             hook.Set(&form_, track, 1);
+             wheel("bar", barX, barY)();
+             hook.Set(nullptr, nullptr, 0);
+         },
+         4,
+         {"form wheel up"}},
+        {"disabled: keys, a channel click, the wheel",
+         [&] {
+             track->SetFocus();
+             track->SetEnabled(false);
+             driver::PressKey(form_, vk::Right);
+             channel(250)();
+             driver::Wheel(form_, 1, TShiftState(), barX, barY);
+             track->SetEnabled(true);
+         },
+         4,
+         {"form wheel up"}},
+    };
+    for (const Row& row : rows) {
+        log_.Clear();
+        row.act();
+        EXPECT_EQ(track->Position(), row.position) << row.step;
+        EXPECT_EQ(log_.Entries(), row.fired) << row.step;
+    }
+    // A drag of the thumb: OnChange follows each move, up to where the release leaves it.
+    log_.Clear();
+    const TPoint at = driver::ThumbPoint(*track);
+    driver::Drag(*track, at, {at.x + track->Width() / 2, at.y});
+    EXPECT_GE(track->Position(), 13) << "half the bar's width is about half of 0 .. 20, from 4";
+    EXPECT_LE(track->Position(), 16);
+    ASSERT_FALSE(log_.Entries().empty());
+    EXPECT_EQ(log_.Entries().back(), "change " + std::to_string(track->Position()));
+}
+
 TEST_F(CommonControls, PageAndListIndexesSetInCodeFireNothingAndTheUsersDo) {
     auto* pages = Add<TPageControl>();
     std::vector<TTabSheet*> sheets;
@@ -176,6 +278,116 @@ TEST_F(CommonControls, ListViewRowsSetInCodeFireNothingAndTheUsersChoiceDoes) {
     EXPECT_EQ(view->Items()->Count(), 0);
     EXPECT_EQ(view->ItemIndex(), -1);
     EXPECT_TRUE(log_.Entries().empty()) << "clearing by code fires nothing";
+}
+
+// The shortcut editor's list: columns and widths set before and after the rows, the translator's columns,
+// a refill on each category click, and Qt's own changes (a current row on focus, the current row
+// going with a clear) firing nothing.
+TEST_F(CommonControls, ListViewRefilledByCodeKeepsItsColumnsAndFiresOnlyForClicks) {
+    auto* view = Add<TListView>();
+    view->SetName(u"ListView");
+    view->SetBounds(8, 8, 325, 256);
+    view->Columns()->Add()->SetCaption(u"アクション");
+    view->Columns()->Items(0)->SetWidth(120);
+    view->Columns()->Add()->SetCaption(u"ショートカット");
+    view->OnClick = [&](TObject*) { log_.Add("click " + std::to_string(view->ItemIndex())); };
+    const auto* tree = static_cast<QTreeWidget*>(WidgetOf(*view));
+    auto fill = [&](std::initializer_list<const char16_t*> names) {
+        view->Items()->Clear();
+        for (const char16_t* name : names) {
+            TListItem* item = view->Items()->Add();
+            item->SetCaption(name);
+            item->SubItems()->Add(u"Ctrl+" + UnicodeString(1, name[0]));
+        }
+    };
+    fill({u"New", u"Open", u"Save"});
+    form_.Show();
+    const UnicodeString english[] = {u"Action", u"Shortcut"};
+    EXPECT_TRUE(ApplyColumns(form_, u"ListView", english));
+    view->Columns()->Items(0)->SetWidth(view->Width() * 6 / 10);
+    view->Columns()->Items(1)->SetWidth(view->Width() * 4 / 10);
+    EXPECT_EQ(tree->headerItem()->text(0), "Action");
+    EXPECT_EQ(tree->headerItem()->text(1), "Shortcut");
+    EXPECT_EQ(tree->columnWidth(0), 195);
+    EXPECT_EQ(tree->columnWidth(1), 130);
+    EXPECT_EQ(tree->topLevelItem(1)->text(1), "Ctrl+O") << "new columns keep the rows' texts";
+    EXPECT_FALSE(tree->rootIsDecorated());
+    EXPECT_EQ(tree->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(tree->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    view->SetFocus();
+    driver::ProcessMessages();
+    EXPECT_EQ(view->ItemIndex(), -1) << "the focus selects no row";
+    driver::Select(*view, 1);
+    driver::Select(*view, 1);
+    EXPECT_EQ(log_.Take(), (Log{"click 1", "click 1"})) << "every click, also on the row already chosen";
+    EXPECT_TRUE(tree->topLevelItem(1)->isSelected());
+
+    // A category click: the rows go and come by code, with the focus on the list.
+    fill({u"Undo", u"Redo", u"Cut", u"Copy"});
+    driver::ProcessMessages();
+    EXPECT_EQ(view->ItemIndex(), -1);
+    EXPECT_EQ(view->Selected(), nullptr);
+    view->SetItemIndex(3);
+    EXPECT_EQ(view->Selected(), view->Items()->Items(3));
+    EXPECT_TRUE(tree->topLevelItem(3)->isSelected());
+    EXPECT_EQ(tree->columnWidth(0), 195) << "a refill keeps the widths";
+    EXPECT_TRUE(log_.Entries().empty()) << "changes by code fire nothing";
+
+    driver::Select(*view, -1);
+    EXPECT_EQ(log_.Take(), Log{"click -1"}) << "a click below the rows chooses none";
+    view->Items()->Clear();
+    view->Columns()->Clear();
+    driver::ProcessMessages();
+    EXPECT_TRUE(log_.Entries().empty());
+}
+
+// The 3D editor's panels: one sheet of six shows at a time, chosen by code, tabs hidden and shown.
+TEST_F(CommonControls, SheetsHiddenAndShownByCodeFireNothing) {
+    auto* pages = Add<TPageControl>();
+    std::vector<TTabSheet*> sheets;
+    for (const char16_t* caption : {u"Box", u"Plane", u"Camera", u"Roof", u"Stairway", u"Obj"}) {
+        auto* sheet = new TTabSheet(&form_);
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(pages);
+        sheets.push_back(sheet);
+    }
+    pages->OnChange = [&](TObject*) { log_.Add("change " + std::to_string(pages->ActivePageIndex())); };
+    const auto* tabs = static_cast<QTabWidget*>(WidgetOf(*pages));
+    form_.Show();
+    // One kind's sheet gets the only tab; Box and Plane are made the active page too.
+    auto refresh = [&](int kind, bool activate) {
+        sheets[kind]->SetTabVisible(true);
+        for (int i = 0; i < 6; ++i) {
+            if (i != kind) sheets[i]->SetTabVisible(false);
+        }
+        if (activate) pages->SetActivePage(sheets[kind]);
+    };
+    auto tabShown = [&](int i) { return tabs->isTabVisible(i); };
+    for (int i : {0, 1, 2}) sheets[i]->SetTabVisible(false);
+    EXPECT_EQ(pages->ActivePage(), sheets[3]) << "the active sheet's tab went: the next sheet with a tab";
+    EXPECT_FALSE(tabShown(0));
+    EXPECT_TRUE(tabShown(3));
+    pages->SetActivePage(sheets[1]);
+    EXPECT_EQ(pages->ActivePage(), sheets[1]) << "a sheet without a tab shows when code chooses it";
+    EXPECT_TRUE(WidgetOf(*sheets[1])->isVisible());
+    refresh(0, true);
+    EXPECT_EQ(pages->ActivePage(), sheets[0]);
+    EXPECT_TRUE(WidgetOf(*sheets[0])->isVisible());
+    refresh(2, false);
+    EXPECT_EQ(pages->ActivePage(), sheets[2]) << "the one tab left";
+    EXPECT_TRUE(WidgetOf(*sheets[2])->isVisible());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(tabShown(i), i == 2) << i;
+    EXPECT_TRUE(log_.Entries().empty()) << "tabs and pages changed by code fire nothing";
+    sheets[5]->SetTabVisible(true);
+    driver::ClickTab(*pages, 5);
+    EXPECT_EQ(log_.Take(), Log{"change 5"});
+    EXPECT_TRUE(WidgetOf(*sheets[5])->isVisible());
+    // A sheet taken out and put back keeps its hidden tab.
+    sheets[4]->SetPageControl(nullptr);
+    sheets[4]->SetPageControl(pages);
+    EXPECT_FALSE(tabs->isTabVisible(sheets[4]->PageIndex()));
+    EXPECT_FALSE(sheets[4]->TabVisible());
 }
 
 TEST_F(CommonControls, MemoLinesAndChanges) {

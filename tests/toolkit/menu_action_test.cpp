@@ -281,6 +281,65 @@ TEST_F(Dispatch, NoShortcutRunsUnderAModalForm) {
     EXPECT_EQ(log_.Entries(), (Log{"action"}));
 }
 
+// A dialog's own menu keys (the 3D editor's Ctrl+B adds a box): the dialog's enabled item runs once and
+// takes the key, modal or not; under a modal dialog the main form's action stays blocked, and a disabled
+// item leaves the key to the dialog's OnKeyDown. The item's menu opens first, as on the way to it.
+TEST_F(Dispatch, AFormsOwnMenuItemsTakeTheirKeysAlsoWhenModal) {
+    TForm dialog(nullptr);
+    dialog.SetName(u"Form3D");
+    auto* menu = new TMainMenu(&dialog);
+    TMenuItem* object = NewItem(&dialog, menu->Items(), u"ObjectItem", u"Object(&O)");
+    TMenuItem* addBox = NewItem(&dialog, object, u"ObjectAddBoxItem", u"Add Box");
+    addBox->SetShortCut(TextToShortCut(u"Ctrl+B"));
+    dialog.SetMenu(menu);
+    bool fullList = false;
+    object->OnClick = [&](TObject*) {
+        log_.Add("object menu");
+        addBox->SetEnabled(!fullList);
+    };
+    addBox->OnClick = [&](TObject*) { log_.Add("add box"); };
+    dialog.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { log_.Add("dialog key " + std::to_string(key)); };
+    EXPECT_EQ(MenuItemAccess::Impl(*addBox).action->text(), "Add Box\tCtrl+B");
+    struct Row {
+        bool modal;
+        bool full;  // the list is full: opening the menu disables the item
+        char key;
+        const char16_t* mainKey;  // the main form's action's shortcut
+        Log ran;
+    };
+    const Row rows[] = {
+        {true, false, 'B', u"Ctrl+B", {"object menu", "add box"}},
+        {true, false, 'B', u"", {"object menu", "add box"}},
+        {true, true, 'B', u"Ctrl+B", {"object menu", "dialog key 66"}},
+        {true, false, 'Q', u"Ctrl+Q", {"dialog key 81"}},
+        {false, false, 'B', u"Ctrl+B", {"object menu", "add box"}},
+        {false, true, 'B', u"Ctrl+B", {"object menu", "action"}},
+        {false, false, 'Q', u"Ctrl+Q", {"action"}},
+    };
+    for (const Row& row : rows) {
+        fullList = row.full;
+        action_->SetShortCut(TextToShortCut(row.mainKey));
+        log_.Clear();
+        if (row.modal) {
+            driver::Session session;
+            driver::ExpectModal(u"Form3D", [&](TForm& form) {
+                driver::KeyDown(form, row.key, TShiftState() << ssCtrl);
+                form.SetModalResult(mrOk);
+            });
+            EXPECT_EQ(dialog.ShowModal(), mrOk);
+        } else {
+            dialog.Show();
+            driver::Activate(dialog);
+            driver::KeyDown(dialog, row.key, TShiftState() << ssCtrl);
+            dialog.Hide();
+        }
+        driver::ProcessMessages();
+        EXPECT_EQ(log_.Entries(), row.ran)
+            << (row.modal ? "modal" : "shown") << (row.full ? " full" : "") << " Ctrl+" << row.key << " main "
+            << driver::Utf8(row.mainKey);
+    }
+}
+
 TEST_F(Dispatch, OnMessageSeesKeyRecordsFirstAndMayDropThem) {
     std::vector<TMsg> seen;
     bool drop = false;

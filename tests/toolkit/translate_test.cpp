@@ -2,6 +2,8 @@
 // and what it does with a name or kind it cannot write.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
 #include <string>
 #include <vector>
 
@@ -18,9 +20,11 @@
 #include "toolkit/menu.h"
 #include "toolkit/pagecontrol.h"
 #include "toolkit/qt/control_impl.h"
+#include "toolkit/radiobutton.h"
 #include "toolkit/speedbutton.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/testing/driver.h"
+#include "toolkit/toolbar.h"
 #include "toolkit/translate.h"
 
 namespace vuvo {
@@ -71,6 +75,12 @@ protected:
         menu_->Items()->Add(item_);
         action_ = new TAction(&form_);
         action_->SetName(u"ActionFileNew");
+        radio_ = Add<TRadioButton>(u"RadioButtonSelectPen");
+        radio_->OnClick = log_.Notify("radio");
+        bar_ = Add<TToolBar>(u"ToolBar");
+        toolButton_ = new TToolButton(&form_);
+        toolButton_->SetName(u"ToolButtonZoomIn");
+        toolButton_->SetParent(bar_);
     }
     void TearDown() override { SetTextMissReport(previous_); }
 
@@ -102,6 +112,9 @@ protected:
     TMainMenu* menu_;
     TMenuItem* item_;
     TAction* action_;
+    TRadioButton* radio_;
+    TToolBar* bar_;
+    TToolButton* toolButton_;
 };
 
 TEST_F(Applier, CaptionsHintsAndSimpleTextReachEveryKindThatHoldsThem) {
@@ -125,6 +138,9 @@ TEST_F(Applier, CaptionsHintsAndSimpleTextReachEveryKindThatHoldsThem) {
         {u"SpeedButtonRemove", TextProperty::Hint, u"Delete Layer", [&] { return speed_->Hint(); }},
         {u"SpeedButtonRemove", TextProperty::Hint, u"删除图层",
          [&] { return FromQString(WidgetOf(*speed_)->toolTip()); }},
+        {u"RadioButtonSelectPen", TextProperty::Caption, u"Pen",
+         [&] { return FromQString(static_cast<QAbstractButton*>(WidgetOf(*radio_))->text()); }},
+        {u"ToolButtonZoomIn", TextProperty::Hint, u"Zoom In", [&] { return FromQString(WidgetOf(*toolButton_)->toolTip()); }},
         {u"StatusBar", TextProperty::SimpleText, u"Apply to Gradient,Pattern",
          [&] { return status_->SimpleText(); }},
     };

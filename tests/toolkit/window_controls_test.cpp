@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QToolButton>
 
@@ -205,11 +207,14 @@ TEST_F(WindowControls, CursorsComeFromTheScreensTable) {
     EXPECT_EQ(WidgetOf(*panel)->cursor().shape(), Qt::PointingHandCursor);
     panel->SetCursor(crNo);
     EXPECT_EQ(WidgetOf(*panel)->cursor().shape(), Qt::ForbiddenCursor);
+    panel->SetCursor(crSizeAll);
+    EXPECT_EQ(WidgetOf(*panel)->cursor().shape(), Qt::SizeAllCursor) << "the four-way move shape";
     panel->SetCursor(crDefault);
     EXPECT_FALSE(WidgetOf(*panel)->testAttribute(Qt::WA_SetCursor));
     EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 23);
     EXPECT_GT(GetSystemMetrics(SM_CXFULLSCREEN), 0);
     EXPECT_FALSE(Screen->Monitors().empty());
+    EXPECT_EQ(Screen->PixelsPerInch(), qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()));
 }
 
 TEST_F(WindowControls, DroppedPathsArriveWholeInOrder) {

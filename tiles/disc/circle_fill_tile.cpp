@@ -5,12 +5,15 @@
 
 #include "tiles/disc/circle_fill.h"
 #include "tiles/disc/circle_raster.h"
+#include "tiles/disc/circle_stamp_cache.h"
 
 namespace vuvo {
 
 namespace {
 
-template <class P, class Image>
+bool DrawDisc32Raster(CImageTile32* dst, double x, double y, double r, const CCircleInfo<TBpp32>* info);
+
+template <class P, class Image, bool kCached = true>
 bool FillCircleSingle(Image* dst, const CImageTile8* mask, int maskOffsetX, int maskOffsetY, double x, double y,
                       double r, const CCircleInfo<P>* info) {
     if (dst == nullptr || info == nullptr) return false;
@@ -19,6 +22,9 @@ bool FillCircleSingle(Image* dst, const CImageTile8* mask, int maskOffsetX, int 
     maskOffsetY = std::clamp(maskOffsetY, -(1 << 30), 1 << 30);
     TClipFillInfo box;
     if (!CircleBox(x, y, r, dst->width, dst->height, &box)) return false;
+    if constexpr (std::is_same_v<P, TBpp32> && kCached) {
+        if (StampDisc32Cached(dst, mask, x, y, r, *info, box, &DrawDisc32Raster)) return true;
+    }
     CFillLineInfo<P> line;
     if (!line.Init(info, &box, x, y, r)) return false;
     CDiscRaster<P> raster(dst, mask, line, true, box.y, box.y + box.h);
@@ -27,6 +33,10 @@ bool FillCircleSingle(Image* dst, const CImageTile8* mask, int maskOffsetX, int 
         raster.Row(row);
     }
     return true;
+}
+
+bool DrawDisc32Raster(CImageTile32* dst, double x, double y, double r, const CCircleInfo<TBpp32>* info) {
+    return FillCircleSingle<TBpp32, CImageTile32, false>(dst, nullptr, 0, 0, x, y, r, info);
 }
 
 }  // namespace

@@ -132,3 +132,26 @@ def about_picture(w, h, path):
 
 about_picture(300, 200, 'toolkit/pictures/AboutBox.Image1.png')
 about_picture(320, 140, 'toolkit/pictures/AboutBox2.Image.png')
+
+# The undo window's tool bar, 16 x 16 on a clear ground: undo (an arrow curving back to the left), redo
+# (its mirror) and the menu button (a small triangle pointing down).
+CLEAR = (0, 0, 0, 0)
+ARROW = (40, 70, 150, 255)
+def undo_arrow():
+    p = [[CLEAR] * 16 for _ in range(16)]
+    # the shaft: the upper half of a ring round (9, 10), radius 5 to 7, from the left end over to the right
+    for y in range(16):
+        for x in range(16):
+            d = math.hypot(x + .5 - 9, y + .5 - 10)
+            if 4.6 <= d <= 6.8 and (y + .5 <= 10 or x + .5 >= 9): p[y][x] = ARROW
+    # the head at the left end, pointing down-left
+    for i in range(5):
+        for x in range(1 + i, 8 - i): p[7 + i][x] = ARROW
+    return p
+u = undo_arrow()
+png('toolkit/pictures/FormUndo.ImageList.0.png', u)
+png('toolkit/pictures/FormUndo.ImageList.1.png', [list(reversed(row)) for row in u])
+p = [[CLEAR] * 16 for _ in range(16)]
+for i in range(4):
+    for x in range(4 + i, 12 - i): p[6 + i][x] = (48, 48, 48, 255)
+png('toolkit/pictures/FormUndo.ImageList.2.png', p)

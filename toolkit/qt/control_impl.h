@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "toolkit/control.h"
@@ -50,6 +51,13 @@ struct ControlImpl {
     // Whether a left click fires OnClick; a combo box fires it for a choice instead.
     bool clickOnMouse = true;
     bool leftPressed = false;
+    // Where the last press on the control was, in screen pixels.
+    QPoint pressScreen;
+    // Whether the widget acts on a release (a check box toggles) before OnMouseUp, as Windows' buttons do.
+    bool releaseBeforeMouseUp = false;
+    // The control's own response to a press and a release, before OnMouseDown and OnMouseUp.
+    std::function<void(TMouseButton, QPoint)> pressed;
+    std::function<void(TMouseButton)> released;
     CHookMessage* hook = nullptr;
     std::unique_ptr<QObject> eventFilter;
     // The window events of a form (close box, activation).

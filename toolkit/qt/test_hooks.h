@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "toolkit/form.h"
 
@@ -18,6 +19,8 @@ struct ToolkitTestHooks {
     std::function<void(TForm&)> modalStarted;
     // Answers a Popup instead of the user: true when it did, with the chosen item (null for none).
     std::function<bool(TPopupMenu&, TMenuItem*& chosen)> popup;
+    // Where Mouse->CursorPos puts the pointer, when set.
+    std::optional<TPoint> cursorPos;
 };
 
 ToolkitTestHooks& TestHooks();
@@ -31,6 +34,9 @@ struct FormAccess {
     // Counts the form's ShowModal calls, telling one modal run from the next.
     static int ModalRun(const TForm& form) { return form.modalRuns_; }
     static void DeliverDrop(TForm& form, const std::vector<UnicodeString>& paths);
+    static void StopFollowing(TForm& form);
+    // Gives the activation to the main form, when it shows and is not the form leaving (null: none).
+    static void ActivateMainForm(const TForm* leaving);
 };
 
 }  // namespace vuvo

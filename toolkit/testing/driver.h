@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,14 +33,18 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRadioButton>
 #include <QPointingDevice>
 #include <QStyle>
+#include <QSlider>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
 #include <deque>
+#include <optional>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -56,10 +61,12 @@
 #include "toolkit/listview.h"
 #include "toolkit/menu.h"
 #include "toolkit/pagecontrol.h"
+#include "toolkit/screen.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/menu_impl.h"
 #include "toolkit/qt/test_hooks.h"
 #include "toolkit/timer.h"
+#include "toolkit/trackbar.h"
 #include "toolkit/updown.h"
 
 namespace vuvo {
@@ -174,6 +181,13 @@ inline void Click(TControl& control) {
         QStyleOptionButton option;
         option.initFrom(box);
         const QPoint mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+        x = mark.x();
+        y = mark.y();
+    }
+    if (auto* radio = qobject_cast<QRadioButton*>(WidgetOf(control))) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        const QPoint mark = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio).center();
         x = mark.x();
         y = mark.y();
     }
@@ -315,12 +329,24 @@ inline void Select(TListBox& list, int index) {
     widget->setCurrentRow(index);
 }
 
-// The user choosing a row of the list view: OnClick.
+// The user clicking a row of the list view (scrolled into sight first): OnClick. -1 clicks below the rows.
 inline void Select(TListView& view, int index) {
     auto* tree = static_cast<QTreeWidget*>(InputWidget(view));
     if (!tree) return;
-    ASSERT_TRUE(index >= 0 && index < tree->topLevelItemCount()) << "no row " << index << " in " << Utf8(view.Name());
-    tree->setCurrentItem(tree->topLevelItem(index));
+    ASSERT_TRUE(index >= -1 && index < tree->topLevelItemCount()) << "no row " << index << " in " << Utf8(view.Name());
+    QWidget* viewport = tree->viewport();
+    QPoint at(viewport->width() / 2, viewport->height() - 2);
+    if (index >= 0) {
+        QTreeWidgetItem* row = tree->topLevelItem(index);
+        tree->scrollToItem(row);
+        at = tree->visualItemRect(row).center();
+        at.setX(std::min(at.x(), viewport->width() / 2));
+    } else if (tree->topLevelItemCount() > 0) {
+        const QRect last = tree->visualItemRect(tree->topLevelItem(tree->topLevelItemCount() - 1));
+        ASSERT_LT(last.bottom() + 2, viewport->height()) << "no room below the rows of " << Utf8(view.Name());
+    }
+    SendMouse(viewport, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+    SendMouse(viewport, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, at.x(), at.y());
 }
 
 // The user clicking the tab of a page: OnChange when the page changes.
@@ -328,16 +354,20 @@ inline void ClickTab(TPageControl& control, int index) {
     auto* tabs = static_cast<QTabWidget*>(InputWidget(control));
     if (!tabs) return;
     ASSERT_TRUE(index >= 0 && index < tabs->count()) << "no page " << index << " in " << Utf8(control.Name());
+    ASSERT_TRUE(tabs->isTabVisible(index)) << "page " << index << " of " << Utf8(control.Name()) << " has no tab";
     tabs->tabBar()->setCurrentIndex(index);
 }
 
-// A click on the up (+1) or down (-1) arrow.
+// Where the up (+1) or down (-1) arrow of the up-down is, in its client pixels.
+inline TPoint ArrowPoint(TUpDown& upDown, int direction) {
+    return {upDown.Width() / 2, direction > 0 ? upDown.Height() / 4 : upDown.Height() * 3 / 4};
+}
+
+// A click on the up (+1) or down (-1) arrow: a press and a release on it.
 inline void Step(TUpDown& upDown, int direction) {
-    QWidget* widget = InputWidget(upDown);
-    if (!widget) return;
-    const QList<QToolButton*> arrows = widget->findChildren<QToolButton*>();
-    ASSERT_EQ(arrows.size(), 2);
-    arrows[direction > 0 ? 0 : 1]->click();
+    const TPoint at = ArrowPoint(upDown, direction);
+    MouseDown(upDown, mbLeft, TShiftState(), at.x, at.y);
+    MouseUp(upDown, mbLeft, TShiftState(), at.x, at.y);
 }
 
 // Typing into the edit, one key event a character.
@@ -519,6 +549,92 @@ inline bool ChooseMenu(TMenuItem& item) {
     return false;
 }
 
+// ---- The pointer: where it is, drags and hovering ------------------------------------------------------
+
+// Makes Mouse->CursorPos report this screen point until ClearCursorPos (or a ScriptedPointer's end).
+inline void SetCursorPos(TPoint screen) { TestHooks().cursorPos = screen; }
+inline void ClearCursorPos() { TestHooks().cursorPos.reset(); }
+
+// The widgets the pointer is in, innermost first; Hover keeps them between calls.
+inline std::vector<QPointer<QWidget>>& HoveredWidgets() {
+    static std::vector<QPointer<QWidget>> hovered;
+    return hovered;
+}
+
+// Puts the pointer at a client point of the control (its middle by default): the widgets it leaves get
+// Leave, innermost first, and those it comes into get Enter, outermost first, as Qt gives them. Null
+// takes the pointer out of every window.
+inline void Hover(TControl* control, std::optional<TPoint> at = std::nullopt) {
+    std::vector<QWidget*> inside;
+    if (control) {
+        QWidget* widget = WidgetFor(*control);
+        if (!widget) return;
+        const TPoint p = at ? *at : TPoint{control->Width() / 2, control->Height() / 2};
+        SetCursorPos(control->ClientToScreen(p));
+        for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) inside.push_back(w);
+    }
+    auto& hovered = HoveredWidgets();
+    const auto contains = [](const auto& list, QWidget* w) { return std::find(list.begin(), list.end(), w) != list.end(); };
+    for (const QPointer<QWidget>& w : std::vector<QPointer<QWidget>>(hovered)) {
+        if (!w || contains(inside, w.data())) continue;
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w, &leave);
+    }
+    std::vector<QPointer<QWidget>> now;
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+        QWidget* w = *it;
+        const QPointer<QWidget> alive(w);
+        bool was = false;
+        for (const QPointer<QWidget>& h : hovered) was = was || h.data() == w;
+        if (!was) {
+            const QPointF local = w->mapFromGlobal(QPointF(Mouse->CursorPos().x, Mouse->CursorPos().y));
+            QEnterEvent enter(local, local, w->mapToGlobal(local));
+            QApplication::sendEvent(w, &enter);
+        }
+        if (alive) now.insert(now.begin(), alive);
+    }
+    hovered = std::move(now);
+}
+
+// A press at `from` (client pixels of the control), moves to `to` and the release there. The moves and
+// the release go to the pressed widget, as they do while a button is held, and the pointer follows.
+inline void Drag(TControl& control, TPoint from, TPoint to, TMouseButton button = mbLeft, int steps = 4) {
+    QWidget* widget = InputWidget(control);
+    if (!widget) return;
+    const QPointer<QWidget> alive(widget);
+    const Qt::MouseButton b = QtButton(button);
+    const QPoint start = widget->mapToGlobal(QPoint(from.x, from.y));
+    const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton which, Qt::MouseButtons held) {
+        SetCursorPos({global.x(), global.y()});
+        if (!alive) return;
+        const QPointF local = widget->mapFromGlobal(QPointF(global));
+        QMouseEvent event(type, local, QPointF(global), which, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, start, b, b);
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint global = start + QPoint((to.x - from.x) * i / steps, (to.y - from.y) * i / steps);
+        send(QEvent::MouseMove, global, Qt::NoButton, b);
+    }
+    send(QEvent::MouseButtonRelease, start + QPoint(to.x - from.x, to.y - from.y), b, Qt::NoButton);
+}
+
+// Keeps the pointer scripted while it lives: it starts at `screen`, and at the end Mouse->CursorPos
+// follows the real pointer again and nothing is hovered.
+class ScriptedPointer {
+public:
+    explicit ScriptedPointer(TPoint screen = {}) { SetCursorPos(screen); }
+    ~ScriptedPointer() {
+        HoveredWidgets().clear();
+        ClearCursorPos();
+    }
+    ScriptedPointer(const ScriptedPointer&) = delete;
+    ScriptedPointer& operator=(const ScriptedPointer&) = delete;
+};
+
+// ---- Scripted answers -----------------------------------------------------------------------------------
+
 // Answers the modal forms and pop-up menus of a test. One at a time.
 class Session {
 public:
@@ -676,6 +792,37 @@ inline void ExpectPopup(const UnicodeString& menuName, const UnicodeString& item
     Session* session = Session::ActiveSession();
     ASSERT_NE(session, nullptr) << "ExpectPopup needs a driver::Session";
     session->ExpectPopup(menuName, itemName);
+}
+
+// ---- Track bars -------------------------------------------------------------------------------------------
+
+// The middle of the track bar's thumb, in the bar's own coordinates: where a drag of it starts.
+inline TPoint ThumbPoint(TTrackBar& bar) {
+    auto* slider = qobject_cast<QSlider*>(WidgetFor(bar));
+    if (!slider) {
+        ADD_FAILURE() << Utf8(bar.Name()) << " is no track bar";
+        return {};
+    }
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = slider->orientation();
+    if (option.orientation == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.upsideDown = option.orientation == Qt::Horizontal
+                            ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
+                            : !slider->invertedAppearance();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    const QPoint centre =
+        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    return {centre.x(), centre.y()};
 }
 
 }  // namespace driver

@@ -12,6 +12,12 @@ enum : int {
     kOwnConfigFolderFailed = 0,  // the configuration folder could not be made; the folder follows
     kOwnConfigUnreadable = 1,    // "config.xml" could not be read; the name it was kept under follows
     kOwnSaveChangedOnDisk = 10,  // a save over a file changed since the window read it asks first; the path follows
+    kOwnLockFileRefused = 40,       // something other than a plain file stands at a lock file's name; it follows
+    kOwnConfigFolderOpened = 41,    // the settings folder was writable by others; the folder follows
+    kOwnInstanceFolderForeign = 42, // the single-instance folder is another user's; the folder follows
+    kOwnInstanceAlone = 43,         // no single-instance folder: this start runs on its own; the folder follows
+    kOwnTabletMissing = 45,         // no pen: the Windows text names the pen devices the Qt layer looks for
+    kOwnNoPrinter = 46,             // no printer installed: printing goes to a PDF file
 };
 
 std::u16string OwnStr(int index);

@@ -1,8 +1,5 @@
 #include "ui/main/app_hook.h"
 
-#include <QPointF>
-#include <QWidget>
-
 #include <cstdio>
 #include <string>
 
@@ -17,7 +14,6 @@
 #include "toolkit/action.h"
 #include "toolkit/application.h"
 #include "toolkit/keys.h"
-#include "toolkit/qt/control_impl.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/window_table.h"
@@ -113,10 +109,10 @@ void TMainForm::AppMessage(TMsg& msg, bool& handled) {
     bool isTablet = false;
     if (child) {
         // This event's own position: the reader's last one would put the sample one packet late.
-        const QPointF at = WidgetOf(*child)->mapFromGlobal(QPointF(m.screenX, m.screenY));
+        const TPointF at = child->ScreenToClient(TPointF{m.screenX, m.screenY});
         const bool nearby = m.kind == TTabletMessage::Kind::Packet || m.entering;
         SetPenPresentImmediate(DidudControl && DidudControl->lowLatency && nearby);
-        const int flags = child->Event.OnAppMessage(child->Handle(), m, at.x(), at.y(), &isTablet);
+        const int flags = child->Event.OnAppMessage(child->Handle(), m, at.x, at.y, &isTablet);
         SetPenPresentImmediate(child->Event.LowBrushLatency());
         if (flags != 0) FormUpdate(static_cast<uint32_t>(flags));
     } else {

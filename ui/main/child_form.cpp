@@ -1,9 +1,5 @@
 #include "ui/main/child_form.h"
 
-#include <QCursor>
-#include <QPoint>
-#include <QWidget>
-
 #include <cmath>
 #include <ctime>
 #include <locale.h>
@@ -29,9 +25,9 @@
 #include "toolkit/label.h"
 #include "toolkit/menu.h"
 #include "toolkit/panel.h"
+#include "toolkit/screen.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/statusbar.h"
-#include "toolkit/qt/control_impl.h"
 #include "toolkit/view_draw.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/languages/message_tables.h"
@@ -537,8 +533,8 @@ void TMDIChild::OpenPopupAfterRelease(int x, int y) {
                                  u"KomaDivItem2", u"RowDivItem3", u"ColumnDivItem3", u"KomaDivItem3"}) {
         if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(false);
     }
-    const QPoint screen = WidgetOf(*this)->mapToGlobal(QPoint(x, y));
-    if (ShowPopup) ShowPopup(menu, screen.x(), screen.y());
+    const TPoint screen = ClientToScreen({x, y});
+    if (ShowPopup) ShowPopup(menu, screen.x, screen.y);
 }
 
 void TMDIChild::CaptionPopup(TChildPopup popup) {
@@ -623,8 +619,8 @@ void TMDIChild::ScrollBarScroll() {
 }
 
 void TMDIChild::CheckCursorInside() {
-    const QPoint p = WidgetOf(*this)->mapFromGlobal(QCursor::pos());
-    const bool inside = p.x() >= 2 && p.y() >= 2 && p.x() < View.clientWidth - 2 && p.y() < View.clientHeight - 2;
+    const TPoint p = ScreenToClient(Mouse->CursorPos());
+    const bool inside = p.x >= 2 && p.y >= 2 && p.x < View.clientWidth - 2 && p.y < View.clientHeight - 2;
     if (inside == CursorInside) return;
     if (Event.Tablet() && !Event.mouse.dragging) Event.Tablet()->ClearCue();
     View.SetCursorInside(inside);

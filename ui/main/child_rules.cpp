@@ -43,8 +43,14 @@ void ChildInitWindowPos(CMainConfig& config, int mainWidth, int mainHeight, int 
 
 TChildRect ChildPlacement(CMainConfig& config, int childCount, int mainWidth, int mainHeight, int toolWidth) {
     if (config.defaultPlacement) ChildInitWindowPos(config, mainWidth, mainHeight, toolWidth);
+    // The stored place comes from a file: a window of no size, or one far outside the main window, would
+    // open its document unseen. It is kept within the main window and at least the smallest window.
+    const int width = std::clamp(config.ChildWidth, kChildMinSize, std::max(kChildMinSize, mainWidth));
+    const int height = std::clamp(config.ChildHeight, kChildMinSize, std::max(kChildMinSize, mainHeight));
+    const int left = std::clamp(config.ChildLeft, 0, std::max(0, mainWidth - kChildMinSize));
+    const int top = std::clamp(config.ChildTop, 0, std::max(0, mainHeight - kChildMinSize));
     const int offset = 25 * childCount - 25;
-    return {config.ChildLeft + offset, config.ChildTop + offset, config.ChildWidth, config.ChildHeight};
+    return {left + offset, top + offset, width, height};
 }
 
 TCloseOutcome ChildCloseQuestion(const TCloseFacts& facts, const std::function<int(const std::u16string&)>& ask,

@@ -25,7 +25,10 @@ struct TChildRect {
 
 // The remembered document-window size reset from the main window's size and the tool window's width.
 void ChildInitWindowPos(CMainConfig& config, int mainWidth, int mainHeight, int toolWidth);
-// The place of a new window when childCount windows exist, this one included; cascades by 25 pixels.
+// The smallest document window a stored size gives.
+inline constexpr int kChildMinSize = 200;
+// The place of a new window when childCount windows exist, this one included; cascades by 25 pixels. The
+// stored place is kept inside the main window and the size at least kChildMinSize.
 TChildRect ChildPlacement(CMainConfig& config, int childCount, int mainWidth, int mainHeight, int toolWidth);
 
 // The close question. The window gathers the facts; the result says what happens.

@@ -1,11 +1,6 @@
 #include "ui/main/form_resource.h"
 
-#include <QImage>
-
 #include "toolkit/image.h"
-
-// The compiled-in icons' resource, outside any namespace as Qt's macro wants.
-static void InitUiMaterialIcons() { Q_INIT_RESOURCE(ui_material_icons); }
 
 namespace vuvo {
 
@@ -20,8 +15,6 @@ constexpr const char16_t* kMaterialIconNames[5] = {u"ImageMaterialRot", u"ImageM
 }  // namespace
 
 TFormResource::TFormResource(TComponent* owner) : TForm(owner) {
-    static const bool initialised = (InitUiMaterialIcons(), true);
-    (void)initialised;
     SetName(u"FormResource");
     TImage** images[5] = {&ImageMaterialRot, &ImageMaterialUp, &ImageMaterialDown, &ImageMaterialDelete,
                          &ImageMaterialProp};
@@ -44,12 +37,10 @@ CImage32 TFormResource::MaterialIcon(int index) const {
     CImage32 icon(kMaterialIconSide, kMaterialIconSide);
     if (index < 0 || index > 4) return icon;
     // The pictures are read back from where they were loaded, as the view copies them.
-    const QImage image(QString(":/pictures/FormResource.") + QString::fromStdU16String(kMaterialIconNames[index]) + ".png");
-    if (image.isNull()) return icon;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < kMaterialIconSide && y < argb.height(); ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(argb.constScanLine(y));
-        for (int x = 0; x < kMaterialIconSide && x < argb.width(); ++x) icon.PixelSetNC(x, y, TBpp32{row[x]});
+    CImage32 picture;
+    if (!ReadPicture(UnicodeString(u"FormResource.") + kMaterialIconNames[index], &picture)) return icon;
+    for (int y = 0; y < kMaterialIconSide && y < picture.height; ++y) {
+        for (int x = 0; x < kMaterialIconSide && x < picture.width; ++x) icon.PixelSetNC(x, y, picture.PixelGetNC(x, y));
     }
     return icon;
 }

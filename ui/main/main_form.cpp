@@ -227,7 +227,8 @@ void TMainForm::FormCreate() {
     SetDialogTitle(u"pimola+");
     SetAcceptFiles(true);
     ConfigFolder = ConfigFolderPath();
-    if (ConfigFolder.empty() || !MakeFolders(ConfigFolder)) {
+    bool configOpen = false;
+    if (ConfigFolder.empty() || !MakePrivateFolders(ConfigFolder, &configOpen)) {
         // Start-up checks the folder before the window exists; losing it since is a plain stop.
         Application->Terminate();
         ConfigFolder.clear();
@@ -235,11 +236,18 @@ void TMainForm::FormCreate() {
     // Shift held while starting opens the configuration folder, for a user who needs to reach its files.
     if (!ConfigFolder.empty() && CurrentUiServices().IsKeyDown(vk::Shift)) Action(u"ActionHelpFolder")->Execute();
     mainConfig.OpenFiles(ConfigFolder);
+    SweepKilledSaves(ConfigFolder);
     const std::u16string subFolders[3] = {u"template", u"autosave", u"autosave_backup"};
     std::u16string* targets[3] = {&TemplateFolder, &AutoSaveFolder, &AutoSaveBackupFolder};
     for (int i = 0; i < 3; ++i) {
         const std::u16string path = ConfigFolder + subFolders[i];
-        if (!ConfigFolder.empty()) MakeFolders(path);
+        // The copies of documents are as private as the settings.
+        if (ConfigFolder.empty()) {
+        } else if (i == 0) {
+            MakeFolders(path);
+        } else {
+            MakePrivateFolders(path, nullptr);
+        }
         *targets[i] = AddFolderDelimiter(path);
     }
     // The layer gestures the two items share with the layer list, looked up before the language is chosen.
@@ -273,8 +281,15 @@ void TMainForm::FormCreate() {
     ApplyInterfaceFont(SLocale());
     LoadConfig();
     if (!Tablet->open) {
-        SetInfoStatus(NStr(23));
+        // The designed text names the Windows pen library; this one names what the Qt layer looks for.
+        SetInfoStatus(OwnStr(kOwnTabletMissing));
         MenuItem(u"FileTabletItem")->SetEnabled(false);
+    }
+    if (configOpen) {
+        // Anyone could have put files in it; it is private from now on, so this is said once.
+        const std::u16string text = OwnStr(kOwnConfigFolderOpened) + u"\n\n" + ConfigFolder;
+        std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
+        ShowDialog(nullptr, text, kDialogWarning, kDialogOk);
     }
     if (!mainConfig.BrokenConfigName().empty()) {
         const std::u16string text = OwnStr(kOwnConfigUnreadable) + u"\n\n" + mainConfig.BrokenConfigName();
@@ -348,11 +363,9 @@ void TMainForm::FormActivate() {
     SetFocus();
     if (SLocale() != kLanguageJapanese) PimolaMenuTranslate();
     FirstActivate = false;
-    // After the document named on the command line.
-    AutoSaveRecover();
     if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
-    if (!CommandLinePath.empty() && IsFileExists(CommandLinePath)) OpenProject(CommandLinePath, true, false);
-    // After the document named on the command line.
+    // After the document named on the command line, once: a second pass would offer each copy again and
+    // open a second window on it.
     AutoSaveRecover();
 }
 
@@ -562,6 +575,25 @@ bool TMainForm::OpenMRUFile(int index) {
 
 void TMainForm::OpenHandedPath(const std::u16string& path) {
     OpenProject(path, true, false);
+}
+
+void TMainForm::OpenHandedPaths(const std::vector<std::u16string>& paths) {
+    constexpr size_t kListed = 20;
+    std::vector<std::u16string> missing;
+    for (const std::u16string& path : paths) {
+        if (!path.empty() && IsFileExists(path)) {
+            OpenHandedPath(path);
+        } else {
+            missing.push_back(path);
+        }
+    }
+    // One alone is named as the opener names it.
+    if (missing.size() == 1) OpenHandedPath(missing[0]);
+    if (missing.size() < 2) return;
+    std::u16string text = Str(32) + u"\n";
+    for (size_t i = 0; i < missing.size() && i < kListed; ++i) text += u"\n" + missing[i];
+    if (missing.size() > kListed) text += u"\n... (" + utf8_to_unicode(std::to_string(missing.size())) + u")";
+    ShowDialog(Handle(), text, kDialogWarning, kDialogOk);
 }
 
 void TMainForm::Dispatch(TMessage& message) {

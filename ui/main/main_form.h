@@ -99,6 +99,9 @@ public:
     bool OpenMRUFile(int index);
     // A path handed over by a second start or dropped on the window: opened as a document.
     void OpenHandedPath(const std::u16string& path);
+    // Paths that came together (a burst of second starts): those naming no file are listed in one message
+    // after the others are opened, not one message each.
+    void OpenHandedPaths(const std::vector<std::u16string>& paths);
     void Dispatch(TMessage& message) override;
 
     // Finishing start-up once every window exists: the timers start.

@@ -1,8 +1,5 @@
 #include "ui/main/main_timers.h"
 
-#include <QCursor>
-#include <QWidget>
-
 #include <cmath>
 
 #include "engine/document/engine.h"
@@ -12,7 +9,7 @@
 #include "engine/tool/didud_tool.h"
 #include "engine/working/edit_lock.h"
 #include "platform/clock.h"
-#include "toolkit/qt/control_impl.h"
+#include "toolkit/screen.h"
 #include "toolkit/statusbar.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
@@ -86,9 +83,9 @@ void CMainTimers::Tablet() {
                           (tool->IsViewRuler() && pressed) || (tool->IsGrad() && pressed);
     if (!eligible || child->CursorInside) return;
     if (child->View.floating && child->View.floating->TransformMode()) return;
-    const QPoint p = WidgetOf(*child)->mapFromGlobal(QCursor::pos());
+    const TPoint p = child->ScreenToClient(Mouse->CursorPos());
     int dx = 0, dy = 0;
-    EdgeScrollShift(p.x(), p.y(), child->View.clientWidth, child->View.clientHeight, &dx, &dy);
+    EdgeScrollShift(p.x, p.y, child->View.clientWidth, child->View.clientHeight, &dx, &dy);
     if (dx == 0 && dy == 0) return;
     child->View.info->AddViewOnWindow(dx, dy);
     child->UpdateView();

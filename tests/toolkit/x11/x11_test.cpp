@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,49 +23,17 @@
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/install.h"
+#include "toolkit/menu.h"
+#include "toolkit/testing/driver.h"
+#include "toolkit/trackbar.h"
 #include "toolkit/qt/control_impl.h"
 #include "toolkit/qt/test_hooks.h"
+#include "tests/toolkit/x11/x11_support.h"
 
 namespace vuvo {
 namespace {
 
-void Pump(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-// Generous for a loaded machine: the checks wait on what they need, so a quiet one never waits this long.
-constexpr int kX11WaitMs = 120000;
-
-bool WaitFor(const std::function<bool()>& done, int ms = kX11WaitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// Runs xdotool and waits for it.
-void XDoTool(const QStringList& args) {
-    QProcess tool;
-    tool.start("xdotool", args);
-    ASSERT_TRUE(tool.waitForFinished(kX11WaitMs)) << "xdotool did not finish within two minutes";
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-}
-
-QString OutputDir() {
-    QString dir = qEnvironmentVariable("PIMOLA_TEST_OUTPUT_DIR");
-    if (dir.isEmpty()) dir = QDir::tempPath() + "/pimola-test-output";
-    QDir().mkpath(dir);
-    return dir;
-}
+using namespace x11_support;
 
 class X11 : public testing::Test {
 protected:
@@ -125,7 +94,7 @@ TEST_F(X11, TheScreenShowsTheDocumentSurfacePixelForPixel) {
         }
         return true;
     });
-    const QString path = OutputDir() + "/mdi_child_surface.png";
+    const QString path = GrabPath("mdi_child_surface");
     grab.save(path);
     std::cout << "screen grab kept at " << path.toStdString() << "\n";
     ASSERT_EQ(grab.size(), QSize(w, h));
@@ -183,6 +152,111 @@ TEST_F(X11Keys, ColonAndSemicolonGiveTheirOwnKeys) {
     XDoTool({"key", "colon", "semicolon"});
     EXPECT_TRUE(WaitFor([&] { return Without(ups_, 0x10).size() >= 2; })) << "waited two minutes for both keys' key-ups";
     EXPECT_EQ(Without(downs_, 0x10), (std::vector<uint16_t>{0xBA, 0xBB}));
+}
+
+// A dialog of its own on the screen, as the 3D editor is: a menu with a shortcut and a track bar, shown
+// modally; the checks run inside its loop and end it.
+class X11Dialog : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        dialog_.SetName(u"Form3D");
+        dialog_.SetCaption(u"3D");
+        dialog_.SetClientWidth(360);
+        dialog_.SetClientHeight(120);
+        menu_ = new TMainMenu(&dialog_);
+        auto* object = new TMenuItem(&dialog_);
+        object->SetCaption(u"Object(&O)");
+        menu_->Items()->Add(object);
+        addBox_ = new TMenuItem(&dialog_);
+        addBox_->SetCaption(u"Add Box");
+        addBox_->SetShortCut(TextToShortCut(u"Ctrl+B"));
+        object->Add(addBox_);
+        dialog_.SetMenu(menu_);
+        track_ = new TTrackBar(&dialog_);
+        track_->SetParent(&dialog_);
+        track_->SetBounds(20, 40, 320, 40);
+        track_->SetMin(0);
+        track_->SetMax(100);
+        track_->SetPosition(20);
+    }
+
+    // Shows the dialog modally and runs the check once its window is mapped and has the keyboard.
+    void RunModal(const std::function<void()>& check) {
+        QTimer::singleShot(0, [this, check] {
+            QWidget* window = WidgetOf(dialog_)->window();
+            const bool mapped =
+                WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); });
+            EXPECT_TRUE(mapped) << "the dialog never mapped";
+            window->activateWindow();
+            const bool focused =
+                WaitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+            EXPECT_TRUE(focused) << "the dialog never got the keyboard";
+            if (mapped && focused) {
+                Pump(100);
+                check();
+            }
+            dialog_.SetModalResult(mrOk);
+        });
+        EXPECT_EQ(dialog_.ShowModal(), mrOk);
+    }
+
+    void Grab(const char* name) {
+        QWidget* window = WidgetOf(dialog_)->window();
+        const QString path = OutputDir() + "/" + name + ".png";
+        QGuiApplication::primaryScreen()->grabWindow(window->winId()).save(path);
+        std::cout << "screen grab kept at " << path.toStdString() << "\n";
+    }
+
+    TForm dialog_{nullptr};
+    TMainMenu* menu_ = nullptr;
+    TMenuItem* addBox_ = nullptr;
+    TTrackBar* track_ = nullptr;
+};
+
+TEST_F(X11Dialog, CtrlBRunsTheModalDialogsMenuItemOnce) {
+    int added = 0;
+    addBox_->OnClick = [&](TObject*) { ++added; };
+    int keys = 0;
+    dialog_.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+        if (key == 'B') ++keys;
+    };
+    RunModal([&] {
+        XDoTool({"key", "ctrl+b"});
+        EXPECT_TRUE(WaitFor([&] { return added > 0; })) << "Ctrl+B ran nothing";
+        Pump(300);
+    });
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(keys, 0) << "the item took the key";
+}
+
+TEST_F(X11Dialog, DraggingTheThumbMovesTheTrackBar) {
+    std::vector<int> changes;
+    track_->OnChange = [&](TObject*) { changes.push_back(track_->Position()); };
+    RunModal([&] {
+        QWidget* slider = WidgetOf(*track_);
+        const TPoint thumb = driver::ThumbPoint(*track_);
+        const QPoint from = slider->mapToGlobal(QPoint(thumb.x, thumb.y));
+        const QPoint to = from + QPoint(slider->width() / 2, 0);
+        XDoTool({"mousemove", QString::number(from.x()), QString::number(from.y())});
+        Pump(100);
+        XDoTool({"mousedown", "1"});
+        Pump(100);
+        XDoTool({"mousemove", QString::number(from.x() + 20), QString::number(from.y())});
+        Pump(50);
+        XDoTool({"mousemove", QString::number(to.x()), QString::number(to.y())});
+        Pump(100);
+        XDoTool({"mouseup", "1"});
+        EXPECT_TRUE(WaitFor([&] { return !changes.empty() && changes.back() >= 60; }))
+            << "the thumb did not follow the drag";
+        Pump(200);
+        Grab("track_bar_dragged");
+    });
+    ASSERT_FALSE(changes.empty());
+    // Half the bar's width is about half its range, whatever the thumb's size.
+    EXPECT_GE(track_->Position(), 60);
+    EXPECT_LE(track_->Position(), 80);
+    EXPECT_EQ(changes.back(), track_->Position());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "core/text/text_encoding.h"
@@ -19,7 +20,10 @@
 #include "toolkit/memo.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/string_list.h"
+#include "toolkit/action.h"
+#include "toolkit/testing/driver.h"
 #include "ui/devtools/debug_log.h"
+#include "ui/languages/own_texts.h"
 #include "ui/main/files/auto_save.h"
 #include "ui/main/child_form.h"
 #include "ui/main/files/file_locks.h"
@@ -369,6 +373,64 @@ TEST_F(AutoSaveWindow, ClosingTheWindowDeletesItsCopyButNotTheBackup) {
     EXPECT_TRUE(fs::exists(BackupFolder() / (id + ".pmp")));
 }
 
+// The copies of a document are no more open than the document: the folders are the user's alone, and each
+// file of a finished pass and its backup keeps at most the document's owner bits.
+TEST_F(AutoSaveWindow, CopiesAndTheirFoldersAreNoMoreOpenThanTheDocument) {
+    for (const std::u16string& f : {form->ConfigFolder, form->AutoSaveFolder, form->AutoSaveBackupFolder}) {
+        EXPECT_EQ(fs::status(Utf8Of(f)).permissions() & fs::perms::all, fs::perms::owner_all) << Utf8Of(f);
+    }
+    struct Case {
+        const char* name;
+        int documentMode;  // -1: never saved
+        fs::perms copies;
+    };
+    const Case cases[] = {
+        {"never saved", -1, fs::perms::owner_read | fs::perms::owner_write},
+        {"0600", 0600, fs::perms::owner_read | fs::perms::owner_write},
+        {"0644", 0644, fs::perms::owner_read | fs::perms::owner_write},
+        {"0400", 0400, fs::perms::owner_read},
+    };
+    for (const Case& c : cases) {
+        TMDIChild& child = DueDocument(2);
+        child.AutoSaveId = std::to_string(5000 + (&c - cases));
+        if (c.documentMode >= 0) {
+            const std::string doc = root + "/doc-" + child.AutoSaveId + ".pmp";
+            Touch(doc);
+            fs::permissions(doc, static_cast<fs::perms>(c.documentMode));
+            child.Engine()->name = utf8_to_unicode(doc);
+        }
+        form->StatusBar()->Panels(0)->SetText(u"");
+        ASSERT_GT(RunPass(), 0) << c.name;
+        const fs::path folder = Folder(child);
+        for (const fs::path& file : {folder / "auto_save.pmp", folder / "auto_save_path.xml",
+                                     BackupFolder() / (child.AutoSaveId + ".pmp")}) {
+            ASSERT_TRUE(fs::exists(file)) << c.name << ": " << file;
+            EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, c.copies) << c.name << ": " << file;
+        }
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_EQ(fs::status(entry.path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                      fs::perms::none)
+                << c.name << ": " << entry.path();
+        }
+    }
+}
+
+// A settings folder that others could write to is made the user's alone, and said so once.
+TEST_F(MainWindowTest, AnOpenSettingsFolderIsMadePrivateAndWarnedAboutOnce) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);
+    for (const bool warned : {true, false}) {
+        const size_t before = dialogs.Shown().size();
+        Open();
+        size_t warnings = 0;
+        for (size_t i = before; i < dialogs.Shown().size(); ++i)
+            warnings += dialogs.Shown()[i].text.rfind(OwnStr(kOwnConfigFolderOpened), 0) == 0;
+        EXPECT_EQ(warnings, warned ? 1u : 0u);
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+        CloseAndForget();
+    }
+}
+
 // Recovery at the next start, through the real opener: what is offered, what opens, what is deleted.
 class AutoSaveRecovery : public AutoSaveWindow {
 protected:
@@ -491,6 +553,64 @@ TEST_F(AutoSaveRecovery, RecordedPathIsCheckedAndItsLockTaken) {
     ASSERT_TRUE(CLockInfo::ReadLockHolder(CLockInfo::LockFileOf(doc), &holder));
     EXPECT_EQ(holder, u"me");
     EXPECT_FALSE(fs::exists(folder / "auto_save.pmp.lock"));
+}
+
+
+// The first activation after a crash: the file of the command line opens first, then each copy is offered
+// once and opens once, and each window's save writes its own document.
+TEST_F(AutoSaveRecovery, FirstActivationOffersEachCopyOnceAfterTheCommandLineFile) {
+    const auto packed = [](int width, const fs::path& path) {
+        fixture::CSmallDoc doc(width, 20);
+        doc.Add(kLayer32);
+        CPMISaveInfo info;
+        EXPECT_TRUE(SavePMPProject(&doc.doc, utf8_to_unicode(path.string()), info));
+    };
+    const fs::path docs = fs::path(root) / "docs";
+    fs::create_directories(docs);
+    const fs::path start = docs / "start.pmp";
+    packed(32, start);
+    const std::pair<const char*, int> copies[] = {{"1000", 64}, {"1001", 80}};
+    for (const auto& [id, width] : copies) {
+        const fs::path folder = fs::path(Utf8Of(form->AutoSaveFolder)) / id;
+        fs::create_directories(folder);
+        packed(width, folder / "auto_save.pmp");
+        CDidudAutoSave().ProcessDone(utf8_to_unicode((folder / "auto_save_path.xml").string()),
+                                     utf8_to_unicode((docs / (std::string(id) + ".pmp")).string()));
+    }
+    form->CommandLinePath = utf8_to_unicode(start.string());
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    form->Show();
+    driver::Activate(*form);
+    driver::ProcessMessages();
+    driver::Activate(*form);
+    driver::ProcessMessages();
+    int questions = 0;
+    for (const auto& shown : dialogs.Shown()) questions += shown.text.rfind(form->Str(53), 0) == 0;
+    EXPECT_EQ(questions, 2);
+    ASSERT_EQ(form->MDIChildCount(), 3);
+    std::map<std::string, int> shows;
+    for (int i = 0; i < form->MDIChildCount(); ++i) {
+        auto* child = dynamic_cast<TMDIChild*>(form->MDIChildren(i));
+        ASSERT_NE(child, nullptr);
+        const std::string path = Utf8Of(child->Engine()->name);
+        EXPECT_EQ(shows.count(path), 0u) << path << " is open twice";
+        shows[path] = child->Engine()->width;
+        driver::Activate(*child);
+        driver::ProcessMessages();
+        ASSERT_EQ(ActiveChild(), child);
+        form->Action(u"ActionFileSave")->Execute();
+    }
+    EXPECT_EQ(shows.size(), 3u);
+    EXPECT_EQ(shows.count(start.string()), 1u);
+    for (const auto& [path, width] : shows) {
+        fixture::CSmallDoc back;
+        CPMIOpenInfo info;
+        ASSERT_TRUE(OpenPMPProject(&back.doc, utf8_to_unicode(path), nullptr, &info, nullptr)) << path;
+        EXPECT_EQ(back.doc.width, width) << path;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(Utf8Of(form->AutoSaveFolder)) / "1000"));
+    EXPECT_FALSE(fs::exists(fs::path(Utf8Of(form->AutoSaveFolder)) / "1001"));
 }
 
 }  // namespace

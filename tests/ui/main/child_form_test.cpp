@@ -25,6 +25,10 @@
 #include "toolkit/menu.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/statusbar.h"
+#include "ui/languages/own_texts.h"
+#include "input/tablet.h"
+#include "engine/text/engine_strings.h"
+#include <QFontMetrics>
 #include "toolkit/testing/driver.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/main/child_form.h"
@@ -100,6 +104,40 @@ TEST_F(ChildWindow, FileNewByTheDialogMakesTheDocumentItDescribes) {
     EXPECT_EQ(FormNew->styles.styles[0].width, 640.0);
     EXPECT_EQ(child->StatusBar->Panels(1)->Text(), u"640 * 480 pixel");
     EXPECT_EQ(child->StatusBar->Panels(3)->Text(), u"300dpi");
+}
+
+// The status bars show their texts whole in each language's face: the document window's size, resolution
+// and zoom, and the main window's pen text, which names what this platform looks for.
+TEST_F(ChildWindow, StatusPanelsShowTheirTextsWholeInEachLanguage) {
+    for (const char* lang : {"ja_JP.UTF-8", "en_US.UTF-8", "zh_CN.UTF-8"}) {
+        setenv("LANG", lang, 1);
+        OpenFrame();
+        TStatusBar& main = *form->StatusBar();
+        if (!form->Tablet->open) {
+            EXPECT_EQ(main.Panels(0)->Text(), UnicodeString(OwnStr(kOwnTabletMissing))) << lang;
+        }
+        TMDIChild& child = *CreateDocument(1240, 1754, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
+        form->Show();
+        child.UpdateCaption();
+        driver::ProcessMessages();
+        EXPECT_EQ(Utf8Of(child.StatusBar->Panels(1)->Text()), "1240 * 1754 pixel") << lang;
+        const QFontMetrics metrics(driver::WidgetFor(*child.StatusBar)->font());
+        const auto fits = [&](TStatusBar& bar, int i) {
+            return bar.ShownWidth(i) >= metrics.horizontalAdvance(ToQString(bar.Panels(i)->Text())) + 5;
+        };
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(fits(*child.StatusBar, i)) << lang << " panel " << i;
+        EXPECT_EQ(Utf8Of(OwnStr(kOwnTabletMissing)).find("wintab"), std::string::npos) << lang;
+        main.Panels(0)->SetText(OwnStr(kOwnTabletMissing));
+        EXPECT_TRUE(fits(main, 0)) << lang;
+        // A panel keeps its width once grown, and never goes below the set one.
+        const int grown = child.StatusBar->ShownWidth(1);
+        child.StatusBar->Panels(1)->SetText(u"1");
+        EXPECT_EQ(child.StatusBar->ShownWidth(1), grown) << lang;
+        EXPECT_GE(child.StatusBar->ShownWidth(3), child.StatusBar->Panels(3)->Width()) << lang;
+        CloseDocumentWindows(form.get());
+        form.reset();
+        SetSLocale(kLanguageJapanese);
+    }
 }
 
 TEST_F(ChildWindow, AWidthThatIsNoNumberMakesNothing) {

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -174,6 +181,84 @@ TEST_F(FileLocksTest, ADamagedListCountsAsEmpty) {
         EXPECT_TRUE(List().empty()) << bad;
         CLockInfo(true, u"me").LockAdd(folder, Doc("b.pmp"));
         EXPECT_EQ(List(), std::vector<std::u16string>{Doc("b.pmp.lock")});
+    }
+}
+
+// A link planted at a lock file's name is left alone, whatever it names (a file of another owner with the
+// set-uid bit, a missing file): nothing is written through it, nothing takes its target's owner or mode,
+// and nothing is listed. A plain file there is replaced by a new one of this user.
+TEST_F(FileLocksTest, APlantedLinkIsRefusedAndALockIsAlwaysANewFile) {
+    const bool root = geteuid() == 0;
+    const std::string target = this->root + "/victim";
+    Write(utf8_to_unicode(target), "secret");
+    if (root) {
+        ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    }
+    chmod(target.c_str(), 04755);
+    const CLockInfo locks(true, u"me");
+    for (const std::string& to : {target, this->root + "/missing"}) {
+        ASSERT_EQ(symlink(to.c_str(), unicode_to_utf8(Doc("a.pmp.lock")).c_str()), 0);
+        EXPECT_FALSE(locks.LockAdd(folder, Doc("a.pmp"))) << to;
+        std::u16string holder = u"?";
+        CLockInfo::ReadLockHolder(Doc("a.pmp.lock"), &holder);
+        EXPECT_EQ(holder, u"") << to << ": what a link names is never shown";
+        struct stat st {};
+        ASSERT_EQ(lstat(unicode_to_utf8(Doc("a.pmp.lock")).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << to;
+        EXPECT_TRUE(List().empty()) << to;
+        EXPECT_FALSE(Exists(utf8_to_unicode(this->root + "/missing"))) << to;
+        unlink(unicode_to_utf8(Doc("a.pmp.lock")).c_str());
+    }
+    EXPECT_EQ(Bytes(utf8_to_unicode(target)), "secret");
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 04755u);
+    // A plain file of another owner, set-uid, is replaced: the lock is this user's, without the bit.
+    Write(Doc("b.pmp.lock"), Utf16(u"other"));
+    if (root) {
+        ASSERT_EQ(chown(unicode_to_utf8(Doc("b.pmp.lock")).c_str(), 65534, 65534), 0);
+    }
+    chmod(unicode_to_utf8(Doc("b.pmp.lock")).c_str(), 04777);
+    EXPECT_TRUE(locks.LockAdd(folder, Doc("b.pmp")));
+    EXPECT_EQ(Bytes(Doc("b.pmp.lock")), Utf16(u"me"));
+    ASSERT_EQ(lstat(unicode_to_utf8(Doc("b.pmp.lock")).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07000, 0u);
+    EXPECT_EQ(st.st_uid, geteuid());
+}
+
+// A run killed at any moment of taking locks leaves no lock of its user that the list does not name, so
+// the next start releases every one. The kills land at spread moments of a child taking lock after lock.
+TEST_F(FileLocksTest, AKilledRunLeavesNoUnlistedLock) {
+    const std::string docs = root + "/docs";
+    std::filesystem::create_directories(docs);
+    const std::string list = unicode_to_utf8(folder) + "lock.xml";
+    for (int round = 0; round < 24; ++round) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const CLockInfo locks(true, u"me");
+            for (int i = 0;; ++i) locks.LockAdd(folder, utf8_to_unicode(docs + "/" + std::to_string(round) + "-" + std::to_string(i) + ".pmp"));
+        }
+        ASSERT_GT(pid, 0);
+        // The child has begun once the list exists; then it is killed a little later each round.
+        for (int i = 0; i < 20000 && !std::filesystem::exists(list); ++i) usleep(500);
+        usleep(static_cast<useconds_t>(round * 700));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const std::vector<std::u16string> listed = List();
+        for (const auto& entry : std::filesystem::directory_iterator(docs)) {
+            const std::u16string name = utf8_to_unicode(entry.path().string());
+            if (entry.path().extension() != ".lock") continue;
+            EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end())
+                << "round " << round << ": " << entry.path() << " is not listed";
+        }
+        // The next start.
+        CLockInfo(true, u"me").LockReleaseAll(folder);
+        for (const auto& entry : std::filesystem::directory_iterator(docs)) {
+            EXPECT_NE(entry.path().extension(), ".lock") << "round " << round << ": " << entry.path() << " stays, size " << std::filesystem::file_size(entry.path());
+        }
+        std::filesystem::remove_all(docs);
+        std::filesystem::create_directories(docs);
     }
 }
 

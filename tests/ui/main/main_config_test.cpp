@@ -5,11 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <utility>
 
 #include "core/files/config_file.h"
 #include "engine/tool/didud_control.h"
 #include "tests/ui/main/main_window_fixture.h"
+#include "engine/layer/layer_types.h"
 #include "toolkit/action.h"
+#include "toolkit/testing/driver.h"
+#include "ui/main/child_form.h"
+#include "ui/main/child_rules.h"
+#include "ui/main/files/save_project.h"
 #include "toolkit/menu.h"
 #include "ui/languages/own_texts.h"
 
@@ -87,6 +94,91 @@ TEST_F(MainConfigTest, StoredValuesAreBoundedAndFolderNamesChecked) {
         EXPECT_EQ(f.mainConfig.AutoBackupFolderName, c.backupFolder) << c.name;
         form.reset();
     }
+}
+
+// A document window's stored place and size, and the numbers with a range, as a hand-edited file may hold
+// them: the document opens inside the main window, of a size that shows it, and the numbers in range.
+TEST_F(MainConfigTest, TheDocumentWindowAndRangedNumbersStayUsable) {
+    struct Case {
+        const char* name;
+        int left, top, width, height;
+        int jpeg, rot;
+        int wantJpeg, wantRot;
+    };
+    const Case cases[] = {
+        {"as left", 30, 40, 500, 400, 90, 45, 90, 45},
+        {"no size", 0, 0, 0, 0, 0, 0, 1, 1},
+        {"far off", 100000, -100000, 300, 300, 1000, 100000, 100, 90},
+        {"huge", -50, 20, 1000000, 1000000, -5, -30, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const auto num = [](const char* key, int value) {
+            return std::string("<") + key + " type=\"num\" value=\"" + std::to_string(value) + "\" />";
+        };
+        WriteFile("config.xml", "<Config><MainWindow>" + num("Left", 0) + num("Top", 0) + num("Width", 1000) +
+                                    num("Height", 800) + num("WindowState", 0) + num("ChildLeft", c.left) +
+                                    num("ChildTop", c.top) + num("ChildWidth", c.width) +
+                                    num("ChildHeight", c.height) + num("JpegQuality", c.jpeg) +
+                                    num("ViewRotDeg", c.rot) + "</MainWindow></Config>");
+        TMainForm& f = Open();
+        f.Show();
+        EXPECT_EQ(f.mainConfig.JpegQuality, c.wantJpeg) << c.name;
+        EXPECT_EQ(f.system.viewRotDeg, c.wantRot) << c.name;
+        TMDIChild* child = CreateDocument(64, 64, 300, kLayer32, false, TBpp32{0xFFFFFFFFu}, -1);
+        ASSERT_NE(child, nullptr) << c.name;
+        driver::ProcessMessages();
+        EXPECT_GE(child->Width(), kChildMinSize) << c.name;
+        EXPECT_GE(child->Height(), kChildMinSize) << c.name;
+        EXPECT_LE(child->Width(), f.Width()) << c.name;
+        EXPECT_LE(child->Height(), f.Height()) << c.name;
+        EXPECT_GE(child->Left(), 0) << c.name;
+        EXPECT_GE(child->Top(), 0) << c.name;
+        EXPECT_LE(child->Left() + kChildMinSize, f.Width()) << c.name;
+        EXPECT_LE(child->Top() + kChildMinSize, f.Height()) << c.name;
+        if (c.width == 500) {
+            EXPECT_EQ(child->Left(), c.left) << c.name;
+            EXPECT_EQ(child->Width(), c.width) << c.name;
+        }
+        delete child;
+        form.reset();
+    }
+}
+
+// A ".pmp" save killed half-way leaves its scratch files beside the document and its note in the settings
+// folder: the next start removes them. A note is read as hostile: only the scratch names of an absolute
+// ".pmp" path go, and never through a link.
+TEST_F(MainConfigTest, TheNextStartRemovesWhatAKilledSaveLeft) {
+    namespace fs = std::filesystem;
+    const fs::path docs = fs::path(root) / "docs";
+    fs::create_directories(docs);
+    const auto touch = [](const fs::path& p) { std::ofstream(p) << "x"; };
+    const fs::path doc = docs / "page.pmp";
+    touch(doc);
+    for (const char* scratch : {"page.pmp.~pmi", "page.pmp.~pmibin", "page.pmp.~tmp"}) touch(docs / scratch);
+    touch(docs / "kept.png.~tmp");
+    touch(docs / "elsewhere.pmp.~pmibin");
+    fs::create_symlink(docs / "elsewhere.pmp.~pmibin", docs / "linked.pmp.~pmibin");
+    const std::pair<const char*, std::string> notes[] = {
+        {"1-1", doc.string()}, {"1-2", (docs / "kept.png").string()}, {"1-3", "docs/page.pmp"},
+        {"1-4", (docs / "linked.pmp").string()}};
+    fs::create_directories(FilePath("saving"));
+    for (const auto& [name, text] : notes) WriteFile(std::string("saving/") + name, text);
+    TMainForm& f = Open();
+    for (const char* scratch : {"page.pmp.~pmi", "page.pmp.~pmibin", "page.pmp.~tmp"})
+        EXPECT_FALSE(fs::exists(docs / scratch)) << scratch;
+    EXPECT_TRUE(fs::exists(doc));
+    EXPECT_TRUE(fs::exists(docs / "kept.png.~tmp"));
+    EXPECT_TRUE(fs::is_symlink(docs / "linked.pmp.~pmibin"));
+    EXPECT_TRUE(fs::exists(docs / "elsewhere.pmp.~pmibin"));
+    EXPECT_TRUE(fs::is_empty(FilePath("saving")));
+    // A save that ends leaves no note.
+    TMDIChild* child = CreateDocument(32, 32, 300, kLayer32, false, TBpp32{0xFFFFFFFFu}, -1);
+    ASSERT_NE(child, nullptr);
+    bool cancelled = false;
+    ASSERT_TRUE(TChildSave(*child).SaveProject(utf8_to_unicode((docs / "new.pmp").string()), false, &cancelled));
+    EXPECT_TRUE(fs::is_empty(FilePath("saving")));
+    delete child;
+    (void)f;
 }
 
 TEST_F(MainConfigTest, WindowKeys) {

@@ -13,6 +13,7 @@
 #include "toolkit/statusbar.h"
 #include "toolkit/timer.h"
 #include "toolkit/testing/driver.h"
+#include "ui/languages/own_texts.h"
 #include "ui/languages/interface_font.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/files/file_types.h"
@@ -288,10 +289,12 @@ TEST_F(MainWindowMenuTest, StatusBarAndTabletMessage) {
     ASSERT_EQ(f.StatusBar()->PanelCount(), 2);
     EXPECT_EQ(f.StatusBar()->Panels(0)->Width(), 250);
     EXPECT_EQ(f.StatusBar()->Panels(1)->Width(), 200);
-    EXPECT_EQ(f.StatusBar()->Panels(0)->Text(), MainStr(23));  // no pen service in the tests
+    // No pen service in the tests: the designed text with what this platform looks for in place of the
+    // Windows library.
+    EXPECT_EQ(f.StatusBar()->Panels(0)->Text(), OwnStr(kOwnTabletMissing));
     EXPECT_FALSE(f.MenuItem(u"FileTabletItem")->Enabled());
     const int repaints = f.StatusBar()->RepaintRequests();
-    f.SetInfoStatus(MainStr(23));
+    f.SetInfoStatus(OwnStr(kOwnTabletMissing));
     EXPECT_EQ(f.StatusBar()->RepaintRequests(), repaints);
     f.SetHintStatus(u"hint");
     EXPECT_EQ(f.StatusBar()->Panels(1)->Text(), u"hint");

@@ -18,7 +18,9 @@
 #include "ui/main/child_form.h"
 #include "ui/main/files/file_locks.h"
 #include "ui/main/files/file_types.h"
+#include "ui/main/files/save_project.h"
 #include "ui/languages/message_tables.h"
+#include "view/commands/view_event.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -300,6 +302,54 @@ TEST_F(OpenProjectTest, TheCommandLineFileOpensAtTheFirstActivation) {
     EXPECT_EQ(f.MDIChildCount(), 1);
     f.OpenHandedPath(files->Bmp("later.bmp", 8));
     EXPECT_EQ(f.MDIChildCount(), 2);
+}
+
+
+// A burst of hand-overs naming files that are gone gives one message listing them (the first twenty and
+// the count), after the ones that exist are open.
+TEST_F(OpenProjectTest, HandedPathsThatNameNoFileAreListedInOneMessage) {
+    TMainForm& f = OpenFrame();
+    std::vector<std::u16string> paths;
+    for (int i = 0; i < 200; ++i) paths.push_back(utf8_to_unicode(root + "/gone-" + std::to_string(i) + ".pmp"));
+    paths.insert(paths.begin() + 100, files->Png("here.png", false));
+    const size_t before = dialogs.Shown().size();
+    f.OpenHandedPaths(paths);
+    EXPECT_EQ(f.MDIChildCount(), 1);
+    ASSERT_EQ(dialogs.Shown().size(), before + 1);
+    const std::u16string& text = dialogs.Shown().back().text;
+    EXPECT_EQ(text.rfind(f.Str(32), 0), 0u);
+    EXPECT_NE(text.find(paths[0]), std::u16string::npos);
+    EXPECT_NE(text.find(paths[19]), std::u16string::npos);
+    EXPECT_EQ(text.find(paths[21]), std::u16string::npos);
+    EXPECT_NE(text.find(u"(200)"), std::u16string::npos);
+    f.OpenHandedPaths({utf8_to_unicode(root + "/gone.pmp")});
+    EXPECT_EQ(dialogs.Shown().back().text, utf8_to_unicode(root + "/gone.pmp") + u"\n\n" + f.Str(32))
+        << "one alone is named as the opener names it";
+}
+
+
+// "Adjust Magnification Value at Open" fits by the window the document opens in, also when that window
+// has not been laid out yet (a start's first activation, before the window is shown, leaves the view at
+// its initial size of one pixel): the whole document shows, zoomed out no further than a step below.
+TEST_F(OpenProjectTest, AnOpenedDocumentIsFittedToItsWindowBeforeItsFirstLayout) {
+    TMainForm& f = OpenFrame();
+    struct Case {
+        int width, height;
+    };
+    for (const Case& c : {Case{3000, 2000}, Case{800, 1600}, Case{200, 100}}) {
+        TMDIChild* child = CreateDocument(c.width, c.height, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
+        ASSERT_NE(child, nullptr);
+        child->View.info->SetZoom(1.0);
+        child->View.event->OnResize(1, 1);  // no layout yet
+        f.SetChildViewSetting(child);
+        const double zoom = child->View.info->zoom;
+        const int w = child->View.ClientWidth(), h = child->View.ClientHeight();
+        ASSERT_GT(w, 100) << c.width;
+        const double fit = std::min(1.0, std::min(static_cast<double>(w) / c.width, static_cast<double>(h) / c.height));
+        EXPECT_LE(zoom, fit + 1e-9) << c.width << " x " << c.height;
+        EXPECT_GE(zoom, fit / 2.5) << c.width << " x " << c.height;
+        delete child;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,11 @@
 #include "toolkit/updown.h"
 #include "ui/main/child_form.h"
 #include "ui/main/print/print_document.h"
+#include "ui/languages/own_texts.h"
+#include "engine/layer/layer.h"
+#include "core/text/text_encoding.h"
+#include <filesystem>
+#include <fstream>
 
 namespace vuvo::main_test {
 namespace {
@@ -160,6 +165,50 @@ TEST_F(PrintForm, ThePrintCommandTakesTheWindowsChoice) {
     EXPECT_EQ(printer.draws[0].x, 900 - 150);
     EXPECT_EQ(printer.draws[0].y, 1080 - 150);
     delete child;
+}
+
+// With no printer installed, File > Print offers a PDF file: the user names it, sees the preview and
+// prints; the next print asks again.
+TEST_F(PrintForm, WithoutAPrinterThePrintGoesToAPdfFileWithItsPreview) {
+    SetPrinter(previous);  // the application's own printer, over the system's printers
+    if (!Printer()->Printers().empty()) GTEST_SKIP() << "this machine has a printer installed";
+    TMainForm* raw = nullptr;
+    Application->CreateForm(raw);
+    form.reset(raw);
+    TMDIChild* child = CreateDocument(300, 300, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    ASSERT_NE(child, nullptr);
+    child->Engine()->ActiveLayer()->image32.Fill(Bpp32(0xFF000000u));
+    child->Engine()->RevertLayerMipmap();
+    char pattern[] = "/tmp/pimola-pdf-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string pdf = std::string(pattern) + "/page";
+    {
+        driver::Session session;
+        driver::FileDialogs files;
+        dialogs.ScriptAnswer(MessageResult::Ok);
+        files.Expect([&](const TFileDialogRequest&) { return driver::Chosen({utf8_to_unicode(pdf)}); });
+        session.ExpectModal(u"FormPrintOut", [](TForm& f) {
+            auto& w = static_cast<TFormPrintOut&>(f);
+            EXPECT_GT(w.Preview().image.w, 0);
+            driver::Click(*w.BitBtnOk);
+        });
+        form->Action(u"ActionFilePrint")->Execute();
+    }
+    EXPECT_EQ(dialogs.Shown().back().text, OwnStr(kOwnNoPrinter));
+    std::ifstream in(pdf + ".pdf", std::ios::binary);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF");
+    EXPECT_TRUE(Printer()->OutputFileName().empty());
+    // Declined: nothing prints.
+    {
+        driver::Session session;
+        dialogs.ScriptAnswer(MessageResult::Cancel);
+        form->Action(u"ActionFilePrint")->Execute();
+    }
+    delete child;
+    std::filesystem::remove_all(pattern);
+    previous = SetPrinter(&printer);
 }
 
 struct PrintFormDialogScript : PrintDialogService {

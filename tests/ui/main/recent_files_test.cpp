@@ -63,6 +63,28 @@ TEST(RecentFiles, StoreRoundTripKeepsDistinctValuesInKeyOrder) {
     EXPECT_EQ(folders.Entry(7), u"/f1");
 }
 
+// The store keeps the list's maximum of keys: any past it goes when the list is stored, whatever it holds.
+TEST(RecentFiles, KeysPastTheMaximumLeaveTheStore) {
+    CConfigFile store;
+    ConfigSetStrN(store, "Config", "MRUFiles15", u"/last.png");
+    for (const char* key : {"MRUFiles16", "MRUFiles99", "MRUFiles99999999999999", "MRUFiles016"})
+        ConfigSetStrN(store, "Config", key, u"/beyond.png");
+    ConfigSetStrN(store, "Config", "MRUFilesX", u"/other.png");
+    ConfigSetStrN(store, "Config", "MRUFolders20", u"/folder");
+    CMRU list;
+    list.Initialize(&store, 16, "Config", "MRUFiles");
+    list.Open();
+    ASSERT_EQ(list.Count(), 1);
+    list.Save();
+    std::u16string value;
+    for (const char* key : {"MRUFiles16", "MRUFiles99", "MRUFiles99999999999999", "MRUFiles016"})
+        EXPECT_FALSE(ConfigGetStrN(store, "Config", key, value)) << key;
+    EXPECT_TRUE(ConfigGetStrN(store, "Config", "MRUFiles0", value));
+    EXPECT_TRUE(ConfigGetStrN(store, "Config", "MRUFiles15", value));
+    EXPECT_TRUE(ConfigGetStrN(store, "Config", "MRUFilesX", value));
+    EXPECT_TRUE(ConfigGetStrN(store, "Config", "MRUFolders20", value)) << "another list's key";
+}
+
 TEST(RecentFiles, MenuPrefixes) {
     const char16_t* expected[16] = {u"&1  ", u"&2  ", u"&3  ", u"&4  ", u"&5  ", u"&6  ", u"&7  ", u"&8  ",
                                     u"&9  ", u"&0  ", u"&q  ", u"&w  ", u"&e  ", u"&r  ", u"&t  ", u"&y  "};

@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,16 +17,14 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "core/files/file_name.h"
+#include "tests/ui/kill_child.h"
 #include "tests/ui/main/save_road_fixture.h"
-
-extern char** environ;
 
 namespace vuvo::main_test {
 namespace {
@@ -124,14 +119,6 @@ TEST_F(SaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
     const unsigned seed = static_cast<unsigned>(std::random_device{}());
     std::mt19937 rng(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("GTEST_", 0) != 0) env.push_back(entry);
-    }
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=SaveKill.ChildSavesUntilKilled";
-    char* argv[] = {self.data(), filter.data(), nullptr};
     for (const char* name : {"kill.pmp", "kill.pmi"}) {
         SCOPED_TRACE(name);
         const std::u16string path = Doc(name);
@@ -152,43 +139,17 @@ TEST_F(SaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
         constexpr int kRoundLimit = 200;
         for (; round < kRoundLimit && (round < minRounds || afterASave == 0 || halfWay == 0); ++round) {
             const std::string ready = docs + "ready" + std::to_string(round);
-            std::vector<std::string> childEnv = env;
-            childEnv.push_back(std::string(kSaveKillTarget) + "=" + unicode_to_utf8(path));
-            childEnv.push_back(std::string(kSaveKillReady) + "=" + ready);
-            std::vector<char*> envp;
-            for (std::string& e : childEnv) envp.push_back(e.data());
-            envp.push_back(nullptr);
-            posix_spawn_file_actions_t quiet;
-            posix_spawn_file_actions_init(&quiet);
-            posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-            pid_t pid = 0;
-            const int spawned = posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data());
-            posix_spawn_file_actions_destroy(&quiet);
-            ASSERT_EQ(spawned, 0);
-            // A child that ends before it is ready (a failed set-up) is seen at once, not after the limit.
-            bool started = false, ended = false;
-            int status = 0;
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-            while (!(started = std::filesystem::exists(ready)) && std::chrono::steady_clock::now() < giveUp) {
-                if (waitpid(pid, &status, WNOHANG) == pid) {
-                    ended = true;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            const auto readyAt = std::chrono::steady_clock::now();
             const long delay = std::uniform_int_distribution<long>(0, 3 * saveMs)(rng);
-            if (started) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-            if (!ended) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-            }
-            const long aliveMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - readyAt).count();
+            const kill_test::TKilledChild child = kill_test::RunAndKillChild(
+                "SaveKill.ChildSavesUntilKilled",
+                {std::string(kSaveKillTarget) + "=" + unicode_to_utf8(path), std::string(kSaveKillReady) + "=" + ready},
+                ready, std::chrono::milliseconds(delay));
+            ASSERT_TRUE(child.spawned);
+            ASSERT_TRUE(child.started) << "round " << round << ": the child did not write its ready file within five minutes"
+                                       << (child.endedEarly ? " (it ended, status " + std::to_string(child.status) + ")" : "");
+            ASSERT_TRUE(child.signalled) << "round " << round << ": the child ended on its own, status " << child.status;
+            const long aliveMs = child.aliveMs;
             const long finished = SaveKillFinished(ready);
-            ASSERT_TRUE(started) << "round " << round << ": the child did not write its ready file within five minutes"
-                                 << (ended ? " (it ended, status " + std::to_string(status) + ")" : "");
-            ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended on its own, status " << status;
             const int version = SaveKillVersionOf(path, *first.Engine());
             ASSERT_NE(version, -1) << "round " << round << ", killed after " << delay << " ms, " << finished
                                    << " saves finished";

@@ -2,6 +2,9 @@
 // the socket; what it sends arrives whole, and what is malformed never does.
 #include "ui/main/startup/single_instance.h"
 
+#include "core/text/text_encoding.h"
+#include "ui/main/startup/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -11,9 +14,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <signal.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,6 +134,55 @@ TEST_F(SingleInstanceTest, MalformedPayloadsAreDropped) {
     EXPECT_EQ(got[0].path, u"/a.png");
 }
 
+// Peers that connect and stay silent, or send a byte now and then, never hold the window (each poll
+// returns at once) and never keep a real second start out; the slow message is given up whole.
+TEST_F(SingleInstanceTest, StalledPeersNeitherHoldThePollNorKeepAStartOut) {
+    CSingleInstance first(folder);
+    ASSERT_TRUE(first.Acquire());
+    const std::string socketPath = first.SocketPath();
+    const pid_t flood = fork();
+    if (flood == 0) {
+        const auto connectOne = [&] {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strcpy(address.sun_path, socketPath.c_str());
+            return connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? fd : -1;
+        };
+        for (int i = 0; i < 60; ++i) connectOne();
+        const int slow = connectOne();
+        const std::vector<uint8_t> message = EncodeHandOver(u"/slow.png");
+        for (size_t i = 0; i < message.size(); ++i) {
+            if (write(slow, &message[i], 1) != 1) break;
+            usleep(200000);
+        }
+        close(slow);
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(flood, 0);
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    Clock::duration longest{};
+    std::vector<std::u16string> got;
+    bool sent = false;
+    // Until the slow peer has sent its last byte (22 bytes, one each 200 ms) and a little beyond.
+    while (Clock::now() - begin < std::chrono::seconds(6)) {
+        const auto before = Clock::now();
+        for (const HandOver& h : first.Poll()) got.push_back(h.path);
+        longest = std::max(longest, Clock::now() - before);
+        if (!sent && Clock::now() - begin > std::chrono::milliseconds(300)) {
+            sent = true;
+            EXPECT_EQ(InChild([&] { return CSingleInstance(folder).SendToRunning(u"/a.png") ? 0 : 1; }), 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(flood, SIGKILL);
+    waitpid(flood, nullptr, 0);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 1000);
+    EXPECT_EQ(got, std::vector<std::u16string>{u"/a.png"});
+}
+
 // A peer of another user is refused even when the folder's bits would let it in.
 TEST_F(SingleInstanceTest, APeerOfAnotherUserIsRefused) {
     if (getuid() != 0) GTEST_SKIP() << "needs root to speak as another user";
@@ -172,6 +230,126 @@ TEST_F(SingleInstanceTest, TheLockEndsWithItsHolder) {
     fclose(f);
     CSingleInstance onFile(file);
     EXPECT_FALSE(onFile.Acquire());
+}
+
+// A second start in another folder names its file relative to its own folder: the running instance, started
+// elsewhere, gets the whole path.
+TEST_F(SingleInstanceTest, ASecondStartInAnotherFolderHandsOverItsAbsolutePath) {
+    const std::string runtime = root + "/xdg";
+    const std::string first = root + "/A", second = root + "/B";
+    for (const std::string& f : {runtime, first, second}) std::filesystem::create_directories(f);
+    const char* saved = getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    CSingleInstance running(InstanceFolder());
+    ASSERT_TRUE(running.Acquire());
+    struct Case {
+        const char* arg;
+        std::string arrives;
+    };
+    const Case cases[] = {
+        {"page.pmp", second + "/page.pmp"},
+        {"./sub/./page.pmp", second + "/sub/page.pmp"},
+        {"../A/page.pmp", second + "/../A/page.pmp"},
+        {"/abs/page.pmp", "/abs/page.pmp"},
+    };
+    for (const Case& c : cases) {
+        const int code = InChild([&] {
+            if (chdir(second.c_str()) != 0) return 20;
+            char name[] = "pimola";
+            std::string arg = c.arg;
+            char* argv[] = {name, arg.data(), nullptr};
+            return RunPimola(2, argv);
+        });
+        EXPECT_EQ(code, 0) << c.arg;
+        const std::vector<HandOver> got = Receive(running);
+        ASSERT_EQ(got.size(), 1u) << c.arg;
+        EXPECT_EQ(unicode_to_utf8(got[0].path), c.arrives) << c.arg;
+    }
+    if (saved) {
+        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+}
+
+// The program itself when its single-instance folder cannot be had: with a file in its place it starts on
+// its own and says so; in another user's folder it says why it stops and shows no main window.
+TEST_F(SingleInstanceTest, TheProgramRunsAloneWithoutItsFolderAndStopsInAnotherUsersOne) {
+    std::string exe(4096, '\0');
+    exe.resize(static_cast<size_t>(std::max<ssize_t>(0, readlink("/proc/self/exe", exe.data(), exe.size()))));
+    const std::filesystem::path program = std::filesystem::path(exe).parent_path().parent_path().parent_path() / "app/pimola";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
+    struct Case {
+        const char* name;
+        bool foreign;
+        const char* says;
+        bool window;
+    };
+    const Case cases[] = {
+        {"a file in its place", false, "This start runs on its own.", true},
+        {"another user's folder", true, "belongs to another user", false},
+    };
+    for (const Case& c : cases) {
+        if (c.foreign && geteuid() != 0) continue;  // needs root to make a folder of another user
+        const std::string runtime = root + "/xdg-" + std::to_string(&c - cases);
+        const std::string config = runtime + "-config/";
+        const std::string place = runtime + "/pimola++";
+        std::filesystem::create_directories(runtime);
+        if (c.foreign) {
+            std::filesystem::create_directories(place);
+            ASSERT_EQ(chown(place.c_str(), 65534, 65534), 0);
+        } else {
+            FILE* f = fopen(place.c_str(), "w");
+            fclose(f);
+        }
+        const std::string errors = runtime + "-stderr";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 2);
+            const std::string env[] = {"XDG_RUNTIME_DIR=" + runtime, "PIMOLA_CONFIG_DIR=" + config,
+                                       "QT_QPA_PLATFORM=offscreen", "LANG=en_US.UTF-8", "HOME=" + root};
+            std::vector<char*> envp;
+            for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+            envp.push_back(nullptr);
+            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+            execve(program.c_str(), argv, envp.data());
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        const auto said = [&] {
+            std::ifstream in(errors);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str().find(c.says) != std::string::npos;
+        };
+        // Until it has said its word and (when it runs) built its windows; a process that ends first fails.
+        bool ended = false;
+        int status = 0;
+        for (int i = 0; i < 1200; ++i) {
+            if (said() && (!c.window || std::filesystem::exists(config + "autosave"))) break;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(said()) << c.name;
+        if (c.window) {
+            EXPECT_FALSE(ended) << c.name << ": ended with " << status;
+            EXPECT_TRUE(std::filesystem::exists(config + "autosave")) << c.name;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(config + "autosave")) << c.name;
+            if (ended) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.name;
+            }
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
 }
 
 TEST(HandOverPayload, DecodeChecksEveryField) {

@@ -90,6 +90,17 @@ std::u16string AutoSaveRecordedPath(const std::u16string& recorded) {
     return recorded;
 }
 
+// A copy is readable by no one the document itself is not: the owner's bits of the document (or of the
+// copy it copies) at most, and 0600 for one never saved.
+void AutoSaveKeepPrivate(const std::u16string& copy, const std::u16string& document) {
+    std::string native, own;
+    if (!NativePath(copy, native)) return;
+    mode_t mode = 0600;
+    struct stat st;
+    if (document != u"Untitled" && NativePath(document, own) && ::stat(own.c_str(), &st) == 0) mode &= st.st_mode;
+    ::chmod(native.c_str(), mode);
+}
+
 }  // namespace
 
 bool AutoSaveIdUsable(const std::string& id) { return !id.empty() && IsGoodFilename(utf8_to_unicode(id)); }
@@ -139,6 +150,7 @@ void TMainForm::AutoSave(TMDIChild* child) {
         AutoSavePath(child->AutoSaveId, pmi, pmibin, xml, pmp);
         const uint64_t t0 = NTick();
         const bool merged = state.MergePMP(pmi, pmibin, pmp);
+        for (const std::u16string& file : {pmi, pmibin, xml, pmp}) AutoSaveKeepPrivate(file, engine->name);
         AutoSaveLog("[AutoSave] Merge - " + AutoSaveNumber(TickElapsed(t0, NTick())) + " [ms]");
         AutoSaveLog("");
         if (merged) AutoSaveBackup(child->AutoSaveId);
@@ -211,8 +223,10 @@ void TMainForm::AutoSavePath(const std::string& id, std::u16string& pmiPath, std
 
 void TMainForm::AutoSaveBackup(const std::string& id) {
     if (!AutoSaveIdUsable(id) || AutoSaveFolder.empty() || AutoSaveBackupFolder.empty()) return;
-    AutoSaveCopyFile(AutoSaveFolder + utf8_to_unicode(id) + u"/" + kAutoSavePmp,
-                     AutoSaveBackupFolder + utf8_to_unicode(id) + u".pmp");
+    const std::u16string copy = AutoSaveFolder + utf8_to_unicode(id) + u"/" + kAutoSavePmp;
+    const std::u16string backup = AutoSaveBackupFolder + utf8_to_unicode(id) + u".pmp";
+    // A replaced backup would keep the mode of the one before: the copy's own decides.
+    if (AutoSaveCopyFile(copy, backup)) AutoSaveKeepPrivate(backup, copy);
     CFileEnum list;
     list.ExtractAdd(u".pmp");
     list.ListUp(AutoSaveBackupFolder, false);

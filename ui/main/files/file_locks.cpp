@@ -1,17 +1,27 @@
 #include "ui/main/files/file_locks.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <tinyxml.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <new>
 
 #include "core/files/file_name.h"
 #include "core/files/file_seek.h"
 #include "core/files/file_system.h"
+#include "core/files/native_path.h"
 #include "core/files/xml_helpers.h"
 #include "core/text/string_helpers.h"
 #include "fileformats/xml/xml_file.h"
+#include "core/dialog/dialog.h"
+#include "core/text/text_encoding.h"
+#include "ui/languages/own_texts.h"
 #include "ui/main/main_form.h"
 
 namespace vuvo {
@@ -26,8 +36,13 @@ bool FileLocksEndsWithLock(const std::u16string& name) {
 
 // Up to kLockFileMaxBytes of the file; false when it cannot be opened.
 bool FileLocksReadHead(const std::u16string& path, std::string* bytes, uint64_t* fileSize) {
-    *fileSize = GetFileSize(path);
+    *fileSize = 0;
     bytes->clear();
+    // A link at a lock's name is no lock of anyone's to read: what it names could be any file.
+    std::string native;
+    struct stat st;
+    if (!NativePath(path, native) || ::lstat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    *fileSize = GetFileSize(path);
     const size_t n = static_cast<size_t>(std::min<uint64_t>(*fileSize, kLockFileMaxBytes));
     if (n == 0) return IsFileExists(path) && !IsFolderExists(path);
     CFileSeek file;
@@ -48,6 +63,44 @@ std::u16string FileLocksDecode(const std::string& bytes) {
                                              (static_cast<uint8_t>(bytes[i + 1]) << 8)));
     }
     return name;
+}
+
+enum class FileLocksWritten { Written, Failed, Refused };
+
+// A lock file is made new, never written through what stands at its name: a link planted there could point
+// anywhere (and a rename over it would give the new file the owner and mode of what it names). It is
+// written whole under a name of its own and then linked into place, which refuses any name that exists,
+// so a run killed half-way never leaves an empty lock. A plain file there (another user's lock that the
+// user chose to take over, or this user's own) is replaced.
+FileLocksWritten FileLocksWrite(const std::u16string& lockFile, const std::string& bytes) {
+    std::string native;
+    if (!NativePath(lockFile, native)) return FileLocksWritten::Failed;
+    RemoveStaleSaveTemps(lockFile);
+    static unsigned counter = 0;
+    const std::string temp = native + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return FileLocksWritten::Failed;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) ok = false;
+    FileLocksWritten result = ok ? FileLocksWritten::Written : FileLocksWritten::Failed;
+    struct stat st;
+    if (ok && ::lstat(native.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode)) {
+            ::unlink(native.c_str());
+        } else {
+            result = FileLocksWritten::Refused;
+        }
+    }
+    if (result == FileLocksWritten::Written && ::link(temp.c_str(), native.c_str()) != 0)
+        result = errno == EEXIST ? FileLocksWritten::Refused : FileLocksWritten::Failed;
+    ::unlink(temp.c_str());
+    return result;
 }
 
 }  // namespace
@@ -107,23 +160,30 @@ bool CLockInfo::HoldsThisUser(const std::u16string& lockFile) const {
     return size == stored.size() * 2 && FileLocksDecode(bytes) == stored;
 }
 
-void CLockInfo::LockAdd(const std::u16string& folder, const std::u16string& path) const {
-    if (!enabled || path == u"Untitled" || path.empty()) return;
+bool CLockInfo::LockAdd(const std::u16string& folder, const std::u16string& path) const {
+    if (!enabled || path == u"Untitled" || path.empty()) return true;
     const std::u16string lockFile = LockFileOf(path);
     std::vector<std::u16string> list;
     GetLockList(folder, list);
-    if (std::find(list.begin(), list.end(), lockFile) == list.end()) {
-        list.push_back(lockFile);
-        const std::u16string stored = StoredName(userName);
-        std::string bytes;
-        bytes.reserve(stored.size() * 2);
-        for (char16_t c : stored) {
-            bytes.push_back(static_cast<char>(c & 0xFF));
-            bytes.push_back(static_cast<char>(c >> 8));
-        }
-        SaveFileAtomic(lockFile, bytes.data(), bytes.size());
+    if (std::find(list.begin(), list.end(), lockFile) != list.end()) {
+        SaveLockList(folder, list);
+        return true;
     }
+    // The entry goes first: a run killed before the file is written leaves a name that the next start
+    // skips, never a lock of this user that nothing lists and nothing releases.
+    list.push_back(lockFile);
     SaveLockList(folder, list);
+    const std::u16string stored = StoredName(userName);
+    std::string bytes;
+    bytes.reserve(stored.size() * 2);
+    for (char16_t c : stored) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    if (FileLocksWrite(lockFile, bytes) != FileLocksWritten::Refused) return true;
+    list.pop_back();
+    SaveLockList(folder, list);
+    return false;
 }
 
 void CLockInfo::LockRelease(const std::u16string& folder, const std::u16string& path) const {
@@ -153,7 +213,10 @@ void CLockInfo::LockReleaseAll(const std::u16string& folder) const {
 CLockInfo TMainForm::Locks() const { return CLockInfo(FileLock, FileLockUser); }
 
 void TMainForm::LockAdd(const std::u16string& path) {
-    if (FileLock && !ConfigFolder.empty()) Locks().LockAdd(ConfigFolder, path);
+    if (!FileLock || ConfigFolder.empty() || Locks().LockAdd(ConfigFolder, path)) return;
+    const std::u16string text = OwnStr(kOwnLockFileRefused) + u"\n\n" + CLockInfo::LockFileOf(path);
+    std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
+    ShowDialog(Handle(), text, kDialogWarning, kDialogOk);
 }
 
 void TMainForm::LockRelease(const std::u16string& path) {

@@ -29,8 +29,10 @@ public:
     static void GetLockList(const std::u16string& folder, std::vector<std::u16string>& list);
     static bool SaveLockList(const std::u16string& folder, const std::vector<std::u16string>& list);
 
-    // Takes the lock of a document (nothing when off or for "Untitled"): listed once, its file written.
-    void LockAdd(const std::u16string& folder, const std::u16string& path) const;
+    // Takes the lock of a document (nothing when off or for "Untitled"): listed once (the list before the
+    // file), its file made new. False, with nothing listed, when something other than a plain file (a
+    // symbolic link) stands at the lock file's name: it is left alone.
+    bool LockAdd(const std::u16string& folder, const std::u16string& path) const;
     // Gives it up: the entry leaves the list; its file goes when it still holds this user's name.
     void LockRelease(const std::u16string& folder, const std::u16string& path) const;
     // Gives up every listed lock of this user and deletes "lock.xml", whatever the switch says.

@@ -396,6 +396,9 @@ void TMainForm::AfterOpenProject(TMDIChild* window, const std::u16string& path, 
 void TMainForm::SetChildViewSetting(TMDIChild* window) {
     CDidudEngine* engine = window->Engine();
     if (!engine) return;
+    // A window not shown yet has had no resize: the view would still be one pixel and the fit the
+    // smallest zoom. Its own geometry is already set.
+    window->FormResize();
     if (system.fitZoom && engine->width > 0 && engine->height > 0) {
         const double fit = std::min(static_cast<double>(window->View.ClientWidth()) / engine->width,
                                     static_cast<double>(window->View.ClientHeight()) / engine->height);

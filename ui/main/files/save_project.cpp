@@ -1,9 +1,17 @@
 #include "ui/main/files/save_project.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 
 #include "core/dialog/dialog.h"
+#include "core/files/file_enum.h"
 #include "core/files/file_name.h"
+#include "core/files/file_seek.h"
+#include "core/files/file_system.h"
+#include "core/files/native_path.h"
+#include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
 #include "engine/settings/progress_glue.h"
 #include "fileformats/pmp/pmp_document.h"
@@ -23,6 +31,22 @@
 namespace vuvo {
 
 namespace {
+
+constexpr const char16_t* kSaveProjectNotes = u"saving";
+constexpr size_t kSaveProjectNoteMaxBytes = 16384;
+
+// The note of a running ".pmp" save: a file in the notes folder holding the path in UTF-8; empty when it
+// could not be written (the save goes on: the note only tidies up after a kill).
+std::u16string SaveProjectNoteBegin(const std::u16string& configFolder, const std::u16string& path) {
+    if (configFolder.empty()) return {};
+    const std::u16string folder = configFolder + kSaveProjectNotes;
+    if (!MakePrivateFolders(folder, nullptr)) return {};
+    static unsigned counter = 0;
+    const std::u16string note = folder + u"/" + utf8_to_unicode(std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    const std::string bytes = unicode_to_utf8(path);
+    return SaveFileAtomic(note, bytes.data(), bytes.size()) ? note : std::u16string();
+}
+
 
 std::u16string SaveProjectLower(std::u16string s) {
     for (char16_t& c : s)
@@ -171,7 +195,9 @@ bool TChildSave::SaveNative(const std::u16string& path, const std::u16string& ex
     const bool packed = ext == u".pmp";
     if (packed && child_.ViewReady) child_.View.ArrangeHeapBeforeSave(&w, &h);
     CPMISaveInfo options(DidudCallback());
+    const std::u16string note = packed && MainForm ? SaveProjectNoteBegin(MainForm->ConfigFolder, path) : u"";
     const bool ok = packed ? SavePMPProject(engine, path, options) : SavePMIProject(engine, path, options);
+    if (!note.empty()) NRemoveFile(note);
     if (packed && child_.ViewReady) child_.View.ArrangeHeapAfterSave(w, h);
     if (!ok) return false;
     SaveThumbAuto(SaveProjectConfig(), *engine, path);
@@ -261,6 +287,37 @@ void BindSaveFolderItems(TMainForm& form) {
     for (int i = 0; i < 8; ++i) {
         TMenuItem* item = form.MenuItem(u"ReSaveFolder" + std::u16string(1, static_cast<char16_t>(u'0' + i)));
         if (item) item->OnClick = [main, i](TObject*) { SaveMRUFolder(*main, i); };
+    }
+}
+
+
+void SweepKilledSaves(const std::u16string& configFolder) {
+    if (configFolder.empty()) return;
+    const std::u16string folder = configFolder + kSaveProjectNotes;
+    if (!IsFolderExists(folder)) return;
+    CFileEnum notes;
+    notes.ListUp(folder + u"/", false);
+    for (int i = 0; i < notes.Count(); ++i) {
+        const std::u16string note = notes.Filename(i);
+        std::string bytes;
+        if (GetFileSize(note) <= kSaveProjectNoteMaxBytes) {
+            CFileSeek file;
+            bytes.resize(static_cast<size_t>(GetFileSize(note)));
+            if (!file.OpenRead(note) || !file.Read(bytes.data(), static_cast<int>(bytes.size()))) bytes.clear();
+        }
+        const std::u16string path = utf8_to_unicode(bytes);
+        std::u16string target;
+        // The note comes from disk: only the scratch names of an absolute ".pmp" path are removed.
+        if (path.size() > 1 && path.front() == u'/' && SaveProjectLower(GetFileExt(path)) == u".pmp" &&
+            ResolveSavePath(path, target)) {
+            for (const std::u16string& scratch : PMPSaveScratchFiles(target)) {
+                std::string native;
+                struct stat st;
+                if (NativePath(scratch, native) && ::lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                    ::unlink(native.c_str());
+            }
+        }
+        NRemoveFile(note);
     }
 }
 

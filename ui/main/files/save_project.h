@@ -42,6 +42,11 @@ private:
     TMDIChild& child_;
 };
 
+// A ".pmp" save notes its path in the configuration folder's "saving" folder while it runs, so that the
+// scratch files of a save killed half-way (up to the document's size) go at the next start, which calls
+// SweepKilledSaves, and not only at the next save of that document.
+void SweepKilledSaves(const std::u16string& configFolder);
+
 // The services the save road calls around its writers: the file locks of the main window's registry and
 // the window's auto-save copy. Each is one call; tests install recorders.
 struct TSaveRoadServices {

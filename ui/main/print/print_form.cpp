@@ -5,13 +5,16 @@
 
 #include "core/dialog/dialog.h"
 #include "core/dialog/message_pump.h"
+#include "core/files/file_name.h"
 #include "core/geometry/units.h"
 #include "core/image/image_view.h"
+#include "core/text/string_helpers.h"
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
 #include "toolkit/button.h"
 #include "toolkit/combobox.h"
 #include "toolkit/control_rows.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/edit.h"
 #include "toolkit/label.h"
 #include "toolkit/paintbox.h"
@@ -19,6 +22,7 @@
 #include "toolkit/statusbar.h"
 #include "toolkit/updown.h"
 #include "ui/languages/message_tables.h"
+#include "ui/languages/own_texts.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/print/print_document.h"
@@ -199,10 +203,46 @@ bool TFormPrintOut::Ask(const TPrintRequest& request, TPrintChoice* choice) {
     return true;
 }
 
+namespace {
+
+// Without a printer of the system, the user can still print: to a PDF file of A4 at 300 dpi, chosen here,
+// with the same preview. False when the user declines.
+bool PrintFormChoosePdf(TPrinter& printer, const CDidudEngine& engine) {
+    if (ShowDialog(MainForm ? MainForm->Handle() : nullptr, OwnStr(kOwnNoPrinter), kDialogInformation,
+                   kDialogOkCancel) != kAnswerOk)
+        return false;
+    TSaveDialog dialog(MainForm);
+    dialog.SetFilter(u"PDF (*.pdf)|*.pdf");
+    dialog.SetDefaultExt(u"pdf");
+    const std::u16string name = engine.name == u"Untitled" ? engine.name : GetFileName(engine.name);
+    dialog.SetFileName(ChangeFileExt(name, u".pdf"));
+    if (!dialog.Execute() || dialog.FileName().empty()) return false;
+    std::u16string path = dialog.FileName();
+    std::u16string ext = GetFileExt(path);
+    ToLower(ext);
+    if (ext != u".pdf") path += u".pdf";
+    printer.SetOutputFileName(path);
+    printer.SetResolution(300);
+    printer.SetPage(210.0, 297.0, 5.0, 5.0);
+    return true;
+}
+
+}  // namespace
+
 void PrintDocument() {
     TMDIChild* child = ActiveChild();
     if (!child || !child->Engine() || !FormPrintOut) return;
     CDidudEngine* engine = child->Engine();
+    TPrinter* system = Printer();
+    const bool toPdf = system && system->Printers().empty() && system->OutputFileName().empty();
+    if (toPdf && !PrintFormChoosePdf(*system, *engine)) return;
+    // The next print asks for its own file again.
+    struct PdfReset {
+        TPrinter* printer;
+        ~PdfReset() {
+            if (printer) printer->SetOutputFileName(u"");
+        }
+    } reset{toPdf ? system : nullptr};
     TPrintChoice choice;
     if (!FormPrintOut->Ask(TPrintRequest{engine}, &choice)) return;
     TPrinter* printer = Printer();

@@ -90,6 +90,7 @@ void CMainConfig::LoadConfig(CDidudSystem* system) {
     ConfigGetNum(f, kMainConfigSection, "LangIndex", LangIndex);
     JpegQuality = 80;
     ConfigGetNum(f, kMainConfigSection, "JpegQuality", JpegQuality);
+    JpegQuality = std::clamp(JpegQuality, 1, 100);
     TransformFilter = MeshFilter = 1;
     ConfigGetNum(f, kMainConfigSection, "TransformFilter", TransformFilter);
     ConfigGetNum(f, kMainConfigSection, "MeshFilter", MeshFilter);

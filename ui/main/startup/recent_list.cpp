@@ -1,6 +1,8 @@
 #include "ui/main/startup/recent_list.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 
 #include "core/files/config_file.h"
 
@@ -32,6 +34,28 @@ bool CMRU::Open() {
 bool CMRU::Save() {
     if (!store_) return true;
     for (int i = 0; i < count_; ++i) ConfigSetStrN(*store_, section_, prefix_ + std::to_string(i), entries_[static_cast<size_t>(i)]);
+    // Keys beyond the maximum (written by hand, or by a list that once was longer) are no entries: they
+    // would only stay in the file for good.
+    std::vector<std::string> stale;
+    for (size_t folder = 0; folder < store_->FolderNames().size(); ++folder) {
+        if (store_->FolderNames()[folder] != section_) continue;
+        for (const CConfigValue& value : store_->FolderValues()[folder]) {
+            const std::string& key = value.name;
+            if (key.size() <= prefix_.size() || key.compare(0, prefix_.size(), prefix_) != 0) continue;
+            int index = 0;
+            const char* first = key.data() + prefix_.size();
+            const char* last = key.data() + key.size();
+            if (*first == '-' || *first == '+') continue;
+            const auto [end, error] = std::from_chars(first, last, index);
+            if (error == std::errc::result_out_of_range) {
+                index = maximum_;
+            } else if (error != std::errc() || end != last) {
+                continue;
+            }
+            if (index >= maximum_) stale.push_back(key);
+        }
+    }
+    for (const std::string& key : stale) ConfigRemoveValue(*store_, section_, key);
     return true;
 }
 

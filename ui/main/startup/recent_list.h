@@ -14,7 +14,8 @@ public:
     void Initialize(CConfigFile* store, int maximum, const std::string& section, const std::string& prefix);
     // Loads the distinct stored values in key order; a missing key leaves no gap. Always true.
     bool Open();
-    // Writes the entries in use; the keys beyond them are left as they are. Always true.
+    // Writes the entries in use; the keys beyond them are left as they are, but for those of an index past
+    // the maximum, which go. Always true.
     bool Save();
     bool Exists(const std::u16string& path) const;
     // True when the path went in as a new entry; false for an empty path or one listed already (moved

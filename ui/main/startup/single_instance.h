@@ -14,10 +14,14 @@ namespace vuvo {
 
 inline constexpr uint32_t kHandOverId = 0x48064806;
 inline constexpr size_t kHandOverMaxUnits = 259;
+inline constexpr size_t kInstanceMaxPeers = 16;
+
+enum class InstanceFolderState { Ready, Unusable, Foreign };
 
 // The folder for the lock and the socket: $XDG_RUNTIME_DIR/pimola++ when that is set, else "instance" in
-// the configuration folder; made 0700. Empty when it cannot be made, or is not the user's own.
-std::string InstanceFolder();
+// the configuration folder; made 0700. Empty when it cannot be made (state Unusable: a file in its place,
+// no place to make it) or is another user's (Foreign); tried receives the folder's name either way.
+std::string InstanceFolder(InstanceFolderState* state = nullptr, std::string* tried = nullptr);
 
 // What a connection delivered: empty path for "come to the front" alone.
 struct HandOver {
@@ -37,12 +41,16 @@ public:
     CSingleInstance(const CSingleInstance&) = delete;
     CSingleInstance& operator=(const CSingleInstance&) = delete;
 
-    // True when this process now holds the lock and listens; false when another instance holds it.
+    // True when this process now holds the lock and listens; false when another instance holds it
+    // (HeldElsewhere) or the lock could not be taken at all.
     bool Acquire();
+    bool HeldElsewhere() const { return heldElsewhere_; }
     // Sends the payload to the instance holding the lock; false when none answers. A path longer than
     // 259 units is not sent (the running instance only comes to the front).
     bool SendToRunning(const std::u16string& path) const;
-    // The hand-overs waiting now, without blocking; each connection from the same user gives one.
+    // The hand-overs complete now, without blocking: each connection from the same user gives one once
+    // it has sent its message and closed. A connection is waited for over later calls for at most two
+    // seconds, and at most kInstanceMaxPeers wait (a newer one pushes the oldest out).
     std::vector<HandOver> Poll();
 
     const std::string& SocketPath() const { return socketPath_; }
@@ -53,6 +61,15 @@ private:
     std::string socketPath_;
     int lockFd_ = -1;
     int listenFd_ = -1;
+    bool heldElsewhere_ = false;
+    struct Peer {
+        int fd;
+        int64_t since;  // monotonic ms of the connection
+        std::vector<uint8_t> bytes;
+    };
+    enum class PeerState { Waiting, Whole, Dropped };
+    static PeerState ReadPeer(Peer& p);
+    std::vector<Peer> peers_;
 };
 
 }  // namespace vuvo

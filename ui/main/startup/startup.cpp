@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/composite/raster.h"
 #include "engine/document/engine.h"
 #include "engine/services/window_services.h"
+#include "platform/folders.h"
 #include "platform/threads.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "fileformats/psd/psd_reader.h"
@@ -85,6 +88,13 @@ void StartupSetEndSignals(void (*handler)(int)) {
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// Before the main window there is nothing to save: a request to end ends the program at once, also while a
+// message is up. True when one came already.
+bool StartupEndAtOnce() {
+    StartupSetEndSignals(SIG_DFL);
+    return gStartupEndRequested != 0;
+}
+
 // A request waits while closing would be refused for a while only: a document still opening or saving (its
 // progress window pumps the events, so the watch tick meets it half-way), a filter previewing. Taken then,
 // it was lost, and the program outlived the session.
@@ -97,17 +107,28 @@ bool StartupCloseMustWait(TMainForm& main) {
     return false;
 }
 
-// The first argument, when there is one: the file to open.
+}  // namespace
+
 std::u16string StartupPathArgument(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--tour") continue;
-        return utf8_to_unicode(arg);
+        if (arg.empty() || arg.front() == '/') return utf8_to_unicode(arg);
+        // A running instance has a working folder of its own, and the recent lists outlive this one.
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::absolute(arg, error);
+        if (error) return utf8_to_unicode(arg);
+        // "./" and "a/./b" go; ".." stays, since it means the parent of a link's target.
+        std::string text;
+        for (const auto& part : full) {
+            if (part == ".") continue;
+            if (!text.empty() && text.back() != '/') text += '/';
+            text += part.string();
+        }
+        return utf8_to_unicode(text);
     }
     return {};
 }
-
-}  // namespace
 
 void InstallProgramServices() {
     InstallVectorObjectServices();
@@ -121,11 +142,23 @@ int RunPimola(int argc, char** argv) {
     // watch tick, which closes them as the user would.
     StartupSetEndSignals(&StartupRequestEnd);
     const std::u16string path = StartupPathArgument(argc, argv);
-    CSingleInstance instance(InstanceFolder());
-    if (!instance.Acquire()) {
-        // Another start holds the lock: hand the file over and let it come to the front.
-        instance.SendToRunning(path);
-        return 0;
+    InstanceFolderState state = InstanceFolderState::Ready;
+    std::string tried;
+    const std::string instanceFolder = InstanceFolder(&state, &tried);
+    CSingleInstance instance(instanceFolder);
+    bool alone = false;
+    if (state == InstanceFolderState::Ready && !instance.Acquire()) {
+        if (instance.HeldElsewhere()) {
+            // Another start holds the lock: hand the file over and let it come to the front.
+            instance.SendToRunning(path);
+            return 0;
+        }
+        alone = true;
+    }
+    if (state == InstanceFolderState::Unusable || alone) {
+        // Without the folder there is no hand-over, but the user still gets the program.
+        ChooseLanguage(kLangIndexAuto);
+        std::fprintf(stderr, "pimola+: %s\n\n%s\n", unicode_to_utf8(OwnStr(kOwnInstanceAlone)).c_str(), tried.c_str());
     }
 
     TApplication app(argc, argv);
@@ -134,11 +167,24 @@ int RunPimola(int argc, char** argv) {
     app.SetTitle(u"pimola+");
     SetDialogTitle(u"pimola+");
 
+    if (state == InstanceFolderState::Foreign) {
+        // Another user's folder in our place: starting could hand that user's files to us or ours to them.
+        if (StartupEndAtOnce()) {
+            UninstallQtServices();
+            return 1;
+        }
+        ChooseLanguage(kLangIndexAuto);
+        const std::u16string text = OwnStr(kOwnInstanceFolderForeign) + u"\n\n" + utf8_to_unicode(tried);
+        std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
+        ShowDialog(nullptr, text, kDialogWarning, kDialogOk);
+        UninstallQtServices();
+        return 1;
+    }
+
     const std::u16string folder = ConfigFolderPath();
-    if (folder.empty() || !MakeFolders(folder)) {
-        // Nothing to save: a request to end ends the program at once, also while the message is up.
-        StartupSetEndSignals(SIG_DFL);
-        if (gStartupEndRequested) {
+    // Made private here only when missing: the main window warns about one that others could write to.
+    if (folder.empty() || !MakeFolderTree(unicode_to_utf8(folder), 0700)) {
+        if (StartupEndAtOnce()) {
             UninstallQtServices();
             return 1;
         }
@@ -159,12 +205,23 @@ int RunPimola(int argc, char** argv) {
     // Long operations report to the progress window from here on.
     ScopedWindowServices progressWindow(FormProgress);
     main->OnWatchTick = [&instance, main]() {
-        // Files handed over before the request to end are opened first: they came first.
-        for (const HandOver& h : instance.Poll()) {
-            if (!h.path.empty()) main->OpenHandedPath(h.path);
-            BringToFront(*main);
+        // A message box of this batch runs the timer again inside it: no second batch starts meanwhile.
+        static bool handing = false;
+        if (!handing) {
+            handing = true;
+            std::vector<std::u16string> paths;
+            bool front = false;
+            for (const HandOver& h : instance.Poll()) {
+                if (!h.path.empty()) paths.push_back(h.path);
+                front = true;
+            }
+            main->OpenHandedPaths(paths);
+            if (front) BringToFront(*main);
+            handing = false;
         }
-        if (gStartupEndRequested && !StartupCloseMustWait(*main)) {
+        // Files handed over before the request to end are opened first: they came first. Inside a batch's
+        // message box the request waits for the answer.
+        if (gStartupEndRequested && !handing && !StartupCloseMustWait(*main)) {
             gStartupEndRequested = 0;
             main->Close();
         }
