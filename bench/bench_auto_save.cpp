@@ -37,6 +37,7 @@
 #include "toolkit/string_list.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/main/child_form.h"
+#include "ui/main/files/auto_save.h"
 #include "ui/main/main_form.h"
 #include "ui/main/startup/startup.h"
 
@@ -119,7 +120,7 @@ void BM_AutoSavePass(benchmark::State& state) {
         ticks = 0;
         for (int i = 0; i < 10000; ++i) {
             const auto t0 = AutoSaveBenchClock::now();
-            w.main->AutoSave(&child);
+            w.main->autoSave->AutoSave(&child);
             const double ms = std::chrono::duration<double, std::milli>(AutoSaveBenchClock::now() - t0).count();
             ++ticks;
             longestTick = std::max(longestTick, ms);
@@ -127,7 +128,7 @@ void BM_AutoSavePass(benchmark::State& state) {
                 finalTick = ms;
                 // The next tick packs the copy and backs it up.
                 const auto t1 = AutoSaveBenchClock::now();
-                w.main->AutoSave(&child);
+                w.main->autoSave->AutoSave(&child);
                 mergeTick = std::chrono::duration<double, std::milli>(AutoSaveBenchClock::now() - t1).count();
                 longestTick = std::max(longestTick, mergeTick);
                 ++ticks;
@@ -145,7 +146,7 @@ void BM_AutoSavePass(benchmark::State& state) {
         return;
     }
     const std::filesystem::path copy =
-        std::filesystem::path(unicode_to_utf8(w.main->AutoSaveFolder)) / child.AutoSaveId / "auto_save.pmp";
+        std::filesystem::path(unicode_to_utf8(w.main->autoSave->AutoSaveFolder)) / child.AutoSaveId / "auto_save.pmp";
     CDidudEngine back(child.Engine()->align, child.Engine()->system);
     CPMIOpenInfo info;
     if (!OpenPMPProject(&back, WidePath(copy.string()), nullptr, &info, nullptr) ||

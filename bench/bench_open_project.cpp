@@ -26,6 +26,7 @@
 #include "engine/document/engine.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "ui/main/child_form.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
 #include "ui/main/startup/startup.h"
 
@@ -54,8 +55,8 @@ const std::string& OpenProjectGate() {
         CPMIOpenInfo open;
         if (!OpenPMPProject(&bare, OpenProjectBenchPath(), nullptr, &open, nullptr)) return "open failed: " + open.message;
         if (CompositeChecksum(bare) != expected) return "the bare open composes differently";
-        gOpenProjectMain->Fonts();  // listed at start-up in the program, not per open
-        if (!gOpenProjectMain->OpenProject(OpenProjectBenchPath(), true, false)) return "OpenProject failed";
+        gOpenProjectMain->files->Fonts();  // listed at start-up in the program, not per open
+        if (!gOpenProjectMain->files->OpenProject(OpenProjectBenchPath(), true, false)) return "OpenProject failed";
         TMDIChild* child = ActiveChild();
         if (gOpenProjectMain->MDIChildCount() != 1 || !child || child->Engine()->name != OpenProjectBenchPath())
             return "OpenProject made no window of the path";
@@ -76,7 +77,7 @@ void BM_OpenProject(benchmark::State& state, bool window) {
     for (auto _ : state) {
         if (window) {
             const bool ok = TimedRun(state, &seconds, [] {
-                return gOpenProjectMain->OpenProject(OpenProjectBenchPath(), true, false);
+                return gOpenProjectMain->files->OpenProject(OpenProjectBenchPath(), true, false);
             });
             TMDIChild* child = ActiveChild();
             if (!ok || !child || gOpenProjectMain->MDIChildCount() != 1) {

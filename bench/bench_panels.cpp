@@ -94,9 +94,9 @@ std::unique_ptr<CDidudViewLayer> DraggingList(double mag, bool folder) {
     const int h = CDidudViewLayer::H();
     CDidudViewLayerEvent ev;
     const int pressY = (folder ? 2 : 3) * h + h / 2;
-    list->OnMouseMove(&d.cview, 200, pressY);
-    list->OnMouseDown(nullptr, &d.cview, 200, pressY, kLayerButtonLeft, &ev);
-    list->OnMouseMove(&d.cview, 200, (folder ? 0 : 9) * h + h / 2);
+    list->OnMouseMove(&d.cview, 200, pressY, TShiftState());
+    list->OnMouseDown(nullptr, &d.cview, 200, pressY, kLayerButtonLeft, TShiftState(), &ev);
+    list->OnMouseMove(&d.cview, 200, (folder ? 0 : 9) * h + h / 2, TShiftState());
     return list;
 }
 
@@ -110,7 +110,7 @@ int64_t BenchMoveY(int step) {
 int64_t BenchMoveHitTests(CDidudViewLayer& list, CDidudView* cview, int step) {
     const int y = static_cast<int>(BenchMoveY(step));
     const int x = 10 + (step * 37) % (kListW - 20);
-    const int flags = list.OnMouseMove(cview, x, y);
+    const int flags = list.OnMouseMove(cview, x, y, TShiftState());
     const int region = list.CurrentRegion(cview);
     bool into = false;
     const int pos = list.InsertPos(cview, &into);

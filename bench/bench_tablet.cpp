@@ -79,7 +79,7 @@ void TabletBenchSend(QWidget* canvas, QEvent::Type type, QPointF client, double 
 void BM_TabletStroke(benchmark::State& state) {
     TBenchWindows& windows = TabletWindows();
     TMDIChild& child = *windows.child;
-    if (!windows.main->Tablet || !windows.main->Tablet->open) {
+    if (!windows.main->pen.Tablet || !windows.main->pen.Tablet->open) {
         state.SkipWithError("the pen reader did not open");
         return;
     }
@@ -99,7 +99,7 @@ void BM_TabletStroke(benchmark::State& state) {
     const std::vector<TStrokePoint> points = SeededPenStroke(TabletBenchPoints(), strokeSide);
 
     child.View.Initialize(&doc);
-    child.Event.Initialize(&child.View, &DidudTool(), &child.Undo, &control, windows.main->Tablet.get());
+    child.Event.Initialize(&child.View, &DidudTool(), &child.Undo, &control, windows.main->pen.Tablet.get());
     child.FormResize();
     child.View.info->SetZoom(1.0);
     child.View.SetViewCenter(strokeSide / 2.0, strokeSide / 2.0);
@@ -154,7 +154,7 @@ void BM_TabletStroke(benchmark::State& state) {
     // The window goes back to its own document before the page goes.
     child.View.Initialize(child.Engine());
     child.Event.Initialize(&child.View, &DidudTool(), &child.Undo, windows.main->DidudControl.get(),
-                           windows.main->Tablet.get());
+                           windows.main->pen.Tablet.get());
     doc.system->multiThread = false;
     DidudTool() = CDidudTool{};
     if (times.empty()) return;

@@ -80,6 +80,7 @@ void TAction::SetActionList(TActionList* list) {
 }
 
 bool TAction::Execute() {
+    if (OnUpdate) OnUpdate(this);
     if (!enabled_ || !OnExecute) return false;
     OnExecute(this);
     return true;

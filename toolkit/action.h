@@ -1,5 +1,5 @@
 // TAction and TActionList: the commands of a window, run from a menu item or a key. An action's shortcut
-// belongs to the action: the key runs the enabled action that carries it, whatever its menu items show,
+// belongs to the action: the key runs the action that carries it when it is enabled after its OnUpdate,
 // and is taken (no OnKeyDown sees it); a disabled action, or one without OnExecute, lets the key go on.
 // Menu items linked to an action show its caption, shortcut text, Checked and Enabled, and follow later
 // changes. Shortcuts are looked up in the focused window's form: the items of its menu that carry a
@@ -40,10 +40,13 @@ public:
     TActionList* ActionList() const { return list_; }
     void SetActionList(TActionList* list);
 
-    // Runs OnExecute when the action is enabled and has one; answers whether it ran.
+    // Runs OnUpdate first, so that the action's state is its present one; then OnExecute when the action is
+    // enabled and has one; answers whether it ran.
     bool Execute();
 
     TNotifyEvent OnExecute;
+    // Brings Enabled and Checked up to date (its owner's rules); run by Execute before the key or the item.
+    TNotifyEvent OnUpdate;
 
 private:
     friend class TMenuItem;

@@ -4,17 +4,12 @@
 #pragma once
 
 #include "core/geometry/rect.h"
+#include "engine/update_flags.h"
 #include "platform/service_slot.h"
 #include "platform/window_handle.h"
 
 namespace vuvo {
 
-// Bits of the update flags the view hands on: the windows to refresh.
-enum TViewUpdateFlag : int {
-    kUpdateDocumentView = 0x100,  // the document view repainted
-    kUpdateDocumentWindow = 0x200,  // the document window laid out and redrawn
-    kUpdateScrollBars = 0x200000,
-};
 
 class ViewWindowServices {
 public:

@@ -12,21 +12,11 @@
 
 #include "engine/services/view_services.h"
 #include "engine/undo/undo.h"
+#include "engine/update_flags.h"
 #include "platform/window_handle.h"
 
 namespace vuvo {
 
-// The main window's update flags.
-enum : int {
-    kUpdLayerWindow = 0x1,
-    kUpdNavigator = 0x10,
-    kUpdNavigatorLayout = 0x20,
-    kUpdObjectLayout = 0x80,
-    kUpdDocument = 0x100,
-    kUpdDocumentLayout = 0x200,
-    kUpdLayerLayout = 0x800,
-    kUpdVectorStep = 0x8000,
-};
 
 enum : int { kUndoModeUndo = 0, kUndoModeRedo = 1 };
 

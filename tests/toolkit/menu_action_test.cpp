@@ -265,6 +265,32 @@ TEST_F(Dispatch, ShortcutsRunEnabledActionsWhereverTheFocusIs) {
     delete menu;
 }
 
+// OnUpdate decides before the key runs, whatever state the action was left in: the key of an action its
+// update disables goes on to the form, and one its update enables runs.
+TEST_F(Dispatch, OnUpdateDecidesBeforeTheKeyRuns) {
+    WidgetOf(tool_)->setFocus();
+    action_->SetShortCut(TextToShortCut(u"Ctrl+N"));
+    bool allowed = false;
+    int updates = 0;
+    action_->OnUpdate = [&](TObject*) {
+        ++updates;
+        action_->SetEnabled(allowed);
+    };
+    for (const bool enabledBefore : {true, false}) {
+        for (const bool allow : {false, true}) {
+            action_->SetEnabled(enabledBefore);
+            allowed = allow;
+            log_.Clear();
+            driver::KeyDown(tool_, 'N', TShiftState() << ssCtrl);
+            EXPECT_EQ(log_.Entries(), allow ? Log{"action"} : Log{"form key 78"})
+                << "enabled before " << enabledBefore << " allowed " << allow;
+            EXPECT_EQ(action_->Enabled(), allow);
+        }
+    }
+    EXPECT_EQ(updates, 4);
+    action_->OnUpdate = nullptr;
+}
+
 TEST_F(Dispatch, NoShortcutRunsUnderAModalForm) {
     driver::Session session;
     action_->SetShortCut(TextToShortCut(u"Ctrl+N"));

@@ -17,6 +17,8 @@
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/window_table.h"
+#include "ui/main/windows.h"
+#include "ui/ui_helpers.h"
 
 namespace vuvo {
 
@@ -25,20 +27,14 @@ namespace {
 // A release of Alt this soon after the document window's own key handling is the window's.
 constexpr uint64_t kAltReleaseOwnMs = 400;
 
-IRefreshTarget* AppHookWindow(const char16_t* formName) {
-    return dynamic_cast<IRefreshTarget*>(TMainForm::Window(formName));
-}
-
-std::u16string AppHookNumber(long long n) { return utf8_to_unicode(std::to_string(n)); }
-
 // The pen's values for the hint panel while no document is open.
 UnicodeString AppHookPenHint(const TMainForm& form, const CTablet& tablet) {
     if (!tablet.proximity) return form.NStr(25);
     char altitude[32];
     std::snprintf(altitude, sizeof altitude, "%.3f", tablet.altitude);
-    return form.NStr(24) + u" : " + u" p " + AppHookNumber(tablet.rawPressure) + u"/" +
-           AppHookNumber(tablet.pressureMax) + u" x " + AppHookNumber(static_cast<long long>(tablet.x)) + u" y " +
-           AppHookNumber(static_cast<long long>(tablet.y)) + u" alt " + utf8_to_unicode(altitude);
+    return form.NStr(24) + u" : " + u" p " + UiNumber(tablet.rawPressure) + u"/" +
+           UiNumber(tablet.pressureMax) + u" x " + UiNumber(static_cast<long long>(tablet.x)) + u" y " +
+           UiNumber(static_cast<long long>(tablet.y)) + u" alt " + utf8_to_unicode(altitude);
 }
 
 // A key the toolkit would take for itself (Alt, Alt+Space), handed to the document's canvas.
@@ -53,37 +49,41 @@ void AppHookKeyToCanvas(TMDIChild& child, uint16_t key, bool down) {
 
 }  // namespace
 
-void TMainForm::InstallAppHook() {
+CPenHook::CPenHook(TMainForm& form) : form_(form) {}
+
+CPenHook::~CPenHook() = default;
+
+void CPenHook::Install() {
     if (Application) {
         Application->OnMessage = [](TMsg& msg, bool& handled) {
-            if (MainForm) MainForm->AppMessage(msg, handled);
+            if (MainForm) MainForm->pen.AppMessage(msg, handled);
         };
         Application->OnRestore = [](TObject*) {
-            if (MainForm) MainForm->AppRestore();
+            if (MainForm) MainForm->pen.AppRestore();
         };
         // Coming back from another program, the pen reader starts afresh. Strokes are left alone: leaving
         // closed them, and the click that brings the program back may already have begun a new one.
         Application->OnActivate = [](TObject*) {
-            if (MainForm) MainForm->ResetTablet();
+            if (MainForm) MainForm->pen.ResetTablet();
         };
         Application->OnDeactivate = [](TObject*) {
-            if (MainForm) MainForm->AppDeactivate();
+            if (MainForm) MainForm->pen.AppDeactivate();
         };
     }
-    OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { OnWheneverKeydown(key); };
-    OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) { OnWheneverKeyup(key); };
+    form_.OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { OnWheneverKeydown(key); };
+    form_.OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) { OnWheneverKeyup(key); };
     PenMessagesEnabled = PenMessagesEnabled && InitTabletPC();
 }
 
 // The pen-pointer messages of other systems have no source here.
-bool TMainForm::InitTabletPC() { return false; }
+bool CPenHook::InitTabletPC() { return false; }
 
-void TMainForm::FreeTabletPC() {}
+void CPenHook::FreeTabletPC() {}
 
-void TMainForm::AppMessage(TMsg& msg, bool& handled) {
+void CPenHook::AppMessage(TMsg& msg, bool& handled) {
     TMDIChild* child = ActiveChild();
     // The 3D scene editor uses Space for itself while it shows.
-    if (msg.message == WM_KEYDOWN && msg.wParam == vk::Space && WindowVisible(u"FormObject3D")) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == vk::Space && Windows().Visible(u"FormObject3D")) {
         handled = true;
         return;
     }
@@ -111,56 +111,56 @@ void TMainForm::AppMessage(TMsg& msg, bool& handled) {
         // This event's own position: the reader's last one would put the sample one packet late.
         const TPointF at = child->ScreenToClient(TPointF{m.screenX, m.screenY});
         const bool nearby = m.kind == TTabletMessage::Kind::Packet || m.entering;
-        SetPenPresentImmediate(DidudControl && DidudControl->lowLatency && nearby);
+        SetPenPresentImmediate(form_.DidudControl && form_.DidudControl->lowLatency && nearby);
         const int flags = child->Event.OnAppMessage(child->Handle(), m, at.x, at.y, &isTablet);
         SetPenPresentImmediate(child->Event.LowBrushLatency());
-        if (flags != 0) FormUpdate(static_cast<uint32_t>(flags));
+        if (flags != 0) form_.FormUpdate(static_cast<uint32_t>(flags));
     } else {
         SetPenPresentImmediate(false);
         isTablet = Tablet->OnMessage(m);
     }
     if (!isTablet || !Tablet || !Tablet->open) return;
-    if (!child) SetHintStatus(AppHookPenHint(*this, *Tablet));
+    if (!child) form_.SetHintStatus(AppHookPenHint(form_, *Tablet));
     // The pen turned back from its eraser end: the tool chosen before.
     if (EraserByTail && Tablet->altitude >= 0.0) {
         DidudTool().Copy(&ChosenTool);
-        if (IRefreshTarget* tools = AppHookWindow(u"FormToolbar")) tools->SetActiveTool();
-        if (IRefreshTarget* brushes = AppHookWindow(u"FormBrush")) brushes->UpdateView();
+        if (IRefreshTarget* tools = Windows().Get<IRefreshTarget>(u"FormToolbar")) tools->SetActiveTool();
+        if (IRefreshTarget* brushes = Windows().Get<IRefreshTarget>(u"FormBrush")) brushes->UpdateView();
         EraserByTail = false;
     }
     // The eraser end in use: the eraser, unless the selection pen draws (then the pen only erases the mask).
-    if (mainConfig.TailMode == 1 && !EraserByTail && !(child && child->Event.mouse.pressed) &&
+    if (form_.mainConfig.TailMode == 1 && !EraserByTail && !(child && child->Event.mouse.pressed) &&
         Tablet->altitude < 0.0) {
         // The tool in use is the one to come back to, however it was chosen.
         ChosenTool.Copy(&DidudTool());
-        if (!system.selectPen) DidudTool().SetBrushEraser();
+        if (!form_.system.selectPen) DidudTool().SetBrushEraser();
         // Shown, not recorded as the user's choice.
-        if (IRefreshTarget* tools = AppHookWindow(u"FormToolbar")) tools->UpdateView();
-        if (IRefreshTarget* brushes = AppHookWindow(u"FormBrush")) brushes->UpdateView();
+        if (IRefreshTarget* tools = Windows().Get<IRefreshTarget>(u"FormToolbar")) tools->UpdateView();
+        if (IRefreshTarget* brushes = Windows().Get<IRefreshTarget>(u"FormBrush")) brushes->UpdateView();
         EraserByTail = true;
     }
 }
 
-bool TMainForm::ResetTablet() {
+bool CPenHook::ResetTablet() {
     if (!Tablet) return false;
     if (TMDIChild* child = ActiveChild(); child && child->Event.brush.StrokeOpen()) return false;
     CWaitCursor wait;
-    Tablet->Reset(Handle(), mainConfig.TabletMode, mainConfig.TabletHQ);
+    Tablet->Reset(form_.Handle(), form_.mainConfig.TabletMode, form_.mainConfig.TabletHQ);
     return true;
 }
 
-void TMainForm::AppRestore() {
+void CPenHook::AppRestore() {
     ResetTablet();
     AppDeactivate();
 }
 
 // No stroke, drag or held key outlives a switch to another program; a stroke ends with its record. Every
 // document window, not only the one in front: while the frame comes back from minimised it names none.
-void TMainForm::AppDeactivate() {
+void CPenHook::AppDeactivate() {
     SetPenPresentImmediate(false);
     bool closed = false;
-    for (int i = 0; i < MDIChildCount(); ++i) {
-        auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
+    for (int i = 0; i < form_.MDIChildCount(); ++i) {
+        auto* child = dynamic_cast<TMDIChild*>(form_.MDIChildren(i));
         if (!child) continue;
         const bool drawing = child->Event.brush.Drawing();
         child->Event.InitStates(true);
@@ -168,32 +168,32 @@ void TMainForm::AppDeactivate() {
         child->UpdateViewDirty();
         closed = true;
     }
-    if (closed) FormUpdate(RefreshLayerView | RefreshNaviView);
+    if (closed) form_.FormUpdate(RefreshLayerView | RefreshNaviView);
 }
 
-void TMainForm::OnWheneverKeydown(uint16_t key) {
+void CPenHook::OnWheneverKeydown(uint16_t key) {
     TMDIChild* child = ActiveChild();
     if (!child) return;
-    FormUpdate(static_cast<uint32_t>(child->Event.OnKeyDown(child->Handle(), key)));
+    form_.FormUpdate(static_cast<uint32_t>(child->Event.OnKeyDown(child->Handle(), key)));
     child->UpdateCursor(child->Event.Cursor());
     child->UpdateCaption();
 }
 
-void TMainForm::OnWheneverKeyup(uint16_t key) {
+void CPenHook::OnWheneverKeyup(uint16_t key) {
     TMDIChild* child = ActiveChild();
     if (!child) return;
-    FormUpdate(static_cast<uint32_t>(child->Event.OnKeyUp(child->Handle(), key)));
+    form_.FormUpdate(static_cast<uint32_t>(child->Event.OnKeyUp(child->Handle(), key)));
     child->UpdateCursor(child->Event.Cursor());
     child->UpdateCaption();
     for (const char16_t* name : {u"FormNavi", u"FormUndo"}) {
-        if (IRefreshTarget* w = AppHookWindow(name)) w->UpdateControl();
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(name)) w->UpdateControl();
     }
 }
 
 void BindTabletActions(TMainForm& form) {
     TMainForm* f = &form;
     auto initialise = [f] {
-        if (f->ResetTablet()) f->SetInfoStatus(f->NStr(22));
+        if (f->pen.ResetTablet()) f->SetInfoStatus(f->NStr(22));
     };
     form.Action(u"ActionFileTabletInit")->OnExecute = [initialise](TObject*) { initialise(); };
     form.Action(u"ActionFileTabletStd")->OnExecute = [f, initialise](TObject*) {

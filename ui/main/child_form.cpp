@@ -16,6 +16,7 @@
 #include "engine/tool/didud_tool.h"
 #include "input/route/rubber_band.h"
 #include "input/tablet.h"
+#include "operations/transform/layer_transform.h"
 #include "platform/clock.h"
 #include "platform/ui_services.h"
 #include "toolkit/application.h"
@@ -32,17 +33,18 @@
 #include "ui/devtools/debug_log.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/commands/command_routines.h"
+#include "ui/main/files/auto_save.h"
+#include "ui/main/files/open_project.h"
+#include "ui/main/files/save_project.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
-#include "ui/main/files/save_project.h"
-#include "view/overlay/view_aux.h"
-#include "operations/transform/layer_transform.h"
+#include "vector/object/vector_object.h"
+#include "vector/object/vector_prop.h"
 #include "view/commands/view_event.h"
 #include "view/draw/view_draw.h"
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
-#include "vector/object/vector_object.h"
-#include "vector/object/vector_prop.h"
+#include "view/overlay/view_aux.h"
 #include "view/view_engine_services.h"
 #include "view/view_window_services.h"
 
@@ -152,7 +154,7 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
     OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](TObject*, TCloseAction& action) {
         action = caFree;
-        if (MainForm && engine_) MainForm->LockRelease(engine_->name);
+        if (MainForm && engine_) MainForm->files->LockRelease(engine_->name);
     };
     OnResize = [this](TObject*) { FormResize(); };
     OnPaint = [this](TObject*) { UpdateDisplay(); };
@@ -351,7 +353,7 @@ void TMDIChild::FormCreate() {
     View.Initialize(engine_.get());
     View.Bind(ScrollBarX, ScrollBarY);
     Event.Initialize(&View, &DidudTool(), &Undo, MainForm ? MainForm->DidudControl.get() : nullptr,
-                     MainForm ? MainForm->Tablet.get() : nullptr);
+                     MainForm ? MainForm->pen.Tablet.get() : nullptr);
     Undo.Bind(engine_.get());
     if (FormResource && View.aux) {
         for (int i = 0; i < 5; ++i) View.aux->SetMaterialOpIcon(i, FormResource->MaterialIcon(i));
@@ -370,7 +372,7 @@ void TMDIChild::FormCreate() {
         }
     }
     AutoSaveId = ChildUniqueAutoSaveId(static_cast<int64_t>(std::time(nullptr)), openIds,
-                                       MainForm ? MainForm->AutoSaveFolder : std::u16string());
+                                       MainForm ? MainForm->autoSave->AutoSaveFolder : std::u16string());
     SetAcceptFiles(true);
     BindSaveRoad(*this);
     InstallDocumentServices();
@@ -422,7 +424,7 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
                    kDialogOk);
     }
     canClose = ChildCloseAllowed(outcome);
-    if (canClose && MainForm) MainForm->AutoSaveClean(AutoSaveId, true);
+    if (canClose && MainForm) MainForm->autoSave->AutoSaveClean(AutoSaveId, true);
 }
 
 // ---- Input ------------------------------------------------------------------------------------------------
@@ -436,7 +438,7 @@ bool TMDIChild::DocumentIdle() const {
 }
 
 namespace {
-double ChildFormPressure() { return MainForm ? MainForm->MousePressure : 1.0; }
+double ChildFormPressure() { return MainForm ? MainForm->pen.MousePressure : 1.0; }
 }  // namespace
 
 void TMDIChild::AfterInput(int flags) {

@@ -13,12 +13,11 @@
 #include "engine/tool/didud_tool.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/startup/main_config.h"
+#include "ui/ui_helpers.h"
 
 namespace vuvo {
 
 namespace {
-
-std::u16string ChildRulesNumber(int64_t n) { return utf8_to_unicode(std::to_string(n)); }
 
 // Two decimals with the locale's separator, as the size panel shows centimetres.
 std::u16string ChildRulesCm(int pixels, int dpi, char16_t separator) {
@@ -82,16 +81,16 @@ std::u16string ChildCaption(const std::u16string& path, double zoom, bool fullPa
         name = slash == std::u16string::npos ? path : path.substr(slash + 1);
         if (fullPath) name += u" - " + path;
     }
-    return name + u" ( " + ChildRulesNumber(static_cast<int64_t>(zoom * 100.0)) + u"% )";
+    return name + u" ( " + UiNumber(static_cast<int64_t>(zoom * 100.0)) + u"% )";
 }
 
 std::vector<std::u16string> ChildPanels(double zoom, bool mirrored, int width, int height, int dpi,
                                         const std::u16string& readout, char16_t decimalSeparator) {
-    std::u16string zoomText = ChildRulesNumber(static_cast<int64_t>(zoom * 100.0)) + u"%";
+    std::u16string zoomText = UiNumber(static_cast<int64_t>(zoom * 100.0)) + u"%";
     if (mirrored) zoomText += ChildStr(6);
-    return {zoomText, ChildRulesNumber(width) + u" * " + ChildRulesNumber(height) + u" pixel",
+    return {zoomText, UiNumber(width) + u" * " + UiNumber(height) + u" pixel",
             ChildRulesCm(width, dpi, decimalSeparator) + u" * " + ChildRulesCm(height, dpi, decimalSeparator) + u" cm",
-            ChildRulesNumber(dpi) + u"dpi", readout};
+            UiNumber(dpi) + u"dpi", readout};
 }
 
 TCursor ChildCursorFor(int toolCursor) {
@@ -181,9 +180,10 @@ void ChildFrameGaps(const std::u16string& horizontal, const std::u16string& vert
     *gapX = 0;
     *gapY = 0;
     int x = 0, y = 0;
+    // The up-downs' range: a typed gap beyond it used to reach the division.
     if (!ChildRulesWhole(horizontal, &x)) return;
-    *gapX = x;
-    if (ChildRulesWhole(vertical, &y)) *gapY = y;
+    *gapX = std::clamp(x, 0, kChildFrameGapMax);
+    if (ChildRulesWhole(vertical, &y)) *gapY = std::clamp(y, 0, kChildFrameGapMax);
 }
 
 void ChildMeshLists(bool xChosen, int* xIndex, int* yIndex) {
@@ -193,7 +193,7 @@ void ChildMeshLists(bool xChosen, int* xIndex, int* yIndex) {
 std::vector<std::u16string> ChildStrokeLogLines(const int (&t)[24], bool watercolour) {
     std::vector<std::u16string> lines;
     const int a = t[0], b = t[1], c = t[2], d = t[3], sum = a + b + c + d;
-    auto n = [](int v) { return ChildRulesNumber(v); };
+    auto n = [](int v) { return UiNumber(v); };
     if (a != 0) {
         lines.push_back(u"draw " + n(a) + u" (" + n(ChildRulesShare(a, sum)) + u" %), " +
                         (watercolour ? u"mm+wc " : u"mm ") + n(b) + u" (" + n(ChildRulesShare(b, sum)) + u" %), view " +
@@ -210,7 +210,7 @@ std::vector<std::u16string> ChildStrokeLogLines(const int (&t)[24], bool waterco
 }
 
 std::u16string ChildBucketLogLine(const int (&t)[24]) {
-    return u"Rst " + ChildRulesNumber(t[21]) + u", Exp " + ChildRulesNumber(t[23]) + u", Shr " + ChildRulesNumber(t[22]);
+    return u"Rst " + UiNumber(t[21]) + u", Exp " + UiNumber(t[23]) + u", Shr " + UiNumber(t[22]);
 }
 
 std::string ChildUniqueAutoSaveId(int64_t seconds, const std::vector<std::string>& openIds,

@@ -78,7 +78,8 @@ enum class TChildPopup { None, Brush, Shape, Div };
 TChildPopup ChildPopupFor(const CDidudTool& tool, int64_t brushLineMode, int brushSnap, bool rulerSetting);
 
 // The two gaps of a frame division, read in order: a text that is not a whole number ends the reading, and
-// it and every gap not read yet are 0.
+// it and every gap not read yet are 0. Each gap is held to 0 .. 100, the division dialog's range.
+inline constexpr int kChildFrameGapMax = 100;
 void ChildFrameGaps(const std::u16string& horizontal, const std::u16string& vertical, int* gapX, int* gapY);
 // The mesh lists after one of them was chosen: a 1 by 1 mesh never occurs, the other list goes to "2".
 void ChildMeshLists(bool xChosen, int* xIndex, int* yIndex);

@@ -4,15 +4,17 @@
 
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
-#include "engine/services/window_services.h"
 #include "engine/selection/select.h"
+#include "engine/services/window_services.h"
 #include "engine/tool/didud_tool.h"
 #include "engine/working/edit_lock.h"
 #include "platform/clock.h"
 #include "toolkit/screen.h"
 #include "toolkit/statusbar.h"
 #include "ui/main/child_form.h"
+#include "ui/main/files/auto_save.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "view/ants/view_ants.h"
 #include "view/floating/floating.h"
 
@@ -45,6 +47,8 @@ void CMainTimers::Watch() {
             // brought it, or the program, back to the front) is this turn's own.
             if (!child->Event.mouse.pressed) child->Event.InitStates(true);
             child->FormResize();
+            // The dither screen follows the resolution of the document in front.
+            if (IDitherUpdate* dither = Windows().Get<IDitherUpdate>()) dither->DitherUpdate(*child->Engine(), false);
         }
         if (MainForm) MainForm->RefreshAll();
         ++watchRefreshes;
@@ -71,8 +75,8 @@ void CMainTimers::Watch() {
 }
 
 void CMainTimers::Tablet() {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     child->CheckCursorInside();
     CDidudEvent& event = child->Event;
     const CDidudTool* tool = event.Tool();
@@ -93,8 +97,8 @@ void CMainTimers::Tablet() {
 }
 
 unsigned CMainTimers::Ant(unsigned currentInterval) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return currentInterval;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return currentInterval;
     CDidudEvent& event = child->Event;
     if (child->Engine()->busy || event.brush.StrokeOpen() || event.mouse.HandMode() != 0 ||
         CurrentWindowServices().ProgressVisible())
@@ -105,7 +109,7 @@ unsigned CMainTimers::Ant(unsigned currentInterval) {
     if (child->View.ants) child->View.ants->OnAnts(child->Handle(), antCounter, x, y, event.mouse.selectDrag, false);
     ++antCounter;
     const unsigned next = AntIntervalFor(NTick() - t0);
-    if (MainForm) MainForm->AutoSave();
+    if (MainForm) MainForm->autoSave->AutoSave();
     return next;
 }
 

@@ -1,8 +1,10 @@
-// The program's windows in the order start-up creates them (the main window first, FormLast last), and the
-// interface through which the main window refreshes them. A window whose row has no factory is not built
-// yet: start-up passes it over, the refresh and shut-down skip it and the menus read it as hidden.
+// The program's windows in the order start-up creates them (the main window first, FormLast last), what each
+// provides to the rest of the program, and the interface through which the main window refreshes them. A
+// window whose row has no factory is not built yet: start-up passes it over, the directory (windows.h) finds
+// nothing there, and a command needing what only such rows provide stays disabled.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -42,11 +44,41 @@ public:
     virtual void SaveSettings() = 0;
 };
 
+// The interfaces a row may provide, one bit each (windows.h ties each bit to its interface).
+enum WindowProvides : uint32_t {
+    kProvidesRefresh = 1u << 0,        // IRefreshTarget
+    kProvidesSettings = 1u << 1,       // ISettingsWriter
+    kProvidesPlace = 1u << 2,          // IToolWindowPlace
+    kProvidesToolbar = 1u << 3,        // IToolbarCommands
+    kProvidesLayer = 1u << 4,          // ILayerWindowCommands
+    kProvidesBrush = 1u << 5,          // IBrushWindowCommands
+    kProvidesColor = 1u << 6,          // IColorWindowCommands
+    kProvidesPalette = 1u << 7,        // IPaletteWindowCommands
+    kProvidesObject = 1u << 8,         // IObjectWindowCommands
+    kProvidesProject = 1u << 9,        // IProjectWindowState
+    kProvidesSelectMode = 1u << 10,    // ISelectModeDialog
+    kProvidesTab = 1u << 11,           // ITabDialog
+    kProvidesName = 1u << 12,          // INameDialog
+    kProvidesBgColor = 1u << 13,       // IBgColorDialog
+    kProvidesShortcut = 1u << 14,      // IShortcutEditor
+    kProvidesFilter = 1u << 15,        // IFilterDialog
+    kProvidesRasterize = 1u << 16,     // IRasterizeOptionDialog
+    kProvidesCanvasReso = 1u << 17,    // ICanvasResoDialog
+    kProvidesCanvasSize = 1u << 18,    // ICanvasSizeDialog
+    kProvidesRotate = 1u << 19,        // IRotateDialog
+    kProvidesGrid = 1u << 20,          // IGridDialog
+    kProvidesSelectExtend = 1u << 21,  // ISelectExtendDialog
+    kProvidesSelectBorder = 1u << 22,  // ISelectBorderDialog
+    kProvidesDither = 1u << 23,        // IDitherUpdate
+};
+inline constexpr int kWindowProvidesCount = 24;
+
 struct WindowRow {
     std::u16string_view className;  // "TFormLayer"
     std::u16string_view formName;   // the global pointer's and the component's name, "FormLayer"
     // Builds the window owned by owner; null while the window is not built yet.
     TForm* (*make)(TComponent* owner);
+    uint32_t provides = 0;  // WindowProvides bits
 };
 
 inline constexpr int kWindowCount = 84;

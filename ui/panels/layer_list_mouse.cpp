@@ -6,6 +6,7 @@
 #include "core/dialog/message_pump.h"
 #include "engine/composite/animation.h"
 #include "engine/document/engine.h"
+#include "engine/update_flags.h"
 #include "operations/frame/operation_context.h"
 #include "operations/stack/layer_stack_ops.h"
 #include "ui/panels/layer_list_view.h"
@@ -16,23 +17,12 @@ namespace vuvo {
 
 namespace {
 
-// Virtual-key numbers of the modifiers.
-enum : uint16_t { kLayerKeyShift = 16, kLayerKeyCtrl = 17, kLayerKeyAlt = 18 };
 
-// Update flags of the handlers.
-enum : int {
-    kLayerFlagLayerWindow = 0x1,
-    kLayerFlagNavigator = 0x20,
-    kLayerFlagObjectWindow = 0x80,
-    kLayerFlagDocumentView = 0x100,
-    kLayerFlagDocumentWindow = 0x200,
-    kLayerFlagLayerControls = 0x800,
-};
-constexpr int kLayerFlagsLink = kLayerFlagLayerWindow | kLayerFlagNavigator | kLayerFlagObjectWindow;
+constexpr int kLayerFlagsLink = RefreshLayerView | RefreshNaviResize | RefreshObjectResize;
 
-bool LayerShift() { return IsKeydown(kLayerKeyShift); }
-bool LayerCtrl() { return IsKeydown(kLayerKeyCtrl); }
-bool LayerAlt() { return IsKeydown(kLayerKeyAlt); }
+bool LayerShift(TShiftState keys) { return keys.Contains(ssShift); }
+bool LayerCtrl(TShiftState keys) { return keys.Contains(ssCtrl); }
+bool LayerAlt(TShiftState keys) { return keys.Contains(ssAlt); }
 
 void LayerActivateWaiting(CDidudEngine& doc, int slot) {
     const HCURSOR previous = BeginWaitCursor();
@@ -42,10 +32,10 @@ void LayerActivateWaiting(CDidudEngine& doc, int slot) {
 
 }  // namespace
 
-bool CDidudViewLayer::KeyClipping() { return LayerAlt() && !LayerCtrl() && !LayerShift(); }
-bool CDidudViewLayer::KeyMasking() { return LayerAlt() && LayerShift() && !LayerCtrl(); }
-bool CDidudViewLayer::KeyLinking() { return LayerShift() && !LayerAlt() && !LayerCtrl(); }
-bool CDidudViewLayer::KeyActiving() { return !LayerCtrl() && !LayerShift() && !LayerAlt(); }
+bool CDidudViewLayer::KeyClipping(TShiftState k) { return LayerAlt(k) && !LayerCtrl(k) && !LayerShift(k); }
+bool CDidudViewLayer::KeyMasking(TShiftState k) { return LayerAlt(k) && LayerShift(k) && !LayerCtrl(k); }
+bool CDidudViewLayer::KeyLinking(TShiftState k) { return LayerShift(k) && !LayerAlt(k) && !LayerCtrl(k); }
+bool CDidudViewLayer::KeyActiving(TShiftState k) { return !LayerCtrl(k) && !LayerShift(k) && !LayerAlt(k); }
 
 bool CDidudViewLayer::VisDragValid(const CDidudEngine& doc) const {
     if (static_cast<int>(visIds.size()) != doc.layers.count) return false;
@@ -54,7 +44,9 @@ bool CDidudViewLayer::VisDragValid(const CDidudEngine& doc) const {
     return true;
 }
 
-int CDidudViewLayer::OnMouseDown(HWND window, CDidudView* cview, int x, int y, int button, CDidudViewLayerEvent* ev) {
+int CDidudViewLayer::OnMouseDown(HWND window, CDidudView* cview, int x, int y, int button, TShiftState shift,
+                                 CDidudViewLayerEvent* ev) {
+    keys = shift;
     pressX = x;
     pressY = y;
     // The press happens where it happens, even when no move told the list so first.
@@ -63,7 +55,7 @@ int CDidudViewLayer::OnMouseDown(HWND window, CDidudView* cview, int x, int y, i
     pressed = true;
     ev->index = -1;
     ev->kind = kLayerEventNone;
-    if (LayerCtrl()) return 0;
+    if (LayerCtrl(keys)) return 0;
     if (swallowPress) {
         swallowPress = false;
         pressed = false;
@@ -81,23 +73,23 @@ int CDidudViewLayer::OnMouseDown(HWND window, CDidudView* cview, int x, int y, i
     const int i = row.slot;
     CDidudLayer& L = *doc->LayerAt(i);
     int flags = 0;
-    if (KeyClipping() && !L.masking && (L.clipping || doc->Clippable(i))) {
+    if (KeyClipping(keys) && !L.masking && (L.clipping || doc->Clippable(i))) {
         *ev = {i, kLayerEventClipping};
-        flags = kLayerFlagNavigator;
+        flags = RefreshNaviResize;
     }
-    if (KeyMasking() && !L.clipping && (L.masking || doc->Maskable(i))) {
+    if (KeyMasking(keys) && !L.clipping && (L.masking || doc->Maskable(i))) {
         *ev = {i, kLayerEventMasking};
-        flags = kLayerFlagNavigator;
+        flags = RefreshNaviResize;
     }
     const int xr = x - RowLeft(*doc, row);
     const int vw = VISIBLE_W();
     const int lw = LINK_W();
-    if (xr >= 0 && xr < vw + lw && !LayerAlt()) {
+    if (xr >= 0 && xr < vw + lw && !LayerAlt(keys)) {
         if (xr >= vw) {
             *ev = {i, kLayerEventLink};
             return kLayerFlagsLink;
         }
-        if (LayerShift()) {
+        if (LayerShift(keys)) {
             for (int k = 0; k < doc->layers.count; ++k)
                 if (k != i) doc->LayerAt(k)->visible = !doc->LayerAt(k)->visible;
         } else {
@@ -117,39 +109,40 @@ int CDidudViewLayer::OnMouseDown(HWND window, CDidudView* cview, int x, int y, i
         doc->Edit();
         cview->AddDirty();
         UpdateView(window, cview);
-        return flags | kLayerFlagDocumentView | kLayerFlagNavigator;
+        return flags | RefreshChildView | RefreshNaviResize;
     }
     bool toggled = false;
     if (L.TypeFolder() && xr - vw - lw < FOLDER_W()) {
         L.SetOpenFolder(!L.OpenFolder());
         hoverPos = CurrentPos(cview);
         LayerActivateWaiting(*doc, i);
-        flags |= kLayerFlagLayerControls;
+        flags |= RefreshLayerResize;
         toggled = true;
     }
-    if (!LayerAlt() && !LayerCtrl() && LayerShift() && !toggled) {
+    if (!LayerAlt(keys) && !LayerCtrl(keys) && LayerShift(keys) && !toggled) {
         *ev = {i, kLayerEventLink};
         flags |= kLayerFlagsLink;
     }
-    if (LayerCtrl() || LayerShift() || LayerAlt() || toggled) {
-        flags |= kLayerFlagDocumentView;
+    if (LayerCtrl(keys) || LayerShift(keys) || LayerAlt(keys) || toggled) {
+        flags |= RefreshChildView;
     } else {
         if (i != doc->ActiveIndex()) {
             LayerActivateWaiting(*doc, i);
             const bool animation = doc->Animation() != nullptr && doc->Animation()->enabled;
-            flags |= animation ? kLayerFlagsLink : kLayerFlagLayerWindow | kLayerFlagObjectWindow;
+            flags |= animation ? kLayerFlagsLink : RefreshLayerView | RefreshObjectResize;
             if (animation) cview->DisposeScrollCache();
         }
         dragSource = i;
         dragSourceId = L.id;
         dragArmed = true;
-        flags |= kLayerFlagDocumentView;
+        flags |= RefreshChildView;
     }
     UpdateView(window, cview);
     return flags;
 }
 
-int CDidudViewLayer::OnMouseMove(CDidudView* cview, int x, int y) {
+int CDidudViewLayer::OnMouseMove(CDidudView* cview, int x, int y, TShiftState shift) {
+    keys = shift;
     mouseX = x;
     mouseY = y;
     hoverPos = CurrentPos(cview);
@@ -166,11 +159,12 @@ int CDidudViewLayer::OnMouseMove(CDidudView* cview, int x, int y) {
     doc->LayerAt(i)->visible = !visAtPress[static_cast<size_t>(i)];
     visVisited[static_cast<size_t>(i)] = true;
     cview->AddDirty();
-    return kLayerFlagDocumentWindow | kLayerFlagNavigator;
+    return RefreshChildResize | RefreshNaviResize;
 }
 
-int CDidudViewLayer::OnMouseUp(HWND, CDidudView* cview, CDidudUndo* undo, int x, int, int,
+int CDidudViewLayer::OnMouseUp(HWND, CDidudView* cview, CDidudUndo* undo, int x, int, int, TShiftState shift,
                                CDidudViewLayerEvent* ev) {
+    keys = shift;
     int result = 0;
     CDidudEngine* doc = cview != nullptr ? cview->engine : nullptr;
     bool intoFolder = false;
@@ -214,7 +208,7 @@ int CDidudViewLayer::OnMouseUp(HWND, CDidudView* cview, CDidudUndo* undo, int x,
 
 int CDidudViewLayer::OnDoubleClick(HWND, CDidudView* cview) {
     swallowPress = true;
-    if (CurrentRegion(cview) == kRegionBody && !LayerAlt()) return AbsIndex(cview, CurrentPos(cview));
+    if (CurrentRegion(cview) == kRegionBody && !LayerAlt(keys)) return AbsIndex(cview, CurrentPos(cview));
     swallowPress = false;
     pressed = false;
     return -1;

@@ -20,6 +20,7 @@
 #include "toolkit/scroll_bar_fit.h"
 #include "ui/panels/panel_draw.h"
 #include "ui/panels/panel_text.h"
+#include "ui/ui_helpers.h"
 #include "view/view.h"
 
 namespace vuvo {
@@ -32,8 +33,6 @@ constexpr TBpp32 kLayerListBlack{0xFF000000u};
 constexpr TBpp32 kLayerListLine{0xFF202020u};
 constexpr TBpp32 kLayerListLinked{0xFF80E080u};
 constexpr TBpp32 kLayerListKey{0xFF0000FFu};
-// The virtual-key number of Shift, which turns the visibility hover into the all-other-rows hover.
-constexpr uint16_t kLayerListShiftKey = 16;
 
 // Hover parts (rendering step 3).
 enum TLayerListHover : int {
@@ -50,24 +49,6 @@ enum TLayerListDrop : int { kListDropNone = 0, kListDropIntoFolder = 1, kListDro
 int LayerListM(double v) { return static_cast<int>(std::trunc(v * UIMag())); }
 
 CDidudEngine* LayerListDoc(const CDidudView* cview) { return cview != nullptr ? cview->engine : nullptr; }
-
-void LayerListBlit(CImage32* dst, const CImage32* src, int x, int y, TBltType op, unsigned char opacity,
-                   TBpp32 colour = TBpp32{0}) {
-    if (src == nullptr) return;
-    CBltInfo<TBpp32> info;
-    info.operation = op;
-    info.opacity = opacity;
-    info.colorKey = kLayerListKey;
-    info.color = colour;
-    dst->Blt(&info, x, y, src);
-}
-
-void LayerListBlit8(CImage32* dst, const CImage8& src, int x, int y, TBpp32 colour) {
-    CBltInfo<TBpp32> info;
-    info.operation = kBltNormal;
-    info.color = colour;
-    BltPP(&info, dst, x, y, &src, 0, 0, src.width, src.height);
-}
 
 std::u16string LayerListAscii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
@@ -371,7 +352,7 @@ void CDidudViewLayer::DrawRow(CDidudEngine& doc, const TLayerListRow& row, int r
     PanelFrame(&img, vw - 1, 0, vw + lw, cellBottom, kLayerListLine, 255);
 
     const bool linked = i == active || (g != -1 && L.group == g);
-    LayerListBlit(&img, pinIcons[linked ? 0 : 1], vw, 0, kBltNormal, 255);
+    UiBlit(&img, pinIcons[linked ? 0 : 1], vw, 0, kBltNormal, 255, TBpp32{0}, kLayerListKey);
 
     if (hoverPart == kListHoverVisible && hovered) img.Fill(0, 0, vw, rowH, UIColorHighlight(), 24);
     if (hoverPart == kListHoverVisibleShift && !hovered) img.Fill(0, 0, vw, rowH, UIColorHighlight(), 24);
@@ -382,8 +363,8 @@ void CDidudViewLayer::DrawRow(CDidudEngine& doc, const TLayerListRow& row, int r
     if (L.TypeFolder()) {
         const CImageViewWin32* icon = folderIcons[L.OpenFolder() ? 0 : 1].get();
         if (icon != nullptr)
-            LayerListBlit(&img, icon, vw + lw, rowH / 2 - icon->height / 2, kBltColorKey,
-                          hovered && hoverPart == kListHoverFolder ? 196 : 255);
+            UiBlit(&img, icon, vw + lw, rowH / 2 - icon->height / 2, kBltColorKey,
+                   hovered && hoverPart == kListHoverFolder ? 196 : 255, TBpp32{0}, kLayerListKey);
     } else {
         const int tw = L.thumb32.width;
         const int th = L.thumb32.height;
@@ -393,18 +374,18 @@ void CDidudViewLayer::DrawRow(CDidudEngine& doc, const TLayerListRow& row, int r
         if (!L.masking) {
             img.FillChecker(tx, ty, tw, th, kLayerListWhite, TBpp32{0xFFE0E0E0u}, 8, 0, 0);
             if (eight)
-                LayerListBlit8(&img, L.thumb8, tx, ty, L.color);
+                UiBlit8(&img, L.thumb8, tx, ty, L.color);
             else
-                LayerListBlit(&img, &L.thumb32, tx, ty, kBltNormal, 255);
+                UiBlit(&img, &L.thumb32, tx, ty, kBltNormal, 255, TBpp32{0}, kLayerListKey);
         } else {
             const bool stencil = L.maskingType == 1;
             const TBpp32 bg = stencil ? kLayerListBlack : kLayerListWhite;
             const TBpp32 fg = stencil ? kLayerListWhite : kLayerListBlack;
             img.Fill(tx, ty, tw, th, bg);
             if (eight)
-                LayerListBlit8(&img, L.thumb8, tx, ty, fg);
+                UiBlit8(&img, L.thumb8, tx, ty, fg);
             else
-                LayerListBlit(&img, &L.thumb32, tx, ty, kBltPaintAlpha, 255, fg);
+                UiBlit(&img, &L.thumb32, tx, ty, kBltPaintAlpha, 255, fg, kLayerListKey);
         }
         PanelFrame(&img, tx, ty, tx + std::max(tw - 1, 1), ty + std::max(th - 1, 1), kLayerListBlack, 128);
     }
@@ -420,8 +401,8 @@ void CDidudViewLayer::DrawRow(CDidudEngine& doc, const TLayerListRow& row, int r
         PanelText(&img, texts.name, tx0, LayerListM(6), s1, kLayerListBlack, bold);
         const int y2 = LayerListM(6) + LayerListM(18);
         const int icon = LayerListTypeIcon(L.type);
-        if (icon >= 0) LayerListBlit(&img, layerIcons[icon], tx0, y2, kBltNormal, 255);
-        if (L.masking) LayerListBlit(&img, layerIcons[L.maskingType == 1 ? 5 : 4], tx0, y2, kBltNormal, 255);
+        if (icon >= 0) UiBlit(&img, layerIcons[icon], tx0, y2, kBltNormal, 255, TBpp32{0}, kLayerListKey);
+        if (L.masking) UiBlit(&img, layerIcons[L.maskingType == 1 ? 5 : 4], tx0, y2, kBltNormal, 255, TBpp32{0}, kLayerListKey);
         PanelText(&img, texts.detail, L.TypeFolder() ? tx0 : tx0 + 18, y2 + 1, static_cast<int>(std::trunc(s1 * 0.9)),
                   kLayerListBlack, false);
     }
@@ -437,8 +418,8 @@ void CDidudViewLayer::DrawRow(CDidudEngine& doc, const TLayerListRow& row, int r
         img.Fill(W - left - 4 - gw - m10 - 1, rowH - m10 - 6, m10 + 2, m10 + 2, kLayerListGrey);
         img.Fill(W - left - 4 - gw - m10, rowH - m10 - 5, m10, m10, TBpp32{L.color.c | 0xFF000000u});
     }
-    if (L.draft) LayerListBlit(&img, draftIcon.get(), W - left - gw - LayerListM(15), LayerListM(6), kBltNormal, 255);
-    if (L.locked) LayerListBlit(&img, lockIcon.get(), vw + lw - LayerListM(3), LayerListM(14), kBltColorKey, 255);
+    if (L.draft) UiBlit(&img, draftIcon.get(), W - left - gw - LayerListM(15), LayerListM(6), kBltNormal, 255, TBpp32{0}, kLayerListKey);
+    if (L.locked) UiBlit(&img, lockIcon.get(), vw + lw - LayerListM(3), LayerListM(14), kBltColorKey, 255, TBpp32{0}, kLayerListKey);
     if (dragArmed && i == active && dropKind != kListDropNone) img.Fill(kLayerListWhite, 128);
 
     view.Blt(left, top, &img);
@@ -446,14 +427,13 @@ void CDidudViewLayer::DrawRow(CDidudEngine& doc, const TLayerListRow& row, int r
     *previousLeft = left;
 
     if (L.clipping || L.masking)
-        LayerListBlit(&view, clipIcon.get(), row.depth * INDENT_X() + LayerListM(5) - m10 / 2, top + LayerListM(18),
-                      kBltMultiply, 255);
+        UiBlit(&view, clipIcon.get(), row.depth * INDENT_X() + LayerListM(5) - m10 / 2, top + LayerListM(18), kBltMultiply, 255, TBpp32{0}, kLayerListKey);
     if (gearIcon != nullptr) {
         const bool overGear = mouseX >= GearLeft();
         if (i == active)
-            LayerListBlit(&view, gearIcon, GearLeft(), top + GearOfsY(), kBltNormal, overGear ? 255 : 210);
+            UiBlit(&view, gearIcon, GearLeft(), top + GearOfsY(), kBltNormal, overGear ? 255 : 210, TBpp32{0}, kLayerListKey);
         else if (hovered && overGear)
-            LayerListBlit(&view, gearIcon, GearLeft(), top + GearOfsY(), kBltNormal, 96);
+            UiBlit(&view, gearIcon, GearLeft(), top + GearOfsY(), kBltNormal, 96, TBpp32{0}, kLayerListKey);
     }
 }
 
@@ -475,7 +455,7 @@ void CDidudViewLayer::UpdateView(HWND window, CDidudView* cview) {
         const TLayerListRow& row = rows[static_cast<size_t>(hoverPos)];
         const int x = mouseX - RowLeft(*doc, row);
         if (x >= 0 && x < VISIBLE_W())
-            hoverPart = IsKeydown(kLayerListShiftKey) ? kListHoverVisibleShift : kListHoverVisible;
+            hoverPart = keys.Contains(ssShift) ? kListHoverVisibleShift : kListHoverVisible;
         else if (x >= VISIBLE_W() && x < VISIBLE_W() + LINK_W())
             hoverPart = kListHoverLink;
         else if (doc->LayerAt(row.slot)->TypeFolder() && x >= VISIBLE_W() + LINK_W() &&

@@ -20,6 +20,7 @@
 
 #include "core/image/image_view.h"
 #include "platform/window_handle.h"
+#include "toolkit/types.h"
 #include "ui/panels/layer_rows.h"
 
 namespace vuvo {
@@ -91,16 +92,19 @@ public:
 
     // ---- Mouse (layer_list_mouse.cpp) -----------------------------------------------------------------
     // The update flags for the host's dispatcher; ev is filled with what the host acts on.
-    int OnMouseDown(HWND window, CDidudView* cview, int x, int y, int button, CDidudViewLayerEvent* ev);
-    int OnMouseMove(CDidudView* cview, int x, int y);
-    int OnMouseUp(HWND window, CDidudView* cview, CDidudUndo* undo, int x, int y, int button,
+    // shift is the event's own modifier state (Shift links or shows all, Alt clips or masks, Ctrl lets the
+    // press go); the double click and the hover read the last event's.
+    int OnMouseDown(HWND window, CDidudView* cview, int x, int y, int button, TShiftState shift,
+                    CDidudViewLayerEvent* ev);
+    int OnMouseMove(CDidudView* cview, int x, int y, TShiftState shift);
+    int OnMouseUp(HWND window, CDidudView* cview, CDidudUndo* undo, int x, int y, int button, TShiftState shift,
                   CDidudViewLayerEvent* ev);
     // The engine index whose properties the host opens, or -1.
     int OnDoubleClick(HWND window, CDidudView* cview);
-    static bool KeyClipping();
-    static bool KeyMasking();
-    static bool KeyLinking();
-    static bool KeyActiving();
+    static bool KeyClipping(TShiftState keys);
+    static bool KeyMasking(TShiftState keys);
+    static bool KeyLinking(TShiftState keys);
+    static bool KeyActiving(TShiftState keys);
 
     // ---- The displayed list and its geometry ------------------------------------------------------------
     static void LayerRows(const CDidudView* cview, std::vector<TLayerListRow>* rows);
@@ -136,6 +140,7 @@ public:
     int topOffset = 0;
     CImageViewWin32 view;
     bool pressed = false;
+    TShiftState keys;  // the modifiers of the last mouse event
     int mouseX = -1;
     int mouseY = -1;
     int pressX = 0;

@@ -18,6 +18,7 @@
 #include "toolkit/scrollbar.h"
 #include "ui/panels/panel_draw.h"
 #include "ui/panels/panel_text.h"
+#include "ui/ui_helpers.h"
 #include "vector/object/vector_object.h"
 #include "view/view.h"
 
@@ -71,20 +72,6 @@ int ObjectIconIndex(int kind) {
 
 // Whether the kind's name takes " (AA)" when the object is anti-aliased.
 bool ObjectNamesAA(int kind) { return kind != 11 && kind != 30 && kind != 31 && ObjectIconIndex(kind) >= 0; }
-
-void ObjectBlit(CImage32* dst, const CImage32* src, int x, int y, TBltType op, unsigned char opacity) {
-    CBltInfo<TBpp32> info;
-    info.operation = op;
-    info.opacity = opacity;
-    dst->Blt(&info, x, y, src);
-}
-
-void ObjectBlit8(CImage32* dst, const CImage8& src, int x, int y, TBpp32 colour) {
-    CBltInfo<TBpp32> info;
-    info.operation = kBltNormal;
-    info.color = colour;
-    BltPP(&info, dst, x, y, &src, 0, 0, src.width, src.height);
-}
 
 }  // namespace
 
@@ -207,9 +194,9 @@ void CDidudViewObject::DrawRow(const CVectorEntry& entry, int k, int current, bo
         const int tx = 42 - tw / 2, ty = 20 - th / 2;
         row->FillChecker(tx, ty, tw, th, kObjectWhite, Bpp32(0xFFE0E0E0u), 8, 0, 0);
         if (deep)
-            ObjectBlit(row, &v->thumb, tx, ty, kBltNormal, 255);
+            UiBlit(row, &v->thumb, tx, ty, kBltNormal, 255);
         else
-            ObjectBlit8(row, v->thumb8, tx, ty, v->prop.color);
+            UiBlit8(row, v->thumb8, tx, ty, v->prop.color);
         PanelFrame(row, tx, ty, tx + std::max(tw - 1, 1), ty + std::max(th - 1, 1), kObjectBlack, 128);
     }
 
@@ -255,9 +242,9 @@ void CDidudViewObject::UpdateViewVector(CDidudView*, TObjectList* list) {
         if (preview && k == dragSource) {
             floating.Copy(row);
             haveFloating = true;
-            ObjectBlit(&view, &row, 0, top + s, kBltNormal, 64);
+            UiBlit(&view, &row, 0, top + s, kBltNormal, 64);
         } else if (list->items[k]->object != nullptr && list->items[k]->object->CutMark()) {
-            ObjectBlit(&view, &row, 0, top + s, kBltNormal, 196);
+            UiBlit(&view, &row, 0, top + s, kBltNormal, 196);
         } else {
             view.Blt(0, top + s, &row);
         }
@@ -303,15 +290,15 @@ int CDidudViewObject::OnMouseDown(HWND window, CDidudView* cview, int x, int y, 
         cview->AddDirty();
         doc.Edit();
         EndWaitCursor(old);
-        flags = kObjectFlagDocument | kObjectFlagNavi;
+        flags = RefreshChildView | RefreshNaviView;
     } else if (IsKeydown(kObjectVkCtrl)) {
         *list->flags.items[k] = !*list->flags.items[k];
         if (*list->flags.items[k]) list->current = list->flags.current = k;
         list->select_adjust();
-        flags = kObjectFlagDocument;
+        flags = RefreshChildView;
     } else if (IsKeydown(kObjectVkShift)) {
         list->select_to(k, true);
-        flags = kObjectFlagDocument;
+        flags = RefreshChildView;
     } else {
         int selectedCount = 0;
         for (int i = 0; i < list->count; ++i) selectedCount += list->selected(i) ? 1 : 0;
@@ -325,7 +312,7 @@ int CDidudViewObject::OnMouseDown(HWND window, CDidudView* cview, int x, int y, 
             dragSource = k;
             dragging = true;
         }
-        flags = kObjectFlagPlainPress | kObjectFlagDocument;
+        flags = MarkVectorStep | RefreshChildView;
     }
     UpdateView(window, cview);
     return flags;
@@ -348,7 +335,7 @@ int CDidudViewObject::OnMouseMove(HWND window, CDidudView* cview, int x, int y) 
             doc.ActiveLayer()->UpdateNavi();
             cview->AddDirty();
             doc.Edit();
-            flags = kObjectFlagDocument | kObjectFlagNaviResize;
+            flags = RefreshChildView | RefreshNaviResize;
         }
     } else if (const CDidudLayer* layer = cview->engine->ActiveLayer()) {
         const int row = InfoRowAt(layer->type, x, y, view.width);
@@ -378,7 +365,7 @@ int CDidudViewObject::OnMouseUp(HWND window, CDidudView* cview, CDidudUndo* undo
     doc.ActiveLayer()->OnUpdate();
     UpdateView(window, cview);
     cview->AddDirty();
-    return kObjectFlagDocument | kObjectFlagSelfResize | kObjectFlagNaviResize | kObjectFlagLayerResize;
+    return RefreshChildView | RefreshObjectResize | RefreshNaviResize | RefreshLayerResize;
 }
 
 int CDidudViewObject::OnDoubleClick(HWND window, CDidudView* cview) {
@@ -392,12 +379,12 @@ int CDidudViewObject::OnDoubleClick(HWND window, CDidudView* cview) {
 
 void CDidudViewObject::DrawLayerThumb(const CImage32* image, int y) {
     view.FillChecker(0, y + 5, image->width, image->height, Bpp32(0xFFF8F8F8u), Bpp32(0xFFE8E8E8u), 8, 0, y + 5);
-    ObjectBlit(&view, image, 0, y + 5, kBltNormal, 255);
+    UiBlit(&view, image, 0, y + 5, kBltNormal, 255);
 }
 
 void CDidudViewObject::DrawLayerThumb(const CImage8* image, int y) {
     view.FillChecker(0, y + 5, image->width, image->height, Bpp32(0xFFF8F8F8u), Bpp32(0xFFE8E8E8u), 8, 0, y + 5);
-    ObjectBlit8(&view, *image, 0, y + 5, kObjectBlack);
+    UiBlit8(&view, *image, 0, y + 5, kObjectBlack);
 }
 
 }  // namespace vuvo

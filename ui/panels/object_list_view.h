@@ -16,6 +16,7 @@
 #include "core/image/image8.h"
 #include "core/image/image_view.h"
 #include "engine/services/vector_services.h"
+#include "engine/update_flags.h"
 #include "platform/window_handle.h"
 #include "tiles/container/class_array_sel.h"
 
@@ -27,15 +28,6 @@ class CDither;
 class CDidudView;
 class TScrollBar;
 
-// The update masks the handlers return.
-enum TObjectListFlags : int {
-    kObjectFlagDocument = 0x100,
-    kObjectFlagNavi = 0x10,
-    kObjectFlagNaviResize = 0x20,
-    kObjectFlagSelfResize = 0x80,
-    kObjectFlagLayerResize = 0x800,
-    kObjectFlagPlainPress = 0x8000,
-};
 
 inline constexpr int kObjectRowH = 40;
 inline constexpr int kObjectVisibleW = 20;

@@ -9,6 +9,7 @@
 #include "toolkit/scrollbar.h"
 #include "ui/panels/panel_draw.h"
 #include "ui/panels/panel_text.h"
+#include "ui/ui_helpers.h"
 
 namespace vuvo {
 namespace {
@@ -18,12 +19,6 @@ constexpr TBpp32 kTextureBlack{0xFF000000u};
 constexpr TBpp32 kTextureRed{0xFFFF0000u};
 constexpr int kTextureCell = 50;
 constexpr int kTextureSmall = 25;
-
-void TextureBlit(CImage32* dst, const CImage32* src, int x, int y) {
-    CBltInfo<TBpp32> info;
-    info.operation = kBltNormal;
-    dst->Blt(&info, x, y, src);
-}
 
 }  // namespace
 
@@ -81,12 +76,12 @@ int CDidudTextureView::OnIndex(int x, int y) const {
 
 void CDidudTextureView::DrawThumb(CImage32* image, int x, int y, const CTextureInfo* t) {
     image->FillChecker(x, y, t->image.width, t->image.height, kTextureWhite, Bpp32(0xFFE0E0E0u), 6, 0, 0);
-    TextureBlit(image, &t->image, x, y);
+    UiBlit(image, &t->image, x, y);
 }
 
 void CDidudTextureView::DrawThumbPart(CImage32* image, int x, int y, const CTextureInfo* t) {
     image->FillChecker(x, y, t->listLoop.width, t->listLoop.height, kTextureWhite, Bpp32(0xFFE0E0E0u), 6, 0, 0);
-    TextureBlit(image, &t->listLoop, x, y);
+    UiBlit(image, &t->listLoop, x, y);
     PanelFrame(image, x, y, x + 25, y + 25, kTextureBlack, 128);
 }
 
@@ -136,8 +131,8 @@ void CDidudTextureView::UpdateViewList() {
         const CTextureInfo& t = (*textures)[i];
         view.FillChecker(0, y, t.listImage.width, t.listImage.height, kTextureWhite, Bpp32(0xFFE8E8E8u), 4, 0, 0);
         view.FillChecker(27, y, t.listLoop.width, t.listLoop.height, kTextureWhite, Bpp32(0xFFE8E8E8u), 4, 0, 0);
-        TextureBlit(&view, &t.listImage, 0, y);
-        TextureBlit(&view, &t.listLoop, 27, y);
+        UiBlit(&view, &t.listImage, 0, y);
+        UiBlit(&view, &t.listLoop, 27, y);
         PanelFrame(&view, 27, y, 51, y + 24, kTextureBlack, 128);
         PanelText(&view, t.fileName, 60, y + 6, 13, kTextureBlack, i == activeIndex);
         PanelFrame(&view, 0, y, std::max(W - 1, 1), y + kTextureSmall, Bpp32(0xFF808080u), 255);

@@ -103,8 +103,8 @@ TEST_F(EnvironmentCommand, OkWritesEveryControl) {
     EXPECT_EQ(s.dragZoomType, 1);
     EXPECT_EQ(s.dragZoomSense, 1);
     EXPECT_TRUE(s.rightSpoit);
-    EXPECT_TRUE(form->FileLock);
-    EXPECT_EQ(form->FileLockUser, u"kei");
+    EXPECT_TRUE(form->files->FileLock);
+    EXPECT_EQ(form->files->FileLockUser, u"kei");
     // The next opening shows what was stored.
     Run([](TFormEnv& d) {
         EXPECT_EQ(d.ComboBoxLong->Text(), u"300");
@@ -155,8 +155,8 @@ TEST_F(EnvironmentCommand, CancelChangesNothing) {
     EXPECT_EQ(s.dragZoomType, systemBefore.dragZoomType);
     EXPECT_EQ(s.dragZoomSense, systemBefore.dragZoomSense);
     EXPECT_EQ(s.rightSpoit, systemBefore.rightSpoit);
-    EXPECT_FALSE(form->FileLock);
-    EXPECT_EQ(form->FileLockUser, u"UserName");
+    EXPECT_FALSE(form->files->FileLock);
+    EXPECT_EQ(form->files->FileLockUser, u"UserName");
 }
 
 TEST_F(EnvironmentCommand, ThumbnailSizeTextAndRotationStep) {
@@ -197,8 +197,8 @@ TEST_F(EnvironmentCommand, LockControlsWaitForTheDocumentsToClose) {
     TMainForm* raw = nullptr;
     Application->CreateForm(raw);
     form.reset(raw);
-    form->FileLock = true;
-    form->FileLockUser = u"mika";
+    form->files->FileLock = true;
+    form->files->FileLockUser = u"mika";
     TMDIChild* child = CreateDocument(64, 64, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
     ASSERT_NE(child, nullptr);
     Run([](TFormEnv& d) {
@@ -210,8 +210,8 @@ TEST_F(EnvironmentCommand, LockControlsWaitForTheDocumentsToClose) {
         d.CheckBoxFullPath->SetChecked(true);
         driver::Click(*d.BitBtnOk);
     });
-    EXPECT_TRUE(form->FileLock);
-    EXPECT_EQ(form->FileLockUser, u"mika");
+    EXPECT_TRUE(form->files->FileLock);
+    EXPECT_EQ(form->files->FileLockUser, u"mika");
     EXPECT_TRUE(form->mainConfig.DisplayFullPath);
     delete child;
     Run([](TFormEnv& d) {

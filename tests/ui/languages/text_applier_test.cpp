@@ -20,9 +20,18 @@
 // The print options and environment windows.
 #include "ui/dialogs/environment_form.h"
 #include "ui/dialogs/export_dialogs.h"
+#include "ui/dialogs/bg_color_form.h"
+#include "ui/dialogs/canvas_dialogs.h"
+#include "ui/dialogs/grid_form.h"
+#include "ui/dialogs/koma_div_form.h"
+#include "ui/dialogs/rot_form.h"
+#include "ui/dialogs/select_dialogs.h"
+#include "ui/dialogs/small_input_dialogs.h"
 #include "ui/main/print/print_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/progress_form.h"
+#include "ui/shortcuts/shortcut_form.h"
+#include "ui/shortcuts/shortcut_input_form.h"
 
 namespace vuvo {
 namespace {
@@ -154,6 +163,23 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateRasterizeOption", [] { return std::unique_ptr<TForm>(new TFormRasterizeOption(nullptr)); }},
         {"TranslateDither", [] { return std::unique_ptr<TForm>(new TFormDither(nullptr)); }},
         {"TranslateProgress", [] { return std::unique_ptr<TForm>(new TFormProgress(nullptr)); }},
+        {"TranslateCanvasSize", [] { return std::unique_ptr<TForm>(new TFormCanvasSize(nullptr)); }},
+        {"TranslateCanvasReso", [] { return std::unique_ptr<TForm>(new TFormCanvasReso(nullptr)); }},
+        {"TranslateBgColor", [] { return std::unique_ptr<TForm>(new TFormBgColor(nullptr)); }},
+        {"TranslateRot", [] { return std::unique_ptr<TForm>(new TFormRot(nullptr)); }},
+        {"TranslateGridSet", [] { return std::unique_ptr<TForm>(new TFormGridSet(nullptr)); }},
+        {"TranslateSelectExtend", [] { return std::unique_ptr<TForm>(new TFormSelectExtend(nullptr)); }},
+        {"TranslateSelectBorder", [] { return std::unique_ptr<TForm>(new TFormSelectBorder(nullptr)); }},
+        {"TranslateSelectMode", [] { return std::unique_ptr<TForm>(new TFormSelectMode(nullptr)); }},
+        {"TranslateHomo", [] { return std::unique_ptr<TForm>(new TFormHomo(nullptr)); }},
+        {"TranslateMove", [] { return std::unique_ptr<TForm>(new TFormMove(nullptr)); }},
+        {"TranslateZoom", [] { return std::unique_ptr<TForm>(new TFormZoom(nullptr)); }},
+        {"TranslateMoveItem", [] { return std::unique_ptr<TForm>(new TFormMoveItem(nullptr)); }},
+        {"TranslateName", [] { return std::unique_ptr<TForm>(new TFormName(nullptr)); }},
+        {"TranslateTab", [] { return std::unique_ptr<TForm>(new TFormTab(nullptr)); }},
+        {"TranslateKomaDiv", [] { return std::unique_ptr<TForm>(new TFormKomaDiv(nullptr)); }},
+        {"TranslateShortcut", [] { return std::unique_ptr<TForm>(new TFormShortcut(nullptr)); }},
+        {"TranslateShortcutInput", [] { return std::unique_ptr<TForm>(new TFormShortcutInput(nullptr)); }},
     };
     return forms;
 }

@@ -74,7 +74,7 @@ TEST_F(EditActions, CutAndCopyByLayerKind) {
         layer.locked = c.locked;
         const int steps = child.Undo.Count();
         const size_t shown = dialogs.Shown().size();
-        ASSERT_TRUE(Run(c.action));
+        ASSERT_TRUE(RunCommand(c.action));
         EXPECT_EQ(ClipboardIsImage(), c.imageOnClipboard);
         if (c.layerType == kLayer32) {
             EXPECT_EQ(layer.image32.PixelGet(10, 10).A() == 0, c.erased);
@@ -176,7 +176,7 @@ TEST_F(EditActions, MergedCopyAndDraftRemoval) {
 // The three selection commands push one step each and leave the mask as they say; without a document
 // they do nothing.
 TEST_F(EditActions, SelectAllClearInverse) {
-    EXPECT_TRUE(Run(u"ActionSelectAll"));
+    EXPECT_TRUE(RunCommand(u"ActionSelectAll"));
     TMDIChild& child = NewDocument(30, 20);
     const CDidudSelect& select = *child.Engine()->ActiveSelect();
     struct Step {

@@ -19,8 +19,9 @@
 #include "toolkit/action.h"
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
-#include "ui/main/commands/actions_windows.h"
 #include "ui/main/child_form.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "ui/panels/color_palette.h"
 
 namespace vuvo::main_test {
@@ -263,6 +264,13 @@ protected:
         return *child;
     }
     bool Run(const char16_t* action) { return form->Action(action)->Execute(); }
+    // The command itself, past its rule: for what a command guards against on its own.
+    bool RunCommand(const char16_t* action) {
+        TAction* a = form->Action(action);
+        if (!a->OnExecute) return false;
+        a->OnExecute(a);
+        return true;
+    }
     bool Logged(const std::string& entry) const {
         for (const std::string& e : log) {
             if (e == entry) return true;

@@ -2,15 +2,18 @@
 // added later enables its own), and the Colour, Tool, Window, layer and brush commands and the shortcut
 // editor against recording stand-ins of their windows.
 #include "core/dialog/dialog.h"
-#include "engine/tool/didud_control.h"
-#include "tests/ui/main/actions_fixture.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/commands/command_routines.h"
 #include "engine/brush_info/brush_info.h"
+#include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
+#include "tests/ui/main/actions_fixture.h"
 #include "toolkit/screen.h"
 #include "ui/languages/message_tables.h"
+#include "ui/main/commands/actions.h"
+#include "ui/main/commands/command_facts.h"
+#include "ui/main/commands/command_routines.h"
+#include "ui/main/commands/command_rules.h"
 #include "ui/main/startup/main_config.h"
+#include "ui/main/windows.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -37,19 +40,23 @@ TEST_F(ActionsTest, ActionsNeedingAWindowWaitForIt) {
         {u"ActionWindowLayer", false, true},      {u"ActionColorBar", false, true},
         {u"ActionColorLockPalette", false, true}, {u"ActionSelectSettings", false, true},
         {u"ActionViewBGColor", false, true},      {u"ActionSnapSave", false, true},
-        {u"ActionFilterColorLevel", false, true}, {u"ActionFileShortcut", false, true},
+        {u"ActionFilterColorLevel", false, true}, {u"ActionFileShortcut", true, true},
         {u"ActionWindowTabSettings", false, true}, {u"ActionEditFillPat", false, true},
         {u"ActionHelpDevBench", false, false},    {u"ActionColorInit", true, true},
         {u"ActionWindowTab", true, true},         {u"ActionFilterColorMonoY", true, true},
         {u"ActionFilterRetry", true, true},       {u"ActionSnapOff", true, true},
         {u"ActionEditCut", true, true},           {u"ActionViewGrid", true, true},
     };
+    // What the windows decide (the document's own rules aside).
+    const auto landed = [this](const char16_t* name) {
+        return CommandLanded(*form->Action(name), GatherCommandFacts(*form));
+    };
     OpenFrame();
-    for (const Case& c : cases) EXPECT_EQ(form->Action(c.action)->Enabled(), c.withoutWindows) << Utf8Of(c.action);
+    for (const Case& c : cases) EXPECT_EQ(landed(c.action), c.withoutWindows) << Utf8Of(c.action);
     form.reset();
     AddAllWindows();
     OpenFrame();
-    for (const Case& c : cases) EXPECT_EQ(form->Action(c.action)->Enabled(), c.withWindows) << Utf8Of(c.action);
+    for (const Case& c : cases) EXPECT_EQ(landed(c.action), c.withWindows) << Utf8Of(c.action);
     // A binder that comes later enables its action, and the menu item follows.
     NewDocument(20, 20);
     TAction* print = form->Action(u"ActionFilePrint");
@@ -101,7 +108,9 @@ TEST_F(WindowActions, MenuEpilogueByCommand) {
             TAction* action = form->Action(c.action);
             ASSERT_NE(action, nullptr) << Utf8Of(c.action);
             log.clear();
-            EXPECT_TRUE(action->Execute()) << Utf8Of(c.action);
+            // The command itself, whatever its rule says (a disabled action runs nothing at all).
+            ASSERT_TRUE(action->OnExecute) << Utf8Of(c.action);
+            action->OnExecute(action);
             EXPECT_EQ(Logged("FormNavi.UpdateControl"), document ? c.withDocument : c.withoutDocument)
                 << Utf8Of(c.action) << (document ? " with" : " without") << " a document";
         }
@@ -199,9 +208,9 @@ TEST_F(WindowActions, ToolLayerAndBrushCommandsForward) {
 // The visibility commands remember what they set; hiding the tool windows keeps a closed one closed and
 // leaves a window whose hide setting is off alone; a project window only takes part while a project is open.
 TEST_F(WindowActions, VisibilityAndTheTemporaryHiding) {
-    TForm* navi = TMainForm::Window(u"FormNavi");
-    TForm* layer = TMainForm::Window(u"FormLayer");
-    TForm* brush = TMainForm::Window(u"FormBrush");
+    TForm* navi = Windows().Form(u"FormNavi");
+    TForm* layer = Windows().Form(u"FormLayer");
+    TForm* brush = Windows().Form(u"FormBrush");
     Run(u"ActionWindowNavi");
     EXPECT_TRUE(navi->Visible());
     EXPECT_TRUE(dynamic_cast<IToolWindowPlace*>(navi)->RememberedVisible());

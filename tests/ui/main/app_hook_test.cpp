@@ -51,7 +51,7 @@ protected:
         form->SetClientWidth(800);
         form->SetClientHeight(600);
         form->Show();
-        ASSERT_TRUE(form->Tablet->open);
+        ASSERT_TRUE(form->pen.Tablet->open);
         // A 10-pixel black pen that draws at full strength wherever the pressure is above 0.
         CBrushInfo& pen = *form->DidudControl->BrushNormal();
         pen.SetPen();
@@ -305,11 +305,11 @@ TEST_F(PenHook, TheHintShowsThePenWithoutADocument) {
         EXPECT_EQ(form->StatusBar()->Panels(1)->Text(), row.hint) << row.what;
     }
     // A pen plugged in after start-up: its first packet opens the reader.
-    form->Tablet->open = false;
+    form->pen.Tablet->open = false;
     Pen(*form, Kind::Enter, {});
-    EXPECT_FALSE(form->Tablet->open);
+    EXPECT_FALSE(form->pen.Tablet->open);
     Pen(*form, Kind::Move, at, 0.5);
-    EXPECT_TRUE(form->Tablet->open);
+    EXPECT_TRUE(form->pen.Tablet->open);
     EXPECT_EQ(form->StatusBar()->Panels(1)->Text(), rows[0].hint);
 
     TMDIChild& child = Document();
@@ -331,6 +331,7 @@ TEST_F(PenHook, TheEraserEndSwitchesToTheEraserAndBack) {
         MainForm->FormUpdate(RefreshActiveTool);
     };
     fill->SetEnabled(true);
+    fill->OnUpdate = nullptr;  // a stand-in command: the tool window its rule needs is not built
     const TShortCut fillKey = 0x7A | 0x6000;  // Ctrl+Shift+F11
     fill->SetShortCut(fillKey);
     auto chooseBrush = [&] {
@@ -373,13 +374,13 @@ TEST_F(PenHook, TheEraserEndSwitchesToTheEraserAndBack) {
         Pen(child, Kind::Enter, {});
         Pen(child, Kind::Move, over, 0, true);
         EXPECT_EQ(DidudTool().IsBrushErase(), row.erasing);
-        EXPECT_EQ(form->EraserByTail, row.noted);
+        EXPECT_EQ(form->pen.EraserByTail, row.noted);
         if (row.drag) child.FormMouseUp(mbLeft, {}, int(over.x()), int(over.y()));
         if (row.chooseMeanwhile) row.chooseMeanwhile();
         Pen(child, Kind::Move, over, 0, false);
         EXPECT_EQ(DidudTool().kind, row.kindBack);
         EXPECT_EQ(DidudTool().GetMode(DidudTool().kind), row.modeBack);
-        EXPECT_FALSE(form->EraserByTail);
+        EXPECT_FALSE(form->pen.EraserByTail);
         Pen(child, Kind::Leave, {});
         child.Undo.Clear();
     }
@@ -480,9 +481,9 @@ TEST_F(PenHook, RestoreAndDeactivateEndStrokesAndKeys) {
         EXPECT_EQ(child.Event.keyMode, 0);
         // With no stroke open a restore starts the reader afresh: the pen counts as away.
         Pen(child, Kind::Move, At(child, 150, 150), 0);
-        ASSERT_TRUE(form->Tablet->proximity);
-        form->AppRestore();
-        EXPECT_FALSE(form->Tablet->proximity);
+        ASSERT_TRUE(form->pen.Tablet->proximity);
+        form->pen.AppRestore();
+        EXPECT_FALSE(form->pen.Tablet->proximity);
         active();
         delete &child;
     }
@@ -520,17 +521,17 @@ TEST_F(PenHook, TheTabletCommands) {
         } else {
             Pen(child, Kind::Move, At(child, 150, 150), 0);
         }
-        ASSERT_TRUE(form->Tablet->proximity);
+        ASSERT_TRUE(form->pen.Tablet->proximity);
         TAction* action = form->Action(row.action);
         ASSERT_TRUE(action->Enabled());
         action->Execute();
         EXPECT_EQ(form->mainConfig.TabletMode, row.modeAfter);
         EXPECT_EQ(form->mainConfig.TabletHQ, row.hqAfter);
         EXPECT_EQ(form->StatusBar()->Panels(0)->Text(), row.announced ? MainStr(22) : std::u16string());
-        EXPECT_EQ(form->Tablet->proximity, !row.announced);
+        EXPECT_EQ(form->pen.Tablet->proximity, !row.announced);
         if (row.announced) {
-            EXPECT_EQ(form->Tablet->mode, row.modeAfter);
-            EXPECT_EQ(form->Tablet->highPrecision, row.hqAfter);
+            EXPECT_EQ(form->pen.Tablet->mode, row.modeAfter);
+            EXPECT_EQ(form->pen.Tablet->highPrecision, row.hqAfter);
         }
         if (row.strokeOpen) Pen(child, Kind::Release, At(child, 80, 100));
         child.Undo.Clear();

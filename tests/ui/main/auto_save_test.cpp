@@ -15,6 +15,7 @@
 #include "engine/snap/align.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "platform/clock.h"
+#include "tests/support/small_doc.h"
 #include "tests/ui/main/main_window_fixture.h"
 #include "tests/ui/main/stepping_clock.h"
 #include "toolkit/memo.h"
@@ -27,7 +28,6 @@
 #include "ui/main/files/auto_save.h"
 #include "ui/main/child_form.h"
 #include "ui/main/files/file_locks.h"
-#include "tests/support/small_doc.h"
 #include "view/draw/view_filter.h"
 
 namespace vuvo::main_test {
@@ -78,16 +78,16 @@ protected:
         child.Engine()->edited = true;
     }
     fs::path Folder(const TMDIChild& child) const {
-        return fs::path(Utf8Of(form->AutoSaveFolder)) / child.AutoSaveId;
+        return fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / child.AutoSaveId;
     }
-    fs::path BackupFolder() const { return fs::path(Utf8Of(form->AutoSaveBackupFolder)); }
+    fs::path BackupFolder() const { return fs::path(Utf8Of(form->autoSave->AutoSaveBackupFolder)); }
     // Ticks until the pass finishes (at most limit ticks), then the tick that packs the copy; the number of
     // ticks until the pass finished.
     int RunPass(int limit = 100) {
         for (int i = 1; i <= limit; ++i) {
-            form->AutoSave();
+            form->autoSave->AutoSave();
             if (form->StatusBar()->Panels(0)->Text() == UnicodeString(form->Str(51))) {
-                form->AutoSave();
+                form->autoSave->AutoSave();
                 return i;
             }
         }
@@ -136,12 +136,12 @@ TEST_F(AutoSaveWindow, GuardsHoldADuePassBack) {
     ASSERT_TRUE(child.View.filter);
     for (const Case& c : cases) {
         c.set(child);
-        for (int i = 0; i < 3; ++i) form->AutoSave();
+        for (int i = 0; i < 3; ++i) form->autoSave->AutoSave();
         EXPECT_FALSE(fs::exists(Folder(child))) << c.name;
         EXPECT_FALSE(child.AutoSaveState.PassActive()) << c.name;
         c.reset(child);
     }
-    form->AutoSave();
+    form->autoSave->AutoSave();
     EXPECT_TRUE(child.AutoSaveState.PassActive());
     EXPECT_TRUE(fs::is_directory(Folder(child)));
 }
@@ -202,7 +202,7 @@ TEST_F(AutoSaveWindow, TicksStopAfterAHundredMillisecondsAndFinishWithTheCopy) {
     EXPECT_EQ(back.layers.count, child.Engine()->layers.count);
     // Nothing more to do until the next change.
     form->StatusBar()->Panels(0)->SetText(u"");
-    form->AutoSave();
+    form->autoSave->AutoSave();
     EXPECT_EQ(form->StatusBar()->Panels(0)->Text(), UnicodeString(u""));
 }
 
@@ -217,27 +217,27 @@ TEST_F(AutoSaveWindow, ChangeRestartsThePassAndAReleasePostpones) {
     // Each step now takes longer than a tick's budget: one step per tick.
     TSteppingClock::stepMs = 40;
     Edit(child);
-    form->AutoSave();  // notices the change
+    form->autoSave->AutoSave();  // notices the change
     TSteppingClock::now += 60000;
-    form->AutoSave();  // begins
-    form->AutoSave();  // one layer
+    form->autoSave->AutoSave();  // begins
+    form->autoSave->AutoSave();  // one layer
     Edit(child);
     child.FormMouseUp(mbLeft, {}, 10, 10);
-    form->AutoSave();
+    form->autoSave->AutoSave();
     EXPECT_EQ(fs::file_size(pmp), firstSize);
     EXPECT_EQ(fs::last_write_time(pmp), firstCopy);
     EXPECT_EQ(child.AutoSaveState.nextLayer, 1);  // held back by the release
     TSteppingClock::now += 5000;
-    form->AutoSave();
+    form->autoSave->AutoSave();
     EXPECT_EQ(child.AutoSaveState.nextLayer, 0);  // begun again
     // The finishing tick leaves the new pair as the copy; the next one packs it and backs it up.
-    for (int i = 0; i < 20 && form->StatusBar()->Panels(0)->Text() != UnicodeString(form->Str(51)); ++i) form->AutoSave();
+    for (int i = 0; i < 20 && form->StatusBar()->Panels(0)->Text() != UnicodeString(form->Str(51)); ++i) form->autoSave->AutoSave();
     ASSERT_EQ(form->StatusBar()->Panels(0)->Text(), UnicodeString(form->Str(51)));
     EXPECT_FALSE(fs::exists(pmp));
     EXPECT_TRUE(fs::exists(Folder(child) / "auto_save.pmi"));
     const fs::path backup = BackupFolder() / (child.AutoSaveId + ".pmp");
     fs::remove(backup);
-    form->AutoSave();
+    form->autoSave->AutoSave();
     EXPECT_TRUE(fs::exists(pmp));
     EXPECT_TRUE(fs::exists(backup));
     EXPECT_NE(fs::file_size(pmp), 0u);
@@ -248,7 +248,7 @@ TEST_F(AutoSaveWindow, FailedPassWarnsOnceAndStops) {
     TMDIChild& child = DueDocument(2);
     Touch(Folder(child));  // a file where the window's folder would go
     for (int i = 0; i < 3; ++i) {
-        form->AutoSave();
+        form->autoSave->AutoSave();
         Edit(child);
         TSteppingClock::now += 70000;
     }
@@ -280,16 +280,16 @@ TEST_F(AutoSaveWindow, BackupDeletesOneCopyPerPassAndOverwritesItsOwn) {
     const fs::path backups = BackupFolder();
     for (const char* n : {"100", "200", "300", "400", "500", "600"}) Touch(backups / (std::string(n) + ".pmp"));
     Touch(backups / "notes.txt");
-    Touch(fs::path(Utf8Of(form->AutoSaveFolder)) / "700" / "auto_save.pmp", "copy one");
-    form->AutoSaveBackup("700");
+    Touch(fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / "700" / "auto_save.pmp", "copy one");
+    form->autoSave->AutoSaveBackup("700");
     EXPECT_FALSE(fs::exists(backups / "100.pmp"));
     EXPECT_TRUE(fs::exists(backups / "200.pmp"));  // one per call: six are left
     EXPECT_TRUE(fs::exists(backups / "notes.txt"));
-    form->AutoSaveBackup("700");
+    form->autoSave->AutoSaveBackup("700");
     EXPECT_FALSE(fs::exists(backups / "200.pmp"));
     EXPECT_TRUE(fs::exists(backups / "300.pmp"));
-    Touch(fs::path(Utf8Of(form->AutoSaveFolder)) / "700" / "auto_save.pmp", "copy two");
-    form->AutoSaveBackup("700");
+    Touch(fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / "700" / "auto_save.pmp", "copy two");
+    form->autoSave->AutoSaveBackup("700");
     EXPECT_TRUE(fs::exists(backups / "300.pmp"));  // five left: nothing deleted
     std::ifstream in(backups / "700.pmp");
     std::string text;
@@ -307,9 +307,9 @@ TEST_F(AutoSaveWindow, RepeatedBackupsLeaveOnlyTheCopies) {
     for (int pass = 0; pass < 10; ++pass) {
         form->StatusBar()->Panels(0)->SetText(u"");
         ASSERT_GT(RunPass(), 1) << pass;
-        form->AutoSaveBackup(child.AutoSaveId);  // the same finished copy again
+        form->autoSave->AutoSaveBackup(child.AutoSaveId);  // the same finished copy again
         Edit(child);
-        form->AutoSave();  // notices the change
+        form->autoSave->AutoSave();  // notices the change
         TSteppingClock::now += 60000;
     }
     std::set<std::string> expected = others;
@@ -326,37 +326,37 @@ TEST_F(AutoSaveWindow, RepeatedBackupsLeaveOnlyTheCopies) {
 }
 
 TEST_F(AutoSaveWindow, CleanRemovesThePiecesThenTheCopyAndItsFolder) {
-    const fs::path folder = fs::path(Utf8Of(form->AutoSaveFolder)) / "42";
+    const fs::path folder = fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / "42";
     for (const char* n : {"auto_save.pmi", "auto_save.pmibin", "auto_save.pmibin.~00112233445566778899aabbccddeeff",
                           "auto_save_path.xml", "auto_save.pmp"})
         Touch(folder / n);
-    form->AutoSaveClean("42", false);
+    form->autoSave->AutoSaveClean("42", false);
     EXPECT_FALSE(fs::exists(folder / "auto_save.pmi"));
     EXPECT_FALSE(fs::exists(folder / "auto_save.pmibin"));
     EXPECT_FALSE(fs::exists(folder / "auto_save.pmibin.~00112233445566778899aabbccddeeff"));
     EXPECT_TRUE(fs::exists(folder / "auto_save.pmp"));
     EXPECT_TRUE(fs::exists(folder / "auto_save_path.xml"));
-    form->AutoSaveClean("42", true);
+    form->autoSave->AutoSaveClean("42", true);
     EXPECT_FALSE(fs::exists(folder));
     // Another file keeps the folder; identifiers that name no folder of its own touch nothing.
     Touch(folder / "auto_save.pmp");
     Touch(folder / "mine.txt");
-    Touch(fs::path(Utf8Of(form->AutoSaveFolder)) / "auto_save.pmp");
-    form->AutoSaveClean("42", true);
-    form->AutoSaveClean("", true);
-    form->AutoSaveClean("..", true);
+    Touch(fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / "auto_save.pmp");
+    form->autoSave->AutoSaveClean("42", true);
+    form->autoSave->AutoSaveClean("", true);
+    form->autoSave->AutoSaveClean("..", true);
     EXPECT_TRUE(fs::exists(folder / "mine.txt"));
     EXPECT_FALSE(fs::exists(folder / "auto_save.pmp"));
-    EXPECT_TRUE(fs::exists(fs::path(Utf8Of(form->AutoSaveFolder)) / "auto_save.pmp"));
+    EXPECT_TRUE(fs::exists(fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / "auto_save.pmp"));
 }
 
 // A copy cleaned away between the finished pass and its packing (the document was saved) leaves no folder.
 TEST_F(AutoSaveWindow, CleanBeforePackingLeavesNoFolder) {
     TMDIChild& child = DueDocument(2);
-    for (int i = 0; i < 20 && form->StatusBar()->Panels(0)->Text() != UnicodeString(form->Str(51)); ++i) form->AutoSave();
+    for (int i = 0; i < 20 && form->StatusBar()->Panels(0)->Text() != UnicodeString(form->Str(51)); ++i) form->autoSave->AutoSave();
     ASSERT_TRUE(child.AutoSaveMergePending);
-    form->AutoSaveClean(child.AutoSaveId, true);
-    form->AutoSave();
+    form->autoSave->AutoSaveClean(child.AutoSaveId, true);
+    form->autoSave->AutoSave();
     EXPECT_FALSE(fs::exists(Folder(child)));
     EXPECT_FALSE(fs::exists(BackupFolder() / (child.AutoSaveId + ".pmp")));
 }
@@ -376,7 +376,8 @@ TEST_F(AutoSaveWindow, ClosingTheWindowDeletesItsCopyButNotTheBackup) {
 // The copies of a document are no more open than the document: the folders are the user's alone, and each
 // file of a finished pass and its backup keeps at most the document's owner bits.
 TEST_F(AutoSaveWindow, CopiesAndTheirFoldersAreNoMoreOpenThanTheDocument) {
-    for (const std::u16string& f : {form->ConfigFolder, form->AutoSaveFolder, form->AutoSaveBackupFolder}) {
+    const CAutoSaveRoad& road = *form->autoSave;
+    for (const std::u16string& f : {form->ConfigFolder, road.AutoSaveFolder, road.AutoSaveBackupFolder}) {
         EXPECT_EQ(fs::status(Utf8Of(f)).permissions() & fs::perms::all, fs::perms::owner_all) << Utf8Of(f);
     }
     struct Case {
@@ -438,7 +439,7 @@ protected:
     // opens tells which was read; damaged writes bytes that are no document.
     fs::path Left(const std::string& id, bool xml, bool pmp, bool pmi, const std::u16string& recorded = u"/tmp/a.pmp",
                   bool damaged = false) {
-        const fs::path folder = fs::path(Utf8Of(form->AutoSaveFolder)) / id;
+        const fs::path folder = fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / id;
         fs::create_directories(folder);
         if (pmi) {
             fixture::CSmallDoc pair(48, 20);
@@ -485,7 +486,7 @@ TEST_F(AutoSaveRecovery, FoldersAreOfferedOpenedOrDeleted) {
         const size_t shownBefore = dialogs.Shown().size();
         if (c.asked) dialogs.ScriptAnswer(c.answer);
         const int windows = form->MDIChildCount();
-        form->AutoSaveRecover();
+        form->autoSave->AutoSaveRecover();
         EXPECT_EQ(Asked(shownBefore, form->Str(53) + u"\n\n/tmp/a.pmp"), c.asked) << c.name;
         if (!c.asked) {
             EXPECT_EQ(dialogs.Shown().size(), shownBefore) << c.name;
@@ -525,14 +526,14 @@ TEST_F(AutoSaveRecovery, RecordedPathIsCheckedAndItsLockTaken) {
     for (const Case& c : cases) {
         Left("2000", true, true, false, c.recorded);
         dialogs.ScriptAnswer(MessageResult::Yes);
-        form->AutoSaveRecover();
+        form->autoSave->AutoSaveRecover();
         ASSERT_NE(ActiveChild(), nullptr);
         EXPECT_EQ(ActiveChild()->Engine()->name, c.path) << Utf8Of(c.recorded);
         delete ActiveChild();
-        fs::remove_all(fs::path(Utf8Of(form->AutoSaveFolder)) / "2000");
+        fs::remove_all(fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / "2000");
     }
-    form->FileLock = true;
-    form->FileLockUser = u"me";
+    form->files->FileLock = true;
+    form->files->FileLockUser = u"me";
     CLockInfo other(true, u"them");
     other.LockAdd(utf8_to_unicode(root + "/other/"), doc);
     // Cancel: nothing opens and the copy stays for the next start.
@@ -540,14 +541,14 @@ TEST_F(AutoSaveRecovery, RecordedPathIsCheckedAndItsLockTaken) {
     dialogs.ScriptAnswer(MessageResult::Yes);
     dialogs.ScriptAnswer(MessageResult::Cancel);
     const int windows = form->MDIChildCount();
-    form->AutoSaveRecover();
+    form->autoSave->AutoSaveRecover();
     EXPECT_EQ(dialogs.Shown().back().text, form->Str(6) + u"\n\nthem");
     EXPECT_EQ(form->MDIChildCount(), windows);
     EXPECT_TRUE(fs::exists(folder / "auto_save.pmp"));
     // OK: the copy opens and the lock becomes this user's; the copy's own file holds none.
     dialogs.ScriptAnswer(MessageResult::Yes);
     dialogs.ScriptAnswer(MessageResult::Ok);
-    form->AutoSaveRecover();
+    form->autoSave->AutoSaveRecover();
     ASSERT_EQ(form->MDIChildCount(), windows + 1);
     std::u16string holder;
     ASSERT_TRUE(CLockInfo::ReadLockHolder(CLockInfo::LockFileOf(doc), &holder));
@@ -571,13 +572,13 @@ TEST_F(AutoSaveRecovery, FirstActivationOffersEachCopyOnceAfterTheCommandLineFil
     packed(32, start);
     const std::pair<const char*, int> copies[] = {{"1000", 64}, {"1001", 80}};
     for (const auto& [id, width] : copies) {
-        const fs::path folder = fs::path(Utf8Of(form->AutoSaveFolder)) / id;
+        const fs::path folder = fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / id;
         fs::create_directories(folder);
         packed(width, folder / "auto_save.pmp");
         CDidudAutoSave().ProcessDone(utf8_to_unicode((folder / "auto_save_path.xml").string()),
                                      utf8_to_unicode((docs / (std::string(id) + ".pmp")).string()));
     }
-    form->CommandLinePath = utf8_to_unicode(start.string());
+    form->files->CommandLinePath = utf8_to_unicode(start.string());
     dialogs.ScriptAnswer(MessageResult::Yes);
     dialogs.ScriptAnswer(MessageResult::Yes);
     form->Show();
@@ -609,8 +610,8 @@ TEST_F(AutoSaveRecovery, FirstActivationOffersEachCopyOnceAfterTheCommandLineFil
         ASSERT_TRUE(OpenPMPProject(&back.doc, utf8_to_unicode(path), nullptr, &info, nullptr)) << path;
         EXPECT_EQ(back.doc.width, width) << path;
     }
-    EXPECT_FALSE(fs::exists(fs::path(Utf8Of(form->AutoSaveFolder)) / "1000"));
-    EXPECT_FALSE(fs::exists(fs::path(Utf8Of(form->AutoSaveFolder)) / "1001"));
+    EXPECT_FALSE(fs::exists(fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / "1000"));
+    EXPECT_FALSE(fs::exists(fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / "1001"));
 }
 
 }  // namespace

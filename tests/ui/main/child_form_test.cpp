@@ -113,7 +113,7 @@ TEST_F(ChildWindow, StatusPanelsShowTheirTextsWholeInEachLanguage) {
         setenv("LANG", lang, 1);
         OpenFrame();
         TStatusBar& main = *form->StatusBar();
-        if (!form->Tablet->open) {
+        if (!form->pen.Tablet->open) {
             EXPECT_EQ(main.Panels(0)->Text(), UnicodeString(OwnStr(kOwnTabletMissing))) << lang;
         }
         TMDIChild& child = *CreateDocument(1240, 1754, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);

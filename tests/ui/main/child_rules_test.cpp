@@ -216,7 +216,9 @@ TEST(ChildRules, DivisionGapsAndMeshLists) {
         int gx, gy;
     };
     for (const Gap& c : {Gap{u"3", u"3", 3, 3}, Gap{u"abc", u"5", 0, 0}, Gap{u"4", u"abc", 4, 0}, Gap{u"", u"2", 0, 0},
-                         Gap{u" 7 ", u"-2", 7, -2}, Gap{u"1.5", u"2", 0, 0}}) {
+                         Gap{u" 7 ", u"-2", 7, 0}, Gap{u"1.5", u"2", 0, 0},
+                         // Typed gaps beyond the up-downs' 0 .. 100 are held to it.
+                         Gap{u"250", u"100", 100, 100}, Gap{u"100000", u"101", 100, 100}, Gap{u"-5", u"0", 0, 0}}) {
         int gx = -1, gy = -1;
         ChildFrameGaps(c.x, c.y, &gx, &gy);
         EXPECT_EQ(gx, c.gx) << unicode_to_utf8(c.x) << " " << unicode_to_utf8(c.y);

@@ -13,15 +13,25 @@
 #include "engine/services/window_services.h"
 #include "tests/ui/main/main_frame.h"
 #include "tests/ui/main/main_window_fixture.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
 #include "ui/main/child_form.h"
 #include "ui/main/document/document_dialogs.h"
 
 namespace vuvo::main_test {
 
+// A stand-in for a window of the window table: a form of the row's name, found by the directory as the real
+// one is (a name cleared takes it out again).
+class FakeWindow : public TForm {
+public:
+    explicit FakeWindow(const char16_t* formName) : TForm(Application) { SetName(formName); }
+};
+
 // One dialog: records every request, answers OK with the scripted values unless told to cancel.
 template <class TInterface, class TRequest, class TChoice>
-class FakeDocumentDialog : public TInterface {
+class FakeDocumentDialog : public FakeWindow, public TInterface {
 public:
+    using FakeWindow::FakeWindow;
     bool Ask(const TRequest& request, TChoice* choice) override {
         requests.push_back(request);
         if (!ok) return false;
@@ -39,8 +49,9 @@ using FakeSizeDialog = FakeDocumentDialog<ICanvasSizeDialog, TCanvasRequest, TRe
 using FakeExtendDialog = FakeDocumentDialog<ISelectExtendDialog, TSelectRequest, TSelectExtendChoice>;
 using FakeBorderDialog = FakeDocumentDialog<ISelectBorderDialog, TSelectRequest, TSelectBorderChoice>;
 
-class FakeRotateDialog : public IRotateDialog {
+class FakeRotateDialog : public FakeWindow, public IRotateDialog {
 public:
+    FakeRotateDialog() : FakeWindow(u"FormRot") {}
     int PreviewBoxSize() const override { return 100; }
     bool Ask(const CImage32& preview, TRotateChoice* choice) override {
         previewW = preview.width;
@@ -58,8 +69,9 @@ public:
     uint32_t previewCentre = 0;
 };
 
-class FakeGridDialog : public IGridDialog {
+class FakeGridDialog : public FakeWindow, public IGridDialog {
 public:
+    FakeGridDialog() : FakeWindow(u"FormGridSet") {}
     bool Ask(TGridFields* fields) override {
         shown.push_back(*fields);
         if (edit) edit(*fields);
@@ -70,8 +82,9 @@ public:
     std::vector<TGridFields> shown;
 };
 
-class FakeDither : public IDitherUpdate {
+class FakeDither : public FakeWindow, public IDitherUpdate {
 public:
+    FakeDither() : FakeWindow(u"FormDither") {}
     void DitherUpdate(CDidudEngine&, bool force) override { calls.push_back(force); }
     std::vector<bool> calls;
 };

@@ -5,8 +5,16 @@
 #include "core/bridge/clipboard.h"
 #include "tests/ui/main/document_fixture.h"
 #include "toolkit/action.h"
-#include "ui/main/commands/actions_document.h"
+#include "toolkit/button.h"
+#include "toolkit/checkbox.h"
+#include "toolkit/combobox.h"
+#include "toolkit/edit.h"
+#include "toolkit/testing/driver.h"
+#include "ui/dialogs/export_dialogs.h"
+#include "ui/main/commands/command_facts.h"
+#include "ui/main/commands/command_rules.h"
 #include "ui/main/document/document_render.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -16,9 +24,8 @@ protected:
     void SetUp() override {
         DocumentCommandTest::SetUp();
         OpenFrame();
-        form->documentDialogs.rasterize = &dialog;
     }
-    FakeRasterizeDialog dialog;
+    FakeRasterizeDialog dialog{u"FormRasterizeOption"};
 };
 
 TEST_F(DocumentRender, FlattensTheCanvasOrTheSelectionAtEitherDepth) {
@@ -98,7 +105,7 @@ TEST_F(DocumentRender, TheDialogIsPreparedFromTheDocumentAndOnlyOkFlattens) {
     EXPECT_EQ(dialog.requests[1].bppIndex, 0) << "colour in use preselects 32 bits";
     EXPECT_TRUE(dialog.requests[1].colorEnabled);
     EXPECT_EQ(progress.events.size(), 0u) << "nothing runs after Cancel";
-    form->documentDialogs.rasterize = nullptr;
+    dialog.SetName(u"");
     EXPECT_EQ(RenderBase(image32, image8, &dpi), kRenderNone) << "no dialog, no flattening";
 }
 
@@ -187,24 +194,65 @@ TEST_F(DocumentRender, NewDocumentAndClipboardTakeTheFlatImage) {
     EXPECT_TRUE(ClipboardIsImage());
 }
 
-TEST_F(DocumentRender, DialogActionsWaitForTheirDialogs) {
-    OpenFrame();
-    form->documentDialogs = TDocumentDialogs{};
-    EnableDocumentDialogActions(*form);
+TEST(DocumentDialogCommands, WaitForTheRowsOfTheirDialogs) {
+    const auto met = [](const char16_t* name, const TCommandFacts& facts) {
+        const CommandRule* rule = FindCommandRule(name);
+        return !rule || CommandNeedsMet(*rule, facts);
+    };
+    TCommandFacts none;  // no row landed
     for (const char16_t* name : {u"ActionEditResample", u"ActionEditResize", u"ActionEditLayerMerge",
                                  u"ActionFileRasterizeNew", u"ActionSelectExpand", u"ActionSelectBorder",
                                  u"ActionViewGridSettings"}) {
-        EXPECT_FALSE(form->Action(name)->Enabled()) << unicode_to_utf8(name);
+        EXPECT_FALSE(met(name, none)) << unicode_to_utf8(name);
     }
     for (const char16_t* name : {u"ActionEditCrop", u"ActionEditRotateRight", u"ActionEditRotate180",
                                  u"ActionSelectRect", u"ActionSelectFore", u"ActionFilterDrawCloud"}) {
-        EXPECT_TRUE(form->Action(name)->Enabled()) << unicode_to_utf8(name);
+        EXPECT_TRUE(met(name, none)) << unicode_to_utf8(name);
     }
-    form->documentDialogs.rasterize = &dialog;
-    EnableDocumentDialogActions(*form);
-    EXPECT_TRUE(form->Action(u"ActionEditLayerMerge")->Enabled());
-    EXPECT_TRUE(form->Action(u"ActionFileRasterizeClip")->Enabled());
-    EXPECT_FALSE(form->Action(u"ActionEditResize")->Enabled());
+    TCommandFacts rasterize;
+    for (int i = 0; i < kWindowCount; ++i) {
+        rasterize.landed[static_cast<size_t>(i)] = kWindowRows[i].formName == u"FormRasterizeOption";
+    }
+    EXPECT_TRUE(met(u"ActionEditLayerMerge", rasterize));
+    EXPECT_TRUE(met(u"ActionFileRasterizeClip", rasterize));
+    EXPECT_FALSE(met(u"ActionEditResize", rasterize));
+}
+
+// The program builds the rasterize and dither dialogs, so the commands asking them are there without a
+// fake: the real dialog is found through its row and answers the request.
+TEST_F(DocumentRender, TheRealRasterizeDialogAnswersThroughItsRow) {
+    dialog.SetName(u"");
+    const WindowRow* row = nullptr;
+    for (const WindowRow& r : kWindowRows) {
+        if (r.formName == u"FormRasterizeOption") row = &r;
+    }
+    ASSERT_TRUE(row && row->make);
+    std::unique_ptr<TForm> real(row->make(Application));
+    NewDocument(120, 80);
+    Paint32(0, 0, 120, 80, 0xFF336699u);
+    int index = 0;
+    Doc().AddLayer32(&index, false);
+    const TCommandFacts facts = GatherCommandFacts(*form);
+    for (const char16_t* name : {u"ActionEditLayerMerge", u"ActionFileRasterizeNew", u"ActionFileRasterizeClip"}) {
+        EXPECT_TRUE(CommandEnabled(name, facts)) << unicode_to_utf8(name);
+    }
+    auto& options = dynamic_cast<TFormRasterizeOption&>(*real);
+    options.CheckBoxResize->SetChecked(true);
+    options.EditWidth->SetText(u"60");
+    options.EditHeight->SetText(u"60");
+    driver::Session session;
+    driver::ExpectModal(u"FormRasterizeOption", [](TForm& f) {
+        auto& shown = static_cast<TFormRasterizeOption&>(f);
+        EXPECT_TRUE(shown.ComboBoxBpp->Enabled());
+        EXPECT_EQ(shown.ComboBoxBpp->ItemIndex(), 0) << "a colour document preselects 32 bits";
+        driver::Click(*shown.BitBtnOk);
+    });
+    TMDIChild* first = ActiveChild();
+    form->Action(u"ActionFileRasterizeNew")->Execute();
+    TMDIChild* made = ActiveChild();
+    ASSERT_NE(made, first);
+    EXPECT_EQ(made->Engine()->width, 60) << "the fit box of the dialog";
+    EXPECT_EQ(made->Engine()->height, 40);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/vector_services.h"
+#include "engine/settings/system.h"
 #include "engine/text/engine_strings.h"
 #include "engine/undo/undo.h"
 #include "engine/working/edit_lock.h"
 #include "tests/ui/main/document_fixture.h"
 #include "toolkit/action.h"
+#include "toolkit/combobox.h"
+#include "ui/dialogs/export_dialogs.h"
 #include "ui/main/document/document_common.h"
 #include "ui/main/document/document_resize.h"
 
@@ -19,12 +22,9 @@ protected:
     void SetUp() override {
         DocumentCommandTest::SetUp();
         OpenFrame();
-        form->documentDialogs.canvasReso = &reso;
-        form->documentDialogs.canvasSize = &size;
-        form->documentDialogs.dither = &dither;
     }
-    FakeResoDialog reso;
-    FakeSizeDialog size;
+    FakeResoDialog reso{u"FormCanvasReso"};
+    FakeSizeDialog size{u"FormCanvasSize"};
     FakeDither dither;
 };
 
@@ -86,6 +86,37 @@ TEST_F(DocumentResize, ResampleAsksBeforeGrowingAndRecordsWhatChanged) {
     EXPECT_EQ(reso.requests[0].width, 100);
     EXPECT_EQ(reso.requests[0].dpi, 300);
     EXPECT_EQ(reso.requests[0].caption, S(7));
+}
+
+// The program's own dither dialog, found through its row: after a resample the screen follows the new
+// resolution (the halftone style), is rebuilt for the other styles, and a refused resolution leaves it.
+TEST_F(DocumentResize, ResampleBringsTheRealDitherScreenUpToDate) {
+    dither.SetName(u"");
+    TFormDither real(Application);
+    CDither& screen = form->system.dither;
+    struct Case {
+        const char* name;
+        int style;
+        const char16_t* dpi;
+        int screenDpi;
+        TDither type;
+    };
+    const Case cases[] = {
+        {"halftone at the new resolution", 0, u"350", 350, kDitherHalftone},
+        {"the same resolution", 0, u"300", 300, kDitherHalftone},
+        {"another style is rebuilt", 3, u"300", 300, static_cast<TDither>(3)},
+        {"refused: the screen stays", 0, u"abc", 300, static_cast<TDither>(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument(100, 100);
+        real.ComboBoxStyle->SetItemIndex(c.style);
+        reso.answer = TResampleChoice{100, 100, c.dpi};
+        EditResample();
+        EXPECT_EQ(screen.Dpi(), c.screenDpi);
+        EXPECT_EQ(screen.Type(), c.type);
+        while (form->MDIChildCount() > 0) delete form->MDIChildren(0);
+    }
 }
 
 TEST_F(DocumentResize, UndoOfAResampleBringsSizeAndResolutionBack) {

@@ -210,7 +210,6 @@ TEST_F(DocumentRotate, AHalftoneIsRebuiltFromTheTurnedDensities) {
 TEST_F(DocumentRotate, FreeAngleFromTheDialog) {
     FakeRotateDialog dialog;
     OpenFrame();
-    form->documentDialogs.rotate = &dialog;
     NewDocument(200, 100, kLayer8);
     CDidudLayer* layer = Doc().ActiveLayer();
     for (int y = 40; y < 60; ++y) layer->image8.DrawXLine(90, 109, y, Bpp8(255), 255);

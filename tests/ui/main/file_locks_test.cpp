@@ -276,9 +276,9 @@ TEST_F(FileLocksMainTest, StartAndEndReleaseLeftLocks) {
         TMainForm& f = Open();
         EXPECT_FALSE(std::filesystem::exists(unicode_to_utf8(lockFile))) << on;
         EXPECT_FALSE(std::filesystem::exists(FilePath("lock.xml")));
-        f.FileLock = true;
-        f.FileLockUser = u"me";
-        f.LockAdd(lockFile.substr(0, lockFile.size() - 5));
+        f.files->FileLock = true;
+        f.files->FileLockUser = u"me";
+        f.files->LockAdd(lockFile.substr(0, lockFile.size() - 5));
         EXPECT_TRUE(std::filesystem::exists(unicode_to_utf8(lockFile)));
         CloseAndForget();
         EXPECT_FALSE(std::filesystem::exists(unicode_to_utf8(lockFile)));

@@ -123,7 +123,7 @@ TEST_F(ImportTest, BrushScriptsAskFirstAndRunInTheSandbox) {
         const std::u16string path = files->Bytes("s" + std::to_string(n++) + ".bs", c.text);
         const size_t from = dialogs.Shown().size();
         dialogs.ScriptAnswer(c.answer);
-        EXPECT_FALSE(form->OpenProject(path, true, false)) << c.what;
+        EXPECT_FALSE(form->files->OpenProject(path, true, false)) << c.what;
         ASSERT_GT(dialogs.Shown().size(), from) << c.what;
         EXPECT_NE(dialogs.Shown()[from].text.find(path), std::u16string::npos) << c.what;
         if (c.answer == MessageResult::No) {

@@ -34,7 +34,7 @@ TEST_F(MainConfigTest, ClosingWritesEverySettingAndTheNextStartReadsItBack) {
         f.mainConfig.ThumbFolderName = u"small";
         f.mainConfig.TabletMode = 1;
         f.mainConfig.paletteNames[2] = u"肌";
-        f.FileLockUser = u"artist";
+        f.files->FileLockUser = u"artist";
         f.recentFiles.Add(u"/home/a/page.pmp");
         f.recentFolders.Add(u"/home/a");
         f.MenuItem(u"FileTabletMouseItem")->Click();
@@ -56,7 +56,7 @@ TEST_F(MainConfigTest, ClosingWritesEverySettingAndTheNextStartReadsItBack) {
     EXPECT_EQ(f.mainConfig.TabletMode, 1);
     EXPECT_EQ(f.mainConfig.paletteNames[2], u"肌");
     EXPECT_EQ(f.mainConfig.paletteNames[0], u"--");
-    EXPECT_EQ(f.FileLockUser, u"artist");
+    EXPECT_EQ(f.files->FileLockUser, u"artist");
     EXPECT_EQ(f.recentFiles.Entry(0), u"/home/a/page.pmp");
     EXPECT_EQ(f.recentFolders.Entry(0), u"/home/a");
     EXPECT_TRUE(f.MenuItem(u"FileTabletMouseItem")->Checked());

@@ -20,6 +20,8 @@
 #include "platform/scripted_ui_services.h"
 #include "platform/ui_services.h"
 #include "toolkit/application.h"
+#include "ui/main/files/auto_save.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
 
 namespace vuvo::main_test {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/main/commands/command_facts.h"
+#include "ui/main/commands/command_rules.h"
+
 #include <string>
 #include <vector>
 
@@ -11,8 +14,8 @@
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
 #include "toolkit/statusbar.h"
-#include "toolkit/timer.h"
 #include "toolkit/testing/driver.h"
+#include "toolkit/timer.h"
 #include "ui/languages/own_texts.h"
 #include "ui/languages/interface_font.h"
 #include "ui/languages/message_tables.h"
@@ -134,7 +137,7 @@ TEST_F(MainWindowMenuTest, ActionsCarryTheirCaptionsAndDefaultKeys) {
                           Case{u"ActionHelpFolder", u"", true}}) {
         TAction* action = f.Action(c.action);
         EXPECT_EQ(action->ShortCut(), TextToShortCut(c.key)) << Utf8Of(c.action);
-        EXPECT_EQ(action->Enabled(), c.enabled) << Utf8Of(c.action);
+        EXPECT_EQ(CommandLanded(*action, GatherCommandFacts(f)), c.enabled) << Utf8Of(c.action);
     }
     int bound = 0;
     for (const ShortcutBinding& b : kShortcutBindings) bound += f.Action(b.action)->ShortCut() != 0;

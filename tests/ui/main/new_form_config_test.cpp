@@ -8,6 +8,7 @@
 
 #include "core/files/config_file.h"
 #include "tests/ui/main/main_window_fixture.h"
+#include "toolkit/button.h"
 #include "toolkit/combobox.h"
 #include "toolkit/edit.h"
 #include "toolkit/statusbar.h"

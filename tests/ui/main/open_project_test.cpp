@@ -15,11 +15,11 @@
 #include "toolkit/action.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/testing/driver.h"
+#include "ui/languages/message_tables.h"
 #include "ui/main/child_form.h"
 #include "ui/main/files/file_locks.h"
 #include "ui/main/files/file_types.h"
 #include "ui/main/files/save_project.h"
-#include "ui/languages/message_tables.h"
 #include "view/commands/view_event.h"
 
 namespace vuvo::main_test {
@@ -76,7 +76,7 @@ TEST_F(OpenProjectTest, EachFileTypeOpensAsItsDocument) {
     for (const Case& c : cases) {
         ASSERT_FALSE(c.path.empty()) << c.what;
         const int before = f.MDIChildCount();
-        EXPECT_TRUE(f.OpenProject(c.path, true, false)) << c.what << ": " << Utf8Of(Texts().empty() ? u"" : Texts().back());
+        EXPECT_TRUE(f.files->OpenProject(c.path, true, false)) << c.what << ": " << Utf8Of(Texts().empty() ? u"" : Texts().back());
         ASSERT_EQ(f.MDIChildCount(), before + 1) << c.what;
         TMDIChild* child = Active();
         ASSERT_TRUE(child && child->Engine()) << c.what;
@@ -142,12 +142,12 @@ TEST_F(OpenProjectTest, HostileFilesEndWithTheMessageAndNoWindow) {
     files->Truncated(files->Path("good.pmibin"), "cutpair.pmibin", 0.5);
 
     TMainForm& f = OpenFrame();
-    f.FileLock = true;
+    f.files->FileLock = true;
     std::vector<Case> all(std::begin(cases), std::end(cases));
     all.push_back({"pair with cut blocks", cutPair});
     for (const Case& c : all) {
         const size_t from = dialogs.Shown().size();
-        EXPECT_FALSE(f.OpenProject(c.path, true, false)) << c.what;
+        EXPECT_FALSE(f.files->OpenProject(c.path, true, false)) << c.what;
         EXPECT_EQ(f.MDIChildCount(), 0) << c.what;
         EXPECT_EQ(Texts(from), std::vector<std::u16string>{MainStr(34) + u"\n\n" + c.path}) << c.what;
         EXPECT_FALSE(f.recentFiles.Exists(c.path)) << c.what;
@@ -172,7 +172,7 @@ TEST_F(OpenProjectTest, MissingFilesAndPiecesOfThePairSayWhatIsMissing) {
     };
     for (const Case& c : cases) {
         const size_t from = dialogs.Shown().size();
-        EXPECT_FALSE(f.OpenProject(c.path, true, false)) << c.what;
+        EXPECT_FALSE(f.files->OpenProject(c.path, true, false)) << c.what;
         EXPECT_EQ(Texts(from), std::vector<std::u16string>{c.text}) << c.what;
         EXPECT_EQ(f.MDIChildCount(), 0) << c.what;
     }
@@ -191,7 +191,7 @@ TEST_F(OpenProjectTest, AnInterruptedSaveOfThePairIsRecoveredBeforeTheRead) {
     for (size_t i = 0; i < id.size(); ++i) id[i] = static_cast<uint8_t>(std::stoi(hex.substr(i * 2, 2), nullptr, 16));
     const std::u16string piece = PMIPairPiece(pmibin, id);
     std::filesystem::rename(unicode_to_utf8(pmibin), unicode_to_utf8(piece));
-    ASSERT_TRUE(f.OpenProject(pmi, true, false)) << (dialogs.Shown().empty() ? "" : Utf8Of(dialogs.Shown().back().text));
+    ASSERT_TRUE(f.files->OpenProject(pmi, true, false)) << (dialogs.Shown().empty() ? "" : Utf8Of(dialogs.Shown().back().text));
     EXPECT_TRUE(IsFileExists(pmibin));
     EXPECT_FALSE(IsFileExists(piece));
     EXPECT_EQ(Active()->Engine()->layers.count, 2);
@@ -203,21 +203,21 @@ TEST_F(OpenProjectTest, ADocumentOpenAlreadyComesToTheFront) {
     TMainForm& f = OpenFrame();
     const std::u16string a = files->Native("a.pmi");
     const std::u16string b = files->Png("b.png", false);
-    ASSERT_TRUE(f.OpenProject(a, true, false));
+    ASSERT_TRUE(f.files->OpenProject(a, true, false));
     TMDIChild* first = Active();
-    ASSERT_TRUE(f.OpenProject(b, true, false));
+    ASSERT_TRUE(f.files->OpenProject(b, true, false));
     for (const std::u16string& again : {a, files->Path("a.pmibin")}) {
         ASSERT_NE(Active(), first);
-        EXPECT_TRUE(f.OpenProject(again, true, false));
+        EXPECT_TRUE(f.files->OpenProject(again, true, false));
         EXPECT_EQ(f.MDIChildCount(), 2);
         EXPECT_EQ(Active(), first);
         EXPECT_EQ(f.recentFiles.Entry(0), a);
-        ASSERT_TRUE(f.OpenProject(b, true, false));
+        ASSERT_TRUE(f.files->OpenProject(b, true, false));
     }
     EXPECT_TRUE(dialogs.Shown().empty());
     // Without the recent list (templates, recovery) the question of the design stays; Cancel opens nothing.
     dialogs.ScriptAnswer(MessageResult::Cancel);
-    EXPECT_FALSE(f.OpenProject(a, false, false));
+    EXPECT_FALSE(f.files->OpenProject(a, false, false));
     EXPECT_EQ(f.MDIChildCount(), 2);
     EXPECT_EQ(Texts(), std::vector<std::u16string>{a + u"\n\n" + MainStr(33)});
 }
@@ -226,23 +226,23 @@ TEST_F(OpenProjectTest, ADocumentOpenAlreadyComesToTheFront) {
 // opens and takes the lock over; closing the window gives it up.
 TEST_F(OpenProjectTest, ALockedDocumentAsksAndIsTakenOverOnOk) {
     TMainForm& f = OpenFrame();
-    f.FileLock = true;
-    f.FileLockUser = u"me";
+    f.files->FileLock = true;
+    f.files->FileLockUser = u"me";
     const std::u16string doc = files->Native("shared.pmp");
     const std::u16string lock = doc + u".lock";
     files->Bytes("shared.pmp.lock", std::string("y\0u\0k\0i\0", 8));
     dialogs.ScriptAnswer(MessageResult::Cancel);
-    EXPECT_FALSE(f.OpenProject(doc, true, false));
+    EXPECT_FALSE(f.files->OpenProject(doc, true, false));
     EXPECT_EQ(Texts(), std::vector<std::u16string>{MainStr(6) + u"\n\nyuki"});
     EXPECT_EQ(f.MDIChildCount(), 0);
     EXPECT_EQ(open_test::COpenFiles::Read(lock), std::string("y\0u\0k\0i\0", 8));
     EXPECT_FALSE(f.recentFiles.Exists(doc));
     dialogs.ScriptAnswer(MessageResult::Ok);
-    ASSERT_TRUE(f.OpenProject(doc, true, false));
+    ASSERT_TRUE(f.files->OpenProject(doc, true, false));
     EXPECT_EQ(open_test::COpenFiles::Read(lock), std::string("m\0e\0", 4));
     // The pair's lock is the description's, whichever file was chosen.
     ASSERT_FALSE(files->Native("two.pmi").empty());
-    ASSERT_TRUE(f.OpenProject(files->Path("two.pmibin"), true, false));
+    ASSERT_TRUE(f.files->OpenProject(files->Path("two.pmibin"), true, false));
     EXPECT_TRUE(IsFileExists(files->Path("two.pmi.lock")));
     EXPECT_FALSE(IsFileExists(files->Path("two.pmibin.lock")));
     for (int i = f.MDIChildCount() - 1; i >= 0; --i) f.MDIChildren(i)->Close();
@@ -279,24 +279,24 @@ TEST_F(OpenProjectTest, TheOpenDialogOpensEachChosenFile) {
     EXPECT_EQ(f.MDIChildCount(), 2);
     EXPECT_EQ(f.mainConfig.LastOpenIndex, 2);
     script.answer = {true, {files->Jpeg("4.jpg")}, 8};
-    EXPECT_TRUE(f.OpenProjectDialog(utf8_to_unicode(root)));
+    EXPECT_TRUE(f.files->OpenProjectDialog(utf8_to_unicode(root)));
     EXPECT_EQ(script.requests.back().initialDir, utf8_to_unicode(root));
     EXPECT_EQ(f.mainConfig.LastOpenIndex, 8);
     f.recentFolders.Add(utf8_to_unicode(root + "/docs"));
     script.answer = {};
-    EXPECT_FALSE(f.OpenMRUFolder(0));
+    EXPECT_FALSE(f.files->OpenMRUFolder(0));
     EXPECT_EQ(script.requests.back().initialDir, utf8_to_unicode(root + "/docs"));
 }
 
 // The file of the command line opens at the first activation, and only then.
 TEST_F(OpenProjectTest, TheCommandLineFileOpensAtTheFirstActivation) {
     TMainForm& f = OpenFrame();
-    f.CommandLinePath = files->Png("start.png", true);
+    f.files->CommandLinePath = files->Png("start.png", true);
     f.Show();
     driver::Activate(f);
     driver::ProcessMessages();
     ASSERT_EQ(f.MDIChildCount(), 1);
-    EXPECT_EQ(Active()->Engine()->name, f.CommandLinePath);
+    EXPECT_EQ(Active()->Engine()->name, f.files->CommandLinePath);
     driver::Activate(f);
     driver::ProcessMessages();
     EXPECT_EQ(f.MDIChildCount(), 1);
@@ -341,7 +341,7 @@ TEST_F(OpenProjectTest, AnOpenedDocumentIsFittedToItsWindowBeforeItsFirstLayout)
         ASSERT_NE(child, nullptr);
         child->View.info->SetZoom(1.0);
         child->View.event->OnResize(1, 1);  // no layout yet
-        f.SetChildViewSetting(child);
+        f.files->SetChildViewSetting(child);
         const double zoom = child->View.info->zoom;
         const int w = child->View.ClientWidth(), h = child->View.ClientHeight();
         ASSERT_GT(w, 100) << c.width;

@@ -13,14 +13,15 @@
 #include "tests/ui/main/save_road_fixture.h"
 #include "tiles/tile/image_tile.h"
 #include "toolkit/action.h"
+#include "toolkit/button.h"
 #include "toolkit/checkbox.h"
 #include "toolkit/groupbox.h"
 #include "toolkit/menu.h"
-#include "toolkit/button.h"
 #include "toolkit/testing/driver.h"
 #include "toolkit/trackbar.h"
 #include "ui/languages/message_tables.h"
 #include "ui/languages/own_texts.h"
+#include "ui/main/files/auto_save.h"
 #include "ui/main/files/export_render.h"
 #include "ui/main/files/file_locks.h"
 #include "vector/service/vector_object_services.h"
@@ -295,7 +296,7 @@ struct SaveRoadCalls {
 
 TEST_F(SaveRoadTest, ASaveRecordsItsPathAndAFailureRecordsNothingButKeepsTheOldLock) {
     TMDIChild& child = Document(200, 200, kLayer32, true, 2);
-    form->FileLock = true;
+    form->files->FileLock = true;
     SaveRoadCalls recorder;
     recorder.Install();
     struct Step {
@@ -341,7 +342,7 @@ TEST_F(SaveRoadTest, ASaveRecordsItsPathAndAFailureRecordsNothingButKeepsTheOldL
         }
     }
     // With locking off the old lock is still let go (the registry holds it) and no new one is taken.
-    form->FileLock = false;
+    form->files->FileLock = false;
     recorder.calls.clear();
     bool cancelled = false;
     ASSERT_TRUE(TChildSave(child).SaveProject(Doc("e.pmp"), false, &cancelled));
@@ -351,8 +352,8 @@ TEST_F(SaveRoadTest, ASaveRecordsItsPathAndAFailureRecordsNothingButKeepsTheOldL
 // With the main window's registry: the lock files follow the saves, and a failed save keeps the old one.
 TEST_F(SaveRoadTest, LockFilesFollowTheSavesAndAFailureKeepsTheOldOne) {
     TMDIChild& child = Document(100, 100, kLayer32, true, 2);
-    form->FileLock = true;
-    form->FileLockUser = u"painter";
+    form->files->FileLock = true;
+    form->files->FileLockUser = u"painter";
     bool cancelled = false;
     ASSERT_TRUE(TChildSave(child).SaveProject(Doc("a.pmp"), false, &cancelled));
     std::u16string holder;
@@ -489,7 +490,7 @@ TEST_F(SaveRoadTest, FileMenuSavesAndSaysWhenASaveUnderTheOwnPathFails) {
 TEST_F(SaveRoadTest, ASaveTakesTheAutoSaveCopyAway) {
     TMDIChild& child = Document(120, 120, kLayer32, true, 2);
     std::u16string pmi, pmibin, xml, pmp;
-    form->AutoSavePath(child.AutoSaveId, pmi, pmibin, xml, pmp);
+    form->autoSave->AutoSavePath(child.AutoSaveId, pmi, pmibin, xml, pmp);
     std::ofstream(unicode_to_utf8(pmi)) << "copy";
     child.Engine()->edited = true;
     child.Undo.BeforePushed(kUndoLayer, "Brush");

@@ -18,14 +18,10 @@ protected:
     void SetUp() override {
         DocumentCommandTest::SetUp();
         OpenFrame();
-        form->documentDialogs.selectExtend = &extend;
-        form->documentDialogs.selectBorder = &border;
-        form->documentDialogs.grid = &grid;
-        EnableDocumentDialogActions(*form);
     }
     NRECT Bounds() { return Doc().ActiveSelect()->mask.AllocatedRectDetail(); }
-    FakeExtendDialog extend;
-    FakeBorderDialog border;
+    FakeExtendDialog extend{u"FormSelectExtend"};
+    FakeBorderDialog border{u"FormSelectBorder"};
     FakeGridDialog grid;
 };
 

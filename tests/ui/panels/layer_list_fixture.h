@@ -87,21 +87,27 @@ public:
         const int y[3] = {1, h / 2, h - 2};
         return r * h + y[part];
     }
-    void Hold(bool shift, bool ctrl, bool alt) { host.HoldKeys(shift, ctrl, alt); }
+    // The modifiers the next mouse events carry.
+    void Hold(bool shift, bool ctrl, bool alt) {
+        held = TShiftState();
+        if (shift) held << ssShift;
+        if (ctrl) held << ssCtrl;
+        if (alt) held << ssAlt;
+    }
     // A plain press in row r's thumbnail and a move to (x, y), as the host forwards them.
     int Press(int x, int y, int button = kLayerButtonLeft) {
-        list.OnMouseMove(&cview, x, y);
+        list.OnMouseMove(&cview, x, y, held);
         ev = CDidudViewLayerEvent{};
-        return list.OnMouseDown(host.Window(), &cview, x, y, button, &ev);
+        return list.OnMouseDown(host.Window(), &cview, x, y, button, held, &ev);
     }
     int Move(int x, int y) {
-        const int flags = list.OnMouseMove(&cview, x, y);
+        const int flags = list.OnMouseMove(&cview, x, y, held);
         list.UpdateView(host.Window(), &cview);
         return flags;
     }
     int Release(int x, int y) {
         ev = CDidudViewLayerEvent{};
-        return list.OnMouseUp(host.Window(), &cview, &undo, x, y, kLayerButtonLeft, &ev);
+        return list.OnMouseUp(host.Window(), &cview, &undo, x, y, kLayerButtonLeft, held, &ev);
     }
     std::vector<int32_t> Ids() const {
         std::vector<int32_t> ids;
@@ -117,6 +123,7 @@ public:
     CDidudUndo undo;
     CDidudViewLayer list;
     CDidudViewLayerEvent ev;
+    TShiftState held;
 };
 
 // Puts the magnification and the interface language back after each test.

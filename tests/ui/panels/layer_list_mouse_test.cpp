@@ -239,7 +239,7 @@ TEST_F(LayerListTest, BelowAClosedFolderThatIsTheLowestRow) {
 TEST_F(LayerListTest, DoubleClickOpensPropertiesAndSwallowsTheSecondPress) {
     LayerListWorld w;
     const int y = LayerListWorld::RowY(0, 1);
-    w.list.OnMouseMove(&w.cview, 200, y);
+    w.list.OnMouseMove(&w.cview, 200, y, w.held);
     EXPECT_EQ(w.list.OnDoubleClick(w.host.Window(), &w.cview), kT);
     EXPECT_EQ(w.Press(200, y), 0);
     EXPECT_FALSE(w.list.dragArmed);
@@ -250,13 +250,13 @@ TEST_F(LayerListTest, DoubleClickOpensPropertiesAndSwallowsTheSecondPress) {
     EXPECT_EQ(w.Press(200, y), 0x181);
     w.Release(200, y);
     // On the visibility column a double click is two presses; Alt turns it off on the body.
-    w.list.OnMouseMove(&w.cview, 5, y);
+    w.list.OnMouseMove(&w.cview, 5, y, w.held);
     EXPECT_EQ(w.list.OnDoubleClick(w.host.Window(), &w.cview), -1);
     EXPECT_EQ(w.Press(5, y), 0x120);
     EXPECT_FALSE(w.At(kT)->visible);
     w.Release(5, y);
     w.Hold(false, false, true);
-    w.list.OnMouseMove(&w.cview, 200, y);
+    w.list.OnMouseMove(&w.cview, 200, y, w.held);
     EXPECT_EQ(w.list.OnDoubleClick(w.host.Window(), &w.cview), -1);
 }
 
@@ -290,10 +290,10 @@ TEST_F(LayerListTest, ModifierPredicates) {
     LayerListWorld w;
     for (const Case& c : cases) {
         w.Hold(c.shift, c.ctrl, c.alt);
-        EXPECT_EQ(CDidudViewLayer::KeyClipping(), c.clipping);
-        EXPECT_EQ(CDidudViewLayer::KeyMasking(), c.masking);
-        EXPECT_EQ(CDidudViewLayer::KeyLinking(), c.linking);
-        EXPECT_EQ(CDidudViewLayer::KeyActiving(), c.activing);
+        EXPECT_EQ(CDidudViewLayer::KeyClipping(w.held), c.clipping);
+        EXPECT_EQ(CDidudViewLayer::KeyMasking(w.held), c.masking);
+        EXPECT_EQ(CDidudViewLayer::KeyLinking(w.held), c.linking);
+        EXPECT_EQ(CDidudViewLayer::KeyActiving(w.held), c.activing);
     }
 }
 

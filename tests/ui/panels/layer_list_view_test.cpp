@@ -30,7 +30,7 @@ TEST_F(LayerListTest, RowsAreTopmostFirstAndIndentedByDepthAndClipping) {
         for (const Case& c : cases) {
             const int y = LayerListWorld::RowY(c.row, 1);
             auto region = [&](int x) {
-                w.list.OnMouseMove(&w.cview, x, y);
+                w.list.OnMouseMove(&w.cview, x, y, TShiftState());
                 return w.list.CurrentRegion(&w.cview);
             };
             if (c.left > 0) {
@@ -43,10 +43,10 @@ TEST_F(LayerListTest, RowsAreTopmostFirstAndIndentedByDepthAndClipping) {
             EXPECT_EQ(region(c.left + m20 + m16 + m41), kRegionBody) << mag << " row " << c.row;
         }
         // Past the last row, and above and below the list image.
-        w.list.OnMouseMove(&w.cview, 100, LayerListWorld::RowY(7, 1));
+        w.list.OnMouseMove(&w.cview, 100, LayerListWorld::RowY(7, 1), TShiftState());
         EXPECT_EQ(w.list.CurrentPos(&w.cview), -1);
         EXPECT_EQ(w.list.CurrentRegion(&w.cview), kRegionNone);
-        w.list.OnMouseMove(&w.cview, 100, -1);
+        w.list.OnMouseMove(&w.cview, 100, -1, TShiftState());
         EXPECT_EQ(w.list.CurrentPos(&w.cview), -1);
     }
 }
@@ -75,7 +75,7 @@ TEST_F(LayerListTest, ClosedFoldersHideTheirMembersAndPositionsFollow) {
     EXPECT_EQ(w.Names(), (std::vector<std::u16string>{u"T", u"F1", u"B"}));
     // Without a document everything is empty.
     EXPECT_EQ(CDidudViewLayer::AbsIndex(nullptr, rows, 2), 0);
-    w.list.OnMouseMove(nullptr, 100, 10);
+    w.list.OnMouseMove(nullptr, 100, 10, TShiftState());
     EXPECT_EQ(w.list.CurrentPos(nullptr), -1);
 }
 
@@ -183,7 +183,7 @@ TEST_F(LayerListTest, DropPositionsAndRules) {
     }
     // No drag, no drop position.
     LayerListWorld idle;
-    idle.list.OnMouseMove(&idle.cview, 200, 20);
+    idle.list.OnMouseMove(&idle.cview, 200, 20, TShiftState());
     bool into = true;
     EXPECT_EQ(idle.list.InsertPos(&idle.cview, &into), -1);
     EXPECT_FALSE(into);

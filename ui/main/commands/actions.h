@@ -1,21 +1,16 @@
-// The main window's command actions, bound family by family. Each binder sets the OnExecute of its actions
-// and enables them; TMainForm::BuildActions calls the binders in turn. An action whose command needs a
-// window that is not built yet stays disabled, so neither its menu item nor its key offers it.
+// The main window's command actions, bound family by family. Each binder sets the OnExecute of its actions;
+// TMainForm::BuildActions calls the binders in turn, and the rules (command_rules.h) decide when each is
+// enabled, a command needing a window that is not built among them.
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 
 namespace vuvo {
 
 class TMainForm;
 
-// True when the program builds the window (start-up has its factory) or a window of that name exists now.
-bool WindowLanded(const char16_t* formName);
-
-// Sets the action's command and enables it when every window it needs has landed.
-void BindAction(TMainForm& form, const char16_t* action, std::function<void()> run,
-                std::initializer_list<const char16_t*> windows = {});
+// Sets the action's command.
+void BindAction(TMainForm& form, const char16_t* action, std::function<void()> run);
 
 void BindFileActions(TMainForm& form);
 void BindEditActions(TMainForm& form);

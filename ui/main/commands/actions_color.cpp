@@ -3,9 +3,9 @@
 // colours the user has.
 #include "engine/tool/didud_control.h"
 #include "ui/main/commands/actions.h"
-#include "ui/main/main_form.h"
-#include "ui/main/commands/actions_windows.h"
 #include "ui/main/commands/command_routines.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -17,14 +17,14 @@ void ColorActionsTransparent(TMainForm& form, ColorActionSwitch change) {
     if (StrokeInProgress() || !form.DidudControl) return;
     bool& transparent = form.DidudControl->transparentColor;
     transparent = change == ColorActionSwitch::Toggle ? !transparent : change == ColorActionSwitch::On;
-    if (auto* colour = MainWindowPart<IRefreshTarget>(u"FormColor")) {
+    if (auto* colour = Windows().Get<IRefreshTarget>(u"FormColor")) {
         colour->UpdateView();
         colour->OnSpoit();
     }
 }
 
 void ColorActionsPicker(int type) {
-    if (auto* colour = MainWindowPart<IColorWindowCommands>(u"FormColor")) {
+    if (auto* colour = Windows().Get<IColorWindowCommands>(u"FormColor")) {
         colour->SetPickerType(type);
         colour->ReflectType();
     }
@@ -38,16 +38,15 @@ void BindColorActions(TMainForm& form) {
     BindAction(form, u"ActionColorForeBg", [&form] { ColorActionsTransparent(form, ColorActionSwitch::Off); });
     BindAction(form, u"ActionColorTrans", [&form] { ColorActionsTransparent(form, ColorActionSwitch::On); });
     BindAction(form, u"ActionColorToggle", [&form] { ColorActionsTransparent(form, ColorActionSwitch::Toggle); });
-    BindAction(form, u"ActionColorBar", [] { ColorActionsPicker(0); }, {u"FormColor"});
-    BindAction(form, u"ActionColorWheel", [] { ColorActionsPicker(1); }, {u"FormColor"});
+    BindAction(form, u"ActionColorBar", [] { ColorActionsPicker(0); });
+    BindAction(form, u"ActionColorWheel", [] { ColorActionsPicker(1); });
     BindAction(
         form, u"ActionColorLockPalette",
         [] {
-            if (auto* palette = MainWindowPart<IPaletteWindowCommands>(u"FormPalette")) {
+            if (auto* palette = Windows().Get<IPaletteWindowCommands>(u"FormPalette")) {
                 palette->SetLocked(!palette->Locked());
             }
-        },
-        {u"FormPalette"});
+        });
 }
 
 }  // namespace vuvo

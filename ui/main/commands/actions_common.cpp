@@ -2,28 +2,15 @@
 #include "toolkit/menu.h"
 #include "ui/main/commands/actions.h"
 #include "ui/main/commands/command_routines.h"
-#include "ui/main/main_form.h"
 #include "ui/main/commands/snap_presets.h"
+#include "ui/main/main_form.h"
 #include "ui/main/window_table.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
-bool WindowLanded(const char16_t* formName) {
-    const std::u16string_view name(formName);
-    for (const WindowRow& row : kWindowRows) {
-        if (row.formName == name && row.make != nullptr) return true;
-    }
-    return TMainForm::Window(formName) != nullptr;
-}
-
-void BindAction(TMainForm& form, const char16_t* action, std::function<void()> run,
-                std::initializer_list<const char16_t*> windows) {
-    TAction* a = form.Action(action);
-    if (!a) return;
-    a->OnExecute = [run = std::move(run)](TObject*) { run(); };
-    bool landed = true;
-    for (const char16_t* w : windows) landed = landed && WindowLanded(w);
-    a->SetEnabled(landed);
+void BindAction(TMainForm& form, const char16_t* action, std::function<void()> run) {
+    if (TAction* a = form.Action(action)) a->OnExecute = [run = std::move(run)](TObject*) { run(); };
 }
 
 void BindRoutineItems(TMainForm& form) {

@@ -6,12 +6,13 @@
 #include "toolkit/action.h"
 #include "ui/main/child_form.h"
 #include "ui/main/commands/cloud_filter.h"
+#include "ui/main/commands/selection_commands.h"
 #include "ui/main/document/document_common.h"
 #include "ui/main/document/document_render.h"
 #include "ui/main/document/document_resize.h"
 #include "ui/main/document/document_rotate.h"
 #include "ui/main/main_form.h"
-#include "ui/main/commands/selection_commands.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -30,33 +31,8 @@ void ActionsDocumentBind(TMainForm& form, const char16_t* name, std::function<vo
     };
 }
 
-// The actions that wait for a dialog, with the dialog's slot.
-struct TActionsDialogRow {
-    const char16_t* name;
-    bool (*registered)(const TDocumentDialogs&);
-};
-
-constexpr TActionsDialogRow kActionsDialogRows[] = {
-    {u"ActionEditResample", [](const TDocumentDialogs& d) { return d.canvasReso != nullptr; }},
-    {u"ActionEditResize", [](const TDocumentDialogs& d) { return d.canvasSize != nullptr; }},
-    {u"ActionEditLayerMerge", [](const TDocumentDialogs& d) { return d.rasterize != nullptr; }},
-    {u"ActionFileRasterizeNew", [](const TDocumentDialogs& d) { return d.rasterize != nullptr; }},
-    {u"ActionFileRasterizeClip", [](const TDocumentDialogs& d) { return d.rasterize != nullptr; }},
-    {u"ActionSelectExpand", [](const TDocumentDialogs& d) { return d.selectExtend != nullptr; }},
-    {u"ActionSelectContract", [](const TDocumentDialogs& d) { return d.selectExtend != nullptr; }},
-    {u"ActionSelectGauss", [](const TDocumentDialogs& d) { return d.selectExtend != nullptr; }},
-    {u"ActionSelectBorder", [](const TDocumentDialogs& d) { return d.selectBorder != nullptr; }},
-    {u"ActionViewGridSettings", [](const TDocumentDialogs& d) { return d.grid != nullptr; }},
-};
-
-constexpr const char16_t* kActionsNoDialog[] = {
-    u"ActionEditCrop",        u"ActionEditRotateRight",  u"ActionEditRotateLeft", u"ActionEditRotateMirror",
-    u"ActionEditRotateUpside", u"ActionEditRotate180",   u"ActionSelectRect",     u"ActionSelectConvert",
-    u"ActionSelectConvertAdd", u"ActionSelectFore",      u"ActionFilterDrawCloud", u"ActionFilterDrawSand",
-};
-
 void ActionsSelectConvert(bool add) {
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child) return;
     SelectImportLayer(child->Engine()->ActiveIndex(), add);
 }
@@ -97,16 +73,6 @@ void BindDocumentActions(TMainForm& form) {
         owner->LastFilter = kActionsLastFilterSand;
         FilterCloudExecute(kSandFill);
     }, true);
-    for (const char16_t* name : kActionsNoDialog) {
-        if (TAction* action = form.Action(name)) action->SetEnabled(true);
-    }
-    EnableDocumentDialogActions(form);
-}
-
-void EnableDocumentDialogActions(TMainForm& form) {
-    for (const TActionsDialogRow& row : kActionsDialogRows) {
-        if (TAction* action = form.Action(row.name)) action->SetEnabled(row.registered(form.documentDialogs));
-    }
 }
 
 }  // namespace vuvo

@@ -7,11 +7,7 @@ namespace vuvo {
 
 class TMainForm;
 
-// Sets each action's handler. The commands that ask no dialog are enabled at once; the others follow the
-// dialogs registered in the window's documentDialogs (EnableDocumentDialogActions).
+// Sets each action's handler; the rules (command_rules.h) enable those whose dialogs have landed.
 void BindDocumentActions(TMainForm& form);
-// Enables the actions whose dialogs are registered, disables the others; a dialog's window calls it
-// after it registers.
-void EnableDocumentDialogActions(TMainForm& form);
 
 }  // namespace vuvo

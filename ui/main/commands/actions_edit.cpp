@@ -6,22 +6,13 @@
 #include "operations/mirror/canvas_commands.h"
 #include "platform/clipboard_own.h"
 #include "platform/wait_cursor.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/main_form.h"
-#include "ui/main/commands/actions_windows.h"
 #include "ui/main/child_form.h"
+#include "ui/main/commands/actions.h"
 #include "ui/main/commands/command_routines.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
-
-namespace {
-
-TMDIChild* EditActionsDocument() {
-    TMDIChild* child = ActiveChild();
-    return child && child->Engine() ? child : nullptr;
-}
-
-}  // namespace
 
 void BindEditActions(TMainForm& form) {
     BindAction(form, u"ActionEditUndo", [&form] { UndoRedo(form, kUndoStep); });
@@ -30,16 +21,16 @@ void BindEditActions(TMainForm& form) {
     BindAction(form, u"ActionEditCopy", [&form] { DoCopy(form); });
     BindAction(form, u"ActionEditPaste", [&form] { DoPaste(form); });
     BindAction(form, u"ActionEditCopyMerged", [&form] {
-        TMDIChild* child = EditActionsDocument();
+        TMDIChild* child = ActiveDocument();
         if (!child) return;
         SetClipboardEmpty();
-        if (auto* objects = MainWindowPart<IObjectWindowCommands>(u"FormObject")) objects->ChangeCutState();
-        if (auto* objects = MainWindowPart<IRefreshTarget>(u"FormObject")) objects->UpdateView();
+        if (auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject")) objects->ChangeCutState();
+        if (auto* objects = Windows().Get<IRefreshTarget>(u"FormObject")) objects->UpdateView();
         EventCopyCombined(child->Event.OperationContext());
         form.AfterSelectMenu();
     });
     BindAction(form, u"ActionEditFill", [&form] {
-        if (TMDIChild* child = EditActionsDocument()) {
+        if (TMDIChild* child = ActiveDocument()) {
             const CWaitCursor wait;
             form.FormUpdate(static_cast<uint32_t>(child->Event.OnEvent(child->Handle(), EvFillSelected)));
         }
@@ -48,19 +39,18 @@ void BindEditActions(TMainForm& form) {
     BindAction(
         form, u"ActionEditFillPat",
         [&form] {
-            if (EditActionsDocument()) {
+            if (ActiveDocument()) {
                 const CWaitCursor wait;
-                if (auto* brush = MainWindowPart<IBrushWindowCommands>(u"FormBrush")) brush->PropPopupTexture();
+                if (auto* brush = Windows().Get<IBrushWindowCommands>(u"FormBrush")) brush->PropPopupTexture();
             }
             form.AfterSelectMenu();
-        },
-        {u"FormBrush"});
+        });
     BindAction(form, u"ActionEditClear", [&form] {
         LayerClear(form);
         form.AfterSelectMenu();
     });
     BindAction(form, u"ActionEditDeleteDraft", [&form] {
-        TMDIChild* child = EditActionsDocument();
+        TMDIChild* child = ActiveDocument();
         if (!child) return;
         form.FormUpdate(static_cast<uint32_t>(EventDraftDelete(child->Event.OperationContext())));
         form.AfterSelectMenu();

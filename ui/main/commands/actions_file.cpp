@@ -2,10 +2,10 @@
 // pen's mouse-coordinates switch.
 #include "engine/tool/didud_control.h"
 #include "toolkit/action.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/commands/actions_windows.h"
 #include "ui/main/child_form.h"
+#include "ui/main/commands/actions.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -29,7 +29,7 @@ void BindFileActions(TMainForm& form) {
     BindAction(
         form, u"ActionFileShortcut",
         [&form] {
-            auto* editor = MainWindowPart<IShortcutEditor>(u"FormShortcut");
+            auto* editor = Windows().Get<IShortcutEditor>(u"FormShortcut");
             if (!editor) return;
             form.shortcuts.backup = form.shortcuts.patterns;
             if (editor->Run()) {
@@ -37,8 +37,7 @@ void BindFileActions(TMainForm& form) {
             } else {
                 form.shortcuts.patterns = form.shortcuts.backup;
             }
-        },
-        {u"FormShortcut"});
+        });
 }
 
 }  // namespace vuvo

@@ -2,11 +2,11 @@
 // that previews, asks and applies by itself, or one of the two monochrome filters), then the epilogue.
 // The cloud and sand fills bind their own actions; the retry runs them through those actions.
 #include "toolkit/action.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/main_form.h"
-#include "ui/main/commands/actions_windows.h"
 #include "ui/main/child_form.h"
+#include "ui/main/commands/actions.h"
 #include "ui/main/commands/command_routines.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -48,7 +48,7 @@ constexpr FilterActionRow kFilterActionRows[] = {
 void FilterActionsRun(TMainForm& form, const FilterActionRow& row) {
     switch (row.run) {
         case FilterActionRun::Dialog:
-            if (auto* dialog = MainWindowPart<IFilterDialog>(row.dialog)) dialog->Execute(row.argument);
+            if (auto* dialog = Windows().Get<IFilterDialog>(row.dialog)) dialog->Execute(row.argument);
             break;
         case FilterActionRun::MonoLuminance: FilterMono(form, kMonoLuminance); break;
         case FilterActionRun::MonoAverage: FilterMono(form, kMonoAverage); break;
@@ -70,11 +70,7 @@ void BindFilterActions(TMainForm& form) {
             FilterActionsRun(form, *r);
             form.AfterSelectMenu();
         };
-        if (row.dialog) {
-            BindAction(form, row.action, run, {row.dialog});
-        } else {
-            BindAction(form, row.action, run);
-        }
+        BindAction(form, row.action, run);
     }
     BindAction(form, u"ActionFilterRetry", [&form] {
         if (!ActiveChild()) return;

@@ -4,6 +4,7 @@
 #include "ui/devtools/debug_log.h"
 #include "ui/main/commands/actions.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -17,9 +18,8 @@ void BindHelpActions(TMainForm& form) {
         BindAction(
             form, row.action,
             [name] {
-                if (TForm* window = TMainForm::Window(name)) window->ShowModal();
-            },
-            {name});
+                if (TForm* window = Windows().Form(name)) window->ShowModal();
+            });
     }
     BindAction(form, u"ActionHelpDebug", [&form] {
         if (FormDebugLog) FormDebugLog->SetVisible(!FormDebugLog->Visible());

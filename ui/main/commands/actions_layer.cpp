@@ -2,7 +2,7 @@
 // brush window, which act on the active document (or ignore the key without one).
 #include "ui/main/commands/actions.h"
 #include "ui/main/main_form.h"
-#include "ui/main/commands/actions_windows.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -54,18 +54,16 @@ void BindLayerActions(TMainForm& form) {
         BindAction(
             form, row.action,
             [run] {
-                if (auto* w = MainWindowPart<ILayerWindowCommands>(u"FormLayer")) run(*w);
-            },
-            {u"FormLayer"});
+                if (auto* w = Windows().Get<ILayerWindowCommands>(u"FormLayer")) run(*w);
+            });
     }
     for (const BrushActionRow& row : kBrushActionRows) {
         auto* run = row.run;
         BindAction(
             form, row.action,
             [run] {
-                if (auto* w = MainWindowPart<IBrushWindowCommands>(u"FormBrush")) run(*w);
-            },
-            {u"FormBrush"});
+                if (auto* w = Windows().Get<IBrushWindowCommands>(u"FormBrush")) run(*w);
+            });
     }
 }
 

@@ -1,11 +1,11 @@
 // The Select menu's own commands: all, clear, inverse, the transform bars and the selection display. The
 // commands that grow, shrink, blur, rectangle-fit, import or fill the selection bind their own actions.
 #include "engine/document/engine.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/main_form.h"
-#include "ui/main/commands/actions_windows.h"
 #include "ui/main/child_form.h"
+#include "ui/main/commands/actions.h"
 #include "ui/main/commands/command_routines.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "view/floating/floating.h"
 
 namespace vuvo {
@@ -13,8 +13,8 @@ namespace vuvo {
 namespace {
 
 void SelectActionsTransform(TMainForm& form, int kind) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     if (child->View.floating && child->View.floating->TransformMode()) {
         child->EndTransforming();
     } else {
@@ -24,7 +24,7 @@ void SelectActionsTransform(TMainForm& form, int kind) {
 }
 
 void SelectActionsSettings(TMainForm& form) {
-    auto* dialog = MainWindowPart<ISelectModeDialog>(u"FormSelectMode");
+    auto* dialog = Windows().Get<ISelectModeDialog>(u"FormSelectMode");
     CDidudSystem& s = form.system;
     TSelectModeValues values;
     values.emphasisAlpha = s.selectColorAlpha;
@@ -58,7 +58,7 @@ void BindSelectActions(TMainForm& form) {
         form.system.selectView = NextSelectView(form.system.selectView, false);
         form.AfterSelectMenu();
     });
-    BindAction(form, u"ActionSelectSettings", [&form] { SelectActionsSettings(form); }, {u"FormSelectMode"});
+    BindAction(form, u"ActionSelectSettings", [&form] { SelectActionsSettings(form); });
 }
 
 }  // namespace vuvo

@@ -5,28 +5,24 @@
 #include "input/event_brush.h"
 #include "operations/shape_brush/shape_brush.h"
 #include "platform/wait_cursor.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/main_form.h"
 #include "ui/main/child_form.h"
+#include "ui/main/commands/actions.h"
 #include "ui/main/commands/command_routines.h"
 #include "ui/main/commands/snap_presets.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
 namespace {
 
-TMDIChild* SnapActionsDocument() {
-    TMDIChild* child = ActiveChild();
-    return child && child->Engine() ? child : nullptr;
-}
-
 void SnapActionsRefresh() {
-    if (auto* snap = dynamic_cast<IRefreshTarget*>(TMainForm::Window(u"FormAlign"))) snap->UpdateControl();
+    if (auto* snap = Windows().Get<IRefreshTarget>(u"FormAlign")) snap->UpdateControl();
 }
 
 void SnapActionsBrush(TDidudAlignBrush kind, bool endDirection) {
     CDidudAlign& align = SharedAlign();
-    if (endDirection && SnapActionsDocument()) align.editing = false;
+    if (endDirection && ActiveDocument()) align.editing = false;
     align.SetBrush(kind);
     SnapActionsRefresh();
 }
@@ -34,7 +30,7 @@ void SnapActionsBrush(TDidudAlignBrush kind, bool endDirection) {
 void SnapActionsOff() {
     CDidudAlign& align = SharedAlign();
     align.SetBrush(kAlignBrushOff);
-    if (TMDIChild* child = SnapActionsDocument()) {
+    if (TMDIChild* child = ActiveDocument()) {
         align.editing = false;
         child->UpdateView();
     }
@@ -45,7 +41,7 @@ void SnapActionsOff() {
 
 // The current brush along the curve snap, as one stroke through its points.
 void SnapActionsDraw(TMainForm& form, bool taper) {
-    if (TMDIChild* child = SnapActionsDocument()) {
+    if (TMDIChild* child = ActiveDocument()) {
         const CWaitCursor wait;
         CDidudEvent& e = child->Event;
         const TShapeBrushInput input = e.BrushPart().BindShapeStroke();
@@ -96,8 +92,7 @@ void BindSnapActions(TMainForm& form) {
         [&form] {
             SaveSnap(form);
             SnapActionsRefresh();
-        },
-        {u"FormName"});
+        });
 }
 
 }  // namespace vuvo

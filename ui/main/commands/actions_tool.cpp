@@ -2,7 +2,7 @@
 // user's own choice (the pen's eraser end returns to it).
 #include "ui/main/commands/actions.h"
 #include "ui/main/main_form.h"
-#include "ui/main/commands/actions_windows.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -20,9 +20,8 @@ void BindToolActions(TMainForm& form) {
         BindAction(
             form, kToolActionNames[index],
             [index] {
-                if (auto* tools = MainWindowPart<IToolbarCommands>(u"FormToolbar")) tools->SetActiveTool(index, false);
-            },
-            {u"FormToolbar"});
+                if (auto* tools = Windows().Get<IToolbarCommands>(u"FormToolbar")) tools->SetActiveTool(index, false);
+            });
     }
 }
 

@@ -5,19 +5,15 @@
 #include "engine/document/engine.h"
 #include "platform/wait_cursor.h"
 #include "toolkit/action.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/main_form.h"
 #include "ui/main/child_form.h"
+#include "ui/main/commands/actions.h"
 #include "ui/main/commands/command_routines.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
 namespace {
-
-TMDIChild* ViewActionsDocument() {
-    TMDIChild* child = ActiveChild();
-    return child && child->Engine() ? child : nullptr;
-}
 
 // A display switch: the setting is inverted and the action's mark follows it.
 void ViewActionsSwitch(TMainForm& form, const char16_t* action, bool CDidudSystem::*setting) {
@@ -28,7 +24,7 @@ void ViewActionsSwitch(TMainForm& form, const char16_t* action, bool CDidudSyste
 }
 
 void ViewActionsOnion(TMainForm& form) {
-    TMDIChild* child = ViewActionsDocument();
+    TMDIChild* child = ActiveDocument();
     if (!child) return;
     {
         const CWaitCursor wait;
@@ -45,19 +41,19 @@ void ViewActionsOnion(TMainForm& form) {
 
 void BindViewActions(TMainForm& form) {
     BindAction(form, u"ActionViewZoomIn", [&form] {
-        if (TMDIChild* child = ViewActionsDocument()) {
+        if (TMDIChild* child = ActiveDocument()) {
             child->ZoomIn(true);
             form.AfterSelectMenu();
         }
     });
     BindAction(form, u"ActionViewZoomOut", [&form] {
-        if (TMDIChild* child = ViewActionsDocument()) {
+        if (TMDIChild* child = ActiveDocument()) {
             child->ZoomOut(true);
             form.AfterSelectMenu();
         }
     });
     BindAction(form, u"ActionViewFit", [&form] {
-        if (TMDIChild* child = ViewActionsDocument()) {
+        if (TMDIChild* child = ActiveDocument()) {
             child->FitWindow();
             form.AfterSelectMenu();
         }
@@ -74,7 +70,7 @@ void BindViewActions(TMainForm& form) {
     for (const auto& row : kViewActionsZooms) {
         const double zoom = row.zoom;
         BindAction(form, row.name, [&form, zoom] {
-            if (TMDIChild* child = ViewActionsDocument()) {
+            if (TMDIChild* child = ActiveDocument()) {
                 child->Zoom(zoom);
                 form.AfterSelectMenu();
             }
@@ -103,7 +99,7 @@ void BindViewActions(TMainForm& form) {
         form.AfterSelectMenu();
     });
     BindAction(form, u"ActionViewTransBG", [&form] { DoTransBG(form); });
-    BindAction(form, u"ActionViewBGColor", [&form] { DoBGColor(form); }, {u"FormBgColor"});
+    BindAction(form, u"ActionViewBGColor", [&form] { DoBGColor(form); });
     BindAction(form, u"ActionViewOnion", [&form] { ViewActionsOnion(form); });
 }
 

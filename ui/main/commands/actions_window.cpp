@@ -4,18 +4,18 @@
 #include <array>
 
 #include "core/dialog/dialog.h"
-#include "ui/main/commands/actions.h"
-#include "ui/main/main_form.h"
-#include "ui/main/commands/actions_windows.h"
 #include "ui/main/child_form.h"
+#include "ui/main/commands/actions.h"
 #include "ui/main/commands/command_routines.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
 namespace {
 
 void WindowActionsToggle(TMainForm& form, const char16_t* formName) {
-    if (TForm* window = TMainForm::Window(formName)) {
+    if (TForm* window = Windows().Form(formName)) {
         const bool shown = !window->Visible();
         window->SetVisible(shown);
         if (auto* place = dynamic_cast<IToolWindowPlace*>(window)) place->SetRememberedVisible(shown);
@@ -24,7 +24,7 @@ void WindowActionsToggle(TMainForm& form, const char16_t* formName) {
 }
 
 void WindowActionsTabSettings(TMainForm& form) {
-    auto* dialog = MainWindowPart<ITabDialog>(u"FormTab");
+    auto* dialog = Windows().Get<ITabDialog>(u"FormTab");
     if (!dialog) return;
     std::array<bool, 12> hide{};
     for (size_t i = 0; i < hide.size(); ++i) hide[i] = form.mainConfig.tabFlags[i];
@@ -38,7 +38,7 @@ void WindowActionsInit(TMainForm& form) {
         u"FormNavi",  u"FormAlign", u"FormControl",      u"FormUndo",  u"FormLayer",   u"FormObject",
         u"FormBrush", u"FormBrushControl", u"FormColor", u"FormPalette", u"FormToolbar", u"FormProject"};
     for (const char16_t* name : kWindowActionsPlaced) {
-        if (auto* place = MainWindowPart<IToolWindowPlace>(name)) place->InitWindowPos();
+        if (auto* place = Windows().Get<IToolWindowPlace>(name)) place->InitWindowPos();
     }
     TMDIChild::InitWindowPos();
     form.AfterSelectMenu();
@@ -69,13 +69,13 @@ void BindWindowActions(TMainForm& form) {
     };
     for (const auto& row : kWindowActionsShown) {
         const char16_t* name = row.form;
-        BindAction(form, row.action, [&form, name] { WindowActionsToggle(form, name); }, {name});
+        BindAction(form, row.action, [&form, name] { WindowActionsToggle(form, name); });
     }
     BindAction(form, u"ActionWindowTab", [&form] {
         ChangeTabState(form);
         form.AfterSelectMenu();
     });
-    BindAction(form, u"ActionWindowTabSettings", [&form] { WindowActionsTabSettings(form); }, {u"FormTab"});
+    BindAction(form, u"ActionWindowTabSettings", [&form] { WindowActionsTabSettings(form); });
     BindAction(form, u"ActionWindowInit", [&form] { WindowActionsInit(form); });
     BindAction(form, u"ActionWindowCanvasFix", [&form] { WindowActionsCanvasFix(form); });
 }

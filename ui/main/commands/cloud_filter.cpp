@@ -12,6 +12,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/document/document_common.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -54,7 +55,7 @@ void CloudFilterFill(TMDIChild* child, CDidudLayer* layer, CImageTile8* mask, in
 }  // namespace
 
 void FilterCloudExecute(int kind) {
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child || EventLocked()) return;
     CDidudEngine& doc = *child->Engine();
     CDidudLayer* layer = doc.ActiveLayer();

@@ -25,8 +25,9 @@
 #include "platform/wait_cursor.h"
 #include "toolkit/bring_to_front.h"
 #include "toolkit/screen.h"
-#include "ui/main/commands/actions_windows.h"
 #include "ui/main/child_form.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "ui/panels/color_palette.h"
 #include "view/commands/view_event.h"
 
@@ -37,7 +38,7 @@ namespace {
 constexpr uint16_t kRoutineSpaceKey = 0x20;
 
 void RoutineRefresh(const char16_t* formName, void (IRefreshTarget::*call)()) {
-    if (auto* w = MainWindowPart<IRefreshTarget>(formName)) (w->*call)();
+    if (auto* w = Windows().Get<IRefreshTarget>(formName)) (w->*call)();
 }
 
 bool RoutineVectorLayer(const TMDIChild& child) {
@@ -85,8 +86,8 @@ bool StrokeInProgress() {
 }
 
 void UndoRedo(TMainForm& form, int mode) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     if (CurrentUiServices().IsKeyDown(kRoutineSpaceKey) || child->Event.mouse.HandMode() != HandNone) return;
     // A key may come while a drag or a long operation runs; the step would pull the document from under it.
     if (!child->DocumentIdle() || child->Event.mouse.pressed) return;
@@ -98,8 +99,8 @@ void UndoRedo(TMainForm& form, int mode) {
 }
 
 void DoSelect(TMainForm& form, int kind) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     {
         const CWaitCursor wait;
         static constexpr TDidudEvent kCodes[] = {EvSelectAll, EvSelectClear, EvSelectInverse};
@@ -112,8 +113,8 @@ void DoSelect(TMainForm& form, int kind) {
 void DoSnapBrush(TMainForm& form, int kind) {
     (void)form;
     CDidudAlign& align = SharedAlign();
-    TMDIChild* child = ActiveChild();
-    if (kind == kAlignBrushParallel && child && child->Engine()) {
+    TMDIChild* child = ActiveDocument();
+    if (kind == kAlignBrushParallel && child) {
         if (align.editing) {
             align.editing = false;
         } else {
@@ -128,8 +129,8 @@ void DoSnapBrush(TMainForm& form, int kind) {
 }
 
 void SetView(TMainForm& form, int kind) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     {
         const CWaitCursor wait;
         CDidudViewEvent* view = child->Event.ViewEvent();
@@ -146,8 +147,8 @@ void SetView(TMainForm& form, int kind) {
 
 void FilterMono(TMainForm& form, int kind) {
     (void)form;
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     CDidudEngine& doc = *child->Engine();
     {
         const CProgressBracket progress(false);
@@ -178,7 +179,7 @@ void FilterMono(TMainForm& form, int kind) {
 
 void DoColor(TMainForm& form, int kind) {
     if (StrokeInProgress() || !form.DidudControl) return;
-    auto* colour = MainWindowPart<IColorWindowCommands>(u"FormColor");
+    auto* colour = Windows().Get<IColorWindowCommands>(u"FormColor");
     CColorPalette* colourSlots = colour ? colour->Palette() : nullptr;
     if (kind == kColorReset) {
         form.DidudControl->InitColor();
@@ -192,15 +193,15 @@ void DoColor(TMainForm& form, int kind) {
 }
 
 void DoCut(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     const CDidudLayer* layer = child->Engine()->ActiveLayer();
     if (layer && layer->locked) {
         ShowDialog(form.Handle(), S(59), kDialogWarning, kDialogOk);
         return;
     }
     if (RoutineVectorLayer(*child)) {
-        if (auto* objects = MainWindowPart<IObjectWindowCommands>(u"FormObject")) objects->SetClipboardCut();
+        if (auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject")) objects->SetClipboardCut();
     } else {
         form.FormUpdate(static_cast<uint32_t>(child->Event.OnEvent(child->Handle(), EvCut)));
     }
@@ -208,9 +209,9 @@ void DoCut(TMainForm& form) {
 }
 
 void DoCopy(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
-    auto* objects = MainWindowPart<IObjectWindowCommands>(u"FormObject");
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
+    auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject");
     if (RoutineVectorLayer(*child)) {
         if (objects) objects->SetClipboardCopy();
     } else {
@@ -223,20 +224,20 @@ void DoCopy(TMainForm& form) {
 }
 
 void DoPaste(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     if (ClipboardIsImage() || !RoutineVectorLayer(*child)) {
         const int flags = EventPaste(child->Event.OperationContext(), child->Handle());
         form.FormUpdate(static_cast<uint32_t>(flags | RefreshNaviResize | RefreshChildResize));
-    } else if (auto* objects = MainWindowPart<IObjectWindowCommands>(u"FormObject")) {
+    } else if (auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject")) {
         objects->PasteClipboard();
     }
     form.AfterSelectMenu();
-    if (auto* layers = MainWindowPart<ILayerWindowCommands>(u"FormLayer")) layers->UpdateStatus();
+    if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer")) layers->UpdateStatus();
 }
 
 void DoTransBG(TMainForm& form) {
-    if (TMDIChild* child = ActiveChild(); child && child->Engine()) {
+    if (TMDIChild* child = ActiveDocument()) {
         CDidudEngine& doc = *child->Engine();
         child->Undo.PushUndoBG(doc, "BG Color");
         doc.checkerBG = !doc.checkerBG;
@@ -247,9 +248,9 @@ void DoTransBG(TMainForm& form) {
 }
 
 void DoBGColor(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    auto* dialog = MainWindowPart<IBgColorDialog>(u"FormBgColor");
-    if (!child || !child->Engine() || !dialog) return;
+    TMDIChild* child = ActiveDocument();
+    auto* dialog = Windows().Get<IBgColorDialog>(u"FormBgColor");
+    if (!child || !dialog) return;
     CDidudEngine& doc = *child->Engine();
     const TBpp32 before = doc.bgColor;
     dialog->InitColor(&doc, before);
@@ -268,11 +269,11 @@ void DoBGColor(TMainForm& form) {
 }
 
 void LayerClear(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     const CWaitCursor wait;
     if (RoutineVectorLayer(*child)) {
-        if (auto* objects = MainWindowPart<IObjectWindowCommands>(u"FormObject")) objects->ObjectDeleteItemClick();
+        if (auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject")) objects->ObjectDeleteItemClick();
     } else {
         form.FormUpdate(static_cast<uint32_t>(child->Event.OnEvent(child->Handle(), EvClearSelected)));
     }
@@ -283,7 +284,7 @@ void ChangeTabState(TMainForm& form) {
         const CWaitCursor wait;
         for (const RoutineTabWindow& w : kRoutineTabWindows) {
             if (!form.mainConfig.tabFlags[w.flag]) continue;
-            TForm* window = TMainForm::Window(w.form);
+            TForm* window = Windows().Form(w.form);
             if (!window) continue;
             if (w.flag == 10) {
                 auto* project = dynamic_cast<IProjectWindowState*>(window);

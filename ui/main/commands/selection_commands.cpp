@@ -17,6 +17,8 @@
 #include "ui/main/child_form.h"
 #include "ui/main/document/document_common.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
+#include "ui/ui_helpers.h"
 
 namespace vuvo {
 
@@ -36,8 +38,8 @@ TSelectRequest SelectCommandRequest(TMDIChild* child, TDidudString caption, bool
 }
 
 void SelectCommandExtent(bool shrink) {
-    TMDIChild* child = DocumentChild();
-    ISelectExtendDialog* dialog = DocumentDialogs().selectExtend;
+    TMDIChild* child = ActiveDocument();
+    ISelectExtendDialog* dialog = Windows().Get<ISelectExtendDialog>();
     if (!child || !dialog) return;
     TSelectExtendChoice choice;
     if (!dialog->Ask(SelectCommandRequest(child, shrink ? kSelectStrShrink : kSelectStrExtend, true), &choice)) return;
@@ -53,8 +55,6 @@ void SelectCommandExtent(bool shrink) {
     AfterProgress();
 }
 
-std::u16string SelectCommandNumber(int n) { return utf8_to_unicode(std::to_string(n)); }
-
 std::u16string SelectCommandCm(double v) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", v);
@@ -67,8 +67,8 @@ void SelectExtend() { SelectCommandExtent(false); }
 void SelectShrink() { SelectCommandExtent(true); }
 
 void SelectBlur() {
-    TMDIChild* child = DocumentChild();
-    ISelectExtendDialog* dialog = DocumentDialogs().selectExtend;
+    TMDIChild* child = ActiveDocument();
+    ISelectExtendDialog* dialog = Windows().Get<ISelectExtendDialog>();
     if (!child || !dialog) return;
     TSelectExtendChoice choice;
     if (!dialog->Ask(SelectCommandRequest(child, kSelectStrGauss, false), &choice)) return;
@@ -79,8 +79,8 @@ void SelectBlur() {
 }
 
 void SelectFillBorder() {
-    TMDIChild* child = DocumentChild();
-    ISelectBorderDialog* dialog = DocumentDialogs().selectBorder;
+    TMDIChild* child = ActiveDocument();
+    ISelectBorderDialog* dialog = Windows().Get<ISelectBorderDialog>();
     if (!child || !dialog) return;
     TSelectBorderChoice choice;
     if (!dialog->Ask(SelectCommandRequest(child, kSelectStrBorder, true), &choice)) return;
@@ -96,7 +96,7 @@ void SelectFillBorder() {
 }
 
 void SelectRectize() {
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child) return;
     BeforeProgress(false);
     EventSelectRectize(child->Event.OperationContext(), DidudCallback());
@@ -105,7 +105,7 @@ void SelectRectize() {
 }
 
 void SelectImportLayer(int index, bool add) {
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child) return;
     BeforeProgress(false);
     EventSelectImportLayer(child->Event.OperationContext(), index, 0, add, DidudCallback());
@@ -114,7 +114,7 @@ void SelectImportLayer(int index, bool add) {
 }
 
 void SelectForeColor() {
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child) return;
     const CWaitCursor wait;
     EventSelectForeColor(child->Event.OperationContext());
@@ -122,13 +122,13 @@ void SelectForeColor() {
 }
 
 void GridSet() {
-    IGridDialog* dialog = DocumentDialogs().grid;
+    IGridDialog* dialog = Windows().Get<IGridDialog>();
     if (!MainForm || !dialog) return;
     CDidudSystem& system = MainForm->system;
     TGridFields fields;
     fields.zoom = system.gridZoom;
-    fields.widthPixel = SelectCommandNumber(system.grid.spacingX);
-    fields.heightPixel = SelectCommandNumber(system.grid.spacingY);
+    fields.widthPixel = UiNumber(system.grid.spacingX);
+    fields.heightPixel = UiNumber(system.grid.spacingY);
     fields.widthCm = SelectCommandCm(system.grid.spacingCmX);
     fields.heightCm = SelectCommandCm(system.grid.spacingCmY);
     fields.page = system.grid.unit == 1 ? 1 : 0;
@@ -142,7 +142,7 @@ void GridSet() {
         }
         system.gridZoom = std::clamp(fields.zoom, kGridZoomMin, kGridZoomMax);
     }
-    if (TMDIChild* child = DocumentChild()) child->UpdateView();
+    if (TMDIChild* child = ActiveDocument()) child->UpdateView();
 }
 
 void GetTopLeftPos(const CDidudLayer* layer, int* x, int* y) {

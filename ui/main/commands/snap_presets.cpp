@@ -3,8 +3,9 @@
 #include "engine/document/engine.h"
 #include "engine/text/engine_strings.h"
 #include "toolkit/menu.h"
-#include "ui/main/commands/actions_windows.h"
 #include "ui/main/child_form.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -39,9 +40,9 @@ std::u16string SnapPresetCaption(int index, const CSnapData& preset) {
 }
 
 void SaveSnap(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    auto* dialog = MainWindowPart<INameDialog>(u"FormName");
-    if (!child || !child->Engine() || !dialog) return;
+    TMDIChild* child = ActiveDocument();
+    auto* dialog = Windows().Get<INameDialog>(u"FormName");
+    if (!child || !dialog) return;
     std::u16string name = form.Str(39);
     if (!dialog->Run(name)) return;
     CSnapData preset;
@@ -52,17 +53,17 @@ void SaveSnap(TMainForm& form) {
 
 void LoadSnap(TMainForm& form, int index) {
     (void)form;
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     CSnapData preset;
     if (!SnapPresetUse(child->Engine()->snaps, index, &preset)) return;
     preset.Set(&SharedAlign());
-    if (auto* snap = MainWindowPart<IRefreshTarget>(u"FormAlign")) snap->UpdateControl();
+    if (auto* snap = Windows().Get<IRefreshTarget>(u"FormAlign")) snap->UpdateControl();
 }
 
 void ShowSnapPresetItems(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    const std::vector<CSnapData>* list = child && child->Engine() ? &child->Engine()->snaps : nullptr;
+    TMDIChild* child = ActiveDocument();
+    const std::vector<CSnapData>* list = child ? &child->Engine()->snaps : nullptr;
     for (int i = 0; i < kMaxSnapPresets; ++i) {
         TMenuItem* item = form.MenuItem(u"Snap" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u"Item");
         if (!item) continue;

@@ -11,6 +11,8 @@
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/window_table.h"
+#include "ui/main/windows.h"
+#include "ui/ui_helpers.h"
 
 namespace vuvo {
 
@@ -23,51 +25,22 @@ constexpr MessageEntry kDocumentStrEntries[] = {
 };
 constexpr MessageTable kDocumentStr = {"DocumentStr", kDocumentStrEntries};
 
-IRefreshTarget* DocumentCommonWindow(const char16_t* name) {
-    return dynamic_cast<IRefreshTarget*>(TMainForm::Window(name));
-}
-
-std::string DocumentCommonTrimmed(const std::u16string& text) {
-    std::string s = unicode_to_utf8(text);
-    const auto space = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && space(s.back())) s.pop_back();
-    size_t first = 0;
-    while (first < s.size() && space(s[first])) ++first;
-    return s.substr(first);
-}
-
-std::u16string DocumentCommonNumber(int n) { return utf8_to_unicode(std::to_string(n)); }
-
 }  // namespace
 
-TMDIChild* DocumentChild() {
-    TMDIChild* child = ActiveChild();
-    return child && child->Engine() ? child : nullptr;
-}
-
-TDocumentDialogs& DocumentDialogs() {
-    static TDocumentDialogs none;
-    if (!MainForm) {
-        none = TDocumentDialogs{};
-        return none;
-    }
-    return MainForm->documentDialogs;
-}
-
 void DocumentRefreshNaviResize() {
-    if (IRefreshTarget* w = DocumentCommonWindow(u"FormNavi")) w->FormResize();
+    if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormNavi")) w->FormResize();
 }
 void DocumentRefreshLayerResize() {
-    if (IRefreshTarget* w = DocumentCommonWindow(u"FormLayer")) w->FormResize();
+    if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormLayer")) w->FormResize();
 }
 void DocumentRefreshLayerControl() {
-    if (IRefreshTarget* w = DocumentCommonWindow(u"FormLayer")) w->UpdateControl();
+    if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormLayer")) w->UpdateControl();
 }
 void DocumentRefreshObjectResize() {
-    if (IRefreshTarget* w = DocumentCommonWindow(u"FormObject")) w->FormResize();
+    if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormObject")) w->FormResize();
 }
 void DocumentRefreshUndoControl() {
-    if (IRefreshTarget* w = DocumentCommonWindow(u"FormUndo")) w->UpdateControl();
+    if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormUndo")) w->UpdateControl();
 }
 
 void AfterEditXXX(TMDIChild* child, bool center) {
@@ -84,13 +57,13 @@ void AfterEditXXX(TMDIChild* child, bool center) {
 bool AskLargeChange(const std::u16string& message, int width, int height, const std::u16string& separator,
                     const std::u16string& unit) {
     const std::u16string text =
-        message + u"\n\n" + DocumentCommonNumber(width) + separator + DocumentCommonNumber(height) + unit;
+        message + u"\n\n" + UiNumber(width) + separator + UiNumber(height) + unit;
     return ShowDialog(MainForm ? MainForm->Handle() : nullptr, text, kDialogInformation, kDialogOkCancel) ==
            kAnswerOk;
 }
 
 std::optional<int> DocumentInteger(const std::u16string& text) {
-    const std::string s = DocumentCommonTrimmed(text);
+    const std::string s = UiTrimmed(text);
     int v = 0;
     const char* first = s.data();
     if (!s.empty() && s[0] == '+') ++first;
@@ -100,7 +73,7 @@ std::optional<int> DocumentInteger(const std::u16string& text) {
 }
 
 std::optional<double> DocumentNumber(const std::u16string& text) {
-    const std::string s = DocumentCommonTrimmed(text);
+    const std::string s = UiTrimmed(text);
     double v = 0;
     const char* first = s.data();
     if (!s.empty() && s[0] == '+') ++first;

@@ -1,4 +1,4 @@
-// What the document-wide commands share: the document window they work on, the dialogs they ask, the
+// What the document-wide commands share (they find their document and dialogs through windows.h): the
 // refresh that follows a change of the whole document, the enlargement question and the parsing of the
 // numbers typed into their dialogs.
 #pragma once
@@ -6,17 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "ui/main/document/document_dialogs.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
 class CDidudEngine;
 class TMDIChild;
-
-// The document window in front with its engine; null while none is open.
-TMDIChild* DocumentChild();
-// The main window's dialog registry (an empty one without a main window).
-TDocumentDialogs& DocumentDialogs();
 
 // The refresh after a change of the whole document: the view centred first when asked, then the document
 // window, the edited mark, the navigator, the layer window's controls and list, and the object window.

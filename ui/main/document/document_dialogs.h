@@ -1,8 +1,8 @@
 // The dialogs the document-wide commands ask: rasterize options, resolution and canvas size, the free
 // rotation, the grid, the selection extent and border, and the dither screen. Each command fills a request,
-// the dialog shows it modally and answers its values on OK; the windows come with the dialogs' own
-// subsystem and register here. Until one is registered the commands that need it do nothing (and their
-// actions stay disabled).
+// the dialog shows it modally and answers its values on OK. A command finds its dialog through the window
+// table's row that provides the interface (windows.h); while no such row's window is built the command does
+// nothing and its rules keep its action disabled.
 #pragma once
 
 #include <string>
@@ -39,6 +39,8 @@ struct TCanvasRequest {
     int width = 0;                   // pixels
     int height = 0;
     int dpi = 600;
+    // The resolution edit takes input; a layer's scaling shows the document's resolution disabled.
+    bool dpiEditable = true;
 };
 struct TResampleChoice {
     double width = 0.0;  // pixels
@@ -119,18 +121,6 @@ class IDitherUpdate {
 public:
     virtual ~IDitherUpdate() = default;
     virtual void DitherUpdate(CDidudEngine& engine, bool force) = 0;
-};
-
-// Held by the main window; none owned.
-struct TDocumentDialogs {
-    IRasterizeOptionDialog* rasterize = nullptr;
-    ICanvasResoDialog* canvasReso = nullptr;
-    ICanvasSizeDialog* canvasSize = nullptr;
-    IRotateDialog* rotate = nullptr;
-    IGridDialog* grid = nullptr;
-    ISelectExtendDialog* selectExtend = nullptr;
-    ISelectBorderDialog* selectBorder = nullptr;
-    IDitherUpdate* dither = nullptr;
 };
 
 }  // namespace vuvo

@@ -18,6 +18,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/document/document_common.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -88,11 +89,11 @@ void RenderFlatten(CDidudEngine& doc, const CRasterizeOption& opt, const TRaster
 }  // namespace
 
 int RenderBase(CImageTile32& image32, CImageTile8& image8, int* dpi) {
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child) return kRenderNone;
     CDidudEngine& doc = *child->Engine();
     if (dpi) *dpi = doc.Dpi();
-    IRasterizeOptionDialog* dialog = DocumentDialogs().rasterize;
+    IRasterizeOptionDialog* dialog = Windows().Get<IRasterizeOptionDialog>();
     if (!dialog) return kRenderNone;
     TRasterizeRequest request;
     request.bppIndex = doc.UsedColor() == 8 ? 1 : 0;
@@ -152,7 +153,7 @@ void EditLayerCombine() {
     int dpi = 600;
     const int result = RenderBase(image32, image8, &dpi);
     if (result == kRenderNone) return;
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child) return;
     CDidudEngine& doc = *child->Engine();
     const CWaitCursor wait;

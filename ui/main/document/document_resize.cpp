@@ -15,7 +15,9 @@
 #include "platform/wait_cursor.h"
 #include "ui/main/child_form.h"
 #include "ui/main/document/document_common.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "vector/text/font_list.h"
 
 namespace vuvo {
@@ -59,11 +61,11 @@ bool ResizeTrimmable(const CDidudEngine& doc) {
 }  // namespace
 
 // The main window's font list: listed once for the program, not again here.
-bool LackFont(const CDidudEngine& doc) { return MainForm && MainForm->LackFont(&doc); }
+bool LackFont(const CDidudEngine& doc) { return MainForm && MainForm->files->LackFont(&doc); }
 
 void EditResample() {
-    TMDIChild* child = DocumentChild();
-    ICanvasResoDialog* dialog = DocumentDialogs().canvasReso;
+    TMDIChild* child = ActiveDocument();
+    ICanvasResoDialog* dialog = Windows().Get<ICanvasResoDialog>();
     if (!child || !dialog) return;
     CDidudEngine& doc = *child->Engine();
     TResampleChoice choice;
@@ -109,13 +111,13 @@ void EditResample() {
     }
     doc.Edit();
     DocumentRefreshUndoControl();
-    if (IDitherUpdate* dither = DocumentDialogs().dither) dither->DitherUpdate(doc, false);
+    if (IDitherUpdate* dither = Windows().Get<IDitherUpdate>()) dither->DitherUpdate(doc, false);
     DocumentRefreshObjectResize();
 }
 
 void EditResize() {
-    TMDIChild* child = DocumentChild();
-    ICanvasSizeDialog* dialog = DocumentDialogs().canvasSize;
+    TMDIChild* child = ActiveDocument();
+    ICanvasSizeDialog* dialog = Windows().Get<ICanvasSizeDialog>();
     if (!child || !dialog) return;
     CDidudEngine& doc = *child->Engine();
     TResizeChoice choice;
@@ -141,7 +143,7 @@ void EditResize() {
 }
 
 void EditTrim() {
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child) return;
     CDidudEngine& doc = *child->Engine();
     // The crop would refuse: no step, and the document stays unchanged and unmarked.

@@ -15,6 +15,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/document/document_common.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -74,7 +75,7 @@ CImage32 RotatePreview(CDidudLayer& layer, int box) {
 }  // namespace
 
 void Rotate(int code) {
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child) return;
     BeforeProgress(false);
     const int flags = EventRotate(child->Event.OperationContext(), code);
@@ -83,7 +84,7 @@ void Rotate(int code) {
 }
 
 void RotateLayer(int kind) {
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child || kind < kLayerTurnRight || kind > kLayerTurn180) return;
     CDidudEngine& doc = *child->Engine();
     CDidudLayer* layer = RotateTurnableLayer(doc);
@@ -95,8 +96,8 @@ void RotateLayer(int kind) {
 }
 
 void RotateLayerRad() {
-    TMDIChild* child = DocumentChild();
-    IRotateDialog* dialog = DocumentDialogs().rotate;
+    TMDIChild* child = ActiveDocument();
+    IRotateDialog* dialog = Windows().Get<IRotateDialog>();
     if (!child || !dialog) return;
     CDidudEngine& doc = *child->Engine();
     CDidudLayer* layer = RotateTurnableLayer(doc);
@@ -111,7 +112,7 @@ void RotateLayerRad() {
 }
 
 void RotateLayerRad(double angle) {
-    TMDIChild* child = DocumentChild();
+    TMDIChild* child = ActiveDocument();
     if (!child) return;
     CDidudEngine& doc = *child->Engine();
     CDidudLayer* layer = RotateTurnableLayer(doc);

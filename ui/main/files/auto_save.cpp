@@ -24,7 +24,9 @@
 #include "ui/main/child_form.h"
 #include "ui/main/files/file_locks.h"
 #include "ui/main/files/file_types.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "view/draw/view_filter.h"
 #include "view/floating/floating.h"
 
@@ -120,10 +122,10 @@ int AutoSaveBackupToDelete(const std::vector<std::u16string>& names) {
     return chosen;
 }
 
-void TMainForm::AutoSave() {
-    if (!mainConfig.AutoSave) return;
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+void CAutoSaveRoad::AutoSave() {
+    if (!form_.mainConfig.AutoSave) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     if (child->Event.mouse.pressed) return;
     UiServices& ui = CurrentUiServices();
     if (ui.IsKeyDown(vk::Space) || ui.IsKeyDown(vk::Control) || ui.IsKeyDown(vk::Shift) || ui.IsKeyDown(vk::Menu))
@@ -135,7 +137,7 @@ void TMainForm::AutoSave() {
     AutoSave(child);
 }
 
-void TMainForm::AutoSave(TMDIChild* child) {
+void CAutoSaveRoad::AutoSave(TMDIChild* child) {
     CDidudEngine* engine = child->Engine();
     CDidudAutoSave& state = child->AutoSaveState;
     if (!engine) return;
@@ -189,12 +191,12 @@ void TMainForm::AutoSave(TMDIChild* child) {
     }
     const std::string timing =
         AutoSaveNumber(state.stepMs) + "/" + AutoSaveNumber(TickElapsed(state.passStartTick, NTick())) + " [ms]";
-    std::u16string status = Str(50) + u" " + utf8_to_unicode(timing);
+    std::u16string status = form_.Str(50) + u" " + utf8_to_unicode(timing);
     if (ran) AutoSaveLog(steps);
     if (finished) {
         state.ProcessDone(xml, engine->name);
         AutoSaveLog("[AutoSave] Done - " + timing);
-        status = Str(51);
+        status = form_.Str(51);
         // Packing the copy (a copy of every block, committed to disk) takes the next tick, so that no tick
         // writes the description and the packed file both. Until then the new pair is the copy: the packed
         // one of the pass before would be recovered in its place.
@@ -205,12 +207,12 @@ void TMainForm::AutoSave(TMDIChild* child) {
         AutoSaveLog("[AutoSave] Canceled");
         AutoSaveLog("");
         AutoSaveClean(child->AutoSaveId, false);
-        ShowDialog(Handle(), Str(52), kDialogWarning, kDialogOk);
+        ShowDialog(form_.Handle(), form_.Str(52), kDialogWarning, kDialogOk);
     }
-    if (ran && !status.empty()) SetInfoStatus(status);
+    if (ran && !status.empty()) form_.SetInfoStatus(status);
 }
 
-void TMainForm::AutoSavePath(const std::string& id, std::u16string& pmiPath, std::u16string& pmibinPath,
+void CAutoSaveRoad::AutoSavePath(const std::string& id, std::u16string& pmiPath, std::u16string& pmibinPath,
                              std::u16string& xmlPath, std::u16string& pmpPath) {
     const std::u16string folder = AutoSaveFolder + utf8_to_unicode(id) + u"/";
     const std::u16string bare = folder.substr(0, folder.size() - 1);
@@ -221,7 +223,7 @@ void TMainForm::AutoSavePath(const std::string& id, std::u16string& pmiPath, std
     pmpPath = folder + kAutoSavePmp;
 }
 
-void TMainForm::AutoSaveBackup(const std::string& id) {
+void CAutoSaveRoad::AutoSaveBackup(const std::string& id) {
     if (!AutoSaveIdUsable(id) || AutoSaveFolder.empty() || AutoSaveBackupFolder.empty()) return;
     const std::u16string copy = AutoSaveFolder + utf8_to_unicode(id) + u"/" + kAutoSavePmp;
     const std::u16string backup = AutoSaveBackupFolder + utf8_to_unicode(id) + u".pmp";
@@ -236,7 +238,7 @@ void TMainForm::AutoSaveBackup(const std::string& id) {
     if (victim >= 0) NRemoveFile(list.Filename(victim));
 }
 
-void TMainForm::AutoSaveClean(const std::string& id, bool all) {
+void CAutoSaveRoad::AutoSaveClean(const std::string& id, bool all) {
     // An empty or odd identifier would name the auto-save folder itself or a place outside it.
     if (!AutoSaveIdUsable(id) || AutoSaveFolder.empty()) return;
     const std::u16string folder = AutoSaveFolder + utf8_to_unicode(id);
@@ -253,7 +255,7 @@ void TMainForm::AutoSaveClean(const std::string& id, bool all) {
     NRemoveDir(folder);
 }
 
-void TMainForm::AutoSaveRecover() {
+void CAutoSaveRoad::AutoSaveRecover() {
     if (AutoSaveFolder.empty()) return;
     CFolderEnum folders;
     folders.ListUp(AutoSaveFolder);
@@ -268,32 +270,32 @@ void TMainForm::AutoSaveRecover() {
         }
         CDidudAutoSave reader;
         const std::u16string recorded = reader.Fullpath(xml);
-        if (ShowDialog(Handle(), Str(53) + u"\n\n" + recorded, kDialogInformation, kDialogYesNo) != kAnswerYes) {
+        if (ShowDialog(form_.Handle(), form_.Str(53) + u"\n\n" + recorded, kDialogInformation, kDialogYesNo) != kAnswerYes) {
             AutoSaveClean(name, true);
             continue;
         }
         // The document goes back to the path it came from: that file's lock is asked about as an open would.
         const std::u16string path = AutoSaveRecordedPath(recorded);
         std::u16string holder;
-        if (FileLock && path != u"Untitled" && CLockInfo::ReadLockHolder(CLockInfo::LockFileOf(path), &holder) &&
-            ShowDialog(Handle(), Str(6) + u"\n\n" + holder, kDialogWarning, kDialogOkCancel) != kAnswerOk) {
+        if (form_.files->FileLock && path != u"Untitled" && CLockInfo::ReadLockHolder(CLockInfo::LockFileOf(path), &holder) &&
+            ShowDialog(form_.Handle(), form_.Str(6) + u"\n\n" + holder, kDialogWarning, kDialogOkCancel) != kAnswerOk) {
             // The copy stays for the next start.
             continue;
         }
         // The opener puts a pair cut short by a pass back together before it reads it.
         const std::u16string source = IsFileExists(pmp) ? pmp : pmi;
-        TForm* before = AC();
-        const bool opened = OpenProject(source, false, false);
+        TForm* before = form_.AC();
+        const bool opened = form_.files->OpenProject(source, false, false);
         TMDIChild* child = ActiveChild();
         if (!opened || !child || child == before || !child->Engine()) {
             AutoSaveClean(name, true);
             continue;
         }
-        LockRelease(source);
+        form_.files->LockRelease(source);
         child->AutoSaveId = name;
         child->Engine()->name = path;
         child->Recovered = true;
-        LockAdd(path);
+        form_.files->LockAdd(path);
         child->UpdateCaption();
     }
 }

@@ -9,6 +9,31 @@
 
 namespace vuvo {
 
+class TMainForm;
+class TMDIChild;
+
+// The main window's auto-save road (its `autoSave`): each document's copy under AutoSaveFolder + its id.
+class CAutoSaveRoad {
+public:
+    explicit CAutoSaveRoad(TMainForm& form) : form_(form) {}
+
+    // A tick of the ant timer: the document in front, unless a press, a held key, a transform, a filter
+    // preview, the engine or the progress window is busy.
+    void AutoSave();
+    void AutoSave(TMDIChild* child);
+    void AutoSavePath(const std::string& id, std::u16string& pmiPath, std::u16string& pmibinPath,
+                      std::u16string& xmlPath, std::u16string& pmpPath);
+    void AutoSaveBackup(const std::string& id);
+    void AutoSaveClean(const std::string& id, bool all);
+    void AutoSaveRecover();
+
+    std::u16string AutoSaveFolder;
+    std::u16string AutoSaveBackupFolder;
+
+private:
+    TMainForm& form_;
+};
+
 // The names of the four files in a window's auto-save folder.
 inline constexpr const char16_t* kAutoSavePmi = u"auto_save.pmi";
 inline constexpr const char16_t* kAutoSavePmibin = u"auto_save.pmibin";

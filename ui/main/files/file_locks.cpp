@@ -19,6 +19,7 @@
 #include "core/files/xml_helpers.h"
 #include "core/text/string_helpers.h"
 #include "fileformats/xml/xml_file.h"
+#include "ui/main/files/open_project.h"
 #include "core/dialog/dialog.h"
 #include "core/text/text_encoding.h"
 #include "ui/languages/own_texts.h"
@@ -210,21 +211,21 @@ void CLockInfo::LockReleaseAll(const std::u16string& folder) const {
 
 // ---- The main window's side ------------------------------------------------------------------------------
 
-CLockInfo TMainForm::Locks() const { return CLockInfo(FileLock, FileLockUser); }
+CLockInfo CFileRoad::Locks() const { return CLockInfo(FileLock, FileLockUser); }
 
-void TMainForm::LockAdd(const std::u16string& path) {
-    if (!FileLock || ConfigFolder.empty() || Locks().LockAdd(ConfigFolder, path)) return;
+void CFileRoad::LockAdd(const std::u16string& path) {
+    if (!FileLock || form_.ConfigFolder.empty() || Locks().LockAdd(form_.ConfigFolder, path)) return;
     const std::u16string text = OwnStr(kOwnLockFileRefused) + u"\n\n" + CLockInfo::LockFileOf(path);
     std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
-    ShowDialog(Handle(), text, kDialogWarning, kDialogOk);
+    ShowDialog(form_.Handle(), text, kDialogWarning, kDialogOk);
 }
 
-void TMainForm::LockRelease(const std::u16string& path) {
-    if (FileLock && !ConfigFolder.empty()) Locks().LockRelease(ConfigFolder, path);
+void CFileRoad::LockRelease(const std::u16string& path) {
+    if (FileLock && !form_.ConfigFolder.empty()) Locks().LockRelease(form_.ConfigFolder, path);
 }
 
-void TMainForm::LockReleaseAll() {
-    if (!ConfigFolder.empty()) Locks().LockReleaseAll(ConfigFolder);
+void CFileRoad::LockReleaseAll() {
+    if (!form_.ConfigFolder.empty()) Locks().LockReleaseAll(form_.ConfigFolder);
 }
 
 }  // namespace vuvo

@@ -34,10 +34,11 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/menu.h"
 #include "ui/main/child_form.h"
+#include "ui/main/files/file_locks.h"
 #include "ui/main/files/file_types.h"
 #include "ui/main/files/import_images.h"
-#include "ui/main/main_form.h"
 #include "ui/main/files/open_preview.h"
+#include "ui/main/main_form.h"
 #include "vector/serialize/vector_layer_io.h"
 
 namespace vuvo {
@@ -134,7 +135,7 @@ std::unique_ptr<CDidudEngine> OpenProjectVectorFile(TMainForm& form, const std::
         bool ok = false;
         {
             CProgressBracket progress(false);
-            ok = OpenVectorLayer(layer, document, &form.Fonts(), DidudCallback());
+            ok = OpenVectorLayer(layer, document, &form.files->Fonts(), DidudCallback());
         }
         if (!ok) return nullptr;
         return engine;
@@ -145,7 +146,7 @@ std::unique_ptr<CDidudEngine> OpenProjectVectorFile(TMainForm& form, const std::
 
 }  // namespace
 
-CFontList& TMainForm::Fonts() {
+CFontList& CFileRoad::Fonts() {
     if (!fontsListed_) {
         fontsListed_ = true;
         FontList.ListUpFonts(true);
@@ -153,28 +154,28 @@ CFontList& TMainForm::Fonts() {
     return FontList;
 }
 
-TMDIChild* TMainForm::FindOpened(std::u16string path) const {
+TMDIChild* CFileRoad::FindOpened(std::u16string path) const {
     std::u16string ext = GetFileExt(path);
     ToLower(ext);
     if (ext == u".pmibin") path = ChangeFileExt(path, u".pmi");
-    for (int i = 0; i < MDIChildCount(); ++i) {
-        auto* child = dynamic_cast<TMDIChild*>(MDIChildren(i));
+    for (int i = 0; i < form_.MDIChildCount(); ++i) {
+        auto* child = dynamic_cast<TMDIChild*>(form_.MDIChildren(i));
         if (child && child->Engine() && child->Engine()->name == path) return child;
     }
     return nullptr;
 }
 
-bool TMainForm::AlreadyOpened(std::u16string path) const { return FindOpened(std::move(path)) != nullptr; }
+bool CFileRoad::AlreadyOpened(std::u16string path) const { return FindOpened(std::move(path)) != nullptr; }
 
-bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*reserved*/) {
+bool CFileRoad::OpenProject(const std::u16string& path, bool addRecent, bool /*reserved*/) {
     if (path.empty() || !IsFileExists(path)) {
-        ShowDialog(Handle(), path + u"\n\n" + Str(32), kDialogWarning, kDialogOk);
+        ShowDialog(form_.Handle(), path + u"\n\n" + form_.Str(32), kDialogWarning, kDialogOk);
         return false;
     }
     std::u16string ext = GetFileExt(path);
     ToLower(ext);
     if (ext == u".bs") {
-        OfferBrushScript(*this, path);
+        OfferBrushScript(form_, path);
         return false;
     }
 
@@ -184,27 +185,27 @@ bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*r
         if (TMDIChild* open = FindOpened(path)) {
             if (open->WindowState() == wsMinimized) open->SetWindowState(wsNormal);
             open->Show();
-            recentFiles.Add(open->Engine()->name);
-            recentFolders.Add(OpenProjectFolderOf(open->Engine()->name));
-            mainConfig.LastOpenFile = path;
+            form_.recentFiles.Add(open->Engine()->name);
+            form_.recentFolders.Add(OpenProjectFolderOf(open->Engine()->name));
+            form_.mainConfig.LastOpenFile = path;
             return true;
         }
     }
     if (FileLock) {
         std::u16string holder;
         if (CLockInfo::ReadLockHolder(CLockInfo::LockFileOf(path), &holder) &&
-            ShowDialog(Handle(), Str(6) + u"\n\n" + holder, kDialogWarning, kDialogOkCancel) != kAnswerOk) {
+            ShowDialog(form_.Handle(), form_.Str(6) + u"\n\n" + holder, kDialogWarning, kDialogOkCancel) != kAnswerOk) {
             return false;
         }
     } else if (AlreadyOpened(path)) {
-        if (ShowDialog(Handle(), path + u"\n\n" + Str(33), kDialogInformation, kDialogOkCancel) != kAnswerOk) {
+        if (ShowDialog(form_.Handle(), path + u"\n\n" + form_.Str(33), kDialogInformation, kDialogOkCancel) != kAnswerOk) {
             return false;
         }
     }
 
     bool opened = false;
     if (ext == u".pmp") {
-        auto engine = OpenProjectEngine(*this);
+        auto engine = OpenProjectEngine(form_);
         CPMIOpenInfo info;
         bool ok = false;
         {
@@ -224,14 +225,14 @@ bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*r
         // to the fixed names before either is read.
         RecoverPMIPair(description, blocks);
         if (!IsFileExists(description)) {
-            ShowDialog(nullptr, Str(42) + u"\n\n" + description, kDialogWarning, kDialogOk);
+            ShowDialog(nullptr, form_.Str(42) + u"\n\n" + description, kDialogWarning, kDialogOk);
             return false;
         }
         if (!IsFileExists(blocks)) {
-            ShowDialog(nullptr, Str(43) + u"\n\n" + blocks, kDialogWarning, kDialogOk);
+            ShowDialog(nullptr, form_.Str(43) + u"\n\n" + blocks, kDialogWarning, kDialogOk);
             return false;
         }
-        auto engine = OpenProjectEngine(*this);
+        auto engine = OpenProjectEngine(form_);
         CPMIOpenInfo info;
         bool ok = false;
         {
@@ -249,7 +250,7 @@ bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*r
         std::unique_ptr<CDidudEngine> engine;
         {
             COpenProjectWaitCursor wait;
-            engine = OpenProjectVectorFile(*this, path);
+            engine = OpenProjectVectorFile(form_, path);
         }
         if (engine) {
             engine->name = path;
@@ -259,9 +260,9 @@ bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*r
     } else if (ext == u".psd") {
         bool white = false;
         if (CPSDUtil::CheckPSDGray(path)) {
-            white = ShowDialog(Handle(), Str(21), kDialogInformation, kDialogYesNo) == kAnswerYes;
+            white = ShowDialog(form_.Handle(), form_.Str(21), kDialogInformation, kDialogYesNo) == kAnswerYes;
         }
-        auto engine = OpenProjectEngine(*this);
+        auto engine = OpenProjectEngine(form_);
         bool ok = false;
         {
             CProgressBracket progress(false);
@@ -282,9 +283,9 @@ bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*r
             ok = OpenTiff(&tile32, &tile8, &tile1, &dpi, &depth, path, DidudCallback());
         }
         if (ok) {
-            TMDIChild* child = depth == 1   ? OpenProjectImageWindow(*this, tile1, dpi)
-                               : depth == 8 ? OpenProjectImageWindow(*this, tile8, dpi)
-                                            : OpenProjectImageWindow(*this, tile32, dpi);
+            TMDIChild* child = depth == 1   ? OpenProjectImageWindow(form_, tile1, dpi)
+                               : depth == 8 ? OpenProjectImageWindow(form_, tile8, dpi)
+                                            : OpenProjectImageWindow(form_, tile32, dpi);
             if (child) {
                 AfterOpenProject(child, path, addRecent);
                 opened = true;
@@ -301,7 +302,7 @@ bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*r
                     CProgressBracket progress(false);
                     ok = DecodePng8(decoder, tile, DidudCallback());
                 }
-                if (ok) child = OpenProjectImageWindow(*this, tile, 600);
+                if (ok) child = OpenProjectImageWindow(form_, tile, 600);
             } else {
                 CImageTile32 tile;
                 bool ok = false;
@@ -309,7 +310,7 @@ bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*r
                     CProgressBracket progress(false);
                     ok = DecodePng32(decoder, tile, DidudCallback());
                 }
-                if (ok) child = OpenProjectImageWindow(*this, tile, 600);
+                if (ok) child = OpenProjectImageWindow(form_, tile, 600);
             }
             if (child) {
                 AfterOpenProject(child, path, addRecent);
@@ -330,7 +331,7 @@ bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*r
                     ok = bits == 24 ? OpenBitmap24(tile, path, &dpi, DidudCallback())
                                     : OpenBitmap8Color(tile, path, &dpi, DidudCallback());
                 }
-                if (ok) child = OpenProjectImageWindow(*this, tile, dpi);
+                if (ok) child = OpenProjectImageWindow(form_, tile, dpi);
             } else if (bits == 8) {
                 CImageTile8 tile;
                 bool ok = false;
@@ -338,7 +339,7 @@ bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*r
                     CProgressBracket progress(false);
                     ok = OpenBitmap8(tile, path, &dpi, DidudCallback());
                 }
-                if (ok) child = OpenProjectImageWindow(*this, tile, dpi);
+                if (ok) child = OpenProjectImageWindow(form_, tile, dpi);
             } else if (bits == 1) {
                 CImageTile1 tile;
                 bool ok = false;
@@ -346,7 +347,7 @@ bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*r
                     CProgressBracket progress(false);
                     ok = OpenBitmap1(tile, path, &dpi, DidudCallback());
                 }
-                if (ok) child = OpenProjectImageWindow(*this, tile, dpi);
+                if (ok) child = OpenProjectImageWindow(form_, tile, dpi);
             }
             if (child) {
                 AfterOpenProject(child, path, addRecent);
@@ -373,33 +374,33 @@ bool TMainForm::OpenProject(const std::u16string& path, bool addRecent, bool /*r
         }
     }
     if (!opened) {
-        ShowDialog(Handle(), Str(34) + u"\n\n" + path, kDialogWarning, kDialogOk);
+        ShowDialog(form_.Handle(), form_.Str(34) + u"\n\n" + path, kDialogWarning, kDialogOk);
         return false;
     }
-    if (addRecent) mainConfig.LastOpenFile = path;
+    if (addRecent) form_.mainConfig.LastOpenFile = path;
     LockAdd(path);
     return true;
 }
 
-void TMainForm::AfterOpenProject(TMDIChild* window, const std::u16string& path, bool addRecent) {
+void CFileRoad::AfterOpenProject(TMDIChild* window, const std::u16string& path, bool addRecent) {
     if (!window) return;
     SetChildViewSetting(window);
-    RefreshAll();
+    form_.RefreshAll();
     if (addRecent) {
-        recentFiles.Add(path);
-        recentFolders.Add(OpenProjectFolderOf(path));
+        form_.recentFiles.Add(path);
+        form_.recentFolders.Add(OpenProjectFolderOf(path));
     }
     if (window->Engine()) window->Engine()->name = path;
     window->UpdateCaption();
 }
 
-void TMainForm::SetChildViewSetting(TMDIChild* window) {
+void CFileRoad::SetChildViewSetting(TMDIChild* window) {
     CDidudEngine* engine = window->Engine();
     if (!engine) return;
     // A window not shown yet has had no resize: the view would still be one pixel and the fit the
     // smallest zoom. Its own geometry is already set.
     window->FormResize();
-    if (system.fitZoom && engine->width > 0 && engine->height > 0) {
+    if (form_.system.fitZoom && engine->width > 0 && engine->height > 0) {
         const double fit = std::min(static_cast<double>(window->View.ClientWidth()) / engine->width,
                                     static_cast<double>(window->View.ClientHeight()) / engine->height);
         if (fit < 1.0) {
@@ -413,8 +414,8 @@ void TMainForm::SetChildViewSetting(TMDIChild* window) {
     window->FormResize();
 }
 
-void TMainForm::FontCaution(CDidudEngine* engine) {
-    if (!mainConfig.FontCaution || !engine) return;
+void CFileRoad::FontCaution(CDidudEngine* engine) {
+    if (!form_.mainConfig.FontCaution || !engine) return;
     std::vector<std::u16string> used;
     engine->UsedFonts(&used);
     std::u16string missing;
@@ -422,10 +423,10 @@ void TMainForm::FontCaution(CDidudEngine* engine) {
         int index = -1;
         if (!Fonts().FontExists(name, &index)) missing += name + u"\n";
     }
-    if (!missing.empty()) ShowDialog(nullptr, Str(30) + u"\n\n" + missing, kDialogWarning, kDialogOk);
+    if (!missing.empty()) ShowDialog(nullptr, form_.Str(30) + u"\n\n" + missing, kDialogWarning, kDialogOk);
 }
 
-bool TMainForm::LackFont(const CDidudEngine* engine) {
+bool CFileRoad::LackFont(const CDidudEngine* engine) {
     if (!engine) return false;
     std::vector<std::u16string> used;
     engine->UsedFonts(&used);
@@ -436,36 +437,36 @@ bool TMainForm::LackFont(const CDidudEngine* engine) {
     return false;
 }
 
-bool TMainForm::OpenProjectDialog(const std::u16string& folder) {
-    TOpenPictureDialog dialog(this);
+bool CFileRoad::OpenProjectDialog(const std::u16string& folder) {
+    TOpenPictureDialog dialog(&form_);
     dialog.SetFilter(OpenImageFilter());
     dialog.SetOptions(dialog.Options() | ofAllowMultiSelect);
-    dialog.SetFilterIndex(mainConfig.LastOpenIndex);
+    dialog.SetFilterIndex(form_.mainConfig.LastOpenIndex);
     if (!folder.empty()) dialog.SetInitialDir(folder);
     if (!dialog.Execute()) return false;
     bool last = false;
     for (const UnicodeString& file : dialog.Files()) last = OpenProject(file, true, false);
-    if (last) mainConfig.LastOpenIndex = dialog.FilterIndex();
+    if (last) form_.mainConfig.LastOpenIndex = dialog.FilterIndex();
     return last;
 }
 
-bool TMainForm::OpenMRUFolder(int index) {
-    if (index < 0 || index >= recentFolders.Count()) return false;
-    AfterSelectMenu();
-    return OpenProjectDialog(recentFolders.Entry(index));
+bool CFileRoad::OpenMRUFolder(int index) {
+    if (index < 0 || index >= form_.recentFolders.Count()) return false;
+    form_.AfterSelectMenu();
+    return OpenProjectDialog(form_.recentFolders.Entry(index));
 }
 
 void BindOpenActions(TMainForm& form) {
     RegistOpenPicturePreiew();
     TAction* open = form.Action(u"ActionFileOpen");
     open->OnExecute = [&form](TObject*) {
-        form.OpenProjectDialog(std::u16string());
+        form.files->OpenProjectDialog(std::u16string());
         form.AfterSelectMenu();
     };
     open->SetEnabled(true);
     for (int i = 0; i < 8; ++i) {
         if (TMenuItem* item = form.MenuItem(u"ReOpenFolder" + IntToStringN(i))) {
-            item->OnClick = [&form, i](TObject*) { form.OpenMRUFolder(i); };
+            item->OnClick = [&form, i](TObject*) { form.files->OpenMRUFolder(i); };
         }
     }
 }

@@ -20,13 +20,16 @@
 #include "toolkit/menu.h"
 #include "ui/languages/message_tables.h"
 #include "ui/languages/own_texts.h"
-#include "ui/main/files/backup_files.h"
 #include "ui/main/child_form.h"
+#include "ui/main/files/auto_save.h"
+#include "ui/main/files/backup_files.h"
 #include "ui/main/files/export_render.h"
 #include "ui/main/files/file_types.h"
-#include "ui/main/main_form.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/files/save_rules.h"
 #include "ui/main/files/serial_export.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -61,7 +64,7 @@ std::u16string SaveProjectFolderEntry(const std::u16string& path) {
     return folder;
 }
 
-bool SaveProjectLocking() { return MainForm && MainForm->FileLock; }
+bool SaveProjectLocking() { return MainForm && MainForm->files->FileLock; }
 
 void SaveProjectLockRelease(const std::u16string& path) {
     if (path != u"Untitled" && SaveRoadServices().lockRelease) SaveRoadServices().lockRelease(path);
@@ -81,14 +84,14 @@ CMainConfig& SaveProjectConfig() {
 TSaveRoadServices DefaultSaveRoadServices() {
     TSaveRoadServices s;
     s.lockRelease = [](const std::u16string& path) {
-        if (MainForm) MainForm->LockRelease(path);
+        if (MainForm) MainForm->files->LockRelease(path);
     };
     s.lockTake = [](const std::u16string& path) {
-        if (MainForm) MainForm->LockAdd(path);
+        if (MainForm) MainForm->files->LockAdd(path);
     };
     // The copy and its folder go, and the change clock starts again at the next change.
     s.autoSaveClean = [](TMDIChild& child) {
-        if (MainForm) MainForm->AutoSaveClean(child.AutoSaveId, true);
+        if (MainForm) MainForm->autoSave->AutoSaveClean(child.AutoSaveId, true);
         child.AutoSaveState.OnSaved();
     };
     return s;
@@ -256,8 +259,8 @@ void BindSaveActions(TMainForm& form) {
     TMainForm* main = &form;
     TAction* save = form.Action(u"ActionFileSave");
     save->OnExecute = [main](TObject*) {
-        TMDIChild* child = ActiveChild();
-        if (!child || !child->Engine()) return;
+        TMDIChild* child = ActiveDocument();
+        if (!child) return;
         TChildSave road(*child);
         const std::u16string path = child->Engine()->name;
         if (path == u"Untitled") {

@@ -11,8 +11,9 @@
 #include "fileformats/png_codec.h"
 #include "platform/ui_services.h"
 #include "ui/main/child_form.h"
-#include "ui/main/main_form.h"
 #include "ui/main/files/save_rules.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -44,8 +45,8 @@ bool SerialExport(CDidudEngine& engine, const std::u16string& folder, std::u16st
 }
 
 void ActionFileSerialExecute(TMainForm& form) {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine()) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
     CFolderDialog picker;
     const std::u16string folder = picker.GetPath(&form);
     if (folder.empty()) return;

@@ -26,6 +26,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/print/print_document.h"
+#include "ui/main/windows.h"
 #include "view/preview/view_preview.h"
 
 namespace vuvo {
@@ -230,8 +231,8 @@ bool PrintFormChoosePdf(TPrinter& printer, const CDidudEngine& engine) {
 }  // namespace
 
 void PrintDocument() {
-    TMDIChild* child = ActiveChild();
-    if (!child || !child->Engine() || !FormPrintOut) return;
+    TMDIChild* child = ActiveDocument();
+    if (!child || !FormPrintOut) return;
     CDidudEngine* engine = child->Engine();
     TPrinter* system = Printer();
     const bool toPdf = system && system->Printers().empty() && system->OutputFileName().empty();

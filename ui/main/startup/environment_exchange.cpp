@@ -7,17 +7,18 @@
 #include "engine/settings/system.h"
 #include "ui/dialogs/environment_form.h"
 #include "ui/main/child_form.h"
-#include "ui/main/startup/main_config.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/main_form.h"
+#include "ui/main/startup/main_config.h"
 #include "ui/main/window_table.h"
+#include "ui/main/windows.h"
+#include "ui/ui_helpers.h"
 
 namespace vuvo {
 
 namespace {
 
 constexpr int kEnvExchangeRotSteps[] = {90, 45, 30, 15};
-
-std::u16string EnvExchangeNumber(int n) { return utf8_to_unicode(std::to_string(n)); }
 
 }  // namespace
 
@@ -59,7 +60,7 @@ TEnvRequest EnvRequestFor(const CMainConfig& config, const CDidudSystem& system,
     s.thumbSave = config.ThumbSave;
     s.thumbFolder = config.ThumbFolder;
     s.thumbFolderName = config.ThumbFolderName;
-    s.thumbWidth = EnvExchangeNumber(config.ThumbWidth);
+    s.thumbWidth = UiNumber(config.ThumbWidth);
     s.textSave = config.TextSave;
     s.autoBackup = config.AutoBackup;
     s.backupFolderName = config.AutoBackupFolderName;
@@ -112,18 +113,18 @@ void EnvTakeChoice(const TEnvSettings& s, CMainConfig& config, CDidudSystem& sys
 
 void ActionFileEnvExecute(TMainForm& form) {
     if (!FormEnv) return;
-    TEnvLockSettings lock{form.FileLock, form.FileLockUser};
+    TEnvLockSettings lock{form.files->FileLock, form.files->FileLockUser};
     TEnvSettings choice;
     if (!FormEnv->Ask(EnvRequestFor(form.mainConfig, form.system, lock, form.MDIChildCount() > 0), &choice)) return;
     EnvTakeChoice(choice, form.mainConfig, form.system, lock);
-    form.FileLock = lock.enabled;
-    form.FileLockUser = lock.user;
+    form.files->FileLock = lock.enabled;
+    form.files->FileLockUser = lock.user;
     if (TMDIChild* child = ActiveChild()) {
         child->UpdateView();
         child->UpdateCaption();
         form.FormUpdate(RefreshNaviResize);
     }
-    if (auto* toolbar = dynamic_cast<IRefreshTarget*>(TMainForm::Window(u"FormToolbar"))) toolbar->SetActiveTool();
+    if (auto* toolbar = Windows().Get<IRefreshTarget>(u"FormToolbar")) toolbar->SetActiveTool();
 }
 
 }  // namespace vuvo

@@ -27,6 +27,7 @@
 #include "ui/languages/language.h"
 #include "ui/languages/own_texts.h"
 #include "ui/main/child_form.h"
+#include "ui/main/files/open_project.h"
 #include "ui/main/form_last.h"
 #include "ui/main/main_form.h"
 #include "ui/main/progress_form.h"
@@ -226,7 +227,7 @@ int RunPimola(int argc, char** argv) {
             main->Close();
         }
     };
-    main->CommandLinePath = path;
+    main->files->CommandLinePath = path;
     app.Run();
     UninstallQtServices();
     return 0;

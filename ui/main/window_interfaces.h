@@ -1,15 +1,13 @@
 // What the main window's commands ask of the tool windows and dialogs around it. Each window implements the
-// interface of its kind; a command finds the window by its global name (TMainForm::Window) and passes it
-// over while it is not built. The refresh calls (UpdateView, UpdateControl, FormResize, OnSpoit) stay in
-// IRefreshTarget.
+// interfaces its row of the window table names; a command finds it through the directory (windows.h) and
+// passes it over while it is not built. The refresh calls (UpdateView, UpdateControl, FormResize, OnSpoit)
+// stay in IRefreshTarget.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "core/pixel/pixel.h"
-#include "ui/main/main_form.h"
-#include "ui/main/window_table.h"
 
 namespace vuvo {
 
@@ -159,11 +157,5 @@ public:
     virtual ~IFilterDialog() = default;
     virtual void Execute(int argument) = 0;
 };
-
-// The window of that global name as the interface, or null while it is not built.
-template <class Interface>
-Interface* MainWindowPart(const char16_t* formName) {
-    return dynamic_cast<Interface*>(TMainForm::Window(formName));
-}
 
 }  // namespace vuvo
