@@ -201,7 +201,7 @@ int RunPimola(int argc, char** argv) {
     TMainForm* main = nullptr;
     app.CreateForm(main);
     for (const WindowRow& row : kWindowRows) {
-        if (row.make) row.make(&app);
+        MakeWindow(row, &app);
     }
     // Long operations report to the progress window from here on.
     ScopedWindowServices progressWindow(FormProgress);
