@@ -276,7 +276,7 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
     if (!engine_) return;
     if (View.floating && View.floating->TransformMode() && transformBars.Transforming()) transformBars.CancelTransform();
     TCloseFacts facts;
-    facts.blocked = engine_->busy || (View.filter && View.filter->previewing) || CurrentWindowServices().ProgressVisible();
+    facts.blocked = CloseBlocked();
     facts.changeCount = Undo.ModifiedCount();
     facts.edited = engine_->edited;
     facts.recovered = fileState.Recovered;
@@ -297,6 +297,10 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
 }
 
 // ---- Input ------------------------------------------------------------------------------------------------
+
+bool TMDIChild::CloseBlocked() const {
+    return engine_ && (engine_->busy || (View.filter && View.filter->previewing) || CurrentWindowServices().ProgressVisible());
+}
 
 bool TMDIChild::DocumentIdle() const {
     return engine_ && !engine_->busy && !(View.filter && View.filter->previewing);
