@@ -76,10 +76,14 @@ TEST_F(ProjectSaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
     int versionsSeen[2] = {0, 0};
     int killedHalfWay = 0;
     const std::string folder = dir_.string() + "/";
-    for (int round = 0; round < 20; ++round) {
+    // At least 20 rounds, then on until a kill has fallen after a finished save and one half-way: a loaded
+    // machine slows the child's saves past the parent's first one, so the reach of the delays grows with the
+    // rounds. Only a broken save reaches the round limit.
+    for (int round = 0; round < 20 || ((versionsSeen[1] == 0 || killedHalfWay == 0) && round < 200); ++round) {
         const std::string ready = folder + "ready" + std::to_string(round);
         // Anywhere from the start of a save to a few saves later.
-        const auto delay = std::uniform_int_distribution<long>(0, std::max<long>(20, 3 * saveMs))(rng);
+        const long reach = std::max<long>(20, 3 * saveMs) * (1 + round / 20);
+        const auto delay = std::uniform_int_distribution<long>(0, reach)(rng);
         const kill_test::TKilledChild child = kill_test::RunAndKillChild(
             "ProjectSaveKill.ChildSavesUntilKilled",
             {std::string(kProjectKillTarget) + "=" + unicode_to_utf8(path), std::string(kProjectKillReady) + "=" + ready},
