@@ -23,6 +23,7 @@
 #include "engine/layer/layer.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "core/files/file_name.h"
+#include "fileformats/pmp/pmp_pair.h"
 #include "tests/ui/kill_child.h"
 #include "tests/ui/main/save_road_fixture.h"
 
@@ -64,6 +65,9 @@ int SaveKillVersionOf(const std::u16string& path, const CDidudEngine& like) {
     bool opened = false;
     if (GetFileExt(path) == u".pmi") {
         const std::u16string bin = ChangeFileExt(path, u".pmibin");
+        // As every open of a pair does: a kill between the switch and the block file's rename leaves the new
+        // blocks beside the fixed name.
+        if (!RecoverPMIPair(path, bin)) return -1;
         std::error_code error;
         const auto size = std::filesystem::file_size(unicode_to_utf8(bin), error);
         opened = !error && OpenPMIProject(&back, path, bin, 0, static_cast<int64_t>(size), nullptr, &info, nullptr);
@@ -151,7 +155,7 @@ TEST_F(SaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
             const long aliveMs = child.aliveMs;
             const long finished = SaveKillFinished(ready);
             const int version = SaveKillVersionOf(path, *first.Engine());
-            ASSERT_NE(version, -1) << "round " << round << ", killed after " << delay << " ms, " << finished
+            ASSERT_NE(version, -1) << unicode_to_utf8(path) << ", round " << round << ", killed after " << delay << " ms, " << finished
                                    << " saves finished";
             if (finished > 0) {
                 ++afterASave;
