@@ -12,10 +12,20 @@
 // over the bare road's (goal <= 1.1) and x_bare_p50 the same of the medians, which the load moves less.
 // The window's view shows the page; the window's own small document stays as made and only its caption
 // reads it. Gates: one "Brush" record per stroke; undoing it gives the layer back.
+//
+// StrokeRoad/Rest/r20: the same stroke through the window, where the pen rests after every sample (a resting
+// pen sends nothing more until it moves or lifts). After each sample's handling: lag_px_p50 / lag_px_p99, the
+// distance in image pixels from the sample to the newest stamp on the layer; lag_pts_p99 the same from the
+// stroke's newest accepted (corrected) point, which isolates the stroke model's wait; drawn_frac, the share of
+// samples whose ink (on the layer, or the view's pending ink) reaches within 1 px of them before the next
+// sample, and pending_frac the share the pending ink alone brings there; ink_p99_ms, the sample's handling time
+// when it does (goal: every sample drawn, p99 <= 8.3 ms); release_ms, the median time of the lift that finally
+// brings the ink to the pointer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "bench/bench_checksum.h"
@@ -167,6 +177,83 @@ void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
     DidudTool() = CDidudTool{};
 }
 
+double DocumentBenchLag(const CDidudEventBrush& brush, const CDidudLayer& layer, double ix, double iy) {
+    return std::hypot(brush.engine.LastX() - (ix - layer.ofsx), brush.engine.LastY() - (iy - layer.ofsy));
+}
+
+void BM_StrokeRest(benchmark::State& state) {
+    TMDIChild& child = *BenchWindows().child;
+    CDidudControl control;
+    DocumentBenchRoad road;
+    if (!DocumentBenchPrepare(state, control, &road)) return;
+    CDidudView& view = child.View;
+    view.Initialize(road.doc);
+    child.Event.Initialize(&view, &DidudTool(), &child.Undo, &control, nullptr);
+    child.FormResize();
+    view.info->SetZoom(1.0);
+    view.SetViewCenter(road.side / 2.0, road.side / 2.0);
+    view.info->AlignView();
+    std::vector<TStrokePoint> client(road.points);
+    for (TStrokePoint& p : client) view.ImageToClient(p.x, p.y, &p.x, &p.y);
+    const CDidudEventBrush& brush = child.Event.BrushPart();
+    const CDidudLayer& layer = *road.layer;
+    const uint64_t before = StrokeRoadLayerSum(layer, road.side);
+    std::vector<double> lag, lagPts, inkTimes, release;
+    size_t samples = 0, drawn = 0, pending = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.UpdateView(child.Handle());
+        child.Undo.Clear();
+        state.ResumeTiming();
+        child.FormMouseDown(mbLeft, {}, int(client[0].x), int(client[0].y));
+        for (size_t i = 1; i < client.size(); ++i) {
+            const int cx = int(client[i].x), cy = int(client[i].y);
+            const auto t0 = Clock::now();
+            child.FormMouseMove({}, cx, cy);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            double ix = 0.0, iy = 0.0;
+            view.ClientToImage(cx, cy, &ix, &iy);
+            const double d = DocumentBenchLag(brush, layer, ix, iy);
+            lag.push_back(d);
+            const CStroke& stroke = control.stroke;
+            if (stroke.Count() > 0) {
+                const TStrokePoint& newest = stroke.points.back();
+                lagPts.push_back(std::hypot(brush.engine.LastX() - newest.x, brush.engine.LastY() - newest.y));
+            }
+            ++samples;
+            const TPendingInk& ink = view.PendingInk();
+            if (d > 1.0 && ink.on && std::hypot(ink.x1 - ix, ink.y1 - iy) <= 1.0) ++pending;
+            if (d <= 1.0 || (ink.on && std::hypot(ink.x1 - ix, ink.y1 - iy) <= 1.0)) {
+                ++drawn;
+                inkTimes.push_back(ms);
+            }
+        }
+        const auto t1 = Clock::now();
+        child.FormMouseUp(mbLeft, {}, int(client.back().x), int(client.back().y));
+        release.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
+        state.PauseTiming();
+        if (child.Undo.Count() != 1 || !child.Undo.PopUndo(*road.doc) ||
+            StrokeRoadLayerSum(layer, road.side) != before) {
+            state.SkipWithError("the resting stroke did not undo to the layer as it was");
+            break;
+        }
+        view.AddDirty();
+        state.ResumeTiming();
+    }
+    child.View.Initialize(child.Engine());
+    child.Event.Initialize(&child.View, &DidudTool(), &child.Undo, nullptr, nullptr);
+    road.doc->system->multiThread = false;
+    DidudTool() = CDidudTool{};
+    if (lag.empty()) return;
+    state.counters["lag_px_p50"] = DocumentBenchAt(lag, 0.5);
+    state.counters["lag_px_p99"] = DocumentBenchAt(lag, 0.99);
+    if (!lagPts.empty()) state.counters["lag_pts_p99"] = DocumentBenchAt(lagPts, 0.99);
+    state.counters["drawn_frac"] = static_cast<double>(drawn) / static_cast<double>(samples);
+    state.counters["pending_frac"] = static_cast<double>(pending) / static_cast<double>(samples);
+    if (!inkTimes.empty()) state.counters["ink_p99_ms"] = DocumentBenchAt(inkTimes, 0.99);
+    state.counters["release_ms"] = DocumentBenchAt(release, 0.5);
+}
+
 void DocumentBenchRegister() {
     benchmark::RegisterBenchmark("DocumentWindow/MovePerEvent", BM_MovePerEvent)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("StrokeRoad/Bare/r20", [](benchmark::State& s) { BM_StrokeRoad(s, false); })
@@ -175,6 +262,7 @@ void DocumentBenchRegister() {
     benchmark::RegisterBenchmark("StrokeRoad/Window/r20", [](benchmark::State& s) { BM_StrokeRoad(s, true); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StrokeRoad/Rest/r20", BM_StrokeRest)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
