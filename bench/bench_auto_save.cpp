@@ -40,6 +40,7 @@
 #include "ui/main/files/auto_save.h"
 #include "ui/main/main_form.h"
 #include "ui/main/startup/startup.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo {
 namespace {
@@ -66,7 +67,7 @@ struct AutoSaveBenchWindows {
             ok = SavePMPProject(&page.Doc(), WidePath(BenchFolder() + "page.pmp"), info);
         }
         Application->CreateForm(main);
-        log = new TFormDebugLog(Application);
+        log = BindWindow(new TFormDebugLog(Application));
         log->Show();
         child = CreateDocument(64, 64, 600, 2, false, TBpp32{0xFFFFFFFFu}, -1);
         CPMIOpenInfo info;

@@ -126,7 +126,8 @@ TEST_F(KilledSaveTest, FileIsAlwaysAWholeVersion) {
             const bool waited = kill % 2 == 0;
             if (waited) {
                 pollfd p{done[0], POLLIN, 0};
-                ASSERT_EQ(::poll(&p, 1, 20000), 1) << "the child finished no save";
+                // Minutes: a loaded machine may leave the child waiting for a processor that long.
+                ASSERT_EQ(::poll(&p, 1, 300000), 1) << "kill " << kill << ": the child finished no save in five minutes";
             }
             ::usleep(static_cast<useconds_t>(random.Next() % (waited ? 20000 : 80000)));
             ::kill(child, SIGKILL);

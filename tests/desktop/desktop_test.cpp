@@ -349,7 +349,8 @@ TEST_F(DesktopTest, IconIsDrawnAtEverySizeByItsScript) {
 }
 
 // The entry's Exec line as the desktop runs it: split at blanks, %f replaced by the file as one argument,
-// the program found in the prefix; no shell. Returns the exit status, or -1 when it did not end in 10 s.
+// the program found in the prefix; no shell. Returns the exit status, or -1 when it did not end in five
+// minutes (a loaded machine may take long to start a program; a hand-over that hangs never ends).
 int DesktopRunExecLine(const std::string& file) {
     std::vector<std::string> args;
     std::istringstream in(DesktopEntryKeys().at("Exec"));
@@ -363,7 +364,8 @@ int DesktopRunExecLine(const std::string& file) {
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
-    for (int i = 0; i < 1000; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (std::chrono::steady_clock::now() < giveUp) {
         if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -94,10 +94,17 @@ protected:
         posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
         EXPECT_EQ(posix_spawn(&pid, self, &quiet, nullptr, argv, envp.data()), 0);
         posix_spawn_file_actions_destroy(&quiet);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (!std::filesystem::exists(dir_ / "ready")) {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
-                ADD_FAILURE() << "the child ended before it was ready";
+                ADD_FAILURE() << "the child ended before it was ready, status " << status;
+                return -1;
+            }
+            if (std::chrono::steady_clock::now() > giveUp) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "the child did not write its ready file within five minutes";
                 return -1;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -36,12 +36,9 @@ TFormDebugLog::TFormDebugLog(TComponent* owner) : TForm(owner) {
     Button1->OnClick = [this](TObject*) { Button1Click(); };
     OnCreate = [this](TObject*) { start_ = NTick(); };
     start_ = NTick();
-    if (!FormDebugLog) FormDebugLog = this;
 }
 
-TFormDebugLog::~TFormDebugLog() {
-    if (FormDebugLog == this) FormDebugLog = nullptr;
-}
+TFormDebugLog::~TFormDebugLog() = default;
 
 void TFormDebugLog::BeginProc() { start_ = NTick(); }
 

@@ -64,12 +64,9 @@ TFormBgColor::TFormBgColor(TComponent* owner) : TForm(owner) {
     PaintBoxGrad->OnPaint = [this](TObject*) { UpdateView(); };
     PaintBox->OnPaint = [this](TObject*) { UpdateView(); };
     BgColorDrawSwatch(PaintBox->Surface(), colour_);
-    if (!FormBgColor) FormBgColor = this;
 }
 
-TFormBgColor::~TFormBgColor() {
-    if (FormBgColor == this) FormBgColor = nullptr;
-}
+TFormBgColor::~TFormBgColor() = default;
 
 void TFormBgColor::InitColor(CDidudEngine* doc, TBpp32 colour) {
     doc_ = doc;

@@ -129,12 +129,9 @@ TFormCanvasSize::TFormCanvasSize(TComponent* owner) : TForm(owner) {
         EditWidth->SetFocus();
         EditWidth->SelectAll();
     };
-    if (!FormCanvasSize) FormCanvasSize = this;
 }
 
-TFormCanvasSize::~TFormCanvasSize() {
-    if (FormCanvasSize == this) FormCanvasSize = nullptr;
-}
+TFormCanvasSize::~TFormCanvasSize() = default;
 
 bool TFormCanvasSize::Ask(const TCanvasRequest& request, TResizeChoice* choice) {
     if (!request.caption.empty()) SetCaption(request.caption);
@@ -236,12 +233,9 @@ TFormCanvasReso::TFormCanvasReso(TComponent* owner) : TForm(owner) {
         EditWidth->SetFocus();
         EditWidth->SelectAll();
     };
-    if (!FormCanvasReso) FormCanvasReso = this;
 }
 
-TFormCanvasReso::~TFormCanvasReso() {
-    if (FormCanvasReso == this) FormCanvasReso = nullptr;
-}
+TFormCanvasReso::~TFormCanvasReso() = default;
 
 int TFormCanvasReso::Dpi() const { return CanvasResoDpi(EditDpi->Text()); }
 

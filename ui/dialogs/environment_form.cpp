@@ -159,12 +159,9 @@ TFormEnv::TFormEnv(TComponent* owner) : TForm(owner) {
         if (BitBtnOk->Enabled()) BitBtnOk->SetFocus();
     };
     FormCreate();
-    if (!FormEnv) FormEnv = this;
 }
 
-TFormEnv::~TFormEnv() {
-    if (FormEnv == this) FormEnv = nullptr;
-}
+TFormEnv::~TFormEnv() = default;
 
 bool TFormEnv::Ask(const TEnvRequest& request, TEnvSettings* choice) {
     Fill(request);

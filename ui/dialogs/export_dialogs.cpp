@@ -79,12 +79,9 @@ TFormExport::TFormExport(TComponent* owner) : TForm(owner) {
     BuildControls(*this, {{K::StatusBar, u"StatusBar", {}, {0, 150, 300, 20}, {}, Into(StatusBar), {.flags = rfSimplePanel}}});
     TrackBarJpeg->OnChange = [this](TObject*) { TrackBarJpegChange(); };
     OnShow = [this](TObject*) { FormShow(); };
-    if (!FormExport) FormExport = this;
 }
 
-TFormExport::~TFormExport() {
-    if (FormExport == this) FormExport = nullptr;
-}
+TFormExport::~TFormExport() = default;
 
 bool TFormExport::Ask(const TExportRequest& request, TExportChoice* choice) {
     request_ = request;
@@ -154,12 +151,9 @@ TFormPSDOption::TFormPSDOption(TComponent* owner) : TForm(owner) {
     CheckBoxCombine->OnClick = [this](TObject*) { UpdateControl(); };
     OnCreate = [this](TObject*) { FormCreate(); };
     FormCreate();
-    if (!FormPSDOption) FormPSDOption = this;
 }
 
-TFormPSDOption::~TFormPSDOption() {
-    if (FormPSDOption == this) FormPSDOption = nullptr;
-}
+TFormPSDOption::~TFormPSDOption() = default;
 
 void TFormPSDOption::FormCreate() {
     if (ComboBoxBpp->Items()->Count() == 0) {
@@ -244,12 +238,9 @@ TFormRasterizeOption::TFormRasterizeOption(TComponent* owner) : TForm(owner) {
     CheckBoxResize->OnClick = [this](TObject*) { CheckBoxResizeClick(); };
     OnClose = [this](TObject*, TCloseAction&) { SaveConfig(); };
     FormCreate();
-    if (!FormRasterizeOption) FormRasterizeOption = this;
 }
 
-TFormRasterizeOption::~TFormRasterizeOption() {
-    if (FormRasterizeOption == this) FormRasterizeOption = nullptr;
-}
+TFormRasterizeOption::~TFormRasterizeOption() = default;
 
 void TFormRasterizeOption::FormCreate() {
     ComboBoxBpp->Items()->Add(RasterizeOptionStr(0));
@@ -327,12 +318,9 @@ TFormDither::TFormDither(TComponent* owner) : TForm(owner) {
     BuildControls(*this, {{K::StatusBar, u"StatusBar", {}, {0, 120, 300, 20}, u"グラデーション・パターンに適用", Into(StatusBar),
                            {.flags = rfSimplePanel}}});
     ComboBoxStyle->OnSelect = [this](TObject*) { ComboBoxStyleChange(); };
-    if (!FormDither) FormDither = this;
 }
 
-TFormDither::~TFormDither() {
-    if (FormDither == this) FormDither = nullptr;
-}
+TFormDither::~TFormDither() = default;
 
 bool TFormDither::Ask(const TDitherRequest& request, TDitherChoice* choice) {
     ComboBoxStyle->SetItemIndex(request.style);

@@ -55,12 +55,9 @@ TFormGridSet::TFormGridSet(TComponent* owner) : TForm(owner) {
         edit->SetFocus();
         edit->SelectAll();
     };
-    if (!FormGridSet) FormGridSet = this;
 }
 
-TFormGridSet::~TFormGridSet() {
-    if (FormGridSet == this) FormGridSet = nullptr;
-}
+TFormGridSet::~TFormGridSet() = default;
 
 bool TFormGridSet::Ask(TGridFields* fields) {
     EditWidthPixel->SetText(fields->widthPixel);

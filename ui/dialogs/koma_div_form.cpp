@@ -90,12 +90,9 @@ TFormKomaDiv::TFormKomaDiv(TComponent* owner) : TForm(owner) {
         UpdateControl();
     };
     UpdateView();
-    if (!FormKomaDiv) FormKomaDiv = this;
 }
 
-TFormKomaDiv::~TFormKomaDiv() {
-    if (FormKomaDiv == this) FormKomaDiv = nullptr;
-}
+TFormKomaDiv::~TFormKomaDiv() = default;
 
 bool TFormKomaDiv::Ask(const TKomaDivSettings& settings, TKomaDivChoice* choice) {
     settings_ = settings;

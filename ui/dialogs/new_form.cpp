@@ -219,12 +219,9 @@ TFormNew::TFormNew(TComponent* owner) : TForm(owner) {
     };
     LoadConfig();
     UpdateStatusCaption();
-    if (!FormNew) FormNew = this;
 }
 
-TFormNew::~TFormNew() {
-    if (FormNew == this) FormNew = nullptr;
-}
+TFormNew::~TFormNew() = default;
 
 bool TFormNew::Ask(const TNewDocumentRequest& request, TNewDocumentChoice* choice) {
     templateFolder = request.templateFolder;

@@ -83,12 +83,9 @@ TFormRot::TFormRot(TComponent* owner) : TForm(owner) {
         EditDeg->SetFocus();
         EditDeg->SelectAll();
     };
-    if (!FormRot) FormRot = this;
 }
 
-TFormRot::~TFormRot() {
-    if (FormRot == this) FormRot = nullptr;
-}
+TFormRot::~TFormRot() = default;
 
 bool TFormRot::Ask(const CImage32& preview, TRotateChoice* choice) {
     source_.Resize(preview.width, preview.height);

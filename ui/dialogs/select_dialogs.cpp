@@ -91,12 +91,9 @@ void TFormSelectAmount::UpdateCaption() {
 
 TFormSelectExtend::TFormSelectExtend(TComponent* owner) : TFormSelectAmount(owner, u"FormSelectExtend", 1, false, 44) {
     Edit->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) { EditKeyUp(); };
-    if (!FormSelectExtend) FormSelectExtend = this;
 }
 
-TFormSelectExtend::~TFormSelectExtend() {
-    if (FormSelectExtend == this) FormSelectExtend = nullptr;
-}
+TFormSelectExtend::~TFormSelectExtend() = default;
 
 void TFormSelectExtend::EditKeyUp() {
     if (const std::optional<std::u16string> limited = SelectExtendLimitedText(Edit->Text())) Edit->SetText(*limited);
@@ -119,12 +116,9 @@ TFormSelectBorder::TFormSelectBorder(TComponent* owner) : TFormSelectAmount(owne
     for (int i = 0; i < 3; ++i) ComboBox->Items()->Add(SelectBorderStr(i));
     ComboBox->SetItemIndex(0);
     Edit->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) { UpdateCaption(); };
-    if (!FormSelectBorder) FormSelectBorder = this;
 }
 
-TFormSelectBorder::~TFormSelectBorder() {
-    if (FormSelectBorder == this) FormSelectBorder = nullptr;
-}
+TFormSelectBorder::~TFormSelectBorder() = default;
 
 bool TFormSelectBorder::Ask(const TSelectRequest& request, TSelectBorderChoice* choice) {
     if (!Show(request)) return false;
@@ -166,12 +160,9 @@ TFormSelectMode::TFormSelectMode(TComponent* owner) : TForm(owner) {
         if (BitBtnOk->Enabled()) BitBtnOk->SetFocus();
     };
     UpdateView();
-    if (!FormSelectMode) FormSelectMode = this;
 }
 
-TFormSelectMode::~TFormSelectMode() {
-    if (FormSelectMode == this) FormSelectMode = nullptr;
-}
+TFormSelectMode::~TFormSelectMode() = default;
 
 void TFormSelectMode::HostSlider(CMultiTrackBar& bar, TPaintBox* box) {
     // The bar lives in its paint box: the box's coordinates are the bar's.

@@ -71,12 +71,9 @@ TFormName::TFormName(TComponent* owner) : TForm(owner) {
         SmallDialogCancel(96, 44, BitBtnCancel),
     });
     SmallDialogFocusFirst(*this, EditName);
-    if (!FormName) FormName = this;
 }
 
-TFormName::~TFormName() {
-    if (FormName == this) FormName = nullptr;
-}
+TFormName::~TFormName() = default;
 
 bool TFormName::Run(std::u16string& text) {
     EditName->SetText(text);
@@ -116,12 +113,9 @@ TFormTab::TFormTab(TComponent* owner) : TForm(owner) {
     OnActivate = [this](TObject*) {
         if (BitBtnOk->Enabled()) BitBtnOk->SetFocus();
     };
-    if (!FormTab) FormTab = this;
 }
 
-TFormTab::~TFormTab() {
-    if (FormTab == this) FormTab = nullptr;
-}
+TFormTab::~TFormTab() = default;
 
 bool TFormTab::Run(std::array<bool, 12>& hide) {
     for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->SetChecked(hide[i]);
@@ -141,12 +135,9 @@ TFormMoveItem::TFormMoveItem(TComponent* owner) : TForm(owner) {
         SmallDialogCancel(96, 44, BitBtnCancel),
     });
     ComboBox->OnSelect = [this](TObject*) { UpdateControl(); };
-    if (!FormMoveItem) FormMoveItem = this;
 }
 
-TFormMoveItem::~TFormMoveItem() {
-    if (FormMoveItem == this) FormMoveItem = nullptr;
-}
+TFormMoveItem::~TFormMoveItem() = default;
 
 bool TFormMoveItem::Ask(const TMoveItemRequest& request, int* chosen) {
     ComboBox->Items()->Clear();
@@ -186,12 +177,9 @@ TFormHomo::TFormHomo(TComponent* owner) : TForm(owner) {
         UpdateCaption();
     };
     SmallDialogFocusFirst(*this, EditValue);
-    if (!FormHomo) FormHomo = this;
 }
 
-TFormHomo::~TFormHomo() {
-    if (FormHomo == this) FormHomo = nullptr;
-}
+TFormHomo::~TFormHomo() = default;
 
 int TFormHomo::Value() const { return HomoValue(EditValue->Text()); }
 
@@ -230,12 +218,9 @@ TFormMove::TFormMove(TComponent* owner) : TForm(owner) {
     ComboBoxX->OnSelect = [this](TObject*) { size_.OnSelectUnitX(dpi_); };
     ComboBoxY->OnSelect = [this](TObject*) { size_.OnSelectUnitY(dpi_); };
     SmallDialogFocusFirst(*this, EditX);
-    if (!FormMove) FormMove = this;
 }
 
-TFormMove::~TFormMove() {
-    if (FormMove == this) FormMove = nullptr;
-}
+TFormMove::~TFormMove() = default;
 
 bool TFormMove::Ask(int dpi, TMoveOffset* offset) {
     dpi_ = dpi > 0 ? dpi : 600;
@@ -269,12 +254,9 @@ TFormZoom::TFormZoom(TComponent* owner) : TForm(owner) {
         if (CheckBoxAspect->Checked()) EditX->SetText(EditY->Text());
     };
     SmallDialogFocusFirst(*this, EditX);
-    if (!FormZoom) FormZoom = this;
 }
 
-TFormZoom::~TFormZoom() {
-    if (FormZoom == this) FormZoom = nullptr;
-}
+TFormZoom::~TFormZoom() = default;
 
 bool TFormZoom::Ask(const std::u16string& caption, TZoomChoice* choice) {
     if (!caption.empty()) SetCaption(caption);

@@ -53,12 +53,9 @@ TAboutBox::TAboutBox(TComponent* owner) : TForm(owner) {
     LabelURL->SetCursor(crHandPoint);
     LabelURL->OnClick = [this](TObject*) { LabelURLClick(); };
     ButtonCredits->OnClick = [this](TObject*) { ButtonCreditsClick(); };
-    if (!AboutBox) AboutBox = this;
 }
 
-TAboutBox::~TAboutBox() {
-    if (AboutBox == this) AboutBox = nullptr;
-}
+TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::LabelURLClick() {
     const HCURSOR cursor = BeginWaitCursor();
@@ -87,12 +84,9 @@ TAboutBox2::TAboutBox2(TComponent* owner) : TForm(owner) {
         Memo->Lines()->Add(std::u16string(library.name) + u" - " + library.address + u" (" + library.licence + u")");
     }
     FormCreate();
-    if (!AboutBox2) AboutBox2 = this;
 }
 
-TAboutBox2::~TAboutBox2() {
-    if (AboutBox2 == this) AboutBox2 = nullptr;
-}
+TAboutBox2::~TAboutBox2() = default;
 
 bool TAboutBox2::Ask() { return ShowModal() == mrOk; }
 

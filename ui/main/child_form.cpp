@@ -407,7 +407,7 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
     if (!engine_) return;
     if (View.floating && View.floating->TransformMode() && Transforming()) CancelTransform();
     TCloseFacts facts;
-    facts.blocked = engine_->busy || (View.filter && View.filter->previewing) || CurrentWindowServices().ProgressVisible();
+    facts.blocked = CloseBlocked();
     facts.changeCount = Undo.ModifiedCount();
     facts.edited = engine_->edited;
     facts.recovered = Recovered;
@@ -428,6 +428,10 @@ void TMDIChild::FormCloseQuery(bool& canClose) {
 }
 
 // ---- Input ------------------------------------------------------------------------------------------------
+
+bool TMDIChild::CloseBlocked() const {
+    return engine_ && (engine_->busy || (View.filter && View.filter->previewing) || CurrentWindowServices().ProgressVisible());
+}
 
 bool TMDIChild::DocumentIdle() const {
     return engine_ && !engine_->busy && !(View.filter && View.filter->previewing);

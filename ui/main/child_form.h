@@ -79,6 +79,9 @@ public:
     void ScrollBarScroll();
     void CheckCursorInside();
     bool DocumentIdle() const;
+    // The window cannot close now (its document is busy, a filter previews, a long operation runs); asked
+    // again, it can once that ends.
+    bool CloseBlocked() const;
 
     // Repaint.
     void UpdateView() override;

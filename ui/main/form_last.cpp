@@ -18,7 +18,6 @@ TFormLast::TFormLast(TComponent* owner) : TForm(owner) {
 }
 
 void TFormLast::FormCreate() {
-    FormLast = this;
     TMainForm* main = MainForm;
     if (!main) return;
     CDisplayList displays;

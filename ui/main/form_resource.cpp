@@ -26,12 +26,9 @@ TFormResource::TFormResource(TComponent* owner) : TForm(owner) {
         image->LoadPicture();
         *images[i] = image;
     }
-    if (!FormResource) FormResource = this;
 }
 
-TFormResource::~TFormResource() {
-    if (FormResource == this) FormResource = nullptr;
-}
+TFormResource::~TFormResource() = default;
 
 CImage32 TFormResource::MaterialIcon(int index) const {
     CImage32 icon(kMaterialIconSide, kMaterialIconSide);

@@ -72,12 +72,10 @@ TFormProgress::TFormProgress(TComponent* owner) : TForm(owner) {
     BitBtnCancel->OnClick = [this](TObject*) { BitBtnCancelClick(); };
     OnCreate = [this](TObject*) { FormCreate(); };
     OnCloseQuery = [](TObject*, bool& canClose) { canClose = false; };
-    if (!FormProgress) FormProgress = this;
 }
 
 TFormProgress::~TFormProgress() {
     if (&WindowServicesSlot::Get() == this) InstallWindowServices(nullptr);
-    if (FormProgress == this) FormProgress = nullptr;
 }
 
 void TFormProgress::FormCreate() { Canceled = false; }

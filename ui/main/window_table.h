@@ -79,9 +79,23 @@ struct WindowRow {
     // Builds the window owned by owner; null while the window is not built yet.
     TForm* (*make)(TComponent* owner);
     uint32_t provides = 0;  // WindowProvides bits
+    // Points the row's global (FormNew, ...) at a window of the row while it lives; null for a row without one.
+    void (*bind)(TForm* form) = nullptr;
 };
 
 inline constexpr int kWindowCount = 84;
 extern const WindowRow kWindowRows[kWindowCount];
+
+// Builds the row's window, owned by owner, and points the row's global at it; null for a row not built yet.
+TForm* MakeWindow(const WindowRow& row, TComponent* owner);
+
+// Points the global of the row named as the form at it, as MakeWindow does, for a window built on its own.
+// The first such window keeps the global; it lets go when that window is deleted.
+void BindWindowGlobal(TForm* form);
+template <class Form>
+Form* BindWindow(Form* form) {
+    BindWindowGlobal(form);
+    return form;
+}
 
 }  // namespace vuvo

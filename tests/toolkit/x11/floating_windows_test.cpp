@@ -52,7 +52,7 @@ class FloatingWindows : public testing::Test {
 protected:
     void ShowAndWait(TForm& form) {
         form.Show();
-        ASSERT_TRUE(WaitFor([&] { return Mapped(form); }, 10000)) << "a window never mapped";
+        ASSERT_TRUE(WaitFor([&] { return Mapped(form); })) << "a window never mapped";
         Pump(300);
     }
 };
@@ -85,7 +85,7 @@ TEST_F(FloatingWindows, ABorderlessBarDraggedByItsBodyMovesUntilTheRelease) {
     }
     XDoTool({"mouseup", "1"});
     const QPoint moved = start + QPoint(200, 150);
-    EXPECT_TRUE(WaitFor([&] { return WindowOf(bar)->pos() == moved; }, 5000))
+    EXPECT_TRUE(WaitFor([&] { return WindowOf(bar)->pos() == moved; }))
         << "the bar is at " << WindowOf(bar)->x() << "," << WindowOf(bar)->y();
     // The drag ends at the release: the pointer moves on alone.
     Pump(200);
@@ -140,13 +140,13 @@ TEST_F(FloatingWindows, APopupShownDuringAPressLeavesTheReleaseToTheFirstForm) {
     picker.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("picker up"); };
     ShowAndWait(control);
     WindowOf(control)->activateWindow();
-    ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() == WindowOf(control)->windowHandle(); }, 5000))
+    ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() == WindowOf(control)->windowHandle(); }))
         << "the form never got the focus";
     const TPoint press = control.ClientToScreen({150, 60});
     Move({press.x, press.y});
     Pump(100);
     XDoTool({"mousedown", "1"});
-    ASSERT_TRUE(WaitFor([&] { return Mapped(picker); }, 5000)) << "the pop-up never showed";
+    ASSERT_TRUE(WaitFor([&] { return Mapped(picker); })) << "the pop-up never showed";
     Pump(200);
     // Over the pop-up, outside the first form.
     const TPoint over = picker.ClientToScreen({150, 100});
@@ -155,7 +155,7 @@ TEST_F(FloatingWindows, APopupShownDuringAPressLeavesTheReleaseToTheFirstForm) {
     GrabScreen("popup_during_press");
     EXPECT_NE(QGuiApplication::focusWindow(), WindowOf(picker)->windowHandle()) << "the pop-up took the focus";
     XDoTool({"mouseup", "1"});
-    ASSERT_TRUE(WaitFor([&] { return log.size() >= 2; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return log.size() >= 2; }));
     Pump(200);
     EXPECT_EQ(log, (std::vector<std::string>{"control down", "control up"}));
     const TPoint want = control.ScreenToClient(over);
@@ -196,7 +196,7 @@ TEST_F(FloatingWindows, AToolWindowStaysAboveTheMainFormAfterAClickOnIt) {
     // Owned: the server knows the main window as the tool window's transient parent.
     QProcess xprop;
     xprop.start("xprop", {"-id", QString::number(WindowOf(*tool)->winId()), "WM_TRANSIENT_FOR"});
-    ASSERT_TRUE(xprop.waitForFinished(5000));
+    ASSERT_TRUE(xprop.waitForFinished(kX11WaitMs));
     const QString transient = QString::fromLatin1(xprop.readAllStandardOutput());
     EXPECT_TRUE(transient.contains(QString::number(WindowOf(*main)->winId(), 16)))
         << transient.toStdString() << " (main " << std::hex << WindowOf(*main)->winId() << ")";

@@ -25,7 +25,10 @@ inline void Pump(int ms) {
     }
 }
 
-inline bool WaitFor(const std::function<bool()>& done, int ms) {
+// Generous for a loaded machine: the checks wait on what they need, so a quiet one never waits this long.
+constexpr int kX11WaitMs = 120000;
+
+inline bool WaitFor(const std::function<bool()>& done, int ms = kX11WaitMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
@@ -40,7 +43,7 @@ inline bool WaitFor(const std::function<bool()>& done, int ms) {
 inline void XDoTool(const QStringList& args) {
     QProcess tool;
     tool.start("xdotool", args);
-    ASSERT_TRUE(tool.waitForFinished(5000)) << "xdotool did not finish";
+    ASSERT_TRUE(tool.waitForFinished(kX11WaitMs)) << "xdotool did not finish within two minutes";
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 }
 

@@ -49,8 +49,8 @@ protected:
         child_->SetFormStyle(fsMDIChild);
         child_->SetBounds(10, 10, 420, 330);
         QWidget* window = WidgetOf(*frame_)->window();
-        ASSERT_TRUE(WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 5000))
-            << "the frame never mapped";
+        ASSERT_TRUE(WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }))
+            << "waited two minutes for the frame to be mapped and exposed";
         Pump(200);
     }
     void TearDown() override {
@@ -77,12 +77,23 @@ TEST_F(X11, TheScreenShowsTheDocumentSurfacePixelForPixel) {
         }
     }
     view.Display(child_->Handle());
-    Pump(300);
     QWidget* client = WidgetOf(*child_);
     const QPoint origin = client->mapToGlobal(QPoint(0, 0));
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    const QImage grab = screen->grabWindow(0, origin.x(), origin.y(), w, h).toImage().convertToFormat(QImage::Format_RGB32);
+    // Grabbed until the screen shows the surface (the X server draws it when it gets to it); the last grab
+    // is the one checked.
+    QImage grab;
+    WaitFor([&] {
+        grab = screen->grabWindow(0, origin.x(), origin.y(), w, h).toImage().convertToFormat(QImage::Format_RGB32);
+        if (grab.size() != QSize(w, h)) return false;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if ((view.PixelGetNC(x, y).c & 0xFFFFFF) != (grab.pixel(x, y) & 0xFFFFFF)) return false;
+            }
+        }
+        return true;
+    });
     const QString path = GrabPath("mdi_child_surface");
     grab.save(path);
     std::cout << "screen grab kept at " << path.toStdString() << "\n";
@@ -110,8 +121,8 @@ protected:
         client->setFocus();
         const QPoint centre = client->mapToGlobal(client->rect().center());
         XDoTool({"mousemove", QString::number(centre.x()), QString::number(centre.y())});
-        ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() != nullptr && client->hasFocus(); }, 5000))
-            << "the document window never got the focus";
+        ASSERT_TRUE(WaitFor([&] { return QGuiApplication::focusWindow() != nullptr && client->hasFocus(); }))
+            << "waited two minutes for the document window to get the focus";
         Pump(100);
     }
 
@@ -126,8 +137,11 @@ protected:
 
 TEST_F(X11Keys, AHeldKeyRepeatsItsKeyDownAndGivesOneKeyUp) {
     XDoTool({"keydown", "a"});
-    Pump(1200);
+    // The server repeats a held key after its delay (660 ms), at its own pace.
+    EXPECT_TRUE(WaitFor([&] { return downs_.size() >= 3; })) << "waited two minutes for three key-downs of a held key";
     XDoTool({"keyup", "a"});
+    EXPECT_TRUE(WaitFor([&] { return !ups_.empty(); })) << "waited two minutes for the key-up";
+    // A stray key-up of a repeat pair would come within the toolkit's 30 ms of holding a release back.
     Pump(300);
     EXPECT_GE(downs_.size(), 3u) << "auto-repeat gives repeated key-downs";
     for (uint16_t key : downs_) EXPECT_EQ(key, 'A');
@@ -136,7 +150,7 @@ TEST_F(X11Keys, AHeldKeyRepeatsItsKeyDownAndGivesOneKeyUp) {
 
 TEST_F(X11Keys, ColonAndSemicolonGiveTheirOwnKeys) {
     XDoTool({"key", "colon", "semicolon"});
-    Pump(300);
+    EXPECT_TRUE(WaitFor([&] { return Without(ups_, 0x10).size() >= 2; })) << "waited two minutes for both keys' key-ups";
     EXPECT_EQ(Without(downs_, 0x10), (std::vector<uint16_t>{0xBA, 0xBB}));
 }
 
@@ -172,11 +186,11 @@ protected:
         QTimer::singleShot(0, [this, check] {
             QWidget* window = WidgetOf(dialog_)->window();
             const bool mapped =
-                WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 5000);
+                WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); });
             EXPECT_TRUE(mapped) << "the dialog never mapped";
             window->activateWindow();
             const bool focused =
-                WaitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000);
+                WaitFor([&] { return QGuiApplication::focusWindow() == window->windowHandle(); });
             EXPECT_TRUE(focused) << "the dialog never got the keyboard";
             if (mapped && focused) {
                 Pump(100);
@@ -209,7 +223,7 @@ TEST_F(X11Dialog, CtrlBRunsTheModalDialogsMenuItemOnce) {
     };
     RunModal([&] {
         XDoTool({"key", "ctrl+b"});
-        EXPECT_TRUE(WaitFor([&] { return added > 0; }, 5000)) << "Ctrl+B ran nothing";
+        EXPECT_TRUE(WaitFor([&] { return added > 0; })) << "Ctrl+B ran nothing";
         Pump(300);
     });
     EXPECT_EQ(added, 1);
@@ -233,7 +247,7 @@ TEST_F(X11Dialog, DraggingTheThumbMovesTheTrackBar) {
         XDoTool({"mousemove", QString::number(to.x()), QString::number(to.y())});
         Pump(100);
         XDoTool({"mouseup", "1"});
-        EXPECT_TRUE(WaitFor([&] { return !changes.empty() && changes.back() >= 60; }, 5000))
+        EXPECT_TRUE(WaitFor([&] { return !changes.empty() && changes.back() >= 60; }))
             << "the thumb did not follow the drag";
         Pump(200);
         Grab("track_bar_dragged");

@@ -15,6 +15,7 @@
 #include "toolkit/updown.h"
 #include "ui/dialogs/environment_form.h"
 #include "ui/main/child_form.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -54,7 +55,7 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         Open();
-        dialog = std::make_unique<TFormEnv>(nullptr);
+        dialog.reset(BindWindow(new TFormEnv(nullptr)));
     }
     void TearDown() override {
         dialog.reset();

@@ -20,6 +20,7 @@
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/main/child_form.h"
 #include "ui/main/files/export_render.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -122,6 +123,7 @@ protected:
 TEST_F(ExportDialogsTest, ExportDialogShowsTheQualityAndTheDocumentsSize) {
     OpenFrame();
     TFormExport dialog(nullptr);
+    BindWindow(&dialog);
     EXPECT_EQ(FormExport, &dialog);
     EXPECT_EQ(dialog.TrackBarJpeg->Position(), 80) << "as designed";
     driver::Session session;

@@ -17,6 +17,7 @@
 #include "toolkit/statusbar.h"
 #include "toolkit/application.h"
 #include "ui/dialogs/export_dialogs.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo {
 namespace {
@@ -318,10 +319,10 @@ TEST_F(TranslatorsTest, UntranslatedTextsAreNotWritten) {
 // English texts replace the designed ones.
 TEST_F(TranslatorsTest, ExportDialogsTakeTheirTranslations) {
     // Owned by the application, where the translators find forms by name.
-    std::unique_ptr<TFormExport> exportOwned(new TFormExport(Application));
-    std::unique_ptr<TFormPSDOption> psdOwned(new TFormPSDOption(Application));
-    std::unique_ptr<TFormRasterizeOption> rasterizeOwned(new TFormRasterizeOption(Application));
-    std::unique_ptr<TFormDither> ditherOwned(new TFormDither(Application));
+    std::unique_ptr<TFormExport> exportOwned(BindWindow(new TFormExport(Application)));
+    std::unique_ptr<TFormPSDOption> psdOwned(BindWindow(new TFormPSDOption(Application)));
+    std::unique_ptr<TFormRasterizeOption> rasterizeOwned(BindWindow(new TFormRasterizeOption(Application)));
+    std::unique_ptr<TFormDither> ditherOwned(BindWindow(new TFormDither(Application)));
     TFormExport& exportForm = *exportOwned;
     TFormPSDOption& psd = *psdOwned;
     TFormRasterizeOption& rasterize = *rasterizeOwned;

@@ -13,6 +13,7 @@
 #include "toolkit/statusbar.h"
 #include "toolkit/string_list.h"
 #include "toolkit/testing/driver.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -22,8 +23,8 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         Open();
-        about = std::make_unique<TAboutBox>(nullptr);
-        credits = std::make_unique<TAboutBox2>(nullptr);
+        about.reset(BindWindow(new TAboutBox(nullptr)));
+        credits.reset(BindWindow(new TAboutBox2(nullptr)));
     }
     void TearDown() override {
         credits.reset();

@@ -32,6 +32,7 @@
 #include "ui/dialogs/new_form.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/child_form.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -43,7 +44,7 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         SetPenServiceInstalled(true);
-        newForm = std::make_unique<TFormNew>(nullptr);
+        newForm.reset(BindWindow(new TFormNew(nullptr)));
         DidudTool() = CDidudTool{};
         TMainForm* raw = nullptr;
         Application->CreateForm(raw);

@@ -29,6 +29,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/files/file_locks.h"
 #include "view/draw/view_filter.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -51,7 +52,7 @@ protected:
         TMainForm* raw = nullptr;
         Application->CreateForm(raw);
         form.reset(raw);
-        log = std::make_unique<TFormDebugLog>(nullptr);
+        log.reset(BindWindow(new TFormDebugLog(nullptr)));
     }
     void TearDown() override {
         while (form && form->MDIChildCount() > 0) delete form->MDIChildren(0);

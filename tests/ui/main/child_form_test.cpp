@@ -42,6 +42,7 @@
 #include "ui/main/form_resource.h"
 #include "view/overlay/view_aux.h"
 #include "ui/main/main_timers.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -50,7 +51,7 @@ class ChildWindow : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        newForm = std::make_unique<TFormNew>(nullptr);
+        newForm.reset(BindWindow(new TFormNew(nullptr)));
     }
     void TearDown() override {
         CloseDocumentWindows(form.get());
@@ -412,6 +413,7 @@ namespace {
 
 TEST_F(ChildWindow, EveryDocumentViewGetsTheFiveMaterialIcons) {
     TFormResource resource(nullptr);
+    BindWindow(&resource);
     TMDIChild& child = NewDocument(100, 100);
     std::vector<uint64_t> sums;
     for (int i = 0; i < 5; ++i) {
@@ -636,6 +638,7 @@ namespace {
 // properties, which have no dialog) does nothing. The bar shows the resource window's icons.
 TEST_F(ChildWindow, EachMaterialIconPressReachesTheCanvasInput) {
     TFormResource resource(nullptr);
+    BindWindow(&resource);
     const CDidudTool kept = DidudTool();
     DidudTool().SetPath();
     OpenFrame();

@@ -6,6 +6,7 @@
 #include "ui/main/commands/command_facts.h"
 #include "ui/main/commands/command_rules.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@
 #include "toolkit/statusbar.h"
 #include "toolkit/testing/driver.h"
 #include "toolkit/timer.h"
+#include "ui/dialogs/canvas_dialogs.h"
+#include "ui/dialogs/export_dialogs.h"
+#include "ui/dialogs/new_form.h"
+#include "ui/main/about_box.h"
+#include "ui/main/form_last.h"
 #include "ui/languages/own_texts.h"
 #include "ui/languages/interface_font.h"
 #include "ui/languages/message_tables.h"
@@ -333,6 +339,60 @@ TEST(WindowTable, EveryWindowInCreationOrder) {
     EXPECT_EQ(kWindowRows[kWindowCount - 1].formName, u"FormLast");
     EXPECT_NE(kWindowRows[kWindowCount - 1].make, nullptr);
     for (const WindowRow& row : kWindowRows) EXPECT_EQ(row.className.substr(1), row.formName);
+}
+
+const WindowRow& WindowTableRow(std::u16string_view formName) {
+    for (const WindowRow& row : kWindowRows) {
+        if (row.formName == formName) return row;
+    }
+    ADD_FAILURE() << "no row";
+    return kWindowRows[0];
+}
+
+// The table, not the window, points the global at the first window of a row and lets go as it is deleted;
+// a second window of the row leaves the global alone.
+TEST(WindowTable, BuiltWindowsHoldTheirGlobalWhileTheyLive) {
+    struct Case {
+        std::u16string_view formName;
+        TForm* (*global)();
+    };
+    const Case cases[] = {
+        {u"FormNew", []() -> TForm* { return FormNew; }},
+        {u"FormExport", []() -> TForm* { return FormExport; }},
+        {u"FormDither", []() -> TForm* { return FormDither; }},
+        {u"AboutBox2", []() -> TForm* { return AboutBox2; }},
+        {u"FormLast", []() -> TForm* { return FormLast; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        const WindowRow& row = WindowTableRow(c.formName);
+        ASSERT_EQ(c.global(), nullptr);
+        std::unique_ptr<TForm> first(MakeWindow(row, nullptr));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(c.global(), first.get());
+        std::unique_ptr<TForm> second(MakeWindow(row, nullptr));
+        EXPECT_EQ(c.global(), first.get());
+        first.reset();
+        EXPECT_EQ(c.global(), nullptr);
+        second.reset();
+        EXPECT_EQ(c.global(), nullptr);
+    }
+}
+
+// A dialog built on its own (a row start-up does not build yet) is bound the same way; a handler the dialog
+// set for its deletion still runs.
+TEST(WindowTable, ADialogBuiltOnItsOwnIsBoundThroughItsRow) {
+    bool heard = false;
+    {
+        TFormCanvasSize dialog(nullptr);
+        dialog.OnDestroy = [&heard](TObject*) { heard = true; };
+        EXPECT_EQ(FormCanvasSize, nullptr);
+        EXPECT_EQ(BindWindow(&dialog), &dialog);
+        EXPECT_EQ(FormCanvasSize, &dialog);
+    }
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(FormCanvasSize, nullptr);
+    EXPECT_EQ(MakeWindow(WindowTableRow(u"FormCanvasSize"), nullptr), nullptr);
 }
 
 }  // namespace

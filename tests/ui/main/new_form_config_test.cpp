@@ -14,6 +14,7 @@
 #include "toolkit/statusbar.h"
 #include "toolkit/testing/driver.h"
 #include "ui/dialogs/new_form.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -22,7 +23,7 @@ using NewFormConfigTest = MainWindowTest;
 
 TEST_F(NewFormConfigTest, ClosingWritesTheDialogAndTheNextStartShowsItAgain) {
     Open();
-    auto* dialog = new TFormNew(Application);
+    auto* dialog = BindWindow(new TFormNew(Application));
     dialog->paperColour = TBpp32{0xFF102030u};
     dialog->styles.Add(TDidudStyle{21.0, 29.8, suCm, suCm, 600});
     {
@@ -50,7 +51,7 @@ TEST_F(NewFormConfigTest, ClosingWritesTheDialogAndTheNextStartShowsItAgain) {
     ASSERT_TRUE(std::filesystem::exists(FilePath("style.xml")));
 
     Open();
-    auto* next = new TFormNew(Application);
+    auto* next = BindWindow(new TFormNew(Application));
     EXPECT_EQ(next->ComboBoxDpi->Text(), u"350");
     EXPECT_EQ(next->ComboBoxX->ItemIndex(), suCm);
     EXPECT_EQ(next->ComboBoxY->ItemIndex(), suInch);

@@ -19,6 +19,7 @@
 #include "ui/languages/own_texts.h"
 #include "engine/layer/layer.h"
 #include "core/text/text_encoding.h"
+#include "ui/main/window_table.h"
 #include <filesystem>
 #include <fstream>
 
@@ -48,7 +49,7 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         previous = SetPrinter(&printer);
-        window = std::make_unique<TFormPrintOut>(nullptr);
+        window.reset(BindWindow(new TFormPrintOut(nullptr)));
     }
     void TearDown() override {
         window.reset();

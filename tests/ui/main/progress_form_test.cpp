@@ -17,6 +17,7 @@
 #include "ui/languages/translators.h"
 #include "ui/main/progress_form.h"
 #include "tests/ui/main/stepping_clock.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo {
 namespace {
@@ -42,7 +43,7 @@ protected:
         // Reports are throttled by one process-wide tick: start from a report long ago.
         uint64_t now = 0;
         ShouldCallback(&now);
-        form = std::make_unique<TFormProgress>(Application);
+        form.reset(BindWindow(new TFormProgress(Application)));
         form->DoCreate();
         ui.form = form.get();
         services.emplace(form.get());

@@ -3,7 +3,13 @@
 // random delay; every time, the file left behind opens whole and is one of the two versions.
 //
 // The child is this test binary again, run with the child test's filter and the target in its environment.
+// It appends a byte to a count file beside its ready file after each finished save, so the parent learns
+// the child's own save time (a loaded machine saves several times slower than a quiet one) and draws its
+// kill moments until it has seen a kill after a finished save and one half-way through a save.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -75,6 +81,15 @@ int SaveKillVersionOf(const std::u16string& path, const CDidudEngine& like) {
 
 class SaveKill : public SaveRoadTest {};
 
+std::string SaveKillCountPath(const std::string& ready) { return ready + ".saves"; }
+
+// The saves the child finished (0 when it finished none or never got to open its count).
+long SaveKillFinished(const std::string& ready) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(SaveKillCountPath(ready), error);
+    return error ? 0 : static_cast<long>(size);
+}
+
 // The child's side: both versions saved in turn until the process is killed.
 TEST_F(SaveKill, ChildSavesUntilKilled) {
     const char* target = std::getenv(kSaveKillTarget);
@@ -83,6 +98,9 @@ TEST_F(SaveKill, ChildSavesUntilKilled) {
     TMDIChild* windows[2] = {&Document(1024, 1024, kLayer32, true), &Document(1024, 1024, kLayer32, true)};
     for (int v = 0; v < 2; ++v) SaveKillBuild(*windows[v]->Engine(), v);
     const std::u16string path = utf8_to_unicode(target);
+    // One byte a finished save: a write of one byte in append mode is whole or absent when the kill comes.
+    const int saves = open(SaveKillCountPath(ready).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(saves, 0);
     std::ofstream(ready) << "ready";
     for (int k = 1;; ++k) {
         TMDIChild& window = *windows[k % 2];
@@ -90,6 +108,7 @@ TEST_F(SaveKill, ChildSavesUntilKilled) {
         NoteDiskState(window);  // the other window wrote the file: this one knows it
         bool cancelled = false;
         ASSERT_TRUE(TChildSave(window).SaveProjectExt(path, GetFileExt(path), &cancelled, false));
+        ASSERT_EQ(write(saves, "s", 1), 1);
     }
 }
 
@@ -100,8 +119,6 @@ TEST_F(SaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
     const unsigned seed = static_cast<unsigned>(std::random_device{}());
     std::mt19937 rng(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    int versionsSeen[2] = {0, 0};
-    int killedHalfWay = 0;
     for (const char* name : {"kill.pmp", "kill.pmi"}) {
         SCOPED_TRACE(name);
         const std::u16string path = Doc(name);
@@ -110,37 +127,58 @@ TEST_F(SaveKill, OldFileSurvivesASaveKilledAtAnyMoment) {
         first.Engine()->name = path;
         NoteDiskState(first);
         ASSERT_TRUE(TChildSave(first).SaveProjectExt(path, GetFileExt(path), &cancelled, false));
-        const auto saveMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+        const long parentSaveMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
         ASSERT_EQ(SaveKillVersionOf(path, *first.Engine()), 0);
-        const int rounds = std::string(name) == "kill.pmp" ? 8 : 5;
-        for (int round = 0; round < rounds; ++round) {
+        // Kills spread from the start of the first save to a few saves later: three of the child's own saves
+        // once it finished one; until then three of the parent's, doubled after each kill that met no
+        // finished save. Only a save road that never finishes or never leaves a temporary reaches the limit.
+        long saveMs = std::max<long>(7, parentSaveMs);
+        bool childTimed = false;
+        int afterASave = 0, halfWay = 0, round = 0;
+        const int minRounds = std::string(name) == "kill.pmp" ? 8 : 5;
+        constexpr int kRoundLimit = 200;
+        for (; round < kRoundLimit && (round < minRounds || afterASave == 0 || halfWay == 0); ++round) {
             const std::string ready = docs + "ready" + std::to_string(round);
-            // Anywhere from the start of a save to a few saves later.
-            const auto delay = std::uniform_int_distribution<long>(0, std::max<long>(20, 3 * saveMs))(rng);
+            const long delay = std::uniform_int_distribution<long>(0, 3 * saveMs)(rng);
             const kill_test::TKilledChild child = kill_test::RunAndKillChild(
                 "SaveKill.ChildSavesUntilKilled",
                 {std::string(kSaveKillTarget) + "=" + unicode_to_utf8(path), std::string(kSaveKillReady) + "=" + ready},
                 ready, std::chrono::milliseconds(delay));
             ASSERT_TRUE(child.spawned);
-            ASSERT_TRUE(child.started) << "the child never got ready";
-            ASSERT_TRUE(child.signalled) << "the child ended on its own, status " << child.status;
+            ASSERT_TRUE(child.started) << "round " << round << ": the child did not write its ready file within five minutes"
+                                       << (child.endedEarly ? " (it ended, status " + std::to_string(child.status) + ")" : "");
+            ASSERT_TRUE(child.signalled) << "round " << round << ": the child ended on its own, status " << child.status;
+            const long aliveMs = child.aliveMs;
+            const long finished = SaveKillFinished(ready);
             const int version = SaveKillVersionOf(path, *first.Engine());
-            ASSERT_NE(version, -1) << "round " << round << ", killed after " << delay << " ms";
-            ++versionsSeen[version];
+            ASSERT_NE(version, -1) << "round " << round << ", killed after " << delay << " ms, " << finished
+                                   << " saves finished";
+            if (finished > 0) {
+                ++afterASave;
+                // The child's time per save, as far as this kill shows it.
+                saveMs = std::max<long>(7, aliveMs / finished);
+                childTimed = true;
+            } else if (!childTimed) {
+                saveMs *= 2;
+            }
             // A temporary beside the file: this kill hit a save half-way.
             for (const auto& e : std::filesystem::directory_iterator(docs)) {
                 const std::string file = e.path().filename().string();
                 if (file.rfind("kill.", 0) == 0 && file != "kill.pmp" && file != "kill.pmi" && file != "kill.pmibin") {
-                    ++killedHalfWay;
+                    ++halfWay;
                     break;
                 }
             }
             std::filesystem::remove(ready);
+            std::filesystem::remove(SaveKillCountPath(ready));
         }
+        EXPECT_GT(afterASave, 0) << "no kill came after a finished save in " << round << " rounds (last save time "
+                                 << saveMs << " ms)";
+        EXPECT_GT(halfWay, 0) << "no kill met a save half-way in " << round << " rounds";
+        RecordProperty(std::string(name) + "_rounds", round);
+        RecordProperty(std::string(name) + "_killed_half_way", halfWay);
+        RecordProperty(std::string(name) + "_killed_after_a_save", afterASave);
     }
-    EXPECT_GT(versionsSeen[1], 0) << "no child finished a save: the delays never reached past one";
-    EXPECT_GT(killedHalfWay, 0) << "no kill met a save half-way";
-    RecordProperty("killed_half_way", killedHalfWay);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/main/child_form.h"
 #include "ui/main/files/save_project.h"
+#include "ui/main/window_table.h"
 
 namespace vuvo::main_test {
 
@@ -60,8 +61,8 @@ protected:
         MainWindowTest::SetUp();
         docs = root + "/docs/";
         std::filesystem::create_directories(docs);
-        exportForm = std::make_unique<TFormExport>(nullptr);
-        psdForm = std::make_unique<TFormPSDOption>(nullptr);
+        exportForm.reset(BindWindow(new TFormExport(nullptr)));
+        psdForm.reset(BindWindow(new TFormPSDOption(nullptr)));
         SaveRoadServices() = DefaultSaveRoadServices();
     }
     void TearDown() override {

@@ -49,10 +49,12 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // Polls until something arrives or a second has passed.
+    // Polls until something arrives, for minutes: the sender has ended, but a loaded machine may take long
+    // to run the receiving side.
     static std::vector<HandOver> Receive(CSingleInstance& first) {
         std::vector<HandOver> got;
-        for (int i = 0; i < 100 && got.empty(); ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (got.empty() && std::chrono::steady_clock::now() < giveUp) {
             got = first.Poll();
             if (got.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

@@ -114,12 +114,9 @@ TFormPrintOut::TFormPrintOut(TComponent* owner) : TForm(owner) {
     };
     OnResize = [this](TObject*) { PaintBox->Invalidate(); };
     FormCreate();
-    if (!FormPrintOut) FormPrintOut = this;
 }
 
-TFormPrintOut::~TFormPrintOut() {
-    if (FormPrintOut == this) FormPrintOut = nullptr;
-}
+TFormPrintOut::~TFormPrintOut() = default;
 
 std::u16string TFormPrintOut::Str(int n) const { return PrintOutStr(n); }
 

@@ -26,6 +26,7 @@
 #include "toolkit/install.h"
 #include "ui/languages/language.h"
 #include "ui/languages/own_texts.h"
+#include "ui/main/child_form.h"
 #include "ui/main/files/open_project.h"
 #include "ui/main/form_last.h"
 #include "ui/main/main_form.h"
@@ -76,13 +77,35 @@ volatile sig_atomic_t gStartupEndRequested = 0;
 
 void StartupRequestEnd(int) { gStartupEndRequested = 1; }
 
-void StartupCatchEndSignals() {
+void StartupSetEndSignals(void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = &StartupRequestEnd;
+    action.sa_handler = handler;
+    // Calls the signal meets half-way go on: start-up code (the X connection, the instance lock, reading the
+    // settings) is not written for EINTR.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+}
+
+// Before the main window there is nothing to save: a request to end ends the program at once, also while a
+// message is up. True when one came already.
+bool StartupEndAtOnce() {
+    StartupSetEndSignals(SIG_DFL);
+    return gStartupEndRequested != 0;
+}
+
+// A request waits while closing would be refused for a while only: a document still opening or saving (its
+// progress window pumps the events, so the watch tick meets it half-way), a filter previewing. Taken then,
+// it was lost, and the program outlived the session.
+bool StartupCloseMustWait(TMainForm& main) {
+    if (CurrentWindowServices().ProgressVisible()) return true;
+    for (int i = 0; i < main.MDIChildCount(); ++i) {
+        const auto* child = dynamic_cast<const TMDIChild*>(main.MDIChildren(i));
+        if (child && child->CloseBlocked()) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -116,6 +139,9 @@ void InstallProgramServices() {
 }
 
 int RunPimola(int argc, char** argv) {
+    // From the first moment: a request that comes while the windows are still made waits for the first
+    // watch tick, which closes them as the user would.
+    StartupSetEndSignals(&StartupRequestEnd);
     const std::u16string path = StartupPathArgument(argc, argv);
     InstanceFolderState state = InstanceFolderState::Ready;
     std::string tried;
@@ -144,6 +170,10 @@ int RunPimola(int argc, char** argv) {
 
     if (state == InstanceFolderState::Foreign) {
         // Another user's folder in our place: starting could hand that user's files to us or ours to them.
+        if (StartupEndAtOnce()) {
+            UninstallQtServices();
+            return 1;
+        }
         ChooseLanguage(kLangIndexAuto);
         const std::u16string text = OwnStr(kOwnInstanceFolderForeign) + u"\n\n" + utf8_to_unicode(tried);
         std::fprintf(stderr, "pimola+: %s\n", unicode_to_utf8(text).c_str());
@@ -155,6 +185,10 @@ int RunPimola(int argc, char** argv) {
     const std::u16string folder = ConfigFolderPath();
     // Made private here only when missing: the main window warns about one that others could write to.
     if (folder.empty() || !MakeFolderTree(unicode_to_utf8(folder), 0700)) {
+        if (StartupEndAtOnce()) {
+            UninstallQtServices();
+            return 1;
+        }
         // No settings to choose from: the user's locale says the language of the one message.
         ChooseLanguage(kLangIndexAuto);
         const std::u16string text = OwnStr(kOwnConfigFolderFailed) + u"\n\n" + folder;
@@ -167,30 +201,31 @@ int RunPimola(int argc, char** argv) {
     TMainForm* main = nullptr;
     app.CreateForm(main);
     for (const WindowRow& row : kWindowRows) {
-        if (row.make) row.make(&app);
+        MakeWindow(row, &app);
     }
     // Long operations report to the progress window from here on.
     ScopedWindowServices progressWindow(FormProgress);
-    StartupCatchEndSignals();
     main->OnWatchTick = [&instance, main]() {
-        if (gStartupEndRequested) {
-            gStartupEndRequested = 0;
-            main->Close();
-            return;
-        }
         // A message box of this batch runs the timer again inside it: no second batch starts meanwhile.
         static bool handing = false;
-        if (handing) return;
-        handing = true;
-        std::vector<std::u16string> paths;
-        bool front = false;
-        for (const HandOver& h : instance.Poll()) {
-            if (!h.path.empty()) paths.push_back(h.path);
-            front = true;
+        if (!handing) {
+            handing = true;
+            std::vector<std::u16string> paths;
+            bool front = false;
+            for (const HandOver& h : instance.Poll()) {
+                if (!h.path.empty()) paths.push_back(h.path);
+                front = true;
+            }
+            main->OpenHandedPaths(paths);
+            if (front) BringToFront(*main);
+            handing = false;
         }
-        main->OpenHandedPaths(paths);
-        if (front) BringToFront(*main);
-        handing = false;
+        // Files handed over before the request to end are opened first: they came first. Inside a batch's
+        // message box the request waits for the answer.
+        if (gStartupEndRequested && !handing && !StartupCloseMustWait(*main)) {
+            gStartupEndRequested = 0;
+            main->Close();
+        }
     };
     main->files->CommandLinePath = path;
     app.Run();
