@@ -97,6 +97,36 @@ double DocumentBenchAt(std::vector<double>& times, double q) {
     return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
 }
 
+// Puts the view at 100 % on the middle of the page and answers the stroke's points in its window pixels.
+std::vector<TStrokePoint> DocumentBenchClientPoints(CDidudView& view, const DocumentBenchRoad& road) {
+    view.info->SetZoom(1.0);
+    view.SetViewCenter(road.side / 2.0, road.side / 2.0);
+    view.info->AlignView();
+    std::vector<TStrokePoint> client(road.points);
+    for (TStrokePoint& p : client) view.ImageToClient(p.x, p.y, &p.x, &p.y);
+    return client;
+}
+
+// The stroke closed with exactly one "Brush" record, and undoing it gave the layer back.
+bool DocumentBenchUndoStroke(benchmark::State& state, CDidudUndo& undo, const DocumentBenchRoad& road,
+                             uint64_t before) {
+    if (undo.Count() != 1 || undo.NextUndo()->label != "Brush") {
+        state.SkipWithError("the stroke did not close with exactly one Brush record");
+        return false;
+    }
+    if (!undo.PopUndo(*road.doc) || StrokeRoadLayerSum(*road.layer, road.side) != before) {
+        state.SkipWithError("undoing the stroke did not give the layer back");
+        return false;
+    }
+    return true;
+}
+
+// The window goes back to its own document before the page goes.
+void DocumentBenchGiveBack(TMDIChild& child) {
+    child.View.Initialize(child.Engine());
+    child.Event.Initialize(&child.View, &DidudTool(), &child.Undo, nullptr, nullptr);
+}
+
 void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
     TMDIChild& child = *BenchWindows().child;
     CDidudControl control;
@@ -115,11 +145,7 @@ void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
     } else {
         view.ResizeView(child.View.clientWidth, child.View.clientHeight);
     }
-    view.info->SetZoom(1.0);
-    view.SetViewCenter(road.side / 2.0, road.side / 2.0);
-    view.info->AlignView();
-    std::vector<TStrokePoint> client(road.points);
-    for (TStrokePoint& p : client) view.ImageToClient(p.x, p.y, &p.x, &p.y);
+    const std::vector<TStrokePoint> client = DocumentBenchClientPoints(view, road);
     const uint64_t before = StrokeRoadLayerSum(*road.layer, road.side);
     std::vector<double> times;
     for (auto _ : state) {
@@ -147,20 +173,11 @@ void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
             event.OnMouseUp(nullptr, ButtonLeft, int(client.back().x), int(client.back().y), 1.0);
         }
         state.PauseTiming();
-        if (undo.Count() != 1 || undo.NextUndo()->label != "Brush") {
-            state.SkipWithError("the stroke did not close with exactly one Brush record");
-            break;
-        }
-        if (!undo.PopUndo(*road.doc) || StrokeRoadLayerSum(*road.layer, road.side) != before) {
-            state.SkipWithError("undoing the stroke did not give the layer back");
-            break;
-        }
+        if (!DocumentBenchUndoStroke(state, undo, road, before)) break;
         view.AddDirty();
         state.ResumeTiming();
     }
-    // The window goes back to its own document before the page goes.
-    child.View.Initialize(child.Engine());
-    child.Event.Initialize(&child.View, &DidudTool(), &child.Undo, nullptr, nullptr);
+    DocumentBenchGiveBack(child);
     if (times.empty()) return;
     const double p99 = DocumentBenchAt(times, 0.99);
     const double p50 = DocumentBenchAt(times, 0.5);
@@ -190,11 +207,7 @@ void BM_StrokeRest(benchmark::State& state) {
     view.Initialize(road.doc);
     child.Event.Initialize(&view, &DidudTool(), &child.Undo, &control, nullptr);
     child.FormResize();
-    view.info->SetZoom(1.0);
-    view.SetViewCenter(road.side / 2.0, road.side / 2.0);
-    view.info->AlignView();
-    std::vector<TStrokePoint> client(road.points);
-    for (TStrokePoint& p : client) view.ImageToClient(p.x, p.y, &p.x, &p.y);
+    const std::vector<TStrokePoint> client = DocumentBenchClientPoints(view, road);
     const CDidudEventBrush& brush = child.Event.BrushPart();
     const CDidudLayer& layer = *road.layer;
     const uint64_t before = StrokeRoadLayerSum(layer, road.side);
@@ -232,16 +245,11 @@ void BM_StrokeRest(benchmark::State& state) {
         child.FormMouseUp(mbLeft, {}, int(client.back().x), int(client.back().y));
         release.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
         state.PauseTiming();
-        if (child.Undo.Count() != 1 || !child.Undo.PopUndo(*road.doc) ||
-            StrokeRoadLayerSum(layer, road.side) != before) {
-            state.SkipWithError("the resting stroke did not undo to the layer as it was");
-            break;
-        }
+        if (!DocumentBenchUndoStroke(state, child.Undo, road, before)) break;
         view.AddDirty();
         state.ResumeTiming();
     }
-    child.View.Initialize(child.Engine());
-    child.Event.Initialize(&child.View, &DidudTool(), &child.Undo, nullptr, nullptr);
+    DocumentBenchGiveBack(child);
     road.doc->system->multiThread = false;
     DidudTool() = CDidudTool{};
     if (lag.empty()) return;
