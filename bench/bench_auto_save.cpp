@@ -115,7 +115,7 @@ void BM_AutoSavePass(benchmark::State& state) {
         w.log->Memo->Lines()->Clear();
         child.Undo.PushUndoLayerMove(0, 1, 1, "move");
         child.Engine()->edited = true;
-        child.AutoSaveState.NeedProcess(child.Engine(), &child.Undo);  // the minute starts
+        child.fileState.AutoSaveState.NeedProcess(child.Engine(), &child.Undo);  // the minute starts
         gAutoSaveBenchOffset += 70000;
         w.main->StatusBar()->Panels(0)->SetText(u"");
         ticks = 0;
@@ -147,7 +147,7 @@ void BM_AutoSavePass(benchmark::State& state) {
         return;
     }
     const std::filesystem::path copy =
-        std::filesystem::path(unicode_to_utf8(w.main->autoSave->AutoSaveFolder)) / child.AutoSaveId / "auto_save.pmp";
+        std::filesystem::path(unicode_to_utf8(w.main->autoSave->AutoSaveFolder)) / child.fileState.AutoSaveId / "auto_save.pmp";
     CDidudEngine back(child.Engine()->align, child.Engine()->system);
     CPMIOpenInfo info;
     if (!OpenPMPProject(&back, WidePath(copy.string()), nullptr, &info, nullptr) ||

@@ -96,7 +96,7 @@ void CPenHook::AppMessage(TMsg& msg, bool& handled) {
         return;
     }
     if (msg.message == WM_SYSKEYUP && msg.wParam == vk::Menu && child) {
-        if (TickElapsed(child->KeyTick, NTick()) > kAltReleaseOwnMs) {
+        if (TickElapsed(child->input.KeyTick, NTick()) > kAltReleaseOwnMs) {
             AppHookKeyToCanvas(*child, vk::Menu, false);
             handled = true;
         }

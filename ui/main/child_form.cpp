@@ -147,7 +147,6 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
     SetClientWidth(562);
     SetClientHeight(435);
     SetPosition(poDefault);
-    ShowPopup = [](TPopupMenu* menu, int x, int y) { menu->Popup(x, y); };
     SetAcceptFiles(true);
     BuildControls();
     OnCreate = [this](TObject*) { FormCreate(); };
@@ -166,24 +165,16 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
     OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { FormKeyDown(key); };
     OnKeyUp = [this](TObject*, uint16_t& key, TShiftState) { FormKeyUp(key); };
     OnMouseWheelDown = [this](TObject*, TShiftState, TPoint, bool&) {
-        if (DocumentIdle()) ZoomIn(!CursorInside);
+        if (DocumentIdle()) ZoomIn(!input.CursorInside);
     };
     OnMouseWheelUp = [this](TObject*, TShiftState, TPoint, bool&) {
-        if (DocumentIdle()) ZoomOut(!CursorInside);
+        if (DocumentIdle()) ZoomOut(!input.CursorInside);
     };
 }
 
 TMDIChild::~TMDIChild() {
     RemoveDocumentServices();
     engine_.reset();
-}
-
-TMenuItem* TMDIChild::AddItem(TPopupMenu* menu, const char16_t* name, int captionEntry) {
-    auto* item = new TMenuItem(this);
-    item->SetName(name);
-    item->SetCaption(captionEntry < 0 ? UnicodeString(u"-") : NStr(captionEntry));
-    menu->Items()->Add(item);
-    return item;
 }
 
 void TMDIChild::BuildControls() {
@@ -216,138 +207,16 @@ void TMDIChild::BuildControls() {
         ScrollBarScroll();
     };
 
-    PopupMenuBrush = new TPopupMenu(this);
-    PopupMenuBrush->SetName(u"PopupMenuBrush");
-    static constexpr struct {
-        const char16_t* name;
-        int entry;
-        int snap;
-    } kBrushItems[] = {{u"ItemSnapNone", 10, 0}, {u"ItemSnapPara", 11, 1},  {u"ItemSnapXY", 12, 2},
-                       {u"ItemSnapFour", 13, 3}, {u"ItemSnapRad", 14, 4},   {u"ItemSnapCircle", 15, 5},
-                       {u"ItemSnapCurve", 16, 6}, {u"ItemSnap3D", 17, 7}};
-    for (const auto& row : kBrushItems) {
-        TMenuItem* item = AddItem(PopupMenuBrush, row.name, row.entry);
-        const int snap = row.snap;
-        item->OnClick = [this, snap](TObject*) {
-            ChildFormSharedAlign().SetBrush(static_cast<TDidudAlignBrush>(snap));
-            if (engine_ && !engine_->busy) UpdateView();
-        };
-    }
-    AddItem(PopupMenuBrush, u"N2", -1);
-    AddItem(PopupMenuBrush, u"ItemSnapCenter", 19);
-    AddItem(PopupMenuBrush, u"ItemSnapWay", 18);
-    AddItem(PopupMenuBrush, u"N3", -1);
-    AddItem(PopupMenuBrush, u"ItemCurveSnapCenter", 24);
-    AddItem(PopupMenuBrush, u"ItemCurveSnapCenterEnd", 25);
-    AddItem(PopupMenuBrush, u"ItemCurveSnapFixed", 26);
-    AddItem(PopupMenuBrush, u"N5", -1);
-    AddItem(PopupMenuBrush, u"RowDivItem2", 27);
-    AddItem(PopupMenuBrush, u"ColumnDivItem2", 28);
-    AddItem(PopupMenuBrush, u"KomaDivItem2", 29);
+    popups.Build();
 
-    PopupMenuShape = new TPopupMenu(this);
-    PopupMenuShape->SetName(u"PopupMenuShape");
-    static constexpr struct {
-        const char16_t* name;
-        int entry;
-    } kShapeItems[] = {{u"ItemShapeNone", 20}, {u"ItemShapeGrid", 21}, {u"ItemShapeRuler", 22}, {u"ItemShapeRuler2", 23}};
-    for (int i = 0; i < 4; ++i) {
-        TMenuItem* item = AddItem(PopupMenuShape, kShapeItems[i].name, kShapeItems[i].entry);
-        item->OnClick = [i](TObject*) { ChildFormSharedAlign().SetShape(static_cast<TDidudAlignShape>(i)); };
-    }
-    AddItem(PopupMenuShape, u"N4", -1);
-    AddItem(PopupMenuShape, u"RowDivItem", 27);
-    AddItem(PopupMenuShape, u"ColumnDivItem", 28);
-    AddItem(PopupMenuShape, u"KomaDivItem", 29);
+    transformBars.Build();
 
-    PopupMenuDiv = new TPopupMenu(this);
-    PopupMenuDiv->SetName(u"PopupMenuDiv");
-    AddItem(PopupMenuDiv, u"RowDivItem3", 27);
-    AddItem(PopupMenuDiv, u"ColumnDivItem3", 28);
-    AddItem(PopupMenuDiv, u"KomaDivItem3", 29);
-
-    PanelTransform = new TPanel(this);
-    PanelTransform->SetName(u"PanelTransform");
-    PanelTransform->SetParent(this);
-    PanelTransform->SetAlign(alBottom);
-    PanelTransform->SetHeight(64);
-    PanelTransform->SetVisible(false);
-    BitBtnOk = new TBitBtn(this);
-    BitBtnOk->SetName(u"BitBtnOk");
-    BitBtnOk->SetParent(PanelTransform);
-    BitBtnOk->SetEnabled(false);
-    PanelMesh = new TPanel(this);
-    PanelMesh->SetName(u"PanelMesh");
-    PanelMesh->SetParent(this);
-    PanelMesh->SetAlign(alBottom);
-    PanelMesh->SetHeight(64);
-    PanelMesh->SetVisible(false);
-    BitBtnOk2 = new TBitBtn(this);
-    BitBtnOk2->SetName(u"BitBtnOk2");
-    BitBtnOk2->SetParent(PanelMesh);
-    BitBtnOk2->SetEnabled(false);
-    ComboBoxFilter = new TComboBox(this);
-    ComboBoxFilter->SetName(u"ComboBoxFilter");
-    ComboBoxFilter->SetParent(PanelTransform);
-    ComboBoxFilter2 = new TComboBox(this);
-    ComboBoxFilter2->SetName(u"ComboBoxFilter2");
-    ComboBoxFilter2->SetParent(PanelMesh);
-    for (TComboBox* box : {ComboBoxFilter, ComboBoxFilter2}) {
-        box->SetStyle(csDropDownList);
-        for (int entry : {35, 36, 37}) box->Items()->Add(NStr(entry));
-        box->OnSelect = [this, box](TObject*) {
-            if (MainForm) (box == ComboBoxFilter ? MainForm->mainConfig.TransformFilter : MainForm->mainConfig.MeshFilter) = box->ItemIndex();
-            UpdateDrawFilter();
-            FormResize();
-        };
-    }
-    CheckBoxPersp = new TCheckBox(this);
-    CheckBoxPersp->SetName(u"CheckBoxPersp");
-    CheckBoxPersp->SetParent(PanelTransform);
-    CheckBoxPersp->SetCaption(NStr(31));
-    CheckBoxPersp->SetChecked(true);
-    CheckBoxLock = new TCheckBox(this);
-    CheckBoxLock->SetName(u"CheckBoxLock");
-    CheckBoxLock->SetParent(PanelMesh);
-    CheckBoxLock->SetCaption(NStr(40));
-    BitBtnOk->OnClick = [this](TObject*) { ApplyTransform(); };
-    BitBtnOk2->OnClick = [this](TObject*) { ApplyTransform(); };
-    for (TPanel* panel : {PanelTransform, PanelMesh}) {
-        auto* cancel = new TBitBtn(this);
-        cancel->SetName(panel == PanelTransform ? u"BitBtnCancel" : u"BitBtnCancel2");
-        cancel->SetParent(panel);
-        cancel->SetCaption(NStr(34));
-        cancel->OnClick = [this](TObject*) { CancelTransform(); };
-    }
-    BitBtnOk->SetCaption(NStr(33));
-    BitBtnOk2->SetCaption(NStr(33));
-    ComboBoxMeshX = new TComboBox(this);
-    ComboBoxMeshX->SetName(u"ComboBoxMeshX");
-    ComboBoxMeshX->SetParent(PanelMesh);
-    ComboBoxMeshY = new TComboBox(this);
-    ComboBoxMeshY->SetName(u"ComboBoxMeshY");
-    ComboBoxMeshY->SetParent(PanelMesh);
-    for (TComboBox* box : {ComboBoxMeshX, ComboBoxMeshY}) {
-        box->SetStyle(csDropDownList);
-        box->SetDropDownCount(20);
-        for (int i = 1; i <= 12; ++i) box->Items()->Add(utf8_to_unicode(std::to_string(i)));
-    }
-    for (TComboBox* box : {ComboBoxMeshX, ComboBoxMeshY}) {
-        const bool xChosen = box == ComboBoxMeshX;
-        box->OnSelect = [this, xChosen](TObject*) {
-            int x = ComboBoxMeshX->ItemIndex(), y = ComboBoxMeshY->ItemIndex();
-            ChildMeshLists(xChosen, &x, &y);
-            ComboBoxMeshX->SetItemIndex(x);
-            ComboBoxMeshY->SetItemIndex(y);
-        };
-    }
 }
 
 void TMDIChild::FormCreate() {
-    TWinControl* hooked[4] = {ComboBoxFilter, ComboBoxFilter2, CheckBoxPersp, CheckBoxLock};
-    for (int i = 0; i < 4; ++i) hooks_[i].Set(this, hooked[i], 7);
-    CursorInside = false;
-    Recovered = false;
+    transformBars.HookKeys();
+    input.CursorInside = false;
+    fileState.Recovered = false;
     engine_ = std::make_unique<CDidudEngine>(&ChildFormSharedAlign(), &ChildFormSystem());
     engine_->SetWindows(windowServices_);
     View.Initialize(engine_.get());
@@ -368,10 +237,10 @@ void TMDIChild::FormCreate() {
     if (MainForm) {
         for (int i = 0; i < MainForm->MDIChildCount(); ++i) {
             auto* other = dynamic_cast<TMDIChild*>(MainForm->MDIChildren(i));
-            if (other && other != this) openIds.push_back(other->AutoSaveId);
+            if (other && other != this) openIds.push_back(other->fileState.AutoSaveId);
         }
     }
-    AutoSaveId = ChildUniqueAutoSaveId(static_cast<int64_t>(std::time(nullptr)), openIds,
+    fileState.AutoSaveId = ChildUniqueAutoSaveId(static_cast<int64_t>(std::time(nullptr)), openIds,
                                        MainForm ? MainForm->autoSave->AutoSaveFolder : std::u16string());
     SetAcceptFiles(true);
     BindSaveRoad(*this);
@@ -405,26 +274,26 @@ UnicodeString TMDIChild::NStr(int index) const { return UnicodeString(ChildStr(i
 
 void TMDIChild::FormCloseQuery(bool& canClose) {
     if (!engine_) return;
-    if (View.floating && View.floating->TransformMode() && Transforming()) CancelTransform();
+    if (View.floating && View.floating->TransformMode() && transformBars.Transforming()) transformBars.CancelTransform();
     TCloseFacts facts;
     facts.blocked = CloseBlocked();
     facts.changeCount = Undo.ModifiedCount();
     facts.edited = engine_->edited;
-    facts.recovered = Recovered;
+    facts.recovered = fileState.Recovered;
     facts.path = engine_->name;
     const TCloseOutcome outcome = ChildCloseQuestion(
         facts,
         [this](const std::u16string& text) {
             return ShowDialog(Handle(), text, kDialogQuestion, kDialogYesNoCancel);
         },
-        [this](const std::u16string& path) { return SaveProject ? SaveProject(path) : TSaveResult::Failed; });
-    if (outcome == TCloseOutcome::SaveAs && SaveProjectAs) SaveProjectAs();
+        [this](const std::u16string& path) { return fileState.SaveProject ? fileState.SaveProject(path) : TSaveResult::Failed; });
+    if (outcome == TCloseOutcome::SaveAs && fileState.SaveProjectAs) fileState.SaveProjectAs();
     if (outcome == TCloseOutcome::SaveFailed) {
         ShowDialog(Handle(), MainForm ? MainForm->Str(46) : std::u16string(u"Failed to save the file"), kDialogWarning,
                    kDialogOk);
     }
     canClose = ChildCloseAllowed(outcome);
-    if (canClose && MainForm) MainForm->autoSave->AutoSaveClean(AutoSaveId, true);
+    if (canClose && MainForm) MainForm->autoSave->AutoSaveClean(fileState.AutoSaveId, true);
 }
 
 // ---- Input ------------------------------------------------------------------------------------------------
@@ -457,13 +326,13 @@ void TMDIChild::DrawInputOverlay() {
 
 void TMDIChild::FormMouseDown(TMouseButton button, TShiftState, int x, int y) {
     if (!DocumentIdle()) return;
-    PressButton = ChildFormButton(button);
-    if (PressButton == ButtonMiddle) MiddlePressTick = NTick();
-    PressX = x;
-    PressY = y;
+    input.PressButton = ChildFormButton(button);
+    if (input.PressButton == ButtonMiddle) input.MiddlePressTick = NTick();
+    input.PressX = x;
+    input.PressY = y;
     const int mode = Event.keyMode;
     if (MainForm) UpdateIriNuki(*MainForm);
-    AfterInput(Event.OnMouseDown(Handle(), static_cast<TButtonType>(PressButton), x, y, ChildFormPressure()));
+    AfterInput(Event.OnMouseDown(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
     UpdateCaption();
     UpdateCursor(Event.Cursor());
     if (mode == 10) {
@@ -474,26 +343,21 @@ void TMDIChild::FormMouseDown(TMouseButton button, TShiftState, int x, int y) {
 
 void TMDIChild::FormMouseMove(TShiftState, int x, int y) {
     UpdateCursor(Event.Cursor());
-    AfterInput(Event.OnMouseMove(Handle(), static_cast<TButtonType>(PressButton), x, y, ChildFormPressure()));
+    AfterInput(Event.OnMouseMove(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
     UpdateCaption();
     CheckCursorInside();
     ScrollDebugLog(CurrentUiServices().IsKeyDown(0x20));
 }
 
 void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
-    AutoSaveState.Postponement();
+    fileState.AutoSaveState.Postponement();
     if (!DocumentIdle()) return;
-    if (PanelTransform->Visible() && View.floating) BitBtnOk->SetEnabled(View.floating->TransformEnabled());
-    if (PanelMesh->Visible() && View.floating) {
-        BitBtnOk2->SetEnabled(View.floating->TransformEnabled());
-        ComboBoxMeshX->SetEnabled(false);
-        ComboBoxMeshY->SetEnabled(false);
-    }
+    transformBars.AfterRelease();
     const bool strokeOpen = Event.brush.StrokeOpen();
     const bool bucketLog = Event.Tool() && Event.Tool()->IsFillBucket() && Event.Control() &&
                            Event.Control()->bucketGap > 0;
-    AfterInput(Event.OnMouseUp(Handle(), static_cast<TButtonType>(PressButton), x, y, ChildFormPressure()));
-    OpenPopupAfterRelease(x, y);
+    AfterInput(Event.OnMouseUp(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
+    popups.OpenAfterRelease(x, y);
     UpdateCaption();
     UpdateCursor(Event.Cursor());
     StrokeDebugLog(strokeOpen);
@@ -505,59 +369,6 @@ void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
     }
 }
 
-void TMDIChild::OpenPopupAfterRelease(int x, int y) {
-    TReleaseFacts facts;
-    facts.button = PressButton;
-    facts.keyHeld = !Event.NoKeydown();
-    facts.releaseX = x;
-    facts.releaseY = y;
-    if (PressButton == ButtonRight) {
-        facts.pressX = Event.mouse.pressClientX;
-        facts.pressY = Event.mouse.pressClientY;
-    } else {
-        facts.pressX = PressX;
-        facts.pressY = PressY;
-    }
-    facts.releaseTick = NTick();
-    facts.pressTick = MiddlePressTick;
-    LastPopup = TChildPopup::None;
-    if (!ChildIsPopupClick(facts) || !Event.Tool()) return;
-    const int64_t lineMode = Event.Control() ? Event.Control()->lineMode : 0;
-    LastPopup = ChildPopupFor(*Event.Tool(), lineMode, ChildFormSharedAlign().Brush(), false);
-    TPopupMenu* menu = LastPopup == TChildPopup::Brush   ? PopupMenuBrush
-                       : LastPopup == TChildPopup::Shape ? PopupMenuShape
-                       : LastPopup == TChildPopup::Div   ? PopupMenuDiv
-                                                         : nullptr;
-    if (!menu) return;
-    CaptionPopup(LastPopup);
-    // No panel frame lies under the point until the frame divisions land: their items stay off.
-    for (const char16_t* name : {u"RowDivItem", u"ColumnDivItem", u"KomaDivItem", u"RowDivItem2", u"ColumnDivItem2",
-                                 u"KomaDivItem2", u"RowDivItem3", u"ColumnDivItem3", u"KomaDivItem3"}) {
-        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(false);
-    }
-    const TPoint screen = ClientToScreen({x, y});
-    if (ShowPopup) ShowPopup(menu, screen.x, screen.y);
-}
-
-void TMDIChild::CaptionPopup(TChildPopup popup) {
-    if (popup != TChildPopup::Brush) return;
-    const int snap = ChildFormSharedAlign().Brush();
-    static constexpr const char16_t* kSnapItems[] = {u"ItemSnapNone", u"ItemSnapPara",  u"ItemSnapXY",
-                                                     u"ItemSnapFour", u"ItemSnapRad",   u"ItemSnapCircle",
-                                                     u"ItemSnapCurve", u"ItemSnap3D"};
-    for (int i = 0; i < 8; ++i) {
-        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(kSnapItems[i]))) item->SetChecked(snap == i);
-    }
-    auto enable = [this](const char16_t* name, bool on) {
-        if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(on);
-    };
-    enable(u"ItemSnapCenter", snap == 4 || snap == 5);
-    enable(u"ItemSnapWay", snap == 1);
-    enable(u"ItemCurveSnapCenter", snap == 6);
-    enable(u"ItemCurveSnapFixed", snap == 6);
-    enable(u"ItemCurveSnapCenterEnd", false);
-}
-
 void TMDIChild::FormDblClick() {
     if (!DocumentIdle()) return;
     AfterInput(Event.OnMouseDouble(Handle()));
@@ -565,7 +376,7 @@ void TMDIChild::FormDblClick() {
 
 void TMDIChild::FormKeyDown(uint16_t key) {
     if (!DocumentIdle()) return;
-    if (key == 0x12 && Event.keyMode == 0) KeyTick = NTick();
+    if (key == 0x12 && Event.keyMode == 0) input.KeyTick = NTick();
     AfterInput(Event.OnKeyDown(Handle(), key));
     UpdateCaption();
     UpdateCursor(Event.Cursor());
@@ -573,7 +384,7 @@ void TMDIChild::FormKeyDown(uint16_t key) {
 
 void TMDIChild::FormKeyUp(uint16_t key) {
     if (!DocumentIdle()) return;
-    KeyTick = NTick();
+    input.KeyTick = NTick();
     AfterInput(Event.OnKeyUp(Handle(), key));
     UpdateCaption();
     UpdateCursor(Event.Cursor());
@@ -623,10 +434,10 @@ void TMDIChild::ScrollBarScroll() {
 void TMDIChild::CheckCursorInside() {
     const TPoint p = ScreenToClient(Mouse->CursorPos());
     const bool inside = p.x >= 2 && p.y >= 2 && p.x < View.clientWidth - 2 && p.y < View.clientHeight - 2;
-    if (inside == CursorInside) return;
+    if (inside == input.CursorInside) return;
     if (Event.Tablet() && !Event.mouse.dragging) Event.Tablet()->ClearCue();
     View.SetCursorInside(inside);
-    CursorInside = inside;
+    input.CursorInside = inside;
 }
 
 // ---- Repaint ----------------------------------------------------------------------------------------------
@@ -651,8 +462,7 @@ void TMDIChild::UpdateDisplay() {
 void TMDIChild::FormResize() {
     if (!engine_ || engine_->busy) return;
     int height = ClientHeight() - StatusBar->Height() - ScrollBarX->Height();
-    if (PanelTransform->Visible()) height -= PanelTransform->Height();
-    if (PanelMesh->Visible()) height -= PanelMesh->Height();
+    height -= transformBars.ShownHeight();
     View.event->OnResize(std::max(1, ClientWidth() - ScrollBarY->Width()), std::max(1, height));
     View.ResizeScrollBar();
     View.UpdateView(Handle());
@@ -666,7 +476,7 @@ void TMDIChild::ResizeScrollBars() { View.ResizeScrollBar(); }
 
 void TMDIChild::UpdateCaption() {
     if (!engine_) return;
-    if (engine_->name != DiskStampPath) NoteDiskState(*this);  // a road that names the document after reading it
+    if (engine_->name != fileState.DiskStampPath) NoteDiskState(*this);  // a road that names the document after reading it
     const double zoom = View.info->zoom;
     const bool fullPath = MainForm && MainForm->mainConfig.DisplayFullPath;
     const UnicodeString caption(ChildCaption(engine_->name, zoom, fullPath));
@@ -719,101 +529,7 @@ void TMDIChild::ScrollDebugLog(bool show) {
 
 bool TMDIChild::CanUndo() const { return Undo.CanUndo() && Event.polygon.empty() && !Event.mouse.dragging; }
 
-bool TMDIChild::Transforming() const { return PanelTransform->Visible() || PanelMesh->Visible(); }
-
 bool TMDIChild::CanRedo() const { return Undo.CanRedo() && Event.polygon.empty() && !Event.mouse.dragging; }
-
-// ---- Transform bars -------------------------------------------------------------------------------------
-
-void TMDIChild::BeginTransforming(int kind) {
-    if (!engine_ || !View.floating || !engine_->ActiveLayer()) return;
-    const bool oneBit = engine_->ActiveLayer()->type == 0;
-    if (kind == 1) {
-        View.floating->BeginTransformMesh();
-        PanelMesh->SetVisible(true);
-        ComboBoxFilter2->SetEnabled(!oneBit);
-        ComboBoxFilter2->SetItemIndex(MainForm ? MainForm->mainConfig.MeshFilter : 1);
-        BitBtnOk2->SetEnabled(false);
-        ComboBoxMeshX->SetEnabled(true);
-        ComboBoxMeshY->SetEnabled(true);
-        ComboBoxMeshX->SetItemIndex(View.floating->MeshWidth() - 2);
-        ComboBoxMeshY->SetItemIndex(View.floating->MeshHeight() - 2);
-    } else {
-        View.floating->BeginTransform();
-        PanelTransform->SetVisible(true);
-        ComboBoxFilter->SetEnabled(!oneBit);
-        ComboBoxFilter->SetItemIndex(MainForm ? MainForm->mainConfig.TransformFilter : 1);
-        BitBtnOk->SetEnabled(false);
-    }
-    UpdateDrawFilter();
-    FormResize();
-}
-
-void TMDIChild::UpdateDrawFilter() {
-    if (!View.draw) return;
-    if (PanelTransform->Visible()) View.draw->sampling = ComboBoxFilter->ItemIndex();
-    if (PanelMesh->Visible()) View.draw->sampling = ComboBoxFilter2->ItemIndex();
-}
-
-void TMDIChild::CancelTransform() {
-    PanelTransform->SetVisible(false);
-    PanelMesh->SetVisible(false);
-    if (engine_ && View.floating) {
-        View.floating->RestoreFloating(engine_->ActiveLayer());
-        View.floating->EndTransform();
-    }
-    FormResize();
-    if (MainForm) MainForm->FormUpdate(0x23);
-}
-
-void TMDIChild::ApplyTransform() {
-    int sampling = 1;
-    if (PanelTransform->Visible()) sampling = ComboBoxFilter->ItemIndex();
-    if (PanelMesh->Visible()) sampling = ComboBoxFilter2->ItemIndex();
-    PanelTransform->SetVisible(false);
-    PanelMesh->SetVisible(false);
-    if (FormDebugLog) FormDebugLog->BeginProc();
-    const int flags = View.floating ? EventLayerTransform(Event.OperationContext(), View.floating.get(), sampling) : 0;
-    if (FormDebugLog) FormDebugLog->EndProc("Transform: ");
-    FormResize();
-    if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));
-}
-
-bool TMDIChild::EndTransforming() {
-    if (!Transforming() || !View.floating) return true;
-    if (!View.floating->TransformEnabled()) {
-        CancelTransform();
-        return true;
-    }
-    const int answer = ShowDialog(MainForm ? MainForm->Handle() : Handle(),
-                                  MainForm ? MainForm->Str(28) : std::u16string(u"Apply Transform?"),
-                                  kDialogInformation, kDialogYesNoCancel);
-    if (answer == kAnswerYes) {
-        ApplyTransform();
-        return true;
-    }
-    if (answer == kAnswerNo) {
-        CancelTransform();
-        return true;
-    }
-    return false;
-}
-
-void TMDIChild::TransformRot(bool right) {
-    if (!View.floating) return;
-    double a = 15.0 / 180.0 * 3.14159265358979323846;
-    if (View.info->UseMirror()) a = -a;
-    if (!right) a = -a;
-    if (View.floating->TypeFree()) {
-        double cx = 0, cy = 0;
-        View.floating->FreeCenter(&cx, &cy);
-        View.floating->FreeRotate(cx, cy, a);
-    } else if (View.floating->TypeRotZoom()) {
-        View.floating->SetTransformRot(View.floating->TransformRot() + a);
-        BitBtnOk->SetEnabled(View.floating->TransformEnabled());
-    }
-    FormResize();
-}
 
 // ---- New documents ----------------------------------------------------------------------------------------
 

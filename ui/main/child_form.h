@@ -14,12 +14,13 @@
 #include <string>
 
 #include "engine/undo/undo.h"
-#include "fileformats/autosave/auto_save.h"
 #include "input/event.h"
 #include "toolkit/form.h"
-#include "toolkit/hook_message.h"
+#include "ui/main/child_input_state.h"
+#include "ui/main/child_popups.h"
 #include "ui/main/child_rules.h"
-#include "ui/main/files/save_rules.h"
+#include "ui/main/child_transform_bars.h"
+#include "ui/main/files/child_file_state.h"
 #include "ui/main/window_table.h"
 #include "view/view.h"
 
@@ -28,13 +29,7 @@ namespace vuvo {
 class CDidudEngine;
 class CDidudAlign;
 class WindowServices;
-class TBitBtn;
-class TCheckBox;
-class TComboBox;
 class TLabel;
-class TMenuItem;
-class TPanel;
-class TPopupMenu;
 class TScrollBar;
 class TStatusBar;
 class TMDIChild;
@@ -98,16 +93,6 @@ public:
     // Undo and redo are offered while no polygon is entered and no drag runs.
     bool CanUndo() const;
     bool CanRedo() const;
-    // A transform or mesh bar is open.
-    bool Transforming() const;
-    // The transform bars: kind 0 lifts the selected part into a rotate-and-zoom transform, 1 into a mesh.
-    void BeginTransforming(int kind);
-    void CancelTransform();
-    void ApplyTransform();
-    // Ends an open transform, asking when it changed something; false when the user keeps transforming.
-    bool EndTransforming();
-    void TransformRot(bool right);
-    void UpdateDrawFilter();
 
     // The place of the remembered document-window rectangle when none is stored, from the main window.
     static void InitWindowPos();
@@ -129,64 +114,31 @@ public:
     CDidudEvent Event;
     CDidudViewBCB View;
     bool ViewReady = false;
-    std::string AutoSaveId;
-    // The document's auto-save pass and clocks (the main window runs it from the ant timer).
-    CDidudAutoSave AutoSaveState;
-    // A finished pass still to be packed into "auto_save.pmp" and backed up, at the next tick.
-    bool AutoSaveMergePending = false;
-    int PressButton = ButtonLeft;
-    uint64_t MiddlePressTick = 0;
-    uint64_t KeyTick = 0;
-    int PressX = 0;
-    int PressY = 0;
-    bool Recovered = false;
-    bool CursorInside = false;
-    // The save road under a path (saving comes with its own window commands); without one a save fails.
-    std::function<TSaveResult(const std::u16string& path)> SaveProject;
-    // The save dialog road, for a document without a file.
-    std::function<void()> SaveProjectAs;
-    // Saving: the file as this window last read or wrote it, which a save over that path compares first.
-    TDiskStamp DiskStamp;
-    std::u16string DiskStampPath;
-    // The pop-up that the last click opened (or would open, in tests that do not show menus).
-    TChildPopup LastPopup = TChildPopup::None;
-    // Shows a pop-up menu at a screen point; tests replace it so that no menu waits for a user.
-    std::function<void(TPopupMenu*, int, int)> ShowPopup;
+    // Its auto-save and save state.
+    TChildFileState fileState;
+    // The last press, the last key and the pointer's place.
+    TChildInputState input;
+    // The pop-up menus of the canvas.
+    CChildPopups popups{*this};
 
     TStatusBar* StatusBar = nullptr;
     TScrollBar* ScrollBarX = nullptr;
     TScrollBar* ScrollBarY = nullptr;
-    TPopupMenu* PopupMenuBrush = nullptr;
-    TPopupMenu* PopupMenuShape = nullptr;
-    TPopupMenu* PopupMenuDiv = nullptr;
-    TPanel* PanelTransform = nullptr;
-    TPanel* PanelMesh = nullptr;
-    TBitBtn* BitBtnOk = nullptr;
-    TBitBtn* BitBtnOk2 = nullptr;
-    TCheckBox* CheckBoxPersp = nullptr;
-    TCheckBox* CheckBoxLock = nullptr;
-    TComboBox* ComboBoxFilter = nullptr;
-    TComboBox* ComboBoxFilter2 = nullptr;
-    TComboBox* ComboBoxMeshX = nullptr;
-    TComboBox* ComboBoxMeshY = nullptr;
+    // The transform and mesh bars.
+    CChildTransformBars transformBars{*this};
 
 private:
     void BuildControls();
     void FormCreate();
     void FormCloseQuery(bool& canClose);
     void AfterInput(int flags);
-    void OpenPopupAfterRelease(int x, int y);
-    void CaptionPopup(TChildPopup popup);
     // The wiring of the document's services: the document keeps the engine's part; the active window's are
     // the program's too.
     void InstallDocumentServices();
     void RemoveDocumentServices();
     void DrawInputOverlay();
-    TMenuItem* AddItem(TPopupMenu* menu, const char16_t* name, int captionEntry);
 
     std::unique_ptr<CDidudEngine> engine_;
-    // Keys and the wheel on the bars' lists and boxes reach the window, so tool keys keep working there.
-    CHookMessage hooks_[4];
     struct DocumentServices;
     std::unique_ptr<DocumentServices> services_;
     WindowServices* windowServices_ = nullptr;

@@ -85,7 +85,7 @@ void CMainTimers::Tablet() {
     const bool eligible = (tool->UIRect() && pressed && event.keyState.OnSelectable(*tool)) ||
                           (tool->UIPolygon(event.Control()) && event.NoKeydown() && !event.polygon.empty()) ||
                           (tool->IsViewRuler() && pressed) || (tool->IsGrad() && pressed);
-    if (!eligible || child->CursorInside) return;
+    if (!eligible || child->input.CursorInside) return;
     if (child->View.floating && child->View.floating->TransformMode()) return;
     const TPoint p = child->ScreenToClient(Mouse->CursorPos());
     int dx = 0, dy = 0;

@@ -251,9 +251,9 @@ TEST_F(EditActions, TransformCommandOpensAndEndsTheTransform) {
     Run(u"ActionSelectAll");
     EditTestPaint(*child.Engine()->ActiveLayer(), 0xFF808080u);
     Run(u"ActionSelectTransform");
-    EXPECT_TRUE(child.Transforming());
+    EXPECT_TRUE(child.transformBars.Transforming());
     Run(u"ActionSelectTransform");
-    EXPECT_FALSE(child.Transforming());
+    EXPECT_FALSE(child.transformBars.Transforming());
 }
 
 // The monochrome filters: a 32-bit layer becomes grey in one step; an 8-bit layer is left alone with no

@@ -409,7 +409,7 @@ TEST_F(PenHook, AltReachesTheCanvasThroughTheHookOrTheWindow) {
         gAppHookNow = 10000;
         dialogs.SetKeyDown(vk::Menu, true);
         driver::KeyDown(child, vk::Menu, TShiftState() << ssAlt);
-        EXPECT_EQ(child.KeyTick, 10000u);
+        EXPECT_EQ(child.input.KeyTick, 10000u);
         EXPECT_EQ(child.Event.keyMode, 5);
         gAppHookNow += row.heldMs;
         dialogs.SetKeyDown(vk::Menu, false);
@@ -417,7 +417,7 @@ TEST_F(PenHook, AltReachesTheCanvasThroughTheHookOrTheWindow) {
         EXPECT_EQ(child.Event.keyMode, 0);
         EXPECT_TRUE(child.Event.NoKeydown());
         // The window's own handling notes the time; the hook's leaves it.
-        EXPECT_EQ(child.KeyTick, row.hookReleases ? 10000u : 10000u + row.heldMs);
+        EXPECT_EQ(child.input.KeyTick, row.hookReleases ? 10000u : 10000u + row.heldMs);
     }
     DidudTool().SetSelectRect();
     gAppHookNow = 20000;
@@ -427,7 +427,7 @@ TEST_F(PenHook, AltReachesTheCanvasThroughTheHookOrTheWindow) {
     gAppHookNow = 20100;
     driver::KeyDown(child, vk::Menu, TShiftState() << ssAlt);
     EXPECT_EQ(child.Event.keyMode, 4) << "Space and Alt with the selection";
-    EXPECT_NE(child.KeyTick, 20100u) << "the hook took the key";
+    EXPECT_NE(child.input.KeyTick, 20100u) << "the hook took the key";
     dialogs.SetKeyDown(vk::Menu, false);
     dialogs.SetKeyDown(vk::Space, false);
     driver::KeyUp(child, vk::Menu);

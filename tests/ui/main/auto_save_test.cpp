@@ -70,7 +70,7 @@ protected:
             doc.AddLayer32(&index, false);
         }
         Edit(*child);
-        EXPECT_FALSE(child->AutoSaveState.NeedProcess(&doc, &child->Undo));  // the minute starts
+        EXPECT_FALSE(child->fileState.AutoSaveState.NeedProcess(&doc, &child->Undo));  // the minute starts
         TSteppingClock::now += 60000;
         return *child;
     }
@@ -79,7 +79,7 @@ protected:
         child.Engine()->edited = true;
     }
     fs::path Folder(const TMDIChild& child) const {
-        return fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / child.AutoSaveId;
+        return fs::path(Utf8Of(form->autoSave->AutoSaveFolder)) / child.fileState.AutoSaveId;
     }
     fs::path BackupFolder() const { return fs::path(Utf8Of(form->autoSave->AutoSaveBackupFolder)); }
     // Ticks until the pass finishes (at most limit ticks), then the tick that packs the copy; the number of
@@ -139,11 +139,11 @@ TEST_F(AutoSaveWindow, GuardsHoldADuePassBack) {
         c.set(child);
         for (int i = 0; i < 3; ++i) form->autoSave->AutoSave();
         EXPECT_FALSE(fs::exists(Folder(child))) << c.name;
-        EXPECT_FALSE(child.AutoSaveState.PassActive()) << c.name;
+        EXPECT_FALSE(child.fileState.AutoSaveState.PassActive()) << c.name;
         c.reset(child);
     }
     form->autoSave->AutoSave();
-    EXPECT_TRUE(child.AutoSaveState.PassActive());
+    EXPECT_TRUE(child.fileState.AutoSaveState.PassActive());
     EXPECT_TRUE(fs::is_directory(Folder(child)));
 }
 
@@ -193,7 +193,7 @@ TEST_F(AutoSaveWindow, TicksStopAfterAHundredMillisecondsAndFinishWithTheCopy) {
     const fs::path folder = Folder(child);
     ASSERT_TRUE(fs::exists(folder / "auto_save.pmp"));
     EXPECT_EQ(CDidudAutoSave().Fullpath(utf8_to_unicode((folder / "auto_save_path.xml").string())), u"/tmp/page.pmp");
-    EXPECT_TRUE(fs::exists(BackupFolder() / (child.AutoSaveId + ".pmp")));
+    EXPECT_TRUE(fs::exists(BackupFolder() / (child.fileState.AutoSaveId + ".pmp")));
     // The copy is the document.
     CDidudAlign align;
     CDidudEngine back(&align, &form->system);
@@ -227,16 +227,16 @@ TEST_F(AutoSaveWindow, ChangeRestartsThePassAndAReleasePostpones) {
     form->autoSave->AutoSave();
     EXPECT_EQ(fs::file_size(pmp), firstSize);
     EXPECT_EQ(fs::last_write_time(pmp), firstCopy);
-    EXPECT_EQ(child.AutoSaveState.nextLayer, 1);  // held back by the release
+    EXPECT_EQ(child.fileState.AutoSaveState.nextLayer, 1);  // held back by the release
     TSteppingClock::now += 5000;
     form->autoSave->AutoSave();
-    EXPECT_EQ(child.AutoSaveState.nextLayer, 0);  // begun again
+    EXPECT_EQ(child.fileState.AutoSaveState.nextLayer, 0);  // begun again
     // The finishing tick leaves the new pair as the copy; the next one packs it and backs it up.
     for (int i = 0; i < 20 && form->StatusBar()->Panels(0)->Text() != UnicodeString(form->Str(51)); ++i) form->autoSave->AutoSave();
     ASSERT_EQ(form->StatusBar()->Panels(0)->Text(), UnicodeString(form->Str(51)));
     EXPECT_FALSE(fs::exists(pmp));
     EXPECT_TRUE(fs::exists(Folder(child) / "auto_save.pmi"));
-    const fs::path backup = BackupFolder() / (child.AutoSaveId + ".pmp");
+    const fs::path backup = BackupFolder() / (child.fileState.AutoSaveId + ".pmp");
     fs::remove(backup);
     form->autoSave->AutoSave();
     EXPECT_TRUE(fs::exists(pmp));
@@ -256,7 +256,7 @@ TEST_F(AutoSaveWindow, FailedPassWarnsOnceAndStops) {
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].text, form->Str(52));
     EXPECT_EQ(dialogs.Shown()[0].icon, MessageIcon::Warning);
-    EXPECT_TRUE(child.AutoSaveState.Stopped());
+    EXPECT_TRUE(child.fileState.AutoSaveState.Stopped());
     EXPECT_TRUE(fs::is_regular_file(Folder(child)));
 }
 
@@ -308,13 +308,13 @@ TEST_F(AutoSaveWindow, RepeatedBackupsLeaveOnlyTheCopies) {
     for (int pass = 0; pass < 10; ++pass) {
         form->StatusBar()->Panels(0)->SetText(u"");
         ASSERT_GT(RunPass(), 1) << pass;
-        form->autoSave->AutoSaveBackup(child.AutoSaveId);  // the same finished copy again
+        form->autoSave->AutoSaveBackup(child.fileState.AutoSaveId);  // the same finished copy again
         Edit(child);
         form->autoSave->AutoSave();  // notices the change
         TSteppingClock::now += 60000;
     }
     std::set<std::string> expected = others;
-    expected.insert(child.AutoSaveId + ".pmp");
+    expected.insert(child.fileState.AutoSaveId + ".pmp");
     std::set<std::string> listed;
     for (const auto& entry : fs::directory_iterator(backups)) listed.insert(entry.path().filename().string());
     EXPECT_EQ(listed, expected);
@@ -322,7 +322,7 @@ TEST_F(AutoSaveWindow, RepeatedBackupsLeaveOnlyTheCopies) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    EXPECT_EQ(bytes(backups / (child.AutoSaveId + ".pmp")), bytes(Folder(child) / "auto_save.pmp"))
+    EXPECT_EQ(bytes(backups / (child.fileState.AutoSaveId + ".pmp")), bytes(Folder(child) / "auto_save.pmp"))
         << "the backup is the last copy";
 }
 
@@ -355,18 +355,18 @@ TEST_F(AutoSaveWindow, CleanRemovesThePiecesThenTheCopyAndItsFolder) {
 TEST_F(AutoSaveWindow, CleanBeforePackingLeavesNoFolder) {
     TMDIChild& child = DueDocument(2);
     for (int i = 0; i < 20 && form->StatusBar()->Panels(0)->Text() != UnicodeString(form->Str(51)); ++i) form->autoSave->AutoSave();
-    ASSERT_TRUE(child.AutoSaveMergePending);
-    form->autoSave->AutoSaveClean(child.AutoSaveId, true);
+    ASSERT_TRUE(child.fileState.AutoSaveMergePending);
+    form->autoSave->AutoSaveClean(child.fileState.AutoSaveId, true);
     form->autoSave->AutoSave();
     EXPECT_FALSE(fs::exists(Folder(child)));
-    EXPECT_FALSE(fs::exists(BackupFolder() / (child.AutoSaveId + ".pmp")));
+    EXPECT_FALSE(fs::exists(BackupFolder() / (child.fileState.AutoSaveId + ".pmp")));
 }
 
 TEST_F(AutoSaveWindow, ClosingTheWindowDeletesItsCopyButNotTheBackup) {
     TMDIChild& child = DueDocument(2);
     ASSERT_GT(RunPass(), 0);
     const fs::path folder = Folder(child);
-    const std::string id = child.AutoSaveId;
+    const std::string id = child.fileState.AutoSaveId;
     dialogs.ScriptAnswer(MessageResult::No);  // discard the changes
     child.Close();
     QApplication::processEvents();
@@ -394,9 +394,9 @@ TEST_F(AutoSaveWindow, CopiesAndTheirFoldersAreNoMoreOpenThanTheDocument) {
     };
     for (const Case& c : cases) {
         TMDIChild& child = DueDocument(2);
-        child.AutoSaveId = std::to_string(5000 + (&c - cases));
+        child.fileState.AutoSaveId = std::to_string(5000 + (&c - cases));
         if (c.documentMode >= 0) {
-            const std::string doc = root + "/doc-" + child.AutoSaveId + ".pmp";
+            const std::string doc = root + "/doc-" + child.fileState.AutoSaveId + ".pmp";
             Touch(doc);
             fs::permissions(doc, static_cast<fs::perms>(c.documentMode));
             child.Engine()->name = utf8_to_unicode(doc);
@@ -405,7 +405,7 @@ TEST_F(AutoSaveWindow, CopiesAndTheirFoldersAreNoMoreOpenThanTheDocument) {
         ASSERT_GT(RunPass(), 0) << c.name;
         const fs::path folder = Folder(child);
         for (const fs::path& file : {folder / "auto_save.pmp", folder / "auto_save_path.xml",
-                                     BackupFolder() / (child.AutoSaveId + ".pmp")}) {
+                                     BackupFolder() / (child.fileState.AutoSaveId + ".pmp")}) {
             ASSERT_TRUE(fs::exists(file)) << c.name << ": " << file;
             EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, c.copies) << c.name << ": " << file;
         }
@@ -499,9 +499,9 @@ TEST_F(AutoSaveRecovery, FoldersAreOfferedOpenedOrDeleted) {
             ASSERT_EQ(form->MDIChildCount(), windows + 1) << c.name;
             auto* child = ActiveChild();
             EXPECT_EQ(child->Engine()->width, c.opensWidth) << c.name;
-            EXPECT_EQ(child->AutoSaveId, "1000");
+            EXPECT_EQ(child->fileState.AutoSaveId, "1000");
             EXPECT_EQ(child->Engine()->name, u"/tmp/a.pmp");
-            EXPECT_TRUE(child->Recovered);
+            EXPECT_TRUE(child->fileState.Recovered);
             delete child;
         }
         fs::remove_all(folder);

@@ -66,7 +66,7 @@ protected:
         TMDIChild* child = CreateDocument(w, h, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
         EXPECT_NE(child, nullptr);
         EXPECT_EQ(form->AC(), child);
-        child->ShowPopup = [this](TPopupMenu* menu, int, int) { popups.push_back(menu->Name()); };
+        child->popups.ShowPopup = [this](TPopupMenu* menu, int, int) { popups.push_back(menu->Name()); };
         return *child;
     }
     std::vector<UnicodeString> popups;
@@ -220,12 +220,12 @@ TEST_F(ChildWindow, CloseQuestionThroughTheWindow) {
     child.Undo.AfterPushed();
     ASSERT_NE(child.Undo.ModifiedCount(), 0);
     int savesAs = 0;
-    child.SaveProjectAs = [&] { ++savesAs; };
+    child.fileState.SaveProjectAs = [&] { ++savesAs; };
     dialogs.ScriptAnswer(MessageResult::Yes);
     EXPECT_FALSE(child.CloseQuery()) << "an untitled document goes the save-as road and stays";
     EXPECT_EQ(savesAs, 1);
     child.Engine()->name = u"/tmp/x.pmp";
-    child.SaveProject = [](const std::u16string&) { return TSaveResult::Failed; };
+    child.fileState.SaveProject = [](const std::u16string&) { return TSaveResult::Failed; };
     dialogs.ScriptAnswer(MessageResult::Yes);
     dialogs.ScriptAnswer(MessageResult::Ok);
     EXPECT_FALSE(child.CloseQuery());
@@ -446,38 +446,38 @@ TEST_F(ChildWindow, TransformBarsApplyDiscardAndAsk) {
     CDidudLayer& layer = *child.Engine()->ActiveLayer();
     layer.image32.Fill(TBpp32{0xFF102030u});
     form->mainConfig.TransformFilter = 2;
-    child.BeginTransforming(0);
-    ASSERT_TRUE(child.Transforming());
-    EXPECT_TRUE(child.PanelTransform->Visible());
-    EXPECT_EQ(child.ComboBoxFilter->ItemIndex(), 2) << "the last interpolation chosen";
-    EXPECT_TRUE(child.ComboBoxFilter->Enabled());
-    EXPECT_FALSE(child.BitBtnOk->Enabled());
+    child.transformBars.BeginTransforming(0);
+    ASSERT_TRUE(child.transformBars.Transforming());
+    EXPECT_TRUE(child.transformBars.PanelTransform->Visible());
+    EXPECT_EQ(child.transformBars.ComboBoxFilter->ItemIndex(), 2) << "the last interpolation chosen";
+    EXPECT_TRUE(child.transformBars.ComboBoxFilter->Enabled());
+    EXPECT_FALSE(child.transformBars.BitBtnOk->Enabled());
     // Unchanged: ending it discards without a question.
     const size_t shown = dialogs.Shown().size();
-    EXPECT_TRUE(child.EndTransforming());
+    EXPECT_TRUE(child.transformBars.EndTransforming());
     EXPECT_EQ(dialogs.Shown().size(), shown);
-    EXPECT_FALSE(child.Transforming());
+    EXPECT_FALSE(child.transformBars.Transforming());
     EXPECT_EQ(layer.image32.PixelGet(100, 100).c, 0xFF102030u);
     // Turned: the question; Cancel keeps the bar, Yes applies with one history record.
-    child.BeginTransforming(0);
-    child.TransformRot(true);
-    EXPECT_TRUE(child.BitBtnOk->Enabled());
+    child.transformBars.BeginTransforming(0);
+    child.transformBars.TransformRot(true);
+    EXPECT_TRUE(child.transformBars.BitBtnOk->Enabled());
     dialogs.ScriptAnswer(MessageResult::Cancel);
-    EXPECT_FALSE(child.EndTransforming());
-    EXPECT_TRUE(child.PanelTransform->Visible());
+    EXPECT_FALSE(child.transformBars.EndTransforming());
+    EXPECT_TRUE(child.transformBars.PanelTransform->Visible());
     dialogs.ScriptAnswer(MessageResult::Yes);
-    EXPECT_TRUE(child.EndTransforming());
-    EXPECT_FALSE(child.Transforming());
+    EXPECT_TRUE(child.transformBars.EndTransforming());
+    EXPECT_FALSE(child.transformBars.Transforming());
     ASSERT_EQ(child.Undo.Count(), 1);
     EXPECT_EQ(child.Undo.NextUndo()->label, "Layer Transform");
     // The mesh bar shows the floating mesh's size; on a 1-bit layer the interpolation list is off.
     child.Engine()->Initialize(200, 200, 0);
-    child.BeginTransforming(1);
-    EXPECT_TRUE(child.PanelMesh->Visible());
-    EXPECT_FALSE(child.ComboBoxFilter2->Enabled());
-    EXPECT_EQ(child.ComboBoxMeshX->ItemIndex(), child.View.floating->MeshWidth() - 2);
-    child.CancelTransform();
-    EXPECT_FALSE(child.PanelMesh->Visible());
+    child.transformBars.BeginTransforming(1);
+    EXPECT_TRUE(child.transformBars.PanelMesh->Visible());
+    EXPECT_FALSE(child.transformBars.ComboBoxFilter2->Enabled());
+    EXPECT_EQ(child.transformBars.ComboBoxMeshX->ItemIndex(), child.View.floating->MeshWidth() - 2);
+    child.transformBars.CancelTransform();
+    EXPECT_FALSE(child.transformBars.PanelMesh->Visible());
 }
 
 }  // namespace
@@ -616,13 +616,13 @@ uint64_t HookTestTick() { return gHookTestNow; }
 TEST_F(ChildWindow, KeysOnTheBarsListsReachTheWindow) {
     SetTickSourceForTesting(HookTestTick);
     TMDIChild& child = NewDocument(100, 100);
-    child.KeyTick = 0;
+    child.input.KeyTick = 0;
     gHookTestNow = 7000;
-    for (TComboBox* box : {child.ComboBoxFilter, child.ComboBoxFilter2}) {
+    for (TComboBox* box : {child.transformBars.ComboBoxFilter, child.transformBars.ComboBoxFilter2}) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, "b");
         QApplication::sendEvent(WidgetOf(*box), &release);
-        EXPECT_EQ(child.KeyTick, 7000u);
-        child.KeyTick = 0;
+        EXPECT_EQ(child.input.KeyTick, 7000u);
+        child.input.KeyTick = 0;
     }
     SetTickSourceForTesting(nullptr);
 }
@@ -656,7 +656,7 @@ TEST_F(ChildWindow, EachMaterialIconPressReachesTheCanvasInput) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         TMDIChild* child = CreateDocument(300, 240, 300, 2, true, TBpp32{0xFFFFFFFFu}, -1);
-        child->ShowPopup = [](TPopupMenu*, int, int) {};
+        child->popups.ShowPopup = [](TPopupMenu*, int, int) {};
         child->Zoom(1.0);
         CImage32 picture(20, 20);
         picture.Fill(TBpp32{0xFFCC0000u});

@@ -318,7 +318,7 @@ TEST_F(SaveRoadTest, ASaveRecordsItsPathAndAFailureRecordsNothingButKeepsTheOldL
         child.Engine()->edited = true;
         child.Undo.BeforePushed(kUndoLayer, "Brush");
         child.Undo.AfterPushed();
-        child.Recovered = true;
+        child.fileState.Recovered = true;
         recorder.calls.clear();
         bool cancelled = false;
         const std::u16string path = Doc(s.name);
@@ -333,7 +333,7 @@ TEST_F(SaveRoadTest, ASaveRecordsItsPathAndAFailureRecordsNothingButKeepsTheOldL
         EXPECT_EQ(child.Engine()->name, Doc(s.pathAfter));
         EXPECT_EQ(child.Engine()->edited, !s.saved);
         EXPECT_EQ(child.Undo.ModifiedCount() == 0, s.saved);
-        EXPECT_EQ(child.Recovered, !s.saved);
+        EXPECT_EQ(child.fileState.Recovered, !s.saved);
         if (s.saved && s.addRecent) ++recent;
         EXPECT_EQ(form->recentFiles.Count(), recent);
         if (s.saved && s.addRecent) {
@@ -490,7 +490,7 @@ TEST_F(SaveRoadTest, FileMenuSavesAndSaysWhenASaveUnderTheOwnPathFails) {
 TEST_F(SaveRoadTest, ASaveTakesTheAutoSaveCopyAway) {
     TMDIChild& child = Document(120, 120, kLayer32, true, 2);
     std::u16string pmi, pmibin, xml, pmp;
-    form->autoSave->AutoSavePath(child.AutoSaveId, pmi, pmibin, xml, pmp);
+    form->autoSave->AutoSavePath(child.fileState.AutoSaveId, pmi, pmibin, xml, pmp);
     std::ofstream(unicode_to_utf8(pmi)) << "copy";
     child.Engine()->edited = true;
     child.Undo.BeforePushed(kUndoLayer, "Brush");

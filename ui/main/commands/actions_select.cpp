@@ -16,9 +16,9 @@ void SelectActionsTransform(TMainForm& form, int kind) {
     TMDIChild* child = ActiveDocument();
     if (!child) return;
     if (child->View.floating && child->View.floating->TransformMode()) {
-        child->EndTransforming();
+        child->transformBars.EndTransforming();
     } else {
-        child->BeginTransforming(kind);
+        child->transformBars.BeginTransforming(kind);
     }
     form.AfterSelectMenu();
 }

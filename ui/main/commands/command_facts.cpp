@@ -26,7 +26,7 @@ namespace {
 void FactsOfDocument(TCommandFacts& f, TMDIChild& child) {
     const CDidudEngine& doc = *child.Engine();
     f.document = true;
-    f.transforming = child.Transforming();
+    f.transforming = child.transformBars.Transforming();
     if (const CDidudViewFloating* floating = child.View.floating.get(); floating && floating->TransformMode()) {
         f.floatingTransform = true;
         f.floatingRotZoom = floating->TypeRotZoom() || floating->TypeFree();

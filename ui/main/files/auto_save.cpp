@@ -139,28 +139,28 @@ void CAutoSaveRoad::AutoSave() {
 
 void CAutoSaveRoad::AutoSave(TMDIChild* child) {
     CDidudEngine* engine = child->Engine();
-    CDidudAutoSave& state = child->AutoSaveState;
+    CDidudAutoSave& state = child->fileState.AutoSaveState;
     if (!engine) return;
-    if (child->AutoSaveMergePending) {
+    if (child->fileState.AutoSaveMergePending) {
         // The pass before finished last tick; no new pass begins before its copy is packed.
-        child->AutoSaveMergePending = false;
+        child->fileState.AutoSaveMergePending = false;
         // A save or a close since has cleaned the folder away: nothing to pack, and no folder to make.
-        if (!AutoSaveIdUsable(child->AutoSaveId) ||
-            !IsFileExists(AutoSaveFolder + utf8_to_unicode(child->AutoSaveId) + u"/" + kAutoSavePmi))
+        if (!AutoSaveIdUsable(child->fileState.AutoSaveId) ||
+            !IsFileExists(AutoSaveFolder + utf8_to_unicode(child->fileState.AutoSaveId) + u"/" + kAutoSavePmi))
             return;
         std::u16string pmi, pmibin, xml, pmp;
-        AutoSavePath(child->AutoSaveId, pmi, pmibin, xml, pmp);
+        AutoSavePath(child->fileState.AutoSaveId, pmi, pmibin, xml, pmp);
         const uint64_t t0 = NTick();
         const bool merged = state.MergePMP(pmi, pmibin, pmp);
         for (const std::u16string& file : {pmi, pmibin, xml, pmp}) AutoSaveKeepPrivate(file, engine->name);
         AutoSaveLog("[AutoSave] Merge - " + AutoSaveNumber(TickElapsed(t0, NTick())) + " [ms]");
         AutoSaveLog("");
-        if (merged) AutoSaveBackup(child->AutoSaveId);
+        if (merged) AutoSaveBackup(child->fileState.AutoSaveId);
         return;
     }
     if (!state.NeedProcess(engine, &child->Undo)) return;
     std::u16string pmi, pmibin, xml, pmp;
-    AutoSavePath(child->AutoSaveId, pmi, pmibin, xml, pmp);
+    AutoSavePath(child->fileState.AutoSaveId, pmi, pmibin, xml, pmp);
     std::string steps;
     bool ran = false, finished = false, failed = false;
     uint64_t sum = 0;
@@ -201,12 +201,12 @@ void CAutoSaveRoad::AutoSave(TMDIChild* child) {
         // writes the description and the packed file both. Until then the new pair is the copy: the packed
         // one of the pass before would be recovered in its place.
         NRemoveFile(pmp);
-        child->AutoSaveMergePending = true;
+        child->fileState.AutoSaveMergePending = true;
     }
     if (failed) {
         AutoSaveLog("[AutoSave] Canceled");
         AutoSaveLog("");
-        AutoSaveClean(child->AutoSaveId, false);
+        AutoSaveClean(child->fileState.AutoSaveId, false);
         ShowDialog(form_.Handle(), form_.Str(52), kDialogWarning, kDialogOk);
     }
     if (ran && !status.empty()) form_.SetInfoStatus(status);
@@ -292,9 +292,9 @@ void CAutoSaveRoad::AutoSaveRecover() {
             continue;
         }
         form_.files->LockRelease(source);
-        child->AutoSaveId = name;
+        child->fileState.AutoSaveId = name;
         child->Engine()->name = path;
-        child->Recovered = true;
+        child->fileState.Recovered = true;
         form_.files->LockAdd(path);
         child->UpdateCaption();
     }

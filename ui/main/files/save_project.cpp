@@ -91,8 +91,8 @@ TSaveRoadServices DefaultSaveRoadServices() {
     };
     // The copy and its folder go, and the change clock starts again at the next change.
     s.autoSaveClean = [](TMDIChild& child) {
-        if (MainForm) MainForm->autoSave->AutoSaveClean(child.AutoSaveId, true);
-        child.AutoSaveState.OnSaved();
+        if (MainForm) MainForm->autoSave->AutoSaveClean(child.fileState.AutoSaveId, true);
+        child.fileState.AutoSaveState.OnSaved();
     };
     return s;
 }
@@ -159,7 +159,7 @@ bool TChildSave::SaveProjectExt(const std::u16string& path, const std::u16string
     child_.View.scrollCache.ClearScrollCache();
     // Another program (or another window) wrote the file since this window read or wrote it: saving now
     // would throw that work away unasked.
-    if (DiskChangedSince(child_.DiskStamp, child_.DiskStampPath, path)) {
+    if (DiskChangedSince(child_.fileState.DiskStamp, child_.fileState.DiskStampPath, path)) {
         const int answer = ShowDialog(child_.Handle(), OwnStr(kOwnSaveChangedOnDisk) + u"\n\n" + path,
                                       kDialogQuestion, kDialogYesNo);
         if (answer != kAnswerYes) {
@@ -224,7 +224,7 @@ void TChildSave::AfterSaved(const std::u16string& path, bool addRecent) {
         MainForm->SetFocus();
     }
     child_.UpdateCaption();
-    child_.Recovered = false;
+    child_.fileState.Recovered = false;
     if (SaveRoadServices().autoSaveClean) SaveRoadServices().autoSaveClean(child_);
 }
 
@@ -232,19 +232,19 @@ void TChildSave::AfterSaved(const std::u16string& path, bool addRecent) {
 
 void NoteDiskState(TMDIChild& child) {
     const CDidudEngine* engine = child.Engine();
-    child.DiskStampPath = engine ? engine->name : std::u16string();
-    child.DiskStamp = DiskStampOf(child.DiskStampPath);
+    child.fileState.DiskStampPath = engine ? engine->name : std::u16string();
+    child.fileState.DiskStamp = DiskStampOf(child.fileState.DiskStampPath);
 }
 
 void BindSaveRoad(TMDIChild& child) {
     TMDIChild* window = &child;
-    child.SaveProject = [window](const std::u16string& path) {
+    child.fileState.SaveProject = [window](const std::u16string& path) {
         TChildSave save(*window);
         bool cancelled = false;
         if (save.SaveProject(path, !save.ProjectManaged(), &cancelled)) return TSaveResult::Saved;
         return cancelled ? TSaveResult::Cancelled : TSaveResult::Failed;
     };
-    child.SaveProjectAs = [window] { TChildSave(*window).SaveProject(); };
+    child.fileState.SaveProjectAs = [window] { TChildSave(*window).SaveProject(); };
 }
 
 bool SaveMRUFolder(TMainForm& form, int index) {
