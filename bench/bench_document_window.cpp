@@ -12,10 +12,20 @@
 // over the bare road's (goal <= 1.1) and x_bare_p50 the same of the medians, which the load moves less.
 // The window's view shows the page; the window's own small document stays as made and only its caption
 // reads it. Gates: one "Brush" record per stroke; undoing it gives the layer back.
+//
+// StrokeRoad/Rest/r20: the same stroke through the window, where the pen rests after every sample (a resting
+// pen sends nothing more until it moves or lifts). After each sample's handling: lag_px_p50 / lag_px_p99, the
+// distance in image pixels from the sample to the newest stamp on the layer; lag_pts_p99 the same from the
+// stroke's newest accepted (corrected) point, which isolates the stroke model's wait; drawn_frac, the share of
+// samples whose ink (on the layer, or the view's pending ink) reaches within 1 px of them before the next
+// sample, and pending_frac the share the pending ink alone brings there; ink_p99_ms, the sample's handling time
+// when it does (goal: every sample drawn, p99 <= 8.3 ms); release_ms, the median time of the lift that finally
+// brings the ink to the pointer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "bench/bench_checksum.h"
@@ -87,6 +97,36 @@ double DocumentBenchAt(std::vector<double>& times, double q) {
     return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
 }
 
+// Puts the view at 100 % on the middle of the page and answers the stroke's points in its window pixels.
+std::vector<TStrokePoint> DocumentBenchClientPoints(CDidudView& view, const DocumentBenchRoad& road) {
+    view.info->SetZoom(1.0);
+    view.SetViewCenter(road.side / 2.0, road.side / 2.0);
+    view.info->AlignView();
+    std::vector<TStrokePoint> client(road.points);
+    for (TStrokePoint& p : client) view.ImageToClient(p.x, p.y, &p.x, &p.y);
+    return client;
+}
+
+// The stroke closed with exactly one "Brush" record, and undoing it gave the layer back.
+bool DocumentBenchUndoStroke(benchmark::State& state, CDidudUndo& undo, const DocumentBenchRoad& road,
+                             uint64_t before) {
+    if (undo.Count() != 1 || undo.NextUndo()->label != "Brush") {
+        state.SkipWithError("the stroke did not close with exactly one Brush record");
+        return false;
+    }
+    if (!undo.PopUndo(*road.doc) || StrokeRoadLayerSum(*road.layer, road.side) != before) {
+        state.SkipWithError("undoing the stroke did not give the layer back");
+        return false;
+    }
+    return true;
+}
+
+// The window goes back to its own document before the page goes.
+void DocumentBenchGiveBack(TMDIChild& child) {
+    child.View.Initialize(child.Engine());
+    child.Event.Initialize(&child.View, &DidudTool(), &child.Undo, nullptr, nullptr);
+}
+
 void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
     TMDIChild& child = *BenchWindows().child;
     CDidudControl control;
@@ -105,11 +145,7 @@ void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
     } else {
         view.ResizeView(child.View.clientWidth, child.View.clientHeight);
     }
-    view.info->SetZoom(1.0);
-    view.SetViewCenter(road.side / 2.0, road.side / 2.0);
-    view.info->AlignView();
-    std::vector<TStrokePoint> client(road.points);
-    for (TStrokePoint& p : client) view.ImageToClient(p.x, p.y, &p.x, &p.y);
+    const std::vector<TStrokePoint> client = DocumentBenchClientPoints(view, road);
     const uint64_t before = StrokeRoadLayerSum(*road.layer, road.side);
     std::vector<double> times;
     for (auto _ : state) {
@@ -137,20 +173,11 @@ void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
             event.OnMouseUp(nullptr, ButtonLeft, int(client.back().x), int(client.back().y), 1.0);
         }
         state.PauseTiming();
-        if (undo.Count() != 1 || undo.NextUndo()->label != "Brush") {
-            state.SkipWithError("the stroke did not close with exactly one Brush record");
-            break;
-        }
-        if (!undo.PopUndo(*road.doc) || StrokeRoadLayerSum(*road.layer, road.side) != before) {
-            state.SkipWithError("undoing the stroke did not give the layer back");
-            break;
-        }
+        if (!DocumentBenchUndoStroke(state, undo, road, before)) break;
         view.AddDirty();
         state.ResumeTiming();
     }
-    // The window goes back to its own document before the page goes.
-    child.View.Initialize(child.Engine());
-    child.Event.Initialize(&child.View, &DidudTool(), &child.Undo, nullptr, nullptr);
+    DocumentBenchGiveBack(child);
     if (times.empty()) return;
     const double p99 = DocumentBenchAt(times, 0.99);
     const double p50 = DocumentBenchAt(times, 0.5);
@@ -167,6 +194,74 @@ void BM_StrokeRoad(benchmark::State& state, bool throughWindow) {
     DidudTool() = CDidudTool{};
 }
 
+double DocumentBenchLag(const CDidudEventBrush& brush, const CDidudLayer& layer, double ix, double iy) {
+    return std::hypot(brush.engine.LastX() - (ix - layer.ofsx), brush.engine.LastY() - (iy - layer.ofsy));
+}
+
+void BM_StrokeRest(benchmark::State& state) {
+    TMDIChild& child = *BenchWindows().child;
+    CDidudControl control;
+    DocumentBenchRoad road;
+    if (!DocumentBenchPrepare(state, control, &road)) return;
+    CDidudView& view = child.View;
+    view.Initialize(road.doc);
+    child.Event.Initialize(&view, &DidudTool(), &child.Undo, &control, nullptr);
+    child.FormResize();
+    const std::vector<TStrokePoint> client = DocumentBenchClientPoints(view, road);
+    const CDidudEventBrush& brush = child.Event.BrushPart();
+    const CDidudLayer& layer = *road.layer;
+    const uint64_t before = StrokeRoadLayerSum(layer, road.side);
+    std::vector<double> lag, lagPts, inkTimes, release;
+    size_t samples = 0, drawn = 0, pending = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.UpdateView(child.Handle());
+        child.Undo.Clear();
+        state.ResumeTiming();
+        child.FormMouseDown(mbLeft, {}, int(client[0].x), int(client[0].y));
+        for (size_t i = 1; i < client.size(); ++i) {
+            const int cx = int(client[i].x), cy = int(client[i].y);
+            const auto t0 = Clock::now();
+            child.FormMouseMove({}, cx, cy);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            double ix = 0.0, iy = 0.0;
+            view.ClientToImage(cx, cy, &ix, &iy);
+            const double d = DocumentBenchLag(brush, layer, ix, iy);
+            lag.push_back(d);
+            const CStroke& stroke = control.stroke;
+            if (stroke.Count() > 0) {
+                const TStrokePoint& newest = stroke.points.back();
+                lagPts.push_back(std::hypot(brush.engine.LastX() - newest.x, brush.engine.LastY() - newest.y));
+            }
+            ++samples;
+            const TPendingInk& ink = view.PendingInk();
+            if (d > 1.0 && ink.on && std::hypot(ink.x1 - ix, ink.y1 - iy) <= 1.0) ++pending;
+            if (d <= 1.0 || (ink.on && std::hypot(ink.x1 - ix, ink.y1 - iy) <= 1.0)) {
+                ++drawn;
+                inkTimes.push_back(ms);
+            }
+        }
+        const auto t1 = Clock::now();
+        child.FormMouseUp(mbLeft, {}, int(client.back().x), int(client.back().y));
+        release.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
+        state.PauseTiming();
+        if (!DocumentBenchUndoStroke(state, child.Undo, road, before)) break;
+        view.AddDirty();
+        state.ResumeTiming();
+    }
+    DocumentBenchGiveBack(child);
+    road.doc->system->multiThread = false;
+    DidudTool() = CDidudTool{};
+    if (lag.empty()) return;
+    state.counters["lag_px_p50"] = DocumentBenchAt(lag, 0.5);
+    state.counters["lag_px_p99"] = DocumentBenchAt(lag, 0.99);
+    if (!lagPts.empty()) state.counters["lag_pts_p99"] = DocumentBenchAt(lagPts, 0.99);
+    state.counters["drawn_frac"] = static_cast<double>(drawn) / static_cast<double>(samples);
+    state.counters["pending_frac"] = static_cast<double>(pending) / static_cast<double>(samples);
+    if (!inkTimes.empty()) state.counters["ink_p99_ms"] = DocumentBenchAt(inkTimes, 0.99);
+    state.counters["release_ms"] = DocumentBenchAt(release, 0.5);
+}
+
 void DocumentBenchRegister() {
     benchmark::RegisterBenchmark("DocumentWindow/MovePerEvent", BM_MovePerEvent)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("StrokeRoad/Bare/r20", [](benchmark::State& s) { BM_StrokeRoad(s, false); })
@@ -175,6 +270,7 @@ void DocumentBenchRegister() {
     benchmark::RegisterBenchmark("StrokeRoad/Window/r20", [](benchmark::State& s) { BM_StrokeRoad(s, true); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StrokeRoad/Rest/r20", BM_StrokeRest)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -239,8 +239,48 @@ void CDidudEventBrush::AddSample(HWND window, const TStrokeSample& sample) {
         return;
     }
     CBrushStroke& stroke = owner_->Control()->stroke;
-    if (!stroke.Add(p, owner_->View()->info->zoom, false, false)) return;
-    DrawSegment(window);
+    placing_ = true;
+    if (stroke.Add(p, owner_->View()->info->zoom, false, false)) DrawSegment(window);
+    placing_ = false;
+    // A sample the model holds back (or drops) still shows ink up to the pointer; after a drawn segment the
+    // ink already moved with it and nothing is left to redraw.
+    RefreshPending(true);
+    ShowPending(window);
+}
+
+TPendingInk CDidudEventBrush::PendingInk() {
+    TPendingInk ink;
+    if (!drawing_ || !open_ || !hasLast_ || target_ != TStrokeTarget::Layer) return ink;
+    if (engine.Type() != btPen || engine.EraseMode() || info_ == nullptr) return ink;
+    CDidudEngine& doc = *owner_->Engine();
+    const CDidudLayer* layer = doc.ActiveLayer();
+    if (layer == nullptr || layer->type != kLayer32 || layer->mode != kModeNormal || layer->clipping ||
+        layer->protectAlpha || layer->masking || layer->effect != 0 || StrokeMask(doc) != nullptr)
+        return ink;
+    const double x0 = engine.LastX(), y0 = engine.LastY();
+    if (std::hypot(last_.x - x0, last_.y - y0) < 0.5) return ink;
+    ink.on = true;
+    ink.x0 = x0 + layer->ofsx;
+    ink.y0 = y0 + layer->ofsy;
+    ink.x1 = last_.x + layer->ofsx;
+    ink.y1 = last_.y + layer->ofsy;
+    ink.radius = std::max(0.5, 0.5 * info_->Width(last_.pressure));
+    ink.color = update_.color;
+    ink.alpha = static_cast<uint8_t>(std::lround(std::clamp(info_->alpha, 0.0, 1.0) * layer->alpha));
+    return ink;
+}
+
+void CDidudEventBrush::RefreshPending(bool on) {
+    const NRECT r = owner_->View()->SetPendingInk(on ? PendingInk() : TPendingInk{});
+    pendingDirty_.Add(&r);
+}
+
+void CDidudEventBrush::ShowPending(HWND window) {
+    if (pendingDirty_.IsNull()) return;
+    const NRECT r = pendingDirty_;
+    pendingDirty_.SetNull();
+    CUpdateViewState part;
+    owner_->View()->UpdateViewPart(window, r.x, r.y, r.w, r.h, part);
 }
 
 void CDidudEventBrush::Bind() {
@@ -317,9 +357,14 @@ void CDidudEventBrush::AfterSegment(HWND window, NRECT r) {
         oy = layer->ofsy;
     }
     view.AddDirtyAfterStroke(r.x + ox, r.y + oy, r.w, r.h);
+    // The pending ink moves with the segment, in the same redraw.
+    if (placing_) RefreshPending(true);
+    NRECT shown(r.x + ox, r.y + oy, r.w, r.h);
+    shown.Add(&pendingDirty_);
+    pendingDirty_.SetNull();
     DidudBench().Begin(2);
     CUpdateViewState part;
-    view.UpdateViewPart(window, r.x + ox, r.y + oy, r.w, r.h, part);
+    view.UpdateViewPart(window, shown.x, shown.y, shown.w, shown.h, part);
     DidudBench().End(2);
 }
 
@@ -465,9 +510,12 @@ int CDidudEventBrush::CloseStroke(HWND window) {
         flags = CommitVector();
         if (flags != 0) owner_->View()->UpdateView(window);
     } else {
+        // The real segments replace the pending ink in the same redraws.
+        RefreshPending(false);
         Drain(window);
         Taper(window);
         ScriptLast(window);
+        ShowPending(window);
         if (open_) flags = target_ == TStrokeTarget::Selection ? CommitSelection() : CommitLayer();
         ClearDensityInBrush_Close(owner_->Engine(), *owner_->Tool());
         DitherTableUpdate();
@@ -487,6 +535,8 @@ int CDidudEventBrush::CloseStroke(HWND window) {
 
 void CDidudEventBrush::CancelStroke(HWND window) {
     if (!drawing_) return;
+    RefreshPending(false);
+    ShowPending(window);
     CDidudEngine& doc = *owner_->Engine();
     if (open_) {
         const NRECT r = rect_;
@@ -514,6 +564,8 @@ void CDidudEventBrush::CancelStroke(HWND window) {
 }
 
 void CDidudEventBrush::Finish() {
+    if (owner_->View() != nullptr) owner_->View()->SetPendingInk(TPendingInk{});
+    pendingDirty_.SetNull();
     owner_->Control()->stroke.Clear();
     open_ = drawing_ = false;
     source_ = TStrokeSource::None;

@@ -10,6 +10,7 @@
 #include "brush/didud_brush.h"
 #include "core/geometry/rect.h"
 #include "engine/stroke/stroke.h"
+#include "view/overlay/pending_ink.h"
 #include "platform/window_handle.h"
 #include "vector/object/vector_prop.h"
 
@@ -82,6 +83,13 @@ private:
     void Bind();
     bool DrawSegment(HWND window);
     void AfterSegment(HWND window, NRECT r);
+    // The newest segment the stroke model still holds back, from the last stamp to the pointer, as the view
+    // shows it meanwhile; off where the view could not show it as the layer will (erasers, effects, masks).
+    TPendingInk PendingInk();
+    // Sets the view's pending ink and collects where the view must redraw for it.
+    void RefreshPending(bool on);
+    // Redraws what RefreshPending collected, if anything.
+    void ShowPending(HWND window);
     void Drain(HWND window);
     void Taper(HWND window);
     void ScriptLast(HWND window);
@@ -104,6 +112,10 @@ private:
     bool rulerOn_ = false;
     TStrokePoint last_;
     bool hasLast_ = false;
+    // A sample is being placed: the segments drawn refresh the pending ink with them.
+    bool placing_ = false;
+    // The image rectangle the pending ink's changes left to redraw.
+    NRECT pendingDirty_;
     std::vector<CStrokePoint> vectorPoints_;
 };
 

@@ -165,6 +165,15 @@ void CDidudView::AddDirty(int x, int y, int w, int h) {
 
 void CDidudView::AddDirtyAfterStroke(int x, int y, int w, int h) { AddDirty(x, y, w, h); }
 
+NRECT CDidudView::SetPendingInk(const TPendingInk& ink) {
+    if (ink == pendingInk_) return NRECT();
+    NRECT r = pendingInk_.Rect();
+    pendingInk_ = ink;
+    const NRECT now = pendingInk_.Rect();
+    r.Add(&now);
+    return r;
+}
+
 void CDidudView::UpdateViewDirty(HWND hwnd) {
     AddDirty();
     CurrentViewWindowServices().RequestRedraw(hwnd, NRECT());

@@ -19,6 +19,7 @@
 #include "platform/window_handle.h"
 #include "view/geometry/view_info.h"
 #include "view/overlay/brush_cursor.h"
+#include "view/overlay/pending_ink.h"
 #include "view/update/fast_pan.h"
 #include "view/update/scroll_cache.h"
 #include "view/update/update_state.h"
@@ -151,6 +152,11 @@ public:
     // A one-pixel ring without doubled pixels; always true.
     static bool DrawLineCircle(CImage32* img, int cx, int cy, int r, TBpp32 colour, unsigned char opacity);
 
+    // ---- Pending ink of a running stroke ------------------------------------------------------------------
+    // Sets the ink (off clears it) and answers the image rectangle to redraw: the old ink's and the new's.
+    NRECT SetPendingInk(const TPendingInk& ink);
+    const TPendingInk& PendingInk() const { return pendingInk_; }
+
     // ---- The window-sized images ----------------------------------------------------------------------------
     CImageViewWin32* Window() const { return images.window.get(); }
     CImage32* Work() const { return images.work.get(); }
@@ -208,6 +214,7 @@ private:
 
     NRECT dirty_;
     bool dirtyAll_ = false;
+    TPendingInk pendingInk_;
     const CDidudTool* tool_ = nullptr;
 };
 

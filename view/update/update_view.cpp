@@ -159,6 +159,7 @@ void CDidudView::UpdateViewPartCPU(HWND hwnd, int x, int y, int w, int h, CUpdat
         for (int i = 0; i < engine->layers.count; ++i) UpdateVectorCache(i);
     UVDrawShown(s, mip.level, mip.scale, full, partial, state);
     draw->DrawOverlay(&images.canvas, s, mip.level, mip.scale);
+    DrawPendingInk(&images.canvas, s, mip.scale, pendingInk_);
     UVShownToTmp(s, info->viewX / mz, info->viewY / mz);
     UVDrawGrid(s, state);
     UVTmpToDest(target, x, y, w, h, full, state);

@@ -193,8 +193,8 @@ TEST_F(PenHook, AStrokeNeverOutlivesTheApplicationOrThePen) {
 }
 
 // With low latency and the pen near, the stroke filter lets every packet through and each accepted sample
-// is on the screen before the next packet comes (after the touch the brush runs two samples behind, and
-// the close draws those two); without it the samples are filtered and shown with the next frame.
+// is on the screen before the next packet comes (after the touch the brush runs two samples behind, shown
+// meanwhile as pending ink, and the close draws those two); without it the samples are filtered and shown with the next frame.
 TEST_F(PenHook, LowLatencyPresentsEverySample) {
     struct Row {
         bool lowLatency;
@@ -223,9 +223,11 @@ TEST_F(PenHook, LowLatencyPresentsEverySample) {
         EXPECT_EQ(child.Undo.Count(), 1);
         if (row.lowLatency) {
             EXPECT_EQ(accepted, static_cast<int>(line.size()));
-            EXPECT_EQ(QtSurfacePresenterImpl::immediateRepaints - start, static_cast<uint64_t>(accepted));
+            // The two samples the brush holds back show as pending ink, so every packet presents once, and the
+            // close presents the two real segments.
+            EXPECT_EQ(QtSurfacePresenterImpl::immediateRepaints - start, static_cast<uint64_t>(accepted) + 2u);
             EXPECT_EQ(perPacket[0], 1u) << "the touch shows at once";
-            for (size_t i = 3; i < perPacket.size(); ++i) EXPECT_EQ(perPacket[i], 1u) << "packet " << i;
+            for (size_t i = 1; i < perPacket.size(); ++i) EXPECT_EQ(perPacket[i], 1u) << "packet " << i;
         } else {
             EXPECT_EQ(QtSurfacePresenterImpl::immediateRepaints - start, 0u);
         }
