@@ -207,6 +207,7 @@ void DevBenchUV(TDevBenchSink& sink, const TDevBenchDocument& doc) {
     CDidudSystem& system = *doc.engine->system;
     doc.view->AddDirty();
     BenchTimedRedraw(sink, "No SC: ", doc);
+    // Twice on purpose: both redraws are served by the cache the first one filled.
     BenchTimedRedraw(sink, "SC: ", doc);
     BenchTimedRedraw(sink, "SC: ", doc);
     // The user's setting, and the view's switch it stands for, come back as they were found.

@@ -84,7 +84,7 @@ const CommandRule kCommandRules[] = {
     {u"ActionFilePrint", COMMAND_RULE(RuleEdit(f))},
     {u"ActionFileClose", COMMAND_RULE(RuleEdit(f))},
     {u"ActionFileSerial", COMMAND_RULE(RuleEdit(f) && f.animation)},
-    {u"ActionFileClipboard", COMMAND_RULE(f.clipboardImage)},
+    {u"ActionFileClipboard", COMMAND_RULE(f.clipboardImage), nullptr, 0, {}, true},
     {u"ActionFileTabletStd", nullptr, COMMAND_CHECK(f.tabletMode == 0)},
     {u"ActionFileTabletPrimary", nullptr, COMMAND_CHECK(f.tabletMode == 1)},
     {u"ActionFileTabletHigh", COMMAND_RULE(f.tabletMode == 0), COMMAND_CHECK(f.tabletMode == 0 && f.tabletHQ)},
@@ -102,7 +102,8 @@ const CommandRule kCommandRules[] = {
     {u"ActionEditPaste",
      COMMAND_RULE(RuleEdit(f) &&
                   (RuleVector(f) ? !f.layerLocked && (f.clipboardXml || f.clipboardImage || f.clipboardVector)
-                                 : f.clipboardXml || f.clipboardImage))},
+                                 : f.clipboardXml || f.clipboardImage)),
+     nullptr, 0, {}, true},
     {u"ActionEditFillPat",
      COMMAND_RULE(RuleEdit(f) && !RuleTextOrFolder(f) && !RuleVector(f) && f.brushWindow && f.brushPattern >= 0 &&
                   !f.layerLocked),
@@ -372,8 +373,12 @@ void InstallCommandRules(TMainForm& form) {
         if (!action) continue;
         const CommandRule* rule = FindCommandRule(action->Name());
         TMainForm* owner = &form;
+        // Facts are gathered only for an action that has a rule (one without decides by its command alone),
+        // and the clipboard, which another program may answer slowly, is asked only by the rules that read it.
         action->OnUpdate = [owner, rule](TObject* sender) {
-            if (auto* a = dynamic_cast<TAction*>(sender)) RuleApply(rule, *a, GatherCommandFacts(*owner));
+            auto* a = dynamic_cast<TAction*>(sender);
+            if (!a) return;
+            RuleApply(rule, *a, rule ? GatherCommandFacts(*owner, rule->readsClipboard) : TCommandFacts{});
         };
     }
 }

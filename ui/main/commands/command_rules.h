@@ -24,6 +24,7 @@ struct CommandRule {
     int (*checked)(const TCommandFacts&) = nullptr;   // 0, 1 or kKeepCheck; null keeps the check
     uint32_t needs = 0;                 // WindowProvides bits some landed row must provide
     std::u16string_view needsForm = {};  // ... the row of this name in particular (bits 0: that row landed)
+    bool readsClipboard = false;        // its rule reads the clipboard, which only it asks anew before it runs
 };
 
 // The row of an action or item; null when it has none.
