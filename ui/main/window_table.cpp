@@ -22,6 +22,7 @@
 #include "ui/main/progress_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
+#include "ui/toolwindows/undo_form.h"
 
 namespace vuvo {
 
@@ -123,7 +124,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormDevBench", u"FormDevBench", nullptr},
     {u"TFormDevTest", u"FormDevTest", nullptr},
     {u"TFormBgColor", u"FormBgColor", nullptr, kProvidesBgColor, &WindowTableBind<FormBgColor>},
-    {u"TFormUndo", u"FormUndo", nullptr, kToolWindow},
+    {u"TFormUndo", u"FormUndo", [](TComponent* owner) -> TForm* { return new TFormUndo(owner); }, kToolWindow, &WindowTableBind<FormUndo>},
     {u"TFormShortcut", u"FormShortcut", [](TComponent* owner) -> TForm* { return new TFormShortcut(owner); }, kProvidesShortcut},
     {u"TFormShortcutInput", u"FormShortcutInput", [](TComponent* owner) -> TForm* { return new TFormShortcutInput(owner); }},
     {u"TFormName", u"FormName", nullptr, kProvidesName, &WindowTableBind<FormName>},
