@@ -46,6 +46,10 @@ constexpr MessageEntry kOwnStrEntries[] = {
      {u"プリンタがインストールされていません。PDF ファイルに印刷します",
       u"No printer is installed. The document is printed to a PDF file.", u"未安装打印机。将打印到 PDF 文件"},
      false},
+    {kOwnPaletteUnreadable,
+     {u"パレットファイルを読み込めませんでした。\n\n元のファイルは次の名前で保存しました",
+      u"A palette file could not be read.\n\nThe original file was kept as", u"未能读取调色板文件。\n\n原文件已另存为"},
+     false},
 };
 
 }  // namespace

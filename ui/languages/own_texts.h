@@ -18,6 +18,7 @@ enum : int {
     kOwnInstanceAlone = 43,         // no single-instance folder: this start runs on its own; the folder follows
     kOwnTabletMissing = 45,         // no pen: the Windows text names the pen devices the Qt layer looks for
     kOwnNoPrinter = 46,             // no printer installed: printing goes to a PDF file
+    kOwnPaletteUnreadable = 47,     // palette files could not be read; the names they were kept under follow
 };
 
 std::u16string OwnStr(int index);

@@ -84,6 +84,8 @@ public:
     virtual ~IPaletteWindowCommands() = default;
     virtual bool Locked() const = 0;
     virtual void SetLocked(bool locked) = 0;
+    // The set list takes the set names of the settings.
+    virtual void UpdateCombo() {}
     // Marks the first swatch of the colour (after forgetting the hover and the marks when asked).
     virtual void MarkColor(TBpp32 colour, bool clearMarks) {
         (void)colour;

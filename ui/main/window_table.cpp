@@ -23,6 +23,7 @@
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
+#include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/undo_form.h"
 
 namespace vuvo {
@@ -58,7 +59,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormLayer", u"FormLayer", nullptr, kToolWindow | kProvidesLayer},
     {u"TFormObject", u"FormObject", nullptr, kToolWindow | kProvidesObject},
     {u"TFormColor", u"FormColor", [](TComponent* owner) -> TForm* { return new TFormColor(owner); }, kToolWindow | kProvidesColor, &WindowTableBind<FormColor>},
-    {u"TFormPalette", u"FormPalette", nullptr, kToolWindow | kProvidesPalette},
+    {u"TFormPalette", u"FormPalette", [](TComponent* owner) -> TForm* { return new TFormPalette(owner); }, kToolWindow | kProvidesPalette, &WindowTableBind<FormPalette>},
     {u"TFormToolbar", u"FormToolbar", nullptr, kToolWindow | kProvidesToolbar},
     {u"TFormAlign", u"FormAlign", nullptr, kToolWindow},
     {u"TFormControl", u"FormControl", nullptr, kToolWindow},
@@ -78,7 +79,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormDither", u"FormDither", [](TComponent* owner) -> TForm* { return new TFormDither(owner); }, kProvidesDither, &WindowTableBind<FormDither>},
     {u"TFormSelectExtend", u"FormSelectExtend", nullptr, kProvidesSelectExtend, &WindowTableBind<FormSelectExtend>},
     {u"TFormRot", u"FormRot", nullptr, kProvidesRotate, &WindowTableBind<FormRot>},
-    {u"TFormPaletteProp", u"FormPaletteProp", nullptr},
+    {u"TFormPaletteProp", u"FormPaletteProp", [](TComponent* owner) -> TForm* { return new TFormPaletteProp(owner); }, 0, &WindowTableBind<FormPaletteProp>},
     {u"TFormTextureProperty", u"FormTextureProperty", nullptr},
     {u"TFormLayerHalftone", u"FormLayerHalftone", nullptr},
     {u"TFormPSDOption", u"FormPSDOption", [](TComponent* owner) -> TForm* { return new TFormPSDOption(owner); }, kProvidesSettings, &WindowTableBind<FormPSDOption>},

@@ -38,7 +38,7 @@ TEST_F(ActionsTest, ActionsNeedingAWindowWaitForIt) {
         {u"ActionToolBrush", false, true},        {u"ActionToolHandRot", false, true},
         {u"ActionLayerAdd1", false, true},        {u"ActionBrushNext", false, true},
         {u"ActionWindowLayer", false, true},      {u"ActionColorBar", true, true},
-        {u"ActionColorLockPalette", false, true}, {u"ActionSelectSettings", false, true},
+        {u"ActionColorLockPalette", true, true},  {u"ActionSelectSettings", false, true},
         {u"ActionViewBGColor", false, true},      {u"ActionSnapSave", false, true},
         {u"ActionFilterColorLevel", false, true}, {u"ActionFileShortcut", true, true},
         {u"ActionWindowTabSettings", false, true}, {u"ActionEditFillPat", false, true},

@@ -125,6 +125,8 @@ void ActionFileEnvExecute(TMainForm& form) {
         form.FormUpdate(RefreshNaviResize);
     }
     if (auto* toolbar = Windows().Get<IRefreshTarget>(u"FormToolbar")) toolbar->SetActiveTool();
+    // The set names may have changed.
+    if (auto* palette = Windows().Get<IPaletteWindowCommands>(u"FormPalette")) palette->UpdateCombo();
 }
 
 }  // namespace vuvo
