@@ -70,6 +70,7 @@ void TFormDevBench::RunGroup(Group group) {
     TDevBenchSink sink;
     sink.line = [this](const std::string& line) { AddLine(line); };
     sink.pump = [] { Application->ProcessMessages(); };
+    sink.drawn = drawn;
     group(sink);
 }
 

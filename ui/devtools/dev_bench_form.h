@@ -3,6 +3,8 @@
 // come. Built hidden at start-up with its system summary in the memo, shown modally from Help > Developer.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "toolkit/form.h"
@@ -53,6 +55,8 @@ public:
     // available, less the margin, read at each click).
     DevHeap* heap = nullptr;
     uint64_t memoryCap = 0;
+    // What each timed step drew, as a digest (untimed), for the benchmark's checks; null: not computed.
+    std::function<void(const std::string& label, uint64_t digest)> drawn;
 
 private:
     void FormCreate();
