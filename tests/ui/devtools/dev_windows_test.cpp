@@ -229,15 +229,29 @@ TEST_F(DevTestWindow, ShortLinesAreBlackAndTheRepeatedLineComposedTwice) {
     for (int row = 0; row < 4; ++row) EXPECT_GT(inkedPerRow[row], 0) << "line " << row + 1 << " drew nothing";
 }
 
-TEST_F(DevTestWindow, StrokePaintsIntoTheWindowAndCaptionsItsTime) {
+TEST_F(DevTestWindow, StrokeDragsWithTheApplicationsToolAndCaptionsItsTime) {
+    const struct {
+        const char* tool;
+        void (*choose)(CDidudTool&);
+        bool paints;
+    } cases[] = {
+        {"brush", [](CDidudTool& t) { t = CDidudTool{}; }, true},
+        // A rectangle selection from the first point to the last: nothing reaches the paper.
+        {"rectangle selection", [](CDidudTool& t) { t.SetSelectRect(); }, false},
+    };
+    for (const auto& c : cases) {
+        c.choose(DidudTool());
+        window->SetCaption(u"Dev Test");
+        driver::Click(*window->ButtonStroke);
+        EXPECT_TRUE(std::regex_match(driver::Utf8(window->Caption()), std::regex("^-?[0-9]+ ms$")))
+            << c.tool << ": " << driver::Utf8(window->Caption());
+        // At a quarter of full size the canvas's centre (1500, 1500) shows at (375, 375) and the stroke's
+        // top point (1500, 300) at (375, 75); the circle's centre lies 300 pixels from the path, past the
+        // brush.
+        EXPECT_EQ((driver::SurfacePixel(*window, 375, 75) & 0xFFFFFF) == 0, c.paints) << c.tool;
+        EXPECT_EQ(driver::SurfacePixel(*window, 375, 375), 0xFFFFFFFFu) << c.tool;
+    }
     DidudTool() = CDidudTool{};
-    driver::Click(*window->ButtonStroke);
-    EXPECT_TRUE(std::regex_match(driver::Utf8(window->Caption()), std::regex("^-?[0-9]+ ms$")))
-        << driver::Utf8(window->Caption());
-    // At a quarter of full size the canvas's centre (1500, 1500) shows at (375, 375) and the stroke's top
-    // point (1500, 300) at (375, 75); the circle's centre lies 300 pixels from the path, past the brush.
-    EXPECT_EQ(driver::SurfacePixel(*window, 375, 75) & 0xFFFFFF, 0u);
-    EXPECT_EQ(driver::SurfacePixel(*window, 375, 375), 0xFFFFFFFFu);
 }
 
 TEST_F(DevTestWindow, LeaksStopAtTheCapKeepTheirBlocksAndGiveThemBackWithTheWindow) {
@@ -247,9 +261,9 @@ TEST_F(DevTestWindow, LeaksStopAtTheCapKeepTheirBlocksAndGiveThemBackWithTheWind
         const char* caption;
         size_t blocks;
     } cases[] = {
-        // A heap that never fails, as under overcommit: only the cap stops the test.
-        {false, 1 << 30, "20 MB", 2},
-        {true, 1 << 30, "25 MB", 7},
+        // A heap that fails only far beyond the cap, as under overcommit: the cap stops the test.
+        {false, 1000, "20 MB", 2},
+        {true, 1000, "25 MB", 7},
         {true, 1, "10 MB", 1},
     };
     for (const auto& c : cases) {
