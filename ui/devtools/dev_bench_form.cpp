@@ -66,6 +66,14 @@ void TFormDevBench::AddLine(const std::string& line) {
 
 template <class Group>
 void TFormDevBench::RunGroup(Group group) {
+    // The stroke group lets messages run after each line: a click then must not start a second group
+    // inside the first (clearing its memo, building a second facade beside the first).
+    if (running_) return;
+    running_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{running_};
     Memo->Lines()->Clear();
     TDevBenchSink sink;
     sink.line = [this](const std::string& line) { AddLine(line); };

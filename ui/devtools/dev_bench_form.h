@@ -67,6 +67,7 @@ private:
     TDevBenchDocument ActiveDocumentStack() const;
 
     std::string resultLine_;
+    bool running_ = false;
 };
 
 extern TFormDevBench* FormDevBench;

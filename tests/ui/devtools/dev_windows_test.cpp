@@ -125,7 +125,14 @@ TEST(DevBenchWindow, EveryButtonClearsTheMemoAndPrintsItsGroup) {
     for (const std::string& line : memory) EXPECT_TRUE(line.ends_with(" [ms] (limit)")) << line;
     EXPECT_TRUE(heap.live.empty());
 
+    // A click while the stroke group lets messages run between its lines starts nothing.
+    int pressed = 0;
+    bench.drawn = [&](const std::string&, uint64_t) {
+        if (pressed++ == 0) driver::Click(*bench.ButtonFillTest1);
+    };
     driver::Click(*bench.ButtonStroke);
+    bench.drawn = nullptr;
+    EXPECT_GT(pressed, 0);
     const std::vector<std::string> stroke = DevWindowsLabels(*bench.Memo);
     ASSERT_EQ(stroke.size(), 14u);
     EXPECT_EQ(stroke[0], "Stroke (Pen): ");
