@@ -41,8 +41,9 @@ public:
     TButton* ButtonLeakPossible = nullptr;
     TButton* ButtonLeakRough = nullptr;
 
-    // Where the leak tests take their blocks and how much they may take in all (0: what the system
-    // reports available, less the margin, read at each click).
+    // Where the leak tests take their blocks (set before the first leak: every block goes back to the heap
+    // of the first) and how much one click may take (0: what the system reports available, less the
+    // margin, read at each click).
     DevHeap* heap = nullptr;
     uint64_t leakCap = 0;
 
