@@ -21,9 +21,20 @@
 // sample, and pending_frac the share the pending ink alone brings there; ink_p99_ms, the sample's handling time
 // when it does (goal: every sample drawn, p99 <= 8.3 ms); release_ms, the median time of the lift that finally
 // brings the ink to the pointer.
+//
+// UndoBar/UpdateControl: the undo bar's refresh with a document open, which every command and the watch
+// timer run. Goal: under 20 us, no allocation (counter allocs_per_call).
+//
+// UndoBar/Area256, UndoBar/UndoRect256, UndoBar/Full: on the reference page in the full HD view, a redraw of
+// a 256 x 256 area alone; the undo of a 256 x 256 brush step with the redraw of only its area, as the Edit
+// menu and the undo bar do it; and a whole redraw of the view, what every undo did before. Goal: the undo
+// at most 1.2x the area alone (counter x_area).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -37,9 +48,29 @@
 #include "engine/layer/layer.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
+#include "engine/undo/undo.h"
+#include "engine/undo/undo_apply.h"
 #include "platform/threads.h"
 #include "tests/support/b4_page.h"
 #include "ui/main/child_form.h"
+#include "ui/toolwindows/undo_form.h"
+#include "view/update/update_state.h"
+#include "view/view_engine_services.h"
+
+// Every allocation of the process, for the benchmarks that promise none.
+namespace {
+std::atomic<long> gDocumentBenchNews{0};
+}  // namespace
+void* operator new(std::size_t size) {
+    gDocumentBenchNews.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vuvo {
 namespace {
@@ -262,6 +293,84 @@ void BM_StrokeRest(benchmark::State& state) {
     state.counters["release_ms"] = DocumentBenchAt(release, 0.5);
 }
 
+TFormUndo& UndoBenchBar() {
+    static TFormUndo* bar = new TFormUndo(Application);
+    return *bar;
+}
+
+void BM_UndoBarUpdateControl(benchmark::State& state) {
+    BenchWindows();
+    TFormUndo& bar = UndoBenchBar();
+    bar.UpdateControl();
+    const long before = gDocumentBenchNews.load();
+    for (auto _ : state) bar.UpdateControl();
+    const long news = gDocumentBenchNews.load() - before;
+    state.counters["allocs_per_call"] = static_cast<double>(news) / static_cast<double>(state.iterations());
+}
+
+double gUndoAreaMs = 0.0;
+
+// The reference page in the window's view at 100 %, its middle shown; the brush step's area there.
+NRECT UndoBenchPrepare(benchmark::State& state, TMDIChild& child, CDidudEngine*& doc) {
+    doc = &StrokeRoadPage().Doc();
+    if (!StrokeRoadActivateLayer(state, *doc)) return {};
+    doc->system->rulerShow = false;
+    child.View.Initialize(doc);
+    child.FormResize();
+    child.View.info->SetZoom(1.0);
+    child.View.SetViewCenter(doc->width / 2.0, doc->height / 2.0);
+    child.View.info->AlignView();
+    child.View.UpdateView(child.Handle());
+    // On the history's 128-pixel cells, so that the step restores just the area.
+    return NRECT((doc->width / 2) & ~127, (doc->height / 2) & ~127, 256, 256);
+}
+
+double UndoBenchMedian(std::vector<double>& times) { return DocumentBenchAt(times, 0.5); }
+
+void BM_UndoArea(benchmark::State& state, int mode) {
+    TMDIChild& child = *BenchWindows().child;
+    CDidudEngine* doc = nullptr;
+    const NRECT r = UndoBenchPrepare(state, child, doc);
+    if (!doc) return;
+    CViewEngineServices services(&child.View);
+    CDidudUndo undo;
+    undo.Bind(doc);
+    CDidudLayer* layer = doc->ActiveLayer();
+    const int slot = doc->ActiveIndex();
+    CFillInfo<TBpp32> ink;
+    ink.color = TBpp32{0xFF2040C0u};
+    std::vector<double> times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        undo.PushUndoRect(layer->image32, &r, slot, "Brush");
+        layer->image32.Fill(&ink, r.x - layer->ofsx, r.y - layer->ofsy, r.w, r.h);
+        child.TakeMarks();
+        state.ResumeTiming();
+        const Clock::time_point t0 = Clock::now();
+        if (mode == 0) {
+            CUpdateViewState part;
+            child.View.UpdateViewPart(child.Handle(), r.x, r.y, r.w, r.h, part);
+        } else if (mode == 1) {
+            int kind = -1;
+            UndoRedoAct(kUndoModeUndo, child.Handle(), doc, &services, &undo, &kind);
+            child.UpdateViewMarked();
+        } else {
+            child.View.UpdateView(child.Handle());
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        state.PauseTiming();
+        if (mode != 1) undo.PopUndo(*doc);
+        state.ResumeTiming();
+    }
+    child.View.Initialize(child.Engine());
+    child.FormResize();
+    if (times.empty()) return;
+    const double median = UndoBenchMedian(times);
+    state.counters["p50_ms"] = median;
+    if (mode == 0) gUndoAreaMs = median;
+    if (mode == 1 && gUndoAreaMs > 0) state.counters["x_area"] = median / gUndoAreaMs;
+}
+
 void DocumentBenchRegister() {
     benchmark::RegisterBenchmark("DocumentWindow/MovePerEvent", BM_MovePerEvent)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("StrokeRoad/Bare/r20", [](benchmark::State& s) { BM_StrokeRoad(s, false); })
@@ -271,6 +380,16 @@ void DocumentBenchRegister() {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StrokeRoad/Rest/r20", BM_StrokeRest)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("UndoBar/UpdateControl", BM_UndoBarUpdateControl)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("UndoBar/Area256", [](benchmark::State& s) { BM_UndoArea(s, 0); })
+        ->Iterations(40)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("UndoBar/UndoRect256", [](benchmark::State& s) { BM_UndoArea(s, 1); })
+        ->Iterations(40)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("UndoBar/Full", [](benchmark::State& s) { BM_UndoArea(s, 2); })
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QUrl>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <vector>
 
 #include "toolkit/application.h"
 #include "toolkit/screen.h"
@@ -454,23 +456,27 @@ QWidget* TForm::OwnerWindow() const {
 void TForm::ApplyWindowFlags() {
     QWidget* window = FormAccess::Frame(*this);
     if (!window || frame_->mdiSub) return;
+    // An owned window stays above its owner by being its transient; only a form of its own stays above
+    // every program.
+    QWidget* owner = OwnerWindow();
     Qt::WindowFlags flags = Qt::Window;
     switch (borderStyle_) {
-        case bsNone: flags |= Qt::FramelessWindowHint; break;
+        // Window managers keep a plain window with a parent below its owner once that is activated: an
+        // owned borderless form is a frameless tool window, which they keep above it.
+        case bsNone: flags = (owner ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint; break;
         case bsToolWindow:
         case bsSizeToolWin: flags = Qt::Tool; break;
         case bsDialog: flags = Qt::Dialog; break;
         default: break;
     }
-    // An owned window stays above its owner by being its transient; only a form of its own stays above
-    // every program.
-    QWidget* owner = OwnerWindow();
     if (formStyle_ == fsStayOnTop && !owner) flags |= Qt::WindowStaysOnTopHint;
     if (popup_) {
         // Above everything while it shows, placed where it is put, and never the focus window.
         flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
     }
-    window->setAttribute(Qt::WA_ShowWithoutActivating, popup_);
+    // Showing a floating palette leaves the keyboard where it was: the main window keeps it at start-up,
+    // when the tool windows show around it.
+    window->setAttribute(Qt::WA_ShowWithoutActivating, popup_ || (owner && (flags & Qt::Tool) == Qt::Tool));
     const bool shown = window->isVisible();
     const QPoint pos = window->pos();
     if (window->parentWidget() != owner) {
@@ -638,6 +644,20 @@ void TForm::ApplyPosition() {
     window->move(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2);
 }
 
+namespace {
+
+// The owned forms shown before the main form: they show with it.
+struct FormWaiting {
+    TForm* form;
+    QPointer<QWidget> frame;
+};
+std::vector<FormWaiting>& FormWaitingForOwner() {
+    static std::vector<FormWaiting> waiting;
+    return waiting;
+}
+
+}  // namespace
+
 void TForm::Show() {
     QWidget* window = FormAccess::Frame(*this);
     if (!window) return;
@@ -658,8 +678,23 @@ void TForm::Show() {
     if (!frame_->mdiSub && window->parentWidget() != OwnerWindow()) ApplyWindowFlags();
     Impl().visible = true;
     if (OnShow) OnShow(this);
+    if (!frame_->mdiSub && !popup_) {
+        // Mapped before its owner, a window would stay below it once the owner shows and takes the focus:
+        // it waits and shows with the owner.
+        if (QWidget* owner = OwnerWindow(); owner && !owner->isVisible()) {
+            FormWaitingForOwner().push_back({this, window});
+            return;
+        }
+    }
     if (frame_->mdiSub) WidgetOf(*this)->show();
     window->show();
+    if (Application && Application->MainForm() == this) {
+        std::vector<FormWaiting> waiting;
+        waiting.swap(FormWaitingForOwner());
+        for (const FormWaiting& w : waiting) {
+            if (w.frame && w.form->Visible()) w.frame->show();
+        }
+    }
     if (frame_->mdiSub && mdiFrame_ && mdiFrame_->frame_->mdiArea) {
         mdiFrame_->frame_->mdiArea->setActiveSubWindow(frame_->mdiSub);
         return;

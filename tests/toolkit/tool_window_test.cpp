@@ -301,6 +301,26 @@ TEST_F(ToolWindows, ALateActivationOfAHiddenFormGoesToTheMainForm) {
     EXPECT_EQ(keys, std::vector<uint16_t>{'F'}) << "the key sent to the hidden window reaches the main form";
 }
 
+// Start-up shows the tool windows before the main form: mapped first, a window manager would keep them
+// below it once it shows and takes the focus. They wait and show with it, and one hidden meanwhile stays
+// hidden.
+TEST_F(ToolWindows, OwnedWindowsShownBeforeTheMainFormShowWithIt) {
+    main_->Hide();
+    TForm bar(nullptr), hiddenAgain(nullptr);
+    for (TForm* f : {&bar, &hiddenAgain}) {
+        f->SetBorderStyle(bsNone);
+        f->SetFormStyle(fsStayOnTop);
+        f->Show();
+        EXPECT_TRUE(f->Visible());
+        EXPECT_FALSE(FormAccess::Frame(*f)->isVisible()) << "not mapped before its owner";
+    }
+    hiddenAgain.Hide();
+    main_->Show();
+    EXPECT_TRUE(FormAccess::Frame(bar)->isVisible());
+    EXPECT_FALSE(FormAccess::Frame(hiddenAgain)->isVisible());
+    EXPECT_TRUE(FormAccess::Frame(bar)->testAttribute(Qt::WA_ShowWithoutActivating)) << "the main form keeps the keys";
+}
+
 TEST_F(ToolWindows, OnlyTheMainFormStaysAboveEveryProgram) {
     struct Row {
         const char* form;
@@ -312,7 +332,8 @@ TEST_F(ToolWindows, OnlyTheMainFormStaysAboveEveryProgram) {
     };
     const Row rows[] = {
         {"fixed tool window", bsToolWindow, fsNormal, false, true, Qt::Tool},
-        {"borderless stay-on-top bar", bsNone, fsStayOnTop, false, true, Qt::Window},
+        // A tool window, which window managers keep above its owner; a plain window they let fall below it.
+        {"borderless stay-on-top bar", bsNone, fsStayOnTop, false, true, Qt::Tool},
         {"stay-on-top progress", bsSingle, fsStayOnTop, false, true, Qt::Window},
         {"pop-up", bsNone, fsStayOnTop, true, true, Qt::ToolTip},
         {"plain window", bsSizeable, fsNormal, false, false, Qt::Window},

@@ -30,9 +30,11 @@
 #include "toolkit/scrollbar.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/view_draw.h"
+#include "view/update/update_state.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/commands/command_routines.h"
+#include "ui/main/document/document_common.h"
 #include "ui/main/files/auto_save.h"
 #include "ui/main/files/open_project.h"
 #include "ui/main/files/save_project.h"
@@ -360,6 +362,7 @@ void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
     popups.OpenAfterRelease(x, y);
     UpdateCaption();
     UpdateCursor(Event.Cursor());
+    DocumentRefreshUndoControl();
     StrokeDebugLog(strokeOpen);
     if (bucketLog) {
         int timers[24];
@@ -388,6 +391,7 @@ void TMDIChild::FormKeyUp(uint16_t key) {
     AfterInput(Event.OnKeyUp(Handle(), key));
     UpdateCaption();
     UpdateCursor(Event.Cursor());
+    DocumentRefreshUndoControl();
 }
 
 void TMDIChild::ZoomIn(bool centre) {
@@ -452,6 +456,26 @@ void TMDIChild::UpdateViewDirty() {
     if (!engine_ || engine_->busy) return;
     View.UpdateViewDirty(Handle());
     UpdateCaption();
+}
+
+void TMDIChild::UpdateViewMarked() {
+    if (!engine_ || engine_->busy) return;
+    NRECT area;
+    bool whole = false;
+    if (!View.TakeDirty(&area, &whole)) return;
+    if (whole) {
+        View.UpdateView(Handle());
+    } else {
+        CUpdateViewState part;
+        View.UpdateViewPart(Handle(), area.x, area.y, area.w, area.h, part);
+    }
+    UpdateCaption();
+}
+
+void TMDIChild::TakeMarks() {
+    NRECT area;
+    bool whole = false;
+    View.TakeDirty(&area, &whole);
 }
 
 void TMDIChild::UpdateDisplay() {

@@ -81,6 +81,10 @@ public:
     // Repaint.
     void UpdateView() override;
     void UpdateViewDirty();
+    // Only the image area marked dirty since the marks were last taken (all of it when the whole was
+    // marked); TakeMarks drops the marks of what is already shown (strokes show their own area).
+    void UpdateViewMarked();
+    void TakeMarks();
     void UpdateDisplay();
     void FormResize() override;
     void ResizeScrollBars() override;

@@ -674,11 +674,11 @@ void TMainForm::WindowItemClick() {
 
 void TMainForm::HelpItemClick() { RefreshCommandStates(); }
 
-void TMainForm::AfterSelectMenu() {
+void TMainForm::AfterSelectMenu(bool redrawDocument) {
     // A key held when the menu or the shortcut took over never sees its release.
     if (TMDIChild* child = ActiveChild()) {
         child->Event.ClearKeyState(child->Handle());
-        child->UpdateView();
+        if (redrawDocument) child->UpdateView();
     }
     if (IRefreshTarget* navi = Windows().Get<IRefreshTarget>(u"FormNavi")) navi->UpdateControl();
     if (IRefreshTarget* undo = Windows().Get<IRefreshTarget>(u"FormUndo")) undo->UpdateControl();

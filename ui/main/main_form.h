@@ -69,7 +69,9 @@ public:
     void ToolItemClick();
     void WindowItemClick();
     void HelpItemClick();
-    void AfterSelectMenu();
+    // After a command: held keys forgotten, the document redrawn (unless its command redrew only what it
+    // changed), the navigator and the undo bar refreshed.
+    void AfterSelectMenu(bool redrawDocument = true);
     // Every action's and rule item's state from the facts of the moment.
     void RefreshCommandStates();
     // File > New: the new-document dialog, then the document it describes.

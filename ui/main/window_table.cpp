@@ -24,6 +24,7 @@
 #include "ui/main/progress_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
+#include "ui/toolwindows/undo_form.h"
 
 namespace vuvo {
 
@@ -125,7 +126,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormDevBench", u"FormDevBench", [](TComponent* owner) -> TForm* { return new TFormDevBench(owner); }, 0, &WindowTableBind<FormDevBench>},
     {u"TFormDevTest", u"FormDevTest", [](TComponent* owner) -> TForm* { return new TFormDevTest(owner); }, 0, &WindowTableBind<FormDevTest>},
     {u"TFormBgColor", u"FormBgColor", nullptr, kProvidesBgColor, &WindowTableBind<FormBgColor>},
-    {u"TFormUndo", u"FormUndo", nullptr, kToolWindow},
+    {u"TFormUndo", u"FormUndo", [](TComponent* owner) -> TForm* { return new TFormUndo(owner); }, kToolWindow, &WindowTableBind<FormUndo>},
     {u"TFormShortcut", u"FormShortcut", [](TComponent* owner) -> TForm* { return new TFormShortcut(owner); }, kProvidesShortcut},
     {u"TFormShortcutInput", u"FormShortcutInput", [](TComponent* owner) -> TForm* { return new TFormShortcutInput(owner); }},
     {u"TFormName", u"FormName", nullptr, kProvidesName, &WindowTableBind<FormName>},

@@ -92,7 +92,7 @@ void TToolWindow::RestoreSettings(const CConfigFile& config, const TToolWindowSc
     SetBounds(left, top, width, height);
     ConfigGetBool(config, section, "Visible", WindowVisible);
     LoadOwnSettings(config);
-    if (WindowVisible) Show();
+    SetVisible(WindowVisible);
 }
 
 void TToolWindow::SaveConfig(CConfigFile& config) {

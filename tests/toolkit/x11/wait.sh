@@ -69,12 +69,16 @@ wait_focus() {
   wait_until "the keyboard focus on window $1" x11_has_focus "$1"
 }
 
-# wait_other_window <pid> <window>: waits for a visible window of the process other than the given one (a
-# dialog over the main window). Sets x11_window.
+# x11_is_tool_window <window>: a floating tool window (the program's palettes, which show beside the main
+# window all the time), not a dialog.
+x11_is_tool_window() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_UTILITY; }
+
+# wait_other_window <pid> <window>: waits for a visible window of the process other than the given one and
+# its tool windows (a dialog over the main window). Sets x11_window.
 x11_other_or_end() {
   local w
   for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null || true); do
-    [[ "$w" != "$2" ]] && { x11_window=$w; return 0; }
+    [[ "$w" != "$2" ]] && ! x11_is_tool_window "$w" && { x11_window=$w; return 0; }
   done
   x11_alive "$1" || { echo "$x11_name: the program ended while a window was awaited" >&2; exit 1; }
   return 1

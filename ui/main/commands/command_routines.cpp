@@ -92,10 +92,15 @@ void UndoRedo(TMainForm& form, int mode) {
     // A key may come while a drag or a long operation runs; the step would pull the document from under it.
     if (!child->DocumentIdle() || child->Event.mouse.pressed) return;
     int kind = -1;
+    child->TakeMarks();
     const int flags = UndoRedoAct(mode, child->Handle(), child->Engine(), nullptr, &child->Undo, &kind);
-    form.FormUpdate(static_cast<uint32_t>(flags));
+    // A step of pixels in a rectangle marked only its rectangle dirty: redrawing that keeps undo quick on
+    // large pages. Every other step redraws the whole view.
+    const bool areaOnly = flags != 0 && (kind == kUndoRect32 || kind == kUndoRect8 || kind == kUndoRect1);
+    form.FormUpdate(static_cast<uint32_t>(areaOnly ? flags & ~RefreshChildView : flags));
+    if (areaOnly) child->UpdateViewMarked();
     RoutineRefresh(u"FormUndo", &IRefreshTarget::UpdateControl);
-    form.AfterSelectMenu();
+    form.AfterSelectMenu(!areaOnly);
 }
 
 void DoSelect(TMainForm& form, int kind) {
