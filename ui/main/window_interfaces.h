@@ -84,6 +84,11 @@ public:
     virtual ~IPaletteWindowCommands() = default;
     virtual bool Locked() const = 0;
     virtual void SetLocked(bool locked) = 0;
+    // Marks the first swatch of the colour (after forgetting the hover and the marks when asked).
+    virtual void MarkColor(TBpp32 colour, bool clearMarks) {
+        (void)colour;
+        (void)clearMarks;
+    }
 };
 
 // The object window's own clipboard of vector objects and its delete command.

@@ -24,6 +24,7 @@
 #include "ui/main/progress_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
+#include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/undo_form.h"
 
 namespace vuvo {
@@ -58,7 +59,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormNavi", u"FormNavi", nullptr, kToolWindow},
     {u"TFormLayer", u"FormLayer", nullptr, kToolWindow | kProvidesLayer},
     {u"TFormObject", u"FormObject", nullptr, kToolWindow | kProvidesObject},
-    {u"TFormColor", u"FormColor", nullptr, kToolWindow | kProvidesColor},
+    {u"TFormColor", u"FormColor", [](TComponent* owner) -> TForm* { return new TFormColor(owner); }, kToolWindow | kProvidesColor, &WindowTableBind<FormColor>},
     {u"TFormPalette", u"FormPalette", nullptr, kToolWindow | kProvidesPalette},
     {u"TFormToolbar", u"FormToolbar", nullptr, kToolWindow | kProvidesToolbar},
     {u"TFormAlign", u"FormAlign", nullptr, kToolWindow},

@@ -32,6 +32,7 @@
 #include "ui/main/progress_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
+#include "ui/toolwindows/color_form.h"
 
 namespace vuvo {
 namespace {
@@ -180,6 +181,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateKomaDiv", [] { return std::unique_ptr<TForm>(new TFormKomaDiv(nullptr)); }},
         {"TranslateShortcut", [] { return std::unique_ptr<TForm>(new TFormShortcut(nullptr)); }},
         {"TranslateShortcutInput", [] { return std::unique_ptr<TForm>(new TFormShortcutInput(nullptr)); }},
+        {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},
     };
     return forms;
 }
