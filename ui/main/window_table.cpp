@@ -5,6 +5,8 @@
 
 #include "toolkit/form.h"
 #include "ui/devtools/debug_log.h"
+#include "ui/devtools/dev_bench_form.h"
+#include "ui/devtools/dev_test_form.h"
 #include "ui/dialogs/bg_color_form.h"
 #include "ui/dialogs/canvas_dialogs.h"
 #include "ui/dialogs/environment_form.h"
@@ -123,8 +125,8 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormProjectInsert", u"FormProjectInsert", nullptr},
     {u"TFormProjectExport", u"FormProjectExport", nullptr},
     {u"TFormNombreAdjust", u"FormNombreAdjust", nullptr},
-    {u"TFormDevBench", u"FormDevBench", nullptr},
-    {u"TFormDevTest", u"FormDevTest", nullptr},
+    {u"TFormDevBench", u"FormDevBench", [](TComponent* owner) -> TForm* { return new TFormDevBench(owner); }, 0, &WindowTableBind<FormDevBench>},
+    {u"TFormDevTest", u"FormDevTest", [](TComponent* owner) -> TForm* { return new TFormDevTest(owner); }, 0, &WindowTableBind<FormDevTest>},
     {u"TFormBgColor", u"FormBgColor", nullptr, kProvidesBgColor, &WindowTableBind<FormBgColor>},
     {u"TFormUndo", u"FormUndo", [](TComponent* owner) -> TForm* { return new TFormUndo(owner); }, kToolWindow, &WindowTableBind<FormUndo>},
     {u"TFormShortcut", u"FormShortcut", [](TComponent* owner) -> TForm* { return new TFormShortcut(owner); }, kProvidesShortcut},

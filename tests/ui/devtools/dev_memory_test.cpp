@@ -12,39 +12,11 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "tests/ui/devtools/scripted_heap.h"
 #include "ui/devtools/bench_groups.h"
 
 namespace vuvo {
 namespace {
-
-// Hands out blocks of at most kRealBytes real bytes whatever the size asked (and writes only those), so that
-// gigabyte blocks cost nothing; fails from block `failAt` on.
-class ScriptedHeap : public DevHeap {
-public:
-    static constexpr size_t kRealBytes = 4096;
-    explicit ScriptedHeap(int failAt = 1 << 30) : failAt_(failAt) {}
-    void* Allocate(size_t bytes) override {
-        if (allocated >= failAt_) return nullptr;
-        ++allocated;
-        asked += bytes;
-        void* block = std::malloc(std::min(bytes, kRealBytes));
-        live.insert(block);
-        return block;
-    }
-    void Fill(void* block, unsigned char byte, size_t bytes) override {
-        std::memset(block, byte, std::min(bytes, kRealBytes));
-    }
-    void Free(void* block) override {
-        EXPECT_EQ(live.erase(block), 1u) << "freed a block it never gave out";
-        std::free(block);
-    }
-    int allocated = 0;
-    uint64_t asked = 0;
-    std::set<void*> live;
-
-private:
-    int failAt_;
-};
 
 uint64_t gDevMemoryNow = 0;
 uint64_t DevMemoryTick() { return gDevMemoryNow += 3001; }

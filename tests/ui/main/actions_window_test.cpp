@@ -42,7 +42,7 @@ TEST_F(ActionsTest, ActionsNeedingAWindowWaitForIt) {
         {u"ActionViewBGColor", false, true},      {u"ActionSnapSave", false, true},
         {u"ActionFilterColorLevel", false, true}, {u"ActionFileShortcut", true, true},
         {u"ActionWindowTabSettings", false, true}, {u"ActionEditFillPat", false, true},
-        {u"ActionHelpDevBench", false, false},    {u"ActionColorInit", true, true},
+        {u"ActionHelpDevBench", true, true},      {u"ActionColorInit", true, true},
         {u"ActionWindowTab", true, true},         {u"ActionFilterColorMonoY", true, true},
         {u"ActionFilterRetry", true, true},       {u"ActionSnapOff", true, true},
         {u"ActionEditCut", true, true},           {u"ActionViewGrid", true, true},
