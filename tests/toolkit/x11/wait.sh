@@ -37,7 +37,7 @@ wait_ended() { wait_while "$2" x11_alive "$1"; }
 x11_visible_window() {
   local id
   if [[ -n "$1" ]]; then
-    id=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1 || true)
+    id=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1 || true)
   else
     id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1 || true)
   fi
