@@ -52,25 +52,24 @@ void DrawPatternPreview(CImage32& preview, const CDidudControl& c) {
     }
 }
 
-// The layer's pixels around the source, the source pixel at the preview's centre. A 32-bit layer shows
-// white beyond the canvas; 8-bit and 1-bit layers are ink over the checkerboard.
-void DrawCopyPreview(CImage32& preview, const CDidudLayer& layer, int ox, int oy) {
-    const CImageTile32& image32 = layer.image32;
+// The layer's pixels around the source, the source pixel at the preview's centre (canvas point (x - ox,
+// y - oy) at preview point (x, y)). A 32-bit layer shows white beyond the canvas; 8-bit and 1-bit layers
+// are ink over the checkerboard.
+void DrawCopyPreview(CImage32& preview, const CDidudLayer& layer, int canvasW, int canvasH, int ox, int oy) {
     for (int y = 0; y < preview.height; ++y) {
         for (int x = 0; x < preview.width; ++x) {
-            const int sx = x - ox, sy = y - oy;
+            const int cx = x - ox, cy = y - oy;
+            const bool inside = cx >= 0 && cy >= 0 && cx < canvasW && cy < canvasH;
+            const int lx = cx - layer.ofsx, ly = cy - layer.ofsy;
             if (layer.type == kLayer32) {
-                const bool inside = sx >= 0 && sy >= 0 && sx < image32.width && sy < image32.height;
-                PreviewOver(preview, x, y, inside ? image32.PixelGet(sx, sy) : kStampCheckerWhite);
+                PreviewOver(preview, x, y, inside ? layer.image32.PixelGet(lx, ly) : kStampCheckerWhite);
+            } else if (!inside) {
+                continue;
             } else if (layer.type == kLayer8) {
-                const CImageTile8& image8 = layer.image8;
-                if (sx < 0 || sy < 0 || sx >= image8.width || sy >= image8.height) continue;
-                const uint32_t density = image8.PixelGet(sx, sy).c;
+                const uint32_t density = layer.image8.PixelGet(lx, ly).c;
                 PreviewOver(preview, x, y, TBpp32{density << 24});
             } else if (layer.type == kLayer1) {
-                const CImageTile1& image1 = layer.image1;
-                if (sx < 0 || sy < 0 || sx >= image1.width || sy >= image1.height) continue;
-                if (image1.PixelGet(sx, sy).c) PreviewOver(preview, x, y, kStampBlack);
+                if (layer.image1.PixelGet(lx, ly).c) PreviewOver(preview, x, y, kStampBlack);
             }
         }
     }
@@ -112,11 +111,12 @@ void TFormControl::UpdateStampPreviews() {
         const CDidudLayer* layer = child->Engine()->ActiveLayer();
         if (m.stampPicked && layer && layer->TypeBitmap()) {
             const int w = StampPreview.width, h = StampPreview.height;
-            DrawCopyPreview(StampPreview, *layer, w / 2 - m.stampSrcX, h / 2 - m.stampSrcY);
+            const int cw = child->Engine()->width, ch = child->Engine()->height;
+            DrawCopyPreview(StampPreview, *layer, cw, ch, w / 2 - m.stampSrcX, h / 2 - m.stampSrcY);
             if (!m.stampPending) {
                 const int dx = static_cast<int>(m.lastImageX - m.stampAnchorX);
                 const int dy = static_cast<int>(m.lastImageY - m.stampAnchorY);
-                DrawCopyPreview(StampPreview2, *layer, w / 2 - m.stampSrcX - dx, h / 2 - m.stampSrcY - dy);
+                DrawCopyPreview(StampPreview2, *layer, cw, ch, w / 2 - m.stampSrcX - dx, h / 2 - m.stampSrcY - dy);
             }
         }
     }
