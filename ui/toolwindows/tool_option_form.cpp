@@ -92,6 +92,7 @@ TFormControl::TFormControl(TComponent* owner) : TToolWindow(owner, kControlWindo
     BuildOtherPanels();
 
     FillItemLists();
+    TrackPositions();
     BindHooks();
     ComboBoxBrushBuffer->SetImeMode(imDisable);
     ComboBoxStampMode->SetImeMode(imDisable);
@@ -104,6 +105,10 @@ TFormControl::TFormControl(TComponent* owner) : TToolWindow(owner, kControlWindo
     FillAlphaBar.AddPos(100);
     SetClientWidth(PanelBrush->Width());
     SetClientHeight(PanelBrush->Height());
+    OnPaint = [this](TObject*) {
+        UpdateView();
+        UpdateToolView();
+    };
     FormCreate();
     StampPreview.Resize(PaintBoxStamp->Width(), PaintBoxStamp->Height());
     StampPreview2.Resize(PaintBoxStamp->Width(), PaintBoxStamp->Height());
@@ -508,6 +513,20 @@ void TFormControl::EnableDivGaps() {
 }
 
 void TFormControl::CheckBoxEnvDivClick() { EnableDivGaps(); }
+
+void TFormControl::TrackPositions() {
+    const auto track = [](auto* buddy, TUpDown* upDown, int* cache) {
+        *cache = upDown->Position();
+        buddy->OnChange = [upDown, cache](TObject*) { *cache = upDown->Position(); };
+    };
+    track(EditDot, UpDownDot, &positions_.dot);
+    track(EditBucketExtend, UpDownBucketExtend, &positions_.bucketExtend);
+    track(ComboBoxFillRound, UpDownFillRound, &positions_.fillRound);
+    track(EditWandExtend, UpDownWandExtend, &positions_.wandExtend);
+    track(ComboBoxSelectRound, UpDownSelectRound, &positions_.selectRound);
+    track(EditDivWidth, UpDownDivWidth, &positions_.divWidth);
+    track(EditDivHeight, UpDownDivHeight, &positions_.divHeight);
+}
 
 void TFormControl::LoadOwnSettings(const CConfigFile& config) {
     ToolOptionCheck(config, "FillAA", CheckBoxFillAA);

@@ -1,11 +1,15 @@
 // The option panel's pictures: the fill opacity slider, the stamp's two previews and the tool's icon.
+#include <algorithm>
+
 #include "core/image/image1.h"
 #include "core/image/image8.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
+#include "engine/settings/system.h"
 #include "toolkit/paintbox.h"
+#include "ui/main/main_form.h"
 #include "ui/main/child_form.h"
 #include "ui/main/windows.h"
 #include "ui/toolwindows/tool_form.h"
@@ -129,8 +133,11 @@ void TFormControl::UpdateStampPreviews() {
 }
 
 void TFormControl::UpdateToolView() {
-    if (!FormToolbar) return;
-    FormToolbar->ControlToolImage.Display(Handle(), PaintBoxTool->Left(), PaintBoxTool->Top());
+    // The header strip with the icon: the panel's own background elsewhere, under the tool's name.
+    CImageViewWin32 header(std::max(1, ClientWidth()), kToolOptionHeaderHeight);
+    header.Fill(MainForm ? MainForm->system.BGColor() : CDidudSystem().BGColor());
+    if (FormToolbar) header.Blt(PaintBoxTool->Left(), PaintBoxTool->Top(), &FormToolbar->ControlToolImage);
+    header.Display(Handle());
 }
 
 }  // namespace vuvo
