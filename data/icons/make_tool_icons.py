@@ -1,6 +1,9 @@
-# The tool window's 26 cell icons, 24 x 24, opaque: the red channel is the icon's alpha, the green channel
-# its grey (the tool window turns them into icons with alpha). Written as the hidden resource window's
-# pictures, toolkit/pictures/FormResource.<Image>.png. Run from the repository root.
+# The hidden resource window's icons, written as toolkit/pictures/FormResource.<Image>.png (run from the
+# repository root):
+# - the tool window's 26 cell icons, 24 x 24, and the brush window's gear, 12 x 12: opaque, the red channel
+#   is the icon's alpha and the green channel its grey (the windows turn them into icons with alpha);
+# - the snap window's twelve mode icons, 18 x 18, and the curve ruler's four control icons, 20 x 20: plain
+#   opaque pictures, dark on white.
 import math, struct, zlib
 
 S = 24
@@ -8,20 +11,22 @@ OUT = 'toolkit/pictures/FormResource.%s.png'
 
 
 def png(path, px):
-    raw = b''.join(b'\x00' + bytes(sum((px[y][x] for x in range(S)), ())) for y in range(S))
+    h, w = len(px), len(px[0])
+    raw = b''.join(b'\x00' + bytes(sum((px[y][x] for x in range(w)), ())) for y in range(h))
     def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d) & 0xffffffff)
-    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', S, S, 8, 2, 0, 0, 0)) \
+    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) \
         + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
     open(path, 'wb').write(data)
 
 
 class Icon:
-    def __init__(self):
-        self.a = [[0.0] * S for _ in range(S)]
-        self.g = [[0] * S for _ in range(S)]
+    def __init__(self, side=S):
+        self.n = side
+        self.a = [[0.0] * side for _ in range(side)]
+        self.g = [[0] * side for _ in range(side)]
 
     def put(self, x, y, cover, grey):
-        if 0 <= x < S and 0 <= y < S and cover > 0:
+        if 0 <= x < self.n and 0 <= y < self.n and cover > 0:
             c = min(1.0, cover)
             if c >= self.a[y][x]:
                 self.a[y][x] = c
@@ -29,8 +34,8 @@ class Icon:
 
     # Everything is drawn by coverage of pixel centres, sampled 4 x 4.
     def shape(self, inside, grey=40):
-        for y in range(S):
-            for x in range(S):
+        for y in range(self.n):
+            for x in range(self.n):
                 n = sum(inside(x + (i + .5) / 4, y + (j + .5) / 4) for i in range(4) for j in range(4))
                 self.put(x, y, n / 16, grey)
 
@@ -84,8 +89,18 @@ class Icon:
                 self.line(ax + (bx - ax) * t0, ay + (by - ay) * t0, ax + (bx - ax) * t1, ay + (by - ay) * t1, 2.2, grey)
 
     def save(self, name):
-        px = [[(int(round(self.a[y][x] * 255)), self.g[y][x], 0) for x in range(S)] for y in range(S)]
+        n = self.n
+        px = [[(int(round(self.a[y][x] * 255)), self.g[y][x], 0) for x in range(n)] for y in range(n)]
         png(OUT % name, px)
+
+    # As a plain picture: the grey over white.
+    def save_plain(self, name):
+        n = self.n
+        def over(x, y):
+            a = self.a[y][x]
+            v = int(round(self.g[y][x] * a + 255 * (1 - a)))
+            return (v, v, v)
+        png(OUT % name, [[over(x, y) for x in range(n)] for y in range(n)])
 
 
 def pen_nib(i, tip_x=5, tip_y=19, grey=40):
@@ -159,3 +174,61 @@ i = Icon(); i.ring(12, 12, 7.5, 2, 40, 40, 320); i.poly([(19, 3), (20, 11), (13,
 
 for name, icon in icons.items():
     icon.save(name)
+
+# The brush window's gear.
+i = Icon(12)
+for k in range(8):
+    a = k * math.pi / 4
+    i.disc(6 + 4.4 * math.cos(a), 6 + 4.4 * math.sin(a), 1.2, 90)
+i.disc(6, 6, 3.6, 90); i.disc(6, 6, 1.5, 255)
+i.save('ImageGear12')
+
+# The snap window's modes: brush rulers off, parallel, horizontal and vertical, four ways, concentric, circle,
+# curve, perspective; shape snapping off, to the grid, to centimetres, to millimetres.
+plain = {}
+def off(i):
+    i.ring(9, 9, 6, 1.6, 60); i.line(4.5, 13.5, 13.5, 4.5, 1.6, 60)
+i = Icon(18); off(i); plain['ImageAlignBrushOff'] = i
+i = Icon(18)
+for d in (0, 5, 10): i.line(2 + d, 15, 6 + d, 3, 1.4, 40)
+plain['ImageAlignBrushPara'] = i
+i = Icon(18); i.line(2, 9, 16, 9, 1.6); i.line(9, 2, 9, 16, 1.6); plain['ImageAlignBrushXY'] = i
+i = Icon(18); i.line(2, 9, 16, 9, 1.4); i.line(9, 2, 9, 16, 1.4); i.line(3, 3, 15, 15, 1.4); i.line(15, 3, 3, 15, 1.4)
+plain['ImageAlignBrushFour'] = i
+i = Icon(18)
+for a in range(0, 360, 30):
+    r = math.radians(a); i.line(9 + 2.5 * math.cos(r), 9 + 2.5 * math.sin(r), 9 + 8 * math.cos(r), 9 + 8 * math.sin(r), 1.1)
+plain['ImageAlignBrushConcent'] = i
+i = Icon(18); i.ring(9, 9, 7, 1.4); i.ring(9, 9, 3.5, 1.4); plain['ImageAlignBrushCircle'] = i
+i = Icon(18)
+for k in range(40):
+    t0, t1 = k / 40, (k + 1) / 40
+    f = lambda t: (2 + 14 * t, 9 - 6 * math.sin(t * 2 * math.pi))
+    (x0, y0), (x1, y1) = f(t0), f(t1)
+    i.line(x0, y0, x1, y1, 1.5)
+plain['ImageAlignBrushCurve'] = i
+i = Icon(18); i.line(9, 3, 2, 16, 1.3); i.line(9, 3, 16, 16, 1.3); i.line(9, 3, 9, 16, 1.3); i.line(2, 16, 16, 16, 1.3)
+plain['ImageAlignBrush3D'] = i
+i = Icon(18); i.rect(4, 4, 14, 14, 60, False, 1.4); i.line(3, 15, 15, 3, 1.4, 60); plain['ImageAlignShapeOff'] = i
+i = Icon(18)
+for v in (3, 9, 15): i.line(v, 2, v, 16, 1.1); i.line(2, v, 16, v, 1.1)
+plain['ImageAlignShapeGrid'] = i
+def ruler(i, ticks):
+    i.rect(1, 11, 17, 16, 40, False, 1.1)
+    for k in range(ticks + 1):
+        x = 2 + k * 14 / ticks
+        i.line(x, 11, x, 13 if k % 5 else 15, 1)
+i = Icon(18); ruler(i, 2); i.ellipse(6, 5.5, 3, 3.5, 40, False, 1.3); i.rect(10, 2, 11.4, 9); plain['ImageAlignShapeCm'] = i
+i = Icon(18); ruler(i, 10); i.rect(3, 2, 4.4, 9); i.rect(8, 2, 9.4, 9); i.rect(13, 2, 14.4, 9); i.line(3.5, 2.5, 14, 2.5, 1.4)
+plain['ImageAlignShapeMm'] = i
+
+# The curve ruler's control bar: close the ruler, turn it, flip it upside down, mirror it.
+i = Icon(20); i.line(5, 5, 15, 15, 2); i.line(15, 5, 5, 15, 2); plain['ImageCurveClose'] = i
+i = Icon(20); i.ring(10, 10, 6, 1.8, 40, 30, 300); i.poly([(16, 3), (17, 10), (11, 7)]); plain['ImageCurveRotate'] = i
+i = Icon(20); i.line(10, 3, 10, 17, 1.6); i.poly([(10, 1), (6, 6), (14, 6)]); i.poly([(10, 19), (6, 14), (14, 14)])
+plain['ImageCurveUpdown'] = i
+i = Icon(20); i.line(3, 10, 17, 10, 1.6); i.poly([(1, 10), (6, 6), (6, 14)]); i.poly([(19, 10), (14, 6), (14, 14)])
+plain['ImageCurveMirror'] = i
+
+for name, icon in plain.items():
+    icon.save_plain(name)

@@ -9,6 +9,7 @@
 #include "toolkit/label.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/testing/driver.h"
+#include "ui/main/form_resource.h"
 #include "ui/toolwindows/tool_form.h"
 #include "ui/toolwindows/tool_option_form.h"
 
@@ -64,6 +65,32 @@ TEST(ToolCells, AlphaImageAndRGB) {
     TFormToolbar::SetRGB(image, 0x1AB, -1, 0x10);
     EXPECT_EQ(image.PixelGetNC(0, 0).c, 0xFFABFF10u) << "the low bytes; the alpha stays";
     EXPECT_EQ(image.PixelGetNC(1, 0).c, 0x34ABFF10u);
+}
+
+// The resource window's other icons, read as their windows read them: opaque, at their size, not blank.
+TEST(ToolCells, ResourceIconsOfTheOtherWindows) {
+    struct Icon {
+        const char16_t* name;
+        int side;
+    };
+    for (const Icon& i : {Icon{u"ImageGear12", 12}, Icon{u"ImageAlignBrushOff", 18}, Icon{u"ImageAlignBrushPara", 18},
+                          Icon{u"ImageAlignBrushXY", 18}, Icon{u"ImageAlignBrushFour", 18},
+                          Icon{u"ImageAlignBrushConcent", 18}, Icon{u"ImageAlignBrushCircle", 18},
+                          Icon{u"ImageAlignBrushCurve", 18}, Icon{u"ImageAlignBrush3D", 18},
+                          Icon{u"ImageAlignShapeOff", 18}, Icon{u"ImageAlignShapeGrid", 18},
+                          Icon{u"ImageAlignShapeCm", 18}, Icon{u"ImageAlignShapeMm", 18}, Icon{u"ImageCurveClose", 20},
+                          Icon{u"ImageCurveRotate", 20}, Icon{u"ImageCurveUpdown", 20}, Icon{u"ImageCurveMirror", 20}}) {
+        const CImage32 icon = TFormResource::Icon(i.name, i.side + 4, i.side + 4);
+        const std::string name = driver::Utf8(i.name);
+        EXPECT_EQ(icon.PixelGet(0, 0).A(), 255) << name;
+        EXPECT_EQ(icon.PixelGet(i.side + 1, i.side + 1).c, 0u) << name << ": nothing beyond its size";
+        bool differs = false;
+        for (int y = 0; y < i.side && !differs; ++y) {
+            for (int x = 0; x < i.side; ++x) differs |= icon.PixelGet(x, y) != icon.PixelGet(0, 0);
+        }
+        EXPECT_TRUE(differs) << name << " is blank";
+    }
+    EXPECT_EQ(TFormResource::Icon(u"ImageNoSuchIcon", 4, 4).PixelGet(1, 1).c, 0u);
 }
 
 class ToolWindow : public ActionsTest {
