@@ -255,6 +255,43 @@ TEST_F(ToolWindow, TheOptionPanelGetsTheIconAndTheName) {
     SetSLocale(kLanguageJapanese);
 }
 
+// Every Tool command through the real window: its cell becomes the tool, checked in the menu, the user's
+// choice, and the option panel follows.
+TEST_F(ToolWindow, TheToolCommandsChooseTheirCells) {
+    const char16_t* const actions[kToolCellCount] = {
+        u"ActionToolBrush",       u"ActionToolEraser",        u"ActionToolDot",           u"ActionToolStamp",
+        u"ActionToolFillRect",    u"ActionToolFillEllipse",   u"ActionToolFillPolygon",   u"ActionToolLine",
+        u"ActionToolFrame",       u"ActionToolFrameRect",     u"ActionToolObject",        u"ActionToolDivide",
+        u"ActionToolBucket",      u"ActionToolGrad",          u"ActionToolText",          u"ActionToolMove",
+        u"ActionToolSelectRect",  u"ActionToolSelectEllipse", u"ActionToolSelectPolygon", u"ActionToolSelectLasso",
+        u"ActionToolSelectMagic", u"ActionToolSelectPen",     u"ActionToolSpoit",         u"ActionToolRuler",
+        u"ActionToolHandMove",    u"ActionToolHandRot"};
+    NewDocument(40, 40);
+    for (int cell = kToolCellCount - 1; cell >= 0; --cell) {
+        const std::string name = driver::Utf8(actions[cell]);
+        TAction* action = form->Action(actions[cell]);
+        ASSERT_NE(action, nullptr) << name;
+        form->AfterSelectMenu();
+        EXPECT_TRUE(action->Enabled()) << name;
+        EXPECT_TRUE(Run(actions[cell])) << name;
+        EXPECT_EQ(tools->ToolIndex(), cell) << name;
+        EXPECT_EQ(ToolCellOf(tools->LastTool), cell) << name;
+        form->ToolItemClick();
+        EXPECT_TRUE(action->Checked()) << name;
+        EXPECT_EQ(options->LabelTool->Caption(), tools->NStr(cell)) << name;
+    }
+    // The default keys reach the same commands from the canvas.
+    TMDIChild& child = *ActiveDocument();
+    struct Key {
+        uint16_t vk;
+        int cell;
+    };
+    for (const Key& k : {Key{'E', 1}, Key{'B', 0}, Key{'V', 15}, Key{'M', 16}}) {
+        driver::PressKey(child, k.vk);
+        EXPECT_EQ(tools->ToolIndex(), k.cell) << char(k.vk);
+    }
+}
+
 TEST_F(ToolWindow, LeavingTheSelectionPenDropsUniformTiles) {
     TMDIChild& child = NewDocument(512, 256);
     CDidudSelect* select = child.Engine()->ActiveSelect();
