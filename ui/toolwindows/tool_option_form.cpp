@@ -92,7 +92,6 @@ TFormControl::TFormControl(TComponent* owner) : TToolWindow(owner, kControlWindo
     BuildOtherPanels();
 
     FillItemLists();
-    TrackPositions();
     BindHooks();
     ComboBoxBrushBuffer->SetImeMode(imDisable);
     ComboBoxStampMode->SetImeMode(imDisable);
@@ -514,20 +513,6 @@ void TFormControl::EnableDivGaps() {
 
 void TFormControl::CheckBoxEnvDivClick() { EnableDivGaps(); }
 
-void TFormControl::TrackPositions() {
-    const auto track = [](auto* buddy, TUpDown* upDown, int* cache) {
-        *cache = upDown->Position();
-        buddy->OnChange = [upDown, cache](TObject*) { *cache = upDown->Position(); };
-    };
-    track(EditDot, UpDownDot, &positions_.dot);
-    track(EditBucketExtend, UpDownBucketExtend, &positions_.bucketExtend);
-    track(ComboBoxFillRound, UpDownFillRound, &positions_.fillRound);
-    track(EditWandExtend, UpDownWandExtend, &positions_.wandExtend);
-    track(ComboBoxSelectRound, UpDownSelectRound, &positions_.selectRound);
-    track(EditDivWidth, UpDownDivWidth, &positions_.divWidth);
-    track(EditDivHeight, UpDownDivHeight, &positions_.divHeight);
-}
-
 void TFormControl::LoadOwnSettings(const CConfigFile& config) {
     ToolOptionCheck(config, "FillAA", CheckBoxFillAA);
     ToolOptionPosition(config, "FillBucketExtend", UpDownBucketExtend);
@@ -536,6 +521,8 @@ void TFormControl::LoadOwnSettings(const CConfigFile& config) {
     ToolOptionCheck(config, "FillBucketProtect", CheckBoxBucketProtect);
     int width = 0;
     if (ConfigGetNum(config, kToolOptionSection, "FillWidth", width)) {
+        // Held to the width's up-down range: a stored width of millions would make every line enormous.
+        width = width < 1 ? 1 : width > UpDownFillWidth->Max() ? UpDownFillWidth->Max() : width;
         EditFillWidth->SetText(UiNumber(width));
         FillWidthUnits.OnWidthKeyUp(ActiveDpi());
     }

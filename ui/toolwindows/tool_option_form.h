@@ -224,18 +224,12 @@ private:
     void SetCreationDefaults();
     void PlacePanels();
     void EnableDivGaps();
-    // The associated up-downs' positions as their buddies last showed them: read each time, a position
-    // parses its buddy's text, which the copy must not allocate for.
-    void TrackPositions();
     void UpdateStampPreviews();
     void DrawFillAlpha();
     CDidudControl* Control() const;
     CDidudSystem* System() const;
 
     TPanel* shown_ = nullptr;
-    struct Positions {
-        int dot = 1, bucketExtend = 0, fillRound = 100, wandExtend = 0, selectRound = 100, divWidth = 4, divHeight = 4;
-    } positions_;
 };
 
 extern TFormControl* FormControl;

@@ -122,7 +122,7 @@ void TFormControl::UpdateTimer() {
     c->brushDither = CheckBoxBrushDither->Checked();
     c->eraseDither = CheckBoxEraseDither->Checked();
     c->bezier = CheckBoxBrushBezier->Checked() ? 1 : 0;
-    c->dotSize = positions_.dot;
+    c->dotSize = UpDownDot->Position();
     c->correction = ComboBoxBrushBuffer->ItemIndex();
     c->stampMode = ComboBoxStampMode->ItemIndex();
     c->stampType = ComboBoxStampType->ItemIndex();
@@ -141,11 +141,11 @@ void TFormControl::UpdateTimer() {
     c->patternBrush.softEdge = ComboBoxStampType->ItemIndex() != 0;
     c->fillAA = CheckBoxFillAA->Checked();
     c->bucketRef = ComboBoxBucketType->ItemIndex();
-    c->bucketExtend = positions_.bucketExtend;
+    c->bucketExtend = UpDownBucketExtend->Position();
     c->bucketAA = CheckBoxBucketAA->Checked();
     c->bucketProtect = CheckBoxBucketProtect->Checked();
     c->fillRound = CheckBoxFillRound->Checked();
-    c->fillRoundRate = positions_.fillRound / 100.0;
+    c->fillRoundRate = UpDownFillRound->Position() / 100.0;
     c->fillWidth = FillWidthUnits.PixelWidth();
     c->fillOddEven = CheckBoxFillOddEven->Checked();
     c->fillAspect = CheckBoxFillAspect->Checked();
@@ -155,7 +155,7 @@ void TFormControl::UpdateTimer() {
     c->gradFill = ComboBoxGradFill->ItemIndex();
     c->selectAA = CheckBoxSelectAA->Checked();
     c->wandRef = ComboBoxWandType->ItemIndex();
-    c->wandExtend = positions_.wandExtend;
+    c->wandExtend = UpDownWandExtend->Position();
     c->wandRefSelection = CheckBoxWandRef->Checked();
     c->wandAA = CheckBoxWandAA->Checked();
     c->selectPenAA = CheckBoxSelectPenAA->Checked();
@@ -163,10 +163,10 @@ void TFormControl::UpdateTimer() {
     c->selectAspect = CheckBoxSelectAspect->Checked();
     c->selectCenter = CheckBoxSelectCenter->Checked();
     c->selectRound = CheckBoxSelectRound->Checked();
-    c->selectRoundRate = positions_.selectRound / 100.0;
+    c->selectRoundRate = UpDownSelectRound->Position() / 100.0;
     c->divUseSettings = CheckBoxEnvDiv->Checked();
-    c->divWidth = positions_.divWidth;
-    c->divHeight = positions_.divHeight;
+    c->divWidth = UpDownDivWidth->Position();
+    c->divHeight = UpDownDivHeight->Position();
     c->divWidthUnit = ComboBoxDivWidthUnit->ItemIndex();
     c->divHeightUnit = ComboBoxDivHeightUnit->ItemIndex();
     c->moveActive = CheckBoxMoveActive->Checked();

@@ -390,6 +390,10 @@ TEST_F(OptionPanel, SettingsRestoreDefaultsAndHoldBadValues) {
          [](const TFormControl& o, const CDidudControl&) {
              return o.EditFillWidth->Text() == u"30" && o.FillWidthUnits.PixelWidth() == 30.0;
          }},
+        {"FillWidth too large", [](CConfigFile& c) { ConfigSetNum(c, "ControlWindow", "FillWidth", 2000000000); },
+         [](const TFormControl& o, const CDidudControl&) { return o.FillWidthUnits.PixelWidth() == 10000.0; }},
+        {"FillWidth below 1", [](CConfigFile& c) { ConfigSetNum(c, "ControlWindow", "FillWidth", -8); },
+         [](const TFormControl& o, const CDidudControl&) { return o.FillWidthUnits.PixelWidth() == 1.0; }},
         {"FillAA of the wrong kind", [](CConfigFile& c) { ConfigSetNum(c, "ControlWindow", "FillAA", 0); },
          [](const TFormControl& o, const CDidudControl&) { return o.CheckBoxFillAA->Checked(); }},
     };
