@@ -117,15 +117,23 @@ void BM_LeaveSelectionPen(benchmark::State& state) {
         return;
     }
     CDidudSelect* select = doc->Engine()->ActiveSelect();
-    CFillInfo<TBpp8> fill;
-    fill.color = TBpp8{255};
     for (auto _ : state) {
         state.PauseTiming();
         w.tools->SetActiveTool(0, false);
-        select->mask.Fill(&fill, 0, 0, side, side);
+        // Every tile allocated and selected: the pen's work before it is left.
+        for (int row = 0; row < select->mask.TilesY(); ++row) {
+            for (int column = 0; column < select->mask.TilesX(); ++column) {
+                if (CImage8* tile = select->mask.TileAlloc(column, row)) tile->Fill(TBpp8{255});
+            }
+        }
         w.tools->SetActiveTool(21, false);
+        const bool allTiles = select->mask.Tile(0, 0) && select->mask.Tile(select->mask.TilesX() - 1, select->mask.TilesY() - 1);
         state.ResumeTiming();
         w.tools->SetActiveTool(0, false);
+        if (!allTiles || select->mask.Tile(0, 0)) {
+            state.SkipWithError("the selection's tiles were not allocated, or not dropped");
+            break;
+        }
     }
     delete doc;
 }
