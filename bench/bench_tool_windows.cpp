@@ -151,5 +151,7 @@ void ToolBenchRegister() {
 
 int main(int argc, char** argv) {
     return vuvo::BenchWindowsMain(argc, argv,
-                                  {.setUp = vuvo::ToolBenchRegister, .tearDown = [] { vuvo::ToolBenchSlot().reset(); }});
+                                  {.setUp = vuvo::ToolBenchRegister,
+                                   .tearDown = [] { vuvo::ToolBenchSlot().reset(); },
+                                   .privateConfig = true});
 }
