@@ -141,6 +141,7 @@ TFormToolbar::TFormToolbar(TComponent* owner) : TToolWindow(owner, kToolbarWindo
     Columns = 2;
     HoverIndex = -1;
     LoadIcons();
+    UpdateControlToolImage(ToolIndex());
     SetClientWidth(Columns * kToolCellSide + 2);
     int height = (ToolCount / Columns) * kToolCellSide + StatusBar->Height() + 2;
     if (ToolCount % Columns != 0) height += kToolCellSide;
