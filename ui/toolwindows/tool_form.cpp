@@ -240,8 +240,8 @@ void TFormToolbar::SelectPenChanged(bool left) {
 
 void TFormToolbar::UpdateView() {
     if (!ToolView) return;
-    const CDidudSystem system;
-    ToolView->Fill(MainForm ? MainForm->system.BGColor() : system.BGColor());
+    static const CDidudSystem fallback;
+    ToolView->Fill(MainForm ? MainForm->system.BGColor() : fallback.BGColor());
     const int current = ToolIndex();
     for (int i = 0; i < ToolCount; ++i) {
         const int x = kToolCellSide * (i % Columns) + 1, y = kToolCellSide * (i / Columns) + 1;

@@ -135,7 +135,8 @@ void TFormControl::UpdateStampPreviews() {
 void TFormControl::UpdateToolView() {
     // The header strip with the icon: the panel's own background elsewhere, under the tool's name.
     CImageViewWin32 header(std::max(1, ClientWidth()), kToolOptionHeaderHeight);
-    header.Fill(MainForm ? MainForm->system.BGColor() : CDidudSystem().BGColor());
+    static const CDidudSystem fallback;
+    header.Fill(MainForm ? MainForm->system.BGColor() : fallback.BGColor());
     if (FormToolbar) header.Blt(PaintBoxTool->Left(), PaintBoxTool->Top(), &FormToolbar->ControlToolImage);
     header.Display(Handle());
 }
