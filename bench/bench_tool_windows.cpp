@@ -18,6 +18,7 @@
 #include "engine/selection/select.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
+#include "toolkit/combobox.h"
 #include "ui/main/windows.h"
 #include "ui/toolwindows/tool_form.h"
 #include "ui/toolwindows/tool_option_form.h"
@@ -82,13 +83,10 @@ void BM_OptionCopyPattern(benchmark::State& state) {
     for (int y = 0; y < 256; ++y) {
         for (int x = 0; x < 256; ++x) pattern.PixelSetNC(x, y, TBpp32{0x80000000u | static_cast<uint32_t>(x * 256 + y)});
     }
-    w.options->ComboBoxStampModeSelect();
-    for (auto _ : state) {
-        w.options->UpdateTimer();
-        // The copy's pattern step points at the store's pattern, which the brush window keeps.
-        control->stampImage32 = &pattern;
-        w.options->UpdateView();
-    }
+    w.options->ComboBoxStampMode->SetItemIndex(1);
+    // The pattern the brush window's store keeps; the copy's pattern step redraws its preview.
+    control->stampImage32 = &pattern;
+    for (auto _ : state) w.options->UpdateTimer();
     control->stampImage32 = nullptr;
     w.tools->SetActiveTool(0, false);
 }

@@ -127,10 +127,8 @@ void TFormControl::UpdateTimer() {
     c->stampMode = ComboBoxStampMode->ItemIndex();
     c->stampType = ComboBoxStampType->ItemIndex();
     if (DidudTool().IsBrushStamp() && c->stampMode == 1) {
-        // The pattern store comes with the brush window's patterns; until then no pattern is current.
-        c->stampImage32 = nullptr;
-        c->stampImage8 = nullptr;
-        c->stampImage1 = nullptr;
+        // The current pattern comes from the brush window's pattern store, which points the three pattern
+        // fields at it; until that store is there they stay as they are. The preview follows every tick.
         UpdateView();
     }
     c->spoitIgnoreLayerColor = CheckBoxSpoitIgnore->Checked();
