@@ -40,6 +40,7 @@
 #include "ui/main/files/save_project.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "vector/object/vector_object.h"
 #include "vector/object/vector_prop.h"
 #include "view/commands/view_event.h"
@@ -59,6 +60,12 @@ CDidudAlign& ChildFormSharedAlign() {
 }
 
 namespace {
+
+// Documents open beside the tool window: its width is taken from their default width.
+int ChildFormToolWidth() {
+    const TForm* tools = Windows().Form(u"FormToolbar");
+    return tools ? tools->Width() : 0;
+}
 
 CDidudSystem& ChildFormSystem() {
     static CDidudSystem fallback;
@@ -232,7 +239,7 @@ void TMDIChild::FormCreate() {
     const int count = MainForm ? MainForm->MDIChildCount() : 1;
     if (MainForm) {
         const TChildRect r = ChildPlacement(MainForm->mainConfig, std::max(1, count), MainForm->Width(),
-                                            MainForm->Height(), 0);
+                                            MainForm->Height(), ChildFormToolWidth());
         SetBounds(r.left, r.top, r.width, r.height);
     }
     std::vector<std::string> openIds;
@@ -266,7 +273,7 @@ void TMDIChild::SetWindowServices(WindowServices* services) {
 
 void TMDIChild::InitWindowPos() {
     if (!MainForm) return;
-    ChildInitWindowPos(MainForm->mainConfig, MainForm->Width(), MainForm->Height(), 0);
+    ChildInitWindowPos(MainForm->mainConfig, MainForm->Width(), MainForm->Height(), ChildFormToolWidth());
 }
 
 std::u16string TMDIChild::Str(int index) const { return ChildStr(index); }

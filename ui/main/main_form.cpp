@@ -493,7 +493,7 @@ void TMainForm::FormUpdate(uint32_t flags) {
         if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormControl")) w->UpdateView();
     }
     if (flags & RefreshActiveTool) {
-        pen.ChosenTool.Copy(&DidudTool());
+        // The tool window records the tool as the user's choice.
         if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormToolbar")) w->SetActiveTool();
         if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormBrush")) w->ChangeMode();
     }

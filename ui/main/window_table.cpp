@@ -26,6 +26,8 @@
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/palette_form.h"
+#include "ui/toolwindows/tool_form.h"
+#include "ui/toolwindows/tool_option_form.h"
 #include "ui/toolwindows/undo_form.h"
 
 namespace vuvo {
@@ -62,9 +64,9 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormObject", u"FormObject", nullptr, kToolWindow | kProvidesObject},
     {u"TFormColor", u"FormColor", [](TComponent* owner) -> TForm* { return new TFormColor(owner); }, kToolWindow | kProvidesColor, &WindowTableBind<FormColor>},
     {u"TFormPalette", u"FormPalette", [](TComponent* owner) -> TForm* { return new TFormPalette(owner); }, kToolWindow | kProvidesPalette, &WindowTableBind<FormPalette>},
-    {u"TFormToolbar", u"FormToolbar", nullptr, kToolWindow | kProvidesToolbar},
+    {u"TFormToolbar", u"FormToolbar", [](TComponent* owner) -> TForm* { return new TFormToolbar(owner); }, kToolWindow | kProvidesToolbar, &WindowTableBind<FormToolbar>},
     {u"TFormAlign", u"FormAlign", nullptr, kToolWindow},
-    {u"TFormControl", u"FormControl", nullptr, kToolWindow},
+    {u"TFormControl", u"FormControl", [](TComponent* owner) -> TForm* { return new TFormControl(owner); }, kToolWindow, &WindowTableBind<FormControl>},
     {u"TFormBrush", u"FormBrush", nullptr, kToolWindow | kProvidesBrush},
     {u"TFormBrushControl", u"FormBrushControl", nullptr, kToolWindow},
     {u"TFormObjectProperty", u"FormObjectProperty", nullptr},

@@ -34,6 +34,8 @@
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/palette_form.h"
+#include "ui/toolwindows/tool_form.h"
+#include "ui/toolwindows/tool_option_form.h"
 
 namespace vuvo {
 namespace {
@@ -184,6 +186,8 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateShortcutInput", [] { return std::unique_ptr<TForm>(new TFormShortcutInput(nullptr)); }},
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
+        {"TranslateTool", [] { return std::unique_ptr<TForm>(new TFormToolbar(nullptr)); }},
+        {"TranslateControl", [] { return std::unique_ptr<TForm>(new TFormControl(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
     };
     return forms;
