@@ -133,6 +133,7 @@ int PasteVectorClipboard(TMDIChild& destination) {
             clip.document->Undo.PushUndoLayer(source, clip.layerIndex, "Cut Vector");
         // Only the objects whose copies found room leave their layer; the others stay where they were.
         source->VectorDelete(moved);
+        target->vectors.select_adjust();
         source->UpdateNavi();
         source->UpdateThumb();
         ClearVectorClipboard();

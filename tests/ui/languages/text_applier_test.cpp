@@ -33,6 +33,7 @@
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
+#include "ui/objects/object_form.h"
 #include "ui/toolwindows/palette_form.h"
 
 namespace vuvo {
@@ -185,6 +186,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
+        {"TranslateObject", [] { return std::unique_ptr<TForm>(new TFormObject(nullptr)); }},
     };
     return forms;
 }
