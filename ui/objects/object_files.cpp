@@ -1,6 +1,6 @@
 // The object window's ".rvl" files: the active vector layer's objects written to one, and an empty vector
-// layer filled from one. A file is read into a scratch layer first, so a file that cannot be read changes
-// nothing and records nothing; the user is told either way a file failed.
+// layer filled from one. A file that cannot be read changes nothing and records nothing; the user is told
+// either way a file failed.
 #include "core/dialog/dialog.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
@@ -35,25 +35,19 @@ bool TFormObject::ImportRVL(const std::u16string& path) {
     if (!layer || !layer->TypeVector() || layer->locked) return false;
     const int index = doc->layers.count > 0 ? doc->layers.current : -1;
     bool read = false;
-    CDidudLayer scratch;
-    scratch.type = kLayerVector;
-    scratch.engine = doc;
     {
         const CWaitCursor wait;
-        read = OpenVectorLayer(&scratch, path, MainForm && MainForm->files ? &MainForm->files->Fonts() : nullptr, nullptr);
+        // The objects there before wait aside while the file is read into the emptied layer (a read that
+        // fails leaves it as it found it); they come back for the record, or for good after a failure.
+        CDidudLayer before;
+        before.type = kLayerVector;
+        before.vectors.swap(layer->vectors);
+        read = OpenVectorLayer(layer, path, MainForm && MainForm->files ? &MainForm->files->Fonts() : nullptr, nullptr);
+        layer->vectors.swap(before.vectors);
         if (read) {
             child->Undo.PushUndoLayer(layer, index, "Vector (Import)");
-            layer->vectors.clear();
-            layer->vectors.swap(scratch.vectors);
-            for (int i = 0; i < layer->vectors.count; ++i) {
-                CVectorObject* object = layer->Vector(i);
-                if (!object) continue;
-                object->SetParent(doc);
-                object->ResizeThumb();
-                object->UpdateThumb();
-            }
+            layer->vectors.swap(before.vectors);
             layer->UpdateNavi();
-            layer->UpdateThumb();
             layer->Edit();
             child->View.AddDirty();
             child->UpdateView();
