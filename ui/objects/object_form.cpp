@@ -114,6 +114,8 @@ TFormObject::TFormObject(TComponent* owner) : TToolWindow(owner, kObjectWindowSt
         ListView.OnDoubleClick(Handle(), ActView());
     };
     OnResize = [this](TObject*) { FormResize(); };
+    // While hidden the list is not redrawn; shown again, it fits the document in front at once.
+    OnShow = [this](TObject*) { FormResize(); };
 
     ListView.Initialize(ScrollBarY);
     FormCreate();
