@@ -1,6 +1,7 @@
 #include "ui/objects/object_form.h"
 
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <string>
 

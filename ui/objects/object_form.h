@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "core/image/image32.h"
 #include "ui/objects/object_menu_rules.h"

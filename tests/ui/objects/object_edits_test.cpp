@@ -1,5 +1,7 @@
 // The object window's edits and conversions on a vector layer: what each records and under which label,
 // the objects and the selection afterwards, and what each refuses.
+#include <array>
+
 #include "engine/tool/didud_control.h"
 #include "tests/ui/objects/object_fixture.h"
 #include "toolkit/edit.h"

@@ -2,6 +2,8 @@
 // undo records on both sides, cut marks, references gone stale, a cut pasted once, a full destination
 // layer, and blocks that are not ours or do not hold together. The main window's Edit commands reach the
 // real window on a vector layer.
+#include <functional>
+
 #include "tests/ui/objects/object_fixture.h"
 #include "ui/objects/vector_clipboard.h"
 
