@@ -42,13 +42,14 @@ TObjectMenuState ObjectMenuRules(const CDidudEngine* doc, const TObjectMenuState
     if (current) {
         if (one) {
             s.convert = true;
+            // A locked layer still gives an object's pixels to the clipboard, but converts nothing.
             switch (current->prop.type) {
                 case kVectorPolygon:
-                case kVectorFrameRect: s.convertFrame = true; break;
+                case kVectorFrameRect: s.convertFrame = !locked; break;
                 case kVectorFrame: {
-                    s.convertPolygon = true;
+                    s.convertPolygon = !locked;
                     double x = 0, y = 0, w = 0, h = 0;
-                    s.convertFrameRect = IsRect(current->vertices, &x, &y, &w, &h);
+                    s.convertFrameRect = !locked && IsRect(current->vertices, &x, &y, &w, &h);
                     break;
                 }
                 case kVectorImageObject:

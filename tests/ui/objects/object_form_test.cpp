@@ -95,6 +95,22 @@ TEST_F(ObjectMenuRulesTest, ConversionsAndTransformsByCurrentKind) {
         EXPECT_EQ(flags, c.expect);
         delete &child;
     }
+    // On a locked layer the conversions that change the object are not offered; the pixel copy is.
+    TMDIChild& locked = VectorDocument(1);
+    At(locked, 0)->SetFrame({{10, 20}, {210, 20}, {210, 120}, {10, 120}}, 3);
+    Layer(locked).locked = true;
+    TObjectMenuState s = ObjectMenuRules(locked.Engine(), TObjectMenuState{});
+    EXPECT_TRUE(s.convert);
+    EXPECT_FALSE(s.convertPolygon || s.convertFrameRect);
+    At(locked, 0)->prop.type = kVectorText;
+    s = ObjectMenuRules(locked.Engine(), TObjectMenuState{});
+    EXPECT_TRUE(s.convertImage);
+    // A conversion called past the menu refuses too.
+    At(locked, 0)->SetFrame({{10, 20}, {210, 20}, {210, 120}, {10, 120}}, 3);
+    win->ObjectConvertFrameRectItemClick();
+    EXPECT_EQ(At(locked, 0)->prop.type, kVectorFrame);
+    EXPECT_EQ(locked.Undo.Count(), 0);
+    delete &locked;
     // Without a current object the six keep what they had.
     TMDIChild& empty = VectorDocument(0);
     TObjectMenuState on;
