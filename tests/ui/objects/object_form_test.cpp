@@ -218,12 +218,14 @@ TEST_F(ObjectWindowTest, HalftonePopupOnOneBitLayers) {
         int32_t layerType;
         TDither kind;
         TMouseButton button;
+        bool ctrl;
         bool pops;
     } const cases[] = {
-        {"right click on a 1-bit layer", kLayer1, kDitherHalftone, mbRight, true},
-        {"left click", kLayer1, kDitherHalftone, mbLeft, false},
-        {"another dither kind", kLayer1, static_cast<TDither>(1), mbRight, false},
-        {"an 8-bit layer", kLayer8, kDitherHalftone, mbRight, false},
+        {"right click on a 1-bit layer", kLayer1, kDitherHalftone, mbRight, false, true},
+        {"left click", kLayer1, kDitherHalftone, mbLeft, false, false},
+        {"left click with Ctrl", kLayer1, kDitherHalftone, mbLeft, true, true},
+        {"another dither kind", kLayer1, static_cast<TDither>(1), mbRight, false, false},
+        {"an 8-bit layer", kLayer8, kDitherHalftone, mbRight, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,8 +234,10 @@ TEST_F(ObjectWindowTest, HalftonePopupOnOneBitLayers) {
         dither.SetType(c.kind);
         driver::Session session;
         if (c.pops) driver::ExpectPopup(u"PopupMenu", u"L80Item");
+        dialogs.SetKeyDown(17, c.ctrl);
         driver::MouseDown(*win, c.button, TShiftState(), 50, 50);
         driver::MouseUp(*win, c.button, TShiftState(), 50, 50);
+        dialogs.SetKeyDown(17, false);
         driver::ProcessMessages();
         if (c.pops) {
             EXPECT_EQ(dither.Lines(), 80);
