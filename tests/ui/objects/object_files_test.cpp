@@ -8,6 +8,14 @@
 namespace vuvo::main_test {
 namespace {
 
+bool SameImage(const CImage32& a, const CImage32& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.PixelGet(x, y).c != b.PixelGet(x, y).c) return false;
+    return true;
+}
+
 class ObjectFiles : public ObjectWindowTest {
 protected:
     std::u16string Path(const char* name) const { return utf8_to_unicode(root + "/" + name); }
@@ -33,6 +41,8 @@ TEST_F(ObjectFiles, ExportAndImportRoundTrip) {
     }
     ASSERT_TRUE(std::filesystem::exists(unicode_to_utf8(path + u".rvl")));
     TMDIChild& b = VectorDocument(0);
+    CImage32 emptyThumb;
+    emptyThumb.Copy(Layer(b).thumb32);
     {
         driver::FileDialogs dialogs;
         dialogs.Expect([&](const TFileDialogRequest& r) {
@@ -49,8 +59,10 @@ TEST_F(ObjectFiles, ExportAndImportRoundTrip) {
     EXPECT_EQ(At(b, 0)->core, b.Engine());
     EXPECT_EQ(LastLabel(b), "Vector (Import)");
     EXPECT_EQ(b.Undo.Count(), 1);
+    EXPECT_NE(SameImage(Layer(b).thumb32, emptyThumb), true) << "the thumbnail shows the objects";
     UndoIn(b);
     EXPECT_EQ(Names(b), "");
+    EXPECT_TRUE(SameImage(Layer(b).thumb32, emptyThumb)) << "and the undo gives back the empty one";
     // The import is not offered on a layer with objects.
     driver::Session session;
     win->ObjectItemClick();
