@@ -50,6 +50,9 @@ constexpr MessageEntry kOwnStrEntries[] = {
      {u"パレットファイルを読み込めませんでした。\n\n元のファイルは次の名前で保存しました",
       u"A palette file could not be read.\n\nThe original file was kept as", u"未能读取调色板文件。\n\n原文件已另存为"},
      false},
+    {kOwnObjectExportFailed,
+     {u"ファイルを書き出せませんでした", u"The file could not be written", u"未能写入文件"},
+     false},
 };
 
 }  // namespace

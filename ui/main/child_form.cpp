@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ctime>
 #include <locale.h>
+#include <random>
+#include <unordered_map>
 
 #include "core/dialog/dialog.h"
 #include "core/text/text_encoding.h"
@@ -151,7 +153,38 @@ void TMDIChild::RemoveDocumentServices() {
 
 // ---- Construction ---------------------------------------------------------------------------------------
 
-TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
+namespace {
+// The open document windows by id.
+std::unordered_map<uint32_t, TMDIChild*>& ChildWindowIds() {
+    static std::unordered_map<uint32_t, TMDIChild*> ids;
+    return ids;
+}
+
+uint32_t NewChildWindowId() {
+    // Random per process, so that a block another run left on the clipboard is unlikely to name a window.
+    static std::mt19937 generator{std::random_device{}()};
+    const auto& ids = ChildWindowIds();
+    for (;;) {
+        const uint32_t id = static_cast<uint32_t>(generator());
+        if (id != 0 && ids.find(id) == ids.end()) return id;
+    }
+}
+}  // namespace
+
+TMDIChild* TMDIChild::FindByWindowId(uint32_t id) {
+    const auto& ids = ChildWindowIds();
+    const auto it = ids.find(id);
+    return it != ids.end() ? it->second : nullptr;
+}
+
+std::vector<TMDIChild*> TMDIChild::OpenWindows() {
+    std::vector<TMDIChild*> windows;
+    for (const auto& [id, window] : ChildWindowIds()) windows.push_back(window);
+    return windows;
+}
+
+TMDIChild::TMDIChild(TComponent* owner) : TForm(owner), windowId_(NewChildWindowId()) {
+    ChildWindowIds()[windowId_] = this;
     SetName(u"");
     SetClientWidth(562);
     SetClientHeight(435);
@@ -182,6 +215,7 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
 }
 
 TMDIChild::~TMDIChild() {
+    ChildWindowIds().erase(windowId_);
     RemoveDocumentServices();
     engine_.reset();
 }

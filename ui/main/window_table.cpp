@@ -22,6 +22,7 @@
 #include "ui/main/form_resource.h"
 #include "ui/main/print/print_form.h"
 #include "ui/main/progress_form.h"
+#include "ui/objects/object_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
@@ -61,7 +62,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TAboutBox2", u"AboutBox2", [](TComponent* owner) -> TForm* { return new TAboutBox2(owner); }, 0, &WindowTableBind<AboutBox2>},
     {u"TFormNavi", u"FormNavi", nullptr, kToolWindow},
     {u"TFormLayer", u"FormLayer", nullptr, kToolWindow | kProvidesLayer},
-    {u"TFormObject", u"FormObject", nullptr, kToolWindow | kProvidesObject},
+    {u"TFormObject", u"FormObject", [](TComponent* owner) -> TForm* { return new TFormObject(owner); }, kToolWindow | kProvidesObject, &WindowTableBind<FormObject>},
     {u"TFormColor", u"FormColor", [](TComponent* owner) -> TForm* { return new TFormColor(owner); }, kToolWindow | kProvidesColor, &WindowTableBind<FormColor>},
     {u"TFormPalette", u"FormPalette", [](TComponent* owner) -> TForm* { return new TFormPalette(owner); }, kToolWindow | kProvidesPalette, &WindowTableBind<FormPalette>},
     {u"TFormToolbar", u"FormToolbar", [](TComponent* owner) -> TForm* { return new TFormToolbar(owner); }, kToolWindow | kProvidesToolbar, &WindowTableBind<FormToolbar>},

@@ -33,6 +33,7 @@
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
+#include "ui/objects/object_form.h"
 #include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/tool_form.h"
 #include "ui/toolwindows/tool_option_form.h"
@@ -189,6 +190,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateTool", [] { return std::unique_ptr<TForm>(new TFormToolbar(nullptr)); }},
         {"TranslateControl", [] { return std::unique_ptr<TForm>(new TFormControl(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
+        {"TranslateObject", [] { return std::unique_ptr<TForm>(new TFormObject(nullptr)); }},
     };
     return forms;
 }
