@@ -168,6 +168,11 @@ TMDIChild* CFileRoad::FindOpened(std::u16string path) const {
 bool CFileRoad::AlreadyOpened(std::u16string path) const { return FindOpened(std::move(path)) != nullptr; }
 
 bool CFileRoad::OpenProject(const std::u16string& path, bool addRecent, bool /*reserved*/) {
+    ++openingDepth_;
+    struct Done {
+        int& depth;
+        ~Done() { --depth; }
+    } done{openingDepth_};
     if (path.empty() || !IsFileExists(path)) {
         ShowDialog(form_.Handle(), path + u"\n\n" + form_.Str(32), kDialogWarning, kDialogOk);
         return false;

@@ -41,6 +41,9 @@ public:
     CFontList FontList;
     // The file named on the command line, opened at the first activation.
     std::u16string CommandLinePath;
+    // True while a document is being opened: a window shown or a message box pumps the events, and the
+    // main window must not close under the open (the request to end waits for it).
+    bool Opening() const { return openingDepth_ > 0; }
 
     // File locks: the registry with the switch and user name; each call does nothing while off
     // (LockReleaseAll runs whatever the switch says).
@@ -52,6 +55,7 @@ public:
     std::u16string FileLockUser = u"UserName";
 
 private:
+    int openingDepth_ = 0;
     TMainForm& form_;
     bool fontsListed_ = false;
 };

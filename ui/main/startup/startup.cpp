@@ -101,6 +101,7 @@ bool StartupEndAtOnce() {
 // it was lost, and the program outlived the session.
 bool StartupCloseMustWait(TMainForm& main) {
     if (CurrentWindowServices().ProgressVisible()) return true;
+    if (main.files && main.files->Opening()) return true;
     for (int i = 0; i < main.MDIChildCount(); ++i) {
         const auto* child = dynamic_cast<const TMDIChild*>(main.MDIChildren(i));
         if (child && child->CloseBlocked()) return true;
