@@ -50,6 +50,13 @@ constexpr MessageEntry kOwnStrEntries[] = {
      {u"パレットファイルを読み込めませんでした。\n\n元のファイルは次の名前で保存しました",
       u"A palette file could not be read.\n\nThe original file was kept as", u"未能读取调色板文件。\n\n原文件已另存为"},
      false},
+    {kOwnBrushListUnreadable,
+     {u"ブラシファイルを読み込めませんでした。\n\n元のファイルは次の名前で保存しました",
+      u"The brush list file could not be read.\n\nThe original file was kept as", u"未能读取画笔列表文件。\n\n原文件已另存为"},
+     false},
+    {kOwnBrushListSaveFailed,
+     {u"ブラシファイルを保存できませんでした", u"The brush list could not be saved.", u"未能保存画笔列表"},
+     false},
 };
 
 }  // namespace

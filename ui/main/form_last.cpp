@@ -6,6 +6,7 @@
 #include "toolkit/display_list.h"
 #include "toolkit/screen.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 
@@ -27,6 +28,10 @@ void TFormLast::FormCreate() {
         main->SetWindowState(wsNormal);
         main->SetBounds(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
         if (TAction* init = main->Action(u"ActionWindowInit")) init->Execute();
+    }
+    if (IBrushWindowCommands* brushes = Windows().Get<IBrushWindowCommands>(u"FormBrush")) {
+        brushes->SetCurrentBrush();
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormBrush")) w->UpdateControl();
     }
     main->StartTimers();
 }
