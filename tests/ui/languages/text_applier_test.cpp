@@ -33,6 +33,9 @@
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
+#include "ui/brushes/brush_control_form.h"
+#include "ui/brushes/brush_form.h"
+#include "ui/brushes/brush_size_forms.h"
 #include "ui/toolwindows/palette_form.h"
 
 namespace vuvo {
@@ -185,6 +188,9 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
+        {"TranslateBrush", [] { return std::unique_ptr<TForm>(new TFormBrush(nullptr)); }},
+        {"TranslateBrushControl", [] { return std::unique_ptr<TForm>(new TFormBrushControl(nullptr)); }},
+        {"TranslateBrushSizeList", [] { return std::unique_ptr<TForm>(new TFormBrushSizeList(nullptr)); }},
     };
     return forms;
 }
