@@ -121,6 +121,7 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
     FormCreate();
     LoadLists();
     comboHook_.Set(this, ComboBoxPattern, 7);
+    UpdateCaption();
     FormResize();
 }
 
