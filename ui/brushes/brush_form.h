@@ -66,6 +66,9 @@ public:
     // The group menu for a right-button release at a client point; shows it unless show is false.
     void PopupGroupMenu(int x, int y, bool show = true);
 
+    // The tool paints with something other than the list's brush: the list is drawn dimmed.
+    bool Dimmed() const;
+
     // The preview box.
     void ViewBrushPreviewItemClick();
     void UpdateBrushPanel();
@@ -149,8 +152,6 @@ protected:
 
 private:
     CDidudControl* Control() const;
-    // The tool paints with something other than the list's brush.
-    bool Dimmed() const;
     void BuildMenus();
     void LoadLists();
     void HandleUpdate(const CDidudBrushListView::TResult& update);
