@@ -124,8 +124,10 @@ TFormBrushControl::TFormBrushControl(TComponent* owner) : TToolWindow(owner, kBr
     OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) { FormMouseUp(x, y); };
     OnResize = [this](TObject*) { FormResize(); };
 
+    SetCaption(u"ブラシコントロール");
     FormCreate();
-    SetBounds(Left(), Top(), 212, Height());
+    // The panel's sliders reach x 203: the client keeps its designed width whatever the frame.
+    SetClientWidth(206);
     ApplyHeight();
 }
 
