@@ -95,8 +95,7 @@ void TFormBrush::OnSmallSize() {
 }
 
 bool TFormBrush::PropPopupBrush() {
-    // The brush design dialog edits the brush; until it is there the properties stay closed.
-    if (!CurrentBrush() || !Windows().Form(u"FormBrushDesign")) return false;
+    // The brush design dialog edits the brush; until it is built the properties stay closed.
     return false;
 }
 
