@@ -400,14 +400,15 @@ void TFormBrush::FormMouseUp(TMouseButton button, int x, int y) {
         UpdateView();
         return;
     }
-    const std::vector<CBrushInfo> before = Brushes;
-    const CDidudBrushListView::TResult update = BrushView.OnMouseUp(x, y, MouseButton);
-    // A drag that moved a brush or regrouped it is a change of the list.
-    bool moved = before.size() != Brushes.size();
-    for (size_t i = 0; !moved && i < Brushes.size(); ++i) {
-        moved = Brushes[i].name != before[i].name || Brushes[i].group != before[i].group ||
-                Brushes[i].type != before[i].type || Brushes[i].scriptFile != before[i].scriptFile;
+    // A drag that moved a brush or put it into a group is a change of the list, saved at once.
+    const bool dragged = BrushView.dragging && BrushView.CanDragInsert();
+    std::vector<int32_t> groupsBefore;
+    if (dragged) {
+        for (const CBrushInfo& b : Brushes) groupsBefore.push_back(b.group);
     }
+    const CDidudBrushListView::TResult update = BrushView.OnMouseUp(x, y, MouseButton);
+    bool moved = dragged && update.first == 1;
+    for (size_t i = 0; dragged && !moved && i < Brushes.size(); ++i) moved = Brushes[i].group != groupsBefore[i];
     HandleUpdate(update);
     if (moved && update.first != 1) SetCurrentBrush();
     if (moved) SaveLists();
