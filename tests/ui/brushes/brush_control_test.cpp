@@ -163,5 +163,13 @@ TEST_F(BrushControl, SliderDragWritesTheBoundBrushAndItsText) {
     EXPECT_EQ(Status().substr(0, 9), u"Opacity: ");
 }
 
+TEST_F(BrushControl, TheMainWindowsSizeBitBringsTheSliderToTheBrush) {
+    MakeAll();
+    brush->CurrentBrush()->size = 77;
+    form->FormUpdate(RefreshBrushSize);
+    EXPECT_EQ(brushControl->ControlView.sizeBar.GetValue(), 77);
+    EXPECT_EQ(Status(), u"Diameter: 77.0 [px]");
+}
+
 }  // namespace
 }  // namespace vuvo::main_test

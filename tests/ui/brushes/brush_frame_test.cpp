@@ -152,5 +152,28 @@ TEST_F(BrushFrame, GroupMenuOffersWhatTheHeaderAllows) {
     EXPECT_EQ(brush->Brushes[0].group, 1);
 }
 
+TEST_F(BrushFrame, WindowMenuTogglesBothWindowsAndLeavingClearsTheHover) {
+    SetSLocale(kLanguageEnglish);
+    MakeAll();
+    brush->Show();
+    brushControl->Show();
+    for (const auto& [action, window] : {std::pair{u"ActionWindowBrush", static_cast<TToolWindow*>(brush)},
+                                         {u"ActionWindowBrushControl", static_cast<TToolWindow*>(brushControl)}}) {
+        const bool before = window->Visible();
+        EXPECT_TRUE(Run(action)) << driver::Utf8(action);
+        EXPECT_NE(window->Visible(), before) << driver::Utf8(action);
+        EXPECT_EQ(window->WindowVisible, window->Visible()) << driver::Utf8(action);
+        EXPECT_TRUE(Run(action));
+        EXPECT_EQ(window->Visible(), before) << driver::Utf8(action);
+    }
+    brush->FormResize();
+    driver::MouseMove(*brush, TShiftState(), Row(3).x, Row(3).y);
+    EXPECT_EQ(brush->BrushView.onIndex, 3);
+    EXPECT_TRUE(brush->CursorInside);
+    brush->CheckCursorInside(TPoint{40, 2000});
+    EXPECT_EQ(brush->BrushView.onIndex, -1) << "the pointer left the list";
+    EXPECT_EQ(brush->Caption(), u"Brush");
+}
+
 }  // namespace
 }  // namespace vuvo::main_test
