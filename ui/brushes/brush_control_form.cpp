@@ -131,6 +131,12 @@ TFormBrushControl::TFormBrushControl(TComponent* owner) : TToolWindow(owner, kBr
     ApplyHeight();
 }
 
+TFormBrushControl::~TFormBrushControl() {
+    // The panel goes before the form's controls: no repaint may reach it then.
+    OnResize = nullptr;
+    OnPaint = nullptr;
+}
+
 CDidudControl* TFormBrushControl::Control() const { return MainForm ? MainForm->DidudControl.get() : nullptr; }
 
 CBrushInfo* TFormBrushControl::Brush() const { return ControlView.Brush(); }
@@ -156,6 +162,12 @@ void TFormBrushControl::InitBrush() {
     ControlView.minWidthBar.SetPos(0, brush->minR);
     ControlView.opacityBar.SetPos(0, brush->alpha);
     ApplyHeight();
+}
+
+void TFormBrushControl::ChangeMode() {
+    InitBrush();
+    UpdateView();
+    UpdateCaption();
 }
 
 void TFormBrushControl::TakeBrushSize() {

@@ -33,10 +33,13 @@ TPoint BrushSizePickerPlace(int left, int top, int outerHeight, int pickerOuterW
 class TFormBrushControl : public TToolWindow {
 public:
     explicit TFormBrushControl(TComponent* owner);
+    ~TFormBrushControl() override;
 
     void UpdateView() override;
     void FormResize() override;
     void TakeBrushSize() override;
+    // Another tool: its brush bound and shown.
+    void ChangeMode() override;
     void InitBrush();
     void UpdateCaption(int index);
     void UpdateCaption() { UpdateCaption(CaptionIndex); }

@@ -126,6 +126,11 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
 }
 
 TFormBrush::~TFormBrush() {
+    // The views go before the controls the form deletes: nothing may call back into them then.
+    OnResize = nullptr;
+    OnPaint = nullptr;
+    ScrollBarY->OnChange = nullptr;
+    TimerScroll->SetEnabled(false);
     // The settings may still point into the list; they fall back to their own record.
     if (CDidudControl* control = Control()) {
         const CBrushInfo* normal = control->BrushNormal();

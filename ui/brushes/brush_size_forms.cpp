@@ -43,6 +43,11 @@ TFormBrushSize::TFormBrushSize(TComponent* owner) : TForm(owner) {
     OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { Hide(); };
 }
 
+TFormBrushSize::~TFormBrushSize() {
+    OnPaint = nullptr;
+    Timer->SetEnabled(false);
+}
+
 const std::vector<double>& TFormBrushSize::Sizes() const {
     static const std::vector<double> none;
     return FormBrush ? FormBrush->SizeList : none;

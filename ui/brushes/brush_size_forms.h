@@ -18,6 +18,7 @@ class TTimer;
 class TFormBrushSize : public TForm {
 public:
     explicit TFormBrushSize(TComponent* owner);
+    ~TFormBrushSize() override;
 
     // Sizes the window to the brush window's candidates.
     void DoResize();

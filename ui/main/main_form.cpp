@@ -491,6 +491,8 @@ void TMainForm::FormUpdate(uint32_t flags) {
         pen.ChosenTool.Copy(&DidudTool());
         if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormToolbar")) w->SetActiveTool();
         if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormBrush")) w->ChangeMode();
+        // The sliders show the brush the new tool draws with.
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormBrushControl")) w->ChangeMode();
     }
 }
 

@@ -45,7 +45,8 @@ TEST_F(BrushControl, TheToolBindsItsBrushAndTheHeightFollowsItsParameters) {
     };
     for (const Case& c : cases) {
         c.choose();
-        brushControl->InitBrush();
+        // The tool's change reaches the window through the main window's tool bit.
+        form->FormUpdate(RefreshActiveTool);
         EXPECT_EQ(brushControl->Brush(), c.expected()) << c.tool;
         EXPECT_EQ(control->stroke.Info(), c.expected()) << c.tool;
     }
