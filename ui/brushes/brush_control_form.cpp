@@ -125,10 +125,11 @@ TFormBrushControl::TFormBrushControl(TComponent* owner) : TToolWindow(owner, kBr
     OnResize = [this](TObject*) { FormResize(); };
 
     SetCaption(u"ブラシコントロール");
-    FormCreate();
-    // The panel's sliders reach x 203: the client keeps its designed width whatever the frame.
+    // The panel's sliders reach x 203: the client keeps its designed width whatever the frame. The height
+    // comes first, so that the default place puts the bottom edge on the brush window's top.
     SetClientWidth(206);
     ApplyHeight();
+    FormCreate();
 }
 
 TFormBrushControl::~TFormBrushControl() {
