@@ -17,6 +17,7 @@
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
+#include "ui/toolwindows/tool_option_form.h"
 
 namespace vuvo {
 
@@ -55,7 +56,7 @@ void TFormBrush::SetCurrentBrush() {
     }
     SharedAlign().InitMark();
     if (TMDIChild* child = ActiveDocument()) child->UpdateView();
-    if (IRefreshTarget* options = Windows().Get<IRefreshTarget>(u"FormControl")) options->UpdateControl();
+    if (FormControl) FormControl->EnableDisable();
 }
 
 int TFormBrush::NearestBrushSizeIndex(double size) const { return vuvo::NearestBrushSizeIndex(SizeList, size); }

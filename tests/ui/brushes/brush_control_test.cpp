@@ -45,8 +45,8 @@ TEST_F(BrushControl, TheToolBindsItsBrushAndTheHeightFollowsItsParameters) {
     };
     for (const Case& c : cases) {
         c.choose();
-        // The tool's change reaches the window through the main window's tool bit.
-        form->FormUpdate(RefreshActiveTool);
+        // What the tool window asks of it on a change of tool.
+        brushControl->ChangeMode();
         EXPECT_EQ(brushControl->Brush(), c.expected()) << c.tool;
         EXPECT_EQ(control->stroke.Info(), c.expected()) << c.tool;
     }

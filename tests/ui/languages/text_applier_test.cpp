@@ -36,7 +36,10 @@
 #include "ui/brushes/brush_control_form.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
+#include "ui/objects/object_form.h"
 #include "ui/toolwindows/palette_form.h"
+#include "ui/toolwindows/tool_form.h"
+#include "ui/toolwindows/tool_option_form.h"
 
 namespace vuvo {
 namespace {
@@ -187,10 +190,13 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateShortcutInput", [] { return std::unique_ptr<TForm>(new TFormShortcutInput(nullptr)); }},
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
+        {"TranslateTool", [] { return std::unique_ptr<TForm>(new TFormToolbar(nullptr)); }},
+        {"TranslateControl", [] { return std::unique_ptr<TForm>(new TFormControl(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
         {"TranslateBrush", [] { return std::unique_ptr<TForm>(new TFormBrush(nullptr)); }},
         {"TranslateBrushControl", [] { return std::unique_ptr<TForm>(new TFormBrushControl(nullptr)); }},
         {"TranslateBrushSizeList", [] { return std::unique_ptr<TForm>(new TFormBrushSizeList(nullptr)); }},
+        {"TranslateObject", [] { return std::unique_ptr<TForm>(new TFormObject(nullptr)); }},
     };
     return forms;
 }

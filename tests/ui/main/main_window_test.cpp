@@ -83,8 +83,7 @@ TEST_F(MainWindowRefreshTest, FormUpdateRefreshesInItsFixedOrderAndPassesOverMis
           "FormColor.OnSpoit", "FormLayer.UpdateView", "FormLayer.UpdateControl", "FormLayer.FormResize",
           "FormLayer.UpdateControl", "FormObject.UpdateView", "FormObject.FormResize", "FormNavi.UpdateView",
           "FormNavi.FormResize", "FormAlign.UpdateControl", "FormControl.UpdateView", "FormToolbar.UpdateView",
-          "FormControl.UpdateView", "FormToolbar.SetActiveTool", "FormBrush.ChangeMode",
-          "FormBrushControl.ChangeMode"}},
+          "FormControl.UpdateView", "FormToolbar.SetActiveTool", "FormBrush.ChangeMode"}},
     };
     for (const Case& c : cases) {
         log.clear();
