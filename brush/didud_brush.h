@@ -139,6 +139,7 @@ public:
     int BrushScriptMode() const { return scriptMode_; }
     // The tips of the stroke's brush (the pattern brush reads its first tip); not owned, may be null.
     void SetTipSet(const CStrokeMaterialMulti* tips) { tips_ = tips; }
+    const CStrokeMaterialMulti* TipSet() const { return tips_; }
     // Set only while a brush preview draws with this engine: the pattern then comes from the brush's tips.
     void SetDrawingPreview(bool on) { drawingPreview_ = on; }
     // The cells script shapes touched since the last compositing (sized by the script host).

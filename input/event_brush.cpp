@@ -100,6 +100,7 @@ bool CDidudEventBrush::SetBrushMethod(TStrokePoint* p) {
     if (!tool.IsBrush() && !SelectionPen(tool)) return false;
     CBrushInfo* info = BindStroke();
     const bool erase = (p != nullptr && p->altitude < 0.0) || control.transparentColor;
+    engine.SetTipSet(info->tips);
     engine.SetTexture(nullptr, nullptr, nullptr);
     engine.SetPatternSource(CDidudBrush::TPatternSource::kTip);
     TBrushType type = info->type;

@@ -25,6 +25,7 @@ void CBrushInfo::Copy(const CBrushInfo* o) {
     group = o->group;
     scriptFile = o->scriptFile;
     bitmapFile = o->bitmapFile;
+    tips = o->tips;
     useBase = o->useBase;
     size = o->size;
     storedSize = o->storedSize;

@@ -13,6 +13,8 @@
 
 namespace vuvo {
 
+class CStrokeMaterialMulti;
+
 class CBrushInfo {
 public:
     static constexpr double kMaxSize = 2000.0;
@@ -40,6 +42,8 @@ public:
     std::u16string scriptFile;
     bool useBase = false;       // the script draws from a base point set with Ctrl+click
     std::u16string bitmapFile;
+    // The tip images a bitmap-based brush stamps with, owned by the brush list's window; null for none.
+    const CStrokeMaterialMulti* tips = nullptr;
 
     CBrushInfo() = default;
     CBrushInfo(const CBrushInfo& other) { Copy(&other); }

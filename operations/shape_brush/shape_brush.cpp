@@ -87,6 +87,7 @@ bool ShapeBrushMethod(const COperationContext& context, CDidudBrush& engine, con
     const CDidudTool* tool = context.tool;
     const CDidudControl* control = context.control;
     const bool erase = first.altitude < 0 || (control != nullptr && control->transparentColor);
+    engine.SetTipSet(brush.tips);
     engine.SetTexture(nullptr, nullptr, nullptr);
     engine.SetPatternSource(CDidudBrush::TPatternSource::kTip);
     int type;

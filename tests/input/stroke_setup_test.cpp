@@ -2,6 +2,8 @@
 // source for the tool.
 #include "tests/input/input_fixture.h"
 
+#include "engine/brush_info/stroke_material.h"
+
 namespace vuvo::input_test {
 namespace {
 
@@ -168,6 +170,22 @@ TEST_F(StrokeSetupTest, StrokeBindsTheRecordOfTheTool) {
     DidudTool().SetBrushDot();
     control.dotSize = 3;
     EXPECT_EQ(event.brush.BindStroke()->dotSize, 3);
+}
+
+// The engine stamps with the tips of the brush the stroke is bound to, the eraser's (none) included.
+TEST_F(StrokeSetupTest, StrokeHandsTheBrushTipsToTheEngine) {
+    CStrokeMaterialMulti tips;
+    CBrushInfo bitmap;
+    bitmap.SetBitmap();
+    bitmap.tips = &tips;
+    control.SetBrushNormal(&bitmap);
+    BeginAt(10, 10);
+    EXPECT_EQ(event.brush.engine.TipSet(), &tips);
+    event.brush.CancelStroke(nullptr);
+    DidudTool().SetBrushEraser();
+    TStrokePoint p;
+    ASSERT_TRUE(event.brush.SetBrushMethod(&p));
+    EXPECT_EQ(event.brush.engine.TipSet(), nullptr) << "the eraser's record has no tips";
 }
 
 }  // namespace

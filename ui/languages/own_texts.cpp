@@ -53,6 +53,13 @@ constexpr MessageEntry kOwnStrEntries[] = {
     {kOwnObjectExportFailed,
      {u"ファイルを書き出せませんでした", u"The file could not be written", u"未能写入文件"},
      false},
+    {kOwnBrushListUnreadable,
+     {u"ブラシファイルを読み込めませんでした。\n\n元のファイルは次の名前で保存しました",
+      u"The brush list file could not be read.\n\nThe original file was kept as", u"未能读取画笔列表文件。\n\n原文件已另存为"},
+     false},
+    {kOwnBrushListSaveFailed,
+     {u"ブラシファイルを保存できませんでした", u"The brush list could not be saved.", u"未能保存画笔列表"},
+     false},
 };
 
 }  // namespace

@@ -20,6 +20,8 @@ enum : int {
     kOwnNoPrinter = 46,             // no printer installed: printing goes to a PDF file
     kOwnPaletteUnreadable = 47,     // palette files could not be read; the names they were kept under follow
     kOwnObjectExportFailed = 48,    // an ".rvl" file could not be written; the path and the reason follow
+    kOwnBrushListUnreadable = 49,   // "brush.xml" could not be read; the name it was kept under follows
+    kOwnBrushListSaveFailed = 50,   // the brush list or the size list could not be written; the path follows
 };
 
 std::u16string OwnStr(int index);

@@ -33,6 +33,10 @@ void TFormLast::FormCreate() {
         main->SetBounds(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
         if (TAction* init = main->Action(u"ActionWindowInit")) init->Execute();
     }
+    if (IBrushWindowCommands* brushes = Windows().Get<IBrushWindowCommands>(u"FormBrush")) {
+        brushes->SetCurrentBrush();
+        if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormBrush")) w->UpdateControl();
+    }
     // The program starts with the normal brush as the user's choice; the option panel's copy starts after it.
     if (auto* tools = Windows().Get<IToolbarCommands>(u"FormToolbar")) tools->SetActiveTool(0, false);
     if (FormControl) {

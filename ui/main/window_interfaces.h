@@ -68,6 +68,8 @@ public:
     virtual void OnNextBrush() = 0;
     virtual void OnLargeSize() = 0;
     virtual void OnSmallSize() = 0;
+    // The selected brush becomes the one the tools draw with (the end of start-up).
+    virtual void SetCurrentBrush() {}
     // Pattern fill of the selection with the current pattern (its own dialog).
     virtual void PropPopupTexture() = 0;
     // The selected pattern of the pattern list, -1 for none.

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "toolkit/form.h"
+#include "ui/brushes/brush_control_form.h"
+#include "ui/brushes/brush_form.h"
+#include "ui/brushes/brush_size_forms.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/devtools/dev_bench_form.h"
 #include "ui/devtools/dev_test_form.h"
@@ -68,8 +71,8 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormToolbar", u"FormToolbar", [](TComponent* owner) -> TForm* { return new TFormToolbar(owner); }, kToolWindow | kProvidesToolbar, &WindowTableBind<FormToolbar>},
     {u"TFormAlign", u"FormAlign", nullptr, kToolWindow},
     {u"TFormControl", u"FormControl", [](TComponent* owner) -> TForm* { return new TFormControl(owner); }, kToolWindow, &WindowTableBind<FormControl>},
-    {u"TFormBrush", u"FormBrush", nullptr, kToolWindow | kProvidesBrush},
-    {u"TFormBrushControl", u"FormBrushControl", nullptr, kToolWindow},
+    {u"TFormBrush", u"FormBrush", [](TComponent* owner) -> TForm* { return new TFormBrush(owner); }, kToolWindow | kProvidesBrush, &WindowTableBind<FormBrush>},
+    {u"TFormBrushControl", u"FormBrushControl", [](TComponent* owner) -> TForm* { return new TFormBrushControl(owner); }, kToolWindow, &WindowTableBind<FormBrushControl>},
     {u"TFormObjectProperty", u"FormObjectProperty", nullptr},
     {u"TFormLayerProperty", u"FormLayerProperty", nullptr},
     {u"TFormGridSet", u"FormGridSet", nullptr, kProvidesGrid, &WindowTableBind<FormGridSet>},
@@ -135,8 +138,8 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormShortcut", u"FormShortcut", [](TComponent* owner) -> TForm* { return new TFormShortcut(owner); }, kProvidesShortcut},
     {u"TFormShortcutInput", u"FormShortcutInput", [](TComponent* owner) -> TForm* { return new TFormShortcutInput(owner); }},
     {u"TFormName", u"FormName", nullptr, kProvidesName, &WindowTableBind<FormName>},
-    {u"TFormBrushSizeList", u"FormBrushSizeList", nullptr},
-    {u"TFormBrushSize", u"FormBrushSize", nullptr},
+    {u"TFormBrushSizeList", u"FormBrushSizeList", [](TComponent* owner) -> TForm* { return new TFormBrushSizeList(owner); }, 0, &WindowTableBind<FormBrushSizeList>},
+    {u"TFormBrushSize", u"FormBrushSize", [](TComponent* owner) -> TForm* { return new TFormBrushSize(owner); }, 0, &WindowTableBind<FormBrushSize>},
     {u"TFormDebugLog", u"FormDebugLog", [](TComponent* owner) -> TForm* { return new TFormDebugLog(owner); }, 0, &WindowTableBind<FormDebugLog>},
     {u"TFormLast", u"FormLast", MakeFormLast, 0, &WindowTableBind<FormLast>},
 };

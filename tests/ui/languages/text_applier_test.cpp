@@ -33,6 +33,9 @@
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
+#include "ui/brushes/brush_control_form.h"
+#include "ui/brushes/brush_form.h"
+#include "ui/brushes/brush_size_forms.h"
 #include "ui/objects/object_form.h"
 #include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/tool_form.h"
@@ -190,6 +193,9 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateTool", [] { return std::unique_ptr<TForm>(new TFormToolbar(nullptr)); }},
         {"TranslateControl", [] { return std::unique_ptr<TForm>(new TFormControl(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
+        {"TranslateBrush", [] { return std::unique_ptr<TForm>(new TFormBrush(nullptr)); }},
+        {"TranslateBrushControl", [] { return std::unique_ptr<TForm>(new TFormBrushControl(nullptr)); }},
+        {"TranslateBrushSizeList", [] { return std::unique_ptr<TForm>(new TFormBrushSizeList(nullptr)); }},
         {"TranslateObject", [] { return std::unique_ptr<TForm>(new TFormObject(nullptr)); }},
     };
     return forms;

@@ -36,12 +36,12 @@ TEST_F(ActionsTest, ActionsNeedingAWindowWaitForIt) {
     };
     const Case cases[] = {
         {u"ActionToolBrush", true, true},         {u"ActionToolHandRot", true, true},
-        {u"ActionLayerAdd1", false, true},        {u"ActionBrushNext", false, true},
+        {u"ActionLayerAdd1", false, true},        {u"ActionBrushNext", true, true},
         {u"ActionWindowLayer", false, true},      {u"ActionColorBar", true, true},
         {u"ActionColorLockPalette", true, true},  {u"ActionSelectSettings", false, true},
         {u"ActionViewBGColor", false, true},      {u"ActionSnapSave", false, true},
         {u"ActionFilterColorLevel", false, true}, {u"ActionFileShortcut", true, true},
-        {u"ActionWindowTabSettings", false, true}, {u"ActionEditFillPat", false, true},
+        {u"ActionWindowTabSettings", false, true}, {u"ActionEditFillPat", true, true},
         {u"ActionHelpDevBench", true, true},      {u"ActionColorInit", true, true},
         {u"ActionWindowTab", true, true},         {u"ActionFilterColorMonoY", true, true},
         {u"ActionFilterRetry", true, true},       {u"ActionSnapOff", true, true},

@@ -137,7 +137,7 @@ TEST_F(MainWindowMenuTest, ActionsCarryTheirCaptionsAndDefaultKeys) {
         bool enabled;
     };
     for (const Case& c : {Case{u"ActionFileNew", u"Ctrl+N", true}, Case{u"ActionFileClipboard", u"Ctrl+Shift+N", false},
-                          Case{u"ActionEditResample", u"Ctrl+Alt+I", false}, Case{u"ActionEditFillPat", u"Shift+Ins", false},
+                          Case{u"ActionEditResample", u"Ctrl+Alt+I", false}, Case{u"ActionEditFillPat", u"Shift+Ins", true},
                           Case{u"ActionViewZoomOut", u"Ctrl+-", true}, Case{u"ActionFileProject", u"", false},
                           Case{u"ActionWindowTab", u"Tab", true}, Case{u"ActionFileQuit", u"", true},
                           Case{u"ActionHelpFolder", u"", true}}) {

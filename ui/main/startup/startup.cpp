@@ -24,6 +24,7 @@
 #include "toolkit/application.h"
 #include "toolkit/bring_to_front.h"
 #include "toolkit/install.h"
+#include "ui/brushes/brush_script_check.h"
 #include "ui/languages/language.h"
 #include "ui/languages/own_texts.h"
 #include "ui/main/child_form.h"
@@ -137,6 +138,7 @@ void InstallProgramServices() {
     InstallPsdMergedImageLoader();
     static CStartupThumbnail thumbnail;
     ThumbnailRendererSlot::Install(&thumbnail);
+    InstallBrushScriptCheck();
 }
 
 int RunPimola(int argc, char** argv) {

@@ -1,0 +1,168 @@
+// TFormBrush: the brush window. Its brush pane lists the user's brushes in named groups that open and
+// close, with a preview box showing a sample stroke of the selected brush; the selected brush is the one
+// the normal brush tool paints with. Its pattern pane (the list of pattern images) takes the place of the
+// brush pane while a selection tool or the stamp is the current tool. The brush list ("brush.xml") and the
+// size candidates ("brush_size.xml") lie in the configuration folder; both are written after every change
+// and at shut-down, each through a save that never destroys the old file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/image/image32.h"
+#include "engine/brush_info/brush_info.h"
+#include "engine/brush_info/stroke_material.h"
+#include "toolkit/hook_message.h"
+#include "ui/panels/brush_list_view.h"
+#include "ui/panels/texture_view.h"
+#include "ui/toolwindows/tool_window.h"
+
+namespace vuvo {
+
+class CDidudControl;
+class TComboBox;
+class TMainMenu;
+class TMenuItem;
+class TPaintBox;
+class TPanel;
+class TPopupMenu;
+class TScrollBar;
+class TTimer;
+
+class TFormBrush : public TToolWindow, public IBrushWindowCommands {
+public:
+    explicit TFormBrush(TComponent* owner);
+    ~TFormBrush() override;
+
+    // Refreshes.
+    void UpdateView() override;
+    void UpdateControl() override;
+    void FormResize() override;
+    void ChangeMode() override;
+    void ChangeMode(int mode);
+    void UpdateCaption();
+
+    // The current brush and the commands.
+    void SetCurrentBrush() override;
+    CBrushInfo* CurrentBrush();
+    int NearestBrushSizeIndex(double size) const;
+    void OnPrevBrush() override;
+    void OnNextBrush() override;
+    void OnLargeSize() override;
+    void OnSmallSize() override;
+    void PropPopupTexture() override {}
+    int SelectedPattern() const override { return -1; }
+    bool PropPopupBrush();
+    void BrushItemClick();
+    void BrushCopyItemClick();
+    void BrushDeleteItemClick();
+    void BrushSizeListItemClick();
+    void BrushAddGroupItemClick();
+    void RenameGroupItemClick();
+    void DeleteGroupItemClick();
+    void UpperGroupItemClick();
+    void LowerGroupItemClick();
+    void InsertGroup(int target, int moveTarget, int moveSource);
+    // The group menu for a right-button release at a client point; shows it unless show is false.
+    void PopupGroupMenu(int x, int y, bool show = true);
+
+    // The tool paints with something other than the list's brush: the list is drawn dimmed.
+    bool Dimmed() const;
+
+    // The preview box.
+    void ViewBrushPreviewItemClick();
+    void UpdateBrushPanel();
+    void UpdateBrushCursor();
+
+    // A brush dragged above or below the list scrolls it one row per tick.
+    void AutoScroll();
+    void AutoScroll(TPoint client);
+
+    // Files.
+    std::u16string BrushFileName() const;
+    std::u16string BrushSizeFileName() const;
+    std::u16string BrushScriptFolder() const;
+    std::u16string BitmapBrushFolder() const;
+    bool OpenBrushFile(int* active);
+    bool SaveBrushFile();
+    void OpenBrushSizeFile();
+    bool SaveBrushSizeFile();
+    void InitSizeList();
+    // After a change of the list or of the candidates: both files now, so that a crash loses nothing.
+    void SaveLists();
+
+    // The mouse on the client area (client coordinates).
+    void FormMouseDown(TMouseButton button, int x, int y);
+    void FormMouseMove(int x, int y);
+    void FormMouseUp(TMouseButton button, int x, int y);
+    void FormDblClick();
+
+    int PaneMode = 0;
+    int BrushScrollPosition = 0;
+    bool ModeChanging = false;
+    std::vector<CBrushInfo> Brushes;
+    CDidudBrushListView BrushView;
+    CStrokeMaterialMulti BrushMaterial;
+    std::vector<double> SizeList;
+    CImage32 GearIcon;
+    bool BrushPreviewVisible = true;
+    bool PatternPreviewVisible = true;
+    int PatternViewMode = 0;
+    int PopupGroup = -1;
+    int MouseButton = 1;
+    std::vector<CTextureInfo> Textures;
+    CDidudTextureView TextureView;
+
+    TPanel* PanelBrush = nullptr;
+    TPaintBox* PaintBoxBrush = nullptr;
+    TPanel* PanelPattern = nullptr;
+    TPaintBox* PaintBoxPattern = nullptr;
+    TComboBox* ComboBoxPattern = nullptr;
+    TScrollBar* ScrollBarY = nullptr;
+    TTimer* TimerScroll = nullptr;
+    TMainMenu* MainMenuBrush = nullptr;
+    TPopupMenu* PopupMenuBrush = nullptr;
+    TMenuItem* BrushItem = nullptr;
+    TMenuItem* BrushAddItem = nullptr;
+    TMenuItem* BrushAddBtiampItem = nullptr;
+    TMenuItem* BrushAddScriptItem = nullptr;
+    TMenuItem* BrushAddGroupItem = nullptr;
+    TMenuItem* BrushCopyItem = nullptr;
+    TMenuItem* BrushDeleteItem = nullptr;
+    TMenuItem* BrushPrevItem = nullptr;
+    TMenuItem* BrushNextItem = nullptr;
+    TMenuItem* BrushLargeItem = nullptr;
+    TMenuItem* BrushSmallItem = nullptr;
+    TMenuItem* BrushSizeListItem = nullptr;
+    TMenuItem* BrushPropertyItem = nullptr;
+    TMenuItem* PatternItem = nullptr;
+    TMenuItem* ViewBrushItem = nullptr;
+    TMenuItem* ViewBrushPreviewItem = nullptr;
+    TMenuItem* ViewPatternItem = nullptr;
+    TMenuItem* RenameGroupItem = nullptr;
+    TMenuItem* DeleteGroupItem = nullptr;
+    TMenuItem* UpperGroupItem = nullptr;
+    TMenuItem* LowerGroupItem = nullptr;
+
+protected:
+    void LoadOwnSettings(const CConfigFile& config) override;
+    void SaveOwnSettings(CConfigFile& config) override;
+    NRECT HoverRect() const override;
+    void ClearHover() override;
+
+private:
+    CDidudControl* Control() const;
+    void BuildMenus();
+    void LoadLists();
+    void HandleUpdate(const CDidudBrushListView::TResult& update);
+    int ListHeight() const;
+    // The brush list could not be read: the file is kept aside, and the list is never written over it
+    // when even that failed.
+    bool listUntouchable_ = false;
+    bool saveFailureTold_ = false;
+    CHookMessage comboHook_;
+};
+
+extern TFormBrush* FormBrush;
+
+}  // namespace vuvo
