@@ -54,6 +54,10 @@ public:
     virtual void OnLayer2Fore() = 0;
     // The undo memory figures.
     virtual void UpdateStatus() = 0;
+    // A file dropped on a document window that the layer window imports (a native document's layers).
+    virtual void AddLayerFile(const std::u16string& path) { (void)path; }
+    // The conversions, edits, merges and the property dialog are built: their commands may run.
+    virtual bool EditsBuilt() const { return true; }
 };
 
 class IBrushWindowCommands {

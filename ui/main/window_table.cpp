@@ -24,6 +24,7 @@
 #include "ui/main/progress_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
+#include "ui/layers/layer_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/undo_form.h"
@@ -58,7 +59,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TAboutBox", u"AboutBox", [](TComponent* owner) -> TForm* { return new TAboutBox(owner); }, 0, &WindowTableBind<AboutBox>},
     {u"TAboutBox2", u"AboutBox2", [](TComponent* owner) -> TForm* { return new TAboutBox2(owner); }, 0, &WindowTableBind<AboutBox2>},
     {u"TFormNavi", u"FormNavi", nullptr, kToolWindow},
-    {u"TFormLayer", u"FormLayer", nullptr, kToolWindow | kProvidesLayer},
+    {u"TFormLayer", u"FormLayer", [](TComponent* owner) -> TForm* { return new TFormLayer(owner); }, kToolWindow | kProvidesLayer, &WindowTableBind<FormLayer>},
     {u"TFormObject", u"FormObject", nullptr, kToolWindow | kProvidesObject},
     {u"TFormColor", u"FormColor", [](TComponent* owner) -> TForm* { return new TFormColor(owner); }, kToolWindow | kProvidesColor, &WindowTableBind<FormColor>},
     {u"TFormPalette", u"FormPalette", [](TComponent* owner) -> TForm* { return new TFormPalette(owner); }, kToolWindow | kProvidesPalette, &WindowTableBind<FormPalette>},

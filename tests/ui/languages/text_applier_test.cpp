@@ -14,6 +14,7 @@
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/translate.h"
+#include "ui/layers/layer_form.h"
 #include "ui/languages/translator_rows.h"
 #include "ui/languages/translators.h"
 #include "ui/dialogs/new_form.h"
@@ -184,6 +185,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateShortcutInput", [] { return std::unique_ptr<TForm>(new TFormShortcutInput(nullptr)); }},
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
+        {"TranslateLayer", [] { return std::unique_ptr<TForm>(new TFormLayer(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
     };
     return forms;

@@ -1,0 +1,452 @@
+// The layer window inside the real main window: its place and settings, the active layer's controls per
+// kind, the Layer menu, the memory line; presses on the list per column and modifier; adding, importing
+// and deleting layers; opacity, blend mode, the flags, mask and stencil, and the colour exchange.
+#include <filesystem>
+#include <fstream>
+
+#include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "engine/text/engine_strings.h"
+#include "engine/tool/didud_control.h"
+#include "engine/undo/undo.h"
+#include "fileformats/pmp/pmp_document.h"
+#include "fileformats/png_codec.h"
+#include "platform/clock.h"
+#include "tests/ui/main/actions_fixture.h"
+#include "toolkit/checkbox.h"
+#include "toolkit/combobox.h"
+#include "toolkit/label.h"
+#include "toolkit/menu.h"
+#include "toolkit/paintbox.h"
+#include "toolkit/panel.h"
+#include "toolkit/speedbutton.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/string_list.h"
+#include "toolkit/testing/driver.h"
+#include "ui/layers/layer_form.h"
+#include "ui/layers/layer_rules.h"
+#include "ui/main/commands/command_facts.h"
+#include "ui/main/commands/command_rules.h"
+
+namespace vuvo::main_test {
+namespace {
+
+TEST(LayerWindowRules, BlendPositionsOpacityTextAndStatus) {
+    struct Mode {
+        int index;
+        bool folder;
+        int mode;
+    };
+    for (const Mode& m : {Mode{0, false, 1}, Mode{16, false, 17}, Mode{17, false, 1}, Mode{-1, false, 1},
+                          Mode{0, true, 0}, Mode{17, true, 17}, Mode{-1, true, 1}, Mode{18, true, 1}}) {
+        EXPECT_EQ(Index2LayerMode(m.index, m.folder), m.mode) << m.index << " " << m.folder;
+    }
+    EXPECT_EQ(LayerMode2Index(1, false), 0);
+    EXPECT_EQ(LayerMode2Index(0, true), 0);
+    EXPECT_EQ(LayerMode2Index(17, true), 17);
+    EXPECT_EQ(LayerBlendNames(true).size(), 18u);
+    EXPECT_EQ(LayerBlendNames(false).size(), 17u);
+    EXPECT_EQ(LayerBlendNames(false).front(), S(kStrModeFirst + 1));
+    for (const auto& [v, text] : std::initializer_list<std::pair<int, const char*>>{
+             {255, "100%"}, {128, "50%"}, {0, "0%"}, {254, "99%"}, {1, "0%"}}) {
+        EXPECT_EQ(Per(v), text) << v;
+    }
+    struct Status {
+        uint64_t undo, doc, view;
+        const char16_t* text;
+    };
+    for (const Status& s : {Status{0, 0, 0, u"Undo 0 MB / Total 0 MB"},
+                            Status{10485760, 0, 0, u"Undo 10 MB / Total 10 MB"},
+                            Status{10485759, 0, 0, u"Undo 10.00 MB / Total 9 MB"},
+                            Status{3407872, 120ull << 20, 0, u"Undo 3.25 MB / Total 123 MB"},
+                            // past 4 GiB the figures stay right
+                            Status{5ull << 30, 1ull << 32, 1ull << 20, u"Undo 5120 MB / Total 9217 MB"}}) {
+        EXPECT_EQ(LayerStatusText(s.undo, s.doc, s.view), s.text) << s.undo;
+    }
+    EXPECT_EQ(LayerPresetCaption(0, u""), u"Undefined0");
+    EXPECT_EQ(LayerPresetCaption(2, u"Ink"), u"&3 Ink");
+}
+
+TEST(LayerWindowRules, MaskAndStencilSwitches) {
+    struct Case {
+        TLayerMaskState before;
+        TLayerMaskState mask, stencil;
+    };
+    for (const Case& c : {Case{{false, 0}, {true, 0}, {true, 1}}, Case{{false, 1}, {true, 0}, {true, 1}},
+                          Case{{true, 0}, {false, 0}, {true, 1}}, Case{{true, 1}, {true, 0}, {false, 1}},
+                          Case{{true, 7}, {true, 0}, {true, 1}}}) {
+        EXPECT_EQ(LayerMaskSwitch(c.before, false), c.mask) << c.before.masking << c.before.type;
+        EXPECT_EQ(LayerMaskSwitch(c.before, true), c.stencil) << c.before.masking << c.before.type;
+    }
+}
+
+class LayerWindow : public ActionsTest {
+protected:
+    void SetUp() override {
+        ActionsTest::SetUp();
+        OpenFrame().Show();
+    }
+    void TearDown() override {
+        delete layer;
+        layer = nullptr;
+        SetTickSourceForTesting(nullptr);
+        ActionsTest::TearDown();
+    }
+    TFormLayer& Make() {
+        layer = BindWindow(new TFormLayer(Application));
+        return *layer;
+    }
+    CDidudEngine& Doc() { return *ActiveChild()->Engine(); }
+    CDidudUndo& History() { return ActiveChild()->Undo; }
+    std::string LastLabel() {
+        const TUndoData* d = History().NextUndo();
+        return d ? d->label : std::string();
+    }
+    // The middle of row r (0 the top row) in the window's client pixels, at x.
+    TPoint Row(int r, int x = 120) const { return {x, 73 + r * CDidudViewLayer::H() + CDidudViewLayer::H() / 2}; }
+    void Press(TPoint at, TShiftState shift = TShiftState(), TMouseButton b = mbLeft) {
+        driver::MouseMove(*layer, shift, at.x, at.y);
+        driver::MouseDown(*layer, b, shift, at.x, at.y);
+        driver::MouseUp(*layer, b, shift, at.x, at.y);
+    }
+    TMenuItem* Item(const char16_t* name) { return dynamic_cast<TMenuItem*>(layer->FindComponent(name)); }
+    TFormLayer* layer = nullptr;
+};
+
+TEST_F(LayerWindow, FirstStartPlaceAndStoredSettings) {
+    form->SetBounds(0, 0, 1200, 900);
+    Make();
+    EXPECT_EQ(layer->Width(), 230);
+    EXPECT_EQ(layer->Height(), 390);
+    EXPECT_EQ(layer->Left(), form->Left() + form->Width() - 2 - 230);
+    EXPECT_TRUE(layer->Visible());
+    EXPECT_TRUE(layer->WindowVisible);
+    EXPECT_TRUE(layer->LayerView->detailView);
+
+    struct Case {
+        const char* name;
+        bool left, visibleKey, visible, detailKey, detail;
+        bool shown, detailAfter;
+    };
+    for (const Case& c : {Case{"left, no Visible", true, false, false, false, false, true, true},
+                          Case{"Visible false", true, true, false, true, false, false, false},
+                          Case{"no Left: DetailView not read", false, false, false, true, false, true, true}}) {
+        CConfigFile config;
+        if (c.left) {
+            ConfigSetNum(config, "LayerWindow", "Left", 40);
+            ConfigSetNum(config, "LayerWindow", "Top", 50);
+        }
+        if (c.visibleKey) ConfigSetBool(config, "LayerWindow", "Visible", c.visible);
+        if (c.detailKey) ConfigSetBool(config, "LayerWindow", "DetailView", c.detail);
+        layer->Hide();
+        layer->LayerView->detailView = true;
+        layer->RestoreSettings(config, ToolWindowScreen(*form), ToolWindowAnchors());
+        EXPECT_EQ(layer->Visible(), c.shown) << c.name;
+        EXPECT_EQ(layer->LayerView->detailView, c.detailAfter) << c.name;
+        if (c.left) {
+            EXPECT_EQ(layer->Left(), 40) << c.name;
+        }
+    }
+    layer->LayerView->detailView = false;
+    CConfigFile saved;
+    layer->SaveConfig(saved);
+    bool detail = true;
+    EXPECT_TRUE(ConfigGetBool(saved, "LayerWindow", "DetailView", detail));
+    EXPECT_FALSE(detail);
+}
+
+TEST_F(LayerWindow, ControlsFollowTheActiveLayerOfEachKind) {
+    Make();
+    layer->UpdateControl();
+    EXPECT_FALSE(layer->ComboBoxMode->Enabled());
+    EXPECT_EQ(layer->ComboBoxMode->Items()->Count(), 0);
+    EXPECT_FALSE(layer->LabelAlphaValue->Visible());
+    EXPECT_EQ(layer->LabelAlphaValue->Caption(), u"255");
+    EXPECT_FALSE(layer->SpeedButtonAdd1->Enabled());
+    EXPECT_FALSE(layer->CheckBoxLock->Enabled());
+    layer->UpdateStatus();
+    EXPECT_EQ(layer->StatusBar->SimpleText(), u"") << "no document, no memory line";
+
+    NewDocument(64, 64, kLayer32);
+    struct Case {
+        const char16_t* action;
+        int32_t type;
+        int items;
+        bool protect;
+    };
+    for (const Case& c : {Case{u"ActionLayerAdd1", kLayer1, 17, false}, Case{u"ActionLayerAdd8", kLayer8, 17, false},
+                          Case{u"ActionLayerAdd32", kLayer32, 17, true}, Case{u"ActionLayerAddVector", kLayerVector, 17, false},
+                          Case{u"ActionLayerAddFolder", kLayerFolder, 18, false}}) {
+        ASSERT_TRUE(Run(c.action)) << Utf8Of(c.action);
+        ASSERT_EQ(Doc().ActiveLayer()->type, c.type) << Utf8Of(c.action);
+        Doc().ActiveLayer()->protectAlpha = true;
+        Doc().ActiveLayer()->alpha = 128;
+        layer->UpdateControl();
+        EXPECT_EQ(layer->ComboBoxMode->Items()->Count(), c.items) << Utf8Of(c.action);
+        EXPECT_EQ(layer->ComboBoxMode->ItemIndex(), c.type == kLayerFolder ? 0 : 0) << "normal, or through for a folder";
+        EXPECT_EQ(layer->CheckBoxProtect->Enabled(), c.protect) << Utf8Of(c.action);
+        EXPECT_EQ(layer->CheckBoxProtect->Checked(), c.protect) << Utf8Of(c.action);
+        EXPECT_EQ(layer->LabelAlphaValue->Caption(), u"50%");
+        EXPECT_TRUE(layer->SpeedButtonRemove->Enabled());
+    }
+    EXPECT_EQ(Doc().layers.count, 6);
+    layer->UpdateStatus();
+    EXPECT_EQ(layer->StatusBar->SimpleText().rfind(u"Undo ", 0), 0u);
+}
+
+TEST_F(LayerWindow, LayerMenuStates) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    layer->LayerItemClick();
+    EXPECT_TRUE(Item(u"LayerAdd1Item")->Enabled());
+    EXPECT_FALSE(Item(u"LayerDeleteItem")->Enabled()) << "a single layer stays";
+    EXPECT_FALSE(Item(u"LayerMaskItem")->Enabled()) << "nothing below to mask";
+    EXPECT_FALSE(Item(u"LayerCopyItem")->Enabled()) << "not built yet";
+    layer->AddLayer32();
+    Doc().ActiveLayer()->masking = true;
+    Doc().ActiveLayer()->maskingType = 1;
+    layer->LayerItemClick();
+    EXPECT_TRUE(Item(u"LayerDeleteItem")->Enabled());
+    EXPECT_TRUE(Item(u"LayerMaskInverseItem")->Checked());
+    EXPECT_FALSE(Item(u"LayerMaskItem")->Checked());
+    Doc().ActiveLayer()->locked = true;
+    layer->LayerItemClick();
+    EXPECT_FALSE(Item(u"LayerDeleteItem")->Enabled()) << "locked";
+    EXPECT_EQ(Item(u"LayerAddCustom0Item")->Caption(), u"Undefined0");
+}
+
+TEST_F(LayerWindow, AddingPerKindAndAtTheLimit) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    // As the watch timer does when a document comes to the front.
+    layer->UpdateControl();
+    struct Case {
+        TSpeedButton* TFormLayer::*button;
+        int32_t type;
+        const char* label;
+    };
+    for (const Case& c : {Case{&TFormLayer::SpeedButtonAdd1, kLayer1, "Layer Add (1bpp)"},
+                          Case{&TFormLayer::SpeedButtonAdd8, kLayer8, "Layer Add (8bpp)"},
+                          Case{&TFormLayer::SpeedButtonAdd32, kLayer32, "Layer Add (32bpp)"},
+                          Case{&TFormLayer::SpeedButtonAddVector, kLayerVector, "Layer Add (Vector)"},
+                          Case{&TFormLayer::SpeedButtonAddFolder, kLayerFolder, "Layer Add (Folder)"}}) {
+        const int before = Doc().layers.count;
+        driver::Click(*(layer->*c.button));
+        EXPECT_EQ(Doc().layers.count, before + 1) << c.label;
+        EXPECT_EQ(Doc().ActiveLayer()->type, c.type) << c.label;
+        EXPECT_EQ(LastLabel(), c.label);
+    }
+    while (Doc().layers.count < kMaxLayers) layer->AddLayer8();
+    layer->UpdateControl();
+    EXPECT_FALSE(layer->SpeedButtonAdd32->Enabled());
+    const int steps = History().Count();
+    layer->AddLayer32();
+    EXPECT_EQ(Doc().layers.count, kMaxLayers);
+    EXPECT_EQ(History().Count(), steps) << "nothing added, nothing recorded";
+    layer->LayerItemClick();
+    EXPECT_FALSE(Item(u"LayerAdd32Item")->Enabled());
+}
+
+TEST_F(LayerWindow, DeleteAsksOnlyFromTheButton) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    layer->AddLayer8();
+    layer->AddLayer8();
+    dialogs.ScriptAnswer(MessageResult::Cancel);
+    driver::Click(*layer->SpeedButtonRemove);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].text.find(Doc().ActiveLayer()->name), std::u16string::npos);
+    EXPECT_EQ(Doc().layers.count, 3) << "cancelled";
+    dialogs.ScriptAnswer(MessageResult::Ok);
+    driver::Click(*layer->SpeedButtonRemove);
+    EXPECT_EQ(Doc().layers.count, 2);
+    EXPECT_EQ(LastLabel(), "Layer (Delete)");
+    ASSERT_TRUE(Run(u"ActionLayerDelete"));
+    EXPECT_EQ(Doc().layers.count, 1) << "the command deletes at once";
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+    // The last layer stays, whatever asks.
+    layer->OnDelete();
+    driver::Click(*layer->SpeedButtonRemove);
+    EXPECT_EQ(Doc().layers.count, 1);
+    EXPECT_EQ(dialogs.Shown().size(), 2u) << "refused without a question";
+}
+
+TEST_F(LayerWindow, PressesPerColumnAndModifier) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    layer->AddLayer32();  // slot 1, the top row
+    layer->UpdateView();
+    // A plain press on the bottom row's name makes it active.
+    Press(Row(1));
+    EXPECT_EQ(Doc().ActiveIndex(), 0);
+    // The eye column flips the visibility, with the document marked edited.
+    Doc().edited = false;
+    Press(Row(0, 5));
+    EXPECT_FALSE(Doc().LayerAt(1)->visible);
+    EXPECT_TRUE(Doc().edited);
+    Press(Row(0, 5));
+    EXPECT_TRUE(Doc().LayerAt(1)->visible);
+
+    const TShiftState alt = TShiftState() << ssAlt;
+    const int steps = History().Count();
+    Press(Row(1), alt);
+    EXPECT_FALSE(Doc().LayerAt(0)->clipping) << "nothing below the bottom layer to clip to";
+    EXPECT_EQ(History().Count(), steps);
+    Press(Row(0), alt);
+    EXPECT_TRUE(Doc().LayerAt(1)->clipping);
+    EXPECT_EQ(LastLabel(), "Clipping");
+    Press(Row(0), alt);
+    EXPECT_FALSE(Doc().LayerAt(1)->clipping) << "Alt again unclips";
+    Press(Row(0), TShiftState() << ssAlt << ssShift);
+    EXPECT_TRUE(Doc().LayerAt(1)->masking);
+    EXPECT_EQ(LastLabel(), "Mask");
+    // Shift links with the active layer.
+    Press(Row(0), TShiftState() << ssShift);
+    EXPECT_EQ(LastLabel(), "Link");
+    EXPECT_NE(Doc().LayerAt(1)->group, -1);
+    EXPECT_EQ(Doc().LayerAt(1)->group, Doc().LayerAt(0)->group);
+}
+
+TEST_F(LayerWindow, DroppedFilesBecomeLayersInOrder) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    CImage32 picture;
+    picture.Resize(8, 8);
+    picture.Fill(TBpp32{0xFF102030u});
+    const std::u16string png = utf8_to_unicode(root + "/a.png");
+    ASSERT_TRUE(SavePng32(png, picture, nullptr));
+    // A native document of two layers, its extension in capitals.
+    auto other = std::make_unique<CDidudEngine>(nullptr, nullptr);
+    other->Initialize(32, 32, kLayer32);
+    other->AddLayer8(nullptr, false);
+    const std::u16string pmp = utf8_to_unicode(root + "/b.PMP");
+    CPMISaveInfo save;
+    ASSERT_TRUE(SavePMPProject(other.get(), pmp, save));
+    const int before = Doc().layers.count;
+    const int steps = History().Count();
+    layer->AddLayerFile(png);
+    layer->AddLayerFile(pmp);
+    EXPECT_EQ(Doc().layers.count, before + 1 + other->layers.count);
+    EXPECT_EQ(History().Count(), steps + 2) << "one step each";
+    EXPECT_EQ(LastLabel(), "Import Layers");
+    // Dropped on the document window, a native document comes in the same way.
+    ActiveChild()->AddLayerFile(pmp);
+    EXPECT_EQ(Doc().layers.count, before + 1 + 2 * other->layers.count);
+}
+
+TEST_F(LayerWindow, AFailedNativeImportLeavesNothingAndSaysSo) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    layer->AddLayer8();
+    const std::string broken = root + "/broken.pmp";
+    std::ofstream(broken, std::ios::binary) << "not a document at all";
+    const int before = Doc().layers.count;
+    const int steps = History().Count();
+    const std::string label = LastLabel();
+    layer->AddLayerFile(utf8_to_unicode(broken));
+    EXPECT_EQ(Doc().layers.count, before);
+    EXPECT_EQ(History().Count(), steps) << "no step for an import that failed";
+    EXPECT_EQ(LastLabel(), label);
+    EXPECT_FALSE(History().CanRedo()) << "nor a step to redo";
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].text.find(u"broken.pmp"), std::u16string::npos);
+}
+
+TEST_F(LayerWindow, OpacitySliderChangesOnReleaseOnly) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    layer->UpdateControl();
+    double x255 = 0, x128 = 0;
+    layer->AlphaTrackBar.ValueToView(255.0, &x255);
+    layer->AlphaTrackBar.ValueToView(128.4, &x128);
+    const int steps = History().Count();
+    driver::MouseDown(*layer->PaintBoxAlpha, mbLeft, TShiftState() << ssLeft, static_cast<int>(x255) - 1, 8);
+    driver::MouseMove(*layer->PaintBoxAlpha, TShiftState() << ssLeft, static_cast<int>(x128 + 0.5), 8);
+    EXPECT_EQ(layer->LabelAlphaValue->Caption(), utf8_to_unicode(Per(static_cast<int>(layer->AlphaTrackBar.Pos(0)))));
+    EXPECT_EQ(Doc().ActiveLayer()->alpha, 255) << "untouched while dragging";
+    EXPECT_EQ(History().Count(), steps);
+    driver::MouseUp(*layer->PaintBoxAlpha, mbLeft, TShiftState(), static_cast<int>(x128 + 0.5), 8);
+    EXPECT_NEAR(Doc().ActiveLayer()->alpha, 128, 3);
+    EXPECT_EQ(History().Count(), steps + 1);
+    EXPECT_EQ(LastLabel(), "Layer Property (Opacity)");
+    // A click at the same place still records one.
+    driver::MouseDown(*layer->PaintBoxAlpha, mbLeft, TShiftState() << ssLeft, static_cast<int>(x128 + 0.5), 8);
+    driver::MouseUp(*layer->PaintBoxAlpha, mbLeft, TShiftState(), static_cast<int>(x128 + 0.5), 8);
+    EXPECT_EQ(History().Count(), steps + 2);
+}
+
+TEST_F(LayerWindow, BlendModeFlagsMaskAndColours) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    layer->AddLayer8();
+    layer->UpdateControl();
+    driver::Select(*layer->ComboBoxMode, 1);
+    EXPECT_EQ(Doc().ActiveLayer()->mode, 2) << "multiply";
+    EXPECT_EQ(LastLabel(), "Layer Property (Blend)");
+    layer->AddLayerFolder();
+    layer->UpdateControl();
+    driver::Select(*layer->ComboBoxMode, 0);
+    EXPECT_EQ(Doc().ActiveLayer()->mode, 0) << "through";
+
+    Doc().SetActive(1);
+    layer->UpdateControl();
+    ASSERT_TRUE(Run(u"ActionLayerClipping"));
+    EXPECT_TRUE(Doc().ActiveLayer()->clipping);
+    EXPECT_TRUE(layer->CheckBoxClipping->Checked()) << "the box follows";
+    EXPECT_EQ(LastLabel(), "Clipping");
+    ASSERT_TRUE(Run(u"ActionLayerClipping"));
+    layer->OnMask();
+    EXPECT_TRUE(Doc().ActiveLayer()->masking);
+    layer->OnMaskInv();
+    EXPECT_TRUE(Doc().ActiveLayer()->masking);
+    EXPECT_EQ(Doc().ActiveLayer()->maskingType, 1);
+    EXPECT_EQ(LastLabel(), "Mask");
+    History().PopUndo(Doc());
+    EXPECT_EQ(Doc().ActiveLayer()->maskingType, 0) << "undo gives the mask back";
+
+    // Lock and lock alpha record no step, but the document keeps them.
+    const int steps = History().Count();
+    Doc().edited = false;
+    ASSERT_TRUE(Run(u"ActionLayerLock"));
+    EXPECT_TRUE(Doc().ActiveLayer()->locked);
+    EXPECT_TRUE(Doc().edited) << "closing must ask";
+    EXPECT_EQ(History().Count(), steps);
+    ASSERT_TRUE(Run(u"ActionLayerLock"));
+    Doc().SetActive(0);
+    layer->UpdateControl();
+    Doc().edited = false;
+    ASSERT_TRUE(Run(u"ActionLayerProtectAlpha"));
+    EXPECT_TRUE(Doc().ActiveLayer()->protectAlpha);
+    EXPECT_TRUE(layer->CheckBoxProtect->Checked());
+    EXPECT_TRUE(Doc().edited);
+
+    // The foreground colour goes to a 32-bit layer too, with its step; and comes back.
+    form->DidudControl->SetColor(TBpp32{0xFF336699u});
+    ASSERT_TRUE(Run(u"ActionLayerFore2Layer"));
+    EXPECT_EQ(Doc().ActiveLayer()->color.c, 0xFF336699u);
+    EXPECT_EQ(LastLabel(), "LayerColor");
+    Doc().ActiveLayer()->color = TBpp32{0xFF010203u};
+    ASSERT_TRUE(Run(u"ActionLayerLayer2Fore"));
+    EXPECT_EQ(form->DidudControl->Color().c, 0xFF010203u);
+}
+
+TEST_F(LayerWindow, ThisWindowsCommandsOnTheirsOff) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    layer->AddLayer32();
+    const TCommandFacts facts = GatherCommandFacts(*form);
+    for (const char16_t* name :
+         {u"ActionWindowLayer", u"ActionLayerAdd1", u"ActionLayerAdd8", u"ActionLayerAdd32", u"ActionLayerAddVector",
+          u"ActionLayerAddFolder", u"ActionLayerDelete", u"ActionLayerProtectAlpha", u"ActionLayerClipping",
+          u"ActionLayerLock", u"ActionLayerMask", u"ActionLayerMaskInv", u"ActionLayerFore2Layer",
+          u"ActionLayerLayer2Fore"}) {
+        EXPECT_TRUE(CommandEnabled(name, facts)) << Utf8Of(name);
+    }
+    for (const char16_t* name : {u"ActionLayerDup", u"ActionLayerRaster", u"ActionLayerProp", u"ActionLayerMergeDown",
+                                 u"ActionLayerMergeFolder"}) {
+        EXPECT_FALSE(CommandEnabled(name, facts)) << Utf8Of(name);
+    }
+}
+
+}  // namespace
+}  // namespace vuvo::main_test

@@ -1,0 +1,56 @@
+// What the layer window decides without its form: the blend-mode list positions, the opacity text, the
+// memory line of the status bar, the mask and stencil switches and the state of the Layer menu. Tested as
+// tables; the window applies them to its controls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vuvo {
+
+class CDidudEngine;
+class CDidudLayer;
+
+// The list position of the layer's blend mode: folders list "Through" first.
+int LayerMode2Index(const CDidudLayer& layer);
+int LayerMode2Index(int mode, bool folder);
+// The mode at a list position; a position outside the list gives normal.
+int Index2LayerMode(int index, bool folder);
+// The blend list's texts for a folder or another layer, in the interface language.
+std::vector<std::u16string> LayerBlendNames(bool folder);
+// "100%", "50%", "0%": the opacity's percentage, truncated.
+std::string Per(int value);
+
+// "Undo 3.25 MB / Total 120 MB": the undo figure with two decimals up to 10 MiB - 1, whole MiB past it.
+std::u16string LayerStatusText(uint64_t undoBytes, uint64_t documentBytes, uint64_t viewBytes);
+
+// Mask (stencil false) or stencil (true) on a layer's masking state: each command switches its own kind
+// on or off and turns the other kind into its own.
+struct TLayerMaskState {
+    bool masking = false;
+    int type = 0;  // 0 mask, 1 stencil
+    bool operator==(const TLayerMaskState&) const = default;
+};
+TLayerMaskState LayerMaskSwitch(TLayerMaskState state, bool stencil);
+
+// The Layer menu's items before it drops down.
+struct TLayerMenuState {
+    bool add = false;        // the five add items, the custom presets' parent and "Add From File..."
+    bool duplicate = false;
+    bool remove = false;
+    bool property = false;
+    bool rasterize = false;
+    bool mask = false;
+    bool stencil = false;
+    bool maskChecked = false;
+    bool stencilChecked = false;
+    bool operator==(const TLayerMenuState&) const = default;
+};
+// Null document or a free transform: everything off.
+TLayerMenuState LayerMenuState(const CDidudEngine* doc, bool transforming);
+
+// The caption of custom preset i (0 .. 7) in the menus: "&1 name", or "Undefined0" for an unnamed one.
+std::u16string LayerPresetCaption(int i, const std::u16string& name);
+
+}  // namespace vuvo
