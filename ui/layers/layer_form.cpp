@@ -438,8 +438,19 @@ void TFormLayer::UpdateControl() {
 void TFormLayer::UpdateStatus() {
     TMDIChild* child = ActiveDocument();
     std::u16string text;
-    if (child) text = LayerStatusText(child->Undo.Size(), static_cast<uint64_t>(std::max<int64_t>(0, child->Engine()->Size())),
-                                      static_cast<uint64_t>(std::max<int64_t>(0, child->View.Size())));
+    if (child) {
+        // The sizes walk every layer: kept until the document, its history or its active layer changes.
+        const CDidudEngine& doc = *child->Engine();
+        const CDidudLayer* layer = doc.ActiveLayer();
+        const TStatusKey key{&doc, child->Undo.Serial(), child->Undo.Undone(), doc.layers.count,
+                             layer ? layer->EditTime() : 0, layer ? layer->IsEdited() : false};
+        if (!(key == statusKey_)) {
+            statusKey_ = key;
+            statusText_ = LayerStatusText(child->Undo.Size(), static_cast<uint64_t>(std::max<int64_t>(0, doc.Size())),
+                                          static_cast<uint64_t>(std::max<int64_t>(0, child->View.Size())));
+        }
+        text = statusText_;
+    }
     if (StatusBar->SimpleText() != text) StatusBar->SetSimpleText(text);
 }
 

@@ -168,6 +168,17 @@ private:
 
     CHookMessage hookMode_, hookProtect_, hookLock_, hookClipping_;
     const void* shownDocument_ = nullptr;
+    struct TStatusKey {
+        const void* doc = nullptr;
+        uint64_t serial = 0;
+        int undone = 0;
+        int layers = 0;
+        uint64_t editTime = 0;
+        bool edited = false;
+        bool operator==(const TStatusKey&) const = default;
+    };
+    TStatusKey statusKey_;
+    std::u16string statusText_;
     bool updating_ = false;
 };
 

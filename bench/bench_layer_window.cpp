@@ -1,0 +1,162 @@
+// The layer window, offscreen, inside a real main window, at its default size (230 x 390).
+//
+// LayerWindow/Refresh/B4: FormResize, UpdateView, UpdateControl and UpdateStatus on the reference page
+// "B4@600", as the main window runs them after a change of the layer stack. Goal: under 8 ms.
+// LayerWindow/Press/B4: a press and release on another row's name, which makes that layer active: the
+// window's share (the list view's handling and the list and slider redrawn), not the document's redraw
+// that the update flags ask. Goal: under 2 ms.
+// LayerWindow/VisDrag/B4: one move of a visibility drag down the eye column onto a row not yet crossed,
+// with the list redrawn. Goal: under 1 ms plus the redraw.
+// The same three on a stack of 1024 layers in folders ten deep (/Deep1024).
+// Gates: the press makes the row's layer active; the drag flips the crossed layer.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/bench_windows.h"
+#include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "tests/support/b4_page.h"
+#include "ui/layers/layer_form.h"
+#include "ui/main/child_form.h"
+
+namespace vuvo {
+namespace {
+
+TFormLayer*& BenchLayerWindow() {
+    static TFormLayer* window = nullptr;
+    return window;
+}
+
+// A stack of 1024 layers: blocks of ten nested folders with 8-bit layers in the deepest one.
+std::unique_ptr<CDidudEngine> LayerBenchDeepStack(CDidudEngine& like) {
+    auto doc = std::make_unique<CDidudEngine>(like.align, like.system);
+    doc->Initialize(2000, 2000, kLayer8);
+    int index = 0;
+    while (doc->layers.count < kMaxLayers) {
+        doc->SetActive(0);
+        for (int d = 0; d < 10 && doc->layers.count < kMaxLayers; ++d) doc->AddLayerFolder(&index, true);
+        for (int k = 0; k < 92 && doc->layers.count < kMaxLayers; ++k) doc->AddLayer8(&index, true);
+    }
+    return doc;
+}
+
+// The active document becomes the page (or the deep stack), and the layer window shows it.
+TFormLayer& LayerBenchPrepare(bool deep) {
+    static fixture::CB4Page page({.derived = true});
+    static bool shownDeep = false, made = false;
+    TMDIChild& child = *BenchWindows().child;
+    if (!made || shownDeep != deep) {
+        std::unique_ptr<CDidudEngine> doc;
+        if (deep) {
+            doc = LayerBenchDeepStack(page.Doc());
+        } else {
+            doc = std::make_unique<CDidudEngine>(page.Doc().align, page.Doc().system);
+            doc->Copy(page.Doc());
+        }
+        child.SetCore(std::move(doc));
+        child.FormResize();
+        shownDeep = deep;
+        made = true;
+    }
+    TFormLayer*& window = BenchLayerWindow();
+    if (!window) {
+        window = new TFormLayer(Application);
+        window->SetBounds(window->Left(), window->Top(), 230, 390);
+    }
+    window->Show();
+    window->FormResize();
+    window->UpdateControl();
+    return *window;
+}
+
+int LayerBenchRowY(int row) { return 73 + row * CDidudViewLayer::H() + CDidudViewLayer::H() / 2; }
+
+void BM_Refresh(benchmark::State& state, bool deep) {
+    TFormLayer& window = LayerBenchPrepare(deep);
+    for (auto _ : state) {
+        window.FormResize();
+        window.UpdateView();
+        window.UpdateControl();
+        window.UpdateStatus();
+    }
+}
+
+void BM_Press(benchmark::State& state, bool deep) {
+    TFormLayer& window = LayerBenchPrepare(deep);
+    TMDIChild& child = *BenchWindows().child;
+    CDidudViewLayer& list = *window.LayerView;
+    CDidudViewLayerEvent ev;
+    int row = 0;
+    for (auto _ : state) {
+        row = row == 1 ? 2 : 1;
+        const int y = LayerBenchRowY(row) - 73;
+        list.OnMouseMove(&child.View, 150, y, TShiftState());
+        list.OnMouseDown(window.Handle(), &child.View, 150, y, kLayerButtonLeft, TShiftState(), &ev);
+        list.OnMouseUp(window.Handle(), &child.View, &child.Undo, 150, y, kLayerButtonLeft, TShiftState(), &ev);
+        window.UpdateView();
+        window.UpdateControl();
+    }
+    const int expected = list.AbsIndex(&child.View, list.CurrentPos(&child.View));
+    if (child.Engine()->ActiveIndex() != expected) state.SkipWithError("the press did not pick its row's layer");
+}
+
+void BM_VisDrag(benchmark::State& state, bool deep) {
+    TFormLayer& window = LayerBenchPrepare(deep);
+    TMDIChild& child = *BenchWindows().child;
+    CDidudViewLayer& list = *window.LayerView;
+    CDidudViewLayerEvent ev;
+    const int rows = std::max(2, window.ListRect().h / CDidudViewLayer::H());
+    const auto layerOfRow = [&](int r) {
+        list.OnMouseMove(&child.View, 5, LayerBenchRowY(r) - 73, TShiftState());
+        return child.Engine()->LayerAt(list.AbsIndex(&child.View, list.CurrentPos(&child.View)));
+    };
+    CDidudLayer* crossed = layerOfRow(1);
+    const bool visibleBefore = crossed->visible;
+    const auto press = [&] {
+        list.OnMouseDown(window.Handle(), &child.View, 5, LayerBenchRowY(0) - 73, kLayerButtonLeft, TShiftState(), &ev);
+    };
+    press();
+    int row = 1;
+    bool flipped = false;
+    for (auto _ : state) {
+        if (row >= rows) {
+            state.PauseTiming();
+            if (crossed->visible != visibleBefore) flipped = true;
+            list.OnMouseUp(window.Handle(), &child.View, &child.Undo, 5, 0, kLayerButtonLeft, TShiftState(), &ev);
+            press();
+            row = 1;
+            state.ResumeTiming();
+        }
+        list.OnMouseMove(&child.View, 5, LayerBenchRowY(row) - 73, TShiftState() << ssLeft);
+        window.UpdateView();
+        ++row;
+    }
+    if (row > 1 && crossed->visible != visibleBefore) flipped = true;
+    list.OnMouseUp(window.Handle(), &child.View, &child.Undo, 5, 0, kLayerButtonLeft, TShiftState(), &ev);
+    if (!flipped) state.SkipWithError("the drag flipped nothing");
+}
+
+void LayerBenchRegister() {
+    for (const bool deep : {false, true}) {
+        const std::string tail = deep ? "/Deep1024" : "/B4";
+        benchmark::RegisterBenchmark(("LayerWindow/Refresh" + tail).c_str(), [deep](benchmark::State& s) { BM_Refresh(s, deep); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LayerWindow/Press" + tail).c_str(), [deep](benchmark::State& s) { BM_Press(s, deep); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LayerWindow/VisDrag" + tail).c_str(), [deep](benchmark::State& s) { BM_VisDrag(s, deep); })
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+void LayerBenchTearDown() {
+    delete BenchLayerWindow();
+    BenchLayerWindow() = nullptr;
+}
+
+}  // namespace
+}  // namespace vuvo
+
+int main(int argc, char** argv) {
+    return vuvo::BenchWindowsMain(argc, argv, {.setUp = vuvo::LayerBenchRegister, .tearDown = vuvo::LayerBenchTearDown});
+}
