@@ -450,3 +450,49 @@ TEST_F(LayerWindow, ThisWindowsCommandsOnTheirsOff) {
 
 }  // namespace
 }  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+// Every kind's row shows a thumbnail after a save and an open, whatever the reader left unset.
+TEST_F(LayerWindow, EveryKindHasItsThumbnailAfterAnOpen) {
+    Make();
+    NewDocument(64, 48, kLayer32);
+    layer->AddLayer1();
+    layer->AddLayer8();
+    // Ink everywhere, so that an empty thumbnail shows.
+    for (int i = 0; i < Doc().layers.count; ++i) {
+        CDidudLayer& L = *Doc().LayerAt(i);
+        for (int y = 0; y < 48; ++y) {
+            L.image32.DrawXLine(0, 63, y, Bpp32(0xFF000000u), 255);
+            L.image8.DrawXLine(0, 63, y, Bpp8(255), 255);
+            L.image1.DrawXLine(0, 63, y, Bpp1(1), 255);
+        }
+        L.OnUpdate();
+    }
+    layer->AddLayerVector();
+    CDidudEngine& doc = Doc();
+    const std::u16string path = utf8_to_unicode(root + "/kinds.pmp");
+    CPMISaveInfo save;
+    ASSERT_TRUE(SavePMPProject(&doc, path, save));
+    auto opened = std::make_unique<CDidudEngine>(doc.align, doc.system);
+    CPMIOpenInfo info;
+    ASSERT_TRUE(OpenPMPProject(opened.get(), path, nullptr, &info, nullptr)) << info.message;
+    // A reader that leaves some thumbnails unset: the rows build them before they are drawn.
+    opened->LayerAt(0)->thumb32 = CImage32();
+    opened->LayerAt(2)->thumb8 = CImage8();
+    ActiveChild()->SetCore(std::move(opened));
+    layer->FormResize();
+    for (int i = 0; i < Doc().layers.count; ++i) {
+        const CDidudLayer& L = *Doc().LayerAt(i);
+        EXPECT_GT(L.thumb32.width, 1) << "type " << L.type;
+        EXPECT_EQ(L.thumb32.width, L.thumb8.width) << "type " << L.type;
+        if (L.type == kLayerVector) continue;
+        const int cx = L.thumb32.width / 2, cy = L.thumb32.height / 2;
+        const bool inked = L.type == kLayer32 ? (L.thumb32.PixelGet(cx, cy).c >> 24) != 0 : L.thumb8.PixelGet(cx, cy).c != 0;
+        EXPECT_TRUE(inked) << "type " << L.type;
+    }
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
