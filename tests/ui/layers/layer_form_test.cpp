@@ -14,6 +14,9 @@
 #include "platform/clock.h"
 #include "tests/ui/main/actions_fixture.h"
 #include "toolkit/checkbox.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/scrollbar.h"
+#include "engine/selection/select.h"
 #include "toolkit/combobox.h"
 #include "toolkit/label.h"
 #include "toolkit/menu.h"
@@ -492,6 +495,137 @@ TEST_F(LayerWindow, EveryKindHasItsThumbnailAfterAnOpen) {
         const bool inked = L.type == kLayer32 ? (L.thumb32.PixelGet(cx, cy).c >> 24) != 0 : L.thumb8.PixelGet(cx, cy).c != 0;
         EXPECT_TRUE(inked) << "type " << L.type;
     }
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+uint64_t gLayerTestTick = 0;
+uint64_t LayerTestTick() { return gLayerTestTick; }
+
+TEST_F(LayerWindow, RowPopupOffersTheColourExchangeForInkLayersOnly) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    layer->AddLayer8();  // slot 1, the top row
+    Doc().SetActive(0);
+    layer->UpdateView();
+    form->DidudControl->SetColor(TBpp32{0xFF224466u});
+    driver::Session session;
+    driver::ExpectPopup(u"PopupMenu", u"PopupFore2Layer");
+    Press(Row(0), TShiftState(), mbRight);
+    EXPECT_TRUE(Item(u"PopupFore2Layer")->Enabled());
+    EXPECT_TRUE(Item(u"PopupLayer2Fore")->Enabled());
+    driver::ProcessMessages();
+    EXPECT_EQ(Doc().LayerAt(1)->color.c, 0xFF224466u) << "the row's layer, not the active one";
+    EXPECT_NE(Doc().LayerAt(0)->color.c, 0xFF224466u);
+    EXPECT_EQ(LastLabel(), "LayerColor");
+    driver::ExpectPopup(u"PopupMenu");
+    Press(Row(1), TShiftState(), mbRight);
+    EXPECT_FALSE(Item(u"PopupFore2Layer")->Enabled()) << "a colour layer";
+    EXPECT_FALSE(Item(u"PopupLayer2Fore")->Enabled());
+}
+
+TEST_F(LayerWindow, CtrlPressSelectsTheRowsPixels) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    for (int y = 4; y < 8; ++y) Doc().LayerAt(0)->image32.DrawXLine(4, 7, y, Bpp32(0xFF000000u), 255);
+    layer->AddLayer32();
+    layer->UpdateView();
+    // Below the last row: the bottom layer.
+    Press(Row(3), TShiftState() << ssCtrl);
+    EXPECT_EQ(LastLabel(), "Select Pixels");
+    EXPECT_EQ(Doc().ActiveSelect()->mask.PixelGet(5, 5).c, 255);
+    EXPECT_EQ(Doc().ActiveSelect()->mask.PixelGet(20, 20).c, 0);
+    EXPECT_EQ(Doc().ActiveIndex(), 1) << "Ctrl does not pick the layer";
+}
+
+TEST_F(LayerWindow, HoverPreviewAfterTheDelayAndNotOverTheEye) {
+    Make();
+    NewDocument(64, 64, kLayer32);
+    layer->AddLayer32();
+    layer->AddLayer32();
+    SetTickSourceForTesting(&LayerTestTick);
+    gLayerTestTick = 1000;
+    layer->UpdateView();
+    Press(Row(0));
+    form->system.layerPreview = true;
+    gLayerTestTick = 1100;
+    driver::MouseMove(*layer, TShiftState(), Row(1).x, Row(1).y);
+    EXPECT_EQ(layer->PreviewIndex, -1) << "too soon after the press";
+    gLayerTestTick = 1400;
+    driver::MouseMove(*layer, TShiftState(), Row(1).x, Row(1).y + 1);
+    EXPECT_EQ(layer->PreviewIndex, 1);
+    EXPECT_TRUE(layer->LayerPreviewShowing());
+    driver::MouseMove(*layer, TShiftState(), Row(2).x, Row(2).y);
+    EXPECT_EQ(layer->PreviewIndex, 0) << "the next row's layer";
+    driver::MouseMove(*layer, TShiftState(), 5, Row(2).y);
+    EXPECT_EQ(layer->PreviewIndex, -1) << "the eye column ends it";
+    form->system.layerPreview = false;
+    driver::MouseMove(*layer, TShiftState(), Row(1).x, Row(1).y);
+    EXPECT_EQ(layer->PreviewIndex, -1) << "the option is off";
+
+    // With a closed folder below, the row's own layer, not the one at the row's place.
+    form->system.layerPreview = true;
+    Doc().SetActive(0);
+    layer->AddLayerFolder();  // slot 1, above the bottom layer
+    layer->AddLayer32();      // inside it
+    Doc().LayerAt(1)->SetOpenFolder(false);
+    layer->FormResize();
+    driver::MouseMove(*layer, TShiftState(), Row(3).x, Row(3).y);
+    driver::MouseMove(*layer, TShiftState(), Row(0).x, Row(0).y);
+    EXPECT_EQ(layer->PreviewIndex, Doc().layers.count - 1) << "the top row shows the top layer";
+}
+
+TEST_F(LayerWindow, ShowActiveTopScrollsTheActiveRowUp) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    for (int i = 0; i < 19; ++i) layer->AddLayer8();
+    layer->FormResize();
+    ASSERT_TRUE(layer->ScrollBarY->Enabled()) << "twenty rows do not fit";
+    Doc().SetActive(15);  // row 4 from the top
+    layer->ShowActiveTop();
+    EXPECT_EQ(layer->ScrollBarY->Position(), std::min(4 * CDidudViewLayer::H(), layer->ScrollBarY->Max()));
+    EXPECT_EQ(Doc().layerScroll, layer->ScrollBarY->Position()) << "the document keeps its place";
+}
+
+TEST_F(LayerWindow, AddFromFileAndDropsWithAndWithoutADocument) {
+    Make();
+    CImage32 red, blue;
+    red.Resize(8, 8);
+    red.Fill(TBpp32{0xFFFF0000u});
+    blue.Resize(8, 8);
+    blue.Fill(TBpp32{0xFF0000FFu});
+    const std::u16string a = utf8_to_unicode(root + "/a.png"), b = utf8_to_unicode(root + "/b.png");
+    ASSERT_TRUE(SavePng32(a, red, nullptr));
+    ASSERT_TRUE(SavePng32(b, blue, nullptr));
+    // No document: the paths are let go.
+    driver::DropFiles(*layer, {a, b}, 100, 150);
+    EXPECT_EQ(ActiveChild(), nullptr);
+    NewDocument(32, 32, kLayer32);
+    const int steps = History().Count();
+    driver::DropFiles(*layer, {a, b}, 100, 150);
+    ASSERT_EQ(Doc().layers.count, 3);
+    EXPECT_EQ(History().Count(), steps + 2) << "one step each";
+    EXPECT_EQ(Doc().LayerAt(1)->image32.PixelGet(2, 2).c, 0xFFFF0000u) << "in drop order";
+    EXPECT_EQ(Doc().LayerAt(2)->image32.PixelGet(2, 2).c, 0xFF0000FFu);
+
+    // Layer > Add From File... asks for native documents only.
+    auto other = std::make_unique<CDidudEngine>(Doc().align, Doc().system);
+    other->Initialize(32, 32, kLayer8);
+    const std::u16string pmp = utf8_to_unicode(root + "/c.pmp");
+    CPMISaveInfo save;
+    ASSERT_TRUE(SavePMPProject(other.get(), pmp, save));
+    driver::FileDialogs files;
+    files.Expect([&](const TFileDialogRequest& r) {
+        EXPECT_EQ(r.filters, ParseFileFilter(u"pimola+ (*.pmp)|*.pmp"));
+        return driver::Chosen({pmp});
+    });
+    layer->LayerAddFileItemClick();
+    EXPECT_EQ(Doc().layers.count, 4);
+    EXPECT_EQ(LastLabel(), "Import Layers");
 }
 
 }  // namespace
