@@ -630,3 +630,42 @@ TEST_F(LayerWindow, AddFromFileAndDropsWithAndWithoutADocument) {
 
 }  // namespace
 }  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(LayerWindow, CursorsPerModifierAndRow) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    layer->AddLayer32();    // slot 1
+    layer->AddLayerVector();  // slot 2, active, the top row
+    Doc().LayerAt(1)->clipping = true;
+    layer->UpdateView();
+    struct Case {
+        TShiftState keys;
+        int row;
+        TCursor cursor;
+        const char* what;
+    };
+    const TShiftState alt = TShiftState() << ssAlt, shift = TShiftState() << ssShift;
+    for (const Case& c : {Case{TShiftState(), 1, crDefault, "no key"},
+                          Case{TShiftState() << ssCtrl, 1, 21, "Ctrl: select"},
+                          Case{TShiftState() << ssCtrl << ssShift, 1, 22, "Ctrl+Shift: add to the selection"},
+                          Case{TShiftState() << ssCtrl, 0, crNo, "Ctrl over a vector layer"},
+                          Case{alt, 1, 61, "Alt over a clipped layer"},
+                          Case{alt, 2, crNo, "Alt over the bottom layer: nothing to clip to"},
+                          Case{alt, 0, 60, "Alt over another layer"},
+                          Case{TShiftState() << ssAlt << ssShift, 1, crNo, "Alt+Shift over a clipped layer"},
+                          Case{TShiftState() << ssAlt << ssShift, 2, crNo, "Alt+Shift over the bottom layer"},
+                          Case{shift, 0, crNo, "Shift over the active layer"},
+                          Case{shift, 1, 64, "Shift over another layer"}}) {
+        driver::MouseMove(*layer, c.keys, Row(c.row).x, Row(c.row).y);
+        layer->UpdateCursor();
+        EXPECT_EQ(layer->Cursor(), c.cursor) << c.what;
+    }
+    driver::MouseMove(*layer, alt, 5, Row(1).y);
+    EXPECT_EQ(layer->Cursor(), crDefault) << "the eye column keeps the default";
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
