@@ -80,7 +80,10 @@ void TFormLayer::ImportNative(TMDIChild& child, const std::u16string& path) {
     LayerCommandsUndoBar();
     if (!ok) {
         std::u16string text = OwnStr(kOwnLayerImportFailed) + u"\n\n" + path;
-        if (!info.message.empty()) text += u"\n" + utf8_to_unicode(info.message);
+        if (!info.message.empty()) {
+            text += u'\n';
+            text += utf8_to_unicode(info.message);
+        }
         ShowDialog(Handle(), text, kDialogWarning, kDialogOk);
     }
 }

@@ -99,7 +99,7 @@ public:
     void UpdateCursor();
     // The pointer lies over the list.
     bool CursorIsInsideView() const;
-    void ClearLayerPreview();
+    void ClearLayerPreview() override;
     bool LayerPreviewShowing() const { return PreviewIndex != -1; }
     // The list's area in client pixels.
     NRECT ListRect() const;

@@ -75,8 +75,13 @@ TLayerMenuState LayerMenuState(const CDidudEngine* doc, bool transforming) {
 }
 
 std::u16string LayerPresetCaption(int i, const std::u16string& name) {
-    if (name.empty()) return u"Undefined" + utf8_to_unicode(std::to_string(i));
-    return u"&" + utf8_to_unicode(std::to_string(i + 1)) + u" " + name;
+    std::u16string caption = name.empty() ? u"Undefined" : u"&";
+    caption += utf8_to_unicode(std::to_string(name.empty() ? i : i + 1));
+    if (!name.empty()) {
+        caption += u' ';
+        caption += name;
+    }
+    return caption;
 }
 
 }  // namespace vuvo

@@ -40,6 +40,7 @@
 #include "ui/main/files/save_project.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "vector/object/vector_object.h"
 #include "vector/object/vector_prop.h"
 #include "view/commands/view_event.h"
@@ -395,6 +396,7 @@ void TMDIChild::FormKeyUp(uint16_t key) {
 }
 
 void TMDIChild::ZoomIn(bool centre) {
+    if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer")) layers->ClearLayerPreview();
     const int flags = centre ? Event.OnWheelDownCenter(Handle()) : Event.OnWheelDown(Handle());
     UpdateCaption();
     if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));
@@ -402,6 +404,7 @@ void TMDIChild::ZoomIn(bool centre) {
 }
 
 void TMDIChild::ZoomOut(bool centre) {
+    if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer")) layers->ClearLayerPreview();
     const int flags = centre ? Event.OnWheelUpCenter(Handle()) : Event.OnWheelUp(Handle());
     UpdateCaption();
     if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));

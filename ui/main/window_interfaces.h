@@ -56,6 +56,8 @@ public:
     virtual void UpdateStatus() = 0;
     // A file dropped on a document window that the layer window imports (a native document's layers).
     virtual void AddLayerFile(const std::u16string& path) { (void)path; }
+    // The hovered layer's preview on the document ends (a zoom redraws the document).
+    virtual void ClearLayerPreview() {}
     // The conversions, edits, merges and the property dialog are built: their commands may run.
     virtual bool EditsBuilt() const { return true; }
 };

@@ -563,6 +563,10 @@ TEST_F(LayerWindow, HoverPreviewAfterTheDelayAndNotOverTheEye) {
     EXPECT_EQ(layer->PreviewIndex, 0) << "the next row's layer";
     driver::MouseMove(*layer, TShiftState(), 5, Row(2).y);
     EXPECT_EQ(layer->PreviewIndex, -1) << "the eye column ends it";
+    driver::MouseMove(*layer, TShiftState(), Row(1).x, Row(1).y);
+    ASSERT_EQ(layer->PreviewIndex, 1);
+    ActiveChild()->ZoomIn(true);
+    EXPECT_EQ(layer->PreviewIndex, -1) << "a zoom ends it";
     form->system.layerPreview = false;
     driver::MouseMove(*layer, TShiftState(), Row(1).x, Row(1).y);
     EXPECT_EQ(layer->PreviewIndex, -1) << "the option is off";
