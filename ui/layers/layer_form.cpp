@@ -245,7 +245,7 @@ void TFormLayer::BuildMenus() {
     item(layer, u"LayerAddFileItem", u"ファイルから追加(&I)...")->OnClick = [this](TObject*) { LayerAddFileItemClick(); };
     item(layer, u"N1", u"-");
     item(layer, u"LayerCopyItem", u"複製(&C)");
-    item(layer, u"LayerRasterItem", u"ラスタライズ(&R)");
+    item(layer, u"LayerRasterItem", u"ラスタライズ(&R)")->OnClick = [this](TObject*) { OnRasterize(); };
     item(layer, u"N2", u"-");
     item(layer, u"LayerMaskItem", u"マスク(&K)")->OnClick = [this](TObject*) { OnMask(); };
     item(layer, u"LayerMaskInverseItem", u"ステンシル(&I)")->OnClick = [this](TObject*) { OnMaskInv(); };
@@ -286,11 +286,20 @@ void TFormLayer::BuildMenus() {
     edit->OnClick = [this, detail](TObject*) { detail->SetChecked(LayerView && LayerView->detailView); };
 
     TMenuItem* convert = item(MainMenu->Items(), u"ConvertItem", u"変換(&T)");
-    for (const auto& [name, caption] : std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
-             {u"Convert1bppItem", u"1bpp レイヤーに変換(&1)..."}, {u"Convert8bppItem", u"8bpp レイヤーに変換(&8)..."},
-             {u"Convert32bppItem", u"カラーレイヤーに変換(&3)..."}, {u"ConvertHalftoneItem", u"ハーフトーンの定着(&H)..."},
-             {u"ConvertAlphaItem", u"不透明化(&O)..."}, {u"ConvertBrightItem", u"主線化(&L)..."}}) {
-        item(convert, name, caption)->SetEnabled(false);
+    convert->OnClick = [this](TObject*) { ConvertItemClick(); };
+    struct ConvertRow {
+        const char16_t* name;
+        const char16_t* caption;
+        void (TFormLayer::*run)();
+    };
+    for (const ConvertRow& row : {ConvertRow{u"Convert1bppItem", u"1bpp レイヤーに変換(&1)...", &TFormLayer::Convert1bppItemClick},
+                                  ConvertRow{u"Convert8bppItem", u"8bpp レイヤーに変換(&8)...", &TFormLayer::Convert8bppItemClick},
+                                  ConvertRow{u"Convert32bppItem", u"カラーレイヤーに変換(&3)...", &TFormLayer::Convert32bppItemClick},
+                                  ConvertRow{u"ConvertHalftoneItem", u"ハーフトーンの定着(&H)...", &TFormLayer::ConvertHalftoneItemClick},
+                                  ConvertRow{u"ConvertAlphaItem", u"不透明化(&O)...", &TFormLayer::ConvertAlphaItemClick},
+                                  ConvertRow{u"ConvertBrightItem", u"主線化(&L)...", &TFormLayer::ConvertBrightItemClick}}) {
+        auto run = row.run;
+        item(convert, row.name, row.caption)->OnClick = [this, run](TObject*) { (this->*run)(); };
     }
     SetMenu(MainMenu);
 
@@ -468,7 +477,7 @@ void TFormLayer::LayerItemClick() {
     set(u"LayerCopyItem", s.duplicate && edits);
     set(u"LayerDeleteItem", s.remove);
     set(u"LayerPropertyItem", s.property && edits);
-    set(u"LayerRasterItem", s.rasterize && edits);
+    set(u"LayerRasterItem", s.rasterize && RasterizeBuilt());
     set(u"LayerMaskItem", s.mask);
     set(u"LayerMaskInverseItem", s.stencil);
     if (auto* i = dynamic_cast<TMenuItem*>(FindComponent(u"LayerMaskItem"))) i->SetChecked(s.maskChecked);

@@ -82,9 +82,20 @@ public:
     // Fills the blend list for the layer and selects its mode.
     static void SetBlendCombo(TComboBox* combo, const CDidudLayer* layer);
 
-    // ---- Conversions, edits, the property dialogs: not built yet ---------------------------------------
+    // ---- Conversions and Rasterize ----------------------------------------------------------------------
+    void ConvertItemClick();
+    void Convert1bppItemClick();
+    void Convert8bppItemClick();
+    void Convert32bppItemClick();
+    void ConvertHalftoneItemClick();
+    void ConvertAlphaItemClick() { ConvertPixels(false); }
+    void ConvertBrightItemClick() { ConvertPixels(true); }
+    void FixHalftone();
+    void OnRasterize() override;
+    bool RasterizeBuilt() const override { return true; }
+
+    // ---- Edits, merges, the property dialogs: not built yet --------------------------------------------
     void OnDuplicate() override {}
-    void OnRasterize() override {}
     void OnProp() override {}
     void OnMergeDown() override {}
     void OnMergeFolder() override {}
@@ -158,6 +169,7 @@ private:
     void AddLayer(int kind);
     void ImportNative(TMDIChild& child, const std::u16string& path);
     void SwitchMask(bool stencil);
+    void ConvertPixels(bool lineart);
     void PushProp(TMDIChild& child, int index, const char* label);
     void SetForeFromLayer(const CDidudLayer& layer);
     void SetLayerFromFore(TMDIChild& child, int index);

@@ -50,6 +50,13 @@ struct TLayerMenuState {
 // Null document or a free transform: everything off.
 TLayerMenuState LayerMenuState(const CDidudEngine* doc, bool transforming);
 
+// The Convert menu's items by the active layer's kind: nothing on a locked layer or during a free transform.
+struct TLayerConvertState {
+    bool to1 = false, to8 = false, to32 = false, halftone = false, opaque = false, lineart = false;
+    bool operator==(const TLayerConvertState&) const = default;
+};
+TLayerConvertState LayerConvertState(const CDidudEngine* doc, bool transforming);
+
 // The caption of custom preset i (0 .. 7) in the menus: "&1 name", or "Undefined0" for an unnamed one.
 std::u16string LayerPresetCaption(int i, const std::u16string& name);
 

@@ -442,10 +442,10 @@ TEST_F(LayerWindow, ThisWindowsCommandsOnTheirsOff) {
          {u"ActionWindowLayer", u"ActionLayerAdd1", u"ActionLayerAdd8", u"ActionLayerAdd32", u"ActionLayerAddVector",
           u"ActionLayerAddFolder", u"ActionLayerDelete", u"ActionLayerProtectAlpha", u"ActionLayerClipping",
           u"ActionLayerLock", u"ActionLayerMask", u"ActionLayerMaskInv", u"ActionLayerFore2Layer",
-          u"ActionLayerLayer2Fore"}) {
+          u"ActionLayerLayer2Fore", u"ActionLayerRaster"}) {
         EXPECT_TRUE(CommandEnabled(name, facts)) << Utf8Of(name);
     }
-    for (const char16_t* name : {u"ActionLayerDup", u"ActionLayerRaster", u"ActionLayerProp", u"ActionLayerMergeDown",
+    for (const char16_t* name : {u"ActionLayerDup", u"ActionLayerProp", u"ActionLayerMergeDown",
                                  u"ActionLayerMergeFolder"}) {
         EXPECT_FALSE(CommandEnabled(name, facts)) << Utf8Of(name);
     }
@@ -669,6 +669,144 @@ TEST_F(LayerWindow, CursorsPerModifierAndRow) {
     }
     driver::MouseMove(*layer, alt, 5, Row(1).y);
     EXPECT_EQ(layer->Cursor(), crDefault) << "the eye column keeps the default";
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(LayerWindow, ConvertMenuPerKindAndLock) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    struct Case {
+        const char16_t* action;
+        TLayerConvertState state;
+    };
+    for (const Case& c : {Case{u"ActionLayerAdd1", {false, true, true, false, false, false}},
+                          Case{u"ActionLayerAdd8", {true, false, true, false, false, false}},
+                          Case{u"ActionLayerAdd32", {true, true, false, false, true, true}},
+                          Case{u"ActionLayerAddVector", {}}, Case{u"ActionLayerAddFolder", {}}}) {
+        ASSERT_TRUE(Run(c.action));
+        EXPECT_EQ(LayerConvertState(&Doc(), false), c.state) << Utf8Of(c.action);
+        EXPECT_EQ(LayerConvertState(&Doc(), true), TLayerConvertState{}) << "a free transform";
+    }
+    layer->AddLayer8();
+    Doc().ActiveLayer()->halftoneType = 1;
+    EXPECT_TRUE(LayerConvertState(&Doc(), false).halftone);
+    Doc().ActiveLayer()->locked = true;
+    layer->ConvertItemClick();
+    EXPECT_FALSE(Item(u"Convert1bppItem")->Enabled()) << "locked";
+    Doc().ActiveLayer()->locked = false;
+    layer->ConvertItemClick();
+    EXPECT_TRUE(Item(u"Convert1bppItem")->Enabled());
+    EXPECT_TRUE(Item(u"ConvertHalftoneItem")->Enabled());
+}
+
+TEST_F(LayerWindow, ConversionsAskAndRecordOneStep) {
+    Make();
+    NewDocument(16, 16, kLayer32);
+    layer->AddLayer1();
+    Doc().ActiveLayer()->image1.DrawXLine(0, 15, 3, Bpp1(1), 255);
+    // Black ink: one question; Cancel leaves everything.
+    const int steps = History().Count();
+    dialogs.ScriptAnswer(MessageResult::Cancel);
+    layer->Convert8bppItemClick();
+    EXPECT_EQ(Doc().ActiveLayer()->type, kLayer1);
+    EXPECT_EQ(History().Count(), steps);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].text.find(Doc().ActiveLayer()->name), std::u16string::npos) << "names the layer";
+    // Red ink: a second question, and Yes puts the colour into the densities.
+    Doc().ActiveLayer()->color = TBpp32{0xFFFF0000u};
+    dialogs.ScriptAnswer(MessageResult::Ok);
+    dialogs.ScriptAnswer(MessageResult::Yes);
+    layer->Convert8bppItemClick();
+    EXPECT_EQ(dialogs.Shown().size(), 3u);
+    ASSERT_EQ(Doc().ActiveLayer()->type, kLayer8);
+    EXPECT_EQ(LastLabel(), "Layer (to 8bpp)");
+    EXPECT_EQ(Doc().ActiveLayer()->color.c, 0xFF000000u);
+    EXPECT_LT(Doc().ActiveLayer()->image8.PixelGet(5, 3).c, 255) << "255 minus the luminance of red";
+    EXPECT_GT(Doc().ActiveLayer()->image8.PixelGet(5, 3).c, 0);
+    dialogs.ScriptAnswer(MessageResult::Ok);
+    layer->Convert32bppItemClick();
+    EXPECT_EQ(Doc().ActiveLayer()->type, kLayer32);
+    EXPECT_EQ(LastLabel(), "Layer (to 32bpp)");
+    dialogs.ScriptAnswer(MessageResult::Ok);
+    layer->ConvertAlphaItemClick();
+    EXPECT_EQ(LastLabel(), "Layer (Opaque)");
+    EXPECT_EQ(Doc().ActiveLayer()->image32.PixelGet(9, 9).c, 0xFFFFFFFFu) << "opaque on white";
+    dialogs.ScriptAnswer(MessageResult::Ok);
+    layer->ConvertBrightItemClick();
+    EXPECT_EQ(LastLabel(), "Layer (Lineart)");
+    EXPECT_EQ(Doc().ActiveLayer()->image32.PixelGet(9, 9).c >> 24, 0u) << "white becomes clear";
+}
+
+TEST_F(LayerWindow, RasterizeFoldersAndVectorLayersInPlace) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    EXPECT_TRUE(CommandEnabled(u"ActionLayerRaster", GatherCommandFacts(*form)));
+    // From the bottom: the base, a green layer in the inner folder, the inner folder in the outer one.
+    layer->AddLayer32();
+    for (int y = 0; y < 8; ++y) Doc().ActiveLayer()->image32.DrawXLine(0, 7, y, Bpp32(0xFF00FF00u), 255);
+    Doc().ActiveLayer()->OnUpdate();
+    CDidudLayer* green = Doc().ActiveLayer();
+    layer->AddLayerFolder();
+    CDidudLayer* innerFolder = Doc().ActiveLayer();
+    layer->AddLayerFolder();
+    CDidudLayer* outerFolder = Doc().ActiveLayer();
+    ASSERT_EQ(Doc().layers.count, 4);
+    const int32_t outer = outerFolder->id, inner = innerFolder->id;
+    green->parentId = inner;
+    innerFolder->parentId = outer;
+    Doc().SetActiveByID(inner);
+    const int count = Doc().layers.count;
+    layer->OnRasterize();
+    ASSERT_EQ(Doc().layers.count, count + 1);
+    EXPECT_EQ(LastLabel(), "Layer (Rasterize)");
+    const CDidudLayer& made = *Doc().ActiveLayer();
+    EXPECT_EQ(made.type, kLayer32);
+    EXPECT_EQ(made.parentId, outer) << "beside the folder, in the outer one";
+    EXPECT_EQ(made.image32.PixelGet(3, 3).c, 0xFF00FF00u);
+    EXPECT_NE(Doc().LayerAt(Doc().ActiveIndex() - 1)->id, made.id);
+    EXPECT_EQ(Doc().LayerAt(Doc().ActiveIndex() - 1)->id, inner) << "directly above the rasterized folder";
+    History().PopUndo(Doc());
+    EXPECT_EQ(Doc().layers.count, count);
+
+    // A vector layer inside an open folder: the new layer stays in it.
+    Doc().SetActiveByID(outer);
+    layer->AddLayerVector();
+    const int32_t parent = Doc().ActiveLayer()->parentId;
+    layer->OnRasterize();
+    EXPECT_EQ(Doc().ActiveLayer()->type, kLayer32);
+    EXPECT_EQ(Doc().ActiveLayer()->parentId, parent);
+    // Other kinds add nothing.
+    const int steps = History().Count();
+    layer->OnRasterize();
+    EXPECT_EQ(History().Count(), steps);
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+// An 8-bit layer whose tiles hold only fill values (no pixels) still comes out of a rasterized folder.
+TEST_F(LayerWindow, RasterizedFolderKeepsAnEightBitLayerOfFillValues) {
+    Make();
+    NewDocument(64, 64, kLayer32);
+    layer->AddLayer8();
+    CDidudLayer* ink = Doc().ActiveLayer();
+    ink->image8.SetFillValue(0, 0, Bpp8(255));
+    ink->OnUpdate();
+    layer->AddLayerFolder();
+    CDidudLayer* folder = Doc().ActiveLayer();
+    ink->parentId = folder->id;
+    Doc().UpdateCopy();
+    layer->OnRasterize();
+    ASSERT_EQ(Doc().ActiveLayer()->type, kLayer32);
+    EXPECT_EQ(Doc().ActiveLayer()->image32.PixelGet(10, 10).c, 0xFF000000u) << "black ink at full density";
 }
 
 }  // namespace

@@ -286,7 +286,7 @@ const CommandRule kCommandRules[] = {
     {u"ActionLayerClipping", nullptr, nullptr, kProvidesLayer},
     {u"ActionLayerLock", nullptr, nullptr, kProvidesLayer},
     {u"ActionLayerDup", COMMAND_RULE(f.layerEdits), nullptr, kProvidesLayer},
-    {u"ActionLayerRaster", COMMAND_RULE(f.layerEdits), nullptr, kProvidesLayer},
+    {u"ActionLayerRaster", COMMAND_RULE(f.layerRasterize), nullptr, kProvidesLayer},
     {u"ActionLayerMask", nullptr, nullptr, kProvidesLayer},
     {u"ActionLayerMaskInv", nullptr, nullptr, kProvidesLayer},
     {u"ActionLayerProp", COMMAND_RULE(f.layerEdits), nullptr, kProvidesLayer},
