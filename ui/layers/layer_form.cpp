@@ -82,6 +82,12 @@ TFormLayer::TFormLayer(TComponent* owner) : TToolWindow(owner, kLayerWindowStyle
     OnDblClick = [this](TObject*) { FormDblClick(); };
     OnResize = [this](TObject*) { FormResize(); };
     OnPaint = [this](TObject*) { UpdateView(); };
+    // Nothing is drawn while hidden: shown again, the list is laid out for the document of now.
+    OnShow = [this](TObject*) {
+        FormResize();
+        UpdateControl();
+        UpdateStatus();
+    };
 
     PreviewIndex = -1;
     PressTick = 0;

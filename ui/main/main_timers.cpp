@@ -72,6 +72,7 @@ void CMainTimers::Watch() {
     if (quiet && layer->edited && !held) {
         layer->UpdateHistogram();
         if (MainForm) MainForm->FormUpdate(RefreshLayerView | RefreshObjectView);
+        if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer")) layers->UpdateStatus();
     }
     if (quiet && !child->Event.mouse.pressed && MainForm) MainForm->FormUpdate(RefreshNaviView);
     CDidudSelect* select = doc.ActiveSelect();

@@ -589,9 +589,15 @@ TEST_F(LayerWindow, ShowActiveTopScrollsTheActiveRowUp) {
     for (int i = 0; i < 19; ++i) layer->AddLayer8();
     layer->FormResize();
     ASSERT_TRUE(layer->ScrollBarY->Enabled()) << "twenty rows do not fit";
-    Doc().SetActive(15);  // row 4 from the top
+    // Hidden, it draws nothing; shown again, it lays the list out for what changed meanwhile.
+    layer->Hide();
+    for (int i = 0; i < 10; ++i) layer->AddLayer8();
+    const int hiddenMax = layer->ScrollBarY->Max();
+    layer->Show();
+    EXPECT_GT(layer->ScrollBarY->Max(), hiddenMax);
+    Doc().SetActive(15);  // row 14 from the top
     layer->ShowActiveTop();
-    EXPECT_EQ(layer->ScrollBarY->Position(), std::min(4 * CDidudViewLayer::H(), layer->ScrollBarY->Max()));
+    EXPECT_EQ(layer->ScrollBarY->Position(), std::min(14 * CDidudViewLayer::H(), layer->ScrollBarY->Max()));
     EXPECT_EQ(Doc().layerScroll, layer->ScrollBarY->Position()) << "the document keeps its place";
 }
 
