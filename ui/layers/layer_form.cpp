@@ -250,7 +250,7 @@ void TFormLayer::BuildMenus() {
     item(custom, u"LayerAddCustomCurrentItem", u"現在のレイヤーの設定を保存(&A)...")->SetEnabled(false);
     item(layer, u"LayerAddFileItem", u"ファイルから追加(&I)...")->OnClick = [this](TObject*) { LayerAddFileItemClick(); };
     item(layer, u"N1", u"-");
-    item(layer, u"LayerCopyItem", u"複製(&C)");
+    item(layer, u"LayerCopyItem", u"複製(&C)")->OnClick = [this](TObject*) { OnDuplicate(); };
     item(layer, u"LayerRasterItem", u"ラスタライズ(&R)")->OnClick = [this](TObject*) { OnRasterize(); };
     item(layer, u"N2", u"-");
     item(layer, u"LayerMaskItem", u"マスク(&K)")->OnClick = [this](TObject*) { OnMask(); };
@@ -261,24 +261,19 @@ void TFormLayer::BuildMenus() {
     item(layer, u"LayerDeleteItem", u"削除(&D)")->OnClick = [this](TObject*) { RemoveLayer(false); };
 
     TMenuItem* edit = item(MainMenu->Items(), u"EditItem", u"編集(&E)");
-    for (const auto& [name, caption] : std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
-             {u"EditMergeItem", u"下のレイヤーと結合(&C)"}, {u"EditMergeFolderItem", u"フォルダーの結合(&G)"},
-             {u"EditStretchItem", u"拡大縮小(&Z)..."}}) {
-        item(edit, name, caption)->SetEnabled(false);
-    }
+    item(edit, u"EditMergeItem", u"下のレイヤーと結合(&C)")->OnClick = [this](TObject*) { OnMergeDown(); };
+    item(edit, u"EditMergeFolderItem", u"フォルダーの結合(&G)")->OnClick = [this](TObject*) { OnMergeFolder(); };
+    item(edit, u"EditStretchItem", u"拡大縮小(&Z)...")->OnClick = [this](TObject*) { EditStretchItemClick(); };
     TMenuItem* rotate = item(edit, u"EditRotateItem", u"回転(&R)");
-    for (const auto& [name, caption] : std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
-             {u"EditRotateMirrorItem", u"左右反転(&M)"}, {u"EditRotateUpsideItem", u"上下反転(&U)"},
-             {u"EditRotateRightItem", u"右 90 度(&R)"}, {u"EditRotateLeftItem", u"左 90 度(&L)"},
-             {u"EditRotate180Item", u"180 度(&1)"}, {u"EditRotateRadItem", u"角度指定(&N)..."}}) {
-        item(rotate, name, caption)->SetEnabled(false);
-    }
-    rotate->SetEnabled(false);
-    for (const auto& [name, caption] : std::initializer_list<std::pair<const char16_t*, const char16_t*>>{
-             {u"EditExpandItem", u"領域の拡張(&E)..."}, {u"EditContractItem", u"領域の収縮(&S)..."},
-             {u"EditHomogenItem", u"均一化(&H)..."}}) {
-        item(edit, name, caption)->SetEnabled(false);
-    }
+    item(rotate, u"EditRotateMirrorItem", u"左右反転(&M)")->OnClick = [this](TObject*) { FlipLayer(false); };
+    item(rotate, u"EditRotateUpsideItem", u"上下反転(&U)")->OnClick = [this](TObject*) { FlipLayer(true); };
+    item(rotate, u"EditRotateRightItem", u"右 90 度(&R)")->OnClick = [this](TObject*) { TurnLayer(0); };
+    item(rotate, u"EditRotateLeftItem", u"左 90 度(&L)")->OnClick = [this](TObject*) { TurnLayer(1); };
+    item(rotate, u"EditRotate180Item", u"180 度(&1)")->OnClick = [this](TObject*) { TurnLayer(2); };
+    item(rotate, u"EditRotateRadItem", u"角度指定(&N)...")->OnClick = [this](TObject*) { TurnLayer(-1); };
+    item(edit, u"EditExpandItem", u"領域の拡張(&E)...")->OnClick = [this](TObject*) { GrowLayer(false); };
+    item(edit, u"EditContractItem", u"領域の収縮(&S)...")->OnClick = [this](TObject*) { GrowLayer(true); };
+    item(edit, u"EditHomogenItem", u"均一化(&H)...")->OnClick = [this](TObject*) { EditHomogenItemClick(); };
     item(edit, u"N5", u"-");
     action(item(edit, u"EditFore2LayerItem", u"描画色→レイヤーカラー"), u"ActionLayerFore2Layer");
     action(item(edit, u"EditLayer2ForeItem", u"レイヤーカラー→描画色"), u"ActionLayerLayer2Fore");
@@ -289,7 +284,7 @@ void TFormLayer::BuildMenus() {
         detail->SetChecked(LayerView->detailView);
         FormResize();
     };
-    edit->OnClick = [this, detail](TObject*) { detail->SetChecked(LayerView && LayerView->detailView); };
+    edit->OnClick = [this](TObject*) { EditItemClick(); };
 
     TMenuItem* convert = item(MainMenu->Items(), u"ConvertItem", u"変換(&T)");
     convert->OnClick = [this](TObject*) { ConvertItemClick(); };
@@ -482,7 +477,7 @@ void TFormLayer::LayerItemClick() {
     }
     set(u"LayerCopyItem", s.duplicate && edits);
     set(u"LayerDeleteItem", s.remove);
-    set(u"LayerPropertyItem", s.property && edits);
+    set(u"LayerPropertyItem", s.property && PropertyBuilt());
     set(u"LayerRasterItem", s.rasterize && RasterizeBuilt());
     set(u"LayerMaskItem", s.mask);
     set(u"LayerMaskInverseItem", s.stencil);

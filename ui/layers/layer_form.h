@@ -94,12 +94,23 @@ public:
     void OnRasterize() override;
     bool RasterizeBuilt() const override { return true; }
 
-    // ---- Edits, merges, the property dialogs: not built yet --------------------------------------------
-    void OnDuplicate() override {}
+    // ---- Edits and merges ---------------------------------------------------------------------------------
+    void EditItemClick();
+    void OnDuplicate() override;
+    void OnMergeDown() override;
+    void OnMergeFolder() override;
+    // Horizontal or vertical.
+    void FlipLayer(bool vertical);
+    // 0 clockwise, 1 counter-clockwise, 2 half a turn, -1 the free angle of the rotation dialog.
+    void TurnLayer(int direction);
+    void EditStretchItemClick();
+    void GrowLayer(bool shrink);
+    void EditHomogenItemClick();
+    bool EditsBuilt() const override { return true; }
+
+    // ---- The property dialogs: not built yet ----------------------------------------------------------
     void OnProp() override {}
-    void OnMergeDown() override {}
-    void OnMergeFolder() override {}
-    bool EditsBuilt() const override { return false; }
+    bool PropertyBuilt() const override { return false; }
     void PopupProp(int index) { (void)index; }
 
     // ---- The list ----------------------------------------------------------------------------------------

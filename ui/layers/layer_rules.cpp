@@ -1,10 +1,14 @@
 #include "ui/layers/layer_rules.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
+#include "engine/selection/select.h"
+#include "engine/settings/ui_helpers.h"
 #include "engine/text/engine_strings.h"
 
 namespace vuvo {
@@ -82,6 +86,33 @@ std::u16string LayerPresetCaption(int i, const std::u16string& name) {
         caption += name;
     }
     return caption;
+}
+
+}  // namespace vuvo
+
+namespace vuvo {
+
+TLayerEditState LayerEditState(const CDidudEngine* doc, bool transforming) {
+    TLayerEditState s;
+    const CDidudLayer* layer = doc && !transforming ? doc->ActiveLayer() : nullptr;
+    if (!layer || layer->locked) return s;
+    s.merge = doc->CanCombineLayer();
+    s.mergeFolder = doc->CanCombineFolder();
+    const CDidudSelect* select = doc->ActiveSelect();
+    const bool selection = select && select->mask.HasAnyTile();
+    s.stretch = !selection && !layer->TypeFolder();
+    s.rotate = true;
+    s.flips = layer->TypeBitmap();
+    s.turns = layer->TypeBitmap() && !selection;
+    s.expand = s.colours = layer->type == kLayer1 || layer->type == kLayer8;
+    s.homogenize = layer->type == kLayer8;
+    return s;
+}
+
+void LayerStretchSize(double width, double height, int* w, int* h) {
+    *w = static_cast<int>(std::clamp(std::round(width), -2147483648.0, 2147483647.0));
+    *h = static_cast<int>(std::clamp(std::round(height), -2147483648.0, 2147483647.0));
+    ForceResolution(*w, *h);
 }
 
 }  // namespace vuvo

@@ -61,3 +61,19 @@ TLayerConvertState LayerConvertState(const CDidudEngine* doc, bool transforming)
 std::u16string LayerPresetCaption(int i, const std::u16string& name);
 
 }  // namespace vuvo
+
+namespace vuvo {
+
+// The Edit menu's items before it drops down; all off without a document, during a free transform or on a
+// locked layer.
+struct TLayerEditState {
+    bool merge = false, mergeFolder = false, stretch = false, rotate = false, flips = false, turns = false;
+    bool expand = false, homogenize = false, colours = false;
+    bool operator==(const TLayerEditState&) const = default;
+};
+TLayerEditState LayerEditState(const CDidudEngine* doc, bool transforming);
+
+// The stretch's new size from the dialog's pixels: halves away from zero, then held to 1 .. 32760.
+void LayerStretchSize(double width, double height, int* w, int* h);
+
+}  // namespace vuvo

@@ -58,8 +58,9 @@ public:
     virtual void AddLayerFile(const std::u16string& path) { (void)path; }
     // The hovered layer's preview on the document ends (a zoom redraws the document).
     virtual void ClearLayerPreview() {}
-    // The edits, merges and the property dialog are built: their commands may run.
+    // The duplicate and merges, and the property dialog, are built: their commands may run.
     virtual bool EditsBuilt() const { return true; }
+    virtual bool PropertyBuilt() const { return true; }
     // Rasterize is built.
     virtual bool RasterizeBuilt() const { return true; }
 };

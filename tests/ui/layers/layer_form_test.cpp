@@ -13,6 +13,7 @@
 #include "fileformats/png_codec.h"
 #include "platform/clock.h"
 #include "tests/ui/main/actions_fixture.h"
+#include "tests/ui/main/document_fixture.h"
 #include "toolkit/checkbox.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/scrollbar.h"
@@ -114,6 +115,8 @@ protected:
     }
     TMenuItem* Item(const char16_t* name) { return dynamic_cast<TMenuItem*>(layer->FindComponent(name)); }
     TFormLayer* layer = nullptr;
+    RecordingProgress progress;
+    ScopedWindowServices scopedProgress{&progress};
 };
 
 TEST_F(LayerWindow, FirstStartPlaceAndStoredSettings) {
@@ -204,7 +207,8 @@ TEST_F(LayerWindow, LayerMenuStates) {
     EXPECT_TRUE(Item(u"LayerAdd1Item")->Enabled());
     EXPECT_FALSE(Item(u"LayerDeleteItem")->Enabled()) << "a single layer stays";
     EXPECT_FALSE(Item(u"LayerMaskItem")->Enabled()) << "nothing below to mask";
-    EXPECT_FALSE(Item(u"LayerCopyItem")->Enabled()) << "not built yet";
+    EXPECT_TRUE(Item(u"LayerCopyItem")->Enabled());
+    EXPECT_FALSE(Item(u"LayerPropertyItem")->Enabled()) << "its dialog is not built yet";
     layer->AddLayer32();
     Doc().ActiveLayer()->masking = true;
     Doc().ActiveLayer()->maskingType = 1;
@@ -442,11 +446,11 @@ TEST_F(LayerWindow, ThisWindowsCommandsOnTheirsOff) {
          {u"ActionWindowLayer", u"ActionLayerAdd1", u"ActionLayerAdd8", u"ActionLayerAdd32", u"ActionLayerAddVector",
           u"ActionLayerAddFolder", u"ActionLayerDelete", u"ActionLayerProtectAlpha", u"ActionLayerClipping",
           u"ActionLayerLock", u"ActionLayerMask", u"ActionLayerMaskInv", u"ActionLayerFore2Layer",
-          u"ActionLayerLayer2Fore", u"ActionLayerRaster"}) {
+          u"ActionLayerLayer2Fore", u"ActionLayerRaster", u"ActionLayerDup", u"ActionLayerMergeDown",
+          u"ActionLayerMergeFolder"}) {
         EXPECT_TRUE(CommandEnabled(name, facts)) << Utf8Of(name);
     }
-    for (const char16_t* name : {u"ActionLayerDup", u"ActionLayerProp", u"ActionLayerMergeDown",
-                                 u"ActionLayerMergeFolder"}) {
+    for (const char16_t* name : {u"ActionLayerProp"}) {
         EXPECT_FALSE(CommandEnabled(name, facts)) << Utf8Of(name);
     }
 }
@@ -813,6 +817,172 @@ TEST_F(LayerWindow, RasterizedFolderKeepsAnEightBitLayerOfFillValues) {
     layer->OnRasterize();
     ASSERT_EQ(Doc().ActiveLayer()->type, kLayer32);
     EXPECT_EQ(Doc().ActiveLayer()->image32.PixelGet(10, 10).c, 0xFF000000u) << "black ink at full density";
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST(LayerWindowRules, StretchSizesRoundHalvesAwayAndClamp) {
+    struct Case {
+        double w, h;
+        int W, H;
+    };
+    for (const Case& c : {Case{99.5, 0.4, 100, 1}, Case{10.5, 10.49, 11, 10}, Case{-10.5, 5, 1, 5},
+                          Case{40000.0, 32760.4, 32760, 32760}, Case{150, 50, 150, 50}}) {
+        int W = 0, H = 0;
+        LayerStretchSize(c.w, c.h, &W, &H);
+        EXPECT_EQ(W, c.W) << c.w;
+        EXPECT_EQ(H, c.H) << c.h;
+    }
+}
+
+class FakeResoDialogForLayers : public FakeWindow, public ICanvasResoDialog {
+public:
+    FakeResoDialogForLayers() : FakeWindow(u"FormCanvasReso") {}
+    bool Ask(const TCanvasRequest& request, TResampleChoice* choice) override {
+        requests.push_back(request);
+        *choice = answer;
+        return ok;
+    }
+    bool ok = true;
+    TResampleChoice answer;
+    std::vector<TCanvasRequest> requests;
+};
+
+class FakeExtendDialogForLayers : public FakeWindow, public ISelectExtendDialog {
+public:
+    FakeExtendDialogForLayers() : FakeWindow(u"FormSelectExtend") {}
+    bool Ask(const TSelectRequest& request, TSelectExtendChoice* choice) override {
+        requests.push_back(request);
+        *choice = answer;
+        return true;
+    }
+    TSelectExtendChoice answer;
+    std::vector<TSelectRequest> requests;
+};
+
+TEST_F(LayerWindow, EditMenuPerKindAndSelection) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    struct Case {
+        const char16_t* action;
+        bool stretch, flips, turns, expand, homogenize;
+    };
+    for (const Case& c : {Case{u"ActionLayerAdd1", true, true, true, true, false},
+                          Case{u"ActionLayerAdd8", true, true, true, true, true},
+                          Case{u"ActionLayerAdd32", true, true, true, false, false},
+                          Case{u"ActionLayerAddVector", true, false, false, false, false},
+                          Case{u"ActionLayerAddFolder", false, false, false, false, false}}) {
+        ASSERT_TRUE(Run(c.action));
+        const TLayerEditState s = LayerEditState(&Doc(), false);
+        EXPECT_EQ(s.stretch, c.stretch) << Utf8Of(c.action);
+        EXPECT_EQ(s.flips, c.flips) << Utf8Of(c.action);
+        EXPECT_EQ(s.turns, c.turns) << Utf8Of(c.action);
+        EXPECT_EQ(s.expand, c.expand) << Utf8Of(c.action);
+        EXPECT_EQ(s.colours, c.expand) << Utf8Of(c.action);
+        EXPECT_EQ(s.homogenize, c.homogenize) << Utf8Of(c.action);
+        EXPECT_TRUE(s.rotate);
+    }
+    Doc().SetActive(1);  // the 1-bit layer
+    CDidudSelect* select = Doc().ActiveSelect();
+    for (int y = 2; y < 6; ++y) select->mask.DrawXLine(2, 5, y, Bpp8(255), 255);
+    const TLayerEditState selected = LayerEditState(&Doc(), false);
+    EXPECT_FALSE(selected.stretch) << "a selection";
+    EXPECT_FALSE(selected.turns);
+    EXPECT_TRUE(selected.flips) << "the flips stay";
+    Doc().ActiveLayer()->locked = true;
+    EXPECT_EQ(LayerEditState(&Doc(), false), TLayerEditState{});
+    // The free angle waits for the rotation dialog.
+    Doc().ActiveLayer()->locked = false;
+    select->mask.Clear();
+    layer->EditItemClick();
+    EXPECT_TRUE(Item(u"EditRotateRightItem")->Enabled());
+    EXPECT_FALSE(Item(u"EditRotateRadItem")->Enabled());
+}
+
+TEST_F(LayerWindow, MergeDuplicateFlipAndTurn) {
+    Make();
+    NewDocument(32, 32, kLayer32);
+    layer->AddLayer32();
+    ASSERT_TRUE(Run(u"ActionLayerDup"));
+    EXPECT_EQ(Doc().layers.count, 3);
+    EXPECT_EQ(LastLabel(), "Layer (Copy)");
+    ASSERT_TRUE(Run(u"ActionLayerMergeDown"));
+    EXPECT_EQ(Doc().layers.count, 2);
+    EXPECT_EQ(LastLabel(), "Merge Down");
+    Doc().ActiveLayer()->image32.DrawXLine(0, 3, 0, Bpp32(0xFFFF0000u), 255);
+    Doc().ActiveLayer()->OnUpdate();
+    layer->FlipLayer(false);
+    EXPECT_EQ(LastLabel(), "Layer Edit (Mirror)");
+    EXPECT_EQ(Doc().ActiveLayer()->image32.PixelGet(31, 0).c, 0xFFFF0000u);
+    layer->FlipLayer(true);
+    EXPECT_EQ(LastLabel(), "Layer Edit (Upside Down)");
+    layer->TurnLayer(2);
+    EXPECT_EQ(LastLabel(), "Layer (Rotate)");
+    EXPECT_EQ(Doc().ActiveLayer()->image32.PixelGet(0, 0).c, 0xFFFF0000u) << "half a turn after both flips";
+}
+
+TEST_F(LayerWindow, StretchAsksBeforeGrowingAndSkipsTheSameSize) {
+    Make();
+    NewDocument(100, 100, kLayer32);
+    auto* reso = new FakeResoDialogForLayers;
+    fakes.push_back(reso);
+    const int steps = History().Count();
+    reso->answer = {150.0, 50.0, u""};
+    layer->EditStretchItemClick();
+    ASSERT_EQ(reso->requests.size(), 1u);
+    EXPECT_EQ(reso->requests[0].width, 100);
+    EXPECT_FALSE(reso->requests[0].dpiEditable);
+    EXPECT_TRUE(dialogs.Shown().empty()) << "no larger: no question";
+    EXPECT_EQ(LastLabel(), "Layer (Resize)");
+    EXPECT_EQ(Doc().ActiveLayer()->Width(), 150);
+    const int cw = Doc().ActiveLayer()->Width(), ch = Doc().ActiveLayer()->Height();
+    reso->answer = {double(cw), ch + 50.0, u""};
+    dialogs.ScriptAnswer(MessageResult::Cancel);
+    layer->EditStretchItemClick();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    const std::u16string& text = dialogs.Shown()[0].text;
+    const std::u16string tail = utf8_to_unicode(std::to_string(cw) + " px * " + std::to_string(ch + 50) + " px");
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << Utf8Of(text);
+    EXPECT_EQ(Doc().ActiveLayer()->Height(), ch) << "refused";
+    reso->answer = {double(cw), double(ch), u""};
+    const int before = History().Count();
+    layer->EditStretchItemClick();
+    EXPECT_EQ(History().Count(), before) << "the same size records nothing";
+    // A vector layer that holds no stored size is left as it is: no dialog, no division by zero.
+    layer->AddLayerVector();
+    Doc().ActiveLayer()->layerWidth = 0;
+    const size_t asked = reso->requests.size();
+    const int vectorSteps = History().Count();
+    layer->EditStretchItemClick();
+    EXPECT_EQ(reso->requests.size(), asked);
+    EXPECT_EQ(History().Count(), vectorSteps);
+    EXPECT_EQ(History().Count(), steps + 2) << "the resize and the vector layer's addition";
+}
+
+TEST_F(LayerWindow, ExpandAndContractTheInk) {
+    Make();
+    NewDocument(32, 32, kLayer8);
+    auto* extend = new FakeExtendDialogForLayers;
+    fakes.push_back(extend);
+    Doc().ActiveLayer()->image8.DrawXLine(10, 12, 10, Bpp8(255), 255);
+    Doc().ActiveLayer()->OnUpdate();
+    extend->answer = {2, false};
+    progress.events.clear();
+    layer->GrowLayer(false);
+    ASSERT_EQ(extend->requests.size(), 1u);
+    EXPECT_TRUE(extend->requests[0].roundEnabled);
+    EXPECT_EQ(LastLabel(), "Layer (Extend)");
+    EXPECT_EQ(Doc().ActiveLayer()->image8.PixelGet(11, 12).c, 255) << "two pixels below the line";
+    extend->answer = {2, true};
+    progress.events.clear();
+    layer->GrowLayer(true);
+    EXPECT_EQ(LastLabel(), "Layer (Shrink)");
+    for (const std::string& e : progress.events) EXPECT_NE(e, "cancel on") << "the round corners are not the progress flag";
+    EXPECT_NE(std::find(progress.events.begin(), progress.events.end(), "begin"), progress.events.end());
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ TCommandFacts GatherCommandFacts(const TMainForm& form, bool askClipboard) {
     if (auto* layers = windows.Get<ILayerWindowCommands>()) {
         f.layerEdits = layers->EditsBuilt();
         f.layerRasterize = layers->RasterizeBuilt();
+        f.layerProperty = layers->PropertyBuilt();
     }
     if (auto* colour = windows.Get<IColorWindowCommands>()) f.pickerType = colour->PickerType();
     if (auto* palette = windows.Get<IPaletteWindowCommands>()) {

@@ -289,7 +289,7 @@ const CommandRule kCommandRules[] = {
     {u"ActionLayerRaster", COMMAND_RULE(f.layerRasterize), nullptr, kProvidesLayer},
     {u"ActionLayerMask", nullptr, nullptr, kProvidesLayer},
     {u"ActionLayerMaskInv", nullptr, nullptr, kProvidesLayer},
-    {u"ActionLayerProp", COMMAND_RULE(f.layerEdits), nullptr, kProvidesLayer},
+    {u"ActionLayerProp", COMMAND_RULE(f.layerProperty), nullptr, kProvidesLayer},
     {u"ActionLayerDelete", nullptr, nullptr, kProvidesLayer},
     {u"ActionLayerMergeDown", COMMAND_RULE(f.layerEdits), nullptr, kProvidesLayer},
     {u"ActionLayerMergeFolder", COMMAND_RULE(f.layerEdits), nullptr, kProvidesLayer},
