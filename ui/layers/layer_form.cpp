@@ -197,15 +197,7 @@ void TFormLayer::BuildControls() {
     SpeedButtonAddVector->OnClick = [this](TObject*) { AddLayerVector(); };
     SpeedButtonAddFolder->OnClick = [this](TObject*) { AddLayerFolder(); };
     SpeedButtonRemove->OnClick = [this](TObject*) { RemoveLayer(true); };
-    SpeedButtonAddCustom->OnClick = [this](TObject*) {
-        const TPoint at = ClientToScreen({SpeedButtonAddCustom->Left(), PanelLayerOp->Top() + kLayerOpHeight});
-        for (int i = 0; i < kLayerPresetCount; ++i) {
-            CustomItems[static_cast<size_t>(i)]->SetCaption(LayerPresetCaption(i, PresetNames[static_cast<size_t>(i)]));
-            // The presets' layers come with their own dialog.
-            CustomItems[static_cast<size_t>(i)]->SetEnabled(false);
-        }
-        PopupMenuCustom->Popup(at.x, at.y);
-    };
+    SpeedButtonAddCustom->OnClick = [this](TObject*) { SpeedButtonAddCustomClick(); };
     ComboBoxMode->OnSelect = [this](TObject*) { ComboBoxModeSelect(); };
     CheckBoxProtect->OnClick = [this](TObject*) { CheckBoxProtectClick(); };
     CheckBoxLock->OnClick = [this](TObject*) { CheckBoxLockClick(); };
@@ -245,9 +237,12 @@ void TFormLayer::BuildMenus() {
     for (int i = 0; i < kLayerPresetCount; ++i) {
         const std::u16string name = u"LayerAddCustom" + utf8_to_unicode(std::to_string(i)) + u"Item";
         LayerAddCustomItems[static_cast<size_t>(i)] = item(custom, name.c_str(), LayerPresetCaption(i, u"").c_str());
+        LayerAddCustomItems[static_cast<size_t>(i)]->OnClick = [this, i](TObject*) { AddCustomLayer(i); };
     }
     item(custom, u"N10", u"-");
-    item(custom, u"LayerAddCustomCurrentItem", u"現在のレイヤーの設定を保存(&A)...")->SetEnabled(false);
+    item(custom, u"LayerAddCustomCurrentItem", u"現在のレイヤーの設定を保存(&A)...")->OnClick = [this](TObject*) {
+        LayerAddCustomCurrentItemClick();
+    };
     item(layer, u"LayerAddFileItem", u"ファイルから追加(&I)...")->OnClick = [this](TObject*) { LayerAddFileItemClick(); };
     item(layer, u"N1", u"-");
     item(layer, u"LayerCopyItem", u"複製(&C)")->OnClick = [this](TObject*) { OnDuplicate(); };
@@ -317,6 +312,7 @@ void TFormLayer::BuildMenus() {
     for (int i = 0; i < kLayerPresetCount; ++i) {
         const std::u16string name = u"Custom" + utf8_to_unicode(std::to_string(i)) + u"Item";
         CustomItems[static_cast<size_t>(i)] = item(PopupMenuCustom->Items(), name.c_str(), LayerPresetCaption(i, u"").c_str());
+        CustomItems[static_cast<size_t>(i)]->OnClick = [this, i](TObject*) { AddCustomLayer(i); };
     }
 }
 
@@ -351,6 +347,7 @@ void TFormLayer::LoadIcons() {
 }
 
 void TFormLayer::LoadOwnSettings(const CConfigFile& config) {
+    LoadCustomLayerPresets(config, CustomLayers);
     int left = 0;
     // The detail view belongs to a stored place only.
     if (!ConfigGetNum(config, "LayerWindow", "Left", left)) return;
@@ -360,6 +357,7 @@ void TFormLayer::LoadOwnSettings(const CConfigFile& config) {
 
 void TFormLayer::SaveOwnSettings(CConfigFile& config) {
     ConfigSetBool(config, "LayerWindow", "DetailView", LayerView ? LayerView->detailView : true);
+    SaveCustomLayerPresets(config, CustomLayers);
 }
 
 NRECT TFormLayer::ListRect() const {
@@ -483,11 +481,14 @@ void TFormLayer::LayerItemClick() {
     set(u"LayerMaskInverseItem", s.stencil);
     if (auto* i = dynamic_cast<TMenuItem*>(FindComponent(u"LayerMaskItem"))) i->SetChecked(s.maskChecked);
     if (auto* i = dynamic_cast<TMenuItem*>(FindComponent(u"LayerMaskInverseItem"))) i->SetChecked(s.stencilChecked);
+    SetPresetItems(LayerAddCustomItems);
+}
+
+void TFormLayer::SetPresetItems(const std::array<TMenuItem*, kLayerPresetCount>& items) {
     for (int i = 0; i < kLayerPresetCount; ++i) {
-        TMenuItem* item = LayerAddCustomItems[static_cast<size_t>(i)];
-        item->SetCaption(LayerPresetCaption(i, PresetNames[static_cast<size_t>(i)]));
-        // The presets' layers come with their own dialog.
-        item->SetEnabled(false);
+        const std::u16string& name = CustomLayers[static_cast<size_t>(i)].Name;
+        items[static_cast<size_t>(i)]->SetCaption(LayerPresetCaption(i, name));
+        items[static_cast<size_t>(i)]->SetEnabled(!name.empty());
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/image/image_view.h"
 #include "toolkit/hook_message.h"
+#include "ui/layers/layer_rules.h"
 #include "ui/panels/layer_list_view.h"
 #include "ui/panels/multi_track_bar.h"
 #include "ui/toolwindows/tool_window.h"
@@ -160,8 +161,11 @@ public:
     int PressButton = 0;
     int PreviewIndex = -1;
     uint64_t PressTick = 0;
-    // The preset names (their layers come with the presets' own dialog).
-    std::array<std::u16string, kLayerPresetCount> PresetNames;
+    // ---- Custom presets ----------------------------------------------------------------------------------
+    void AddCustomLayer(int index);
+    void LayerAddCustomCurrentItemClick();
+    void SpeedButtonAddCustomClick();
+    std::array<CustomLayerPreset, kLayerPresetCount> CustomLayers;
     std::array<TMenuItem*, kLayerPresetCount> LayerAddCustomItems{};
     std::array<TMenuItem*, kLayerPresetCount> CustomItems{};
 
@@ -180,6 +184,7 @@ private:
     void AddLayer(int kind);
     void ImportNative(TMDIChild& child, const std::u16string& path);
     void SwitchMask(bool stencil);
+    void SetPresetItems(const std::array<TMenuItem*, kLayerPresetCount>& items);
     void ConvertPixels(bool lineart);
     void PushProp(TMDIChild& child, int index, const char* label);
     void SetForeFromLayer(const CDidudLayer& layer);

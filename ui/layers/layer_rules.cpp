@@ -10,6 +10,7 @@
 #include "engine/selection/select.h"
 #include "engine/settings/ui_helpers.h"
 #include "engine/text/engine_strings.h"
+#include "core/files/config_file.h"
 
 namespace vuvo {
 
@@ -113,6 +114,93 @@ void LayerStretchSize(double width, double height, int* w, int* h) {
     *w = static_cast<int>(std::clamp(std::round(width), -2147483648.0, 2147483647.0));
     *h = static_cast<int>(std::clamp(std::round(height), -2147483648.0, 2147483647.0));
     ForceResolution(*w, *h);
+}
+
+}  // namespace vuvo
+
+namespace vuvo {
+
+int CustomPresetMode(int layerMode) {
+    if (layerMode == kModeThrough) return 6;
+    if (layerMode == kModeNormal) return 0;
+    if (layerMode >= 2 && layerMode <= 6) return layerMode - 1;
+    return layerMode >= 7 && layerMode <= 17 ? layerMode : 0;
+}
+
+int CustomPresetLayerMode(int presetMode) {
+    if (presetMode >= 1 && presetMode <= 5) return presetMode + 1;
+    if (presetMode == 6) return kModeThrough;
+    if (presetMode >= 7 && presetMode <= 17) return presetMode;
+    return -1;
+}
+
+int CustomPresetType(int32_t layerType) {
+    switch (layerType) {
+        case kLayer8: return 1;
+        case kLayer32: return 2;
+        case kLayerVector: return 3;
+        case kLayerFolder: return 4;
+        default: return 0;
+    }
+}
+
+std::u16string CustomLayerDescription(const CDidudLayer& layer) {
+    std::u16string text;
+    switch (layer.type) {
+        case kLayer1: text = u"1bpp "; break;
+        case kLayer8: text = u"8bpp "; break;
+        case kLayer32: text = u"32bpp "; break;
+        case kLayerVector: text = u"Vector "; break;
+        case kLayerFolder: text = u"Folder "; break;
+        default: break;
+    }
+    text += utf8_to_unicode(Per(layer.alpha));
+    text += u" [";
+    if (layer.mode >= 0 && layer.mode < kLayerModeCount) text += S(static_cast<TDidudString>(kStrModeFirst + layer.mode));
+    text += u"] ...";
+    return text;
+}
+
+void LoadCustomLayerPresets(const CConfigFile& config, std::array<CustomLayerPreset, 8>& presets) {
+    for (int i = 0; i < 8; ++i) {
+        CustomLayerPreset& p = presets[static_cast<size_t>(i)];
+        const std::string n = std::to_string(i);
+        const auto number = [&](const char* key, auto apply) {
+            int v = 0;
+            if (ConfigGetNum(config, "LayerWindow", key + n, v)) apply(v);
+        };
+        number("CustomLayerType", [&](int v) { p.Type = static_cast<uint8_t>(v & 0xFF); });
+        number("CustomLayerMode", [&](int v) { p.Mode = static_cast<uint8_t>(v & 0xFF); });
+        number("CustomLayerAlpha", [&](int v) { p.Alpha = static_cast<uint8_t>(v & 0xFF); });
+        number("CustomLayerColorR", [&](int v) { p.Color = (p.Color & 0xFF00FFFFu) | (uint32_t(v & 0xFF) << 16); });
+        number("CustomLayerColorG", [&](int v) { p.Color = (p.Color & 0xFFFF00FFu) | (uint32_t(v & 0xFF) << 8); });
+        number("CustomLayerColorB", [&](int v) { p.Color = (p.Color & 0xFFFFFF00u) | uint32_t(v & 0xFF); });
+        p.Color |= 0xFF000000u;
+        bool b = false;
+        if (ConfigGetBool(config, "LayerWindow", "CustomLayerDraft" + n, b)) p.Draft = b;
+        if (ConfigGetBool(config, "LayerWindow", "CustomLayerHalftoneEnabled" + n, b)) p.HalftoneEnabled = b;
+        number("CustomLayerHalftoneLine", [&](int v) { p.HalftoneLine = v; });
+        std::u16string name;
+        if (ConfigGetStrN(config, "LayerWindow", "CustomLayerName" + n, name)) p.Name = name;
+    }
+}
+
+void SaveCustomLayerPresets(CConfigFile& config, const std::array<CustomLayerPreset, 8>& presets) {
+    for (int i = 0; i < 8; ++i) {
+        const CustomLayerPreset& p = presets[static_cast<size_t>(i)];
+        if (p.Name.empty()) continue;
+        const std::string n = std::to_string(i);
+        ConfigSetNum(config, "LayerWindow", "CustomLayerType" + n, p.Type);
+        ConfigSetNum(config, "LayerWindow", "CustomLayerMode" + n, p.Mode);
+        ConfigSetNum(config, "LayerWindow", "CustomLayerAlpha" + n, p.Alpha);
+        ConfigSetNum(config, "LayerWindow", "CustomLayerColorR" + n, static_cast<int>((p.Color >> 16) & 0xFF));
+        ConfigSetNum(config, "LayerWindow", "CustomLayerColorG" + n, static_cast<int>((p.Color >> 8) & 0xFF));
+        ConfigSetNum(config, "LayerWindow", "CustomLayerColorB" + n, static_cast<int>(p.Color & 0xFF));
+        ConfigSetBool(config, "LayerWindow", "CustomLayerDraft" + n, p.Draft);
+        ConfigSetBool(config, "LayerWindow", "CustomLayerHalftoneEnabled" + n, p.HalftoneEnabled);
+        ConfigSetNum(config, "LayerWindow", "CustomLayerHalftoneLine" + n, p.HalftoneLine);
+        ConfigSetStrN(config, "LayerWindow", "CustomLayerName" + n, p.Name);
+    }
 }
 
 }  // namespace vuvo

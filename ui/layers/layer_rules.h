@@ -3,6 +3,7 @@
 // tables; the window applies them to its controls.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,5 +76,36 @@ TLayerEditState LayerEditState(const CDidudEngine* doc, bool transforming);
 
 // The stretch's new size from the dialog's pixels: halves away from zero, then held to 1 .. 32760.
 void LayerStretchSize(double width, double height, int* w, int* h);
+
+}  // namespace vuvo
+
+namespace vuvo {
+
+// One of the layer window's eight presets for a new layer.
+struct CustomLayerPreset {
+    uint8_t Type = 0;  // 0 1-bit, 1 8-bit, 2 32-bit, 3 vector, 4 folder
+    uint8_t Mode = 0;  // the presets' own numbering (CustomPresetMode)
+    uint8_t Alpha = 255;
+    uint32_t Color = 0xFF000000u;
+    bool Draft = false;
+    bool HalftoneEnabled = false;
+    int HalftoneLine = 60;
+    std::u16string Name;
+    bool operator==(const CustomLayerPreset&) const = default;
+};
+
+// The presets' numbering of a layer mode (kept in the settings): normal 0, multiply .. screen 1 .. 5,
+// through 6, lighten .. luminosity as the layer modes.
+int CustomPresetMode(int layerMode);
+// The layer mode of a preset mode; -1 keeps the engine's default for the new layer.
+int CustomPresetLayerMode(int presetMode);
+// The preset kind of a layer kind (a text layer stores as 1-bit).
+int CustomPresetType(int32_t layerType);
+// "8bpp 100% [Multiply] ...".
+std::u16string CustomLayerDescription(const CDidudLayer& layer);
+
+class CConfigFile;
+void LoadCustomLayerPresets(const CConfigFile& config, std::array<CustomLayerPreset, 8>& presets);
+void SaveCustomLayerPresets(CConfigFile& config, const std::array<CustomLayerPreset, 8>& presets);
 
 }  // namespace vuvo

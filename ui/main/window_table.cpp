@@ -24,6 +24,7 @@
 #include "ui/main/progress_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
+#include "ui/layers/custom_layer_form.h"
 #include "ui/layers/layer_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/palette_form.h"
@@ -113,7 +114,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormFilterUni", u"FormFilterUni", nullptr, kProvidesFilter},
     {u"TFormFilterARGB", u"FormFilterARGB", nullptr, kProvidesFilter},
     {u"TFormKomaDiv", u"FormKomaDiv", nullptr, 0, &WindowTableBind<FormKomaDiv>},
-    {u"TFormCustomLayer", u"FormCustomLayer", nullptr},
+    {u"TFormCustomLayer", u"FormCustomLayer", [](TComponent* owner) -> TForm* { return new TFormCustomLayer(owner); }, 0, &WindowTableBind<FormCustomLayer>},
     {u"TFormHomo", u"FormHomo", nullptr, 0, &WindowTableBind<FormHomo>},
     {u"TFormCanvasReso", u"FormCanvasReso", nullptr, kProvidesCanvasReso, &WindowTableBind<FormCanvasReso>},
     {u"TFormCanvasSize", u"FormCanvasSize", nullptr, kProvidesCanvasSize, &WindowTableBind<FormCanvasSize>},

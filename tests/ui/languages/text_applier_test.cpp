@@ -14,6 +14,7 @@
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/translate.h"
+#include "ui/layers/custom_layer_form.h"
 #include "ui/layers/layer_form.h"
 #include "ui/languages/translator_rows.h"
 #include "ui/languages/translators.h"
@@ -186,6 +187,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
         {"TranslateLayer", [] { return std::unique_ptr<TForm>(new TFormLayer(nullptr)); }},
+        {"TranslateCustomLayer", [] { return std::unique_ptr<TForm>(new TFormCustomLayer(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
     };
     return forms;

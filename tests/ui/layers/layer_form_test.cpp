@@ -14,7 +14,9 @@
 #include "platform/clock.h"
 #include "tests/ui/main/actions_fixture.h"
 #include "tests/ui/main/document_fixture.h"
+#include "toolkit/button.h"
 #include "toolkit/checkbox.h"
+#include "toolkit/edit.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/scrollbar.h"
 #include "engine/selection/select.h"
@@ -27,6 +29,7 @@
 #include "toolkit/statusbar.h"
 #include "toolkit/string_list.h"
 #include "toolkit/testing/driver.h"
+#include "ui/layers/custom_layer_form.h"
 #include "ui/layers/layer_form.h"
 #include "ui/layers/layer_rules.h"
 #include "ui/main/commands/command_facts.h"
@@ -983,6 +986,117 @@ TEST_F(LayerWindow, ExpandAndContractTheInk) {
     EXPECT_EQ(LastLabel(), "Layer (Shrink)");
     for (const std::string& e : progress.events) EXPECT_NE(e, "cancel on") << "the round corners are not the progress flag";
     EXPECT_NE(std::find(progress.events.begin(), progress.events.end(), "begin"), progress.events.end());
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST(LayerWindowRules, PresetNumberingKindsAndDescription) {
+    for (const auto& [layerMode, preset] : std::initializer_list<std::pair<int, int>>{
+             {0, 6}, {1, 0}, {2, 1}, {6, 5}, {7, 7}, {17, 17}}) {
+        EXPECT_EQ(CustomPresetMode(layerMode), preset) << layerMode;
+    }
+    for (const auto& [preset, layerMode] : std::initializer_list<std::pair<int, int>>{
+             {0, -1}, {1, 2}, {5, 6}, {6, 0}, {7, 7}, {17, 17}, {18, -1}, {255, -1}}) {
+        EXPECT_EQ(CustomPresetLayerMode(preset), layerMode) << preset;
+    }
+    EXPECT_EQ(CustomPresetType(kLayerText), 0) << "a text layer stores as 1-bit";
+    EXPECT_EQ(CustomPresetType(kLayerFolder), 4);
+    CDidudLayer eight;
+    eight.type = kLayer8;
+    eight.mode = kModeMultiply;
+    EXPECT_EQ(CustomLayerDescription(eight), u"8bpp 100% [" + S(kStrModeFirst + static_cast<int>(kModeMultiply)) + u"] ...");
+    EXPECT_EQ(CustomLayerFirstFreeSlot({u"a", u"", u"c"}), 1);
+    std::array<std::u16string, 8> full;
+    full.fill(u"x");
+    EXPECT_EQ(CustomLayerFirstFreeSlot(full), 0);
+}
+
+TEST_F(LayerWindow, PresetsStoredAddedSavedAndRestored) {
+    Make();
+    auto* dialog = BindWindow(new TFormCustomLayer(Application));
+    NewDocument(32, 32, kLayer32);
+    layer->LayerItemClick();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(layer->LayerAddCustomItems[static_cast<size_t>(i)]->Caption(), u"Undefined" + utf8_to_unicode(std::to_string(i)));
+        EXPECT_FALSE(layer->LayerAddCustomItems[static_cast<size_t>(i)]->Enabled());
+    }
+    // An 8-bit layer in red with a line screen, stored into the proposed slot.
+    layer->AddLayer8();
+    CDidudLayer& source = *Doc().ActiveLayer();
+    source.color = TBpp32{0xFFFF0000u};
+    source.mode = kModeMultiply;
+    source.alpha = 128;
+    source.SetHalftone(2, 85, true);
+    driver::Session session;
+    driver::ExpectModal(u"FormCustomLayer", [](TForm& f) {
+        auto& d = static_cast<TFormCustomLayer&>(f);
+        EXPECT_EQ(d.ComboBox->ItemIndex(), 0) << "the first free slot";
+        d.EditName->SetText(u"");
+        EXPECT_FALSE(d.BitBtnOk->Enabled()) << "no name, no preset";
+        d.EditName->SetText(u"Tone");
+        d.SetModalResult(mrOk);
+    });
+    layer->LayerAddCustomCurrentItemClick();
+    const CustomLayerPreset& p = layer->CustomLayers[0];
+    EXPECT_EQ(p.Name, u"Tone");
+    EXPECT_EQ(p.Type, 1);
+    EXPECT_EQ(p.Mode, 1) << "multiply in the presets' numbering";
+    EXPECT_TRUE(p.HalftoneEnabled);
+    EXPECT_EQ(p.HalftoneLine, 85);
+    layer->AddCustomLayer(0);
+    const CDidudLayer& made = *Doc().ActiveLayer();
+    EXPECT_EQ(LastLabel(), "Layer Add");
+    EXPECT_EQ(made.name, u"Tone");
+    EXPECT_EQ(made.type, kLayer8);
+    EXPECT_EQ(made.mode, kModeMultiply);
+    EXPECT_EQ(made.alpha, 128);
+    EXPECT_EQ(made.color.c, 0xFFFF0000u);
+    EXPECT_EQ(made.halftoneType, 1) << "round dots";
+    EXPECT_EQ(made.halftoneLine, 85);
+
+    // Folders: normal keeps the engine's through; through stays through. A colour layer keeps its colour.
+    struct Case {
+        int32_t kind;
+        int mode;
+        int made;
+    };
+    for (const Case& c : {Case{kLayerFolder, kModeNormal, kModeThrough}, Case{kLayerFolder, kModeThrough, kModeThrough},
+                          Case{kLayer32, kModeScreen, kModeScreen}}) {
+        CustomLayerPreset q;
+        q.Type = static_cast<uint8_t>(CustomPresetType(c.kind));
+        q.Mode = static_cast<uint8_t>(CustomPresetMode(c.mode));
+        q.Color = 0xFF00FF00u;
+        q.Name = u"Q";
+        layer->CustomLayers[1] = q;
+        layer->AddCustomLayer(1);
+        EXPECT_EQ(Doc().ActiveLayer()->type, c.kind);
+        EXPECT_EQ(Doc().ActiveLayer()->mode, c.made) << c.kind << " " << c.mode;
+        if (c.kind == kLayer32) {
+            EXPECT_NE(Doc().ActiveLayer()->color.c, 0xFF00FF00u) << "no colour for 32 bits";
+        }
+    }
+
+    // Saved only when named; back after a restart with its caption.
+    CConfigFile config;
+    layer->SaveConfig(config);
+    std::u16string name;
+    EXPECT_TRUE(ConfigGetStrN(config, "LayerWindow", "CustomLayerName0", name));
+    int unused = 0;
+    EXPECT_FALSE(ConfigGetNum(config, "LayerWindow", "CustomLayerType2", unused)) << "an empty slot writes nothing";
+    int r = 0;
+    EXPECT_TRUE(ConfigGetNum(config, "LayerWindow", "CustomLayerColorR0", r));
+    EXPECT_EQ(r, 255);
+    layer->CustomLayers = {};
+    layer->RestoreSettings(config, ToolWindowScreen(*form), ToolWindowAnchors());
+    EXPECT_EQ(layer->CustomLayers[0], p);
+    layer->LayerItemClick();
+    EXPECT_EQ(layer->LayerAddCustomItems[0]->Caption(), u"&1 Tone");
+    EXPECT_TRUE(layer->LayerAddCustomItems[0]->Enabled());
+    delete dialog;
 }
 
 }  // namespace
