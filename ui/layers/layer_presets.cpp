@@ -1,12 +1,14 @@
-// The layer window's eight custom presets: a layer added from one, and the active layer stored into one
-// through the preset dialog.
+// The layer window's eight custom presets (a layer added from one, the active layer stored into one through
+// the preset dialog) and its halftone pop-up.
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/update_flags.h"
+#include "platform/wait_cursor.h"
 #include "toolkit/menu.h"
 #include "toolkit/screen.h"
 #include "ui/layers/custom_layer_form.h"
 #include "ui/layers/layer_form.h"
+#include "ui/layers/layer_halftone_form.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
@@ -78,6 +80,45 @@ void TFormLayer::SpeedButtonAddCustomClick() {
     SetPresetItems(CustomItems);
     const TPoint at = Mouse->CursorPos();
     PopupMenuCustom->Popup(at.x, at.y);
+}
+
+}  // namespace vuvo
+
+namespace vuvo {
+
+void TFormLayer::PopupHalftone(int index) {
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
+    CDidudEngine& doc = *child->Engine();
+    CDidudLayer* layer = index >= 0 && index < doc.layers.count ? doc.LayerAt(index) : nullptr;
+    auto* dialog = dynamic_cast<TFormLayerHalftone*>(Windows().Form(u"FormLayerHalftone"));
+    if (!layer || !dialog) return;
+    ClearLayerPreview();
+    const int oldKind = layer->halftoneType, oldLines = layer->halftoneLine;
+    const TDidudLayerProp saved = TDidudLayerProp::Of(*layer);
+    THalftoneChoice choice;
+    // The dialog previews on the layer it is opened for, whichever layer is active.
+    const bool ok = dialog->Ask({layer, oldKind, oldLines}, &choice);
+    bool applied = false;
+    if (ok) {
+        const CWaitCursor wait;
+        child->Undo.PushUndoLayerProp(index, saved, "Layer Property (Halftone)");
+        if (choice.lines && (choice.kind != oldKind || *choice.lines != oldLines)) {
+            layer->SetHalftone(choice.kind, *choice.lines, true);
+            layer->UpdateHalftone();
+            applied = true;
+        }
+        UpdateControl();
+        UpdateView();
+        if (MainForm) MainForm->FormUpdate(RefreshChildResize | RefreshObjectResize | RefreshNaviResize);
+        if (IRefreshTarget* undo = Windows().Get<IRefreshTarget>(u"FormUndo")) undo->UpdateControl();
+        doc.Edit();
+    }
+    if (!applied) {
+        const CWaitCursor wait;
+        layer->SetHalftone(oldKind, oldLines, false);
+        if (IRefreshTarget* objects = Windows().Get<IRefreshTarget>(u"FormObject")) objects->FormResize();
+    }
 }
 
 }  // namespace vuvo

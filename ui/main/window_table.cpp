@@ -26,6 +26,7 @@
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/layers/custom_layer_form.h"
 #include "ui/layers/layer_form.h"
+#include "ui/layers/layer_halftone_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/undo_form.h"
@@ -85,7 +86,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormRot", u"FormRot", nullptr, kProvidesRotate, &WindowTableBind<FormRot>},
     {u"TFormPaletteProp", u"FormPaletteProp", [](TComponent* owner) -> TForm* { return new TFormPaletteProp(owner); }, 0, &WindowTableBind<FormPaletteProp>},
     {u"TFormTextureProperty", u"FormTextureProperty", nullptr},
-    {u"TFormLayerHalftone", u"FormLayerHalftone", nullptr},
+    {u"TFormLayerHalftone", u"FormLayerHalftone", [](TComponent* owner) -> TForm* { return new TFormLayerHalftone(owner); }, 0, &WindowTableBind<FormLayerHalftone>},
     {u"TFormPSDOption", u"FormPSDOption", [](TComponent* owner) -> TForm* { return new TFormPSDOption(owner); }, kProvidesSettings, &WindowTableBind<FormPSDOption>},
     {u"TFormMove", u"FormMove", nullptr, 0, &WindowTableBind<FormMove>},
     {u"TFormZoom", u"FormZoom", nullptr, 0, &WindowTableBind<FormZoom>},

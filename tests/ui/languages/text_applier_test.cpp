@@ -16,6 +16,7 @@
 #include "toolkit/translate.h"
 #include "ui/layers/custom_layer_form.h"
 #include "ui/layers/layer_form.h"
+#include "ui/layers/layer_halftone_form.h"
 #include "ui/languages/translator_rows.h"
 #include "ui/languages/translators.h"
 #include "ui/dialogs/new_form.h"
@@ -188,6 +189,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
         {"TranslateLayer", [] { return std::unique_ptr<TForm>(new TFormLayer(nullptr)); }},
         {"TranslateCustomLayer", [] { return std::unique_ptr<TForm>(new TFormCustomLayer(nullptr)); }},
+        {"TranslateLayerHalftone", [] { return std::unique_ptr<TForm>(new TFormLayerHalftone(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
     };
     return forms;

@@ -31,6 +31,7 @@
 #include "toolkit/testing/driver.h"
 #include "ui/layers/custom_layer_form.h"
 #include "ui/layers/layer_form.h"
+#include "ui/layers/layer_halftone_form.h"
 #include "ui/layers/layer_rules.h"
 #include "ui/main/commands/command_facts.h"
 #include "ui/main/commands/command_rules.h"
@@ -1096,6 +1097,81 @@ TEST_F(LayerWindow, PresetsStoredAddedSavedAndRestored) {
     layer->LayerItemClick();
     EXPECT_EQ(layer->LayerAddCustomItems[0]->Caption(), u"&1 Tone");
     EXPECT_TRUE(layer->LayerAddCustomItems[0]->Enabled());
+    delete dialog;
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST(LayerWindowRules, HalftoneControlsMapping) {
+    for (const auto& [apply, index, kind] : std::initializer_list<std::tuple<bool, int, int>>{
+             {false, 0, 0}, {false, 2, 0}, {true, 0, 1}, {true, 1, 2}, {true, 2, 3}}) {
+        EXPECT_EQ(HalftoneKindOf(apply, index), kind) << apply << index;
+    }
+    for (const auto& [kind, index] : std::initializer_list<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 1}, {3, 2}, {9, 0}}) {
+        EXPECT_EQ(HalftoneTypeIndex(kind), index) << kind;
+    }
+}
+
+TEST_F(LayerWindow, HalftoneDialogPreviewsOnItsLayerAndTheStepCoversIt) {
+    Make();
+    auto* dialog = BindWindow(new TFormLayerHalftone(Application));
+    NewDocument(64, 64, kLayer32);
+    layer->AddLayer8();  // slot 1, the one the dialog is opened for
+    layer->AddLayer8();  // slot 2, active
+    CDidudLayer& target = *Doc().LayerAt(1);
+    CDidudLayer& active = *Doc().LayerAt(2);
+    driver::Session session;
+    // Typed counts apply at each key release; 3 lines become 5.
+    driver::ExpectModal(u"FormLayerHalftone", [&](TForm& f) {
+        auto& d = static_cast<TFormLayerHalftone&>(f);
+        EXPECT_FALSE(d.CheckBoxHalftone->Checked());
+        EXPECT_FALSE(d.ComboBoxHalftoneLine->Enabled());
+        d.CheckBoxHalftone->SetChecked(true);
+        EXPECT_TRUE(d.ComboBoxHalftoneType->Enabled());
+        EXPECT_EQ(target.halftoneType, 1) << "dots while open";
+        uint16_t key = '6';
+        d.ComboBoxHalftoneLine->SetText(u"6");
+        d.ComboBoxHalftoneLine->OnKeyUp(&d, key, TShiftState());
+        EXPECT_EQ(target.halftoneLine, 6);
+        d.ComboBoxHalftoneLine->SetText(u"65");
+        key = '5';
+        d.ComboBoxHalftoneLine->OnKeyUp(&d, key, TShiftState());
+        EXPECT_EQ(target.halftoneLine, 65);
+        d.ComboBoxHalftoneLine->SetText(u"3");
+        d.ComboBoxHalftoneLine->OnKeyUp(&d, key, TShiftState());
+        EXPECT_EQ(target.halftoneLine, 5);
+        driver::Select(*d.ComboBoxHalftoneType, 1);
+        EXPECT_EQ(target.halftoneType, 2) << "lines along x";
+        EXPECT_EQ(active.halftoneType, 0) << "the active layer is not the one edited";
+        d.SetModalResult(mrOk);
+    });
+    layer->PopupHalftone(1);
+    EXPECT_EQ(target.halftoneType, 2);
+    EXPECT_EQ(target.halftoneLine, 5);
+    EXPECT_EQ(LastLabel(), "Layer Property (Halftone)");
+    History().PopUndo(Doc());
+    EXPECT_EQ(target.halftoneType, 0) << "the step covers the layer it was opened for";
+    EXPECT_EQ(active.halftoneType, 0);
+
+    // Cancel puts the screen back; OK without a change still records its step.
+    driver::ExpectModal(u"FormLayerHalftone", [](TForm& f) {
+        static_cast<TFormLayerHalftone&>(f).CheckBoxHalftone->SetChecked(true);
+        f.SetModalResult(mrCancel);
+    });
+    const int steps = History().Count();
+    layer->PopupHalftone(1);
+    EXPECT_EQ(target.halftoneType, 0);
+    EXPECT_EQ(History().Count(), steps);
+    driver::ExpectModal(u"FormLayerHalftone", [](TForm& f) { f.SetModalResult(mrOk); });
+    layer->PopupHalftone(1);
+    EXPECT_EQ(LastLabel(), "Layer Property (Halftone)");
+    EXPECT_FALSE(History().CanRedo()) << "a new step, in place of the one undone";
+    EXPECT_EQ(target.halftoneType, 0);
+    layer->PopupHalftone(9);  // no such layer: nothing opens
     delete dialog;
 }
 
