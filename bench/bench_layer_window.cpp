@@ -8,8 +8,15 @@
 // LayerWindow/VisDrag/B4: one move of a visibility drag down the eye column onto a row not yet crossed,
 // with the list redrawn. Goal: under 1 ms plus the redraw.
 // The same three on a stack of 1024 layers in folders ten deep (/Deep1024).
-// Gates: the press makes the row's layer active; the drag flips the crossed layer.
+// LayerWindow/RasterizeFolder/B4: Rasterize on the reference page's largest folder (the most members), one
+// run: seconds and the process's peak RSS after it (counter peak_rss_mb). No target; reported.
+// LayerWindow/Convert1/B4, LayerWindow/Convert8/B4: a full-page colour layer (the canvas covered with a
+// seeded pattern) converted to 1 and to 8 bits, one run each, with the peak RSS after it.
+// Gates: the press makes the row's layer active; the drag flips the crossed layer; the rasterized layer holds
+// ink; each conversion gives its kind.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <memory>
 
@@ -18,6 +25,7 @@
 #include "engine/layer/layer.h"
 #include "tests/support/b4_page.h"
 #include "ui/layers/layer_form.h"
+#include "operations/stack/layer_stack_ops.h"
 #include "ui/main/child_form.h"
 
 namespace vuvo {
@@ -137,7 +145,84 @@ void BM_VisDrag(benchmark::State& state, bool deep) {
     if (!flipped) state.SkipWithError("the drag flipped nothing");
 }
 
+double LayerBenchPeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_RasterizeFolder(benchmark::State& state) {
+    TFormLayer& window = LayerBenchPrepare(false);
+    TMDIChild& child = *BenchWindows().child;
+    CDidudEngine& doc = *child.Engine();
+    int folder = -1;
+    size_t most = 0;
+    for (int i = 0; i < doc.layers.count; ++i) {
+        if (!doc.LayerAt(i)->TypeFolder()) continue;
+        const size_t members = doc.BelongLayers(i).size();
+        if (members > most) most = members, folder = i;
+    }
+    if (folder < 0) {
+        state.SkipWithError("the page has no folder");
+        return;
+    }
+    bool inked = false;
+    for (auto _ : state) {
+        doc.SetActive(folder);
+        window.OnRasterize();
+        state.PauseTiming();
+        inked = doc.ActiveLayer()->type == kLayer32 && doc.ActiveLayer()->image32.HasAnyTile();
+        child.Undo.PopUndo(doc);
+        state.ResumeTiming();
+    }
+    state.counters["members"] = static_cast<double>(most);
+    state.counters["peak_rss_mb"] = LayerBenchPeakRssMb();
+    if (!inked) state.SkipWithError("the rasterized layer holds nothing");
+}
+
+void BM_Convert(benchmark::State& state, bool to1) {
+    LayerBenchPrepare(false);
+    TMDIChild& child = *BenchWindows().child;
+    CDidudEngine& doc = *child.Engine();
+    int index = -1;
+    doc.SetActive(doc.layers.count - 1);
+    CDidudLayer* layer = doc.AddLayer32(&index, false, false);
+    if (!layer) {
+        state.SkipWithError("no room for the page layer");
+        return;
+    }
+    child.Undo.PushUndoLayerAdd(doc.ActiveIndex(), "Layer Add");
+    uint32_t seed = 0xB4600u;
+    for (int y = 0; y < doc.height; y += 4) {
+        seed = seed * 22695477u + 1u;
+        layer->image32.DrawXLine(0, doc.width - 1, y, Bpp32(0xFF000000u | (seed >> 8)), 255);
+    }
+    layer->OnUpdate();
+    int32_t made = -1;
+    for (auto _ : state) {
+        if (to1) {
+            EventLayerConvert1(child.Event.OperationContext());
+        } else {
+            EventLayerConvert8(child.Event.OperationContext(), false);
+        }
+        state.PauseTiming();
+        made = doc.ActiveLayer()->type;
+        child.Undo.PopUndo(doc);
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_mb"] = LayerBenchPeakRssMb();
+    child.Undo.PopUndo(doc);
+    if (made != (to1 ? kLayer1 : kLayer8)) state.SkipWithError("the conversion gave another kind");
+}
+
 void LayerBenchRegister() {
+    benchmark::RegisterBenchmark("LayerWindow/RasterizeFolder/B4", BM_RasterizeFolder)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LayerWindow/Convert1/B4", [](benchmark::State& s) { BM_Convert(s, true); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LayerWindow/Convert8/B4", [](benchmark::State& s) { BM_Convert(s, false); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     for (const bool deep : {false, true}) {
         const std::string tail = deep ? "/Deep1024" : "/B4";
         benchmark::RegisterBenchmark(("LayerWindow/Refresh" + tail).c_str(), [deep](benchmark::State& s) { BM_Refresh(s, deep); })
