@@ -125,7 +125,7 @@ public:
     // The pointer lies over the list.
     bool CursorIsInsideView() const;
     void ClearLayerPreview() override;
-    bool LayerPreviewShowing() const { return PreviewIndex != -1; }
+    bool LayerPreviewShowing() const override { return PreviewIndex != -1; }
     // The list's area in client pixels.
     NRECT ListRect() const;
 

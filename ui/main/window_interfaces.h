@@ -58,6 +58,7 @@ public:
     virtual void AddLayerFile(const std::u16string& path) { (void)path; }
     // The hovered layer's preview on the document ends (a zoom redraws the document).
     virtual void ClearLayerPreview() {}
+    virtual bool LayerPreviewShowing() const { return false; }
     // The duplicate and merges, and the property dialog, are built: their commands may run.
     virtual bool EditsBuilt() const { return true; }
     virtual bool PropertyBuilt() const { return true; }

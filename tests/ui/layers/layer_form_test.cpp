@@ -8,6 +8,7 @@
 #include "engine/layer/layer.h"
 #include "engine/text/engine_strings.h"
 #include "engine/tool/didud_control.h"
+#include "input/key_mode.h"
 #include "engine/undo/undo.h"
 #include "fileformats/pmp/pmp_document.h"
 #include "fileformats/png_codec.h"
@@ -573,6 +574,11 @@ TEST_F(LayerWindow, HoverPreviewAfterTheDelayAndNotOverTheEye) {
     EXPECT_EQ(layer->PreviewIndex, -1) << "the eye column ends it";
     driver::MouseMove(*layer, TShiftState(), Row(1).x, Row(1).y);
     ASSERT_EQ(layer->PreviewIndex, 1);
+    // A key pressed meanwhile does not reach the document behind the preview.
+    const int cursorBefore = ActiveChild()->Event.Cursor();
+    form->pen.OnWheneverKeydown(kVkSpace);
+    EXPECT_EQ(ActiveChild()->Event.Cursor(), cursorBefore) << "no hand while the preview shows";
+    form->pen.OnWheneverKeyup(kVkSpace);
     ActiveChild()->ZoomIn(true);
     EXPECT_EQ(layer->PreviewIndex, -1) << "a zoom ends it";
     form->system.layerPreview = false;
