@@ -133,6 +133,11 @@ TEST_F(LayerWindow, FirstStartPlaceAndStoredSettings) {
     EXPECT_TRUE(layer->Visible());
     EXPECT_TRUE(layer->WindowVisible);
     EXPECT_TRUE(layer->LayerView->detailView);
+    // The list takes what the panels, the button row, the status line and the scroll bar leave.
+    layer->SetBounds(layer->Left(), layer->Top(), 300, 500);
+    layer->FormResize();
+    EXPECT_EQ(layer->LayerView->view.width, layer->ClientWidth() - 17);
+    EXPECT_EQ(layer->LayerView->view.height, layer->ClientHeight() - 19 - 73 - 22);
 
     struct Case {
         const char* name;
