@@ -12,6 +12,9 @@
 // run: seconds and the process's peak RSS after it (counter peak_rss_mb). No target; reported.
 // LayerWindow/Convert1/B4, LayerWindow/Convert8/B4: a full-page colour layer (the canvas covered with a
 // seeded pattern) converted to 1 and to 8 bits, one run each, with the peak RSS after it.
+// LayerHalftone/TypedDigit/B4: what the halftone dialog does for one typed digit on the reference page's
+// 8-bit halftone layer: the layer's screen set anew (no image rebuild) and the sample strip redrawn.
+// Goal: under 16 ms.
 // Gates: the press makes the row's layer active; the drag flips the crossed layer; the rasterized layer holds
 // ink; each conversion gives its kind.
 #include <benchmark/benchmark.h>
@@ -26,6 +29,7 @@
 #include "tests/support/b4_page.h"
 #include "ui/layers/layer_form.h"
 #include "operations/stack/layer_stack_ops.h"
+#include "ui/panels/object_list_view.h"
 #include "ui/main/child_form.h"
 
 namespace vuvo {
@@ -215,7 +219,33 @@ void BM_Convert(benchmark::State& state, bool to1) {
     if (made != (to1 ? kLayer1 : kLayer8)) state.SkipWithError("the conversion gave another kind");
 }
 
+void BM_HalftoneDigit(benchmark::State& state) {
+    LayerBenchPrepare(false);
+    CDidudEngine& doc = *BenchWindows().child->Engine();
+    CDidudLayer* layer = nullptr;
+    for (int i = doc.layers.count - 1; i >= 0 && !layer; --i) {
+        if (doc.LayerAt(i)->type == kLayer8 && doc.LayerAt(i)->halftoneType != 0) layer = doc.LayerAt(i);
+    }
+    if (!layer) {
+        state.SkipWithError("no screened 8-bit layer on the page");
+        return;
+    }
+    const int kind = layer->halftoneType, lines = layer->halftoneLine;
+    CImageViewWin32 sample;
+    sample.Resize(220, 69);
+    int n = 0;
+    for (auto _ : state) {
+        layer->SetHalftone(1, (n++ & 1) ? 65 : 6, false);
+        sample.Fill(TBpp32{0xFFFFFFFFu});
+        CDidudViewObject::DrawHalftonePreview(&sample, 0, 0, sample.width, sample.height, layer);
+        benchmark::DoNotOptimize(sample.PixelGet(110, 34));
+    }
+    layer->SetHalftone(kind, lines, false);
+    if (sample.PixelGet(2, 34).c == sample.PixelGet(217, 34).c) state.SkipWithError("the strip shows no ramp");
+}
+
 void LayerBenchRegister() {
+    benchmark::RegisterBenchmark("LayerHalftone/TypedDigit/B4", BM_HalftoneDigit)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LayerWindow/RasterizeFolder/B4", BM_RasterizeFolder)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LayerWindow/Convert1/B4", [](benchmark::State& s) { BM_Convert(s, true); })
         ->Iterations(1)
