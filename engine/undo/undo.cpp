@@ -131,6 +131,19 @@ TUndoData* CDidudUndo::BeforePushed(TUndoType type, const std::string& label) {
     return d;
 }
 
+void CDidudUndo::DropRedo() {
+    for (int k = 0; k < -undone; ++k) {
+        InitUndoData(&undoRecords[Wrap(position - 1 - k)]);
+        InitUndoData(&redoRecords[Wrap(position - 1 - k)]);
+    }
+    if (undone != 0) {
+        position = Wrap(position + undone);
+        count += undone;
+        undone = 0;
+    }
+    TrimPool();
+}
+
 void CDidudUndo::AfterPushed() {
     if (document) RecordLayerIds(*document, &undoRecords[position]);
     count = std::min(count + 1, kUndoSteps);

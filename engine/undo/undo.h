@@ -150,6 +150,8 @@ public:
     bool PopUndo(CDidudEngine& doc);
     // Redo of the next undone step, likewise.
     bool PopRedo(CDidudEngine& doc);
+    // Forgets the undone steps, as the next push would: a step undone to take back a failed command goes.
+    void DropRedo();
 
     // ---- Bookkeeping -------------------------------------------------------------------------------------
     // Opens the next step's record of this kind and label (dropping any redo steps).

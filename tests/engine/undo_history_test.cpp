@@ -50,6 +50,30 @@ TEST_F(UndoHistoryTest, RingKeeps128StepsAndDropsTheOldest) {
     EXPECT_EQ(undo.UndoRecord(undo.Position() - undo.Count()).label, "dpi 1");
 }
 
+// A step taken back because its command failed goes: nothing to redo, the earlier steps stay as they were.
+TEST_F(UndoHistoryTest, DroppingTheUndoneStepsKeepsTheRest) {
+    Edit(NRECT(10, 10, 20, 20), kUndoRed, "Brush");
+    Edit(NRECT(40, 40, 10, 10), kUndoBlue, "Fill");
+    Edit(NRECT(0, 0, 5, 5), kUndoBlue, "Import");
+    ASSERT_TRUE(undo.PopUndo(doc));
+    ASSERT_TRUE(undo.PopUndo(doc));
+    undo.DropRedo();
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(undo.Count(), 1);
+    ASSERT_NE(undo.NextUndo(), nullptr);
+    EXPECT_EQ(undo.NextUndo()->label, "Brush");
+    Edit(NRECT(60, 60, 5, 5), kUndoBlue, "Next");
+    EXPECT_EQ(undo.Count(), 2);
+    ASSERT_TRUE(undo.PopUndo(doc));
+    ASSERT_TRUE(undo.PopUndo(doc));
+    EXPECT_EQ(Pixels().PixelGet(15, 15).c, 0u) << "the first step still undoes";
+    EXPECT_FALSE(undo.CanUndo());
+    // With nothing undone it changes nothing.
+    CDidudUndo fresh;
+    fresh.DropRedo();
+    EXPECT_EQ(fresh.Count(), 0);
+}
+
 TEST_F(UndoHistoryTest, UndoRedoRestoresPixelsAndAPushAfterUndosDropsRedo) {
     Edit(NRECT(10, 10, 20, 20), kUndoRed, "Brush");
     Edit(NRECT(200, 100, 50, 50), kUndoBlue, "Fill");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/services/vector_services.h"
 #include "tests/support/small_doc.h"
 #include "view/preview/view_preview.h"
 #include "view/view.h"
@@ -55,6 +56,37 @@ TEST_F(LayerPreviewTest, IndexOutsideTheStackOnlyRefreshesTheCache) {
         DisplayLayerPreview(nullptr, &view, index);
         EXPECT_EQ(PreviewRgb(view.ViewCache()->PixelGet(150, 100)), 0x808080u);
     }
+}
+
+// A vector object that fills whatever it is drawn into.
+class CPreviewFillObject : public CPlainVectorObject {
+public:
+    void Render(CImage32* target, const TVectorRenderRequest&) const override {
+        target->Fill(Bpp32(0xFFFF0000u));
+    }
+};
+class CPreviewFillServices : public HeadlessVectorServices {
+public:
+    std::unique_ptr<CVectorObject> NewObject() override { return std::make_unique<CPreviewFillObject>(); }
+};
+
+// A vector layer shows its visible objects at the canvas aspect within 70 % of the window, not a blank box.
+TEST_F(LayerPreviewTest, VectorLayerShowsItsObjects) {
+    CPreviewFillServices services;
+    ScopedVectorServices scope(&services);
+    CDidudLayer* vector = small.Add(kLayerVector);
+    vector->vectors.add();
+    const int index = small.doc.layers.count - 1;
+    DisplayLayerPreview(nullptr, &view, index);
+    const CImage32& out = *view.ViewCache();
+    // 1200 x 800 within 210 x 140: 210 x 140, from (45, 30).
+    EXPECT_EQ(PreviewRgb(out.PixelGet(150, 100)), 0xFF0000u) << "the object";
+    EXPECT_EQ(PreviewRgb(out.PixelGet(40, 100)), 0x808080u) << "left of the preview";
+    EXPECT_LT(Sum(out.PixelGet(45, 100)), 200) << "the frame";
+    // A hidden object is not drawn.
+    static_cast<CPlainVectorObject*>(vector->vectors.items[0]->object.get())->visible = false;
+    DisplayLayerPreview(nullptr, &view, index);
+    EXPECT_NE(PreviewRgb(view.ViewCache()->PixelGet(150, 100)), 0xFF0000u);
 }
 
 }  // namespace

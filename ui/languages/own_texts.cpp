@@ -60,6 +60,9 @@ constexpr MessageEntry kOwnStrEntries[] = {
     {kOwnBrushListSaveFailed,
      {u"ブラシファイルを保存できませんでした", u"The brush list could not be saved.", u"未能保存画笔列表"},
      false},
+    {kOwnLayerImportFailed,
+     {u"レイヤーを読み込めませんでした", u"The layers could not be imported", u"未能导入图层"},
+     false},
 };
 
 }  // namespace

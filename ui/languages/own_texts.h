@@ -22,6 +22,7 @@ enum : int {
     kOwnObjectExportFailed = 48,    // an ".rvl" file could not be written; the path and the reason follow
     kOwnBrushListUnreadable = 49,   // "brush.xml" could not be read; the name it was kept under follows
     kOwnBrushListSaveFailed = 50,   // the brush list or the size list could not be written; the path follows
+    kOwnLayerImportFailed = 51,     // a document's layers could not be imported; the path and the reader's reason follow
 };
 
 std::u16string OwnStr(int index);

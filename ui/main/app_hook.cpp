@@ -176,6 +176,8 @@ void CPenHook::AppDeactivate() {
 void CPenHook::OnWheneverKeydown(uint16_t key) {
     TMDIChild* child = ActiveChild();
     if (!child) return;
+    // While the canvas shows one layer alone, a key must not act on the document behind the preview.
+    if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer"); layers && layers->LayerPreviewShowing()) return;
     form_.FormUpdate(static_cast<uint32_t>(child->Event.OnKeyDown(child->Handle(), key)));
     child->UpdateCursor(child->Event.Cursor());
     child->UpdateCaption();

@@ -436,6 +436,7 @@ void TMDIChild::FormKeyUp(uint16_t key) {
 }
 
 void TMDIChild::ZoomIn(bool centre) {
+    if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer")) layers->ClearLayerPreview();
     const int flags = centre ? Event.OnWheelDownCenter(Handle()) : Event.OnWheelDown(Handle());
     UpdateCaption();
     if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));
@@ -443,6 +444,7 @@ void TMDIChild::ZoomIn(bool centre) {
 }
 
 void TMDIChild::ZoomOut(bool centre) {
+    if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer")) layers->ClearLayerPreview();
     const int flags = centre ? Event.OnWheelUpCenter(Handle()) : Event.OnWheelUp(Handle());
     UpdateCaption();
     if (MainForm) MainForm->FormUpdate(static_cast<uint32_t>(flags));

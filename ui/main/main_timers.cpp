@@ -51,6 +51,9 @@ void CMainTimers::Watch() {
             if (IDitherUpdate* dither = Windows().Get<IDitherUpdate>()) dither->DitherUpdate(*child->Engine(), false);
         }
         if (MainForm) MainForm->RefreshAll();
+        // The layer window shows the new document's layer and memory.
+        if (IRefreshTarget* layers = Windows().Get<IRefreshTarget>(u"FormLayer")) layers->UpdateControl();
+        if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer")) layers->UpdateStatus();
         ++watchRefreshes;
         if (child && MainForm) {
             MainForm->SetInfoStatus(u"");
@@ -58,6 +61,7 @@ void CMainTimers::Watch() {
         }
         watchedChild = child;
     }
+    if (IRefreshTarget* layers = Windows().Get<IRefreshTarget>(u"FormLayer")) layers->AutoScroll();
     if (!child) return;
     CDidudEngine& doc = *child->Engine();
     CDidudLayer* layer = doc.ActiveLayer();
@@ -68,6 +72,7 @@ void CMainTimers::Watch() {
     if (quiet && layer->edited && !held) {
         layer->UpdateHistogram();
         if (MainForm) MainForm->FormUpdate(RefreshLayerView | RefreshObjectView);
+        if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer")) layers->UpdateStatus();
     }
     if (quiet && !child->Event.mouse.pressed && MainForm) MainForm->FormUpdate(RefreshNaviView);
     CDidudSelect* select = doc.ActiveSelect();

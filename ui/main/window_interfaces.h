@@ -59,6 +59,16 @@ public:
     virtual void OnLayer2Fore() = 0;
     // The undo memory figures.
     virtual void UpdateStatus() = 0;
+    // A file dropped on a document window that the layer window imports (a native document's layers).
+    virtual void AddLayerFile(const std::u16string& path) { (void)path; }
+    // The hovered layer's preview on the document ends (a zoom redraws the document).
+    virtual void ClearLayerPreview() {}
+    virtual bool LayerPreviewShowing() const { return false; }
+    // The duplicate and merges, and the property dialog, are built: their commands may run.
+    virtual bool EditsBuilt() const { return true; }
+    virtual bool PropertyBuilt() const { return true; }
+    // Rasterize is built.
+    virtual bool RasterizeBuilt() const { return true; }
 };
 
 class IBrushWindowCommands {

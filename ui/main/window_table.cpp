@@ -28,6 +28,9 @@
 #include "ui/objects/object_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
+#include "ui/layers/custom_layer_form.h"
+#include "ui/layers/layer_form.h"
+#include "ui/layers/layer_halftone_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/tool_form.h"
@@ -64,7 +67,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TAboutBox", u"AboutBox", [](TComponent* owner) -> TForm* { return new TAboutBox(owner); }, 0, &WindowTableBind<AboutBox>},
     {u"TAboutBox2", u"AboutBox2", [](TComponent* owner) -> TForm* { return new TAboutBox2(owner); }, 0, &WindowTableBind<AboutBox2>},
     {u"TFormNavi", u"FormNavi", nullptr, kToolWindow},
-    {u"TFormLayer", u"FormLayer", nullptr, kToolWindow | kProvidesLayer},
+    {u"TFormLayer", u"FormLayer", [](TComponent* owner) -> TForm* { return new TFormLayer(owner); }, kToolWindow | kProvidesLayer, &WindowTableBind<FormLayer>},
     {u"TFormObject", u"FormObject", [](TComponent* owner) -> TForm* { return new TFormObject(owner); }, kToolWindow | kProvidesObject, &WindowTableBind<FormObject>},
     {u"TFormColor", u"FormColor", [](TComponent* owner) -> TForm* { return new TFormColor(owner); }, kToolWindow | kProvidesColor, &WindowTableBind<FormColor>},
     {u"TFormPalette", u"FormPalette", [](TComponent* owner) -> TForm* { return new TFormPalette(owner); }, kToolWindow | kProvidesPalette, &WindowTableBind<FormPalette>},
@@ -89,7 +92,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormRot", u"FormRot", nullptr, kProvidesRotate, &WindowTableBind<FormRot>},
     {u"TFormPaletteProp", u"FormPaletteProp", [](TComponent* owner) -> TForm* { return new TFormPaletteProp(owner); }, 0, &WindowTableBind<FormPaletteProp>},
     {u"TFormTextureProperty", u"FormTextureProperty", nullptr},
-    {u"TFormLayerHalftone", u"FormLayerHalftone", nullptr},
+    {u"TFormLayerHalftone", u"FormLayerHalftone", [](TComponent* owner) -> TForm* { return new TFormLayerHalftone(owner); }, 0, &WindowTableBind<FormLayerHalftone>},
     {u"TFormPSDOption", u"FormPSDOption", [](TComponent* owner) -> TForm* { return new TFormPSDOption(owner); }, kProvidesSettings, &WindowTableBind<FormPSDOption>},
     {u"TFormMove", u"FormMove", nullptr, 0, &WindowTableBind<FormMove>},
     {u"TFormZoom", u"FormZoom", nullptr, 0, &WindowTableBind<FormZoom>},
@@ -118,7 +121,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormFilterUni", u"FormFilterUni", nullptr, kProvidesFilter},
     {u"TFormFilterARGB", u"FormFilterARGB", nullptr, kProvidesFilter},
     {u"TFormKomaDiv", u"FormKomaDiv", nullptr, 0, &WindowTableBind<FormKomaDiv>},
-    {u"TFormCustomLayer", u"FormCustomLayer", nullptr},
+    {u"TFormCustomLayer", u"FormCustomLayer", [](TComponent* owner) -> TForm* { return new TFormCustomLayer(owner); }, 0, &WindowTableBind<FormCustomLayer>},
     {u"TFormHomo", u"FormHomo", nullptr, 0, &WindowTableBind<FormHomo>},
     {u"TFormCanvasReso", u"FormCanvasReso", nullptr, kProvidesCanvasReso, &WindowTableBind<FormCanvasReso>},
     {u"TFormCanvasSize", u"FormCanvasSize", nullptr, kProvidesCanvasSize, &WindowTableBind<FormCanvasSize>},

@@ -23,8 +23,9 @@ public:
     virtual void UpdateView() {}
     virtual void UpdateControl() {}
     virtual void FormResize() {}
-    // Layer window: scroll the active layer into view.
+    // Layer window: scroll the active layer into view; scroll the list while a row is dragged past it.
     virtual void ShowActiveTop() {}
+    virtual void AutoScroll() {}
     // Tool window: select the current tool again; brush window: follow the tool's mode.
     virtual void SetActiveTool() {}
     virtual void ChangeMode() {}

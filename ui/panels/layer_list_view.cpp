@@ -366,6 +366,12 @@ void CDidudViewLayer::DrawRow(CDidudEngine& doc, const TLayerListRow& row, int r
             UiBlit(&img, icon, vw + lw, rowH / 2 - icon->height / 2, kBltColorKey,
                    hovered && hoverPart == kListHoverFolder ? 196 : 255, TBpp32{0}, kLayerListKey);
     } else {
+        // A layer whose thumbnail no road built yet (a reader that left it unset) gets it now, not an empty box.
+        if (L.thumb32.width < 2 || L.thumb32.height < 2 || L.thumb8.width != L.thumb32.width ||
+            L.thumb8.height != L.thumb32.height) {
+            doc.LayerAt(i)->ResizeThumb();
+            doc.LayerAt(i)->UpdateThumb();
+        }
         const int tw = L.thumb32.width;
         const int th = L.thumb32.height;
         const int tx = vw + lw + 2 + rowH / 2 - tw / 2;

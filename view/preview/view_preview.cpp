@@ -130,12 +130,26 @@ void DisplayLayerPreview(HWND wnd, CDidudView* view, int index) {
         img8 = nullptr;
         img1 = nullptr;
     }
-    if (img32 == nullptr && img8 == nullptr && img1 == nullptr) {
+    // A vector layer's visible objects, drawn at the canvas aspect within 70 % of the window.
+    CImage32 objects;
+    const bool vector = layer->type == kLayerVector;
+    if (vector) {
+        NRECT fit;
+        FitRect(static_cast<int>(W * 0.7), static_cast<int>(H * 0.7), std::max(engine->width, 1),
+                std::max(engine->height, 1), &fit);
+        if (fit.w < 1 || fit.h < 1 || !objects.Resize(fit.w, fit.h)) {
+            view->ViewCache()->Display(wnd, 0, 0);
+            return;
+        }
+        objects.Fill(Bpp32(0));
+        layer->RenderObjects(&objects);
+    }
+    if (img32 == nullptr && img8 == nullptr && img1 == nullptr && !vector) {
         view->ViewCache()->Display(wnd, 0, 0);
         return;
     }
-    const int w = img32 ? img32->width : img8 ? img8->width : img1->width;
-    const int h = img32 ? img32->height : img8 ? img8->height : img1->height;
+    const int w = vector ? objects.width : img32 ? img32->width : img8 ? img8->width : img1->width;
+    const int h = vector ? objects.height : img32 ? img32->height : img8 ? img8->height : img1->height;
     const int x0 = W / 2 - w / 2, y0 = H / 2 - h / 2;
     CFillInfo<TBpp32> white;
     white.operation = 1;
@@ -150,6 +164,7 @@ void DisplayLayerPreview(HWND wnd, CDidudView* view, int index) {
     if (img32) BandBlt(&rec, out, x0, y0, img32);
     if (img8) BandBlt(&rec, out, x0, y0, img8);
     if (img1) BandBlt(&rec, out, x0, y0, img1);
+    if (vector) out->Blt(&rec, x0, y0, &objects);
     Frame(out, x0, y0, x0 + std::max(w - 1, 1), y0 + std::max(h - 1, 1), Bpp32(0xFF000000u), 192);
     if (engine->LayerAt(engine->layers.current) == layer) {
         const TBpp32 red = Bpp32(0xFFFF0000u);

@@ -14,6 +14,9 @@
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/translate.h"
+#include "ui/layers/custom_layer_form.h"
+#include "ui/layers/layer_form.h"
+#include "ui/layers/layer_halftone_form.h"
 #include "ui/languages/translator_rows.h"
 #include "ui/languages/translators.h"
 #include "ui/dialogs/new_form.h"
@@ -192,6 +195,9 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
         {"TranslateTool", [] { return std::unique_ptr<TForm>(new TFormToolbar(nullptr)); }},
         {"TranslateControl", [] { return std::unique_ptr<TForm>(new TFormControl(nullptr)); }},
+        {"TranslateLayer", [] { return std::unique_ptr<TForm>(new TFormLayer(nullptr)); }},
+        {"TranslateCustomLayer", [] { return std::unique_ptr<TForm>(new TFormCustomLayer(nullptr)); }},
+        {"TranslateLayerHalftone", [] { return std::unique_ptr<TForm>(new TFormLayerHalftone(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
         {"TranslateBrush", [] { return std::unique_ptr<TForm>(new TFormBrush(nullptr)); }},
         {"TranslateBrushControl", [] { return std::unique_ptr<TForm>(new TFormBrushControl(nullptr)); }},

@@ -36,8 +36,8 @@ TEST_F(ActionsTest, ActionsNeedingAWindowWaitForIt) {
     };
     const Case cases[] = {
         {u"ActionToolBrush", true, true},         {u"ActionToolHandRot", true, true},
-        {u"ActionLayerAdd1", false, true},        {u"ActionBrushNext", true, true},
-        {u"ActionWindowLayer", false, true},      {u"ActionColorBar", true, true},
+        {u"ActionLayerAdd1", true, true},         {u"ActionBrushNext", true, true},
+        {u"ActionWindowLayer", true, true},       {u"ActionColorBar", true, true},
         {u"ActionColorLockPalette", true, true},  {u"ActionSelectSettings", false, true},
         {u"ActionViewBGColor", false, true},      {u"ActionSnapSave", false, true},
         {u"ActionFilterColorLevel", false, true}, {u"ActionFileShortcut", true, true},

@@ -190,7 +190,7 @@ TEST_F(MainWindowMenuTest, TopMenusBringTheirItemsUpToDate) {
              State{u"SnapShapeItem", false, false, true},      State{u"Snap0Item", true, false, false},
              State{u"ColorForeBgItem", true, true, true},      State{u"ColorTransItem", true, false, true},
              State{u"ToolShapeGroupItem", true, false, true},  State{u"WindowTabSettingItem", false, false, true},
-             State{u"WindowInitItem", false, false, true},     State{u"WindowLayerItem", false, false, true},
+             State{u"WindowInitItem", false, false, true},     State{u"WindowLayerItem", true, false, true},
              State{u"MDIChildSepalate", true, false, false},   State{u"WindowCanvasFixItem", false, false, true},
              State{u"HelpDevTestItem", false, false, true},    State{u"HelpLangItem", true, false, true},
              State{u"HelpLangEnglishItem", true, true, true},  State{u"HelpLangAutoItem", true, false, true},

@@ -103,6 +103,11 @@ TCommandFacts GatherCommandFacts(const TMainForm& form, bool askClipboard) {
         f.brushWindow = true;
         f.brushPattern = brush->SelectedPattern();
     }
+    if (auto* layers = windows.Get<ILayerWindowCommands>()) {
+        f.layerEdits = layers->EditsBuilt();
+        f.layerRasterize = layers->RasterizeBuilt();
+        f.layerProperty = layers->PropertyBuilt();
+    }
     if (auto* colour = windows.Get<IColorWindowCommands>()) f.pickerType = colour->PickerType();
     if (auto* palette = windows.Get<IPaletteWindowCommands>()) {
         f.paletteWindow = true;

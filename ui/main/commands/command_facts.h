@@ -66,6 +66,9 @@ struct TCommandFacts {
     int pickerType = -1;               // the colour window's picker, -1 without it
     bool paletteWindow = false;
     bool paletteLocked = false;
+    bool layerEdits = false;           // the layer window's duplicate and merges are built
+    bool layerProperty = false;        // the layer window's property dialog is built
+    bool layerRasterize = false;       // the layer window's Rasterize is built
     bool shownNavi = false, shownLayer = false, shownObject = false, shownBrush = false;
     bool shownBrushControl = false, shownColor = false, shownPalette = false, shownUndo = false;
     bool shownProject = false, shownDebugLog = false;

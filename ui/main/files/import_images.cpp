@@ -21,6 +21,7 @@
 #include "ui/languages/message_table.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
 namespace {
@@ -138,6 +139,11 @@ void TMDIChild::AddLayerFile(const std::u16string& path) {
     ToLower(ext);
     if (ext == u".bs") {
         if (MainForm) OfferBrushScript(*MainForm, path);
+        return;
+    }
+    // A native document's layers come in through the layer window.
+    if (ext == u".pmp") {
+        if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer")) layers->AddLayerFile(path);
         return;
     }
     AddImage(path);
