@@ -4,10 +4,12 @@
 #include <ctime>
 #include <locale.h>
 
+#include "algorithms/filter_frame.h"
 #include "core/dialog/dialog.h"
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
+#include "engine/selection/select.h"
 #include "engine/services/window_services.h"
 #include "engine/settings/bench.h"
 #include "engine/settings/system.h"
@@ -456,6 +458,14 @@ void TMDIChild::UpdateViewDirty() {
     if (!engine_ || engine_->busy) return;
     View.UpdateViewDirty(Handle());
     UpdateCaption();
+}
+
+void TMDIChild::SetFilterInfo(CFilterInfo* info) {
+    CDidudViewFilter& preview = *View.filter;
+    info->area = preview.ShownClientFilter();
+    const CDidudSelect* select = engine_ ? engine_->ActiveSelect() : nullptr;
+    info->mask = select && select->mask.HasAnyTile() ? preview.Mask() : nullptr;
+    preview.MaskOfs(&info->maskOffsetX, &info->maskOffsetY);
 }
 
 void TMDIChild::UpdateViewMarked() {

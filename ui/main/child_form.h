@@ -27,6 +27,7 @@
 namespace vuvo {
 
 class CDidudEngine;
+struct CFilterInfo;
 class CDidudAlign;
 class WindowServices;
 class TLabel;
@@ -81,6 +82,10 @@ public:
     // Repaint.
     void UpdateView() override;
     void UpdateViewDirty();
+    // The frame of a filter preview: the shown part of the canvas in the work copy's pixels (not cut to
+    // the selection), the selection mask of the preview level while a selection holds a tile, and the
+    // layer's offset at that level; the callback stays as the caller set it.
+    void SetFilterInfo(CFilterInfo* info);
     // Only the image area marked dirty since the marks were last taken (all of it when the whole was
     // marked); TakeMarks drops the marks of what is already shown (strokes show their own area).
     void UpdateViewMarked();

@@ -11,6 +11,8 @@
 #include "ui/dialogs/canvas_dialogs.h"
 #include "ui/dialogs/environment_form.h"
 #include "ui/dialogs/export_dialogs.h"
+#include "ui/dialogs/filters/channel_form.h"
+#include "ui/dialogs/filters/hsv_form.h"
 #include "ui/dialogs/grid_form.h"
 #include "ui/dialogs/koma_div_form.h"
 #include "ui/dialogs/new_form.h"
@@ -96,13 +98,13 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormEnv", u"FormEnv", [](TComponent* owner) -> TForm* { return new TFormEnv(owner); }, 0, &WindowTableBind<FormEnv>},
     {u"TFormTextureName", u"FormTextureName", nullptr},
     {u"TFormTab", u"FormTab", nullptr, kProvidesTab, &WindowTableBind<FormTab>},
-    {u"TFormFilterHSV", u"FormFilterHSV", nullptr, kProvidesFilter},
+    {u"TFormFilterHSV", u"FormFilterHSV", [](TComponent* owner) -> TForm* { return new TFormFilterHSV(owner); }, kProvidesFilter, &WindowTableBind<FormFilterHSV>},
     {u"TFormFilterLevel", u"FormFilterLevel", nullptr, kProvidesFilter},
     {u"TFormFilterGauss", u"FormFilterGauss", nullptr, kProvidesFilter},
     {u"TFormFilterMosaic", u"FormFilterMosaic", nullptr, kProvidesFilter},
     {u"TFormFilterPoster", u"FormFilterPoster", nullptr, kProvidesFilter},
     {u"TFormFilterBalance", u"FormFilterBalance", nullptr, kProvidesFilter},
-    {u"TFormFilterChannel", u"FormFilterChannel", nullptr, kProvidesFilter},
+    {u"TFormFilterChannel", u"FormFilterChannel", [](TComponent* owner) -> TForm* { return new TFormFilterChannel(owner); }, kProvidesFilter, &WindowTableBind<FormFilterChannel>},
     {u"TFormFilterTonecurve", u"FormFilterTonecurve", nullptr, kProvidesFilter},
     {u"TFormFilterMotion", u"FormFilterMotion", nullptr, kProvidesFilter},
     {u"TFormFilterRadial", u"FormFilterRadial", nullptr, kProvidesFilter},

@@ -1,0 +1,59 @@
+// TFormFilter: what every filter dialog shares. Execute is the entry function: with a document in front it
+// starts the preview, applies the dialog's reset rule, asks modally and, after OK, applies the filter to
+// the active layer as one undo step under the row's label; it always ends the preview and redraws. The
+// canvas preview filters the view's work copy of the layer, never the layer; Apply filters the layer.
+//
+// A derived dialog gives its filter (RunFilter, once for the preview at the view's scale and once for the
+// layer at scale 1) and its reset rule, and calls PreviewCanvas from its own triggers.
+#pragma once
+
+#include <string_view>
+
+#include "algorithms/filter_frame.h"
+#include "tiles/tile/image_tile.h"
+#include "toolkit/form.h"
+#include "ui/dialogs/filters/filter_table.h"
+#include "ui/main/window_interfaces.h"
+
+namespace vuvo {
+
+class TBitBtn;
+class TMDIChild;
+
+// One filter run's target: the image of the layer's kind (the others null) and the scale that pixel sizes
+// are multiplied by (1 for the layer itself).
+struct TFilterTarget {
+    CImageTile32* image32 = nullptr;
+    CImageTile8* image8 = nullptr;
+    double scale = 1.0;
+};
+
+class TFormFilter : public TForm, public IFilterDialog {
+public:
+    TFormFilter(TComponent* owner, std::u16string_view formName);
+    ~TFormFilter() override;
+
+    void Execute(int argument) override;
+    // The canvas preview over the shown part of the canvas: a fresh work copy, the filter, a redraw.
+    void PreviewCanvas();
+    // The apply step; nothing (no record, no progress window) for a kind the filter does not handle, a
+    // locked layer or while the edit lock is held.
+    void Filter();
+
+    const FilterRow& Row() const { return *row_; }
+
+    TBitBtn* BitBtnOk = nullptr;
+    TBitBtn* BitBtnCancel = nullptr;
+
+protected:
+    // The reset rule of the opening, before the dialog shows (child is the document in front).
+    virtual void ResetOnOpen(TMDIChild& child, int argument) = 0;
+    virtual void RunFilter(const CFilterInfo& info, const TFilterTarget& target) = 0;
+    // The OK and Cancel buttons at the place given, from the form's rows.
+    void BuildButtons(int okLeft, int top);
+
+private:
+    const FilterRow* row_;
+};
+
+}  // namespace vuvo
