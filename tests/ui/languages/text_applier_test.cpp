@@ -24,6 +24,13 @@
 #include "ui/dialogs/canvas_dialogs.h"
 #include "ui/dialogs/grid_form.h"
 #include "ui/dialogs/koma_div_form.h"
+#include "ui/dialogs/filters/argb_form.h"
+#include "ui/dialogs/filters/balance_form.h"
+#include "ui/dialogs/filters/channel_form.h"
+#include "ui/dialogs/filters/hsv_form.h"
+#include "ui/dialogs/filters/level_form.h"
+#include "ui/dialogs/filters/poster_form.h"
+#include "ui/dialogs/filters/tonecurve_form.h"
 #include "ui/dialogs/rot_form.h"
 #include "ui/dialogs/select_dialogs.h"
 #include "ui/dialogs/small_input_dialogs.h"
@@ -185,6 +192,13 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
+        {"TranslateFilterLevel", [] { return std::unique_ptr<TForm>(new TFormFilterLevel(nullptr)); }},
+        {"TranslateFilterTonecurve", [] { return std::unique_ptr<TForm>(new TFormFilterTonecurve(nullptr)); }},
+        {"TranslateFilterChannel", [] { return std::unique_ptr<TForm>(new TFormFilterChannel(nullptr)); }},
+        {"TranslateFilterARGB", [] { return std::unique_ptr<TForm>(new TFormFilterARGB(nullptr)); }},
+        {"TranslateFilterHSV", [] { return std::unique_ptr<TForm>(new TFormFilterHSV(nullptr)); }},
+        {"TranslateFilterBalance", [] { return std::unique_ptr<TForm>(new TFormFilterBalance(nullptr)); }},
+        {"TranslateFilterPoster", [] { return std::unique_ptr<TForm>(new TFormFilterPoster(nullptr)); }},
     };
     return forms;
 }
