@@ -456,8 +456,9 @@ void TMDIChild::UpdateView() {
 
 void TMDIChild::UpdateViewDirty() {
     if (!engine_ || engine_->busy) return;
+    // The whole view is composed again now (the marks alone would only show the last composition).
     View.UpdateViewDirty(Handle());
-    UpdateCaption();
+    UpdateViewMarked();
 }
 
 void TMDIChild::SetFilterInfo(CFilterInfo* info) {

@@ -10,6 +10,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/label.h"
 #include "toolkit/paintbox.h"
+#include "toolkit/screen.h"
 #include "toolkit/statusbar.h"
 #include "ui/dialogs/filters/filter_sliders.h"
 #include "ui/languages/message_tables.h"
@@ -90,6 +91,7 @@ TFormFilterBalance::TFormFilterBalance(TComponent* owner) : TFormFilter(owner, u
         UpdateChild();
     };
     OnPaint = [this](TObject*) {
+        Surface().Fill(FaceColourPixel());
         for (CMultiTrackBar& s : sliders_) FilterSliderShow(s, *this);
     };
     ComboBoxType->OnSelect = [this](TObject*) { UpdateChild(); };

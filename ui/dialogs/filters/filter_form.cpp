@@ -68,7 +68,7 @@ void TFormFilter::PreviewCanvas() {
         if (layer->type == kLayer8) target.image8 = &preview.work8;
         RunFilter(info, target);
     }
-    child->View.UpdateViewDirty(child->Handle());
+    child->UpdateViewDirty();
 }
 
 void TFormFilter::Filter() {

@@ -13,6 +13,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/label.h"
 #include "toolkit/paintbox.h"
+#include "toolkit/screen.h"
 #include "ui/dialogs/filters/filter_sliders.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/child_form.h"
@@ -108,6 +109,7 @@ TFormFilterLevel::TFormFilterLevel(TComponent* owner) : TFormFilter(owner, u"For
         UpdateChild();
     };
     OnPaint = [this](TObject*) {
+        Surface().Fill(FaceColourPixel());
         FilterSliderShow(input_, *this);
         FilterSliderShow(output_, *this);
         Surface().Blt(PaintBox3->Left(), PaintBox3->Top(), &histogramImage_);

@@ -51,7 +51,7 @@ void TFormFilterPoster::UpdateView() {
     // Unchecked: the canvas shows the layer's own pixels again.
     if (TMDIChild* child = ActiveDocument(); child && child->Engine()) {
         child->View.filter->WorkUpdate();
-        child->View.UpdateViewDirty(child->Handle());
+        child->UpdateViewDirty();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/control_rows.h"
 #include "toolkit/label.h"
 #include "toolkit/paintbox.h"
+#include "toolkit/screen.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/types.h"
 #include "ui/main/child_form.h"
@@ -62,6 +63,7 @@ TFormFilterTonecurve::TFormFilterTonecurve(TComponent* owner) : TFormFilter(owne
         Redraw();
     };
     OnPaint = [this](TObject*) {
+        Surface().Fill(FaceColourPixel());
         curve_.Draw(&curveImage_);
         Surface().Blt(PaintBoxView->Left(), PaintBoxView->Top(), &curveImage_);
     };

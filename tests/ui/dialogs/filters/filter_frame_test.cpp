@@ -122,6 +122,8 @@ TEST_F(FilterFrame, CancelAfterPreviewsLeavesTheLayerAndPreviewsNeverAccumulate)
         ActiveChild()->Zoom(zoom);
         Paint32(0, 0, 600, 400, 0xFF3366CCu);
         const uint64_t before = LayerSum();
+        ActiveChild()->UpdateViewDirty();
+        const uint64_t shownBefore = FilterImageSum(*ActiveChild()->View.Window());
         driver::Session session;
         driver::ExpectModal(u"FormFilterHSV", [&](TForm&) {
             const CDidudViewFilter& preview = *ActiveChild()->View.filter;
@@ -134,9 +136,11 @@ TEST_F(FilterFrame, CancelAfterPreviewsLeavesTheLayerAndPreviewsNeverAccumulate)
             hsv.TrackBarV->SetPosition(150);
             hsv.TrackBarV->SetPosition(100);
             EXPECT_EQ(preview.work32.PixelGet(10, 10).c, once);
+            EXPECT_NE(FilterImageSum(*ActiveChild()->View.Window()), shownBefore) << "the canvas shows the preview";
             driver::Click(*hsv.BitBtnCancel);
         });
         hsv.Execute(0);
+        EXPECT_EQ(FilterImageSum(*ActiveChild()->View.Window()), shownBefore) << "and the layer again after Cancel";
         EXPECT_EQ(LayerSum(), before);
         EXPECT_EQ(History().Count(), 0);
         main_test::CloseDocumentWindows(form.get());
