@@ -461,13 +461,15 @@ void TMDIChild::UpdateViewDirty() {
     UpdateViewMarked();
 }
 
-void TMDIChild::SetFilterInfo(CFilterInfo* info) {
-    CDidudViewFilter& preview = *View.filter;
+void SetViewFilterInfo(CDidudView& view, CFilterInfo* info) {
+    CDidudViewFilter& preview = *view.filter;
     info->area = preview.ShownClientFilter();
-    const CDidudSelect* select = engine_ ? engine_->ActiveSelect() : nullptr;
+    const CDidudSelect* select = view.engine ? view.engine->ActiveSelect() : nullptr;
     info->mask = select && select->mask.HasAnyTile() ? preview.Mask() : nullptr;
     preview.MaskOfs(&info->maskOffsetX, &info->maskOffsetY);
 }
+
+void TMDIChild::SetFilterInfo(CFilterInfo* info) { SetViewFilterInfo(View, info); }
 
 void TMDIChild::UpdateViewMarked() {
     if (!engine_ || engine_->busy) return;

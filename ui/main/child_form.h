@@ -160,6 +160,9 @@ TMDIChild* CreateDocument(int width, int height, int dpi, int32_t layerType, boo
                           int templateKind);
 TMDIChild* CreateNewChild(const CImage32* image32, const CImage8* image8, const CImage1* image1, int dpi);
 
+// TMDIChild::SetFilterInfo on any view of a document.
+void SetViewFilterInfo(CDidudView& view, CFilterInfo* info);
+
 // The document window in front, or null.
 TMDIChild* ActiveChild();
 // The snap rulers every document shares; every new engine is built bound to them.

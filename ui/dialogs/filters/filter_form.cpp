@@ -53,37 +53,29 @@ void TFormFilter::Execute(int argument) {
     }
 }
 
-void TFormFilter::PreviewCanvas() {
-    TMDIChild* child = ActiveDocument();
-    if (child == nullptr || child->Engine() == nullptr) return;
-    CDidudViewFilter& preview = *child->View.filter;
+void FilterPreview(const FilterRow& row, CDidudView& view, const TFilterRunner& run) {
+    CDidudViewFilter& preview = *view.filter;
     preview.WorkUpdate();
     CFilterInfo info;
-    child->SetFilterInfo(&info);
-    const CDidudLayer* layer = child->Engine()->ActiveLayer();
-    if (layer && FilterHandles(*row_, layer->type)) {
-        TFilterTarget target;
-        target.scale = preview.scale;
-        if (layer->type == kLayer32) target.image32 = &preview.work32;
-        if (layer->type == kLayer8) target.image8 = &preview.work8;
-        RunFilter(info, target);
-    }
-    child->UpdateViewDirty();
+    SetViewFilterInfo(view, &info);
+    const CDidudLayer* layer = view.engine ? view.engine->ActiveLayer() : nullptr;
+    if (layer == nullptr || !FilterHandles(row, layer->type)) return;
+    TFilterTarget target;
+    target.scale = preview.scale;
+    if (layer->type == kLayer32) target.image32 = &preview.work32;
+    if (layer->type == kLayer8) target.image8 = &preview.work8;
+    run(info, target);
 }
 
-void TFormFilter::Filter() {
-    TMDIChild* child = ActiveDocument();
-    if (child == nullptr || child->Engine() == nullptr) return;
-    CDidudEngine& doc = *child->Engine();
+bool FilterApply(const FilterRow& row, CDidudEngine& doc, const COperationContext& context, const TFilterRunner& run) {
     CDidudLayer* layer = doc.ActiveLayer();
     // A shortcut can reach an action the menu would show disabled: a locked layer or a held edit lock
     // changes nothing, like a kind the filter does not take.
-    if (layer == nullptr || !FilterHandles(*row_, layer->type) || layer->locked || EventLocked()) return;
-    const COperationContext context = child->Event.OperationContext();
+    if (layer == nullptr || !FilterHandles(row, layer->type) || layer->locked || EventLocked()) return false;
     NRECT area;
-    if (!FilterArea(context, &area)) return;
+    if (!FilterArea(context, &area)) return false;
     const CProgressBracket progress(false);
-    if (!EventFilterBefore(context, row_->undoLabel)) return;
+    if (!EventFilterBefore(context, row.undoLabel)) return false;
     CFilterInfo info;
     info.callback = DidudCallback();
     info.area = area;
@@ -96,8 +88,23 @@ void TFormFilter::Filter() {
     TFilterTarget target;
     if (layer->type == kLayer32) target.image32 = &layer->image32;
     if (layer->type == kLayer8) target.image8 = &layer->image8;
-    RunFilter(info, target);
+    run(info, target);
     EventFilterAfter(context);
+    return true;
+}
+
+void TFormFilter::PreviewCanvas() {
+    TMDIChild* child = ActiveDocument();
+    if (child == nullptr || child->Engine() == nullptr) return;
+    FilterPreview(*row_, child->View, [this](const CFilterInfo& info, const TFilterTarget& target) { RunFilter(info, target); });
+    child->UpdateViewDirty();
+}
+
+void TFormFilter::Filter() {
+    TMDIChild* child = ActiveDocument();
+    if (child == nullptr || child->Engine() == nullptr) return;
+    FilterApply(*row_, *child->Engine(), child->Event.OperationContext(),
+                [this](const CFilterInfo& info, const TFilterTarget& target) { RunFilter(info, target); });
 }
 
 }  // namespace vuvo

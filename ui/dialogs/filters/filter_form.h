@@ -7,6 +7,7 @@
 // layer at scale 1) and its reset rule, and calls PreviewCanvas from its own triggers.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "algorithms/filter_frame.h"
@@ -17,6 +18,9 @@
 
 namespace vuvo {
 
+class CDidudEngine;
+class CDidudView;
+struct COperationContext;
 class TBitBtn;
 class TMDIChild;
 
@@ -27,6 +31,15 @@ struct TFilterTarget {
     CImageTile8* image8 = nullptr;
     double scale = 1.0;
 };
+
+using TFilterRunner = std::function<void(const CFilterInfo& info, const TFilterTarget& target)>;
+
+// The canvas preview on a view of a document: a fresh work copy of the shown part, the filter on the copy of
+// the active layer's kind when the row takes it; the caller redraws.
+void FilterPreview(const FilterRow& row, CDidudView& view, const TFilterRunner& run);
+// The apply step on the document's active layer as one undo step under the row's label; false, recording
+// and changing nothing, for a kind the row does not take, a locked layer or while the edit lock is held.
+bool FilterApply(const FilterRow& row, CDidudEngine& doc, const COperationContext& context, const TFilterRunner& run);
 
 class TFormFilter : public TForm, public IFilterDialog {
 public:

@@ -142,23 +142,26 @@ TLevelTableInfo TFormFilterLevel::Levels() const {
     return info;
 }
 
-void TFormFilterLevel::UpdateHist() {
-    for (auto& h : histograms_) h.fill(0);
-    TMDIChild* child = ActiveDocument();
-    const CDidudLayer* layer = child && child->Engine() ? child->Engine()->ActiveLayer() : nullptr;
+void FilterLevelCount(const CDidudLayer* layer, TFilterLevelHistograms& histograms) {
+    for (auto& h : histograms) h.fill(0);
     if (layer == nullptr) return;
     if (layer->type == kLayer32) {
         const int i = LayerHistogramLevel(layer->image32.width, layer->image32.height);
         const CImageTile32* source = i == 0 ? &layer->image32 : layer->mipmap32.Level(i);
         if (source == nullptr) source = &layer->image32;
-        GetHistBuf(histograms_[0].data(), source);
-        GetHistBuf(histograms_[1].data(), histograms_[2].data(), histograms_[3].data(), source);
+        GetHistBuf(histograms[0].data(), source);
+        GetHistBuf(histograms[1].data(), histograms[2].data(), histograms[3].data(), source);
     } else if (layer->type == kLayer8) {
         const int i = LayerHistogramLevel(layer->image8.width, layer->image8.height);
         const CImageTile8* source = i == 0 ? &layer->image8 : layer->mipmap8.Level(i);
         if (source == nullptr) source = &layer->image8;
-        GetHistBuf(histograms_[0].data(), source);
+        GetHistBuf(histograms[0].data(), source);
     }
+}
+
+void TFormFilterLevel::UpdateHist() {
+    TMDIChild* child = ActiveDocument();
+    FilterLevelCount(child && child->Engine() ? child->Engine()->ActiveLayer() : nullptr, histograms_);
 }
 
 void TFormFilterLevel::UpdateControl() {

@@ -15,6 +15,7 @@
 
 namespace vuvo {
 
+class CDidudLayer;
 class TComboBox;
 class TEdit;
 class TLabel;
@@ -25,6 +26,12 @@ class TPaintBox;
 double FilterLevelGamma(double low, double middle, double high);
 // The gamma label: "Gamma: 1.00" in English.
 std::u16string FilterLevelGammaText(double gamma);
+
+// Combined, red, green and blue counts.
+using TFilterLevelHistograms = std::array<std::array<uint32_t, 256>, 4>;
+// Counts the layer's histograms afresh: a 32-bit layer all four on its first reduced image no larger than
+// 1536 a side, an 8-bit layer the combined one; other kinds (and no layer) leave all four empty.
+void FilterLevelCount(const CDidudLayer* layer, TFilterLevelHistograms& histograms);
 
 class TFormFilterLevel : public TFormFilter {
 public:
@@ -66,8 +73,7 @@ private:
     CMultiTrackBar input_;
     CMultiTrackBar output_;
     CImage32 histogramImage_;
-    // Combined, red, green, blue.
-    std::array<std::array<uint32_t, 256>, 4> histograms_{};
+    TFilterLevelHistograms histograms_{};
 };
 
 extern TFormFilterLevel* FormFilterLevel;
