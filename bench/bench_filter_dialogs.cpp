@@ -31,6 +31,7 @@
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
 #include "engine/undo/undo.h"
+#include "operations/filter_bracket/filter_bracket.h"
 #include "ui/dialogs/filters/filter_form.h"
 #include "ui/dialogs/filters/level_form.h"
 #include "view/draw/view_filter.h"
@@ -167,7 +168,7 @@ void BM_FilterApply(benchmark::State& state, int kind, bool throughDialog) {
     TMDIChild& child = *page.child;
     CDidudEngine& doc = *page.doc;
     CDidudLayer& layer = *doc.ActiveLayer();
-    const uint64_t before = Checksum(layer.image32);
+    const uint64_t before = ChecksumAsPlain(layer.image32);
     const TFilterRunner run = FilterBenchRunner(kind);
     CImageTile32 original;
     if (!throughDialog) original.Copy(layer.image32);
@@ -189,13 +190,14 @@ void BM_FilterApply(benchmark::State& state, int kind, bool throughDialog) {
         if (throughDialog) {
             const TUndoData* d = child.Undo.NextUndo();
             recorded = recorded && child.Undo.Count() == 1 && d && d->label == FilterBenchRow(kind).undoLabel;
-            restored = restored && child.Undo.PopUndo(doc) && Checksum(layer.image32) == before;
+            restored = restored && child.Undo.PopUndo(doc);
             child.Undo.Clear();
         } else {
             layer.image32.Copy(original);
         }
         state.ResumeTiming();
     }
+    restored = restored && ChecksumAsPlain(layer.image32) == before;
     FilterBenchGiveBack(child);
     if (!recorded) return state.SkipWithError("the apply did not leave exactly one record under its label");
     if (!restored) return state.SkipWithError("undoing the apply did not give the layer back");
@@ -206,6 +208,46 @@ void BM_FilterApply(benchmark::State& state, int kind, bool throughDialog) {
     } else if (gFilterDirectMs[kind] > 0) {
         state.counters["x_direct"] = ms / gFilterDirectMs[kind];
     }
+}
+
+// The dialog's road in its three parts: the undo record of the area, the filter, the layer's tidy-up.
+void BM_FilterApplyStages(benchmark::State& state, int kind) {
+    FilterBenchPage page;
+    if (!FilterBenchBind(state, &page)) return;
+    TMDIChild& child = *page.child;
+    CDidudEngine& doc = *page.doc;
+    CDidudLayer& layer = *doc.ActiveLayer();
+    const TFilterRunner run = FilterBenchRunner(kind);
+    double record = 0, filter = 0, after = 0;
+    bool recorded = true;
+    for (auto _ : state) {
+        const COperationContext context = child.Event.OperationContext();
+        const auto t0 = Clock::now();
+        NRECT area;
+        recorded = recorded && FilterArea(context, &area) && EventFilterBefore(context, FilterBenchRow(kind).undoLabel);
+        const auto t1 = Clock::now();
+        CFilterInfo info;
+        info.area = area;
+        TFilterTarget target;
+        target.image32 = &layer.image32;
+        run(info, target);
+        const auto t2 = Clock::now();
+        EventFilterAfter(context);
+        const auto t3 = Clock::now();
+        record += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        filter += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        after += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        state.PauseTiming();
+        recorded = recorded && child.Undo.Count() == 1 && child.Undo.PopUndo(doc);
+        child.Undo.Clear();
+        state.ResumeTiming();
+    }
+    FilterBenchGiveBack(child);
+    if (!recorded) return state.SkipWithError("the bracket did not record and undo one step");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["record_ms"] = record / n;
+    state.counters["filter_ms"] = filter / n;
+    state.counters["after_ms"] = after / n;
 }
 
 void FilterDialogBenchRegister() {
@@ -228,6 +270,11 @@ void FilterDialogBenchRegister() {
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
+        benchmark::RegisterBenchmark(("FilterApply/" + name + "/Stages").c_str(),
+                                     [kind](benchmark::State& s) { BM_FilterApplyStages(s, kind); })
+            ->Iterations(BenchSmoke() ? 1 : 5)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
 }
 
