@@ -14,8 +14,10 @@
 #include "ui/dialogs/filters/argb_form.h"
 #include "ui/dialogs/filters/balance_form.h"
 #include "ui/dialogs/filters/channel_form.h"
+#include "ui/dialogs/filters/gauss_form.h"
 #include "ui/dialogs/filters/hsv_form.h"
 #include "ui/dialogs/filters/level_form.h"
+#include "ui/dialogs/filters/mosaic_form.h"
 #include "ui/dialogs/filters/poster_form.h"
 #include "ui/dialogs/filters/tonecurve_form.h"
 #include "ui/dialogs/grid_form.h"
@@ -105,8 +107,8 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormTab", u"FormTab", nullptr, kProvidesTab, &WindowTableBind<FormTab>},
     {u"TFormFilterHSV", u"FormFilterHSV", [](TComponent* owner) -> TForm* { return new TFormFilterHSV(owner); }, kProvidesFilter, &WindowTableBind<FormFilterHSV>},
     {u"TFormFilterLevel", u"FormFilterLevel", [](TComponent* owner) -> TForm* { return new TFormFilterLevel(owner); }, kProvidesFilter, &WindowTableBind<FormFilterLevel>},
-    {u"TFormFilterGauss", u"FormFilterGauss", nullptr, kProvidesFilter},
-    {u"TFormFilterMosaic", u"FormFilterMosaic", nullptr, kProvidesFilter},
+    {u"TFormFilterGauss", u"FormFilterGauss", [](TComponent* owner) -> TForm* { return new TFormFilterGauss(owner); }, kProvidesFilter, &WindowTableBind<FormFilterGauss>},
+    {u"TFormFilterMosaic", u"FormFilterMosaic", [](TComponent* owner) -> TForm* { return new TFormFilterMosaic(owner); }, kProvidesFilter, &WindowTableBind<FormFilterMosaic>},
     {u"TFormFilterPoster", u"FormFilterPoster", [](TComponent* owner) -> TForm* { return new TFormFilterPoster(owner); }, kProvidesFilter, &WindowTableBind<FormFilterPoster>},
     {u"TFormFilterBalance", u"FormFilterBalance", [](TComponent* owner) -> TForm* { return new TFormFilterBalance(owner); }, kProvidesFilter, &WindowTableBind<FormFilterBalance>},
     {u"TFormFilterChannel", u"FormFilterChannel", [](TComponent* owner) -> TForm* { return new TFormFilterChannel(owner); }, kProvidesFilter, &WindowTableBind<FormFilterChannel>},

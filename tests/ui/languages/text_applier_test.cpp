@@ -27,8 +27,10 @@
 #include "ui/dialogs/filters/argb_form.h"
 #include "ui/dialogs/filters/balance_form.h"
 #include "ui/dialogs/filters/channel_form.h"
+#include "ui/dialogs/filters/gauss_form.h"
 #include "ui/dialogs/filters/hsv_form.h"
 #include "ui/dialogs/filters/level_form.h"
+#include "ui/dialogs/filters/mosaic_form.h"
 #include "ui/dialogs/filters/poster_form.h"
 #include "ui/dialogs/filters/tonecurve_form.h"
 #include "ui/dialogs/rot_form.h"
@@ -199,6 +201,8 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateFilterHSV", [] { return std::unique_ptr<TForm>(new TFormFilterHSV(nullptr)); }},
         {"TranslateFilterBalance", [] { return std::unique_ptr<TForm>(new TFormFilterBalance(nullptr)); }},
         {"TranslateFilterPoster", [] { return std::unique_ptr<TForm>(new TFormFilterPoster(nullptr)); }},
+        {"TranslateFilterGauss", [] { return std::unique_ptr<TForm>(new TFormFilterGauss(nullptr)); }},
+        {"TranslateFilterMosaic", [] { return std::unique_ptr<TForm>(new TFormFilterMosaic(nullptr)); }},
     };
     return forms;
 }

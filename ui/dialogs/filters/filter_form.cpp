@@ -53,11 +53,12 @@ void TFormFilter::Execute(int argument) {
     }
 }
 
-void FilterPreview(const FilterRow& row, CDidudView& view, const TFilterRunner& run) {
+void FilterPreview(const FilterRow& row, CDidudView& view, const TFilterRunner& run, FilterPreviewArea part) {
     CDidudViewFilter& preview = *view.filter;
     preview.WorkUpdate();
     CFilterInfo info;
     SetViewFilterInfo(view, &info);
+    if (part == FilterPreviewArea::ShownInSelection) info.area = preview.FilterRect();
     const CDidudLayer* layer = view.engine ? view.engine->ActiveLayer() : nullptr;
     if (layer == nullptr || !FilterHandles(row, layer->type)) return;
     TFilterTarget target;
@@ -93,10 +94,16 @@ bool FilterApply(const FilterRow& row, CDidudEngine& doc, const COperationContex
     return true;
 }
 
-void TFormFilter::PreviewCanvas() {
+bool FilterTimerDue(bool shown, bool previewBox, uint64_t now, uint64_t lastChange, bool valueChanged) {
+    return shown && previewBox && now - lastChange >= 501 && valueChanged;
+}
+
+void TFormFilter::PreviewCanvas(FilterPreviewArea part) {
     TMDIChild* child = ActiveDocument();
     if (child == nullptr || child->Engine() == nullptr) return;
-    FilterPreview(*row_, child->View, [this](const CFilterInfo& info, const TFilterTarget& target) { RunFilter(info, target); });
+    FilterPreview(
+        *row_, child->View, [this](const CFilterInfo& info, const TFilterTarget& target) { RunFilter(info, target); },
+        part);
     child->UpdateViewDirty();
 }
 

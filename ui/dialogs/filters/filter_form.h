@@ -7,6 +7,7 @@
 // layer at scale 1) and its reset rule, and calls PreviewCanvas from its own triggers.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -34,9 +35,18 @@ struct TFilterTarget {
 
 using TFilterRunner = std::function<void(const CFilterInfo& info, const TFilterTarget& target)>;
 
+// Which part of the work copy a canvas preview filters: the shown part, or the shown part cut to the
+// selection's allocated cells (the slow filters).
+enum class FilterPreviewArea : uint8_t { Shown, ShownInSelection };
+
 // The canvas preview on a view of a document: a fresh work copy of the shown part, the filter on the copy of
 // the active layer's kind when the row takes it; the caller redraws.
-void FilterPreview(const FilterRow& row, CDidudView& view, const TFilterRunner& run);
+void FilterPreview(const FilterRow& row, CDidudView& view, const TFilterRunner& run,
+                   FilterPreviewArea part = FilterPreviewArea::Shown);
+// Whether a timer tick previews: the dialog shown with its Preview box ticked, at least 501 ms since the
+// last change (an unsigned difference, so a wrapped clock never waits forever) and a value other than the
+// last one previewed.
+bool FilterTimerDue(bool shown, bool previewBox, uint64_t now, uint64_t lastChange, bool valueChanged);
 // The apply step on the document's active layer as one undo step under the row's label; false, recording
 // and changing nothing, for a kind the row does not take, a locked layer or while the edit lock is held.
 bool FilterApply(const FilterRow& row, CDidudEngine& doc, const COperationContext& context, const TFilterRunner& run);
@@ -48,7 +58,7 @@ public:
 
     void Execute(int argument) override;
     // The canvas preview over the shown part of the canvas: a fresh work copy, the filter, a redraw.
-    void PreviewCanvas();
+    void PreviewCanvas(FilterPreviewArea part = FilterPreviewArea::Shown);
     // The apply step; nothing (no record, no progress window) for a kind the filter does not handle, a
     // locked layer or while the edit lock is held.
     void Filter();
