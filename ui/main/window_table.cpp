@@ -19,6 +19,7 @@
 #include "ui/dialogs/filters/level_form.h"
 #include "ui/dialogs/filters/mosaic_form.h"
 #include "ui/dialogs/filters/poster_form.h"
+#include "ui/dialogs/filters/radial_form.h"
 #include "ui/dialogs/filters/tonecurve_form.h"
 #include "ui/dialogs/grid_form.h"
 #include "ui/dialogs/koma_div_form.h"
@@ -114,7 +115,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormFilterChannel", u"FormFilterChannel", [](TComponent* owner) -> TForm* { return new TFormFilterChannel(owner); }, kProvidesFilter, &WindowTableBind<FormFilterChannel>},
     {u"TFormFilterTonecurve", u"FormFilterTonecurve", [](TComponent* owner) -> TForm* { return new TFormFilterTonecurve(owner); }, kProvidesFilter, &WindowTableBind<FormFilterTonecurve>},
     {u"TFormFilterMotion", u"FormFilterMotion", nullptr, kProvidesFilter},
-    {u"TFormFilterRadial", u"FormFilterRadial", nullptr, kProvidesFilter},
+    {u"TFormFilterRadial", u"FormFilterRadial", [](TComponent* owner) -> TForm* { return new TFormFilterRadial(owner); }, kProvidesFilter, &WindowTableBind<FormFilterRadial>},
     {u"TFormFilterNoise", u"FormFilterNoise", nullptr, kProvidesFilter},
     {u"TFormFilterConcent", u"FormFilterConcent", nullptr, kProvidesFilter},
     {u"TFormFilterRyusen", u"FormFilterRyusen", nullptr, kProvidesFilter},

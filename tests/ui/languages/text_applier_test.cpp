@@ -32,6 +32,7 @@
 #include "ui/dialogs/filters/level_form.h"
 #include "ui/dialogs/filters/mosaic_form.h"
 #include "ui/dialogs/filters/poster_form.h"
+#include "ui/dialogs/filters/radial_form.h"
 #include "ui/dialogs/filters/tonecurve_form.h"
 #include "ui/dialogs/rot_form.h"
 #include "ui/dialogs/select_dialogs.h"
@@ -203,6 +204,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateFilterPoster", [] { return std::unique_ptr<TForm>(new TFormFilterPoster(nullptr)); }},
         {"TranslateFilterGauss", [] { return std::unique_ptr<TForm>(new TFormFilterGauss(nullptr)); }},
         {"TranslateFilterMosaic", [] { return std::unique_ptr<TForm>(new TFormFilterMosaic(nullptr)); }},
+        {"TranslateFilterRadial", [] { return std::unique_ptr<TForm>(new TFormFilterRadial(nullptr)); }},
     };
     return forms;
 }
