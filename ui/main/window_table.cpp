@@ -18,6 +18,7 @@
 #include "ui/dialogs/filters/hsv_form.h"
 #include "ui/dialogs/filters/level_form.h"
 #include "ui/dialogs/filters/mosaic_form.h"
+#include "ui/dialogs/filters/noise_form.h"
 #include "ui/dialogs/filters/poster_form.h"
 #include "ui/dialogs/filters/radial_form.h"
 #include "ui/dialogs/filters/tonecurve_form.h"
@@ -116,7 +117,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormFilterTonecurve", u"FormFilterTonecurve", [](TComponent* owner) -> TForm* { return new TFormFilterTonecurve(owner); }, kProvidesFilter, &WindowTableBind<FormFilterTonecurve>},
     {u"TFormFilterMotion", u"FormFilterMotion", nullptr, kProvidesFilter},
     {u"TFormFilterRadial", u"FormFilterRadial", [](TComponent* owner) -> TForm* { return new TFormFilterRadial(owner); }, kProvidesFilter, &WindowTableBind<FormFilterRadial>},
-    {u"TFormFilterNoise", u"FormFilterNoise", nullptr, kProvidesFilter},
+    {u"TFormFilterNoise", u"FormFilterNoise", [](TComponent* owner) -> TForm* { return new TFormFilterNoise(owner); }, kProvidesFilter, &WindowTableBind<FormFilterNoise>},
     {u"TFormFilterConcent", u"FormFilterConcent", nullptr, kProvidesFilter},
     {u"TFormFilterRyusen", u"FormFilterRyusen", nullptr, kProvidesFilter},
     {u"TFormFilterUni", u"FormFilterUni", nullptr, kProvidesFilter},

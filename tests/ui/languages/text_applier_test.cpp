@@ -31,6 +31,7 @@
 #include "ui/dialogs/filters/hsv_form.h"
 #include "ui/dialogs/filters/level_form.h"
 #include "ui/dialogs/filters/mosaic_form.h"
+#include "ui/dialogs/filters/noise_form.h"
 #include "ui/dialogs/filters/poster_form.h"
 #include "ui/dialogs/filters/radial_form.h"
 #include "ui/dialogs/filters/tonecurve_form.h"
@@ -205,6 +206,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateFilterGauss", [] { return std::unique_ptr<TForm>(new TFormFilterGauss(nullptr)); }},
         {"TranslateFilterMosaic", [] { return std::unique_ptr<TForm>(new TFormFilterMosaic(nullptr)); }},
         {"TranslateFilterRadial", [] { return std::unique_ptr<TForm>(new TFormFilterRadial(nullptr)); }},
+        {"TranslateFilterNoise", [] { return std::unique_ptr<TForm>(new TFormFilterNoise(nullptr)); }},
     };
     return forms;
 }

@@ -89,6 +89,7 @@ bool FilterApply(const FilterRow& row, CDidudEngine& doc, const COperationContex
     TFilterTarget target;
     if (layer->type == kLayer32) target.image32 = &layer->image32;
     if (layer->type == kLayer8) target.image8 = &layer->image8;
+    if (layer->type == kLayer1) target.image1 = &layer->image1;
     run(info, target);
     EventFilterAfter(context);
     return true;

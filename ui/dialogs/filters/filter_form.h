@@ -30,6 +30,7 @@ class TMDIChild;
 struct TFilterTarget {
     CImageTile32* image32 = nullptr;
     CImageTile8* image8 = nullptr;
+    CImageTile1* image1 = nullptr;  // the layer itself only: no canvas preview filters 1-bit pixels
     double scale = 1.0;
 };
 
