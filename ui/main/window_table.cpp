@@ -18,6 +18,7 @@
 #include "ui/dialogs/filters/hsv_form.h"
 #include "ui/dialogs/filters/level_form.h"
 #include "ui/dialogs/filters/mosaic_form.h"
+#include "ui/dialogs/filters/motion_form.h"
 #include "ui/dialogs/filters/noise_form.h"
 #include "ui/dialogs/filters/poster_form.h"
 #include "ui/dialogs/filters/radial_form.h"
@@ -115,7 +116,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormFilterBalance", u"FormFilterBalance", [](TComponent* owner) -> TForm* { return new TFormFilterBalance(owner); }, kProvidesFilter, &WindowTableBind<FormFilterBalance>},
     {u"TFormFilterChannel", u"FormFilterChannel", [](TComponent* owner) -> TForm* { return new TFormFilterChannel(owner); }, kProvidesFilter, &WindowTableBind<FormFilterChannel>},
     {u"TFormFilterTonecurve", u"FormFilterTonecurve", [](TComponent* owner) -> TForm* { return new TFormFilterTonecurve(owner); }, kProvidesFilter, &WindowTableBind<FormFilterTonecurve>},
-    {u"TFormFilterMotion", u"FormFilterMotion", nullptr, kProvidesFilter},
+    {u"TFormFilterMotion", u"FormFilterMotion", [](TComponent* owner) -> TForm* { return new TFormFilterMotion(owner); }, kProvidesFilter, &WindowTableBind<FormFilterMotion>},
     {u"TFormFilterRadial", u"FormFilterRadial", [](TComponent* owner) -> TForm* { return new TFormFilterRadial(owner); }, kProvidesFilter, &WindowTableBind<FormFilterRadial>},
     {u"TFormFilterNoise", u"FormFilterNoise", [](TComponent* owner) -> TForm* { return new TFormFilterNoise(owner); }, kProvidesFilter, &WindowTableBind<FormFilterNoise>},
     {u"TFormFilterConcent", u"FormFilterConcent", nullptr, kProvidesFilter},

@@ -31,6 +31,7 @@
 #include "ui/dialogs/filters/hsv_form.h"
 #include "ui/dialogs/filters/level_form.h"
 #include "ui/dialogs/filters/mosaic_form.h"
+#include "ui/dialogs/filters/motion_form.h"
 #include "ui/dialogs/filters/noise_form.h"
 #include "ui/dialogs/filters/poster_form.h"
 #include "ui/dialogs/filters/radial_form.h"
@@ -207,6 +208,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateFilterMosaic", [] { return std::unique_ptr<TForm>(new TFormFilterMosaic(nullptr)); }},
         {"TranslateFilterRadial", [] { return std::unique_ptr<TForm>(new TFormFilterRadial(nullptr)); }},
         {"TranslateFilterNoise", [] { return std::unique_ptr<TForm>(new TFormFilterNoise(nullptr)); }},
+        {"TranslateFilterMotion", [] { return std::unique_ptr<TForm>(new TFormFilterMotion(nullptr)); }},
     };
     return forms;
 }
