@@ -68,6 +68,16 @@ void MotionDrawPanel(CImage32& preview, TTile& layerImage, int px, int py, bool 
 
 }  // namespace
 
+void FilterMotionPanel(CImage32& preview, CDidudLayer* layer, int panX, int panY, bool blurred, double length,
+                       double angle) {
+    preview.FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFFE8E8E8u}, 5);
+    if (layer && layer->type == kLayer32)
+        MotionDrawPanel<CImageTile32, TBpp32>(preview, layer->image32, panX, panY, blurred, length, angle);
+    if (layer && layer->type == kLayer8)
+        MotionDrawPanel<CImageTile8, TBpp8>(preview, layer->image8, panX, panY, blurred, length, angle);
+    MotionFrame(preview);
+}
+
 double FilterMotionAngle(int x, int y, int w, int h) { return Atan3(y - h / 2, x - w / 2); }
 
 TFormFilterMotion::TFormFilterMotion(TComponent* owner) : TFormFilter(owner, u"FormFilterMotion") {
@@ -148,13 +158,7 @@ void TFormFilterMotion::Initialize(TMDIChild& child) {
 void TFormFilterMotion::UpdateView(bool blurred) {
     TMDIChild* child = ActiveDocument();
     if (child == nullptr || child->Engine() == nullptr) return;
-    preview_.FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFFE8E8E8u}, 5);
-    CDidudLayer* layer = child->Engine()->ActiveLayer();
-    if (layer && layer->type == kLayer32)
-        MotionDrawPanel<CImageTile32, TBpp32>(preview_, layer->image32, panX_, panY_, blurred, Strength(), angle_);
-    if (layer && layer->type == kLayer8)
-        MotionDrawPanel<CImageTile8, TBpp8>(preview_, layer->image8, panX_, panY_, blurred, Strength(), angle_);
-    MotionFrame(preview_);
+    FilterMotionPanel(preview_, child->Engine()->ActiveLayer(), panX_, panY_, blurred, Strength(), angle_);
     PaintBox->Surface().Blt(0, 0, &preview_);
     PaintBox->Invalidate();
     DrawDial();

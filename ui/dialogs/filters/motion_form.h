@@ -12,6 +12,7 @@
 
 namespace vuvo {
 
+class CDidudLayer;
 class TCheckBox;
 class TLabel;
 class TPaintBox;
@@ -20,6 +21,11 @@ class TTrackBar;
 
 // The dial's direction toward (x, y) of a w x h dial, in radians with y pointing down; 0 at the centre.
 double FilterMotionAngle(int x, int y, int w, int h);
+
+// The panel over the checkerboard: the layer's pixels under it (its origin at pan x, y), blurred when asked,
+// and the border.
+void FilterMotionPanel(CImage32& preview, CDidudLayer* layer, int panX, int panY, bool blurred, double length,
+                       double angle);
 
 class TFormFilterMotion : public TFormFilter {
 public:

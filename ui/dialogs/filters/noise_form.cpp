@@ -124,29 +124,31 @@ void TFormFilterNoise::Initialize(TMDIChild& child) {
     UpdateView(true);
 }
 
+void FilterNoisePanel(CImage32& preview, CDidudLayer* layer, int panX, int panY, bool full, double amount, int mode) {
+    preview.FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFFE8E8E8u}, 5);
+    if (layer && layer->type == kLayer32) {
+        NoiseDrawPanel<CImageTile32, TBpp32>(preview, layer->image32, panX, panY, full,
+                                             [&](const CFilterInfo& i, CImageTile32& w) { Noise(&i, w, amount, mode); });
+    } else if (layer && layer->type == kLayer8) {
+        NoiseDrawPanel<CImageTile8, TBpp8>(preview, layer->image8, panX, panY, full,
+                                           [&](const CFilterInfo& i, CImageTile8& w) { Noise(&i, w, amount); });
+    } else if (layer && layer->type == kLayer1) {
+        NoiseDrawPanel<CImageTile1, TBpp1>(preview, layer->image1, panX, panY, full,
+                                           [&](const CFilterInfo& i, CImageTile1& w) { Noise(&i, w, amount); });
+    }
+    const int r = std::max(preview.width - 1, 1), b = std::max(preview.height - 1, 1);
+    const TBpp32 black{0xFF000000u};
+    DrawLine(&preview, 0, 0, r, 0, black, 128);
+    DrawLine(&preview, 0, b, r, b, black, 128);
+    DrawLine(&preview, 0, 1, 0, b - 1, black, 128);
+    DrawLine(&preview, r, 1, r, b - 1, black, 128);
+}
+
 void TFormFilterNoise::UpdateView(bool full) {
     TMDIChild* child = ActiveDocument();
     if (child == nullptr || child->Engine() == nullptr) return;
-    preview_.FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFFE8E8E8u}, 5);
-    CDidudLayer* layer = child->Engine()->ActiveLayer();
-    const double amount = TrackBar->Position();
-    const int mode = std::max(ComboBox->ItemIndex(), 0);
-    if (layer && layer->type == kLayer32) {
-        NoiseDrawPanel<CImageTile32, TBpp32>(preview_, layer->image32, panX_, panY_, full,
-                                             [&](const CFilterInfo& i, CImageTile32& w) { Noise(&i, w, amount, mode); });
-    } else if (layer && layer->type == kLayer8) {
-        NoiseDrawPanel<CImageTile8, TBpp8>(preview_, layer->image8, panX_, panY_, full,
-                                           [&](const CFilterInfo& i, CImageTile8& w) { Noise(&i, w, amount); });
-    } else if (layer && layer->type == kLayer1) {
-        NoiseDrawPanel<CImageTile1, TBpp1>(preview_, layer->image1, panX_, panY_, full,
-                                           [&](const CFilterInfo& i, CImageTile1& w) { Noise(&i, w, amount); });
-    }
-    const int r = std::max(preview_.width - 1, 1), b = std::max(preview_.height - 1, 1);
-    const TBpp32 black{0xFF000000u};
-    DrawLine(&preview_, 0, 0, r, 0, black, 128);
-    DrawLine(&preview_, 0, b, r, b, black, 128);
-    DrawLine(&preview_, 0, 1, 0, b - 1, black, 128);
-    DrawLine(&preview_, r, 1, r, b - 1, black, 128);
+    FilterNoisePanel(preview_, child->Engine()->ActiveLayer(), panX_, panY_, full, TrackBar->Position(),
+                     std::max(ComboBox->ItemIndex(), 0));
     PaintBox->Surface().Blt(0, 0, &preview_);
     PaintBox->Invalidate();
 }

@@ -10,6 +10,7 @@
 namespace vuvo {
 
 class CDidudEngine;
+class CDidudLayer;
 class TComboBox;
 class TLabel;
 class TPaintBox;
@@ -18,6 +19,10 @@ class TTrackBar;
 // The point of the layer the panel opens on, in its own pixels: the middle of the selection's exact bounds
 // less the layer's offset, or the centre of its first allocated tile.
 void FilterNoiseCentre(const CDidudEngine& doc, int* x, int* y);
+
+// The panel over the checkerboard: the layer's pixels under it (its origin at pan x, y), with the noise
+// when full, and the border.
+void FilterNoisePanel(CImage32& preview, CDidudLayer* layer, int panX, int panY, bool full, double amount, int mode);
 
 class TFormFilterNoise : public TFormFilter {
 public:

@@ -115,20 +115,24 @@ void TFormFilterRadial::Pick(int x, int y) {
     UpdateView();
 }
 
-void TFormFilterRadial::UpdateView() {
-    if (ActiveDocument() == nullptr) return;
-    preview_.FillChecker(TBpp32{0xFFFFFFFFu}, kRadialChecker, 5);
-    const int cx = static_cast<int>(std::trunc(centreX_ * scale_)), cy = static_cast<int>(std::trunc(centreY_ * scale_));
-    const double strength = TrackBarStrength->Position() * scale_;
-    if (layerType_ == kLayer32) RadialDrawBlurred<CImageTile32, TBpp32>(preview_, thumb32_, thumbX_, thumbY_, strength, cx, cy);
-    if (layerType_ == kLayer8) RadialDrawBlurred<CImageTile8, TBpp8>(preview_, thumb8_, thumbX_, thumbY_, strength, cx, cy);
+void FilterRadialThumbPreview(CImage32& preview, int layerType, const CImage32& thumb32, const CImage8& thumb8, int x,
+                              int y, double scale, double strength, int centreX, int centreY) {
+    preview.FillChecker(TBpp32{0xFFFFFFFFu}, kRadialChecker, 5);
+    const int cx = static_cast<int>(std::trunc(centreX * scale)), cy = static_cast<int>(std::trunc(centreY * scale));
+    if (layerType == kLayer32) RadialDrawBlurred<CImageTile32, TBpp32>(preview, thumb32, x, y, strength * scale, cx, cy);
+    if (layerType == kLayer8) RadialDrawBlurred<CImageTile8, TBpp8>(preview, thumb8, x, y, strength * scale, cx, cy);
     // The marker: a white ring between black edges.
-    const double mx = cx + thumbX_, my = cy + thumbY_;
     for (const auto& [r, c] : {std::pair{8.5, 0xFF000000u}, {7.0, 0xFFFFFFFFu}, {4.0, 0xFF000000u}}) {
         CCircleInfo<TBpp32> disc;
         disc.color = TBpp32{c};
-        FillCircleAA(&preview_, mx, my, r, &disc);
+        FillCircleAA(&preview, cx + x, cy + y, r, &disc);
     }
+}
+
+void TFormFilterRadial::UpdateView() {
+    if (ActiveDocument() == nullptr) return;
+    FilterRadialThumbPreview(preview_, layerType_, thumb32_, thumb8_, thumbX_, thumbY_, scale_,
+                             TrackBarStrength->Position(), centreX_, centreY_);
     PaintBox->Surface().Blt(0, 0, &preview_);
     PaintBox->Invalidate();
 }

@@ -20,6 +20,11 @@ class TTrackBar;
 // selection holds a tile, else the middle of the canvas, moved by minus the layer's offset either way.
 void FilterRadialCentre(const CDidudEngine& doc, int* x, int* y);
 
+// The thumbnail preview over the checkerboard: the thumbnail of the layer's kind blurred from the centre
+// (in layer pixels) at the thumbnail's scale, placed at (x, y), and the centre's marker.
+void FilterRadialThumbPreview(CImage32& preview, int layerType, const CImage32& thumb32, const CImage8& thumb8, int x,
+                              int y, double scale, double strength, int centreX, int centreY);
+
 class TFormFilterRadial : public TFormFilter {
 public:
     explicit TFormFilterRadial(TComponent* owner);
