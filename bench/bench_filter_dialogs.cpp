@@ -7,6 +7,16 @@
 // redraw_ms per preview (goal: the three together under 16 ms). Gates: the layer is untouched and the work
 // copy differs from it where the layer is painted.
 //
+// FilterPreview/Gauss and /Mosaic: the same with the Gaussian blur at the slider's end (radius 300, scaled
+// to the view's level) and the mosaic of 2 x 2 cells (1 x 1 at 25 %, which leaves the copy as it is), over
+// the shown part cut to the selection.
+//
+// FilterTimerIdle: a tick of the blur dialog's 100 ms timer with nothing to do (shown, position previewed).
+// Goal: under 0.1 ms.
+//
+// FilterPanel/Noise, /Motion, /Radial: the 150 x 150 panel previews (noise 60, motion 40 at 0.3 rad) and the
+// radial thumbnail (strength 100) on the page's layer. Goal: under 10 ms each.
+//
 // FilterLevelOpen: the levels dialog's histogram recount at opening. Goal: under 30 ms. Gate: the combined
 // histogram counts three values for every pixel it counted per channel.
 //
@@ -20,6 +30,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "algorithms/blur/gauss_blur.h"
+#include "algorithms/effect/mosaic.h"
 #include "algorithms/tone/color_adjust.h"
 #include "algorithms/tone/tone_table.h"
 #include "bench/bench_checksum.h"
@@ -33,7 +45,14 @@
 #include "engine/undo/undo.h"
 #include "operations/filter_bracket/filter_bracket.h"
 #include "ui/dialogs/filters/filter_form.h"
+#include "ui/dialogs/filters/gauss_form.h"
 #include "ui/dialogs/filters/level_form.h"
+#include "ui/dialogs/filters/mosaic_form.h"
+#include "ui/dialogs/filters/motion_form.h"
+#include "ui/dialogs/filters/noise_form.h"
+#include "ui/dialogs/filters/radial_form.h"
+#include "algorithms/effect/noise.h"
+#include "toolkit/trackbar.h"
 #include "view/draw/view_filter.h"
 
 namespace vuvo {
@@ -41,7 +60,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum FilterBenchKind { kBenchLevels = 0, kBenchHSV = 1 };
+enum FilterBenchKind { kBenchLevels = 0, kBenchHSV = 1, kBenchGauss = 2, kBenchMosaic = 3, kBenchKinds = 4 };
+const char* const kFilterBenchNames[kBenchKinds] = {"Levels", "HSV", "Gauss", "Mosaic"};
+// The Gaussian blur at the slider's end, the mosaic at its smallest cells.
+constexpr double kBenchGaussRadius = 300.0;
+constexpr int kBenchMosaicCell = 2;
 
 TLevelTableInfo FilterBenchLevels() {
     TLevelTableInfo info;
@@ -55,16 +78,32 @@ TLevelTableInfo FilterBenchLevels() {
 TFilterRunner FilterBenchRunner(int kind) {
     return [kind](const CFilterInfo& info, const TFilterTarget& target) {
         if (target.image32 == nullptr) return;
-        if (kind == kBenchLevels) {
-            const TLevelTableInfo levels = FilterBenchLevels();
-            FilterLevel(&info, target.image32, &levels, &levels, &levels);
-        } else {
-            FilterHSV(&info, target.image32, 90, 1.2, 0.9);
+        switch (kind) {
+            case kBenchLevels: {
+                const TLevelTableInfo levels = FilterBenchLevels();
+                FilterLevel(&info, target.image32, &levels, &levels, &levels);
+                break;
+            }
+            case kBenchHSV: FilterHSV(&info, target.image32, 90, 1.2, 0.9); break;
+            case kBenchGauss: GaussBlurBox(&info, *target.image32, kBenchGaussRadius * target.scale); break;
+            default: {
+                CImageTile32 copy;
+                copy.Copy(*target.image32);
+                const int cell = FilterMosaicCell(kBenchMosaicCell, target.scale);
+                Mosaic(&info, copy, *target.image32, cell, cell, 1);
+                break;
+            }
         }
     };
 }
 
-const FilterRow& FilterBenchRow(int kind) { return *FilterRowByNumber(kind == kBenchLevels ? 1 : 5); }
+const FilterRow& FilterBenchRow(int kind) {
+    static constexpr int kNumbers[kBenchKinds] = {1, 5, 10, 13};
+    return *FilterRowByNumber(kNumbers[kind]);
+}
+FilterPreviewArea FilterBenchArea(int kind) {
+    return kind >= kBenchGauss ? FilterPreviewArea::ShownInSelection : FilterPreviewArea::Shown;
+}
 
 // The page in the window's view and input, its top visible 32-bit layer active.
 struct FilterBenchPage {
@@ -113,6 +152,7 @@ void BM_FilterPreview(benchmark::State& state, int kind, double zoom) {
         const auto t1 = Clock::now();
         CFilterInfo info;
         SetViewFilterInfo(view, &info);
+        if (FilterBenchArea(kind) == FilterPreviewArea::ShownInSelection) info.area = view.filter->FilterRect();
         TFilterTarget target;
         target.image32 = &view.filter->work32;
         target.scale = view.filter->scale;
@@ -134,9 +174,12 @@ void BM_FilterPreview(benchmark::State& state, int kind, double zoom) {
         for (int x = shown.x; x < shown.x + shown.w && !differs; x += 7)
             differs = (source->PixelGet(x, y).c >> 24) != 0 && workCopy.PixelGet(x, y).c != source->PixelGet(x, y).c;
     const bool untouched = Checksum(layer.image32) == before;
+    const double scale = view.filter->scale;
     FilterBenchGiveBack(child);
     if (!untouched) return state.SkipWithError("the preview changed the layer");
-    if (!differs) return state.SkipWithError("the preview left the shown part as it was");
+    // Mosaic cells of 2 at 25 % preview as single pixels: the reduced copy stays as it is.
+    const bool unchanged = kind == kBenchMosaic && FilterMosaicCell(kBenchMosaicCell, scale) == 1;
+    if (differs == unchanged) return state.SkipWithError("the preview did not change the shown part as it should");
     const double n = static_cast<double>(state.iterations());
     state.counters["work_ms"] = work / n;
     state.counters["filter_ms"] = filter / n;
@@ -160,7 +203,7 @@ void BM_FilterLevelOpen(benchmark::State& state) {
     if (channels == 0 || all != 3 * channels) state.SkipWithError("the histograms do not agree");
 }
 
-double gFilterDirectMs[2] = {0, 0};
+double gFilterDirectMs[kBenchKinds] = {0, 0, 0, 0};
 
 void BM_FilterApply(benchmark::State& state, int kind, bool throughDialog) {
     FilterBenchPage page;
@@ -250,9 +293,66 @@ void BM_FilterApplyStages(benchmark::State& state, int kind) {
     state.counters["after_ms"] = after / n;
 }
 
+// A tick of the blur dialog's timer that finds nothing to do: the dialog shown, the position already
+// previewed. Goal: under 0.1 ms. Gate: no preview ran (the last previewed position stays).
+void BM_FilterTimerIdle(benchmark::State& state) {
+    TFormFilterGauss gauss(nullptr);
+    gauss.Show();
+    const int previewed = gauss.LastPreviewed();
+    gauss.TrackBarValue->SetPosition(previewed);
+    for (auto _ : state) gauss.TimerUpdateTimer();
+    gauss.Hide();
+    if (gauss.LastPreviewed() != previewed) state.SkipWithError("an idle tick previewed");
+    state.counters["us_per_tick"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+enum FilterBenchPanel { kPanelNoise = 0, kPanelMotion = 1, kPanelRadial = 2 };
+
+// The 150 x 150 panel previews of the noise and motion dialogs and the radial thumbnail, on the page's
+// layer, as each release or drag step draws them. Goal: under 10 ms each. Gate: the filtered panel differs
+// from the raw one.
+void BM_FilterPanel(benchmark::State& state, int panel) {
+    FilterBenchPage page;
+    if (!FilterBenchBind(state, &page)) return;
+    CDidudLayer* layer = page.doc->ActiveLayer();
+    int x = 0, y = 0;
+    FilterNoiseCentre(*page.doc, &x, &y);
+    CImage32 preview(150, 150);
+    const int panX = 75 - x, panY = 75 - y;
+    NoiseSeed(1234);
+    CImage32 thumb32;
+    CImage8 thumb8;
+    NRECT fit;
+    FitRect(150, 150, layer->Width(), layer->Height(), &fit);
+    if (panel == kPanelRadial) {
+        thumb32.Resize(fit.w, fit.h);
+        thumb8.Resize(fit.w, fit.h);
+        thumb32.Fill(TBpp32{0});
+        layer->UpdateThumb(&thumb32, &thumb8);
+    }
+    const double scale = static_cast<double>(fit.w) / layer->Width();
+    const auto draw = [&](bool filtered) {
+        switch (panel) {
+            case kPanelNoise: FilterNoisePanel(preview, layer, panX, panY, filtered, filtered ? 60 : 0, 0); break;
+            case kPanelMotion: FilterMotionPanel(preview, layer, panX, panY, filtered, 40, 0.3); break;
+            default:
+                FilterRadialThumbPreview(preview, layer->type, thumb32, thumb8, 0, 75 - fit.h / 2, scale,
+                                         filtered ? 100 : 0, layer->Width() / 2, layer->Height() / 2);
+                break;
+        }
+    };
+    draw(false);
+    const uint64_t raw = Checksum(preview);
+    for (auto _ : state) draw(true);
+    const uint64_t filtered = Checksum(preview);
+    FilterBenchGiveBack(*page.child);
+    if (filtered == raw) state.SkipWithError("the panel shows no filter");
+}
+
 void FilterDialogBenchRegister() {
-    for (const int kind : {kBenchLevels, kBenchHSV}) {
-        const std::string name = kind == kBenchLevels ? "Levels" : "HSV";
+    for (int kind = 0; kind < kBenchKinds; ++kind) {
+        const std::string name = kFilterBenchNames[kind];
         for (const int percent : {100, 25}) {
             benchmark::RegisterBenchmark(("FilterPreview/" + name + "/zoom" + std::to_string(percent)).c_str(),
                                          [kind, percent](benchmark::State& s) { BM_FilterPreview(s, kind, percent / 100.0); })
@@ -261,8 +361,16 @@ void FilterDialogBenchRegister() {
         }
     }
     benchmark::RegisterBenchmark("FilterLevelOpen", BM_FilterLevelOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
-    for (const int kind : {kBenchLevels, kBenchHSV}) {
-        const std::string name = kind == kBenchLevels ? "Levels" : "HSV";
+    benchmark::RegisterBenchmark("FilterTimerIdle", BM_FilterTimerIdle)->Unit(benchmark::kMicrosecond);
+    const char* const panels[] = {"Noise", "Motion", "Radial"};
+    for (int panel = 0; panel < 3; ++panel) {
+        benchmark::RegisterBenchmark((std::string("FilterPanel/") + panels[panel]).c_str(),
+                                     [panel](benchmark::State& s) { BM_FilterPanel(s, panel); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    for (int kind = 0; kind < kBenchKinds; ++kind) {
+        const std::string name = kFilterBenchNames[kind];
         for (const bool dialog : {false, true}) {
             benchmark::RegisterBenchmark(("FilterApply/" + name + (dialog ? "/Dialog" : "/Direct")).c_str(),
                                          [kind, dialog](benchmark::State& s) { BM_FilterApply(s, kind, dialog); })
