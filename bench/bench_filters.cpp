@@ -2,7 +2,7 @@
 // checksums of its own), in layer pixels per second, on one worker and on
 // all: the Gaussian blur at radius 3, 8.9 (the largest true Gaussian), 9 and 50 (box passes, whose cost does
 // not grow with the radius), the motion blur of length 100, the noise, the mosaic, the levels and the
-// hue/saturation/value filters.
+// hue/saturation/value filters, and the radial blur of strength 25.
 //
 // Every entry first filters a fresh copy once and compares an FNV-1a checksum of the result with the
 // recorded one, the same for one worker and for all, so a fast wrong path (or a result that depends on the
@@ -98,6 +98,13 @@ void BM_Mosaic(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_Mosaic)->ArgsProduct({{16}, {1, 0}})->ArgNames({"block", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RadialBlur(benchmark::State& state) {
+    Run(state, Expected(0x842341bf208a9c8dull, 0xcc4b817d57f99b7dull), [](CFilterInfo* info, CImageTile32& img) {
+        RadialBlur(info, img, 25.0, kSide / 3, kSide / 2, 0);
+    });
+}
+BENCHMARK(BM_RadialBlur)->ArgsProduct({{25}, {1, 0}})->ArgNames({"strength", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The tone filters of the levels and hue/saturation/value dialogs, as their apply steps call them.
 void BM_FilterLevel(benchmark::State& state) {
