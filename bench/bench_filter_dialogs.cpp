@@ -304,7 +304,8 @@ void BM_FilterTimerIdle(benchmark::State& state) {
     gauss.Hide();
     if (gauss.LastPreviewed() != previewed) state.SkipWithError("an idle tick previewed");
     state.counters["us_per_tick"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 enum FilterBenchPanel { kPanelNoise = 0, kPanelMotion = 1, kPanelRadial = 2 };
@@ -355,7 +356,9 @@ void FilterDialogBenchRegister() {
         const std::string name = kFilterBenchNames[kind];
         for (const int percent : {100, 25}) {
             benchmark::RegisterBenchmark(("FilterPreview/" + name + "/zoom" + std::to_string(percent)).c_str(),
-                                         [kind, percent](benchmark::State& s) { BM_FilterPreview(s, kind, percent / 100.0); })
+                                         [kind, percent](benchmark::State& s) {
+                                             BM_FilterPreview(s, kind, percent / 100.0);
+                                         })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }

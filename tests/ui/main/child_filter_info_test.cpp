@@ -43,12 +43,12 @@ TEST_F(ChildFilterInfo, AreaMaskAndOffsetAtTheViewsLevel) {
         info.callback = &ChildFilterInfoCallback;
         child.SetFilterInfo(&info);
         const NRECT shown = child.View.ShownClient();
-        EXPECT_EQ(info.area, NRECT(static_cast<int>((shown.x - c.ofsx) * c.scale),
-                                   static_cast<int>((shown.y - c.ofsy) * c.scale),
-                                   static_cast<int>((shown.w + 128) * c.scale), static_cast<int>((shown.h + 128) * c.scale)))
+        const auto at = [&](int v) { return static_cast<int>(v * c.scale); };
+        EXPECT_EQ(info.area, NRECT(at(shown.x - c.ofsx), at(shown.y - c.ofsy), at(shown.w + 128), at(shown.h + 128)))
             << "the shown part, not cut to the selection";
         CDidudSelect* select = Doc().ActiveSelect();
-        const CImageTile8* expected = !c.select ? nullptr : c.level == 0 ? &select->mask : select->mipmap.Level(c.level);
+        const CImageTile8* level = c.level == 0 ? &select->mask : select->mipmap.Level(c.level);
+        const CImageTile8* expected = c.select ? level : nullptr;
         EXPECT_EQ(info.mask, expected);
         EXPECT_EQ(info.mask != nullptr, c.select);
         EXPECT_EQ(info.maskOffsetX, static_cast<int>(c.ofsx * c.scale));

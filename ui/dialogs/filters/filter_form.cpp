@@ -1,5 +1,7 @@
 #include "ui/dialogs/filters/filter_form.h"
 
+#include <stdexcept>
+
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/selection/select.h"

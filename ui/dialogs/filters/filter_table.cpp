@@ -4,29 +4,32 @@ namespace vuvo {
 
 namespace {
 
-constexpr uint8_t k32 = kFilterOn32, k32And8 = kFilterOn32 | kFilterOn8, kAll = kFilterOn32 | kFilterOn8 | kFilterOn1;
-using R = FilterRun;
+constexpr uint8_t kFilterRow32 = kFilterOn32, kFilterRow32And8 = kFilterOn32 | kFilterOn8,
+                  kFilterRowAll = kFilterOn32 | kFilterOn8 | kFilterOn1;
+using FilterRowRun = FilterRun;
+constexpr FilterRowRun kFilterRowDialog = FilterRowRun::Dialog;
 
 constexpr FilterRow kFilterRows[] = {
-    {1, u"ActionFilterColorLevel", R::Dialog, u"FormFilterLevel", -1, "Filter (Level)", k32And8},
-    {2, u"ActionFilterColorTonecurve", R::Dialog, u"FormFilterTonecurve", 0, "Filter (Tonecurve)", k32And8},
-    {3, u"ActionFilterColorChannel", R::Dialog, u"FormFilterChannel", 0, "Filter (Channel)", k32},
-    {4, u"ActionFilterColorARGB", R::Dialog, u"FormFilterARGB", 0, "Filter (ARGB)", k32},
-    {5, u"ActionFilterColorHSV", R::Dialog, u"FormFilterHSV", 0, "Filter (HSV)", k32},
-    {6, u"ActionFilterColorBalance", R::Dialog, u"FormFilterBalance", 0, "Filter (Balance)", k32},
-    {7, u"ActionFilterColorMonoY", R::MonoLuminance, nullptr, 0, "Filter (Mono/Y)", k32},
-    {8, u"ActionFilterColorMonoRGB", R::MonoAverage, nullptr, 0, "Filter (Mono/RGB)", k32},
-    {9, u"ActionFilterColorPoster", R::Dialog, u"FormFilterPoster", 0, "Filter (Poster)", k32And8},
-    {10, u"ActionFilterBlurGauss", R::Dialog, u"FormFilterGauss", 0, "Filter (Gauss)", k32And8},
-    {11, u"ActionFilterBlurMotion", R::Dialog, u"FormFilterMotion", 0, "Filter (MotionBlur)", k32And8},
-    {12, u"ActionFilterBlurRadial", R::Dialog, u"FormFilterRadial", 0, "Filter (RadialBlur)", k32And8},
-    {13, u"ActionFilterPixelMosaic", R::Dialog, u"FormFilterMosaic", 0, "Filter (Mosaic)", k32And8},
-    {14, u"ActionFilterPixelNoise", R::Dialog, u"FormFilterNoise", 0, "Filter (Noise)", kAll},
-    {15, u"ActionFilterDrawConcent", R::Dialog, u"FormFilterConcent", 0, "Filter (Line)", kAll},
-    {16, u"ActionFilterDrawRyusen", R::Dialog, u"FormFilterRyusen", 0, "Filter (Line)", kAll},
-    {17, u"ActionFilterDrawUni", R::Dialog, u"FormFilterUni", 0, "Filter (Uni)", kAll},
-    {18, u"ActionFilterDrawCloud", R::OtherAction, nullptr, 0, "", k32And8},
-    {19, u"ActionFilterDrawSand", R::OtherAction, nullptr, 0, "", k32And8},
+    {1, u"ActionFilterColorLevel", kFilterRowDialog, u"FormFilterLevel", -1, "Filter (Level)", kFilterRow32And8},
+    {2, u"ActionFilterColorTonecurve", kFilterRowDialog, u"FormFilterTonecurve", 0, "Filter (Tonecurve)",
+     kFilterRow32And8},
+    {3, u"ActionFilterColorChannel", kFilterRowDialog, u"FormFilterChannel", 0, "Filter (Channel)", kFilterRow32},
+    {4, u"ActionFilterColorARGB", kFilterRowDialog, u"FormFilterARGB", 0, "Filter (ARGB)", kFilterRow32},
+    {5, u"ActionFilterColorHSV", kFilterRowDialog, u"FormFilterHSV", 0, "Filter (HSV)", kFilterRow32},
+    {6, u"ActionFilterColorBalance", kFilterRowDialog, u"FormFilterBalance", 0, "Filter (Balance)", kFilterRow32},
+    {7, u"ActionFilterColorMonoY", FilterRowRun::MonoLuminance, nullptr, 0, "Filter (Mono/Y)", kFilterRow32},
+    {8, u"ActionFilterColorMonoRGB", FilterRowRun::MonoAverage, nullptr, 0, "Filter (Mono/RGB)", kFilterRow32},
+    {9, u"ActionFilterColorPoster", kFilterRowDialog, u"FormFilterPoster", 0, "Filter (Poster)", kFilterRow32And8},
+    {10, u"ActionFilterBlurGauss", kFilterRowDialog, u"FormFilterGauss", 0, "Filter (Gauss)", kFilterRow32And8},
+    {11, u"ActionFilterBlurMotion", kFilterRowDialog, u"FormFilterMotion", 0, "Filter (MotionBlur)", kFilterRow32And8},
+    {12, u"ActionFilterBlurRadial", kFilterRowDialog, u"FormFilterRadial", 0, "Filter (RadialBlur)", kFilterRow32And8},
+    {13, u"ActionFilterPixelMosaic", kFilterRowDialog, u"FormFilterMosaic", 0, "Filter (Mosaic)", kFilterRow32And8},
+    {14, u"ActionFilterPixelNoise", kFilterRowDialog, u"FormFilterNoise", 0, "Filter (Noise)", kFilterRowAll},
+    {15, u"ActionFilterDrawConcent", kFilterRowDialog, u"FormFilterConcent", 0, "Filter (Line)", kFilterRowAll},
+    {16, u"ActionFilterDrawRyusen", kFilterRowDialog, u"FormFilterRyusen", 0, "Filter (Line)", kFilterRowAll},
+    {17, u"ActionFilterDrawUni", kFilterRowDialog, u"FormFilterUni", 0, "Filter (Uni)", kFilterRowAll},
+    {18, u"ActionFilterDrawCloud", FilterRowRun::OtherAction, nullptr, 0, "", kFilterRow32And8},
+    {19, u"ActionFilterDrawSand", FilterRowRun::OtherAction, nullptr, 0, "", kFilterRow32And8},
 };
 
 }  // namespace

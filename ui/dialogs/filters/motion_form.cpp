@@ -48,7 +48,8 @@ void MotionDrawPanel(CImage32& preview, TTile& layerImage, int px, int py, bool 
     over.operation = kBltNormal;
     over.color = TBpp32{0xFF000000u};
     const int x0 = std::max(0, -px), y0 = std::max(0, -py);
-    const int w = std::min(layerImage.width, preview.width - px) - x0, h = std::min(layerImage.height, preview.height - py) - y0;
+    const int w = std::min(layerImage.width, preview.width - px) - x0;
+    const int h = std::min(layerImage.height, preview.height - py) - y0;
     if (w <= 0 || h <= 0) return;
     if (!blurred) {
         BltP(&over, &preview, x0 + px, y0 + py, &layerImage, x0, y0, w, h);

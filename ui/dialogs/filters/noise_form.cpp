@@ -127,8 +127,8 @@ void TFormFilterNoise::Initialize(TMDIChild& child) {
 void FilterNoisePanel(CImage32& preview, CDidudLayer* layer, int panX, int panY, bool full, double amount, int mode) {
     preview.FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFFE8E8E8u}, 5);
     if (layer && layer->type == kLayer32) {
-        NoiseDrawPanel<CImageTile32, TBpp32>(preview, layer->image32, panX, panY, full,
-                                             [&](const CFilterInfo& i, CImageTile32& w) { Noise(&i, w, amount, mode); });
+        const auto noise = [&](const CFilterInfo& i, CImageTile32& w) { Noise(&i, w, amount, mode); };
+        NoiseDrawPanel<CImageTile32, TBpp32>(preview, layer->image32, panX, panY, full, noise);
     } else if (layer && layer->type == kLayer8) {
         NoiseDrawPanel<CImageTile8, TBpp8>(preview, layer->image8, panX, panY, full,
                                            [&](const CFilterInfo& i, CImageTile8& w) { Noise(&i, w, amount); });
@@ -160,7 +160,8 @@ void TFormFilterNoise::RunFilter(const CFilterInfo& info, const TFilterTarget& t
         CFilterInfo painted = info;
         const NRECT own = target.image32->AllocatedRect();
         painted.area.GetAnd(&info.area, &own);
-        if (painted.area.w > 0 && painted.area.h > 0) Noise(&painted, *target.image32, amount, std::max(ComboBox->ItemIndex(), 0));
+        const int mode = std::max(ComboBox->ItemIndex(), 0);
+        if (painted.area.w > 0 && painted.area.h > 0) Noise(&painted, *target.image32, amount, mode);
     }
     if (target.image8) Noise(&info, *target.image8, amount);
     if (target.image1) Noise(&info, *target.image1, amount);

@@ -119,8 +119,9 @@ void FilterRadialThumbPreview(CImage32& preview, int layerType, const CImage32& 
                               int y, double scale, double strength, int centreX, int centreY) {
     preview.FillChecker(TBpp32{0xFFFFFFFFu}, kRadialChecker, 5);
     const int cx = static_cast<int>(std::trunc(centreX * scale)), cy = static_cast<int>(std::trunc(centreY * scale));
-    if (layerType == kLayer32) RadialDrawBlurred<CImageTile32, TBpp32>(preview, thumb32, x, y, strength * scale, cx, cy);
-    if (layerType == kLayer8) RadialDrawBlurred<CImageTile8, TBpp8>(preview, thumb8, x, y, strength * scale, cx, cy);
+    const double s = strength * scale;
+    if (layerType == kLayer32) RadialDrawBlurred<CImageTile32, TBpp32>(preview, thumb32, x, y, s, cx, cy);
+    if (layerType == kLayer8) RadialDrawBlurred<CImageTile8, TBpp8>(preview, thumb8, x, y, s, cx, cy);
     // The marker: a white ring between black edges.
     for (const auto& [r, c] : {std::pair{8.5, 0xFF000000u}, {7.0, 0xFFFFFFFFu}, {4.0, 0xFF000000u}}) {
         CCircleInfo<TBpp32> disc;

@@ -183,7 +183,9 @@ TEST_F(ColorDialogs, BalanceRecordAndTheSingleSliderRule) {
 
     auto& balance = Make<TFormFilterBalance>();
     // x of a slider value over a 256-pixel bar from -255 to 255.
-    const auto at = [](const TPaintBox* box, double v) { return box->Left() + static_cast<int>((v + 255) * 256 / 510); };
+    const auto at = [](const TPaintBox* box, double v) {
+        return box->Left() + static_cast<int>((v + 255) * 256 / 510);
+    };
     const auto drag = [&](TPaintBox* box, double from, double to) {
         const int y = box->Top() + 10;
         driver::MouseDown(balance, mbLeft, TShiftState(), at(box, from), y);

@@ -28,7 +28,8 @@ TEST(FilterLevelRules, GammaFromTheInputArrows) {
         {0, 255, 255, 4.96875},
     };
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(FilterLevelGamma(c.low, c.middle, c.high), c.gamma) << c.low << " " << c.middle << " " << c.high;
+        EXPECT_DOUBLE_EQ(FilterLevelGamma(c.low, c.middle, c.high), c.gamma)
+            << c.low << " " << c.middle << " " << c.high;
     }
     const std::u16string text = FilterLevelGammaText(3.0);
     EXPECT_EQ(text.substr(text.size() - 6), u": 3.00");
