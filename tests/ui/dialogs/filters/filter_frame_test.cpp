@@ -181,6 +181,26 @@ TEST_F(FilterFrame, ALockedLayerOrTheEditLockReachedByTheShortcutChangesNothing)
     }
 }
 
+TEST_F(FilterFrame, TheMonochromeCommandsHoldToTheLocksToo) {
+    for (const char16_t* action : {u"ActionFilterColorMonoY", u"ActionFilterColorMonoRGB"}) {
+        for (const bool editLock : {false, true}) {
+            NewDocument(64, 64);
+            Paint32(0, 0, 64, 64, 0xFF3366CCu);
+            const uint64_t before = LayerSum();
+            if (editLock) {
+                SetEventLocked(true);
+            } else {
+                Layer().locked = true;
+            }
+            RunAction(action);
+            SetEventLocked(false);
+            EXPECT_EQ(History().Count(), 0) << (editLock ? "edit lock" : "locked layer");
+            EXPECT_EQ(LayerSum(), before);
+            main_test::CloseDocumentWindows(form.get());
+        }
+    }
+}
+
 TEST_F(FilterFrame, RetryOpensTheLastDialogAgainAndTheItemFollowsIt) {
     Make<TFormFilterHSV>();
     NewDocument(128, 128);
