@@ -1,7 +1,8 @@
 // Speed of the filters on a 4096 x 4096 32-bit layer (1024 x 1024 in the test command's smoke run, with
 // checksums of its own), in layer pixels per second, on one worker and on
 // all: the Gaussian blur at radius 3, 8.9 (the largest true Gaussian), 9 and 50 (box passes, whose cost does
-// not grow with the radius), the motion blur of length 100, the noise and the mosaic.
+// not grow with the radius), the motion blur of length 100, the noise, the mosaic, the levels and the
+// hue/saturation/value filters, and the radial blur of strength 25.
 //
 // Every entry first filters a fresh copy once and compares an FNV-1a checksum of the result with the
 // recorded one, the same for one worker and for all, so a fast wrong path (or a result that depends on the
@@ -16,6 +17,8 @@
 #include "algorithms/effect/mosaic.h"
 #include "algorithms/effect/noise.h"
 #include "algorithms/filter_frame.h"
+#include "algorithms/tone/color_adjust.h"
+#include "algorithms/tone/tone_table.h"
 #include "bench/bench_checksum.h"
 #include "bench/bench_filter_layer.h"
 #include "bench/bench_smoke.h"
@@ -95,6 +98,31 @@ void BM_Mosaic(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_Mosaic)->ArgsProduct({{16}, {1, 0}})->ArgNames({"block", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RadialBlur(benchmark::State& state) {
+    Run(state, Expected(0x842341bf208a9c8dull, 0xcc4b817d57f99b7dull), [](CFilterInfo* info, CImageTile32& img) {
+        RadialBlur(info, img, 25.0, kSide / 3, kSide / 2, 0);
+    });
+}
+BENCHMARK(BM_RadialBlur)->ArgsProduct({{25}, {1, 0}})->ArgNames({"strength", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The tone filters of the levels and hue/saturation/value dialogs, as their apply steps call them.
+void BM_FilterLevel(benchmark::State& state) {
+    Run(state, Expected(0x52bf72a26b4b1a14ull, 0xb750779aa3a2c860ull), [](CFilterInfo* info, CImageTile32& img) {
+        TLevelTableInfo levels;
+        levels.inputLow = 30;
+        levels.inputHigh = 225;
+        levels.gamma = 1.4;
+        FilterLevel(info, &img, &levels, &levels, &levels);
+    });
+}
+BENCHMARK(BM_FilterLevel)->ArgsProduct({{1}, {1, 0}})->ArgNames({"levels", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FilterHSV(benchmark::State& state) {
+    Run(state, Expected(0x9dcacc5860a9b944ull, 0x972cf9c16e039dbeull),
+        [](CFilterInfo* info, CImageTile32& img) { FilterHSV(info, &img, 90, 1.2, 0.9); });
+}
+BENCHMARK(BM_FilterHSV)->ArgsProduct({{90}, {1, 0}})->ArgNames({"hue", "workers"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vuvo

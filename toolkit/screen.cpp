@@ -1,5 +1,6 @@
 #include "toolkit/screen.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -161,6 +162,16 @@ NRECT TScreen::DesktopRect() const {
     if (!HasGuiApplication() || !QGuiApplication::primaryScreen()) return NRECT(0, 0, 1920, 1080);
     const QRect r = QGuiApplication::primaryScreen()->virtualGeometry();
     return NRECT(r.x(), r.y(), r.width(), r.height());
+}
+
+}  // namespace vuvo
+
+namespace vuvo {
+
+TBpp32 FaceColourPixel() {
+    const QColor c = QApplication::palette().color(QPalette::Window);
+    return TBpp32{0xFF000000u | static_cast<uint32_t>(c.red()) << 16 | static_cast<uint32_t>(c.green()) << 8 |
+                  static_cast<uint32_t>(c.blue())};
 }
 
 }  // namespace vuvo

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/geometry/rect.h"
+#include "core/pixel/pixel.h"
 #include "platform/window_handle.h"
 #include "toolkit/types.h"
 
@@ -36,6 +37,8 @@ enum TSystemMetric {
 
 // 0 for an index the toolkit does not know.
 int GetSystemMetrics(int index);
+// The style's face colour (clBtnFace) as an opaque pixel, for a form that paints its whole surface.
+TBpp32 FaceColourPixel();
 
 class TScreen {
 public:

@@ -6,10 +6,12 @@
 #include <random>
 #include <unordered_map>
 
+#include "algorithms/filter_frame.h"
 #include "core/dialog/dialog.h"
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
+#include "engine/selection/select.h"
 #include "engine/services/window_services.h"
 #include "engine/settings/bench.h"
 #include "engine/settings/system.h"
@@ -497,9 +499,20 @@ void TMDIChild::UpdateView() {
 
 void TMDIChild::UpdateViewDirty() {
     if (!engine_ || engine_->busy) return;
+    // The whole view is composed again now (the marks alone would only show the last composition).
     View.UpdateViewDirty(Handle());
-    UpdateCaption();
+    UpdateViewMarked();
 }
+
+void SetViewFilterInfo(CDidudView& view, CFilterInfo* info) {
+    CDidudViewFilter& preview = *view.filter;
+    info->area = preview.ShownClientFilter();
+    const CDidudSelect* select = view.engine ? view.engine->ActiveSelect() : nullptr;
+    info->mask = select && select->mask.HasAnyTile() ? preview.Mask() : nullptr;
+    preview.MaskOfs(&info->maskOffsetX, &info->maskOffsetY);
+}
+
+void TMDIChild::SetFilterInfo(CFilterInfo* info) { SetViewFilterInfo(View, info); }
 
 void TMDIChild::UpdateViewMarked() {
     if (!engine_ || engine_->busy) return;

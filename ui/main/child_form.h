@@ -28,6 +28,7 @@
 namespace vuvo {
 
 class CDidudEngine;
+struct CFilterInfo;
 class CDidudAlign;
 class WindowServices;
 class TLabel;
@@ -89,6 +90,10 @@ public:
     // Repaint.
     void UpdateView() override;
     void UpdateViewDirty();
+    // The frame of a filter preview: the shown part of the canvas in the work copy's pixels (not cut to
+    // the selection), the selection mask of the preview level while a selection holds a tile, and the
+    // layer's offset at that level; the callback stays as the caller set it.
+    void SetFilterInfo(CFilterInfo* info);
     // Only the image area marked dirty since the marks were last taken (all of it when the whole was
     // marked); TakeMarks drops the marks of what is already shown (strokes show their own area).
     void UpdateViewMarked();
@@ -163,6 +168,9 @@ private:
 TMDIChild* CreateDocument(int width, int height, int dpi, int32_t layerType, bool paperOpaque, TBpp32 paperColour,
                           int templateKind);
 TMDIChild* CreateNewChild(const CImage32* image32, const CImage8* image8, const CImage1* image1, int dpi);
+
+// TMDIChild::SetFilterInfo on any view of a document.
+void SetViewFilterInfo(CDidudView& view, CFilterInfo* info);
 
 // The document window in front, or null.
 TMDIChild* ActiveChild();

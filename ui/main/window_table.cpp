@@ -14,6 +14,18 @@
 #include "ui/dialogs/canvas_dialogs.h"
 #include "ui/dialogs/environment_form.h"
 #include "ui/dialogs/export_dialogs.h"
+#include "ui/dialogs/filters/argb_form.h"
+#include "ui/dialogs/filters/balance_form.h"
+#include "ui/dialogs/filters/channel_form.h"
+#include "ui/dialogs/filters/gauss_form.h"
+#include "ui/dialogs/filters/hsv_form.h"
+#include "ui/dialogs/filters/level_form.h"
+#include "ui/dialogs/filters/mosaic_form.h"
+#include "ui/dialogs/filters/motion_form.h"
+#include "ui/dialogs/filters/noise_form.h"
+#include "ui/dialogs/filters/poster_form.h"
+#include "ui/dialogs/filters/radial_form.h"
+#include "ui/dialogs/filters/tonecurve_form.h"
 #include "ui/dialogs/grid_form.h"
 #include "ui/dialogs/koma_div_form.h"
 #include "ui/dialogs/new_form.h"
@@ -105,21 +117,21 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormEnv", u"FormEnv", [](TComponent* owner) -> TForm* { return new TFormEnv(owner); }, 0, &WindowTableBind<FormEnv>},
     {u"TFormTextureName", u"FormTextureName", nullptr},
     {u"TFormTab", u"FormTab", nullptr, kProvidesTab, &WindowTableBind<FormTab>},
-    {u"TFormFilterHSV", u"FormFilterHSV", nullptr, kProvidesFilter},
-    {u"TFormFilterLevel", u"FormFilterLevel", nullptr, kProvidesFilter},
-    {u"TFormFilterGauss", u"FormFilterGauss", nullptr, kProvidesFilter},
-    {u"TFormFilterMosaic", u"FormFilterMosaic", nullptr, kProvidesFilter},
-    {u"TFormFilterPoster", u"FormFilterPoster", nullptr, kProvidesFilter},
-    {u"TFormFilterBalance", u"FormFilterBalance", nullptr, kProvidesFilter},
-    {u"TFormFilterChannel", u"FormFilterChannel", nullptr, kProvidesFilter},
-    {u"TFormFilterTonecurve", u"FormFilterTonecurve", nullptr, kProvidesFilter},
-    {u"TFormFilterMotion", u"FormFilterMotion", nullptr, kProvidesFilter},
-    {u"TFormFilterRadial", u"FormFilterRadial", nullptr, kProvidesFilter},
-    {u"TFormFilterNoise", u"FormFilterNoise", nullptr, kProvidesFilter},
+    {u"TFormFilterHSV", u"FormFilterHSV", [](TComponent* owner) -> TForm* { return new TFormFilterHSV(owner); }, kProvidesFilter, &WindowTableBind<FormFilterHSV>},
+    {u"TFormFilterLevel", u"FormFilterLevel", [](TComponent* owner) -> TForm* { return new TFormFilterLevel(owner); }, kProvidesFilter, &WindowTableBind<FormFilterLevel>},
+    {u"TFormFilterGauss", u"FormFilterGauss", [](TComponent* owner) -> TForm* { return new TFormFilterGauss(owner); }, kProvidesFilter, &WindowTableBind<FormFilterGauss>},
+    {u"TFormFilterMosaic", u"FormFilterMosaic", [](TComponent* owner) -> TForm* { return new TFormFilterMosaic(owner); }, kProvidesFilter, &WindowTableBind<FormFilterMosaic>},
+    {u"TFormFilterPoster", u"FormFilterPoster", [](TComponent* owner) -> TForm* { return new TFormFilterPoster(owner); }, kProvidesFilter, &WindowTableBind<FormFilterPoster>},
+    {u"TFormFilterBalance", u"FormFilterBalance", [](TComponent* owner) -> TForm* { return new TFormFilterBalance(owner); }, kProvidesFilter, &WindowTableBind<FormFilterBalance>},
+    {u"TFormFilterChannel", u"FormFilterChannel", [](TComponent* owner) -> TForm* { return new TFormFilterChannel(owner); }, kProvidesFilter, &WindowTableBind<FormFilterChannel>},
+    {u"TFormFilterTonecurve", u"FormFilterTonecurve", [](TComponent* owner) -> TForm* { return new TFormFilterTonecurve(owner); }, kProvidesFilter, &WindowTableBind<FormFilterTonecurve>},
+    {u"TFormFilterMotion", u"FormFilterMotion", [](TComponent* owner) -> TForm* { return new TFormFilterMotion(owner); }, kProvidesFilter, &WindowTableBind<FormFilterMotion>},
+    {u"TFormFilterRadial", u"FormFilterRadial", [](TComponent* owner) -> TForm* { return new TFormFilterRadial(owner); }, kProvidesFilter, &WindowTableBind<FormFilterRadial>},
+    {u"TFormFilterNoise", u"FormFilterNoise", [](TComponent* owner) -> TForm* { return new TFormFilterNoise(owner); }, kProvidesFilter, &WindowTableBind<FormFilterNoise>},
     {u"TFormFilterConcent", u"FormFilterConcent", nullptr, kProvidesFilter},
     {u"TFormFilterRyusen", u"FormFilterRyusen", nullptr, kProvidesFilter},
     {u"TFormFilterUni", u"FormFilterUni", nullptr, kProvidesFilter},
-    {u"TFormFilterARGB", u"FormFilterARGB", nullptr, kProvidesFilter},
+    {u"TFormFilterARGB", u"FormFilterARGB", [](TComponent* owner) -> TForm* { return new TFormFilterARGB(owner); }, kProvidesFilter, &WindowTableBind<FormFilterARGB>},
     {u"TFormKomaDiv", u"FormKomaDiv", nullptr, 0, &WindowTableBind<FormKomaDiv>},
     {u"TFormCustomLayer", u"FormCustomLayer", [](TComponent* owner) -> TForm* { return new TFormCustomLayer(owner); }, 0, &WindowTableBind<FormCustomLayer>},
     {u"TFormHomo", u"FormHomo", nullptr, 0, &WindowTableBind<FormHomo>},

@@ -27,6 +27,18 @@
 #include "ui/dialogs/canvas_dialogs.h"
 #include "ui/dialogs/grid_form.h"
 #include "ui/dialogs/koma_div_form.h"
+#include "ui/dialogs/filters/argb_form.h"
+#include "ui/dialogs/filters/balance_form.h"
+#include "ui/dialogs/filters/channel_form.h"
+#include "ui/dialogs/filters/gauss_form.h"
+#include "ui/dialogs/filters/hsv_form.h"
+#include "ui/dialogs/filters/level_form.h"
+#include "ui/dialogs/filters/mosaic_form.h"
+#include "ui/dialogs/filters/motion_form.h"
+#include "ui/dialogs/filters/noise_form.h"
+#include "ui/dialogs/filters/poster_form.h"
+#include "ui/dialogs/filters/radial_form.h"
+#include "ui/dialogs/filters/tonecurve_form.h"
 #include "ui/dialogs/rot_form.h"
 #include "ui/dialogs/select_dialogs.h"
 #include "ui/dialogs/small_input_dialogs.h"
@@ -203,6 +215,18 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateBrushControl", [] { return std::unique_ptr<TForm>(new TFormBrushControl(nullptr)); }},
         {"TranslateBrushSizeList", [] { return std::unique_ptr<TForm>(new TFormBrushSizeList(nullptr)); }},
         {"TranslateObject", [] { return std::unique_ptr<TForm>(new TFormObject(nullptr)); }},
+        {"TranslateFilterLevel", [] { return std::unique_ptr<TForm>(new TFormFilterLevel(nullptr)); }},
+        {"TranslateFilterTonecurve", [] { return std::unique_ptr<TForm>(new TFormFilterTonecurve(nullptr)); }},
+        {"TranslateFilterChannel", [] { return std::unique_ptr<TForm>(new TFormFilterChannel(nullptr)); }},
+        {"TranslateFilterARGB", [] { return std::unique_ptr<TForm>(new TFormFilterARGB(nullptr)); }},
+        {"TranslateFilterHSV", [] { return std::unique_ptr<TForm>(new TFormFilterHSV(nullptr)); }},
+        {"TranslateFilterBalance", [] { return std::unique_ptr<TForm>(new TFormFilterBalance(nullptr)); }},
+        {"TranslateFilterPoster", [] { return std::unique_ptr<TForm>(new TFormFilterPoster(nullptr)); }},
+        {"TranslateFilterGauss", [] { return std::unique_ptr<TForm>(new TFormFilterGauss(nullptr)); }},
+        {"TranslateFilterMosaic", [] { return std::unique_ptr<TForm>(new TFormFilterMosaic(nullptr)); }},
+        {"TranslateFilterRadial", [] { return std::unique_ptr<TForm>(new TFormFilterRadial(nullptr)); }},
+        {"TranslateFilterNoise", [] { return std::unique_ptr<TForm>(new TFormFilterNoise(nullptr)); }},
+        {"TranslateFilterMotion", [] { return std::unique_ptr<TForm>(new TFormFilterMotion(nullptr)); }},
     };
     return forms;
 }

@@ -8,6 +8,7 @@
 #include "tests/ui/main/actions_fixture.h"
 #include "toolkit/combobox.h"
 #include "toolkit/edit.h"
+#include "toolkit/label.h"
 #include "toolkit/speedbutton.h"
 #include "toolkit/string_list.h"
 #include "toolkit/testing/driver.h"

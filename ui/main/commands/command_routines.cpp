@@ -17,6 +17,7 @@
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
 #include "engine/undo/undo_apply.h"
+#include "engine/working/edit_lock.h"
 #include "input/key_mode.h"
 #include "operations/clipboard/clipboard_ops.h"
 #include "operations/filter_bracket/filter_bracket.h"
@@ -153,7 +154,8 @@ void SetView(TMainForm& form, int kind) {
 void FilterMono(TMainForm& form, int kind) {
     (void)form;
     TMDIChild* child = ActiveDocument();
-    if (!child) return;
+    // A key can reach the command while a long operation holds the edit lock.
+    if (!child || EventLocked()) return;
     CDidudEngine& doc = *child->Engine();
     {
         const CProgressBracket progress(false);
