@@ -18,6 +18,7 @@
 #include "ui/dialogs/select_dialogs.h"
 #include "ui/dialogs/small_input_dialogs.h"
 #include "ui/main/about_box.h"
+#include "ui/main/commands/command_routines.h"
 #include "ui/main/form_last.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/print/print_form.h"
@@ -47,6 +48,13 @@ void WindowTableBind(TForm* form) {
         if (Global == typed) Global = nullptr;
     };
 }
+
+// The paper colour the dialog shows live redraws the document window in front.
+TForm* MakeBgColorForm(TComponent* owner) {
+    auto* form = new TFormBgColor(owner);
+    form->OnPaperChange = RedrawActivePaper;
+    return form;
+}
 }  // namespace
 
 // The main window is built by start-up itself; the others join their rows as they are written. A row says
@@ -69,7 +77,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormBrushControl", u"FormBrushControl", nullptr, kToolWindow},
     {u"TFormObjectProperty", u"FormObjectProperty", nullptr},
     {u"TFormLayerProperty", u"FormLayerProperty", nullptr},
-    {u"TFormGridSet", u"FormGridSet", nullptr, kProvidesGrid, &WindowTableBind<FormGridSet>},
+    {u"TFormGridSet", u"FormGridSet", [](TComponent* owner) -> TForm* { return new TFormGridSet(owner); }, kProvidesGrid, &WindowTableBind<FormGridSet>},
     {u"TFormBrushDesign", u"FormBrushDesign", nullptr},
     {u"TFormExport", u"FormExport", [](TComponent* owner) -> TForm* { return new TFormExport(owner); }, 0, &WindowTableBind<FormExport>},
     {u"TFormObjectText", u"FormObjectText", nullptr, kProvidesSettings},
@@ -77,25 +85,25 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormNew", u"FormNew", [](TComponent* owner) -> TForm* { return new TFormNew(owner); }, kProvidesSettings, &WindowTableBind<FormNew>},
     {u"TFormRasterizeOption", u"FormRasterizeOption", [](TComponent* owner) -> TForm* { return new TFormRasterizeOption(owner); }, kProvidesRasterize, &WindowTableBind<FormRasterizeOption>},
     {u"TFormPrintOut", u"FormPrintOut", [](TComponent* owner) -> TForm* { return new TFormPrintOut(owner); }, 0, &WindowTableBind<FormPrintOut>},
-    {u"TFormSelectMode", u"FormSelectMode", nullptr, kProvidesSelectMode, &WindowTableBind<FormSelectMode>},
+    {u"TFormSelectMode", u"FormSelectMode", [](TComponent* owner) -> TForm* { return new TFormSelectMode(owner); }, kProvidesSelectMode, &WindowTableBind<FormSelectMode>},
     {u"TFormDither", u"FormDither", [](TComponent* owner) -> TForm* { return new TFormDither(owner); }, kProvidesDither, &WindowTableBind<FormDither>},
-    {u"TFormSelectExtend", u"FormSelectExtend", nullptr, kProvidesSelectExtend, &WindowTableBind<FormSelectExtend>},
-    {u"TFormRot", u"FormRot", nullptr, kProvidesRotate, &WindowTableBind<FormRot>},
+    {u"TFormSelectExtend", u"FormSelectExtend", [](TComponent* owner) -> TForm* { return new TFormSelectExtend(owner); }, kProvidesSelectExtend, &WindowTableBind<FormSelectExtend>},
+    {u"TFormRot", u"FormRot", [](TComponent* owner) -> TForm* { return new TFormRot(owner); }, kProvidesRotate, &WindowTableBind<FormRot>},
     {u"TFormPaletteProp", u"FormPaletteProp", [](TComponent* owner) -> TForm* { return new TFormPaletteProp(owner); }, 0, &WindowTableBind<FormPaletteProp>},
     {u"TFormTextureProperty", u"FormTextureProperty", nullptr},
     {u"TFormLayerHalftone", u"FormLayerHalftone", nullptr},
     {u"TFormPSDOption", u"FormPSDOption", [](TComponent* owner) -> TForm* { return new TFormPSDOption(owner); }, kProvidesSettings, &WindowTableBind<FormPSDOption>},
-    {u"TFormMove", u"FormMove", nullptr, 0, &WindowTableBind<FormMove>},
-    {u"TFormZoom", u"FormZoom", nullptr, 0, &WindowTableBind<FormZoom>},
+    {u"TFormMove", u"FormMove", [](TComponent* owner) -> TForm* { return new TFormMove(owner); }, 0, &WindowTableBind<FormMove>},
+    {u"TFormZoom", u"FormZoom", [](TComponent* owner) -> TForm* { return new TFormZoom(owner); }, 0, &WindowTableBind<FormZoom>},
     {u"TFormObjectAdd", u"FormObjectAdd", nullptr},
     {u"TFormObjectAddPolygon", u"FormObjectAddPolygon", nullptr},
     {u"TFormObjectComic", u"FormObjectComic", nullptr},
-    {u"TFormSelectBorder", u"FormSelectBorder", nullptr, kProvidesSelectBorder, &WindowTableBind<FormSelectBorder>},
+    {u"TFormSelectBorder", u"FormSelectBorder", [](TComponent* owner) -> TForm* { return new TFormSelectBorder(owner); }, kProvidesSelectBorder, &WindowTableBind<FormSelectBorder>},
     {u"TFormObject3D", u"FormObject3D", nullptr},
     {u"TFormObject3DProperty", u"FormObject3DProperty", nullptr},
     {u"TFormEnv", u"FormEnv", [](TComponent* owner) -> TForm* { return new TFormEnv(owner); }, 0, &WindowTableBind<FormEnv>},
     {u"TFormTextureName", u"FormTextureName", nullptr},
-    {u"TFormTab", u"FormTab", nullptr, kProvidesTab, &WindowTableBind<FormTab>},
+    {u"TFormTab", u"FormTab", [](TComponent* owner) -> TForm* { return new TFormTab(owner); }, kProvidesTab, &WindowTableBind<FormTab>},
     {u"TFormFilterHSV", u"FormFilterHSV", nullptr, kProvidesFilter},
     {u"TFormFilterLevel", u"FormFilterLevel", nullptr, kProvidesFilter},
     {u"TFormFilterGauss", u"FormFilterGauss", nullptr, kProvidesFilter},
@@ -111,12 +119,12 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormFilterRyusen", u"FormFilterRyusen", nullptr, kProvidesFilter},
     {u"TFormFilterUni", u"FormFilterUni", nullptr, kProvidesFilter},
     {u"TFormFilterARGB", u"FormFilterARGB", nullptr, kProvidesFilter},
-    {u"TFormKomaDiv", u"FormKomaDiv", nullptr, 0, &WindowTableBind<FormKomaDiv>},
+    {u"TFormKomaDiv", u"FormKomaDiv", [](TComponent* owner) -> TForm* { return new TFormKomaDiv(owner); }, 0, &WindowTableBind<FormKomaDiv>},
     {u"TFormCustomLayer", u"FormCustomLayer", nullptr},
-    {u"TFormHomo", u"FormHomo", nullptr, 0, &WindowTableBind<FormHomo>},
-    {u"TFormCanvasReso", u"FormCanvasReso", nullptr, kProvidesCanvasReso, &WindowTableBind<FormCanvasReso>},
-    {u"TFormCanvasSize", u"FormCanvasSize", nullptr, kProvidesCanvasSize, &WindowTableBind<FormCanvasSize>},
-    {u"TFormMoveItem", u"FormMoveItem", nullptr, 0, &WindowTableBind<FormMoveItem>},
+    {u"TFormHomo", u"FormHomo", [](TComponent* owner) -> TForm* { return new TFormHomo(owner); }, 0, &WindowTableBind<FormHomo>},
+    {u"TFormCanvasReso", u"FormCanvasReso", [](TComponent* owner) -> TForm* { return new TFormCanvasReso(owner); }, kProvidesCanvasReso, &WindowTableBind<FormCanvasReso>},
+    {u"TFormCanvasSize", u"FormCanvasSize", [](TComponent* owner) -> TForm* { return new TFormCanvasSize(owner); }, kProvidesCanvasSize, &WindowTableBind<FormCanvasSize>},
+    {u"TFormMoveItem", u"FormMoveItem", [](TComponent* owner) -> TForm* { return new TFormMoveItem(owner); }, 0, &WindowTableBind<FormMoveItem>},
     {u"TFormNewProject", u"FormNewProject", nullptr},
     {u"TFormProject", u"FormProject", nullptr, kProvidesRefresh | kProvidesSettings | kProvidesPlace | kProvidesProject},
     {u"TFormPageAdd", u"FormPageAdd", nullptr},
@@ -127,11 +135,11 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormNombreAdjust", u"FormNombreAdjust", nullptr},
     {u"TFormDevBench", u"FormDevBench", [](TComponent* owner) -> TForm* { return new TFormDevBench(owner); }, 0, &WindowTableBind<FormDevBench>},
     {u"TFormDevTest", u"FormDevTest", [](TComponent* owner) -> TForm* { return new TFormDevTest(owner); }, 0, &WindowTableBind<FormDevTest>},
-    {u"TFormBgColor", u"FormBgColor", nullptr, kProvidesBgColor, &WindowTableBind<FormBgColor>},
+    {u"TFormBgColor", u"FormBgColor", MakeBgColorForm, kProvidesBgColor, &WindowTableBind<FormBgColor>},
     {u"TFormUndo", u"FormUndo", [](TComponent* owner) -> TForm* { return new TFormUndo(owner); }, kToolWindow, &WindowTableBind<FormUndo>},
     {u"TFormShortcut", u"FormShortcut", [](TComponent* owner) -> TForm* { return new TFormShortcut(owner); }, kProvidesShortcut},
     {u"TFormShortcutInput", u"FormShortcutInput", [](TComponent* owner) -> TForm* { return new TFormShortcutInput(owner); }},
-    {u"TFormName", u"FormName", nullptr, kProvidesName, &WindowTableBind<FormName>},
+    {u"TFormName", u"FormName", [](TComponent* owner) -> TForm* { return new TFormName(owner); }, kProvidesName, &WindowTableBind<FormName>},
     {u"TFormBrushSizeList", u"FormBrushSizeList", nullptr},
     {u"TFormBrushSize", u"FormBrushSize", nullptr},
     {u"TFormDebugLog", u"FormDebugLog", [](TComponent* owner) -> TForm* { return new TFormDebugLog(owner); }, 0, &WindowTableBind<FormDebugLog>},

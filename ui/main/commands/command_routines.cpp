@@ -252,6 +252,10 @@ void DoTransBG(TMainForm& form) {
     form.AfterSelectMenu();
 }
 
+void RedrawActivePaper() {
+    if (TMDIChild* child = ActiveDocument()) child->UpdateViewDirty();
+}
+
 void DoBGColor(TMainForm& form) {
     TMDIChild* child = ActiveDocument();
     auto* dialog = Windows().Get<IBgColorDialog>(u"FormBgColor");
