@@ -276,17 +276,26 @@ TEST_F(DialogCommands, PaperColourLiveOkAndCancel) {
     TMDIChild& child = NewDocument(64, 64);
     const TBpp32 before{0xFFFFFFFFu};
     TBpp32 live{0};
-    bool redrawn = false;
+    uint32_t initialPaper = 0, shownPaper = 0, redrawnPaper = 1;
+    double cx = 0, cy = 0;
     const auto pick = [&](bool ok) {
         driver::ExpectModal(u"FormBgColor", [&, ok](TForm& shown) {
             auto& f = static_cast<TFormBgColor&>(shown);
-            NRECT dirty;
-            bool whole = false;
-            child.View.TakeDirty(&dirty, &whole);
+            child.View.ImageToClient(32, 32, &cx, &cy);
+            ASSERT_NE(child.View.Window(), nullptr);
+            const auto shownNow = [&] {
+                return child.View.Window()->PixelGet(static_cast<int>(cx), static_cast<int>(cy)).c;
+            };
+            child.UpdateView();
+            initialPaper = shownNow();
             driver::MouseDown(*f.PaintBoxGrad, mbLeft, TShiftState(), 60, 100);
             driver::MouseUp(*f.PaintBoxGrad, mbLeft, TShiftState(), 60, 100);
             live = Doc().bgColor;
-            redrawn = child.View.TakeDirty(&dirty, &whole) && whole;
+            shownPaper = shownNow();
+            // What a whole redraw of the document with that paper shows there.
+            child.View.AddDirty();
+            child.View.UpdateView(child.Handle());
+            redrawnPaper = shownNow();
             driver::Click(ok ? *f.BitBtnOk : *f.BitBtnCancel);
         });
         Run(u"ActionViewBGColor");
@@ -294,7 +303,8 @@ TEST_F(DialogCommands, PaperColourLiveOkAndCancel) {
     driver::Session session;
     pick(false);
     EXPECT_NE(live, before) << "the document showed the choice";
-    EXPECT_TRUE(redrawn) << "and its window was drawn again";
+    EXPECT_NE(shownPaper, initialPaper) << "and its window showed it at once";
+    EXPECT_EQ(shownPaper, redrawnPaper) << "as a whole redraw shows it";
     EXPECT_EQ(Doc().bgColor, before) << "Cancel restores the colour exactly";
     EXPECT_EQ(History().Count(), 0);
     pick(true);

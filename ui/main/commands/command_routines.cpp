@@ -253,7 +253,10 @@ void DoTransBG(TMainForm& form) {
 }
 
 void RedrawActivePaper() {
-    if (TMDIChild* child = ActiveDocument()) child->UpdateViewDirty();
+    if (TMDIChild* child = ActiveDocument()) {
+        child->View.AddDirtyPaper();
+        child->UpdateView();
+    }
 }
 
 void DoBGColor(TMainForm& form) {
