@@ -1,0 +1,98 @@
+#include "ui/dialogs/effects/effect_line_rules.h"
+
+#include <cstdio>
+
+#include "core/geometry/units.h"
+#include "core/text/text_encoding.h"
+#include "engine/document/engine.h"
+#include "engine/layer/layer.h"
+#include "engine/selection/select.h"
+#include "engine/undo/after.h"
+#include "platform/random.h"
+
+namespace vuvo {
+
+void EffectLineRecord(const TEffectLinePositions& p, CFilterLineBase* record) {
+    record->antiAlias = p.antiAlias;
+    record->length = p.length / 100.0;
+    record->width = p.width * 0.25;
+    record->density = p.density / 100.0;
+    record->lengthRandom = p.lengthRandom / 100.0;
+    record->densityRandom = p.densityRandom / 100.0;
+    record->widthRandom = p.widthRandom / 100.0;
+    record->waveCount = p.waveNum;
+    record->wavePower = p.wavePower / 100.0;
+    record->wavePhase = p.wavePhase / 100.0;
+}
+
+void EffectLineRecord(const TEffectLinePositions& p, CFilterLine* record) {
+    EffectLineRecord(p, static_cast<CFilterLineBase*>(record));
+    record->aspect = p.aspect / 100.0;
+}
+
+void EffectLineRecord(const TEffectLinePositions& p, CFilterUni* record) {
+    EffectLineRecord(p, static_cast<CFilterLineBase*>(record));
+    record->outside = p.outside;
+    record->inside = p.inside;
+    record->center = p.center / 100.0;
+    record->offsetRandom = p.offsetRandom / 100.0;
+}
+
+std::u16string EffectLineWidthText(int position, int dpi) {
+    const double pixels = EffectLineWidthPixels(position);
+    const double mm = Pixel2Cm(pixels, dpi > 0 ? dpi : 600) * 10.0;
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f px / %.2f mm", pixels, mm);
+    return utf8_to_unicode(text);
+}
+
+bool EffectSelectionBounds(const CDidudEngine& engine, NRECT* bounds) {
+    const CDidudSelect* select = engine.ActiveSelect();
+    if (!select || !select->mask.HasAnyTile()) return false;
+    *bounds = select->mask.AllocatedRectDetail();
+    return true;
+}
+
+void EffectLineCentre(const CDidudEngine& engine, double* cx, double* cy) {
+    NRECT r;
+    if (EffectSelectionBounds(engine, &r)) {
+        *cx = r.x + r.w / 2;
+        *cy = r.y + r.h / 2;
+    } else {
+        *cx = engine.width / 2;
+        *cy = engine.height / 2;
+    }
+}
+
+double EffectPreviewScale(double zoom) {
+    if (zoom > 0.5) return 1.0;
+    for (int k = 1; k <= 6; ++k) {
+        const double scale = 1.0 / static_cast<double>(1 << k);
+        if (zoom > scale / 2) return scale;
+    }
+    return 1.0;
+}
+
+NRECT EffectLinesCommit(CDidudEngine& engine, CDidudUndo& undo, ViewServices* view, TBpp32 colour, uint32_t seed,
+                        const std::string& label, const TEffectRasterise& rasterise) {
+    CDidudLayer* layer = engine.ActiveLayer();
+    if (!layer || engine.width <= 0 || engine.height <= 0) return NRECT();
+    NRECT (*fill)(TBpp32, CImageTile8&, CDidudEngine&, CDidudUndo&, const std::string&) = nullptr;
+    switch (layer->type) {
+        case kLayer32: fill = &CDidudAfter::Fill32_; break;
+        case kLayer8: fill = &CDidudAfter::Fill8_; break;
+        case kLayer1: fill = &CDidudAfter::Fill1_; break;
+        default: return NRECT();
+    }
+    CImageTile8 coverage;
+    if (!coverage.Resize(engine.width, engine.height)) return NRECT();
+    // The generators draw from this thread's generator: the same seed gives the preview's lines.
+    srand(seed);
+    NRECT rect(0, 0, engine.width, engine.height);
+    rasterise(coverage, &rect);
+    const NRECT changed = fill(colour, coverage, engine, undo, label);
+    if (!changed.IsNull()) CDidudAfter::LayerEdit(view, engine, layer, changed);
+    return changed;
+}
+
+}  // namespace vuvo
