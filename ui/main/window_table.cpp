@@ -9,6 +9,7 @@
 #include "ui/devtools/dev_test_form.h"
 #include "ui/dialogs/bg_color_form.h"
 #include "ui/dialogs/canvas_dialogs.h"
+#include "ui/dialogs/effects/effect_line_forms.h"
 #include "ui/dialogs/environment_form.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/dialogs/grid_form.h"
@@ -115,9 +116,9 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormFilterMotion", u"FormFilterMotion", nullptr, kProvidesFilter},
     {u"TFormFilterRadial", u"FormFilterRadial", nullptr, kProvidesFilter},
     {u"TFormFilterNoise", u"FormFilterNoise", nullptr, kProvidesFilter},
-    {u"TFormFilterConcent", u"FormFilterConcent", nullptr, kProvidesFilter},
+    {u"TFormFilterConcent", u"FormFilterConcent", [](TComponent* owner) -> TForm* { return new TFormFilterConcent(owner); }, kProvidesFilter, &WindowTableBind<FormFilterConcent>},
     {u"TFormFilterRyusen", u"FormFilterRyusen", nullptr, kProvidesFilter},
-    {u"TFormFilterUni", u"FormFilterUni", nullptr, kProvidesFilter},
+    {u"TFormFilterUni", u"FormFilterUni", [](TComponent* owner) -> TForm* { return new TFormFilterUni(owner); }, kProvidesFilter, &WindowTableBind<FormFilterUni>},
     {u"TFormFilterARGB", u"FormFilterARGB", nullptr, kProvidesFilter},
     {u"TFormKomaDiv", u"FormKomaDiv", [](TComponent* owner) -> TForm* { return new TFormKomaDiv(owner); }, 0, &WindowTableBind<FormKomaDiv>},
     {u"TFormCustomLayer", u"FormCustomLayer", nullptr},

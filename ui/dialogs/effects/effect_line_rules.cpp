@@ -64,15 +64,6 @@ void EffectLineCentre(const CDidudEngine& engine, double* cx, double* cy) {
     }
 }
 
-double EffectPreviewScale(double zoom) {
-    if (zoom > 0.5) return 1.0;
-    for (int k = 1; k <= 6; ++k) {
-        const double scale = 1.0 / static_cast<double>(1 << k);
-        if (zoom > scale / 2) return scale;
-    }
-    return 1.0;
-}
-
 NRECT EffectLinesCommit(CDidudEngine& engine, CDidudUndo& undo, ViewServices* view, TBpp32 colour, uint32_t seed,
                         const std::string& label, const TEffectRasterise& rasterise) {
     CDidudLayer* layer = engine.ActiveLayer();

@@ -1,6 +1,6 @@
 // What the effect-line dialogs (radial lines, sea-urchin lines) compute beside their controls: the line
-// record from the control positions, the width label, the centre they open on, the preview's reduction
-// scale and fast form, the settle rule of their timer, and the commit of the lines into the active layer.
+// record from the control positions, the width label, the centre they open on, the preview's fast form,
+// the settle rule of their timer, and the commit of the lines into the active layer.
 // Free functions over positions and documents, so that they are tested as tables without a form.
 #pragma once
 
@@ -56,8 +56,6 @@ bool EffectSelectionBounds(const CDidudEngine& engine, NRECT* bounds);
 // halves.
 void EffectLineCentre(const CDidudEngine& engine, double* cx, double* cy);
 
-// The preview's scale at the view's zoom: 1 above 0.5, else the reduction level's 2^-k (k 1 .. 6).
-double EffectPreviewScale(double zoom);
 // A fast preview draws one-pixel strokes once a full preview took 151 ms or more.
 inline bool EffectQuickMode(bool fast, int lastFullMs) { return fast && lastFullMs >= 151; }
 // The timer redraws at full quality after more than 800 ms without a change.

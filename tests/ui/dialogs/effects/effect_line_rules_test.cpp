@@ -1,5 +1,5 @@
 // The effect-line dialogs' rules: the line record from the control positions, the width label, the centre
-// they open on, the preview scale and settle rule, and the commit per layer kind with its seed.
+// they open on, the quick mode and settle rule, and the commit per layer kind with its seed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -94,14 +94,7 @@ TEST(EffectLineRules, CentreOfTheSelectionOrTheCanvas) {
     EXPECT_EQ(cy, 45);
 }
 
-TEST(EffectLineRules, PreviewScaleQuickModeAndSettling) {
-    struct Scale {
-        double zoom, scale;
-    };
-    for (const Scale& c : {Scale{2.0, 1}, Scale{0.51, 1}, Scale{0.5, 0.5}, Scale{0.26, 0.5}, Scale{0.25, 0.25},
-                           Scale{0.12, 0.125}, Scale{0.126, 0.25}, Scale{0.01, 1.0 / 64}, Scale{0.005, 1}}) {
-        EXPECT_DOUBLE_EQ(EffectPreviewScale(c.zoom), c.scale) << c.zoom;
-    }
+TEST(EffectLineRules, QuickModeAndSettling) {
     EXPECT_FALSE(EffectQuickMode(true, 150));
     EXPECT_TRUE(EffectQuickMode(true, 151));
     EXPECT_FALSE(EffectQuickMode(false, 900)) << "a full preview is never quick";

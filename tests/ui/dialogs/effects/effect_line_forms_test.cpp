@@ -1,0 +1,240 @@
+// The radial and sea-urchin lines dialogs run from their Filter > Draw commands in the main window: the
+// centre preset and the thumbnail drag, the width label, the commit per layer kind with its label, the seed,
+// the settle timer on a scripted clock, Reset, and the sea-urchin tapers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/layer/layer.h"
+#include "engine/undo/undo.h"
+#include "platform/clock.h"
+#include "tests/ui/main/document_fixture.h"
+#include "tests/ui/main/stepping_clock.h"
+#include "toolkit/action.h"
+#include "toolkit/button.h"
+#include "toolkit/checkbox.h"
+#include "toolkit/label.h"
+#include "toolkit/paintbox.h"
+#include "toolkit/testing/driver.h"
+#include "toolkit/timer.h"
+#include "toolkit/trackbar.h"
+#include "toolkit/updown.h"
+#include "ui/dialogs/effects/effect_line_forms.h"
+#include "ui/main/commands/command_routines.h"
+#include "ui/main/window_table.h"
+
+namespace vuvo::main_test {
+namespace {
+
+class EffectLineForms : public DocumentCommandTest {
+protected:
+    void SetUp() override {
+        DocumentCommandTest::SetUp();
+        OpenFrame();
+        for (const WindowRow& row : kWindowRows) {
+            if ((row.formName == u"FormFilterConcent" || row.formName == u"FormFilterUni") && row.make)
+                built.emplace_back(row.make(Application));
+        }
+        ASSERT_EQ(built.size(), 2u) << "both dialogs are built from their rows";
+        concent = dynamic_cast<TFormFilterConcent*>(built[0].get());
+        uni = dynamic_cast<TFormFilterUni*>(built[1].get());
+        ASSERT_TRUE(concent && uni);
+    }
+    void TearDown() override {
+        SetTickSourceForTesting(nullptr);
+        DocumentCommandTest::TearDown();
+        built.clear();
+    }
+    std::vector<uint8_t> LayerBytes() {
+        const CDidudLayer& l = *Doc().ActiveLayer();
+        std::vector<uint8_t> out;
+        for (int y = 0; y < Doc().height; ++y) {
+            for (int x = 0; x < Doc().width; ++x) {
+                if (l.type == kLayer32) {
+                    const uint32_t c = l.image32.PixelGet(x - l.ofsx, y - l.ofsy).c;
+                    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(c >> (8 * i)));
+                } else if (l.type == kLayer8) {
+                    out.push_back(l.image8.PixelGet(x - l.ofsx, y - l.ofsy).c);
+                } else {
+                    out.push_back(l.image1.PixelGet(x - l.ofsx, y - l.ofsy).c);
+                }
+            }
+        }
+        return out;
+    }
+    // Runs the command with the script in the dialog; OK unless the script closed it.
+    void Run(const char16_t* action, const UnicodeString& form, std::function<void(TFormEffectLines&)> script) {
+        driver::ExpectModal(form, [script](TForm& shown) {
+            auto& f = dynamic_cast<TFormEffectLines&>(shown);
+            if (script) script(f);
+            if (f.ModalResult() == mrNone) driver::Click(*f.BitBtnOk);
+        });
+        form_action(action);
+    }
+    void form_action(const char16_t* action) { ASSERT_TRUE(form->Action(action)->Execute()) << driver::Utf8(action); }
+
+    std::vector<std::unique_ptr<TForm>> built;
+    TFormFilterConcent* concent = nullptr;
+    TFormFilterUni* uni = nullptr;
+    driver::Session session;
+};
+
+TEST_F(EffectLineForms, RadialLinesCommitPerLayerKindFromTheirMenuCommand) {
+    struct Case {
+        int32_t type;
+        const char* label;
+    };
+    for (const Case& c : {Case{kLayer32, "Filter (Line)"}, Case{kLayer8, "Filter (Line)"}, Case{kLayer1, "Filter (Line)"}}) {
+        SCOPED_TRACE(c.type);
+        NewDocument(200, 150, c.type);
+        const std::vector<uint8_t> before = LayerBytes();
+        bool aaEnabled = true;
+        Run(u"ActionFilterDrawConcent", u"FormFilterConcent", [&](TFormEffectLines& f) {
+            EXPECT_DOUBLE_EQ(f.CentreX(), 100);
+            EXPECT_DOUBLE_EQ(f.CentreY(), 75);
+            EXPECT_EQ(f.LabelWidthValue->Caption(), u"16.50 px / 1.40 mm") << "at the document's 300 dpi";
+            aaEnabled = f.CheckBoxAADraw->Enabled();
+        });
+        EXPECT_EQ(aaEnabled, c.type != kLayer1) << "no anti-aliasing on 1-bit layers";
+        EXPECT_TRUE(concent->CheckBoxAADraw->Checked()) << "the box keeps its mark";
+        ASSERT_EQ(History().Count(), 1);
+        EXPECT_EQ(LastLabel(), c.label);
+        EXPECT_NE(LayerBytes(), before);
+        EXPECT_FALSE(ActiveChild()->View.filter->previewing) << "the preview ended";
+        CloseDocumentWindows(form.get());
+    }
+    // Another kind of layer takes nothing.
+    NewDocument(200, 150, kLayerVector);
+    driver::ExpectModal(u"FormFilterConcent", [](TForm& shown) { driver::Click(*static_cast<TFormFilterConcent&>(shown).BitBtnOk); });
+    concent->Execute(0);
+    EXPECT_EQ(History().Count(), 0);
+}
+
+// The thumbnail maps a drag to canvas pixels, past the canvas too; the lines then meet there.
+TEST_F(EffectLineForms, ThumbnailDragMovesTheCentre) {
+    NewDocument(400, 300);
+    double cx = 0, cy = 0;
+    Run(u"ActionFilterDrawConcent", u"FormFilterConcent", [&](TFormEffectLines& shown) {
+        auto& f = static_cast<TFormFilterConcent&>(shown);
+        EXPECT_DOUBLE_EQ(f.ThumbnailScale(), 0.5) << "400 wide into 200";
+        EXPECT_EQ(f.ThumbnailX(), 0);
+        EXPECT_EQ(f.ThumbnailY(), 146 - 75);
+        driver::Drag(*f.PaintBox, {100, 146}, {20, f.ThumbnailY() + 10});
+        cx = f.CentreX();
+        cy = f.CentreY();
+        EXPECT_EQ(f.PaintBox->Surface().PixelGet(20 - 3, f.ThumbnailY() + 10 - 3).c, 0xFFFF0000u) << "the marker";
+        driver::Drag(*f.PaintBox, {20, 20}, {199, 5});
+        EXPECT_LT(f.CentreY(), 0) << "above the canvas";
+        driver::Drag(*f.PaintBox, {199, 5}, {20, f.ThumbnailY() + 10});
+    });
+    EXPECT_DOUBLE_EQ(cx, 40);
+    EXPECT_DOUBLE_EQ(cy, 20);
+    // The lines converge near (40, 20): the pixels about the centre are inked more than a far corner's.
+    const CDidudLayer& l = *Doc().ActiveLayer();
+    int nearInk = 0, farInk = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            nearInk += (l.image32.PixelGet(20 + x - l.ofsx, y - l.ofsy).c >> 24) > 0;
+            farInk += (l.image32.PixelGet(340 + x - l.ofsx, 240 + y - l.ofsy).c >> 24) > 0;
+        }
+    }
+    EXPECT_NE(nearInk, farInk);
+}
+
+TEST_F(EffectLineForms, OneSeedOneSetOfLinesUntilInitRandom) {
+    NewDocument(200, 150, kLayer8);
+    Run(u"ActionFilterDrawConcent", u"FormFilterConcent", nullptr);
+    const std::vector<uint8_t> first = LayerBytes();
+    UndoRedo(*form, kUndoStep);
+    Run(u"ActionFilterDrawConcent", u"FormFilterConcent", nullptr);
+    EXPECT_EQ(LayerBytes(), first) << "the same controls, centre and seed";
+    UndoRedo(*form, kUndoStep);
+    const uint32_t seed = concent->Seed();
+    TSteppingClock::now = seed + 7919;
+    TSteppingClock::stepMs = 0;
+    SetTickSourceForTesting(&TSteppingClock::Read);
+    Run(u"ActionFilterDrawConcent", u"FormFilterConcent", [](TFormEffectLines& f) { driver::Click(*f.ButtonRnd); });
+    EXPECT_NE(concent->Seed(), seed);
+    EXPECT_NE(LayerBytes(), first) << "new random numbers";
+}
+
+// The settle timer on a scripted clock: a slider's change waits for more than 800 ms of quiet; the wave
+// controls follow the wave count within a tick.
+TEST_F(EffectLineForms, SettleTimerAndWaveControls) {
+    NewDocument(120, 90);
+    TSteppingClock::now = 10000;
+    TSteppingClock::stepMs = 0;
+    SetTickSourceForTesting(&TSteppingClock::Read);
+    Run(u"ActionFilterDrawConcent", u"FormFilterConcent", [](TFormEffectLines& f) {
+        ASSERT_TRUE(f.Timer->Enabled());
+        driver::FireTimer(*f.Timer);
+        EXPECT_FALSE(f.TrackBarWavePower->Enabled()) << "no waves: no amplitude";
+        EXPECT_FALSE(f.LabelWavePhaseValue->Enabled());
+        f.TrackBarLen->SetPosition(80);
+        EXPECT_TRUE(f.StateChanged());
+        TSteppingClock::now += 800;
+        driver::FireTimer(*f.Timer);
+        EXPECT_TRUE(f.StateChanged()) << "800 ms is not quiet enough";
+        TSteppingClock::now += 1;
+        driver::FireTimer(*f.Timer);
+        EXPECT_FALSE(f.StateChanged()) << "the full preview took the state";
+        driver::Step(*f.UpDownWaveNum, 1);
+        EXPECT_TRUE(f.StateChanged());
+        driver::FireTimer(*f.Timer);
+        EXPECT_TRUE(f.TrackBarWavePower->Enabled());
+        EXPECT_TRUE(f.LabelWavePhase->Enabled());
+        TSteppingClock::now += 801;
+        driver::FireTimer(*f.Timer);
+        EXPECT_FALSE(f.StateChanged());
+        driver::Click(*f.BitBtnCancel);
+    });
+    EXPECT_EQ(History().Count(), 0) << "Cancel commits nothing";
+    EXPECT_FALSE(concent->Timer->Enabled());
+}
+
+TEST_F(EffectLineForms, ResetKeepsSeedCentreAndBoxes) {
+    NewDocument(120, 90);
+    Run(u"ActionFilterDrawConcent", u"FormFilterConcent", [](TFormEffectLines& shown) {
+        auto& f = static_cast<TFormFilterConcent&>(shown);
+        driver::Drag(*f.PaintBox, {100, 146}, {30, 140});
+        const double cx = f.CentreX();
+        const uint32_t seed = f.Seed();
+        driver::Click(*f.CheckBoxAADraw);
+        f.TrackBarLen->SetPosition(90);
+        f.TrackBarAspect->SetPosition(-40);
+        f.UpDownWaveNum->SetPosition(5);
+        driver::Click(*f.ButtonReset);
+        EXPECT_EQ(f.Positions().length, 50);
+        EXPECT_EQ(f.Positions().aspect, 0);
+        EXPECT_EQ(f.Positions().waveNum, 0);
+        EXPECT_EQ(f.CentreX(), cx);
+        EXPECT_EQ(f.Seed(), seed);
+        EXPECT_FALSE(f.CheckBoxAADraw->Checked()) << "Reset leaves the anti-aliasing box";
+        EXPECT_FALSE(f.StateChanged());
+        driver::Click(*f.CheckBoxAADraw);
+        driver::Click(*f.BitBtnCancel);
+    });
+}
+
+TEST_F(EffectLineForms, SeaUrchinLinesTapersAndTheirLabel) {
+    NewDocument(200, 150);
+    Run(u"ActionFilterDrawUni", u"FormFilterUni", [](TFormEffectLines& shown) {
+        auto& f = static_cast<TFormFilterUni&>(shown);
+        EXPECT_TRUE(f.Timer->Enabled());
+        EXPECT_TRUE(f.TrackBarCenter->Enabled());
+        driver::Click(*f.CheckBoxInside);
+        EXPECT_FALSE(f.TrackBarCenter->Enabled()) << "the taper centre needs both tapers";
+        EXPECT_FALSE(f.Positions().inside);
+        f.TrackBarCenter->SetPosition(20);
+        driver::Click(*f.ButtonReset);
+        EXPECT_TRUE(f.CheckBoxInside->Checked());
+        EXPECT_TRUE(f.TrackBarCenter->Enabled());
+        EXPECT_EQ(f.Positions().center, 50);
+    });
+    ASSERT_EQ(History().Count(), 1);
+    EXPECT_EQ(LastLabel(), "Filter (Uni)");
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
