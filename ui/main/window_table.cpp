@@ -117,7 +117,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormFilterRadial", u"FormFilterRadial", nullptr, kProvidesFilter},
     {u"TFormFilterNoise", u"FormFilterNoise", nullptr, kProvidesFilter},
     {u"TFormFilterConcent", u"FormFilterConcent", [](TComponent* owner) -> TForm* { return new TFormFilterConcent(owner); }, kProvidesFilter, &WindowTableBind<FormFilterConcent>},
-    {u"TFormFilterRyusen", u"FormFilterRyusen", nullptr, kProvidesFilter},
+    {u"TFormFilterRyusen", u"FormFilterRyusen", [](TComponent* owner) -> TForm* { return new TFormFilterRyusen(owner); }, kProvidesFilter, &WindowTableBind<FormFilterRyusen>},
     {u"TFormFilterUni", u"FormFilterUni", [](TComponent* owner) -> TForm* { return new TFormFilterUni(owner); }, kProvidesFilter, &WindowTableBind<FormFilterUni>},
     {u"TFormFilterARGB", u"FormFilterARGB", nullptr, kProvidesFilter},
     {u"TFormKomaDiv", u"FormKomaDiv", [](TComponent* owner) -> TForm* { return new TFormKomaDiv(owner); }, 0, &WindowTableBind<FormKomaDiv>},

@@ -183,6 +183,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateKomaDiv", [] { return std::unique_ptr<TForm>(new TFormKomaDiv(nullptr)); }},
         {"TranslateFilterConcent", [] { return std::unique_ptr<TForm>(new TFormFilterConcent(nullptr)); }},
         {"TranslateFilterUni", [] { return std::unique_ptr<TForm>(new TFormFilterUni(nullptr)); }},
+        {"TranslateFilterRyusen", [] { return std::unique_ptr<TForm>(new TFormFilterRyusen(nullptr)); }},
         {"TranslateShortcut", [] { return std::unique_ptr<TForm>(new TFormShortcut(nullptr)); }},
         {"TranslateShortcutInput", [] { return std::unique_ptr<TForm>(new TFormShortcutInput(nullptr)); }},
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},

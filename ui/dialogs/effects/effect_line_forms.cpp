@@ -4,6 +4,8 @@
 
 #include "core/geometry/rect.h"
 #include "core/image/image_view.h"
+#include "core/pixel/pixel.h"
+#include "tiles/draw/line_draw.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
 #include "engine/selection/select.h"
@@ -14,7 +16,9 @@
 #include "platform/wait_cursor.h"
 #include "toolkit/button.h"
 #include "toolkit/checkbox.h"
+#include "toolkit/combobox.h"
 #include "toolkit/control_rows.h"
+#include "toolkit/hook_message.h"
 #include "toolkit/edit.h"
 #include "toolkit/label.h"
 #include "toolkit/paintbox.h"
@@ -33,6 +37,7 @@ namespace vuvo {
 
 TFormFilterConcent* FormFilterConcent = nullptr;
 TFormFilterUni* FormFilterUni = nullptr;
+TFormFilterRyusen* FormFilterRyusen = nullptr;
 
 namespace {
 
@@ -84,7 +89,7 @@ CImageTile8* EffectSelectionMask(CDidudEngine& engine) {
 // ---- Shared ----
 
 TFormEffectLines::TFormEffectLines(TComponent* owner, std::u16string_view name, std::u16string_view caption,
-                                   int width, int height)
+                                   int width, int height, bool waves)
     : TForm(owner), seed_(static_cast<uint32_t>(NTick())) {
     DesignForm(*this, {name, caption, width, height});
     EffectSlider(*this, 0, u"LabelLength", u"Length", u"TrackBarLen", u"LabelLenValue", LabelLength, TrackBarLen,
@@ -100,17 +105,19 @@ TFormEffectLines::TFormEffectLines(TComponent* owner, std::u16string_view name, 
                  100, 20);
     EffectSlider(*this, 5, u"LabelWidthRandom", u"Width Random", u"TrackBarWidthRandom", u"LabelWidthRandomValue",
                  LabelWidthRandom, TrackBarWidthRandom, LabelWidthRandomValue, 0, 100, 0);
-    const int waveTop = kEffectRowTop + 6 * kEffectRowStep;
-    BuildControls(*this, {
-        {K::Label, u"LabelWaveNum", {}, {8, waveTop + 4, 110, 18}, u"Wave Num", Into(LabelWaveNum)},
-        {K::Edit, u"EditWaveNum", {}, {120, waveTop + 2, 60, 22}, u"0", Into(EditWaveNum)},
-        {K::UpDown, u"UpDownWaveNum", {}, {180, waveTop + 2, 17, 22}, {}, Into(UpDownWaveNum),
-         {.min = 0, .max = 1024, .position = 0, .associate = u"EditWaveNum"}},
-    });
-    EffectSlider(*this, 7, u"LabelWavePower", u"Wave Power", u"TrackBarWavePower", u"LabelWavePowerValue",
-                 LabelWavePower, TrackBarWavePower, LabelWavePowerValue, 0, 50, 10);
-    EffectSlider(*this, 8, u"LabelWavePhase", u"Wave Phase", u"TrackBarWavePhase", u"LabelWavePhaseValue",
-                 LabelWavePhase, TrackBarWavePhase, LabelWavePhaseValue, 0, 100, 0);
+    if (waves) {
+        const int waveTop = kEffectRowTop + 6 * kEffectRowStep;
+        BuildControls(*this, {
+            {K::Label, u"LabelWaveNum", {}, {8, waveTop + 4, 110, 18}, u"Wave Num", Into(LabelWaveNum)},
+            {K::Edit, u"EditWaveNum", {}, {120, waveTop + 2, 60, 22}, u"0", Into(EditWaveNum)},
+            {K::UpDown, u"UpDownWaveNum", {}, {180, waveTop + 2, 17, 22}, {}, Into(UpDownWaveNum),
+             {.min = 0, .max = 1024, .position = 0, .associate = u"EditWaveNum"}},
+        });
+        EffectSlider(*this, 7, u"LabelWavePower", u"Wave Power", u"TrackBarWavePower", u"LabelWavePowerValue",
+                     LabelWavePower, TrackBarWavePower, LabelWavePowerValue, 0, 50, 10);
+        EffectSlider(*this, 8, u"LabelWavePhase", u"Wave Phase", u"TrackBarWavePhase", u"LabelWavePhaseValue",
+                     LabelWavePhase, TrackBarWavePhase, LabelWavePhaseValue, 0, 100, 0);
+    }
     const int bottom = height - 60;
     BuildControls(*this, {
         {K::CheckBox, u"CheckBoxAADraw", {}, {8, bottom - 30, 160, 20}, u"Anti-aliasing", Into(CheckBoxAADraw),
@@ -133,11 +140,13 @@ TFormEffectLines::~TFormEffectLines() = default;
 void TFormEffectLines::Wire() {
     for (TTrackBar* bar : {TrackBarLen, TrackBarWidth, TrackBarDensity, TrackBarLenRandom, TrackBarDensityRandom,
                            TrackBarWidthRandom, TrackBarWavePower, TrackBarWavePhase}) {
-        bar->OnChange = [this](TObject*) { TrackChanged(); };
+        if (bar) bar->OnChange = [this](TObject*) { TrackChanged(); };
     }
-    UpDownWaveNum->OnChangingEx = [this](TObject*, bool&, int, TUpDownDirection) { Changed(); };
-    UpDownWaveNum->OnClick = [this](TObject*, TUDBtnType) { Changed(); };
-    EditWaveNum->OnKeyDown = [this](TObject*, uint16_t&, TShiftState) { Changed(); };
+    if (UpDownWaveNum) {
+        UpDownWaveNum->OnChangingEx = [this](TObject*, bool&, int, TUpDownDirection) { Changed(); };
+        UpDownWaveNum->OnClick = [this](TObject*, TUDBtnType) { Changed(); };
+        EditWaveNum->OnKeyDown = [this](TObject*, uint16_t&, TShiftState) { Changed(); };
+    }
     CheckBoxAADraw->OnClick = [this](TObject*) { UpdateChild(false); };
     ButtonReset->OnClick = [this](TObject*) { Reset(); };
     ButtonRnd->OnClick = [this](TObject*) {
@@ -174,9 +183,11 @@ TEffectLinePositions TFormEffectLines::Positions() const {
     p.lengthRandom = TrackBarLenRandom->Position();
     p.densityRandom = TrackBarDensityRandom->Position();
     p.widthRandom = TrackBarWidthRandom->Position();
-    p.waveNum = UpDownWaveNum->Position();
-    p.wavePower = TrackBarWavePower->Position();
-    p.wavePhase = TrackBarWavePhase->Position();
+    if (UpDownWaveNum) {
+        p.waveNum = UpDownWaveNum->Position();
+        p.wavePower = TrackBarWavePower->Position();
+        p.wavePhase = TrackBarWavePhase->Position();
+    }
     p.antiAlias = CheckBoxAADraw->Checked();
     ReadExtra(&p);
     return p;
@@ -194,6 +205,7 @@ bool TFormEffectLines::StateChanged() const {
     now.antiAlias = reference_.antiAlias;
     now.outside = reference_.outside;
     now.inside = reference_.inside;
+    now.taper = reference_.taper;
     return moved_ || !(now == reference_);
 }
 
@@ -206,8 +218,8 @@ void TFormEffectLines::UpdateLabel() {
     LabelLenRandomValue->SetCaption(number(TrackBarLenRandom->Position()));
     LabelDensityRandomValue->SetCaption(number(TrackBarDensityRandom->Position()));
     LabelWidthRandomValue->SetCaption(number(TrackBarWidthRandom->Position()));
-    LabelWavePowerValue->SetCaption(number(TrackBarWavePower->Position()));
-    LabelWavePhaseValue->SetCaption(number(TrackBarWavePhase->Position()));
+    if (LabelWavePowerValue) LabelWavePowerValue->SetCaption(number(TrackBarWavePower->Position()));
+    if (LabelWavePhaseValue) LabelWavePhaseValue->SetCaption(number(TrackBarWavePhase->Position()));
 }
 
 void TFormEffectLines::Execute(int) {
@@ -219,6 +231,7 @@ void TFormEffectLines::Execute(int) {
     const CDidudLayer* layer = doc.ActiveLayer();
     CheckBoxAADraw->SetEnabled(!layer || layer->type != kLayer1);
     EffectLineCentre(doc, &cx_, &cy_);
+    Opened(*child);
     UpdateLabel();
     Timer->SetEnabled(true);
     InitState();
@@ -286,11 +299,13 @@ void TFormEffectLines::UpdateChild(bool fast) {
 
 void TFormEffectLines::TimerTick() {
     if (!Visible()) return;
-    const bool waves = EffectWaveControlsEnabled(UpDownWaveNum->Position());
-    for (TControl* c : {static_cast<TControl*>(TrackBarWavePower), static_cast<TControl*>(TrackBarWavePhase),
-                        static_cast<TControl*>(LabelWavePower), static_cast<TControl*>(LabelWavePowerValue),
-                        static_cast<TControl*>(LabelWavePhase), static_cast<TControl*>(LabelWavePhaseValue)}) {
-        if (c->Enabled() != waves) c->SetEnabled(waves);
+    if (UpDownWaveNum) {
+        const bool waves = EffectWaveControlsEnabled(UpDownWaveNum->Position());
+        for (TControl* c : {static_cast<TControl*>(TrackBarWavePower), static_cast<TControl*>(TrackBarWavePhase),
+                            static_cast<TControl*>(LabelWavePower), static_cast<TControl*>(LabelWavePowerValue),
+                            static_cast<TControl*>(LabelWavePhase), static_cast<TControl*>(LabelWavePhaseValue)}) {
+            if (c->Enabled() != waves) c->SetEnabled(waves);
+        }
     }
     if (EffectSettleDue(StateChanged(), static_cast<uint32_t>(NTick()), static_cast<uint32_t>(lastChange_))) {
         InitState();
@@ -312,13 +327,20 @@ void TFormEffectLines::Filter() {
     draw.color8 = TBpp8{255};
     const CDidudControl* control = child->Event.Control();
     const TBpp32 colour = control ? control->Color() : TBpp32{0xFF000000u};
-    EffectLinesCommit(doc, child->Undo, nullptr, colour, seed_, UndoLabel(),
-                      [this, &p, &draw](CImageTile8& coverage, NRECT* rect) {
-                          TEffectDraw into = draw;
-                          into.target8 = &coverage;
-                          into.rect = rect;
-                          Rasterise(p, into);
-                      });
+    const CDidudLayer* layer = doc.ActiveLayer();
+    const bool halftone = Halftone() && layer && layer->type == kLayer1;
+    TEffectLinePositions lines = p;
+    // The dots follow the coverage: its edges are smoothed for them whatever the box says.
+    if (halftone) lines.antiAlias = true;
+    EffectLinesCommit(
+        doc, child->Undo, nullptr, colour, seed_, UndoLabel(),
+        [this, &lines, &draw](CImageTile8& coverage, NRECT* rect) {
+            TEffectDraw into = draw;
+            into.target8 = &coverage;
+            into.rect = rect;
+            Rasterise(lines, into);
+        },
+        halftone);
     AfterProgress();
 }
 
@@ -331,9 +353,11 @@ void TFormEffectLines::Reset() {
     TrackBarLenRandom->SetPosition(d.lengthRandom);
     TrackBarDensityRandom->SetPosition(d.densityRandom);
     TrackBarWidthRandom->SetPosition(d.widthRandom);
-    UpDownWaveNum->SetPosition(d.waveNum);
-    TrackBarWavePower->SetPosition(d.wavePower);
-    TrackBarWavePhase->SetPosition(d.wavePhase);
+    if (UpDownWaveNum) {
+        UpDownWaveNum->SetPosition(d.waveNum);
+        TrackBarWavePower->SetPosition(d.wavePower);
+        TrackBarWavePhase->SetPosition(d.wavePhase);
+    }
     ResetExtra();
     resetting_ = false;
     UpdateChild(false);
@@ -455,6 +479,117 @@ void TFormFilterUni::Rasterise(const TEffectLinePositions& p, const TEffectDraw&
     CFilterUni uni;
     EffectLineRecord(p, &uni);
     EffectDrawWith(uni, draw, cx_, cy_);
+}
+
+// ---- Speed lines ----
+
+namespace {
+constexpr const char16_t* kRyusenHalftoneOn = u"ハーフトーン処理で線の抜きを滑らかに出します (600dpi 以上推奨)";
+constexpr const char16_t* kRyusenHalftoneOff = u"ハーフトーン処理OFF";
+}  // namespace
+
+TFormFilterRyusen::TFormFilterRyusen(TComponent* owner)
+    : TFormEffectLines(owner, u"FormFilterRyusen", u"Parallel Lines", 640, 420, false) {
+    const int top = kEffectRowTop + 6 * kEffectRowStep;
+    BuildControls(*this, {
+        {K::Label, u"LabelAngle", {}, {8, top + 4, 110, 18}, u"Angle", Into(LabelAngle)},
+        {K::ComboBox, u"ComboBoxRad", {}, {120, top + 2, 80, 22}, u"90", Into(ComboBoxRad),
+         {.items = u"-180\n-135\n-90\n-45\n0\n45\n90\n135\n180", .dropDownCount = 20}},
+        {K::Label, u"LabelDeg", {}, {206, top + 4, 40, 18}, u"deg", Into(LabelDeg)},
+        {K::ComboBox, u"ComboBoxType", {}, {8, top + 34, 160, 22}, {}, Into(ComboBoxType),
+         {.style = csDropDownList, .items = u"Default\nLine", .itemIndex = 0}},
+        {K::CheckBox, u"CheckBoxNuki", {}, {8, top + 64, 120, 20}, u"Fade Out", Into(CheckBoxNuki), {.flags = rfChecked}},
+        {K::CheckBox, u"CheckBoxHalftone", {}, {140, top + 64, 120, 20}, u"Halftone", Into(CheckBoxHalftone)},
+        {K::PaintBox, u"PaintBox", {}, {420, 8, kEffectThumbW, kEffectThumbH}, {}, Into(PaintBox)},
+    });
+    PaintBox->SetCursor(crHandPoint);
+    Wire();
+    // Wheel and keys go to the dialog: the type changes only through its list.
+    hook_.Set(this, ComboBoxType, 7);
+    ComboBoxRad->OnKeyUp = [this](TObject*, uint16_t&, TShiftState) { AngleChanged(); };
+    ComboBoxRad->OnSelect = [this](TObject*) { AngleChanged(); };
+    ComboBoxType->OnSelect = [this](TObject*) { Reset(); };
+    CheckBoxNuki->OnClick = [this](TObject*) {
+        InitState();
+        UpdateChild(false);
+    };
+    CheckBoxAADraw->OnClick = CheckBoxNuki->OnClick;
+    CheckBoxHalftone->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        StatusBar->SetSimpleText(CheckBoxHalftone->Checked() ? kRyusenHalftoneOn : kRyusenHalftoneOff);
+    };
+    PaintBox->OnPaint = [this](TObject*) { UpdateView(); };
+    PaintBox->OnMouseMove = [this](TObject*, TShiftState shift, int x, int y) {
+        if (!shift.Contains(ssLeft)) return;
+        ComboBoxRad->SetText(UiNumber(EffectNeedleDegrees(x, y, PaintBox->Width(), PaintBox->Height())));
+        UpdateView();
+        UpdateChild(true);
+    };
+    PaintBox->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { moved_ = true; };
+}
+
+TFormFilterRyusen::~TFormFilterRyusen() = default;
+
+double TFormFilterRyusen::Angle() const { return EffectRyusenAngle(ComboBoxRad->Text()); }
+
+void TFormFilterRyusen::ReadExtra(TEffectLinePositions* p) const { p->taper = CheckBoxNuki->Checked(); }
+
+bool TFormFilterRyusen::Halftone() const { return CheckBoxHalftone->Checked(); }
+
+void TFormFilterRyusen::Opening(TMDIChild& child) {
+    const CDidudLayer* layer = child.Engine()->ActiveLayer();
+    CheckBoxHalftone->SetEnabled(layer && layer->type == kLayer1);
+    UpdateView();
+}
+
+void TFormFilterRyusen::AngleChanged() {
+    InitState();
+    UpdateChild(false);
+    UpdateView();
+}
+
+void TFormFilterRyusen::Reset() {
+    resetting_ = true;
+    const TEffectRyusenPreset preset = EffectRyusenPreset(ComboBoxType->ItemIndex());
+    const TEffectLinePositions& d = preset.positions;
+    TrackBarLen->SetPosition(d.length);
+    TrackBarWidth->SetPosition(d.width);
+    TrackBarDensity->SetPosition(d.density);
+    TrackBarLenRandom->SetPosition(d.lengthRandom);
+    TrackBarDensityRandom->SetPosition(d.densityRandom);
+    TrackBarWidthRandom->SetPosition(d.widthRandom);
+    ComboBoxRad->SetText(preset.angle);
+    CheckBoxNuki->SetChecked(d.taper);
+    resetting_ = false;
+    UpdateChild(false);
+    UpdateView();
+    InitState();
+}
+
+void TFormFilterRyusen::UpdateView() {
+    CImage32& surface = PaintBox->Surface();
+    surface.FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFFE8E8E8u}, 5);
+    const double a = Angle(), c = std::cos(a), s = std::sin(a);
+    const int ox = surface.width / 2, oy = surface.height / 2;
+    const auto corner = [&](double x, double y, int shift) {
+        return TPoint{static_cast<int>(x + ox) + shift, static_cast<int>(y + oy) + shift};
+    };
+    for (int shift = 0; shift <= 1; ++shift) {
+        const TBpp32 colour = shift == 0 ? TBpp32{0xFFFFFFFFu} : TBpp32{0xFFFF0000u};
+        const TPoint p[3] = {corner(50 * c, 50 * s, shift), corner(-50 * c - 5 * s, -50 * s + 5 * c, shift),
+                             corner(-50 * c + 5 * s, -50 * s - 5 * c, shift)};
+        for (int i = 0; i < 3; ++i) {
+            const TPoint& from = p[i];
+            const TPoint& to = p[(i + 1) % 3];
+            DrawLineAA(&surface, from.x, from.y, 255, to.x, to.y, 255, colour);
+        }
+    }
+    PaintBox->Invalidate();
+}
+
+void TFormFilterRyusen::Rasterise(const TEffectLinePositions& p, const TEffectDraw& draw) const {
+    CFilterRyusen lines;
+    EffectLineRecord(p, Angle(), &lines);
+    EffectDrawWith(lines, draw);
 }
 
 }  // namespace vuvo

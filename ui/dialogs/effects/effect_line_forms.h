@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/image/image32.h"
 #include "toolkit/form.h"
+#include "toolkit/hook_message.h"
 #include "ui/dialogs/effects/effect_line_rules.h"
 #include "ui/main/window_interfaces.h"
 
@@ -18,6 +20,7 @@ namespace vuvo {
 class TBitBtn;
 class TButton;
 class TCheckBox;
+class TComboBox;
 class TEdit;
 class TLabel;
 class TPaintBox;
@@ -61,7 +64,7 @@ public:
     bool StateChanged() const;
     // The settle timer's tick.
     void TimerTick();
-    void Reset();
+    virtual void Reset();
 
     uint32_t Seed() const { return seed_; }
     double CentreX() const { return cx_; }
@@ -104,8 +107,9 @@ public:
     TTimer* Timer = nullptr;
 
 protected:
-    // The rows below the shared ones start at extraTop; the form is width x height.
-    TFormEffectLines(TComponent* owner, std::u16string_view name, std::u16string_view caption, int width, int height);
+    // The form is width x height; without waves the wave rows are left out (their members stay null).
+    TFormEffectLines(TComponent* owner, std::u16string_view name, std::u16string_view caption, int width, int height,
+                     bool waves = true);
     // Wires the shared controls; derived forms call it after building their own.
     void Wire();
     // The generator's drawing of the lines about the centre.
@@ -118,6 +122,9 @@ protected:
     void TrackChanged();
     void Changed();
     TMDIChild* Document() const;
+    // Whether the lines go to a 1-bit layer as halftone dots.
+    virtual bool Halftone() const { return false; }
+    virtual void Opened(TMDIChild&) {}
 
     bool resetting_ = false;
     double cx_ = 0.0, cy_ = 0.0;
@@ -182,7 +189,39 @@ private:
     void TaperClick();
 };
 
+class TFormFilterRyusen : public TFormEffectLines {
+public:
+    explicit TFormFilterRyusen(TComponent* owner);
+    ~TFormFilterRyusen() override;
+
+    // The preset of the chosen type, keeping the seed and the anti-aliasing and halftone boxes.
+    void Reset() override;
+    // The direction needle.
+    void UpdateView();
+    double Angle() const;
+
+    TLabel* LabelAngle = nullptr;
+    TComboBox* ComboBoxRad = nullptr;
+    TLabel* LabelDeg = nullptr;
+    TComboBox* ComboBoxType = nullptr;
+    TCheckBox* CheckBoxNuki = nullptr;
+    TCheckBox* CheckBoxHalftone = nullptr;
+    TPaintBox* PaintBox = nullptr;
+
+protected:
+    void Rasterise(const TEffectLinePositions& p, const TEffectDraw& draw) const override;
+    std::string UndoLabel() const override { return "Filter (Line)"; }
+    void ReadExtra(TEffectLinePositions* p) const override;
+    bool Halftone() const override;
+    void Opening(TMDIChild& child) override;
+
+private:
+    void AngleChanged();
+    CHookMessage hook_;
+};
+
 extern TFormFilterConcent* FormFilterConcent;
+extern TFormFilterRyusen* FormFilterRyusen;
 extern TFormFilterUni* FormFilterUni;
 
 }  // namespace vuvo

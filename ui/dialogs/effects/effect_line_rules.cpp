@@ -1,8 +1,11 @@
 #include "ui/dialogs/effects/effect_line_rules.h"
 
+#include <charconv>
 #include <cstdio>
+#include <optional>
 
 #include "core/geometry/units.h"
+#include "core/pixel/pixel.h"
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
@@ -11,6 +14,24 @@
 #include "platform/random.h"
 
 namespace vuvo {
+
+namespace {
+// A whole number, spaces around it allowed; none for anything else or a value beyond int.
+std::optional<int> EffectWholeNumber(const std::u16string& text) {
+    std::string s;
+    for (char16_t c : text) {
+        if (c > 0x7F) return std::nullopt;
+        s.push_back(static_cast<char>(c));
+    }
+    size_t i = s.find_first_not_of(' ');
+    const size_t end = s.find_last_not_of(' ');
+    if (i == std::string::npos) return std::nullopt;
+    int value = 0;
+    const auto [p, error] = std::from_chars(s.data() + i, s.data() + end + 1, value);
+    if (error != std::errc() || p != s.data() + end + 1) return std::nullopt;
+    return value;
+}
+}  // namespace
 
 void EffectLineRecord(const TEffectLinePositions& p, CFilterLineBase* record) {
     record->antiAlias = p.antiAlias;
@@ -36,6 +57,50 @@ void EffectLineRecord(const TEffectLinePositions& p, CFilterUni* record) {
     record->inside = p.inside;
     record->center = p.center / 100.0;
     record->offsetRandom = p.offsetRandom / 100.0;
+}
+
+void EffectLineRecord(const TEffectLinePositions& p, double angle, CFilterRyusen* record) {
+    TEffectLinePositions still = p;
+    still.waveNum = 0;
+    still.wavePower = 10;
+    still.wavePhase = 0;
+    EffectLineRecord(still, static_cast<CFilterLineBase*>(record));
+    record->taper = p.taper;
+    record->angle = angle;
+}
+
+double EffectRyusenAngle(const std::u16string& text) {
+    const std::optional<int> degrees = EffectWholeNumber(text);
+    return degrees ? Rad(*degrees) : 0.0;
+}
+
+int EffectNeedleDegrees(int x, int y, int w, int h) {
+    return static_cast<int>(Deg(Atan3(y - h / 2, x - w / 2)));
+}
+
+TEffectRyusenPreset EffectRyusenPreset(int type) {
+    TEffectRyusenPreset preset;
+    TEffectLinePositions& p = preset.positions;
+    if (type == 1) {
+        p.length = 100;
+        p.width = 25;
+        p.density = 25;
+        p.lengthRandom = 0;
+        p.densityRandom = 0;
+        p.widthRandom = 0;
+        p.taper = false;
+        preset.angle = u"0";
+    } else {
+        p.length = 75;
+        p.width = 33;
+        p.density = 25;
+        p.lengthRandom = 20;
+        p.densityRandom = 20;
+        p.widthRandom = 0;
+        p.taper = true;
+        preset.angle = u"90";
+    }
+    return preset;
 }
 
 std::u16string EffectLineWidthText(int position, int dpi) {
@@ -65,7 +130,7 @@ void EffectLineCentre(const CDidudEngine& engine, double* cx, double* cy) {
 }
 
 NRECT EffectLinesCommit(CDidudEngine& engine, CDidudUndo& undo, ViewServices* view, TBpp32 colour, uint32_t seed,
-                        const std::string& label, const TEffectRasterise& rasterise) {
+                        const std::string& label, const TEffectRasterise& rasterise, bool halftone) {
     CDidudLayer* layer = engine.ActiveLayer();
     if (!layer || engine.width <= 0 || engine.height <= 0) return NRECT();
     NRECT (*fill)(TBpp32, CImageTile8&, CDidudEngine&, CDidudUndo&, const std::string&) = nullptr;
@@ -81,7 +146,9 @@ NRECT EffectLinesCommit(CDidudEngine& engine, CDidudUndo& undo, ViewServices* vi
     srand(seed);
     NRECT rect(0, 0, engine.width, engine.height);
     rasterise(coverage, &rect);
-    const NRECT changed = fill(colour, coverage, engine, undo, label);
+    const NRECT changed = halftone && layer->type == kLayer1
+                              ? CDidudAfter::Fill1HT_(colour, coverage, 70, engine.Dpi(), engine, undo, label)
+                              : fill(colour, coverage, engine, undo, label);
     if (!changed.IsNull()) CDidudAfter::LayerEdit(view, engine, layer, changed);
     return changed;
 }

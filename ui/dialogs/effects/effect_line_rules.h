@@ -35,6 +35,7 @@ struct TEffectLinePositions {
     bool inside = true;
     int center = 50;         // 0 .. 100
     int offsetRandom = 0;    // 0 .. 100
+    bool taper = true;       // speed lines: the fading ends
 
     bool operator==(const TEffectLinePositions&) const = default;
 };
@@ -43,6 +44,19 @@ struct TEffectLinePositions {
 void EffectLineRecord(const TEffectLinePositions& p, CFilterLineBase* record);
 void EffectLineRecord(const TEffectLinePositions& p, CFilterLine* record);
 void EffectLineRecord(const TEffectLinePositions& p, CFilterUni* record);
+// Speed lines: no waves; the angle in radians.
+void EffectLineRecord(const TEffectLinePositions& p, double angle, CFilterRyusen* record);
+
+// The speed lines' angle text in whole degrees as radians; 0 for a text that is not an integer.
+double EffectRyusenAngle(const std::u16string& text);
+// The whole degrees (-180 .. 180) of a point of the direction needle's box of w x h, from its centre.
+int EffectNeedleDegrees(int x, int y, int w, int h);
+// The speed lines' presets: 0 "Default", 1 "Line"; the angle text and the taper beside the positions.
+struct TEffectRyusenPreset {
+    TEffectLinePositions positions;
+    const char16_t* angle;
+};
+TEffectRyusenPreset EffectRyusenPreset(int type);
 
 // The line width a width position gives, in pixels.
 inline double EffectLineWidthPixels(int position) { return position * 0.5; }
@@ -72,7 +86,8 @@ using TEffectRasterise = std::function<void(CImageTile8& coverage, NRECT* rect)>
 // coverage filled into a 1-, 8- or 32-bit layer with one undo step of the label (the selection masks it),
 // and the layer refreshed. Answers the changed rectangle in layer coordinates; null, with nothing pushed,
 // for any other layer kind or lines that cover nothing.
+// With halftone, a 1-bit layer takes the coverage as a dot screen of 70 lines at the document's resolution.
 NRECT EffectLinesCommit(CDidudEngine& engine, CDidudUndo& undo, ViewServices* view, TBpp32 colour, uint32_t seed,
-                        const std::string& label, const TEffectRasterise& rasterise);
+                        const std::string& label, const TEffectRasterise& rasterise, bool halftone = false);
 
 }  // namespace vuvo

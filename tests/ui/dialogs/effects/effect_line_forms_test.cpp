@@ -14,6 +14,8 @@
 #include "toolkit/action.h"
 #include "toolkit/button.h"
 #include "toolkit/checkbox.h"
+#include "toolkit/combobox.h"
+#include "toolkit/statusbar.h"
 #include "toolkit/label.h"
 #include "toolkit/paintbox.h"
 #include "toolkit/testing/driver.h"
@@ -33,13 +35,17 @@ protected:
         DocumentCommandTest::SetUp();
         OpenFrame();
         for (const WindowRow& row : kWindowRows) {
-            if ((row.formName == u"FormFilterConcent" || row.formName == u"FormFilterUni") && row.make)
+            if ((row.formName == u"FormFilterConcent" || row.formName == u"FormFilterUni" ||
+                 row.formName == u"FormFilterRyusen") && row.make)
                 built.emplace_back(row.make(Application));
         }
-        ASSERT_EQ(built.size(), 2u) << "both dialogs are built from their rows";
-        concent = dynamic_cast<TFormFilterConcent*>(built[0].get());
-        uni = dynamic_cast<TFormFilterUni*>(built[1].get());
-        ASSERT_TRUE(concent && uni);
+        ASSERT_EQ(built.size(), 3u) << "the three dialogs are built from their rows";
+        for (const auto& b : built) {
+            if (!concent) concent = dynamic_cast<TFormFilterConcent*>(b.get());
+            if (!uni) uni = dynamic_cast<TFormFilterUni*>(b.get());
+            if (!ryusen) ryusen = dynamic_cast<TFormFilterRyusen*>(b.get());
+        }
+        ASSERT_TRUE(concent && uni && ryusen);
     }
     void TearDown() override {
         SetTickSourceForTesting(nullptr);
@@ -77,6 +83,7 @@ protected:
     std::vector<std::unique_ptr<TForm>> built;
     TFormFilterConcent* concent = nullptr;
     TFormFilterUni* uni = nullptr;
+    TFormFilterRyusen* ryusen = nullptr;
     driver::Session session;
 };
 
@@ -234,6 +241,65 @@ TEST_F(EffectLineForms, SeaUrchinLinesTapersAndTheirLabel) {
     });
     ASSERT_EQ(History().Count(), 1);
     EXPECT_EQ(LastLabel(), "Filter (Uni)");
+}
+
+// Speed lines: the needle's angle from a drag, the two presets, the boxes by layer kind and the halftone
+// status on release.
+TEST_F(EffectLineForms, SpeedLinesNeedlePresetsAndBoxes) {
+    NewDocument(200, 150);
+    Run(u"ActionFilterDrawRyusen", u"FormFilterRyusen", [](TFormEffectLines& shown) {
+        auto& f = static_cast<TFormFilterRyusen&>(shown);
+        EXPECT_TRUE(f.CheckBoxAADraw->Enabled());
+        EXPECT_FALSE(f.CheckBoxHalftone->Enabled()) << "halftone only for 1-bit layers";
+        EXPECT_EQ(f.ComboBoxRad->Text(), u"90");
+        struct Drag {
+            TPoint to;
+            const char16_t* text;
+        };
+        for (const Drag& d : {Drag{{10, 146}, u"180"}, Drag{{100, 20}, u"-90"}, Drag{{100, 280}, u"90"}}) {
+            driver::Drag(*f.PaintBox, {150, 146}, d.to);
+            EXPECT_EQ(f.ComboBoxRad->Text(), d.text);
+        }
+        // The needle's red tip lies on the drawn angle's side of the centre.
+        int redBelow = 0, redAbove = 0;
+        for (int y = 0; y < 293; ++y) {
+            for (int x = 95; x < 106; ++x) {
+                if (f.PaintBox->Surface().PixelGet(x, y).c == 0xFFFF0000u) (y > 146 ? redBelow : redAbove)++;
+            }
+        }
+        EXPECT_GT(redBelow, 0);
+        driver::Select(*f.ComboBoxType, 1);
+        EXPECT_EQ(f.Positions().length, 100);
+        EXPECT_EQ(f.Positions().lengthRandom, 0);
+        EXPECT_EQ(f.ComboBoxRad->Text(), u"0");
+        EXPECT_FALSE(f.CheckBoxNuki->Checked());
+        driver::Select(*f.ComboBoxType, 0);
+        EXPECT_EQ(f.Positions().length, 75);
+        EXPECT_EQ(f.ComboBoxRad->Text(), u"90");
+        EXPECT_TRUE(f.CheckBoxNuki->Checked());
+    });
+    ASSERT_EQ(History().Count(), 1);
+    EXPECT_EQ(LastLabel(), "Filter (Line)");
+    CloseDocumentWindows(form.get());
+    // A 1-bit layer: no anti-aliasing box, the halftone box with its status texts on release.
+    NewDocument(200, 150, kLayer1);
+    Run(u"ActionFilterDrawRyusen", u"FormFilterRyusen", [](TFormEffectLines& shown) {
+        auto& f = static_cast<TFormFilterRyusen&>(shown);
+        EXPECT_FALSE(f.CheckBoxAADraw->Enabled());
+        EXPECT_TRUE(f.CheckBoxHalftone->Enabled());
+        driver::Click(*f.CheckBoxHalftone);
+        EXPECT_EQ(f.StatusBar->SimpleText(), u"ハーフトーン処理で線の抜きを滑らかに出します (600dpi 以上推奨)");
+        driver::Click(*f.CheckBoxHalftone);
+        EXPECT_EQ(f.StatusBar->SimpleText(), u"ハーフトーン処理OFF");
+    });
+    const std::vector<uint8_t> plain = LayerBytes();
+    UndoRedo(*form, kUndoStep);
+    Run(u"ActionFilterDrawRyusen", u"FormFilterRyusen", [](TFormEffectLines& shown) {
+        driver::Click(*static_cast<TFormFilterRyusen&>(shown).CheckBoxHalftone);
+    });
+    EXPECT_EQ(LastLabel(), "Filter (Line)");
+    EXPECT_NE(LayerBytes(), plain) << "the same lines as dots";
+    ryusen->CheckBoxHalftone->SetChecked(false);
 }
 
 }  // namespace

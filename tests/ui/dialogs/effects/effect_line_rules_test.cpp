@@ -7,6 +7,7 @@
 
 #include "engine/layer/layer.h"
 #include "engine/selection/select.h"
+#include "core/pixel/pixel.h"
 #include "engine/undo/undo.h"
 #include "platform/random.h"
 #include "platform/threads.h"
@@ -60,6 +61,47 @@ TEST(EffectLineRules, RecordFromThePositions) {
     EXPECT_DOUBLE_EQ(defaults.width, 8.25);
     EXPECT_DOUBLE_EQ(defaults.wavePower, 0.1);
     EXPECT_DOUBLE_EQ(defaults.aspect, 0.0);
+}
+
+TEST(EffectLineRules, SpeedLinesAngleNeedleAndPresets) {
+    struct Angle {
+        const char16_t* text;
+        double degrees;
+    };
+    for (const Angle& c : {Angle{u"90", 90}, Angle{u"-135", -135}, Angle{u" 45 ", 45}, Angle{u"400", 400},
+                           Angle{u"12.5", 0}, Angle{u"abc", 0}, Angle{u"", 0}, Angle{u"99999999999", 0}}) {
+        EXPECT_DOUBLE_EQ(EffectRyusenAngle(c.text), Rad(c.degrees)) << driver::Utf8(c.text);
+    }
+    struct Needle {
+        int x, y, degrees;
+    };
+    // The 200 x 293 box's centre is (100, 146); y points down.
+    for (const Needle& c : {Needle{150, 146, 0}, Needle{100, 200, 90}, Needle{100, 100, -90}, Needle{10, 146, 180},
+                            Needle{150, 196, 45}}) {
+        EXPECT_EQ(EffectNeedleDegrees(c.x, c.y, 200, 293), c.degrees) << c.x << "," << c.y;
+    }
+    const TEffectRyusenPreset line = EffectRyusenPreset(1);
+    EXPECT_EQ(line.positions.length, 100);
+    EXPECT_EQ(line.positions.width, 25);
+    EXPECT_EQ(line.positions.lengthRandom, 0);
+    EXPECT_EQ(line.positions.densityRandom, 0);
+    EXPECT_FALSE(line.positions.taper);
+    EXPECT_EQ(std::u16string(line.angle), u"0");
+    const TEffectRyusenPreset standard = EffectRyusenPreset(0);
+    EXPECT_EQ(standard.positions.length, 75);
+    EXPECT_EQ(standard.positions.lengthRandom, 20);
+    EXPECT_TRUE(standard.positions.taper);
+    EXPECT_EQ(std::u16string(standard.angle), u"90");
+    // The speed lines carry no waves whatever the positions say.
+    TEffectLinePositions waved;
+    waved.waveNum = 7;
+    waved.taper = false;
+    CFilterRyusen record;
+    EffectLineRecord(waved, 0.5, &record);
+    EXPECT_EQ(record.waveCount, 0);
+    EXPECT_DOUBLE_EQ(record.wavePower, 0.1);
+    EXPECT_FALSE(record.taper);
+    EXPECT_DOUBLE_EQ(record.angle, 0.5);
 }
 
 TEST(EffectLineRules, WidthLabelInPixelsAndMillimetres) {
