@@ -294,7 +294,9 @@ void TFormEffectLines::UpdateChild(bool fast) {
     srand(seed_);
     if (draw.target32 || draw.target8 || draw.target1) Rasterise(Positions(), draw);
     if (!fast) lastFullMs_ = static_cast<int>(std::min<uint64_t>(NTick() - start, 1u << 30));
-    child->View.UpdateViewDirty(child->Handle());
+    // Drawn at once: a redraw request waits for the message loop, and the next slider step comes first.
+    child->View.AddDirty();
+    child->View.UpdateView(child->Handle());
 }
 
 void TFormEffectLines::TimerTick() {

@@ -118,6 +118,32 @@ TEST_F(EffectLineForms, RadialLinesCommitPerLayerKindFromTheirMenuCommand) {
     EXPECT_EQ(History().Count(), 0);
 }
 
+// The canvas shows the lines while the dialog is open, from the work copy: the layer itself waits for OK.
+TEST_F(EffectLineForms, PreviewShowsOnTheCanvasOnly) {
+    for (const int side : {400, 2000}) {  // at full size and at a reduced level
+        SCOPED_TRACE(side);
+        TMDIChild& child = NewDocument(side, side * 3 / 4);
+        const auto darkShown = [&child] {
+            int n = 0;
+            const CImageViewWin32* w = child.View.Window();
+            for (int y = 0; y < w->height; ++y)
+                for (int x = 0; x < w->width; ++x) n += (w->PixelGet(x, y).c & 0xFF) < 64;
+            return n;
+        };
+        const int before = darkShown();
+        int during = 0;
+        std::vector<uint8_t> layerDuring;
+        Run(u"ActionFilterDrawConcent", u"FormFilterConcent", [&](TFormEffectLines&) {
+            driver::ProcessMessages();
+            during = darkShown();
+            layerDuring = LayerBytes();
+        });
+        EXPECT_GT(during, before + 100) << "the preview's lines on the canvas";
+        EXPECT_EQ(layerDuring, std::vector<uint8_t>(layerDuring.size(), 0)) << "the layer untouched while previewing";
+        CloseDocumentWindows(form.get());
+    }
+}
+
 // The thumbnail maps a drag to canvas pixels, past the canvas too; the lines then meet there.
 TEST_F(EffectLineForms, ThumbnailDragMovesTheCentre) {
     NewDocument(400, 300);
