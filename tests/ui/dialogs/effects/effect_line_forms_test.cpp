@@ -8,6 +8,7 @@
 
 #include "engine/layer/layer.h"
 #include "engine/undo/undo.h"
+#include "core/pixel/pixel.h"
 #include "platform/clock.h"
 #include "tests/ui/main/document_fixture.h"
 #include "tests/ui/main/stepping_clock.h"
@@ -294,6 +295,15 @@ TEST_F(EffectLineForms, SpeedLinesNeedlePresetsAndBoxes) {
             }
         }
         EXPECT_GT(redBelow, 0);
+        // Typed degrees redraw at each key's release; a text that is no integer draws 0 degrees.
+        f.ComboBoxRad->SetText(u"");
+        f.ComboBoxRad->SetFocus();
+        driver::TypeText(*f.ComboBoxRad, u"135");
+        EXPECT_NEAR(f.Angle(), Rad(135), 1e-12);
+        EXPECT_FALSE(f.StateChanged());
+        driver::TypeText(*f.ComboBoxRad, u"x");
+        EXPECT_EQ(f.Angle(), 0.0);
+        f.ComboBoxRad->SetText(u"90");
         driver::Select(*f.ComboBoxType, 1);
         EXPECT_EQ(f.Positions().length, 100);
         EXPECT_EQ(f.Positions().lengthRandom, 0);
