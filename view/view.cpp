@@ -153,6 +153,13 @@ void CDidudView::AddDirty() {
     tileCache->ClearCache();
 }
 
+void CDidudView::AddDirtyPaper() {
+    dirtyAll_ = true;
+    dirty_.SetNull();
+    scrollCache.ClearScrollCache();
+    tileCache->ClearCache();
+}
+
 void CDidudView::AddDirty(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
     if (engine != nullptr && engine->Merged() != nullptr) engine->Merged()->AddDirty(x, y, w, h);

@@ -92,6 +92,9 @@ public:
     // Until the caches exist the marks are collected here for the next redraw to take.
     void AddDirty();
     void AddDirty(int x, int y, int w, int h);
+    // Only the paper under the layers changed: everything shown is drawn again, over the document's composed
+    // layers as they stand (they hold no paper).
+    void AddDirtyPaper();
     void AddDirtyAfterStroke(int x, int y, int w, int h);
     // Marks everything dirty and asks the window for a full redraw.
     void UpdateViewDirty(HWND window);

@@ -1,14 +1,25 @@
 #include "ui/main/child_popups.h"
 
 #include "engine/document/engine.h"
+#include "engine/settings/system.h"
 #include "engine/snap/align.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
+#include "operations/panel/panel_divide.h"
 #include "platform/clock.h"
+#include "platform/wait_cursor.h"
 #include "toolkit/menu.h"
+#include "ui/dialogs/koma_div_form.h"
 #include "ui/main/child_form.h"
+#include "ui/main/windows.h"
 
 namespace vuvo {
+
+namespace {
+constexpr const char16_t* kChildDivItems[] = {u"RowDivItem",     u"ColumnDivItem",  u"KomaDivItem",
+                                              u"RowDivItem2",    u"ColumnDivItem2", u"KomaDivItem2",
+                                              u"RowDivItem3",    u"ColumnDivItem3", u"KomaDivItem3"};
+}  // namespace
 
 CChildPopups::CChildPopups(TMDIChild& owner) : owner_(owner) {
     ShowPopup = [](TPopupMenu* menu, int x, int y) { menu->Popup(x, y); };
@@ -72,6 +83,66 @@ void CChildPopups::Build() {
     AddItem(PopupMenuDiv, u"RowDivItem3", 27);
     AddItem(PopupMenuDiv, u"ColumnDivItem3", 28);
     AddItem(PopupMenuDiv, u"KomaDivItem3", 29);
+
+    // The division items do the same in each menu: a row cut, a column cut, or rows and columns asked.
+    for (int i = 0; i < 9; ++i) {
+        auto* item = dynamic_cast<TMenuItem*>(owner_.FindComponent(kChildDivItems[i]));
+        if (!item) continue;
+        const int kind = i % 3;
+        item->OnClick = [this, kind](TObject*) {
+            if (kind == 2) {
+                DivFrameRectN();
+            } else {
+                DivFrameRect(kind == 0);
+            }
+        };
+    }
+}
+
+bool CChildPopups::FrameUnderDivision() const {
+    if (!owner_.Engine()) return false;
+    int index = -1;
+    return CanEventDivFrameRect(owner_.Event.OperationContext(), static_cast<int>(owner_.Event.mouse.divX),
+                                static_cast<int>(owner_.Event.mouse.divY), &index);
+}
+
+void CChildPopups::DivFrameRect(bool row) {
+    if (!owner_.Engine()) return;
+    {
+        const CWaitCursor wait;
+        EventDivFrameRect(owner_.Event.OperationContext(), static_cast<int>(owner_.Event.mouse.divX),
+                          static_cast<int>(owner_.Event.mouse.divY), row);
+    }
+    AfterDivision();
+}
+
+void CChildPopups::DivFrameRectN() {
+    auto* dialog = dynamic_cast<TFormKomaDiv*>(Windows().Form(u"FormKomaDiv"));
+    if (!dialog || !owner_.Engine()) return;
+    TKomaDivSettings settings;
+    if (const CDidudSystem* system = owner_.Engine()->system) {
+        settings.marginX = system->frameMarginX;
+        settings.marginY = system->frameMarginY;
+        settings.unit = system->frameMarginUnit;
+    }
+    TKomaDivChoice choice;
+    if (!dialog->Ask(settings, &choice)) return;
+    {
+        const CWaitCursor wait;
+        int gapX = 0, gapY = 0;
+        ChildFrameGaps(choice.gapX, choice.gapY, &gapX, &gapY);
+        EventDivFrameRectN(owner_.Event.OperationContext(), static_cast<int>(owner_.Event.mouse.divX),
+                           static_cast<int>(owner_.Event.mouse.divY), choice.rows, choice.columns, gapX, gapY,
+                           choice.unit);
+    }
+    AfterDivision();
+}
+
+void CChildPopups::AfterDivision() {
+    owner_.FormResize();
+    for (const char16_t* name : {u"FormObject", u"FormLayer", u"FormNavi"}) {
+        if (auto* window = Windows().Get<IRefreshTarget>(name)) window->FormResize();
+    }
 }
 
 void CChildPopups::OpenAfterRelease(int x, int y) {
@@ -99,10 +170,10 @@ void CChildPopups::OpenAfterRelease(int x, int y) {
                                                          : nullptr;
     if (!menu) return;
     CaptionPopup(LastPopup);
-    // No panel frame lies under the point until the frame divisions land: their items stay off.
-    for (const char16_t* name : {u"RowDivItem", u"ColumnDivItem", u"KomaDivItem", u"RowDivItem2", u"ColumnDivItem2",
-                                 u"KomaDivItem2", u"RowDivItem3", u"ColumnDivItem3", u"KomaDivItem3"}) {
-        if (auto* item = dynamic_cast<TMenuItem*>(owner_.FindComponent(name))) item->SetEnabled(false);
+    // The divisions need a panel frame of the active vector layer under the point.
+    const bool frame = FrameUnderDivision();
+    for (const char16_t* name : kChildDivItems) {
+        if (auto* item = dynamic_cast<TMenuItem*>(owner_.FindComponent(name))) item->SetEnabled(frame);
     }
     const TPoint screen = owner_.ClientToScreen({x, y});
     if (ShowPopup) ShowPopup(menu, screen.x, screen.y);

@@ -30,7 +30,14 @@ public:
     // Shows a pop-up menu at a screen point; tests replace it so that no menu waits for a user.
     std::function<void(TPopupMenu*, int, int)> ShowPopup;
 
+    // The panel frame under the division point (where the pop-up's click pressed): cut in two, as a row
+    // (upper and lower) or a column, or into the rows and columns the division dialog asks.
+    void DivFrameRect(bool row);
+    void DivFrameRectN();
+
 private:
+    bool FrameUnderDivision() const;
+    void AfterDivision();
     void CaptionPopup(TChildPopup popup);
     TMenuItem* AddItem(TPopupMenu* menu, const char16_t* name, int captionEntry);
 

@@ -12,6 +12,7 @@
 #include "ui/devtools/dev_test_form.h"
 #include "ui/dialogs/bg_color_form.h"
 #include "ui/dialogs/canvas_dialogs.h"
+#include "ui/dialogs/effects/effect_line_forms.h"
 #include "ui/dialogs/environment_form.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/dialogs/filters/argb_form.h"
@@ -33,6 +34,7 @@
 #include "ui/dialogs/select_dialogs.h"
 #include "ui/dialogs/small_input_dialogs.h"
 #include "ui/main/about_box.h"
+#include "ui/main/commands/command_routines.h"
 #include "ui/main/form_last.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/print/print_form.h"
@@ -68,6 +70,13 @@ void WindowTableBind(TForm* form) {
         if (Global == typed) Global = nullptr;
     };
 }
+
+// The paper colour the dialog shows live redraws the document window in front.
+TForm* MakeBgColorForm(TComponent* owner) {
+    auto* form = new TFormBgColor(owner);
+    form->OnPaperChange = RedrawActivePaper;
+    return form;
+}
 }  // namespace
 
 // The main window is built by start-up itself; the others join their rows as they are written. A row says
@@ -90,7 +99,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormBrushControl", u"FormBrushControl", [](TComponent* owner) -> TForm* { return new TFormBrushControl(owner); }, kToolWindow, &WindowTableBind<FormBrushControl>},
     {u"TFormObjectProperty", u"FormObjectProperty", nullptr},
     {u"TFormLayerProperty", u"FormLayerProperty", nullptr},
-    {u"TFormGridSet", u"FormGridSet", nullptr, kProvidesGrid, &WindowTableBind<FormGridSet>},
+    {u"TFormGridSet", u"FormGridSet", [](TComponent* owner) -> TForm* { return new TFormGridSet(owner); }, kProvidesGrid, &WindowTableBind<FormGridSet>},
     {u"TFormBrushDesign", u"FormBrushDesign", nullptr},
     {u"TFormExport", u"FormExport", [](TComponent* owner) -> TForm* { return new TFormExport(owner); }, 0, &WindowTableBind<FormExport>},
     {u"TFormObjectText", u"FormObjectText", nullptr, kProvidesSettings},
@@ -98,25 +107,25 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormNew", u"FormNew", [](TComponent* owner) -> TForm* { return new TFormNew(owner); }, kProvidesSettings, &WindowTableBind<FormNew>},
     {u"TFormRasterizeOption", u"FormRasterizeOption", [](TComponent* owner) -> TForm* { return new TFormRasterizeOption(owner); }, kProvidesRasterize, &WindowTableBind<FormRasterizeOption>},
     {u"TFormPrintOut", u"FormPrintOut", [](TComponent* owner) -> TForm* { return new TFormPrintOut(owner); }, 0, &WindowTableBind<FormPrintOut>},
-    {u"TFormSelectMode", u"FormSelectMode", nullptr, kProvidesSelectMode, &WindowTableBind<FormSelectMode>},
+    {u"TFormSelectMode", u"FormSelectMode", [](TComponent* owner) -> TForm* { return new TFormSelectMode(owner); }, kProvidesSelectMode, &WindowTableBind<FormSelectMode>},
     {u"TFormDither", u"FormDither", [](TComponent* owner) -> TForm* { return new TFormDither(owner); }, kProvidesDither, &WindowTableBind<FormDither>},
-    {u"TFormSelectExtend", u"FormSelectExtend", nullptr, kProvidesSelectExtend, &WindowTableBind<FormSelectExtend>},
-    {u"TFormRot", u"FormRot", nullptr, kProvidesRotate, &WindowTableBind<FormRot>},
+    {u"TFormSelectExtend", u"FormSelectExtend", [](TComponent* owner) -> TForm* { return new TFormSelectExtend(owner); }, kProvidesSelectExtend, &WindowTableBind<FormSelectExtend>},
+    {u"TFormRot", u"FormRot", [](TComponent* owner) -> TForm* { return new TFormRot(owner); }, kProvidesRotate, &WindowTableBind<FormRot>},
     {u"TFormPaletteProp", u"FormPaletteProp", [](TComponent* owner) -> TForm* { return new TFormPaletteProp(owner); }, 0, &WindowTableBind<FormPaletteProp>},
     {u"TFormTextureProperty", u"FormTextureProperty", nullptr},
     {u"TFormLayerHalftone", u"FormLayerHalftone", [](TComponent* owner) -> TForm* { return new TFormLayerHalftone(owner); }, 0, &WindowTableBind<FormLayerHalftone>},
     {u"TFormPSDOption", u"FormPSDOption", [](TComponent* owner) -> TForm* { return new TFormPSDOption(owner); }, kProvidesSettings, &WindowTableBind<FormPSDOption>},
-    {u"TFormMove", u"FormMove", nullptr, 0, &WindowTableBind<FormMove>},
-    {u"TFormZoom", u"FormZoom", nullptr, 0, &WindowTableBind<FormZoom>},
+    {u"TFormMove", u"FormMove", [](TComponent* owner) -> TForm* { return new TFormMove(owner); }, 0, &WindowTableBind<FormMove>},
+    {u"TFormZoom", u"FormZoom", [](TComponent* owner) -> TForm* { return new TFormZoom(owner); }, 0, &WindowTableBind<FormZoom>},
     {u"TFormObjectAdd", u"FormObjectAdd", nullptr},
     {u"TFormObjectAddPolygon", u"FormObjectAddPolygon", nullptr},
     {u"TFormObjectComic", u"FormObjectComic", nullptr},
-    {u"TFormSelectBorder", u"FormSelectBorder", nullptr, kProvidesSelectBorder, &WindowTableBind<FormSelectBorder>},
+    {u"TFormSelectBorder", u"FormSelectBorder", [](TComponent* owner) -> TForm* { return new TFormSelectBorder(owner); }, kProvidesSelectBorder, &WindowTableBind<FormSelectBorder>},
     {u"TFormObject3D", u"FormObject3D", nullptr},
     {u"TFormObject3DProperty", u"FormObject3DProperty", nullptr},
     {u"TFormEnv", u"FormEnv", [](TComponent* owner) -> TForm* { return new TFormEnv(owner); }, 0, &WindowTableBind<FormEnv>},
     {u"TFormTextureName", u"FormTextureName", nullptr},
-    {u"TFormTab", u"FormTab", nullptr, kProvidesTab, &WindowTableBind<FormTab>},
+    {u"TFormTab", u"FormTab", [](TComponent* owner) -> TForm* { return new TFormTab(owner); }, kProvidesTab, &WindowTableBind<FormTab>},
     {u"TFormFilterHSV", u"FormFilterHSV", [](TComponent* owner) -> TForm* { return new TFormFilterHSV(owner); }, kProvidesFilter, &WindowTableBind<FormFilterHSV>},
     {u"TFormFilterLevel", u"FormFilterLevel", [](TComponent* owner) -> TForm* { return new TFormFilterLevel(owner); }, kProvidesFilter, &WindowTableBind<FormFilterLevel>},
     {u"TFormFilterGauss", u"FormFilterGauss", [](TComponent* owner) -> TForm* { return new TFormFilterGauss(owner); }, kProvidesFilter, &WindowTableBind<FormFilterGauss>},
@@ -128,16 +137,16 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormFilterMotion", u"FormFilterMotion", [](TComponent* owner) -> TForm* { return new TFormFilterMotion(owner); }, kProvidesFilter, &WindowTableBind<FormFilterMotion>},
     {u"TFormFilterRadial", u"FormFilterRadial", [](TComponent* owner) -> TForm* { return new TFormFilterRadial(owner); }, kProvidesFilter, &WindowTableBind<FormFilterRadial>},
     {u"TFormFilterNoise", u"FormFilterNoise", [](TComponent* owner) -> TForm* { return new TFormFilterNoise(owner); }, kProvidesFilter, &WindowTableBind<FormFilterNoise>},
-    {u"TFormFilterConcent", u"FormFilterConcent", nullptr, kProvidesFilter},
-    {u"TFormFilterRyusen", u"FormFilterRyusen", nullptr, kProvidesFilter},
-    {u"TFormFilterUni", u"FormFilterUni", nullptr, kProvidesFilter},
+    {u"TFormFilterConcent", u"FormFilterConcent", [](TComponent* owner) -> TForm* { return new TFormFilterConcent(owner); }, kProvidesFilter, &WindowTableBind<FormFilterConcent>},
+    {u"TFormFilterRyusen", u"FormFilterRyusen", [](TComponent* owner) -> TForm* { return new TFormFilterRyusen(owner); }, kProvidesFilter, &WindowTableBind<FormFilterRyusen>},
+    {u"TFormFilterUni", u"FormFilterUni", [](TComponent* owner) -> TForm* { return new TFormFilterUni(owner); }, kProvidesFilter, &WindowTableBind<FormFilterUni>},
     {u"TFormFilterARGB", u"FormFilterARGB", [](TComponent* owner) -> TForm* { return new TFormFilterARGB(owner); }, kProvidesFilter, &WindowTableBind<FormFilterARGB>},
-    {u"TFormKomaDiv", u"FormKomaDiv", nullptr, 0, &WindowTableBind<FormKomaDiv>},
+    {u"TFormKomaDiv", u"FormKomaDiv", [](TComponent* owner) -> TForm* { return new TFormKomaDiv(owner); }, 0, &WindowTableBind<FormKomaDiv>},
     {u"TFormCustomLayer", u"FormCustomLayer", [](TComponent* owner) -> TForm* { return new TFormCustomLayer(owner); }, 0, &WindowTableBind<FormCustomLayer>},
-    {u"TFormHomo", u"FormHomo", nullptr, 0, &WindowTableBind<FormHomo>},
-    {u"TFormCanvasReso", u"FormCanvasReso", nullptr, kProvidesCanvasReso, &WindowTableBind<FormCanvasReso>},
-    {u"TFormCanvasSize", u"FormCanvasSize", nullptr, kProvidesCanvasSize, &WindowTableBind<FormCanvasSize>},
-    {u"TFormMoveItem", u"FormMoveItem", nullptr, 0, &WindowTableBind<FormMoveItem>},
+    {u"TFormHomo", u"FormHomo", [](TComponent* owner) -> TForm* { return new TFormHomo(owner); }, 0, &WindowTableBind<FormHomo>},
+    {u"TFormCanvasReso", u"FormCanvasReso", [](TComponent* owner) -> TForm* { return new TFormCanvasReso(owner); }, kProvidesCanvasReso, &WindowTableBind<FormCanvasReso>},
+    {u"TFormCanvasSize", u"FormCanvasSize", [](TComponent* owner) -> TForm* { return new TFormCanvasSize(owner); }, kProvidesCanvasSize, &WindowTableBind<FormCanvasSize>},
+    {u"TFormMoveItem", u"FormMoveItem", [](TComponent* owner) -> TForm* { return new TFormMoveItem(owner); }, 0, &WindowTableBind<FormMoveItem>},
     {u"TFormNewProject", u"FormNewProject", nullptr},
     {u"TFormProject", u"FormProject", nullptr, kProvidesRefresh | kProvidesSettings | kProvidesPlace | kProvidesProject},
     {u"TFormPageAdd", u"FormPageAdd", nullptr},
@@ -148,11 +157,11 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormNombreAdjust", u"FormNombreAdjust", nullptr},
     {u"TFormDevBench", u"FormDevBench", [](TComponent* owner) -> TForm* { return new TFormDevBench(owner); }, 0, &WindowTableBind<FormDevBench>},
     {u"TFormDevTest", u"FormDevTest", [](TComponent* owner) -> TForm* { return new TFormDevTest(owner); }, 0, &WindowTableBind<FormDevTest>},
-    {u"TFormBgColor", u"FormBgColor", nullptr, kProvidesBgColor, &WindowTableBind<FormBgColor>},
+    {u"TFormBgColor", u"FormBgColor", MakeBgColorForm, kProvidesBgColor, &WindowTableBind<FormBgColor>},
     {u"TFormUndo", u"FormUndo", [](TComponent* owner) -> TForm* { return new TFormUndo(owner); }, kToolWindow, &WindowTableBind<FormUndo>},
     {u"TFormShortcut", u"FormShortcut", [](TComponent* owner) -> TForm* { return new TFormShortcut(owner); }, kProvidesShortcut},
     {u"TFormShortcutInput", u"FormShortcutInput", [](TComponent* owner) -> TForm* { return new TFormShortcutInput(owner); }},
-    {u"TFormName", u"FormName", nullptr, kProvidesName, &WindowTableBind<FormName>},
+    {u"TFormName", u"FormName", [](TComponent* owner) -> TForm* { return new TFormName(owner); }, kProvidesName, &WindowTableBind<FormName>},
     {u"TFormBrushSizeList", u"FormBrushSizeList", [](TComponent* owner) -> TForm* { return new TFormBrushSizeList(owner); }, 0, &WindowTableBind<FormBrushSizeList>},
     {u"TFormBrushSize", u"FormBrushSize", [](TComponent* owner) -> TForm* { return new TFormBrushSize(owner); }, 0, &WindowTableBind<FormBrushSize>},
     {u"TFormDebugLog", u"FormDebugLog", [](TComponent* owner) -> TForm* { return new TFormDebugLog(owner); }, 0, &WindowTableBind<FormDebugLog>},

@@ -26,6 +26,7 @@
 #include "ui/dialogs/bg_color_form.h"
 #include "ui/dialogs/canvas_dialogs.h"
 #include "ui/dialogs/grid_form.h"
+#include "ui/dialogs/effects/effect_line_forms.h"
 #include "ui/dialogs/koma_div_form.h"
 #include "ui/dialogs/filters/argb_form.h"
 #include "ui/dialogs/filters/balance_form.h"
@@ -201,6 +202,9 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateName", [] { return std::unique_ptr<TForm>(new TFormName(nullptr)); }},
         {"TranslateTab", [] { return std::unique_ptr<TForm>(new TFormTab(nullptr)); }},
         {"TranslateKomaDiv", [] { return std::unique_ptr<TForm>(new TFormKomaDiv(nullptr)); }},
+        {"TranslateFilterConcent", [] { return std::unique_ptr<TForm>(new TFormFilterConcent(nullptr)); }},
+        {"TranslateFilterUni", [] { return std::unique_ptr<TForm>(new TFormFilterUni(nullptr)); }},
+        {"TranslateFilterRyusen", [] { return std::unique_ptr<TForm>(new TFormFilterRyusen(nullptr)); }},
         {"TranslateShortcut", [] { return std::unique_ptr<TForm>(new TFormShortcut(nullptr)); }},
         {"TranslateShortcutInput", [] { return std::unique_ptr<TForm>(new TFormShortcutInput(nullptr)); }},
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},

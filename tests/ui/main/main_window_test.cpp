@@ -137,7 +137,7 @@ TEST_F(MainWindowMenuTest, ActionsCarryTheirCaptionsAndDefaultKeys) {
         bool enabled;
     };
     for (const Case& c : {Case{u"ActionFileNew", u"Ctrl+N", true}, Case{u"ActionFileClipboard", u"Ctrl+Shift+N", false},
-                          Case{u"ActionEditResample", u"Ctrl+Alt+I", false}, Case{u"ActionEditFillPat", u"Shift+Ins", true},
+                          Case{u"ActionEditResample", u"Ctrl+Alt+I", true}, Case{u"ActionEditFillPat", u"Shift+Ins", true},
                           Case{u"ActionViewZoomOut", u"Ctrl+-", true}, Case{u"ActionFileProject", u"", false},
                           Case{u"ActionWindowTab", u"Tab", true}, Case{u"ActionFileQuit", u"", true},
                           Case{u"ActionHelpFolder", u"", true}}) {
@@ -379,7 +379,7 @@ TEST(WindowTable, BuiltWindowsHoldTheirGlobalWhileTheyLive) {
     }
 }
 
-// A dialog built on its own (a row start-up does not build yet) is bound the same way; a handler the dialog
+// A dialog built on its own, outside start-up, is bound the same way; a handler the dialog
 // set for its deletion still runs.
 TEST(WindowTable, ADialogBuiltOnItsOwnIsBoundThroughItsRow) {
     bool heard = false;
@@ -392,7 +392,7 @@ TEST(WindowTable, ADialogBuiltOnItsOwnIsBoundThroughItsRow) {
     }
     EXPECT_TRUE(heard);
     EXPECT_EQ(FormCanvasSize, nullptr);
-    EXPECT_EQ(MakeWindow(WindowTableRow(u"FormCanvasSize"), nullptr), nullptr);
+    EXPECT_EQ(MakeWindow(WindowTableRow(u"FormNombreAdjust"), nullptr), nullptr) << "a row not built yet";
 }
 
 }  // namespace

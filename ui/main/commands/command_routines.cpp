@@ -254,6 +254,13 @@ void DoTransBG(TMainForm& form) {
     form.AfterSelectMenu();
 }
 
+void RedrawActivePaper() {
+    if (TMDIChild* child = ActiveDocument()) {
+        child->View.AddDirtyPaper();
+        child->UpdateView();
+    }
+}
+
 void DoBGColor(TMainForm& form) {
     TMDIChild* child = ActiveDocument();
     auto* dialog = Windows().Get<IBgColorDialog>(u"FormBgColor");

@@ -42,6 +42,8 @@ void DoCopy(TMainForm& form);
 void DoPaste(TMainForm& form);
 void DoTransBG(TMainForm& form);
 void DoBGColor(TMainForm& form);
+// The paper colour of the document in front changed: its window is drawn again at once, whole.
+void RedrawActivePaper();
 void LayerClear(TMainForm& form);
 void ChangeTabState(TMainForm& form);
 // Before a press: the stroke taper follows the normal brush's own taper option (pen brushes only).

@@ -131,12 +131,13 @@ void GridSet() {
     fields.heightPixel = UiNumber(system.grid.spacingY);
     fields.widthCm = SelectCommandCm(system.grid.spacingCmX);
     fields.heightCm = SelectCommandCm(system.grid.spacingCmY);
-    fields.page = system.grid.unit == 1 ? 1 : 0;
+    // A kind without a page opens with none shown, and OK then stores only the emphasis unit.
+    fields.page = system.grid.unit;
     if (dialog->Ask(&fields)) {
         if (fields.page == 0) {
             const std::optional<int> x = DocumentInteger(fields.widthPixel), y = DocumentInteger(fields.heightPixel);
             if (x && y) system.SetGridPixels(*x, *y);
-        } else {
+        } else if (fields.page == 1) {
             const std::optional<double> x = DocumentNumber(fields.widthCm), y = DocumentNumber(fields.heightCm);
             if (x && y) system.SetGridCm(*x, *y);
         }
