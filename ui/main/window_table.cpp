@@ -22,6 +22,10 @@
 #include "ui/main/form_resource.h"
 #include "ui/main/print/print_form.h"
 #include "ui/main/progress_form.h"
+#include "ui/projects/new_project_form.h"
+#include "ui/projects/page_add_form.h"
+#include "ui/projects/project_count_dialogs.h"
+#include "ui/projects/project_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
@@ -117,12 +121,12 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormCanvasReso", u"FormCanvasReso", nullptr, kProvidesCanvasReso, &WindowTableBind<FormCanvasReso>},
     {u"TFormCanvasSize", u"FormCanvasSize", nullptr, kProvidesCanvasSize, &WindowTableBind<FormCanvasSize>},
     {u"TFormMoveItem", u"FormMoveItem", nullptr, 0, &WindowTableBind<FormMoveItem>},
-    {u"TFormNewProject", u"FormNewProject", nullptr},
-    {u"TFormProject", u"FormProject", nullptr, kProvidesRefresh | kProvidesSettings | kProvidesPlace | kProvidesProject},
-    {u"TFormPageAdd", u"FormPageAdd", nullptr},
+    {u"TFormNewProject", u"FormNewProject", [](TComponent* owner) -> TForm* { return new TFormNewProject(owner); }, 0, &WindowTableBind<FormNewProject>},
+    {u"TFormProject", u"FormProject", [](TComponent* owner) -> TForm* { return new TFormProject(owner); }, kProvidesRefresh | kProvidesSettings | kProvidesPlace | kProvidesProject, &WindowTableBind<FormProject>},
+    {u"TFormPageAdd", u"FormPageAdd", [](TComponent* owner) -> TForm* { return new TFormPageAdd(owner); }, 0, &WindowTableBind<FormPageAdd>},
     {u"TFormProjectWeb", u"FormProjectWeb", nullptr, kProvidesSettings},
-    {u"TFormProjectDelete", u"FormProjectDelete", nullptr},
-    {u"TFormProjectInsert", u"FormProjectInsert", nullptr},
+    {u"TFormProjectDelete", u"FormProjectDelete", [](TComponent* owner) -> TForm* { return new TFormProjectDelete(owner); }, 0, &WindowTableBind<FormProjectDelete>},
+    {u"TFormProjectInsert", u"FormProjectInsert", [](TComponent* owner) -> TForm* { return new TFormProjectInsert(owner); }, 0, &WindowTableBind<FormProjectInsert>},
     {u"TFormProjectExport", u"FormProjectExport", nullptr},
     {u"TFormNombreAdjust", u"FormNombreAdjust", nullptr},
     {u"TFormDevBench", u"FormDevBench", [](TComponent* owner) -> TForm* { return new TFormDevBench(owner); }, 0, &WindowTableBind<FormDevBench>},
