@@ -199,7 +199,6 @@ TFormPageAdd::TFormPageAdd(TComponent* owner) : TForm(owner) {
         UpdateControl();
         UpdateView();
     };
-    OnActivate = [this](TObject*) { ClearChoices(); };
 }
 
 TFormPageAdd::~TFormPageAdd() = default;

@@ -117,7 +117,7 @@ public:
     bool templateThumbValid = false;
 
 private:
-    // Every activation starts without a chosen document, on the project's paper.
+    // Every showing starts without a chosen document, on the project's paper.
     void ClearChoices();
     void SelectDocument(bool templateList);
     void UpdateView();

@@ -32,6 +32,10 @@
 #include "ui/main/progress_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
+#include "ui/projects/new_project_form.h"
+#include "ui/projects/page_add_form.h"
+#include "ui/projects/project_count_dialogs.h"
+#include "ui/projects/project_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/palette_form.h"
 
@@ -185,6 +189,11 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
+        {"TranslateProject", [] { return std::unique_ptr<TForm>(new TFormProject(nullptr)); }},
+        {"TranslateNewProject", [] { return std::unique_ptr<TForm>(new TFormNewProject(nullptr)); }},
+        {"TranslatePageAdd", [] { return std::unique_ptr<TForm>(new TFormPageAdd(nullptr)); }},
+        {"TranslateProjectDelete", [] { return std::unique_ptr<TForm>(new TFormProjectDelete(nullptr)); }},
+        {"TranslateProjectInsert", [] { return std::unique_ptr<TForm>(new TFormProjectInsert(nullptr)); }},
     };
     return forms;
 }
