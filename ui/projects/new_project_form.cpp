@@ -140,6 +140,11 @@ TFormNewProject::TFormNewProject(TComponent* owner) : TForm(owner) {
     ComboBoxType->OnSelect = [this](TObject*) {
         if (Visible()) ComboBoxTypeSelect();
     };
+    // The page count takes the keys first while it may be set.
+    OnActivate = [this](TObject*) {
+        TComboBox* first = ComboBoxPageNum->Enabled() ? ComboBoxPageNum : ComboBoxPageBegin;
+        first->SetFocus();
+    };
     UpdateStatusCaption();
 }
 
