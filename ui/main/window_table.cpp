@@ -23,6 +23,7 @@
 #include "ui/main/print/print_form.h"
 #include "ui/main/progress_form.h"
 #include "ui/projects/new_project_form.h"
+#include "ui/projects/nombre_dialogs.h"
 #include "ui/projects/page_add_form.h"
 #include "ui/projects/project_count_dialogs.h"
 #include "ui/projects/project_form.h"
@@ -127,8 +128,8 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormProjectWeb", u"FormProjectWeb", nullptr, kProvidesSettings},
     {u"TFormProjectDelete", u"FormProjectDelete", [](TComponent* owner) -> TForm* { return new TFormProjectDelete(owner); }, 0, &WindowTableBind<FormProjectDelete>},
     {u"TFormProjectInsert", u"FormProjectInsert", [](TComponent* owner) -> TForm* { return new TFormProjectInsert(owner); }, 0, &WindowTableBind<FormProjectInsert>},
-    {u"TFormProjectExport", u"FormProjectExport", nullptr},
-    {u"TFormNombreAdjust", u"FormNombreAdjust", nullptr},
+    {u"TFormProjectExport", u"FormProjectExport", [](TComponent* owner) -> TForm* { return new TFormProjectExport(owner); }, 0, &WindowTableBind<FormProjectExport>},
+    {u"TFormNombreAdjust", u"FormNombreAdjust", [](TComponent* owner) -> TForm* { return new TFormNombreAdjust(owner); }, 0, &WindowTableBind<FormNombreAdjust>},
     {u"TFormDevBench", u"FormDevBench", [](TComponent* owner) -> TForm* { return new TFormDevBench(owner); }, 0, &WindowTableBind<FormDevBench>},
     {u"TFormDevTest", u"FormDevTest", [](TComponent* owner) -> TForm* { return new TFormDevTest(owner); }, 0, &WindowTableBind<FormDevTest>},
     {u"TFormBgColor", u"FormBgColor", nullptr, kProvidesBgColor, &WindowTableBind<FormBgColor>},

@@ -8,8 +8,10 @@
 #include "core/files/config_file.h"
 #include "core/files/file_name.h"
 #include "core/files/file_system.h"
+#include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
 #include "toolkit/menu.h"
+#include "toolkit/scroll_bar_fit.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/shell.h"
 #include "ui/languages/message_tables.h"
@@ -20,7 +22,9 @@
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
 #include "ui/projects/new_project_form.h"
+#include "ui/projects/nombre_dialogs.h"
 #include "ui/projects/page_add_form.h"
+#include "ui/projects/page_numbers.h"
 
 namespace vuvo {
 
@@ -213,7 +217,12 @@ void TFormProject::BuildMenu() {
     PageInsertItem->OnClick = [this](TObject*) { InsertClick(); };
     PageRemoveItem->OnClick = [this](TObject*) { RemoveClick(); };
     PageClearItem->OnClick = [this](TObject*) { ClearClick(); };
-    // Page numbers and the export have their commands still to come: their items stay greyed.
+    PageNombreDefaultItem->OnClick = [this](TObject*) { NombreDefaultClick(); };
+    for (int k = 0; k < 4; ++k) PageNombrePlaceItems[k]->OnClick = [this, k](TObject*) { NombrePlaceClick(k); };
+    PageNombreDisableItem->OnClick = [this](TObject*) { NombreDisableClick(); };
+    PageNombrePageAdjustItem->OnClick = [this](TObject*) { NombrePageAdjustClick(); };
+    ManageNombreItem->OnClick = [this](TObject*) { ManageNombreClick(); };
+    // The export has its commands still to come: its items stay greyed.
     for (TMenuItem* m : {ManageExportPSDItem, ManageExportWebItem, ManageExportPrintItem}) m->SetEnabled(false);
     SetMenu(MainMenu);
 }
@@ -371,7 +380,7 @@ void TFormProject::EditPage(int i) {
             }
             return;
         }
-        MainForm->files->OpenProject(path, false, false);
+        if (MainForm->files->OpenProject(path, false, false)) NombreOnNewWindow(i);
         return;
     }
     if (IsSpreadPartner(project, i) || !FormPageAdd) return;
@@ -408,6 +417,7 @@ void TFormProject::EditPageNew(int i, const TPageAddChoice& choice, const std::u
     project.Page(i)->fileName = GetFileName(path);
     project.UpdateThumbnail(i, nullptr);
     SaveProject();
+    NombreOnNewWindow(i);
     UpdateView();
 }
 
@@ -423,13 +433,14 @@ void TFormProject::EditPageTemplate(int i, const TPageAddChoice& choice, const s
     project.Page(i)->fileName = GetFileName(path);
     project.UpdateThumbnail(i, nullptr);
     SaveProject();
+    NombreOnNewWindow(i);
     UpdateView();
 }
 
 // ---- Menus ----
 
 void TFormProject::ManageItemClick() {
-    ManageNombreItem->SetEnabled(false);
+    ManageNombreItem->SetEnabled(project.nombre);
     ManageCloseItem->SetEnabled(!Windows().Visible(u"FormProgress"));
     for (int i = 0; i < 5; ++i) ManageViewItems[i]->SetChecked(project.thumbSize == kProjectThumbSizes[i]);
 }
@@ -442,12 +453,16 @@ void TFormProject::PageItemClick() {
     PageSpreadItem->SetEnabled(m.spread);
     PageSpreadItem->SetChecked(m.spreadChecked);
     PageRemoveItem->SetEnabled(m.remove);
-    // Placing page numbers on the pages is still to come: its items follow their rules but stay greyed.
-    PageNombreAdjustItem->SetEnabled(false);
-    PageNombreDisableItem->SetEnabled(false);
+    PageNombreAdjustItem->SetEnabled(m.nombreAdjust);
+    PageNombreDisableItem->SetEnabled(m.nombreDisable);
     PageNombreDisableItem->SetChecked(m.nombreDisableChecked);
+    PageNombreDefaultItem->SetEnabled(m.nombreDefault);
     PageNombreDefaultItem->SetChecked(m.nombreDefaultChecked);
-    for (int k = 0; k < 4; ++k) PageNombrePlaceItems[k]->SetChecked(m.nombrePlaceChecked[k]);
+    for (int k = 0; k < 4; ++k) {
+        PageNombrePlaceItems[k]->SetEnabled(m.nombrePlace[k]);
+        PageNombrePlaceItems[k]->SetChecked(m.nombrePlaceChecked[k]);
+    }
+    PageNombrePageAdjustItem->SetEnabled(m.nombrePageAdjust);
 }
 
 void TFormProject::PropertyClick() {
@@ -461,6 +476,9 @@ void TFormProject::PropertyClick() {
     NewProjectSetSetting(choice, false, project);
     SaveProject();
     FormResize();
+    std::vector<TMDIChild*> children;
+    FindChildren(&children);
+    for (TMDIChild* child : children) UpdateNombre(child);
 }
 
 void TFormProject::ViewSizeClick(int size) {
@@ -520,6 +538,107 @@ void TFormProject::SpreadClick() {
     page->spread = !page->spread;
     SaveProject();
     UpdateView();
+}
+
+// ---- Page numbers ----
+
+const CFontList* TFormProject::Fonts() const { return MainForm && MainForm->files ? &MainForm->files->Fonts() : nullptr; }
+
+void TFormProject::NombreOnNewWindow(int i) {
+    TMDIChild* child = ActiveChild();
+    if (!project.nombre || !child || !child->Engine()) return;
+    SetNombre(project, project.Page(i), child->Engine(), i, Fonts());
+    child->FormResize();
+}
+
+void TFormProject::UpdateNombre(TMDIChild* window) {
+    if (!window || !window->Engine()) return;
+    const std::u16string& path = window->Engine()->name;
+    int index = -1;
+    for (int i = 0; i < project.PageNum() && index < 0; ++i) {
+        if (project.Page(i)->Exists() && project.PagePath(i) == path) index = i;
+    }
+    if (index < 0) return;
+    if (project.nombre) {
+        SetNombre(project, project.Page(index), window->Engine(), index, Fonts());
+    } else {
+        ClearNombre(window->Engine());
+    }
+    window->FormResize();
+}
+
+void TFormProject::RefreshNombre() { UpdateNombre(FindChild()); }
+
+void TFormProject::NombreDefaultClick() {
+    CDidudPage* page = project.Page();
+    if (!page) return;
+    page->ResetNombreAdjust();
+    // The project's place now, as a value: a later change of the project's place leaves this page.
+    page->nombrePos = project.nombreStyle.position;
+    RefreshNombre();
+    SaveProject();
+}
+
+void TFormProject::NombrePlaceClick(int position) {
+    CDidudPage* page = project.Page();
+    if (!page) return;
+    page->ResetNombreAdjust();
+    page->nombrePos = position;
+    RefreshNombre();
+    SaveProject();
+}
+
+void TFormProject::NombreDisableClick() {
+    CDidudPage* page = project.Page();
+    if (!page) return;
+    page->nombreDisabled = !page->nombreDisabled;
+    RefreshNombre();
+    SaveProject();
+    UpdateView();
+}
+
+void TFormProject::NombrePageAdjustClick() {
+    CDidudPage* page = project.Page();
+    if (!page || !FormNombreAdjust) return;
+    const CDidudPage kept = *page;
+    const int index = project.currentPage;
+    const auto live = [this, index](int x, int y) {
+        if (CDidudPage* p = project.Page(index)) {
+            p->nombreAdjustX = x;
+            p->nombreAdjustY = y;
+            RefreshNombre();
+        }
+    };
+    int x = 0, y = 0;
+    if (FormNombreAdjust->Ask(page->nombreAdjustX, page->nombreAdjustY, live, &x, &y)) {
+        if (CDidudPage* p = project.Page(index)) {
+            p->nombreAdjustX = x;
+            p->nombreAdjustY = y;
+        }
+        RefreshNombre();
+        SaveProject();
+        return;
+    }
+    if (CDidudPage* p = project.Page(index)) *p = kept;
+    RefreshNombre();
+}
+
+void TFormProject::ManageNombreClick() {
+    if (!FormProjectExport) return;
+    const CDidudNombreInfo kept = project.nombreStyle;
+    const auto live = [this](const CDidudNombreInfo& style) {
+        project.nombreStyle = style;
+        RefreshNombre();
+    };
+    CDidudNombreInfo chosen;
+    if (FormProjectExport->Ask(kept, Fonts(), live, &chosen)) {
+        project.nombreStyle = chosen;
+        RefreshNombre();
+        SaveProject();
+        return;
+    }
+    project.nombreStyle = kept;
+    RefreshNombre();
 }
 
 }  // namespace vuvo

@@ -14,6 +14,7 @@
 
 namespace vuvo {
 
+class CFontList;
 class TMDIChild;
 class TMainMenu;
 class TMenuItem;
@@ -94,6 +95,16 @@ public:
     void RemoveClick();
     void ClearClick();
     void SpreadClick();
+    // Page numbers: the current page's place, its switch, its own adjustment, the project's style.
+    void NombreDefaultClick();
+    void NombrePlaceClick(int position);
+    void NombreDisableClick();
+    void NombrePageAdjustClick();
+    void ManageNombreClick();
+    // The numbers of an open page document again (none while the project prints none), its view laid out.
+    void UpdateNombre(TMDIChild* window);
+    // The same for the document of the current page, when it is open.
+    void RefreshNombre();
 
     CDidudProjectView project;
     int LastButton = 1;
@@ -138,6 +149,9 @@ private:
     void EditPageNew(int i, const TPageAddChoice& choice, const std::u16string& path);
     void EditPageTemplate(int i, const TPageAddChoice& choice, const std::u16string& path);
     int ViewWidth() const;
+    const CFontList* Fonts() const;
+    // A page document just opened or made for page i gets its numbers.
+    void NombreOnNewWindow(int i);
 
     TShiftState pressShift_;
 };

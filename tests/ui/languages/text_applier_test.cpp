@@ -33,6 +33,7 @@
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/projects/new_project_form.h"
+#include "ui/projects/nombre_dialogs.h"
 #include "ui/projects/page_add_form.h"
 #include "ui/projects/project_count_dialogs.h"
 #include "ui/projects/project_form.h"
@@ -194,6 +195,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslatePageAdd", [] { return std::unique_ptr<TForm>(new TFormPageAdd(nullptr)); }},
         {"TranslateProjectDelete", [] { return std::unique_ptr<TForm>(new TFormProjectDelete(nullptr)); }},
         {"TranslateProjectInsert", [] { return std::unique_ptr<TForm>(new TFormProjectInsert(nullptr)); }},
+        {"TranslateProjectExport", [] { return std::unique_ptr<TForm>(new TFormProjectExport(nullptr)); }},
     };
     return forms;
 }
