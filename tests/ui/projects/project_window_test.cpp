@@ -25,10 +25,14 @@
 #include "toolkit/updown.h"
 #include "ui/languages/language.h"
 #include "ui/main/files/open_project.h"
+#include "engine/composite/merged.h"
 #include "ui/projects/new_project_form.h"
+#include "ui/projects/nombre_dialogs.h"
 #include "ui/projects/page_add_form.h"
 #include "ui/projects/project_count_dialogs.h"
 #include "ui/projects/project_form.h"
+#include "vector/object/vector_object.h"
+#include "vector/service/vector_object_services.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -122,9 +126,13 @@ protected:
         insert = BindWindow(new TFormProjectInsert(Application));
         remove = BindWindow(new TFormProjectDelete(Application));
         settings = BindWindow(new TFormNewProject(Application));
+        nombreAdjust = BindWindow(new TFormNombreAdjust(Application));
+        nombreSettings = BindWindow(new TFormProjectExport(Application));
     }
     void TearDown() override {
         CloseDocumentWindows(form.get());
+        delete nombreSettings;
+        delete nombreAdjust;
         delete settings;
         delete remove;
         delete insert;
@@ -152,11 +160,22 @@ protected:
         for (const CDidudPage& p : read.pages) names.push_back(p.fileName);
         return names;
     }
-    void WritePage(const std::string& path, int w, int h, uint32_t colour) {
+    void WritePage(const std::string& path, int w, int h, uint32_t colour, bool comicTemplate = false) {
         CDidudEngine doc(&align, &system);
         doc.Initialize(w, h);
+        doc.SetDpi(600);
         int index = 0;
         doc.AddLayer32(&index, false);
+        if (comicTemplate) {
+            CDidudLayer* vec = doc.layers.add();
+            vec->engine = &doc;
+            vec->type = kLayerVector;
+            vec->Initialize(w, h);
+            vec->id = 77;
+            auto* v = dynamic_cast<CDidudVector*>(vec->vectors.add()->object.get());
+            ASSERT_NE(v, nullptr);
+            v->SetComic(u"page");
+        }
         CImage32 thumb(32, 40);
         thumb.Fill(TBpp32{colour});
         CPMISaveInfo info;
@@ -187,6 +206,7 @@ protected:
     std::string book;
     std::string templates;
     ProjectWindowThumbnails thumbnails;
+    ScopedVectorServices vectorServices{&TheVectorObjectServices()};
     CDidudAlign align;
     CDidudSystem system;
     TFormProject* window = nullptr;
@@ -194,6 +214,8 @@ protected:
     TFormProjectInsert* insert = nullptr;
     TFormProjectDelete* remove = nullptr;
     TFormNewProject* settings = nullptr;
+    TFormNombreAdjust* nombreAdjust = nullptr;
+    TFormProjectExport* nombreSettings = nullptr;
 };
 
 // A double click on a page without a document asks the page-add dialog with the page's four-digit name;
@@ -465,6 +487,61 @@ TEST_F(ProjectWindow, DragMovesAPageAndTheWheelKeepsAShortList) {
     EXPECT_EQ(OnDisk()[3], u"first.pmp");
     driver::Wheel(*window, -1, TShiftState(), 20, 20);
     EXPECT_EQ(window->ScrollBarY->Position(), 0);
+}
+
+// The numbers on an open page document: set when the page opens, moved by the place items, gone when the
+// page's number is disabled; the page adjustment and the project's settings show live and Cancel restores.
+TEST_F(ProjectWindow, PageNumbersFollowTheCommandsOnTheOpenPage) {
+    WritePage(book + "p1.pmp", 6000, 8000, 0xFFFFFFFFu, true);
+    Make(2);
+    window->project.pages[0].fileName = u"p1.pmp";
+    window->project.UpdateThumbnail(0, nullptr);
+    ASSERT_TRUE(window->project.pages[0].hasComicTemplate);
+    window->project.nombreStyle.position = kNombreCentre;
+    DoubleClick(0);
+    ASSERT_EQ(Documents(), 1);
+    CDidudEngineOverlay* overlays = ActiveChild()->Engine()->Overlays();
+    ASSERT_EQ(overlays->OverlayNum(), 1);
+    const int centreX = overlays->Overlay(0)->x;
+
+    window->PageItemClick();
+    EXPECT_FALSE(window->PageNombrePlaceItems[kNombreCentre]->Enabled()) << "the project's own place";
+    ASSERT_TRUE(Choose(*window->PageNombrePlaceItems[kNombreOutside]));
+    EXPECT_EQ(window->project.pages[0].nombrePos, kNombreOutside);
+    ASSERT_EQ(overlays->OverlayNum(), 1);
+    const int outsideX = overlays->Overlay(0)->x;
+    EXPECT_LT(outsideX, centreX) << "page 1 is a left-hand page: outside is left";
+    CDidudProjectView read;
+    bool changed = false;
+    ASSERT_TRUE(read.Open(ProjectPath(), &changed));
+    EXPECT_EQ(read.pages[0].nombrePos, kNombreOutside) << "saved at once";
+
+    driver::Session session;
+    driver::ExpectModal(u"FormNombreAdjust", [&](TForm& f) {
+        auto& d = static_cast<TFormNombreAdjust&>(f);
+        driver::Step(*d.UpDownInside, 1);
+        EXPECT_EQ(window->project.pages[0].nombreAdjustX, 1);
+        EXPECT_GT(overlays->Overlay(0)->x, outsideX) << "live: one mm towards the binding";
+        d.SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(Choose(*window->PageNombrePageAdjustItem));
+    EXPECT_EQ(window->project.pages[0].nombreAdjustX, 0) << "Cancel restores the page";
+    EXPECT_EQ(overlays->Overlay(0)->x, outsideX);
+
+    driver::ExpectModal(u"FormProjectExport", [&](TForm& f) {
+        auto& d = static_cast<TFormProjectExport&>(f);
+        d.CheckBoxEdge->SetChecked(true);
+        driver::Select(*d.ComboBoxAlign, kNombreInside);
+        EXPECT_EQ(window->project.nombreStyle.position, kNombreInside) << "live";
+        d.SetModalResult(mrCancel);
+    });
+    ASSERT_TRUE(Choose(*window->ManageNombreItem));
+    EXPECT_EQ(window->project.nombreStyle.position, kNombreCentre) << "Cancel restores the style";
+    EXPECT_FALSE(window->project.nombreStyle.edgeEnabled);
+
+    ASSERT_TRUE(Choose(*window->PageNombreDisableItem));
+    EXPECT_TRUE(window->project.pages[0].nombreDisabled);
+    EXPECT_EQ(overlays->OverlayNum(), 0);
 }
 
 }  // namespace
