@@ -50,6 +50,9 @@ constexpr MessageEntry kOwnStrEntries[] = {
      {u"パレットファイルを読み込めませんでした。\n\n元のファイルは次の名前で保存しました",
       u"A palette file could not be read.\n\nThe original file was kept as", u"未能读取调色板文件。\n\n原文件已另存为"},
      false},
+    {kOwnProjectExportFailed,
+     {u"次のページを書き出せませんでした", u"These pages could not be exported:", u"未能导出以下页面"},
+     false},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ enum : int {
     kOwnTabletMissing = 45,         // no pen: the Windows text names the pen devices the Qt layer looks for
     kOwnNoPrinter = 46,             // no printer installed: printing goes to a PDF file
     kOwnPaletteUnreadable = 47,     // palette files could not be read; the names they were kept under follow
+    kOwnProjectExportFailed = 48,   // pages of a project export that were not written; their numbers follow
 };
 
 std::u16string OwnStr(int index);
