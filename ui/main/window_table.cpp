@@ -27,6 +27,7 @@
 #include "ui/projects/page_add_form.h"
 #include "ui/projects/project_count_dialogs.h"
 #include "ui/projects/project_form.h"
+#include "ui/projects/project_web_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
@@ -125,7 +126,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormNewProject", u"FormNewProject", [](TComponent* owner) -> TForm* { return new TFormNewProject(owner); }, 0, &WindowTableBind<FormNewProject>},
     {u"TFormProject", u"FormProject", [](TComponent* owner) -> TForm* { return new TFormProject(owner); }, kProvidesRefresh | kProvidesSettings | kProvidesPlace | kProvidesProject, &WindowTableBind<FormProject>},
     {u"TFormPageAdd", u"FormPageAdd", [](TComponent* owner) -> TForm* { return new TFormPageAdd(owner); }, 0, &WindowTableBind<FormPageAdd>},
-    {u"TFormProjectWeb", u"FormProjectWeb", nullptr, kProvidesSettings},
+    {u"TFormProjectWeb", u"FormProjectWeb", [](TComponent* owner) -> TForm* { return new TFormProjectWeb(owner); }, kProvidesSettings, &WindowTableBind<FormProjectWeb>},
     {u"TFormProjectDelete", u"FormProjectDelete", [](TComponent* owner) -> TForm* { return new TFormProjectDelete(owner); }, 0, &WindowTableBind<FormProjectDelete>},
     {u"TFormProjectInsert", u"FormProjectInsert", [](TComponent* owner) -> TForm* { return new TFormProjectInsert(owner); }, 0, &WindowTableBind<FormProjectInsert>},
     {u"TFormProjectExport", u"FormProjectExport", [](TComponent* owner) -> TForm* { return new TFormProjectExport(owner); }, 0, &WindowTableBind<FormProjectExport>},

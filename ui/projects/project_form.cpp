@@ -4,17 +4,21 @@
 #include <cstdio>
 
 #include "core/dialog/dialog.h"
+#include "core/dialog/folder_dialog.h"
 #include "core/dialog/message_pump.h"
 #include "core/files/config_file.h"
 #include "core/files/file_name.h"
 #include "core/files/file_system.h"
 #include "core/text/text_encoding.h"
 #include "engine/document/engine.h"
+#include "engine/settings/progress_glue.h"
 #include "toolkit/menu.h"
 #include "toolkit/scroll_bar_fit.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/shell.h"
+#include "ui/dialogs/export_dialogs.h"
 #include "ui/languages/message_tables.h"
+#include "ui/languages/own_texts.h"
 #include "ui/languages/translators.h"
 #include "ui/main/child_form.h"
 #include "ui/main/files/open_project.h"
@@ -25,6 +29,8 @@
 #include "ui/projects/nombre_dialogs.h"
 #include "ui/projects/page_add_form.h"
 #include "ui/projects/page_numbers.h"
+#include "ui/projects/project_export.h"
+#include "ui/projects/project_web_form.h"
 
 namespace vuvo {
 
@@ -639,6 +645,77 @@ void TFormProject::ManageNombreClick() {
     }
     project.nombreStyle = kept;
     RefreshNombre();
+}
+
+// ---- Export ----
+
+std::u16string TFormProject::ExportFolder(bool psd) {
+    CFolderDialog picker;
+    const std::u16string chosen = picker.GetPath(this);
+    if (chosen.empty()) return {};
+    const std::u16string folder = AddFolderDelimiter(chosen);
+    if (ExportWouldOverwrite(project, folder, psd, !psd) &&
+        ShowDialog(Handle(), ProjectStr(psd ? 0 : 1), kDialogWarning, kDialogOkCancel) != kAnswerOk) {
+        return {};
+    }
+    return folder;
+}
+
+void TFormProject::ReportExportFailures(const std::vector<int64_t>& failed) {
+    if (failed.empty()) return;
+    std::u16string pages;
+    for (const int64_t n : failed) pages += (pages.empty() ? u"" : u", ") + utf8_to_unicode(std::to_string(n));
+    ShowDialog(Handle(), OwnStr(kOwnProjectExportFailed) + u"\n\n" + pages, kDialogWarning, kDialogOk);
+}
+
+void TFormProject::ExportPSDClick() {
+    if (project.IsClosed() || !FormPSDOption || !MainForm) return;
+    const std::u16string folder = ExportFolder(true);
+    if (folder.empty()) return;
+    const int first = static_cast<int>(project.pageBegin), last = first + project.PageNum() - 1;
+    TPSDRequest request;
+    request.range = true;
+    request.project = true;
+    request.colouredLayers = true;
+    request.includeHalftone = true;
+    request.severalLayers = true;
+    request.usedColor = 0;
+    request.rangeMin = request.rangeFrom = first;
+    request.rangeMax = request.rangeTo = last;
+    TPSDChoice choice;
+    if (!FormPSDOption->Ask(request, &choice)) return;
+    TProjectPSDOptions options;
+    options.compress = choice.compress;
+    options.gray = choice.bppIndex == 1;
+    options.forceColor = choice.forceColor;
+    options.ignoreHalftone = choice.ignoreHalftone;
+    options.ignoreText = choice.ignoreText;
+    options.from = choice.rangeFrom;
+    options.to = choice.rangeTo;
+    const TProjectExportContext context{&ChildFormSharedAlign(), &MainForm->system, Fonts(),
+                                        ManageExportEmptyItem->Checked()};
+    BeforeProgress(false);
+    const TExportFailures failed = ExportProjectPSD(project, folder, options, context);
+    AfterProgress();
+    ReportExportFailures(failed);
+}
+
+void TFormProject::ExportWebClick() {
+    if (project.IsClosed() || !FormProjectWeb || !MainForm) return;
+    const std::u16string folder = ExportFolder(false);
+    if (folder.empty()) return;
+    TProjectWebRequest request;
+    request.nombreAvailable = project.nombre;
+    request.rangeMin = static_cast<int>(project.pageBegin);
+    request.rangeMax = request.rangeMin + project.PageNum() - 1;
+    TProjectWebOptions options;
+    if (!FormProjectWeb->Ask(request, &options)) return;
+    const TProjectExportContext context{&ChildFormSharedAlign(), &MainForm->system, Fonts(),
+                                        ManageExportEmptyItem->Checked()};
+    BeforeProgress(false);
+    const TExportFailures failed = ExportProjectWeb(project, folder, options, context);
+    AfterProgress();
+    ReportExportFailures(failed);
 }
 
 }  // namespace vuvo

@@ -101,6 +101,9 @@ public:
     void NombreDisableClick();
     void NombrePageAdjustClick();
     void ManageNombreClick();
+    // Manage > Export: PSD files and web images into a chosen folder.
+    void ExportPSDClick();
+    void ExportWebClick();
     // The numbers of an open page document again (none while the project prints none), its view laid out.
     void UpdateNombre(TMDIChild* window);
     // The same for the document of the current page, when it is open.
@@ -150,6 +153,9 @@ private:
     void EditPageTemplate(int i, const TPageAddChoice& choice, const std::u16string& path);
     int ViewWidth() const;
     const CFontList* Fonts() const;
+    // The folder of an export, asked and checked against overwriting; empty when the user stopped.
+    std::u16string ExportFolder(bool psd);
+    void ReportExportFailures(const std::vector<int64_t>& failed);
     // A page document just opened or made for page i gets its numbers.
     void NombreOnNewWindow(int i);
 

@@ -37,6 +37,7 @@
 #include "ui/projects/page_add_form.h"
 #include "ui/projects/project_count_dialogs.h"
 #include "ui/projects/project_form.h"
+#include "ui/projects/project_web_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/palette_form.h"
 
@@ -196,6 +197,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateProjectDelete", [] { return std::unique_ptr<TForm>(new TFormProjectDelete(nullptr)); }},
         {"TranslateProjectInsert", [] { return std::unique_ptr<TForm>(new TFormProjectInsert(nullptr)); }},
         {"TranslateProjectExport", [] { return std::unique_ptr<TForm>(new TFormProjectExport(nullptr)); }},
+        {"TranslateProjectWeb", [] { return std::unique_ptr<TForm>(new TFormProjectWeb(nullptr)); }},
     };
     return forms;
 }
