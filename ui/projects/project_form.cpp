@@ -228,8 +228,10 @@ void TFormProject::BuildMenu() {
     PageNombreDisableItem->OnClick = [this](TObject*) { NombreDisableClick(); };
     PageNombrePageAdjustItem->OnClick = [this](TObject*) { NombrePageAdjustClick(); };
     ManageNombreItem->OnClick = [this](TObject*) { ManageNombreClick(); };
-    // The export has its commands still to come: its items stay greyed.
-    for (TMenuItem* m : {ManageExportPSDItem, ManageExportWebItem, ManageExportPrintItem}) m->SetEnabled(false);
+    ManageExportPSDItem->OnClick = [this](TObject*) { ExportPSDClick(); };
+    ManageExportWebItem->OnClick = [this](TObject*) { ExportWebClick(); };
+    // Printing the pages is still to come: its item stays greyed.
+    ManageExportPrintItem->SetEnabled(false);
     SetMenu(MainMenu);
 }
 

@@ -24,8 +24,13 @@
 #include "toolkit/testing/driver.h"
 #include "toolkit/updown.h"
 #include "ui/languages/language.h"
+#include "ui/languages/message_tables.h"
 #include "ui/main/files/open_project.h"
 #include "engine/composite/merged.h"
+#include "platform/folder_picker.h"
+#include "toolkit/checkbox.h"
+#include "ui/dialogs/export_dialogs.h"
+#include "ui/projects/project_web_form.h"
 #include "ui/projects/new_project_form.h"
 #include "ui/projects/nombre_dialogs.h"
 #include "ui/projects/page_add_form.h"
@@ -542,6 +547,73 @@ TEST_F(ProjectWindow, PageNumbersFollowTheCommandsOnTheOpenPage) {
     ASSERT_TRUE(Choose(*window->PageNombreDisableItem));
     EXPECT_TRUE(window->project.pages[0].nombreDisabled);
     EXPECT_EQ(overlays->OverlayNum(), 0);
+}
+
+// Manage > Export: the folder, the overwrite question over every page, each options dialog prepared for a
+// project (always combined, grey, the page range; the web box held to 5000 and square), the files.
+TEST_F(ProjectWindow, ExportMenusAskTheFolderTheQuestionAndTheOptions) {
+    auto* psd = BindWindow(new TFormPSDOption(Application));
+    auto* web = BindWindow(new TFormProjectWeb(Application));
+    WritePage(book + "p1.pmp", 300, 400, 0xFFFFFFFFu);
+    WritePage(book + "p2.pmp", 300, 400, 0xFFFFFFFFu);
+    Make(3);
+    window->project.pages[0].fileName = u"p1.pmp";
+    window->project.pages[1].fileName = u"p2.pmp";
+    window->project.pageBegin = 5;
+    const std::string out = root + "/out/";
+    fs::create_directories(out);
+    SetFolderPicker([&out](void*, const std::string&) { return out; });
+    driver::Session session;
+    driver::ExpectModal(u"FormPSDOption", [](TForm& f) {
+        auto& d = static_cast<TFormPSDOption&>(f);
+        EXPECT_TRUE(d.CheckBoxCombine->Checked());
+        EXPECT_FALSE(d.CheckBoxCombine->Enabled());
+        EXPECT_EQ(d.ComboBoxBpp->ItemIndex(), 1);
+        EXPECT_TRUE(d.ComboBoxBpp->Enabled());
+        EXPECT_TRUE(d.CheckBoxColor->Checked());
+        EXPECT_EQ(d.UpDownBegin->Position(), 5);
+        EXPECT_EQ(d.UpDownTo->Position(), 7);
+        EXPECT_EQ(d.UpDownTo->Max(), 7);
+        d.UpDownTo->SetPosition(5);
+        d.SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(Choose(*window->ManageExportPSDItem));
+    EXPECT_TRUE(fs::exists(out + "0005.psd"));
+    EXPECT_FALSE(fs::exists(out + "0006.psd")) << "outside the range";
+
+    // A file of any page, in the range or not, asks first; Cancel writes nothing.
+    std::ofstream(out + "0007.psd") << "x";
+    fs::remove(out + "0005.psd");
+    dialogs.ScriptAnswer(MessageResult::Cancel);
+    ASSERT_TRUE(Choose(*window->ManageExportPSDItem));
+    ASSERT_FALSE(dialogs.Shown().empty());
+    EXPECT_EQ(dialogs.Shown().back().text, ProjectStr(0));
+    EXPECT_FALSE(fs::exists(out + "0005.psd"));
+
+    driver::ExpectModal(u"FormProjectWeb", [](TForm& f) {
+        auto& d = static_cast<TFormProjectWeb&>(f);
+        EXPECT_EQ(d.ComboBoxBpp->ItemIndex(), 1);
+        EXPECT_TRUE(d.CheckBoxNombre->Enabled()) << "the project prints numbers";
+        d.ComboBoxWidth->SetText(u"");
+        driver::TypeText(*d.ComboBoxWidth, u"7000");
+        EXPECT_EQ(d.ComboBoxWidth->Text(), u"5000");
+        EXPECT_EQ(d.ComboBoxHeight->Text(), u"5000") << "square: the height follows";
+        driver::Select(*d.ComboBoxFormat, 1);
+        EXPECT_EQ(d.ComboBoxBpp->ItemIndex(), 0);
+        EXPECT_FALSE(d.ComboBoxBpp->Enabled()) << "JPEG is colour only";
+        driver::Select(*d.ComboBoxFormat, 0);
+        EXPECT_TRUE(d.ComboBoxBpp->Enabled());
+        d.ComboBoxWidth->SetText(u"100");
+        d.ComboBoxHeight->SetText(u"100");
+        d.SetModalResult(mrOk);
+    });
+    fs::remove(out + "0007.psd");
+    ASSERT_TRUE(Choose(*window->ManageExportWebItem));
+    EXPECT_TRUE(fs::exists(out + "0005.png"));
+    EXPECT_TRUE(fs::exists(out + "0006.png"));
+    SetFolderPicker(nullptr);
+    delete web;
+    delete psd;
 }
 
 }  // namespace
