@@ -273,7 +273,7 @@ void TFormRasterizeOption::FormCreate() {
 }
 
 bool TFormRasterizeOption::Ask(const TRasterizeRequest& request, TRasterizeChoice* choice) {
-    ComboBoxBpp->SetEnabled(true);
+    ComboBoxBpp->SetEnabled(!request.bppLocked);
     ComboBoxBpp->SetItemIndex(request.bppIndex == 1 ? 1 : 0);
     CheckBoxHalftone->SetEnabled(request.halftoneEnabled);
     CheckBoxColor->SetEnabled(request.colorEnabled);

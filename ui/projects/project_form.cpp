@@ -10,9 +10,11 @@
 #include "core/files/file_name.h"
 #include "core/files/file_system.h"
 #include "core/text/text_encoding.h"
+#include "engine/composite/raster.h"
 #include "engine/document/engine.h"
 #include "engine/settings/progress_glue.h"
 #include "toolkit/menu.h"
+#include "toolkit/printer.h"
 #include "toolkit/scroll_bar_fit.h"
 #include "toolkit/scrollbar.h"
 #include "toolkit/shell.h"
@@ -24,6 +26,8 @@
 #include "ui/main/files/open_project.h"
 #include "ui/main/files/save_project.h"
 #include "ui/main/main_form.h"
+#include "ui/main/print/print_document.h"
+#include "ui/main/print/print_form.h"
 #include "ui/main/windows.h"
 #include "ui/projects/new_project_form.h"
 #include "ui/projects/nombre_dialogs.h"
@@ -230,8 +234,7 @@ void TFormProject::BuildMenu() {
     ManageNombreItem->OnClick = [this](TObject*) { ManageNombreClick(); };
     ManageExportPSDItem->OnClick = [this](TObject*) { ExportPSDClick(); };
     ManageExportWebItem->OnClick = [this](TObject*) { ExportWebClick(); };
-    // Printing the pages is still to come: its item stays greyed.
-    ManageExportPrintItem->SetEnabled(false);
+    ManageExportPrintItem->OnClick = [this](TObject*) { ExportPrintClick(); };
     SetMenu(MainMenu);
 }
 
@@ -718,6 +721,81 @@ void TFormProject::ExportWebClick() {
     const TExportFailures failed = ExportProjectWeb(project, folder, options, context);
     AfterProgress();
     ReportExportFailures(failed);
+}
+
+void TFormProject::ExportPrintClick() {
+    // A project without pages has nothing to print (and no page to prepare the print window with).
+    if (project.IsClosed() || !FormPrintOut || !MainForm) return;
+    TPrinter* printer = Printer();
+    if (!printer) {
+        ShowDialog(Handle(), ProjectStr(2), kDialogWarning, kDialogOk);
+        return;
+    }
+    IRasterizeOptionDialog* raster = Windows().Get<IRasterizeOptionDialog>();
+    if (!raster) return;
+    TRasterizeRequest rasterRequest;
+    rasterRequest.bppIndex = 1;  // always printed from the 8-bit image
+    rasterRequest.bppLocked = true;
+    rasterRequest.halftoneEnabled = true;
+    rasterRequest.colorEnabled = true;
+    TRasterizeChoice rasterChoice;
+    if (!raster->Ask(rasterRequest, &rasterChoice)) return;
+
+    CDidudAlign* align = &ChildFormSharedAlign();
+    CDidudSystem* system = &MainForm->system;
+    auto first = std::make_unique<CDidudEngine>(align, system);
+    BeforeProgress(false);
+    SetExportCore(project, first.get(), project.Page(FirstExistPage(project)), Fonts());
+    AfterProgress();
+    const bool toPdf = printer->Printers().empty() && printer->OutputFileName().empty();
+    if (toPdf && !PrintFormChoosePdf(*printer, *first)) return;
+    struct PdfReset {
+        TPrinter* printer;
+        ~PdfReset() {
+            if (printer) printer->SetOutputFileName(u"");
+        }
+    } reset{toPdf ? printer : nullptr};
+    TPrintRequest request;
+    request.engine = first.get();
+    request.oneCopy = true;
+    TPrintChoice choice;
+    const bool ok = FormPrintOut->Ask(request, &choice);
+    first.reset();
+    if (!ok) return;
+    printer->SetNumCopies(1);
+    if (!printer->BeginDoc()) return;
+    bool sheets = false;
+    for (int i = 0; i < project.PageNum(); ++i) {
+        if (!ExportPageSelected(project, i, ManageExportEmptyItem->Checked())) continue;
+        const CDidudPage* page = project.Page(i);
+        CDidudEngine engine(align, system);
+        if (!SetExportCore(project, &engine, page, Fonts())) continue;
+        if (project.nombre) SetNombre(project, page, &engine, i, Fonts());
+        CRasterizeOption opt;
+        opt.bgColor = engine.checkerBG ? TBpp32{0xFFFFFFFFu} : engine.bgColor;
+        opt.forceBlackWhite = rasterChoice.forceColor;
+        opt.ignoreHalftone = rasterChoice.ignoreHalftone;
+        CImageTile8 image;
+        CDidudEngine flat(align, system);
+        if (!image.Resize(engine.width, engine.height) ||
+            !engine.Raster()->Rasterize(&image, &opt, 0, engine.height, DidudCallback()) || !flat.SetImage(image)) {
+            continue;
+        }
+        flat.SetDpi(engine.Dpi());
+        if (sheets && !printer->NewPage()) break;
+        TPrintReport report;
+        if (!PrintDocument_PrintPage(printer, &flat, choice.info, choice.position, &report) && report.cancelled) {
+            printer->Abort();
+            return;
+        }
+        sheets = true;
+    }
+    if (sheets) {
+        printer->EndDoc();
+    } else {
+        // Nothing printable: no empty sheet goes out.
+        printer->Abort();
+    }
 }
 
 }  // namespace vuvo

@@ -104,6 +104,8 @@ public:
     // Manage > Export: PSD files and web images into a chosen folder.
     void ExportPSDClick();
     void ExportWebClick();
+    // Manage > Export > Print: every page, one sheet each, in one job.
+    void ExportPrintClick();
     // The numbers of an open page document again (none while the project prints none), its view laid out.
     void UpdateNombre(TMDIChild* window);
     // The same for the document of the current page, when it is open.

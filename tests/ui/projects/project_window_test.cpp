@@ -28,6 +28,8 @@
 #include "ui/main/files/open_project.h"
 #include "engine/composite/merged.h"
 #include "platform/folder_picker.h"
+#include "toolkit/printer.h"
+#include "ui/main/print/print_form.h"
 #include "toolkit/checkbox.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/projects/project_web_form.h"
@@ -614,6 +616,64 @@ TEST_F(ProjectWindow, ExportMenusAskTheFolderTheQuestionAndTheOptions) {
     SetFolderPicker(nullptr);
     delete web;
     delete psd;
+}
+
+// The number of pages of a PDF file, by pdfinfo; -1 when it cannot tell.
+int PdfPageCount(const std::string& path) {
+    const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char line[512];
+    int pages = -1;
+    while (fgets(line, sizeof line, pipe)) {
+        if (std::string(line).rfind("Pages:", 0) == 0) pages = std::atoi(line + 6);
+    }
+    pclose(pipe);
+    return pages;
+}
+
+// Manage > Export > Print: the rasterize options at 8 bits, one copy, then one sheet per exported page in
+// one job (a page without a document is left out); a project without pages prints nothing.
+TEST_F(ProjectWindow, PrintSendsOneSheetPerExportedPage) {
+    if (std::system("command -v pdfinfo > /dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    auto* raster = BindWindow(new TFormRasterizeOption(Application));
+    auto* print = BindWindow(new TFormPrintOut(Application));
+    WritePage(book + "p1.pmp", 300, 400, 0xFFFFFFFFu);
+    WritePage(book + "p2.pmp", 300, 400, 0xFFFFFFFFu);
+    Make(3);
+    window->project.pages[0].fileName = u"p1.pmp";
+    window->project.pages[2].fileName = u"p2.pmp";
+    const std::string pdf = root + "/pages.pdf";
+    TPrinter* printer = Printer();
+    printer->SetOutputFileName(utf8_to_unicode(pdf));
+    printer->SetResolution(100);
+    printer->SetPage(101.6, 76.2, 6.35, 12.7);
+    driver::Session session;
+    driver::ExpectModal(u"FormRasterizeOption", [](TForm& f) {
+        auto& d = static_cast<TFormRasterizeOption&>(f);
+        EXPECT_EQ(d.ComboBoxBpp->ItemIndex(), 1);
+        EXPECT_FALSE(d.ComboBoxBpp->Enabled()) << "always printed at 8 bits";
+        d.SetModalResult(mrOk);
+    });
+    driver::ExpectModal(u"FormPrintOut", [](TForm& f) {
+        auto& d = static_cast<TFormPrintOut&>(f);
+        EXPECT_FALSE(d.UpDownNum->Enabled()) << "one copy of the job";
+        d.SetModalResult(mrOk);
+    });
+    ASSERT_TRUE(Choose(*window->ManageExportPrintItem));
+    printer->SetOutputFileName(u"");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(PdfPageCount(pdf), 2);
+    fs::remove(pdf);
+
+    // No pages: nothing is asked and nothing printed.
+    window->project.Close();
+    printer->SetOutputFileName(utf8_to_unicode(pdf));
+    window->ExportPrintClick();
+    printer->SetOutputFileName(u"");
+    EXPECT_FALSE(fs::exists(pdf));
+    delete print;
+    delete raster;
 }
 
 }  // namespace
