@@ -155,7 +155,19 @@ TFormProject::TFormProject(TComponent* owner) : TToolWindow(owner, kProjectWindo
     }
 }
 
-TFormProject::~TFormProject() = default;
+TFormProject::~TFormProject() {
+    // The form hides as it goes, which sends the pointer's leave and moves: none may reach the view,
+    // which is gone by then.
+    OnMouseDown = nullptr;
+    OnMouseMove = nullptr;
+    OnMouseUp = nullptr;
+    OnDblClick = nullptr;
+    OnResize = nullptr;
+    OnMouseWheelDown = nullptr;
+    OnMouseWheelUp = nullptr;
+    if (ScrollBarY) ScrollBarY->OnChange = nullptr;
+    project.Initialize(nullptr, 0);
+}
 
 void TFormProject::BuildMenu() {
     MainMenu = new TMainMenu(this);
@@ -174,7 +186,7 @@ void TFormProject::BuildMenu() {
     ManageExportItem = item(ManageItem, u"ManageExportItem", u"書き出し(&E)");
     ManageExportPSDItem = item(ManageExportItem, u"ManageExportPSDItem", u"PSD ファイル(&P)...");
     ManageExportWebItem = item(ManageExportItem, u"ManageExportWebItem", u"Web 用画像(&W)...");
-    ManageExportPrintItem = item(ManageExportItem, u"ManageExportPrintItem", u"印刷(&P)...");
+    ManageExportPrintItem = item(ManageExportItem, u"ManageExportPrintItem", u"印刷(&R)...");
     line(ManageExportItem);
     ManageExportEmptyItem = item(ManageExportItem, u"ManageExportEmptyItem", u"空白ページも出力(&E)");
     ManageNombreItem = item(ManageItem, u"ManageNombreItem", u"ノンブル設定(&N)...");
