@@ -29,6 +29,11 @@
 // a 256 x 256 area alone; the undo of a 256 x 256 brush step with the redraw of only its area, as the Edit
 // menu and the undo bar do it; and a whole redraw of the view, what every undo did before. Goal: the undo
 // at most 1.2x the area alone (counter x_area).
+//
+// ColorWindow/DragStep: one step of a drag on the colour window's picker (the picker, the foreground, the
+// labels) with the palette's marks. Goal: under 3 ms.
+// PaletteWindow/SwatchPick: a swatch chosen in the palette window with the reference page open: the colour
+// window, the palette and the marks follow (the windows' share). Goal: under 4 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,8 +56,11 @@
 #include "engine/undo/undo.h"
 #include "engine/undo/undo_apply.h"
 #include "platform/threads.h"
+#include "toolkit/paintbox.h"
 #include "tests/support/b4_page.h"
 #include "ui/main/child_form.h"
+#include "ui/toolwindows/color_form.h"
+#include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/undo_form.h"
 #include "view/update/update_state.h"
 #include "view/view_engine_services.h"
@@ -371,6 +379,55 @@ void BM_UndoArea(benchmark::State& state, int mode) {
     if (mode == 1 && gUndoAreaMs > 0) state.counters["x_area"] = median / gUndoAreaMs;
 }
 
+struct ColorBenchWindows {
+    TFormColor* colour = nullptr;
+    TFormPalette* palette = nullptr;
+};
+ColorBenchWindows& ColorBench() {
+    static ColorBenchWindows w = [] {
+        BenchWindows().main->Show();
+        ColorBenchWindows made;
+        made.colour = new TFormColor(Application);
+        FormColor = made.colour;
+        made.palette = new TFormPalette(Application);
+        FormPalette = made.palette;
+        for (uint32_t i = 0; i < 64; ++i) made.palette->PaletteSets[0].push_back({TBpp32{0xFF000000u | (i * 0x030507u)}, u"S"});
+        made.palette->SetBounds(0, 0, 212, 200);
+        return made;
+    }();
+    return w;
+}
+
+void BM_ColorDragStep(benchmark::State& state) {
+    ColorBenchWindows& w = ColorBench();
+    TFormColor& colour = *w.colour;
+    const NRECT square = colour.Picker.squareRect;
+    const int x0 = colour.PaintBox->Left() + square.x, y0 = colour.PaintBox->Top() + square.y;
+    const TShiftState held = TShiftState() << ssLeft;
+    colour.OnMouseDown(&colour, mbLeft, held, x0 + 2, y0 + 2);
+    int i = 0;
+    for (auto _ : state) {
+        colour.OnMouseMove(&colour, held, x0 + 2 + (i % std::max(1, square.w - 4)), y0 + 2 + ((i / 7) % std::max(1, square.h - 4)));
+        colour.UpdatePaletteView(true);
+        ++i;
+    }
+    colour.OnMouseUp(&colour, mbLeft, TShiftState(), x0 + 2, y0 + 2);
+}
+
+void BM_PaletteSwatchPick(benchmark::State& state) {
+    ColorBenchWindows& w = ColorBench();
+    TMDIChild& child = *BenchWindows().child;
+    CDidudEngine* doc = nullptr;
+    UndoBenchPrepare(state, child, doc);
+    int i = 0;
+    for (auto _ : state) {
+        w.palette->SetActive(i % 64);
+        ++i;
+    }
+    child.View.Initialize(child.Engine());
+    child.FormResize();
+}
+
 void DocumentBenchRegister() {
     benchmark::RegisterBenchmark("DocumentWindow/MovePerEvent", BM_MovePerEvent)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("StrokeRoad/Bare/r20", [](benchmark::State& s) { BM_StrokeRoad(s, false); })
@@ -381,6 +438,8 @@ void DocumentBenchRegister() {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StrokeRoad/Rest/r20", BM_StrokeRest)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("UndoBar/UpdateControl", BM_UndoBarUpdateControl)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ColorWindow/DragStep", BM_ColorDragStep)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaletteWindow/SwatchPick", BM_PaletteSwatchPick)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("UndoBar/Area256", [](benchmark::State& s) { BM_UndoArea(s, 0); })
         ->Iterations(40)
         ->Unit(benchmark::kMillisecond);

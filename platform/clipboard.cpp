@@ -18,6 +18,7 @@ bool InProcessClipboard::Open() {
 }
 
 void InProcessClipboard::Empty() {
+    ownedElsewhere_ = false;
     for (int i = 0; i < kFormats; ++i) {
         present_[i] = false;
         std::vector<uint8_t>().swap(bytes_[i]);
@@ -38,6 +39,7 @@ bool InProcessClipboard::SetBytes(ClipboardFormat format, const void* data, size
         return false;
     }
     present_[i] = true;
+    ownedElsewhere_ = false;
     return true;
 }
 
@@ -60,6 +62,7 @@ bool InProcessClipboard::SetText(std::u16string_view text) {
         return false;
     }
     present_[Index(ClipboardFormat::Text)] = true;
+    ownedElsewhere_ = false;
     return true;
 }
 

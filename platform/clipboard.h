@@ -47,6 +47,10 @@ public:
     // Between Open and Close: places or reads the text format.
     virtual bool SetText(std::u16string_view text) = 0;
     virtual bool GetText(std::u16string* text) = 0;
+    // Outside an exchange: whether what the clipboard holds was placed by this process. Under X11 or
+    // Wayland writing takes the clipboard from its owner, so a write that is not the user's own copy
+    // happens only while this is true.
+    virtual bool OwnedHere() = 0;
 };
 
 // The clipboard of one process: data placed here is seen only by this process. Used when no toolkit
@@ -61,7 +65,11 @@ public:
     bool GetBytes(ClipboardFormat format, std::vector<uint8_t>* data) override;
     bool SetText(std::u16string_view text) override;
     bool GetText(std::u16string* text) override;
+    bool OwnedHere() override { return !ownedElsewhere_; }
 
+    // Tests: another program copied something (true) and owns the clipboard until this process places
+    // data again. Its data is not modelled: what was placed before stays readable.
+    void SetOwnedElsewhere(bool elsewhere) { ownedElsewhere_ = elsewhere; }
     // Tests: Open fails while another program is said to hold the clipboard.
     void SetHeldElsewhere(bool held) { heldElsewhere_ = held; }
     // Tests: SetBytes and SetText refuse their data.
@@ -76,6 +84,7 @@ private:
     bool open_ = false;
     bool heldElsewhere_ = false;
     bool refuseData_ = false;
+    bool ownedElsewhere_ = false;
 };
 
 using ClipboardSlot = ServiceSlot<ClipboardService, InProcessClipboard>;

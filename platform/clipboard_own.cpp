@@ -107,7 +107,7 @@ bool ReadClipObjectSelection(const uint8_t* payload, size_t size, TClipObjectSel
     const int32_t layer = GetInt32(payload + 4);
     const int32_t objectCount = GetInt32(payload + 8);
     const int32_t n = GetInt32(payload + 12);
-    if (layer < -1 || objectCount < 0 || n < 0 || n > objectCount) return false;
+    if (layer < -1 || objectCount < 0 || n < 0 || n > objectCount || n > kClipObjectSelectionMax) return false;
     if (static_cast<size_t>(n) > (size - 16) / 4) return false;
     std::vector<int32_t> indices(static_cast<size_t>(n));
     int32_t previous = -1;

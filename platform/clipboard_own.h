@@ -48,6 +48,9 @@ void SetClipboardEmpty();
 // The payload of the object window's blocks (16 + 4 n bytes, little-endian): the handle of the document
 // window the objects come from, the index of its active layer (-1 for none), the number of objects in that
 // layer, n, then the n indices of the selected objects in ascending order.
+// A vector layer holds at most this many objects, so no record names more.
+inline constexpr int32_t kClipObjectSelectionMax = 1024;
+
 struct TClipObjectSelection {
     uint32_t window = 0;
     int32_t layer = -1;
@@ -62,7 +65,7 @@ struct TClipObjectSelection {
 
 std::vector<uint8_t> WriteClipObjectSelection(const TClipObjectSelection& selection);
 // False for a payload that is not such a record: shorter than its n says, a negative count, more
-// selected objects than the layer held, or indices that are not ascending within 0 .. objectCount - 1.
+// selected objects than the layer held or than any layer holds (kClipObjectSelectionMax), or indices that are not ascending within 0 .. objectCount - 1.
 bool ReadClipObjectSelection(const uint8_t* payload, size_t size, TClipObjectSelection* selection);
 
 }  // namespace vuvo

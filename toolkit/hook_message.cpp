@@ -3,10 +3,11 @@
 #include "toolkit/form.h"
 #include "toolkit/qt/control_impl.h"
 
-// The widgets live exactly as long as their controls, so these tell whether form and control still exist.
+// Tells whether the form's window still exists. The control needs no guard: a hook and its control know each
+// other (the control's destructor clears its hook, a later hook unhooks the earlier), and a control's widget
+// may die before the control itself when Qt deletes a parent window first.
 struct CHookMessage::Guards {
     QPointer<QWidget> form;
-    QPointer<QWidget> control;
 };
 
 CHookMessage::CHookMessage() : guards_(std::make_unique<Guards>()) {}
@@ -14,13 +15,12 @@ CHookMessage::CHookMessage() : guards_(std::make_unique<Guards>()) {}
 CHookMessage::~CHookMessage() { Detach(); }
 
 void CHookMessage::Detach() {
-    if (control_ && guards_->control) {
+    if (control_) {
         vuvo::ControlImpl& impl = vuvo::ImplOf(*control_);
         if (impl.hook == this) impl.hook = nullptr;
     }
     control_ = nullptr;
     form_ = nullptr;
-    guards_->control = nullptr;
     guards_->form = nullptr;
 }
 
@@ -30,8 +30,10 @@ void CHookMessage::Set(vuvo::TForm* form, vuvo::TWinControl* control, int mask) 
     control_ = control;
     mask_ = mask;
     guards_->form = form ? vuvo::WidgetOf(*form) : nullptr;
-    guards_->control = control ? vuvo::WidgetOf(*control) : nullptr;
-    if (control_ && guards_->control) vuvo::ImplOf(*control_).hook = this;
+    if (!control_) return;
+    CHookMessage*& hook = vuvo::ImplOf(*control_).hook;
+    if (hook && hook != this) hook->control_ = nullptr;  // the earlier hook no longer knows this control
+    hook = this;
 }
 
 vuvo::TForm* CHookMessage::Form() const { return guards_->form ? form_ : nullptr; }

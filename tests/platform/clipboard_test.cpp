@@ -221,6 +221,12 @@ TEST(ClipObjectSelection, RoundTrip) {
     EXPECT_TRUE(read.indices.empty());
 }
 
+std::vector<int32_t> Ascending(int n) {
+    std::vector<int32_t> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = i;
+    return v;
+}
+
 TEST(ClipObjectSelection, RefusesRecordsThatDoNotHoldTogether) {
     auto record = [](int32_t layer, int32_t count, int32_t n, std::vector<int32_t> indices) {
         std::vector<uint8_t> out(16 + 4 * indices.size());
@@ -247,6 +253,7 @@ TEST(ClipObjectSelection, RefusesRecordsThatDoNotHoldTogether) {
         {"negative index", record(0, 3, 1, {-1})},
         {"not ascending", record(0, 5, 2, {3, 1})},
         {"repeated", record(0, 5, 2, {2, 2})},
+        {"more than a layer holds", record(0, 2000, 1025, Ascending(1025))},
     };
     for (const Case& c : cases) {
         TClipObjectSelection read;
@@ -255,6 +262,25 @@ TEST(ClipObjectSelection, RefusesRecordsThatDoNotHoldTogether) {
         EXPECT_EQ(read.layer, 77) << c.name << ": nothing changed";
     }
     EXPECT_FALSE(ReadClipObjectSelection(nullptr, 0, nullptr));
+    // The largest record a full layer gives is read.
+    TClipObjectSelection full;
+    const std::vector<uint8_t> most = record(0, 1024, 1024, Ascending(1024));
+    EXPECT_TRUE(ReadClipObjectSelection(most.data(), most.size(), &full));
+    EXPECT_EQ(full.indices.size(), 1024u);
+}
+
+TEST(InProcessClipboardOwner, AnotherProgramsCopyUntilThisProcessPlacesData) {
+    InProcessClipboard clip;
+    EXPECT_TRUE(clip.OwnedHere());
+    clip.SetOwnedElsewhere(true);
+    EXPECT_FALSE(clip.OwnedHere());
+    ASSERT_TRUE(clip.Open());
+    std::vector<uint8_t> bytes;
+    clip.GetBytes(ClipboardFormat::Private, &bytes);
+    EXPECT_FALSE(clip.OwnedHere()) << "reading does not take it";
+    ASSERT_TRUE(clip.SetBytes(ClipboardFormat::Private, "x", 1));
+    clip.Close();
+    EXPECT_TRUE(clip.OwnedHere());
 }
 
 }  // namespace

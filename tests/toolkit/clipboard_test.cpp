@@ -126,6 +126,23 @@ TEST_F(QtClipboardTest, CopiesOfOursPasteExactlyAndAreOursUntilAnotherProgramCop
     EXPECT_TRUE(ClipboardIsText());
 }
 
+// Ownership decides whether the object window may write its cleared block without taking the clipboard.
+TEST_F(QtClipboardTest, OwnedHereUntilAnotherProgramCopies) {
+    TClipboardHeader header;
+    header.kind = kClipKindNone;
+    ASSERT_TRUE(SetClipboardOwn(&header, nullptr, true));
+    EXPECT_TRUE(CurrentClipboard().OwnedHere());
+    auto* text = new QMimeData;
+    text->setText("theirs");
+    OtherProgramCopies(text);
+    EXPECT_FALSE(CurrentClipboard().OwnedHere());
+    // Reading does not take it back; placing does.
+    EXPECT_FALSE(GetClipboardOwn(&header, nullptr));
+    EXPECT_FALSE(CurrentClipboard().OwnedHere());
+    ASSERT_TRUE(SetClipboardOwn(&header, nullptr, false));
+    EXPECT_TRUE(CurrentClipboard().OwnedHere());
+}
+
 TEST_F(QtClipboardTest, OtherProgramsPicturesPasteAsStraightAlphaColours) {
     struct Case {
         const char* name;

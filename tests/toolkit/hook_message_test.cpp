@@ -116,5 +116,27 @@ TEST_F(Hook, ControlOrFormMayGoFirst) {
     EXPECT_EQ(log_, (Log{"combo down"})) << "with its form gone the control keeps its keys";
 }
 
+// Qt deletes a tool window's widgets with its owner's window, before the form and its controls go: the hook
+// destroyed in between must still unhook the control, whose own destructor would otherwise call the dead hook.
+TEST_F(Hook, AControlWhoseWidgetDiedFirstForgetsADestroyedHook) {
+    auto* combo = new TComboBox(&form_);
+    combo->SetParent(&form_);
+    {
+        CHookMessage hook;
+        hook.Set(&form_, combo, 7);
+        delete WidgetOf(*combo);
+    }
+    EXPECT_EQ(ImplOf(*combo).hook, nullptr);
+    CHookMessage first, second;
+    auto* edit = new TEdit(&form_);
+    edit->SetParent(&form_);
+    first.Set(&form_, edit, 7);
+    second.Set(&form_, edit, 7);
+    delete edit;
+    EXPECT_EQ(ImplOf(*combo).hook, nullptr);
+    first.SetMask(7);  // the replaced hook forgot the control, so its own end below touches nothing
+    delete combo;
+}
+
 }  // namespace
 }  // namespace vuvo

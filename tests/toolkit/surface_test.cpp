@@ -61,9 +61,12 @@ TEST(Surface, FollowsTheClientSizeKeepingTheSharedPixels) {
     TForm form(nullptr);
     form.SetBorderStyle(bsNone);
     form.SetBounds(0, 0, 3, 2);
+    form.SetColor(TColor{0x332211});
+    const TBpp32 background{0xFF112233u};
     CImageViewWin32& s = form.Surface();
     ASSERT_EQ(s.width, 3);
-    EXPECT_TRUE(s.IsFlat(TBpp32{0})) << "a new surface is 0";
+    // What the owner never draws over shows the form's own colour, as an erased window does, not black.
+    EXPECT_TRUE(s.IsFlat(background)) << "a new surface is the form's background";
     s.PixelSet(2, 0, TBpp32{1});
     s.PixelSet(2, 1, TBpp32{3});
     form.SetBounds(0, 0, 4, 1);
@@ -71,7 +74,7 @@ TEST(Surface, FollowsTheClientSizeKeepingTheSharedPixels) {
     ASSERT_EQ(s.width, 4);
     ASSERT_EQ(s.height, 1);
     EXPECT_EQ(At(s, 2, 0).c, 1u);
-    EXPECT_EQ(At(s, 3, 0).c, 0u);
+    EXPECT_EQ(At(s, 3, 0).c, background.c) << "the grown part too";
     form.SetBounds(0, 0, 0, 0);
     EXPECT_EQ(form.Surface().width, 1) << "never less than 1 x 1";
     EXPECT_EQ(form.Surface().height, 1);

@@ -38,6 +38,7 @@ void QtClipboardImpl::Close() {
     open_ = false;
     if (!pending_) return;
     if (QClipboard* clipboard = SystemClipboard()) {
+        placed_ = pending_.get();
         clipboard->setMimeData(pending_.release());
     } else {
         pending_.reset();
@@ -124,6 +125,15 @@ bool QtClipboardImpl::SetText(std::u16string_view text) {
     if (!open_ || text.size() > static_cast<size_t>(INT32_MAX)) return false;
     Pending().setText(QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())));
     return true;
+}
+
+bool QtClipboardImpl::OwnedHere() {
+    QClipboard* clipboard = SystemClipboard();
+    if (!clipboard) return false;
+    if (clipboard->ownsClipboard()) return true;
+    // Platforms without a notion of ownership (offscreen) answer false above; there the data this process
+    // placed is still the clipboard's own object until something replaces it.
+    return !placed_.isNull() && clipboard->mimeData() == placed_.data();
 }
 
 bool QtClipboardImpl::GetText(std::u16string* text) {

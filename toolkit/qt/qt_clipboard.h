@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QMimeData>
+#include <QPointer>
 
 #include <memory>
 
@@ -30,6 +31,7 @@ public:
     bool GetBytes(ClipboardFormat format, std::vector<uint8_t>* data) override;
     bool SetText(std::u16string_view text) override;
     bool GetText(std::u16string* text) override;
+    bool OwnedHere() override;
 
 private:
     // What the exchange reads: what it has placed, else the clipboard's own data (may be null).
@@ -38,6 +40,8 @@ private:
     QMimeData& Pending();
 
     std::unique_ptr<QMimeData> pending_;
+    // The data the last exchange placed; null once the clipboard has let go of it.
+    QPointer<QMimeData> placed_;
     bool open_ = false;
 };
 

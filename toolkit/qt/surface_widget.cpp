@@ -42,12 +42,18 @@ bool PaintSurfaceRows(QPainter& painter, const QRegion& region, const CImageView
     return true;
 }
 
+// What the window system would erase a window with: the widget's own background colour, opaque, so that what
+// the owner never draws over (a form's margins around its controls) does not show black.
+TBpp32 BackgroundOf(const QWidget& widget) {
+    return TBpp32{0xFF000000u | (widget.palette().color(widget.backgroundRole()).rgb() & 0xFFFFFFu)};
+}
+
 }  // namespace
 
 CImageViewWin32& SurfaceWidget::Surface() {
     if (!surface_) {
         surface_ = std::make_unique<CImageViewWin32>(std::max(width(), 1), std::max(height(), 1));
-        surface_->Fill(TBpp32{0});
+        surface_->Fill(BackgroundOf(*this));
         // The surface covers the widget from now on: no background fill before each paint.
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -63,7 +69,7 @@ void SurfaceWidget::FitSurface() {
     if (surface_->width == w && surface_->height == h) return;
     const CImage32 kept(*surface_);
     surface_->Resize(w, h);
-    surface_->Fill(TBpp32{0});
+    surface_->Fill(BackgroundOf(*this));
     surface_->Blt(0, 0, &kept);
 }
 

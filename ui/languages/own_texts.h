@@ -19,7 +19,8 @@ enum : int {
     kOwnTabletMissing = 45,         // no pen: the Windows text names the pen devices the Qt layer looks for
     kOwnNoPrinter = 46,             // no printer installed: printing goes to a PDF file
     kOwnPaletteUnreadable = 47,     // palette files could not be read; the names they were kept under follow
-    kOwnProjectExportFailed = 48,   // pages of a project export that were not written; their numbers follow
+    kOwnObjectExportFailed = 48,    // an ".rvl" file could not be written; the path and the reason follow
+    kOwnProjectExportFailed = 49,   // pages of a project export that were not written; their numbers follow
 };
 
 std::u16string OwnStr(int index);

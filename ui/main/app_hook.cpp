@@ -123,8 +123,9 @@ void CPenHook::AppMessage(TMsg& msg, bool& handled) {
     if (!child) form_.SetHintStatus(AppHookPenHint(form_, *Tablet));
     // The pen turned back from its eraser end: the tool chosen before.
     if (EraserByTail && Tablet->altitude >= 0.0) {
-        DidudTool().Copy(&ChosenTool);
-        if (IRefreshTarget* tools = Windows().Get<IRefreshTarget>(u"FormToolbar")) tools->SetActiveTool();
+        IToolbarCommands* tools = Windows().Get<IToolbarCommands>(u"FormToolbar");
+        if (const CDidudTool* chosen = tools ? tools->ChosenTool() : nullptr) DidudTool().Copy(chosen);
+        if (IRefreshTarget* refresh = Windows().Get<IRefreshTarget>(u"FormToolbar")) refresh->SetActiveTool();
         if (IRefreshTarget* brushes = Windows().Get<IRefreshTarget>(u"FormBrush")) brushes->UpdateView();
         EraserByTail = false;
     }
@@ -132,10 +133,11 @@ void CPenHook::AppMessage(TMsg& msg, bool& handled) {
     if (form_.mainConfig.TailMode == 1 && !EraserByTail && !(child && child->Event.mouse.pressed) &&
         Tablet->altitude < 0.0) {
         // The tool in use is the one to come back to, however it was chosen.
-        ChosenTool.Copy(&DidudTool());
+        IToolbarCommands* tools = Windows().Get<IToolbarCommands>(u"FormToolbar");
+        if (CDidudTool* chosen = tools ? tools->ChosenTool() : nullptr) chosen->Copy(&DidudTool());
         if (!form_.system.selectPen) DidudTool().SetBrushEraser();
         // Shown, not recorded as the user's choice.
-        if (IRefreshTarget* tools = Windows().Get<IRefreshTarget>(u"FormToolbar")) tools->UpdateView();
+        if (tools) tools->SetActiveToolAuto();
         if (IRefreshTarget* brushes = Windows().Get<IRefreshTarget>(u"FormBrush")) brushes->UpdateView();
         EraserByTail = true;
     }

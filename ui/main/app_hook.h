@@ -40,8 +40,6 @@ public:
     bool EraserByTail = false;
     double MousePressure = 1.0;
     bool PenMessagesEnabled = false;
-    // The tool the user chose last (tool window, shortcut, menu); the pen's eraser end gives it back.
-    CDidudTool ChosenTool;
 
 private:
     TMainForm& form_;

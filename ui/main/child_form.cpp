@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ctime>
 #include <locale.h>
+#include <random>
+#include <unordered_map>
 
 #include "core/dialog/dialog.h"
 #include "core/text/text_encoding.h"
@@ -40,6 +42,7 @@
 #include "ui/main/files/save_project.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
 #include "vector/object/vector_object.h"
 #include "vector/object/vector_prop.h"
 #include "view/commands/view_event.h"
@@ -59,6 +62,12 @@ CDidudAlign& ChildFormSharedAlign() {
 }
 
 namespace {
+
+// Documents open beside the tool window: its width is taken from their default width.
+int ChildFormToolWidth() {
+    const TForm* tools = Windows().Form(u"FormToolbar");
+    return tools ? tools->Width() : 0;
+}
 
 CDidudSystem& ChildFormSystem() {
     static CDidudSystem fallback;
@@ -144,7 +153,38 @@ void TMDIChild::RemoveDocumentServices() {
 
 // ---- Construction ---------------------------------------------------------------------------------------
 
-TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
+namespace {
+// The open document windows by id.
+std::unordered_map<uint32_t, TMDIChild*>& ChildWindowIds() {
+    static std::unordered_map<uint32_t, TMDIChild*> ids;
+    return ids;
+}
+
+uint32_t NewChildWindowId() {
+    // Random per process, so that a block another run left on the clipboard is unlikely to name a window.
+    static std::mt19937 generator{std::random_device{}()};
+    const auto& ids = ChildWindowIds();
+    for (;;) {
+        const uint32_t id = static_cast<uint32_t>(generator());
+        if (id != 0 && ids.find(id) == ids.end()) return id;
+    }
+}
+}  // namespace
+
+TMDIChild* TMDIChild::FindByWindowId(uint32_t id) {
+    const auto& ids = ChildWindowIds();
+    const auto it = ids.find(id);
+    return it != ids.end() ? it->second : nullptr;
+}
+
+std::vector<TMDIChild*> TMDIChild::OpenWindows() {
+    std::vector<TMDIChild*> windows;
+    for (const auto& [id, window] : ChildWindowIds()) windows.push_back(window);
+    return windows;
+}
+
+TMDIChild::TMDIChild(TComponent* owner) : TForm(owner), windowId_(NewChildWindowId()) {
+    ChildWindowIds()[windowId_] = this;
     SetName(u"");
     SetClientWidth(562);
     SetClientHeight(435);
@@ -175,6 +215,7 @@ TMDIChild::TMDIChild(TComponent* owner) : TForm(owner) {
 }
 
 TMDIChild::~TMDIChild() {
+    ChildWindowIds().erase(windowId_);
     RemoveDocumentServices();
     engine_.reset();
 }
@@ -232,7 +273,7 @@ void TMDIChild::FormCreate() {
     const int count = MainForm ? MainForm->MDIChildCount() : 1;
     if (MainForm) {
         const TChildRect r = ChildPlacement(MainForm->mainConfig, std::max(1, count), MainForm->Width(),
-                                            MainForm->Height(), 0);
+                                            MainForm->Height(), ChildFormToolWidth());
         SetBounds(r.left, r.top, r.width, r.height);
     }
     std::vector<std::string> openIds;
@@ -266,7 +307,7 @@ void TMDIChild::SetWindowServices(WindowServices* services) {
 
 void TMDIChild::InitWindowPos() {
     if (!MainForm) return;
-    ChildInitWindowPos(MainForm->mainConfig, MainForm->Width(), MainForm->Height(), 0);
+    ChildInitWindowPos(MainForm->mainConfig, MainForm->Width(), MainForm->Height(), ChildFormToolWidth());
 }
 
 std::u16string TMDIChild::Str(int index) const { return ChildStr(index); }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/undo/undo.h"
 #include "input/event.h"
@@ -59,6 +60,13 @@ public:
     // Replaces the engine (the window owns the new one); the view shows it, nothing is redrawn.
     void SetCore(std::unique_ptr<CDidudEngine> engine);
     CDidudEngine* Engine() const { return engine_.get(); }
+    // A random number of this process, never 0 and unique among the open document windows: what the
+    // object window's clipboard names the window by.
+    uint32_t WindowId() const { return windowId_; }
+    // The open document window of that id, or null.
+    static TMDIChild* FindByWindowId(uint32_t id);
+    // Every open document window, in no particular order.
+    static std::vector<TMDIChild*> OpenWindows();
 
     // Input, as the window's own handlers run them (tests and the main window call them too).
     void FormMouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -143,6 +151,7 @@ private:
     void DrawInputOverlay();
 
     std::unique_ptr<CDidudEngine> engine_;
+    uint32_t windowId_ = 0;
     struct DocumentServices;
     std::unique_ptr<DocumentServices> services_;
     WindowServices* windowServices_ = nullptr;

@@ -5,7 +5,12 @@
 #include "toolkit/action.h"
 #include "toolkit/display_list.h"
 #include "toolkit/screen.h"
+#include "input/tablet.h"
+#include "toolkit/checkbox.h"
+#include "toolkit/timer.h"
 #include "ui/main/main_form.h"
+#include "ui/main/windows.h"
+#include "ui/toolwindows/tool_option_form.h"
 
 namespace vuvo {
 
@@ -27,6 +32,16 @@ void TFormLast::FormCreate() {
         main->SetWindowState(wsNormal);
         main->SetBounds(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
         if (TAction* init = main->Action(u"ActionWindowInit")) init->Execute();
+    }
+    // The program starts with the normal brush as the user's choice; the option panel's copy starts after it.
+    if (auto* tools = Windows().Get<IToolbarCommands>(u"FormToolbar")) tools->SetActiveTool(0, false);
+    if (FormControl) {
+        if (!(main->pen.Tablet && main->pen.Tablet->open)) {
+            FormControl->CheckBoxBrushPress->SetEnabled(false);
+            FormControl->CheckBoxErasePressureSize->SetEnabled(false);
+            FormControl->CheckBoxErasePressureTrans->SetEnabled(false);
+        }
+        FormControl->TimerUpdate->SetEnabled(true);
     }
     main->StartTimers();
 }

@@ -42,4 +42,15 @@ CImage32 TFormResource::MaterialIcon(int index) const {
     return icon;
 }
 
+CImage32 TFormResource::Icon(std::u16string_view name, int w, int h) {
+    CImage32 icon(w, h);
+    icon.Fill(TBpp32{0});
+    CImage32 picture;
+    if (!ReadPicture(UnicodeString(u"FormResource.") + UnicodeString(name), &picture)) return icon;
+    for (int y = 0; y < h && y < picture.height; ++y) {
+        for (int x = 0; x < w && x < picture.width; ++x) icon.PixelSetNC(x, y, TBpp32{picture.PixelGetNC(x, y).c | 0xFF000000u});
+    }
+    return icon;
+}
+
 }  // namespace vuvo

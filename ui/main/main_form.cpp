@@ -365,11 +365,16 @@ void TMainForm::FormActivate() {
     SetFocus();
     if (SLocale() != kLanguageJapanese) PimolaMenuTranslate();
     FirstActivate = false;
-    const std::u16string& named = files->CommandLinePath;
-    if (!named.empty() && IsFileExists(named)) files->OpenProject(named, true, false);
+    OpenCommandLineFile();
     // After the document named on the command line, once: a second pass would offer each copy again and
     // open a second window on it.
     autoSave->AutoSaveRecover();
+}
+
+void TMainForm::OpenCommandLineFile() {
+    std::u16string named;
+    named.swap(files->CommandLinePath);
+    if (!named.empty() && IsFileExists(named)) files->OpenProject(named, true, false);
 }
 
 void TMainForm::FormClose() {
@@ -488,7 +493,7 @@ void TMainForm::FormUpdate(uint32_t flags) {
         if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormControl")) w->UpdateView();
     }
     if (flags & RefreshActiveTool) {
-        pen.ChosenTool.Copy(&DidudTool());
+        // The tool window records the tool as the user's choice.
         if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormToolbar")) w->SetActiveTool();
         if (IRefreshTarget* w = Windows().Get<IRefreshTarget>(u"FormBrush")) w->ChangeMode();
     }

@@ -110,6 +110,9 @@ public:
 
     // Run by the 50 ms watch timer: start-up takes the hand-overs of later starts here.
     std::function<void()> OnWatchTick;
+    // The document named on the command line, once: at the first activation, or before an end request is
+    // taken (it came first).
+    void OpenCommandLineFile();
 
 
 

@@ -12,6 +12,7 @@
 namespace vuvo {
 
 class CColorPalette;
+class CDidudTool;
 class CDidudEngine;
 
 // Every tool window: the visibility it remembers in its own settings section and its default place.
@@ -28,6 +29,10 @@ class IToolbarCommands {
 public:
     virtual ~IToolbarCommands() = default;
     virtual void SetActiveTool(int index, bool temporary) = 0;
+    // The cell of the current tool again, not as the user's choice (the pen's eraser end).
+    virtual void SetActiveToolAuto() {}
+    // The tool the user chose last, which the pen's eraser end gives back; null where none is kept.
+    virtual CDidudTool* ChosenTool() { return nullptr; }
 };
 
 // The layer window's commands on the active document; with fromBox false the toggles flip their box first.

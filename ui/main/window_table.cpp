@@ -22,6 +22,7 @@
 #include "ui/main/form_resource.h"
 #include "ui/main/print/print_form.h"
 #include "ui/main/progress_form.h"
+#include "ui/objects/object_form.h"
 #include "ui/projects/new_project_form.h"
 #include "ui/projects/nombre_dialogs.h"
 #include "ui/projects/page_add_form.h"
@@ -32,6 +33,8 @@
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/palette_form.h"
+#include "ui/toolwindows/tool_form.h"
+#include "ui/toolwindows/tool_option_form.h"
 #include "ui/toolwindows/undo_form.h"
 
 namespace vuvo {
@@ -65,12 +68,12 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TAboutBox2", u"AboutBox2", [](TComponent* owner) -> TForm* { return new TAboutBox2(owner); }, 0, &WindowTableBind<AboutBox2>},
     {u"TFormNavi", u"FormNavi", nullptr, kToolWindow},
     {u"TFormLayer", u"FormLayer", nullptr, kToolWindow | kProvidesLayer},
-    {u"TFormObject", u"FormObject", nullptr, kToolWindow | kProvidesObject},
+    {u"TFormObject", u"FormObject", [](TComponent* owner) -> TForm* { return new TFormObject(owner); }, kToolWindow | kProvidesObject, &WindowTableBind<FormObject>},
     {u"TFormColor", u"FormColor", [](TComponent* owner) -> TForm* { return new TFormColor(owner); }, kToolWindow | kProvidesColor, &WindowTableBind<FormColor>},
     {u"TFormPalette", u"FormPalette", [](TComponent* owner) -> TForm* { return new TFormPalette(owner); }, kToolWindow | kProvidesPalette, &WindowTableBind<FormPalette>},
-    {u"TFormToolbar", u"FormToolbar", nullptr, kToolWindow | kProvidesToolbar},
+    {u"TFormToolbar", u"FormToolbar", [](TComponent* owner) -> TForm* { return new TFormToolbar(owner); }, kToolWindow | kProvidesToolbar, &WindowTableBind<FormToolbar>},
     {u"TFormAlign", u"FormAlign", nullptr, kToolWindow},
-    {u"TFormControl", u"FormControl", nullptr, kToolWindow},
+    {u"TFormControl", u"FormControl", [](TComponent* owner) -> TForm* { return new TFormControl(owner); }, kToolWindow, &WindowTableBind<FormControl>},
     {u"TFormBrush", u"FormBrush", nullptr, kToolWindow | kProvidesBrush},
     {u"TFormBrushControl", u"FormBrushControl", nullptr, kToolWindow},
     {u"TFormObjectProperty", u"FormObjectProperty", nullptr},

@@ -589,5 +589,34 @@ TEST_F(RouteTest, MoveToolPicksTheLayerUnderThePointer) {
     EXPECT_EQ(Pixel(50, 110), MakeBpp32(255, 0, 0, 0).c);
 }
 
+// A vector layer counts where its objects draw, not by its (empty) pixels; hidden layers never count.
+TEST_F(RouteTest, MoveToolPicksVectorLayersByTheirObjects) {
+    Play(Drag(20, 100, 80, 100));
+    int vectorIndex = -1;
+    CDidudLayer* vectors = doc.AddLayerVector(&vectorIndex, false);
+    ASSERT_NE(vectors, nullptr);
+    auto* rect = dynamic_cast<CDidudVector*>(doc.AddVector(vectors, 0));
+    ASSERT_NE(rect, nullptr);
+    rect->SetRect(40, 90, 20, 20);
+    rect->prop.color = Bpp32(0xFF0000FFu);
+    int top = -1;
+    ASSERT_NE(doc.AddLayer32(&top, false), nullptr);
+    DidudTool().SetMove();
+    control.moveActive = true;
+    struct Case {
+        const char* what;
+        int x, y;
+        bool vectorVisible;
+        int active;  // -1: the empty top layer stays active
+    };
+    for (const Case& c : {Case{"on the object", 50, 100, true, vectorIndex}, Case{"beside it, on the stroke", 30, 100, true, 0},
+                          Case{"the object hidden", 50, 100, false, 0}, Case{"on nothing", 50, 150, true, -1}}) {
+        doc.SetActive(top);
+        vectors->visible = c.vectorVisible;
+        Play(Click(c.x, c.y));
+        EXPECT_EQ(doc.ActiveIndex(), c.active < 0 ? top : c.active) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vuvo::input_test

@@ -32,14 +32,31 @@ x11_alive() { kill -0 "$1" 2>/dev/null; }
 # wait_ended <pid> <what>: waits for the process to end (its status is left to the caller's wait).
 wait_ended() { wait_while "$2" x11_alive "$1"; }
 
+# x11_search <xdotool search arguments>: prints the windows found, one a line. A window that goes while the
+# search walks the tree (a menu closing, a progress window) ends xdotool with an X error: the search is made
+# again then, so that a vanished window never reads as "none found" or ends a check.
+x11_search() {
+  local out _
+  for _ in $(seq 1 50); do
+    out=$(xdotool search "$@" 2>&1 || true)
+    if [[ "$out" != *"X Error"* ]]; then
+      grep -E '^[0-9]+$' <<<"$out" || true
+      return 0
+    fi
+    sleep 0.02
+  done
+  echo "$x11_name: xdotool search $* failed 50 times: $out" >&2
+  return 1
+}
+
 # x11_visible_window <pid or ""> <name pattern>: prints the first visible window of the pattern (of the
 # process, when given); fails while there is none.
 x11_visible_window() {
   local id
   if [[ -n "$1" ]]; then
-    id=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1 || true)
+    id=$(x11_search --all --onlyvisible --pid "$1" --name "$2" | head -n 1)
   else
-    id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1 || true)
+    id=$(x11_search --onlyvisible --name "$2" | head -n 1)
   fi
   [[ -n "$id" ]] && echo "$id"
 }
@@ -77,7 +94,7 @@ x11_is_tool_window() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q 
 # its tool windows (a dialog over the main window). Sets x11_window.
 x11_other_or_end() {
   local w
-  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null || true); do
+  for w in $(x11_search --onlyvisible --pid "$1"); do
     [[ "$w" != "$2" ]] && ! x11_is_tool_window "$w" && { x11_window=$w; return 0; }
   done
   x11_alive "$1" || { echo "$x11_name: the program ended while a window was awaited" >&2; exit 1; }
@@ -86,12 +103,12 @@ x11_other_or_end() {
 wait_other_window() { wait_until "a second window of process $1" x11_other_or_end "$1" "$2"; }
 
 # wait_unmapped <window>: waits for the window to leave the screen (a dialog closed).
-x11_is_visible() { xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1"; }
+x11_is_visible() { x11_search --onlyvisible --name "" | grep -qx "$1"; }
 wait_unmapped() { wait_while "window $1 to close" x11_is_visible "$1"; }
 
 # The visible windows on the display, one a line; wait_new_window waits for one that is not in such a list
 # (a menu that drops down).
-x11_visible_list() { xdotool search --onlyvisible --name '' 2>/dev/null | sort || true; }
+x11_visible_list() { x11_search --onlyvisible --name '' | sort; }
 x11_has_new() { [[ -n "$(comm -13 <(echo "$1") <(x11_visible_list))" ]]; }
 wait_new_window() { wait_until "${2:-a window to drop down}" x11_has_new "$1"; }
 

@@ -39,7 +39,10 @@
 #include "ui/projects/project_form.h"
 #include "ui/projects/project_web_form.h"
 #include "ui/toolwindows/color_form.h"
+#include "ui/objects/object_form.h"
 #include "ui/toolwindows/palette_form.h"
+#include "ui/toolwindows/tool_form.h"
+#include "ui/toolwindows/tool_option_form.h"
 
 namespace vuvo {
 namespace {
@@ -190,7 +193,10 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateShortcutInput", [] { return std::unique_ptr<TForm>(new TFormShortcutInput(nullptr)); }},
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
+        {"TranslateTool", [] { return std::unique_ptr<TForm>(new TFormToolbar(nullptr)); }},
+        {"TranslateControl", [] { return std::unique_ptr<TForm>(new TFormControl(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
+        {"TranslateObject", [] { return std::unique_ptr<TForm>(new TFormObject(nullptr)); }},
         {"TranslateProject", [] { return std::unique_ptr<TForm>(new TFormProject(nullptr)); }},
         {"TranslateNewProject", [] { return std::unique_ptr<TForm>(new TFormNewProject(nullptr)); }},
         {"TranslatePageAdd", [] { return std::unique_ptr<TForm>(new TFormPageAdd(nullptr)); }},

@@ -35,7 +35,7 @@ TEST_F(ActionsTest, ActionsNeedingAWindowWaitForIt) {
         bool withWindows;
     };
     const Case cases[] = {
-        {u"ActionToolBrush", false, true},        {u"ActionToolHandRot", false, true},
+        {u"ActionToolBrush", true, true},         {u"ActionToolHandRot", true, true},
         {u"ActionLayerAdd1", false, true},        {u"ActionBrushNext", false, true},
         {u"ActionWindowLayer", false, true},      {u"ActionColorBar", true, true},
         {u"ActionColorLockPalette", true, true},  {u"ActionSelectSettings", false, true},

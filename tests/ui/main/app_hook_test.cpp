@@ -33,6 +33,7 @@
 #include "ui/languages/message_tables.h"
 #include "ui/main/child_form.h"
 #include "ui/main/window_table.h"
+#include "ui/toolwindows/tool_form.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -53,6 +54,8 @@ protected:
         form->SetClientHeight(600);
         form->Show();
         ASSERT_TRUE(form->pen.Tablet->open);
+        // The tool window keeps the tool the eraser end gives back.
+        tools = BindWindow(new TFormToolbar(Application));
         // A 10-pixel black pen that draws at full strength wherever the pressure is above 0.
         CBrushInfo& pen = *form->DidudControl->BrushNormal();
         pen.SetPen();
@@ -65,6 +68,8 @@ protected:
     void TearDown() override {
         SetTickSourceForTesting(nullptr);
         while (form && form->MDIChildCount() > 0) delete form->MDIChildren(0);
+        delete tools;
+        tools = nullptr;
         MainWindowTest::TearDown();
         newForm.reset();
         SetPenServiceInstalled(false);
@@ -115,6 +120,7 @@ protected:
         return row;
     }
     std::unique_ptr<TFormNew> newForm;
+    TFormToolbar* tools = nullptr;
     ScopedSurfacePresenter presenter{&QtSurfacePresenter()};
 };
 

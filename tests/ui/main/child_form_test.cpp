@@ -525,6 +525,7 @@ TEST_F(ChildWindow, ComicPresetsAddTheTemplateLayerBelowTheFirst) {
 TEST_F(ChildWindow, NewChildHoldsTheImageWithoutAFile) {
     OpenFrame();
     CImage32 image(40, 30);
+    image.Fill(TBpp32{0});
     image.PixelSet(5, 6, TBpp32{0xFF00FF00u});
     TMDIChild* child = CreateNewChild(&image, nullptr, nullptr, 0);
     CDidudEngine& doc = *child->Engine();

@@ -291,17 +291,34 @@ TEST_F(OpenProjectTest, TheOpenDialogOpensEachChosenFile) {
 // The file of the command line opens at the first activation, and only then.
 TEST_F(OpenProjectTest, TheCommandLineFileOpensAtTheFirstActivation) {
     TMainForm& f = OpenFrame();
-    f.files->CommandLinePath = files->Png("start.png", true);
+    const std::u16string start = files->Png("start.png", true);
+    f.files->CommandLinePath = start;
     f.Show();
     driver::Activate(f);
     driver::ProcessMessages();
     ASSERT_EQ(f.MDIChildCount(), 1);
-    EXPECT_EQ(Active()->Engine()->name, f.files->CommandLinePath);
+    EXPECT_EQ(Active()->Engine()->name, start);
     driver::Activate(f);
     driver::ProcessMessages();
     EXPECT_EQ(f.MDIChildCount(), 1);
     f.OpenHandedPath(files->Bmp("later.bmp", 8));
     EXPECT_EQ(f.MDIChildCount(), 2);
+}
+
+// An end request taken before the window was ever activated opens the file first; the activation that may
+// still follow opens no second window on it.
+TEST_F(OpenProjectTest, TheCommandLineFileOpensOnceBeforeAnEndRequest) {
+    TMainForm& f = OpenFrame();
+    const std::u16string start = files->Png("start.png", true);
+    f.files->CommandLinePath = start;
+    f.Show();
+    f.OpenCommandLineFile();
+    ASSERT_EQ(f.MDIChildCount(), 1);
+    EXPECT_EQ(Active()->Engine()->name, start);
+    f.OpenCommandLineFile();
+    driver::Activate(f);
+    driver::ProcessMessages();
+    EXPECT_EQ(f.MDIChildCount(), 1);
 }
 
 

@@ -232,6 +232,7 @@ TEST(ColorPalette, Swatches) {
     EXPECT_EQ(box.PixelGet(1, 10), kPickRed);
 
     CImageViewWin32 clear(20, 20);
+    clear.Fill(TBpp32{0xFFD0D0D0u});
     CColorPalette::DrawToumei(&clear, 2, true);
     EXPECT_EQ(clear.PixelGet(3, 3), kPickWhite);
     EXPECT_EQ(clear.PixelGet(7, 3).c, 0xFFE0E0E0u);

@@ -220,8 +220,10 @@ int RunPimola(int argc, char** argv) {
             if (front) BringToFront(*main);
             handing = false;
         }
-        // Files handed over before the request to end are opened first: they came first. Inside a batch's
-        // message box the request waits for the answer.
+        // Files handed over before the request to end are opened first: they came first; so is the one
+        // named on the command line when the window was never activated (a desktop that keeps the focus
+        // elsewhere). Inside a batch's message box the request waits for the answer.
+        if (gStartupEndRequested && !handing) main->OpenCommandLineFile();
         if (gStartupEndRequested && !handing && !StartupCloseMustWait(*main)) {
             gStartupEndRequested = 0;
             main->Close();

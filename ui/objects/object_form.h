@@ -1,0 +1,153 @@
+// TFormObject: the object window. For a vector layer of the active document it lists the layer's objects
+// (the list view of ui/panels/object_list_view.h), for any other layer it shows the layer's information
+// panels. Its menus add, duplicate, move, flip, stretch, convert, import, export and delete objects and
+// select them; its clipboard carries objects between documents (vector_clipboard.h). A right click on a
+// 1-bit layer's panel picks the halftone ruling.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/image/image32.h"
+#include "ui/objects/object_menu_rules.h"
+#include "ui/panels/object_list_view.h"
+#include "ui/toolwindows/tool_window.h"
+
+namespace vuvo {
+
+class CDidudLayer;
+class CDidudView;
+class CDither;
+class TFormMove;
+class TFormZoom;
+class TMainMenu;
+class TMDIChild;
+class TMenuItem;
+class TPopupMenu;
+class TScrollBar;
+class TTimer;
+
+// The halftone rulings of the pop-up, in its order.
+inline constexpr std::array<int, 8> kObjectHalftoneLines = {80, 70, 60, 50, 40, 30, 20, 10};
+
+// The percentage typed into the stretch dialog: a finite number above 0, or nothing.
+bool ObjectStretchPercent(const std::u16string& text, double* percent);
+
+class TFormObject : public TToolWindow, public IObjectWindowCommands {
+public:
+    explicit TFormObject(TComponent* owner);
+    ~TFormObject() override;
+
+    // IRefreshTarget.
+    void UpdateView() override;
+    void UpdateControl() override;
+    void FormResize() override;
+
+    // IObjectWindowCommands and the rest of the clipboard.
+    void SetClipboardCut() override;
+    void SetClipboardCopy() override;
+    void PasteClipboard() override;
+    void ChangeCutState() override;
+    void ObjectDeleteItemClick() override;
+    bool ClipboardIsVector() const override;
+    void SetClipboard(int32_t kind);
+
+    // The refresh after an object was added or changed.
+    void Refresh(TMDIChild* child, CDidudLayer* layer);
+    // The objects of the active vector layer; null without one.
+    CDidudViewObject::TObjectList* ActiveVector() const;
+    // The watch timer's tick: scrolls while an object is dragged above or below the list.
+    void AutoScroll();
+    // The pointer's client position tells the list when it left.
+    void TrackCursor(TPoint client);
+
+    // Menu enabling and the selection commands.
+    void ObjectItemClick();
+    void SelectItemClick();
+    void SelectAllItemClick();
+    void SelectInverseItemClick();
+    void SetHalftoneLine(int lines);
+
+    // Edits and conversions (object_edits.cpp).
+    void ObjectCopyItemClick();
+    void ObjectMoveItemClick();
+    void ObjectCenterItemClick();
+    void ObjectMirrorItemClick();
+    void ObjectUpsideItemClick();
+    void Zoom(bool fixed);
+    void ObjectConvertPolygonItemClick();
+    void ObjectConvertFrameItemClick();
+    void ObjectConvertFrameRectItemClick();
+    void ObjectConvertImageItemClick();
+
+    // ".rvl" files (object_files.cpp). The dialog forms answer false when cancelled; the path forms
+    // answer false, after a message, when the file could not be read or written (nothing changed then).
+    bool ObjectImportFileItemClick();
+    bool ImportRVL(const std::u16string& path);
+    bool ExportRVL();
+    bool ExportRVL(const std::u16string& path);
+
+    CDidudViewObject ListView;
+    // The kind of content the list last drew: -1 none, 0 information panels, 1 objects.
+    int Shown() const { return ListView.mode; }
+    TObjectMenuState MenuState;
+
+    TScrollBar* ScrollBarY = nullptr;
+    TMainMenu* MainMenu = nullptr;
+    TPopupMenu* PopupMenu = nullptr;
+    TTimer* TimerScroll = nullptr;
+    TMenuItem* ObjectItem = nullptr;
+    TMenuItem* ObjectAddItem = nullptr;
+    TMenuItem* ObjectAddComicItem = nullptr;
+    TMenuItem* ObjectCopyItem = nullptr;
+    TMenuItem* ObjectTransformItem = nullptr;
+    TMenuItem* ObjectMoveItem = nullptr;
+    TMenuItem* ObjectCenterItem = nullptr;
+    TMenuItem* ObjectMirrorItem = nullptr;
+    TMenuItem* ObjectUpsideItem = nullptr;
+    TMenuItem* ObjectStretchItem = nullptr;
+    TMenuItem* ObjectStretchFixedItem = nullptr;
+    TMenuItem* ObjectConvertItem = nullptr;
+    TMenuItem* ObjectConvertPolygonItem = nullptr;
+    TMenuItem* ObjectConvertFrameItem = nullptr;
+    TMenuItem* ObjectConvertFrameRectItem = nullptr;
+    TMenuItem* ObjectConvertImageItem = nullptr;
+    TMenuItem* ObjectImportItem = nullptr;
+    TMenuItem* ObjectImportFileItem = nullptr;
+    TMenuItem* ObjectExportItem = nullptr;
+    TMenuItem* ObjectPropertyItem = nullptr;
+    TMenuItem* ObjectDeleteItem = nullptr;
+    TMenuItem* SelectItem = nullptr;
+    TMenuItem* SelectAllItem = nullptr;
+    TMenuItem* SelectInverseItem = nullptr;
+    std::array<TMenuItem*, kObjectHalftoneLines.size()> HalftoneItems{};
+
+protected:
+    void KeyForwarded() override { UpdateView(); }
+    NRECT HoverRect() const override;
+    void ClearHover() override;
+    bool HoverSuspended() const override { return ListView.pressed; }
+
+private:
+    void BuildMenus();
+    void FormMouseDown(TMouseButton button, int x, int y);
+    void FormMouseMove(int x, int y);
+    void FormMouseUp(TMouseButton button, int x, int y);
+    void PopupHalftone();
+    void ApplyMenuState();
+    CDidudView* ActView() const;
+    CDither* Dither() const;
+    void Update(uint32_t flags) const;
+    // The dialogs of the program, or the window's own while they are not built.
+    TFormMove* MoveDialog();
+    TFormZoom* ZoomDialog();
+
+    std::array<CImage32, kObjectIcons> icons_;
+    TFormMove* moveDialog_ = nullptr;
+    TFormZoom* zoomDialog_ = nullptr;
+};
+
+extern TFormObject* FormObject;
+
+}  // namespace vuvo
