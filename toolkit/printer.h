@@ -57,6 +57,8 @@ public:
     virtual bool BeginDoc();
     // Ends the job: the pages go to the printer or the file.
     virtual void EndDoc();
+    // Within a job: what follows is drawn on a new sheet. False outside a job or when the printer refuses.
+    virtual bool NewPage();
     // Drops the job: nothing more is drawn, the printer discards what it has, a PDF file is not written
     // (a file of that name from before is removed).
     virtual void Abort();

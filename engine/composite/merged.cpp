@@ -125,8 +125,8 @@ void COverlayImage::Copy(const COverlayImage* other) {
 
 COverlayImage* CDidudEngineOverlay::AddOverlay() {
     if (count >= kMaxOverlays) return nullptr;
-    slots[count] = std::make_unique<COverlayImage>();
-    return slots[count++].get();
+    images[count] = std::make_unique<COverlayImage>();
+    return images[count++].get();
 }
 
 COverlayImage* CDidudEngineOverlay::AddOverlay(const CImage32* image) {
@@ -137,11 +137,11 @@ COverlayImage* CDidudEngineOverlay::AddOverlay(const CImage32* image) {
 
 int CDidudEngineOverlay::ClearOverlay() {
     const int n = count;
-    for (auto& s : slots) s.reset();
+    for (auto& s : images) s.reset();
     count = 0;
     return n;
 }
 
-COverlayImage* CDidudEngineOverlay::Overlay(int i) const { return i >= 0 && i < count ? slots[i].get() : nullptr; }
+COverlayImage* CDidudEngineOverlay::Overlay(int i) const { return i >= 0 && i < count ? images[i].get() : nullptr; }
 
 }  // namespace vuvo

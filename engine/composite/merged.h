@@ -87,7 +87,7 @@ public:
     int OverlayNum() const { return count; }
 
     CDidudEngine* engine;
-    std::unique_ptr<COverlayImage> slots[kMaxOverlays];
+    std::unique_ptr<COverlayImage> images[kMaxOverlays];
     int count = 0;
 };
 

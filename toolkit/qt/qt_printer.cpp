@@ -127,6 +127,11 @@ void TPrinter::EndDoc() {
     printing_ = false;
 }
 
+bool TPrinter::NewPage() {
+    if (!printing_) return false;
+    return Impl().printer.newPage();
+}
+
 void TPrinter::Abort() {
     if (!printing_) return;
     PrinterImpl& impl = Impl();

@@ -4,11 +4,7 @@
 #include <numbers>
 
 #include "engine/brush_info/brush_info.h"
-// Qt's slots keyword (the windows' precompiled header) would eat the merged image's member of that name.
-#pragma push_macro("slots")
-#undef slots
 #include "engine/composite/merged.h"
-#pragma pop_macro("slots")
 #include "engine/document/engine.h"
 #include "engine/settings/bench.h"
 #include "engine/settings/system.h"

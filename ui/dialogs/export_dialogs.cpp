@@ -173,8 +173,24 @@ bool TFormPSDOption::Ask(const TPSDRequest& request, TPSDChoice* choice) {
     EnableRange(request.range);
     CheckBoxColor->SetEnabled(request.colouredLayers);
     CheckBoxCombine->SetEnabled(request.severalLayers);
+    if (request.project) {
+        // Pages are always flattened; grey by default, layer colours as black or white.
+        CheckBoxCombine->SetChecked(true);
+        CheckBoxCombine->SetEnabled(false);
+        ComboBoxBpp->SetItemIndex(1);
+        CheckBoxColor->SetEnabled(true);
+        CheckBoxColor->SetChecked(true);
+        for (TUpDown* upDown : {UpDownBegin, UpDownTo}) {
+            upDown->SetMin(request.rangeMin);
+            upDown->SetMax(request.rangeMax);
+        }
+        UpDownBegin->SetPosition(request.rangeFrom);
+        UpDownTo->SetPosition(request.rangeTo);
+    }
     UpdateControl();
     if (ShowModal() != mrOk) return false;
+    choice->rangeFrom = UpDownBegin->Position();
+    choice->rangeTo = UpDownTo->Position();
     choice->compress = CheckBoxCompress->Checked();
     choice->combine = CheckBoxCombine->Checked();
     choice->bppIndex = ComboBoxBpp->ItemIndex();
@@ -257,7 +273,7 @@ void TFormRasterizeOption::FormCreate() {
 }
 
 bool TFormRasterizeOption::Ask(const TRasterizeRequest& request, TRasterizeChoice* choice) {
-    ComboBoxBpp->SetEnabled(true);
+    ComboBoxBpp->SetEnabled(!request.bppLocked);
     ComboBoxBpp->SetItemIndex(request.bppIndex == 1 ? 1 : 0);
     CheckBoxHalftone->SetEnabled(request.halftoneEnabled);
     CheckBoxColor->SetEnabled(request.colorEnabled);

@@ -81,6 +81,13 @@ struct TPSDRequest {
     bool colouredLayers = false;   // the black-or-white box applies
     bool severalLayers = false;    // combining applies
     bool range = false;            // the page range applies
+    // The comic project's export: the layers always combined, the depth offered, and the page range
+    // rangeMin .. rangeMax proposed as rangeFrom .. rangeTo.
+    bool project = false;
+    int rangeMin = 1;
+    int rangeMax = 1;
+    int rangeFrom = 1;
+    int rangeTo = 1;
 };
 struct TPSDChoice {
     bool compress = true;
@@ -89,6 +96,8 @@ struct TPSDChoice {
     bool forceColor = false;
     bool ignoreHalftone = false;
     bool ignoreText = false;
+    int rangeFrom = 1;  // read only with a range
+    int rangeTo = 0;
 };
 // What the controls allow: the depth, and ignoring text, only when combining; the depth follows the
 // document's colours then, else it stays as chosen.

@@ -63,6 +63,9 @@ constexpr MessageEntry kOwnStrEntries[] = {
     {kOwnLayerImportFailed,
      {u"レイヤーを読み込めませんでした", u"The layers could not be imported", u"未能导入图层"},
      false},
+    {kOwnProjectExportFailed,
+     {u"次のページを書き出せませんでした", u"These pages could not be exported:", u"未能导出以下页面"},
+     false},
 };
 
 }  // namespace

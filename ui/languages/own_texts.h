@@ -23,6 +23,7 @@ enum : int {
     kOwnBrushListUnreadable = 49,   // "brush.xml" could not be read; the name it was kept under follows
     kOwnBrushListSaveFailed = 50,   // the brush list or the size list could not be written; the path follows
     kOwnLayerImportFailed = 51,     // a document's layers could not be imported; the path and the reader's reason follow
+    kOwnProjectExportFailed = 52,   // pages of a project export that were not written; their numbers follow
 };
 
 std::u16string OwnStr(int index);

@@ -76,6 +76,8 @@ public:
     void RefreshCommandStates();
     // File > New: the new-document dialog, then the document it describes.
     void FileNewExecute();
+    // File > New Project: the project's settings and its file, then the project window.
+    void ActionFileProjectExecute();
 
     // Recent file index again: a file type the program cannot open is refused with a message.
     bool OpenMRUFile(int index);

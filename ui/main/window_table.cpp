@@ -40,6 +40,12 @@
 #include "ui/main/print/print_form.h"
 #include "ui/main/progress_form.h"
 #include "ui/objects/object_form.h"
+#include "ui/projects/new_project_form.h"
+#include "ui/projects/nombre_dialogs.h"
+#include "ui/projects/page_add_form.h"
+#include "ui/projects/project_count_dialogs.h"
+#include "ui/projects/project_form.h"
+#include "ui/projects/project_web_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/layers/custom_layer_form.h"
@@ -147,14 +153,14 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormCanvasReso", u"FormCanvasReso", [](TComponent* owner) -> TForm* { return new TFormCanvasReso(owner); }, kProvidesCanvasReso, &WindowTableBind<FormCanvasReso>},
     {u"TFormCanvasSize", u"FormCanvasSize", [](TComponent* owner) -> TForm* { return new TFormCanvasSize(owner); }, kProvidesCanvasSize, &WindowTableBind<FormCanvasSize>},
     {u"TFormMoveItem", u"FormMoveItem", [](TComponent* owner) -> TForm* { return new TFormMoveItem(owner); }, 0, &WindowTableBind<FormMoveItem>},
-    {u"TFormNewProject", u"FormNewProject", nullptr},
-    {u"TFormProject", u"FormProject", nullptr, kProvidesRefresh | kProvidesSettings | kProvidesPlace | kProvidesProject},
-    {u"TFormPageAdd", u"FormPageAdd", nullptr},
-    {u"TFormProjectWeb", u"FormProjectWeb", nullptr, kProvidesSettings},
-    {u"TFormProjectDelete", u"FormProjectDelete", nullptr},
-    {u"TFormProjectInsert", u"FormProjectInsert", nullptr},
-    {u"TFormProjectExport", u"FormProjectExport", nullptr},
-    {u"TFormNombreAdjust", u"FormNombreAdjust", nullptr},
+    {u"TFormNewProject", u"FormNewProject", [](TComponent* owner) -> TForm* { return new TFormNewProject(owner); }, 0, &WindowTableBind<FormNewProject>},
+    {u"TFormProject", u"FormProject", [](TComponent* owner) -> TForm* { return new TFormProject(owner); }, kProvidesRefresh | kProvidesSettings | kProvidesPlace | kProvidesProject, &WindowTableBind<FormProject>},
+    {u"TFormPageAdd", u"FormPageAdd", [](TComponent* owner) -> TForm* { return new TFormPageAdd(owner); }, 0, &WindowTableBind<FormPageAdd>},
+    {u"TFormProjectWeb", u"FormProjectWeb", [](TComponent* owner) -> TForm* { return new TFormProjectWeb(owner); }, kProvidesSettings, &WindowTableBind<FormProjectWeb>},
+    {u"TFormProjectDelete", u"FormProjectDelete", [](TComponent* owner) -> TForm* { return new TFormProjectDelete(owner); }, 0, &WindowTableBind<FormProjectDelete>},
+    {u"TFormProjectInsert", u"FormProjectInsert", [](TComponent* owner) -> TForm* { return new TFormProjectInsert(owner); }, 0, &WindowTableBind<FormProjectInsert>},
+    {u"TFormProjectExport", u"FormProjectExport", [](TComponent* owner) -> TForm* { return new TFormProjectExport(owner); }, 0, &WindowTableBind<FormProjectExport>},
+    {u"TFormNombreAdjust", u"FormNombreAdjust", [](TComponent* owner) -> TForm* { return new TFormNombreAdjust(owner); }, 0, &WindowTableBind<FormNombreAdjust>},
     {u"TFormDevBench", u"FormDevBench", [](TComponent* owner) -> TForm* { return new TFormDevBench(owner); }, 0, &WindowTableBind<FormDevBench>},
     {u"TFormDevTest", u"FormDevTest", [](TComponent* owner) -> TForm* { return new TFormDevTest(owner); }, 0, &WindowTableBind<FormDevTest>},
     {u"TFormBgColor", u"FormBgColor", MakeBgColorForm, kProvidesBgColor, &WindowTableBind<FormBgColor>},

@@ -5,11 +5,7 @@
 
 #include "core/dialog/message_pump.h"
 #include "core/geometry/rect.h"
-// Qt's slots keyword would eat the merged image's member of that name.
-#pragma push_macro("slots")
-#undef slots
 #include "engine/composite/merged.h"
-#pragma pop_macro("slots")
 #include "engine/document/engine.h"
 #include "engine/settings/system.h"
 #include "input/event.h"

@@ -46,6 +46,15 @@ TToolWindow::TToolWindow(TComponent* owner, const TToolWindowStyle& style) : TFo
     OnMouseLeave = [this](TObject*) { CheckCursorInside(); };
 }
 
+TToolWindow::~TToolWindow() {
+    // The form hides as it goes: a pointer over it then leaves it, and the window that would answer is
+    // only a form by that time.
+    OnMouseEnter = nullptr;
+    OnMouseLeave = nullptr;
+    OnPaint = nullptr;
+    OnActivate = nullptr;
+}
+
 void TToolWindow::InitWindowPos() {
     if (!MainForm) {
         InitWindowPos(TToolWindowScreen{{0, 0, 1280, 800}, 0, 0, 800}, ToolWindowAnchors());

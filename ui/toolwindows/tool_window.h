@@ -35,6 +35,7 @@ struct TToolWindowStyle {
 class TToolWindow : public TForm, public IRefreshTarget, public IToolWindowPlace, public ISettingsWriter {
 public:
     TToolWindow(TComponent* owner, const TToolWindowStyle& style);
+    ~TToolWindow() override;
 
     const TToolWindowStyle& Style() const { return style_; }
 

@@ -48,6 +48,12 @@
 #include "ui/main/progress_form.h"
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
+#include "ui/projects/new_project_form.h"
+#include "ui/projects/nombre_dialogs.h"
+#include "ui/projects/page_add_form.h"
+#include "ui/projects/project_count_dialogs.h"
+#include "ui/projects/project_form.h"
+#include "ui/projects/project_web_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/brushes/brush_control_form.h"
 #include "ui/brushes/brush_form.h"
@@ -231,6 +237,13 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateFilterRadial", [] { return std::unique_ptr<TForm>(new TFormFilterRadial(nullptr)); }},
         {"TranslateFilterNoise", [] { return std::unique_ptr<TForm>(new TFormFilterNoise(nullptr)); }},
         {"TranslateFilterMotion", [] { return std::unique_ptr<TForm>(new TFormFilterMotion(nullptr)); }},
+        {"TranslateProject", [] { return std::unique_ptr<TForm>(new TFormProject(nullptr)); }},
+        {"TranslateNewProject", [] { return std::unique_ptr<TForm>(new TFormNewProject(nullptr)); }},
+        {"TranslatePageAdd", [] { return std::unique_ptr<TForm>(new TFormPageAdd(nullptr)); }},
+        {"TranslateProjectDelete", [] { return std::unique_ptr<TForm>(new TFormProjectDelete(nullptr)); }},
+        {"TranslateProjectInsert", [] { return std::unique_ptr<TForm>(new TFormProjectInsert(nullptr)); }},
+        {"TranslateProjectExport", [] { return std::unique_ptr<TForm>(new TFormProjectExport(nullptr)); }},
+        {"TranslateProjectWeb", [] { return std::unique_ptr<TForm>(new TFormProjectWeb(nullptr)); }},
     };
     return forms;
 }

@@ -138,7 +138,7 @@ TEST_F(MainWindowMenuTest, ActionsCarryTheirCaptionsAndDefaultKeys) {
     };
     for (const Case& c : {Case{u"ActionFileNew", u"Ctrl+N", true}, Case{u"ActionFileClipboard", u"Ctrl+Shift+N", false},
                           Case{u"ActionEditResample", u"Ctrl+Alt+I", true}, Case{u"ActionEditFillPat", u"Shift+Ins", true},
-                          Case{u"ActionViewZoomOut", u"Ctrl+-", true}, Case{u"ActionFileProject", u"", false},
+                          Case{u"ActionViewZoomOut", u"Ctrl+-", true}, Case{u"ActionFileProject", u"", true},
                           Case{u"ActionWindowTab", u"Tab", true}, Case{u"ActionFileQuit", u"", true},
                           Case{u"ActionHelpFolder", u"", true}}) {
         TAction* action = f.Action(c.action);
@@ -177,7 +177,7 @@ TEST_F(MainWindowMenuTest, TopMenusBringTheirItemsUpToDate) {
         bool visible;
     };
     for (const State& s : {
-             State{u"FileNewProjectItem", false, false, true},  // its command has not landed
+             State{u"FileNewProjectItem", true, false, true},  // no project window shows
              State{u"FileSaveItem", false, false, true},       State{u"FileCloseItem", false, false, true},
              State{u"FileRasterItem", true, false, true},      State{u"FileTabletMode0Item", true, false, true},
              State{u"FileTabletMode1Item", true, true, true},  State{u"FileTabletHighItem", false, false, true},
@@ -392,7 +392,7 @@ TEST(WindowTable, ADialogBuiltOnItsOwnIsBoundThroughItsRow) {
     }
     EXPECT_TRUE(heard);
     EXPECT_EQ(FormCanvasSize, nullptr);
-    EXPECT_EQ(MakeWindow(WindowTableRow(u"FormNombreAdjust"), nullptr), nullptr) << "a row not built yet";
+    EXPECT_EQ(MakeWindow(WindowTableRow(u"FormObject3D"), nullptr), nullptr) << "a row not built yet";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ void BindFileActions(TMainForm& form) {
         form.FileNewExecute();
         form.AfterSelectMenu();
     });
+    BindAction(form, u"ActionFileProject", [&form] { form.ActionFileProjectExecute(); });
     BindAction(form, u"ActionFileClose", [&form] {
         if (TForm* child = form.AC()) child->Close();
     });

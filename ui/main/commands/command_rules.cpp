@@ -75,7 +75,7 @@ bool RuleRetryEnabled(const TRuleFacts& f) {
 
 const CommandRule kCommandRules[] = {
     // ---- File ----
-    {u"ActionFileProject", COMMAND_RULE(!f.shownProject)},
+    {u"ActionFileProject", COMMAND_RULE(!f.shownProject), nullptr, kProvidesProject, u"FormProject"},
     {u"ActionFileSave", COMMAND_RULE(RuleEdit(f) && f.savableName)},
     {u"ActionFileSaveAs", COMMAND_RULE(RuleEdit(f))},
     {u"FileSaveAsFolderItem", COMMAND_RULE(RuleEdit(f) && f.recentFolders > 0)},

@@ -17,6 +17,7 @@ struct TRasterizeRequest {
     int bppIndex = 0;              // preselected depth: 0 32-bit colour, 1 8-bit grey
     bool halftoneEnabled = false;  // the ignore-halftone box applies
     bool colorEnabled = false;     // the force-black-or-white box applies
+    bool bppLocked = false;        // the depth stays as preselected
 };
 struct TRasterizeChoice {
     int bppIndex = 0;

@@ -39,6 +39,7 @@
 #include "ui/main/files/import_images.h"
 #include "ui/main/files/open_preview.h"
 #include "ui/main/main_form.h"
+#include "ui/projects/project_form.h"
 #include "vector/serialize/vector_layer_io.h"
 
 namespace vuvo {
@@ -359,9 +360,30 @@ bool CFileRoad::OpenProject(const std::u16string& path, bool addRecent, bool /*r
                 opened = true;
             }
         }
+    } else if (ext == u".pmps" && FormProject) {
+        bool missing = false;
+        bool read = false;
+        {
+            COpenProjectWaitCursor wait;
+            read = FormProject->OpenProject(path, &missing);
+        }
+        if (read && missing &&
+            ShowDialog(form_.Handle(), form_.Str(12) + u"\n\n" + form_.Str(13), kDialogWarning, kDialogOkCancel) !=
+                kAnswerOk) {
+            FormProject->project.InitProject();
+            FormProject->Hide();
+            return false;
+        }
+        // The recent lists take the project whatever its read gave; a failed read shows no window.
+        if (addRecent) {
+            form_.recentFiles.Add(path);
+            form_.recentFolders.Add(OpenProjectFolderOf(path));
+        }
+        if (read) {
+            FormProject->ShowProject();
+            opened = true;
+        }
     }
-    // A comic project (".pmps") has no reader until the project window comes: it ends below with the
-    // read failure, without a lock or a recent entry.
 
     if (!opened && ext != u".psd") {
         CImage32 image;

@@ -29,6 +29,7 @@
 #include "ui/main/files/save_rules.h"
 #include "ui/main/files/serial_export.h"
 #include "ui/main/main_form.h"
+#include "ui/projects/project_form.h"
 #include "ui/main/windows.h"
 
 namespace vuvo {
@@ -146,9 +147,8 @@ bool TChildSave::SaveProject(const std::u16string& path, bool addRecent, bool* c
 }
 
 bool TChildSave::ProjectManaged() const {
-    // The comic-project window answers whether a path is one of its pages; until it is built no document
-    // is a page, and every save goes to the recent lists.
-    return false;
+    const CDidudEngine* engine = child_.Engine();
+    return FormProject && engine && FormProject->PageIncluded(engine->name);
 }
 
 bool TChildSave::SaveProjectExt(const std::u16string& path, const std::u16string& ext, bool* cancelled,
@@ -224,6 +224,8 @@ void TChildSave::AfterSaved(const std::u16string& path, bool addRecent) {
         MainForm->SetFocus();
     }
     child_.UpdateCaption();
+    // A page of the open project shows its new thumbnail.
+    if (FormProject) FormProject->UpdateThumb(path);
     child_.fileState.Recovered = false;
     if (SaveRoadServices().autoSaveClean) SaveRoadServices().autoSaveClean(child_);
 }

@@ -130,6 +130,22 @@ PrintRun PrintStrips(TPrinter& printer, CDidudEngine& engine, const CPrintOutInf
 
 }  // namespace
 
+bool PrintDocument_PrintPage(TPrinter* printer, CDidudEngine* engine, const CPrintOutInfo& info, int position,
+                             TPrintReport* report) {
+    TPrintReport local;
+    TPrintReport& out = report ? *report : local;
+    out = TPrintReport();
+    if (printer == nullptr || engine == nullptr || engine->Raster() == nullptr || !printer->Printing()) return false;
+    const TPrintGeometry g = PrintGeometry(info, engine->width, engine->height, engine->Dpi(), position);
+    if (!g.Valid()) return false;
+    out.deviceScale = g.deviceScale;
+    out.started = true;
+    const PrintRun run =
+        g.deviceScale ? PrintBands(*printer, *engine, g, out) : PrintStrips(*printer, *engine, info, g, out);
+    out.cancelled = run == PrintRun::Cancelled;
+    return !out.cancelled;
+}
+
 bool PrintDocument_Print(TPrinter* printer, CDidudEngine* engine, const CPrintOutInfo& info, int position,
                          TPrintReport* report) {
     TPrintReport local;

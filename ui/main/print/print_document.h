@@ -32,4 +32,10 @@ struct TPrintReport {
 bool PrintDocument_Print(TPrinter* printer, CDidudEngine* engine, const CPrintOutInfo& info, int position,
                          TPrintReport* report = nullptr);
 
+// One sheet of a job the caller began (BeginDoc) and ends: the document drawn as PrintDocument_Print draws
+// it. False when the geometry cannot print or the user cancelled (the caller drops the job then: report
+// says which).
+bool PrintDocument_PrintPage(TPrinter* printer, CDidudEngine* engine, const CPrintOutInfo& info, int position,
+                             TPrintReport* report);
+
 }  // namespace vuvo

@@ -192,8 +192,8 @@ void TFormPrintOut::UpdateView() {
 bool TFormPrintOut::Ask(const TPrintRequest& request, TPrintChoice* choice) {
     if (!Initialize(request.engine)) return false;
     UpDownNum->SetPosition(1);
-    UpDownNum->SetEnabled(true);
-    EditNum->SetEnabled(true);
+    UpDownNum->SetEnabled(!request.oneCopy);
+    EditNum->SetEnabled(!request.oneCopy);
     if (ShowModal() != mrOk) return false;
     choice->copies = UpDownNum->Position();
     choice->position = ComboBoxPos->ItemIndex();
@@ -201,10 +201,6 @@ bool TFormPrintOut::Ask(const TPrintRequest& request, TPrintChoice* choice) {
     return true;
 }
 
-namespace {
-
-// Without a printer of the system, the user can still print: to a PDF file of A4 at 300 dpi, chosen here,
-// with the same preview. False when the user declines.
 bool PrintFormChoosePdf(TPrinter& printer, const CDidudEngine& engine) {
     if (ShowDialog(MainForm ? MainForm->Handle() : nullptr, OwnStr(kOwnNoPrinter), kDialogInformation,
                    kDialogOkCancel) != kAnswerOk)
@@ -224,8 +220,6 @@ bool PrintFormChoosePdf(TPrinter& printer, const CDidudEngine& engine) {
     printer.SetPage(210.0, 297.0, 5.0, 5.0);
     return true;
 }
-
-}  // namespace
 
 void PrintDocument() {
     TMDIChild* child = ActiveDocument();

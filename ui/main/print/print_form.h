@@ -11,6 +11,7 @@
 namespace vuvo {
 
 class CDidudEngine;
+class TPrinter;
 class TBitBtn;
 class TComboBox;
 class TEdit;
@@ -21,6 +22,7 @@ class TUpDown;
 
 struct TPrintRequest {
     CDidudEngine* engine = nullptr;  // the document to print; none previews white
+    bool oneCopy = false;            // the copies stay at 1 (a job of many documents)
 };
 struct TPrintChoice {
     int copies = 1;
@@ -76,5 +78,8 @@ extern TFormPrintOut* FormPrintOut;
 // The print command: the options window for the active document, then the job on Printer(). Nothing
 // without a document window, a printer or an OK.
 void PrintDocument();
+// Without a printer of the system, the user can still print: to a PDF file of A4 at 300 dpi, chosen here
+// (the file name proposed from the document's), with the same preview. False when the user declines.
+bool PrintFormChoosePdf(TPrinter& printer, const CDidudEngine& engine);
 
 }  // namespace vuvo
