@@ -15,6 +15,7 @@
 #include "ui/main/files/auto_save.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
+#include "ui/toolwindows/navi_form.h"
 #include "view/ants/view_ants.h"
 #include "view/floating/floating.h"
 
@@ -50,6 +51,7 @@ void CMainTimers::Watch() {
             // The dither screen follows the resolution of the document in front.
             if (IDitherUpdate* dither = Windows().Get<IDitherUpdate>()) dither->DitherUpdate(*child->Engine(), false);
         }
+        if (FormNavi) FormNavi->UpdateToolbar();
         if (MainForm) MainForm->RefreshAll();
         ++watchRefreshes;
         if (child && MainForm) {
@@ -69,7 +71,8 @@ void CMainTimers::Watch() {
         layer->UpdateHistogram();
         if (MainForm) MainForm->FormUpdate(RefreshLayerView | RefreshObjectView);
     }
-    if (quiet && !child->Event.mouse.pressed && MainForm) MainForm->FormUpdate(RefreshNaviView);
+    // The thumbnail follows the document once the layer rests.
+    if (quiet && !child->Event.mouse.pressed && FormNavi) FormNavi->CheckDirty();
     CDidudSelect* select = doc.ActiveSelect();
     if (select && QuietSince(now, select->EditTime(), 5000) && select->edited && !held) select->SetEdited(false);
 }

@@ -25,6 +25,7 @@
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
+#include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/undo_form.h"
 
@@ -57,7 +58,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormResource", u"FormResource", [](TComponent* owner) -> TForm* { return new TFormResource(owner); }, 0, &WindowTableBind<FormResource>},
     {u"TAboutBox", u"AboutBox", [](TComponent* owner) -> TForm* { return new TAboutBox(owner); }, 0, &WindowTableBind<AboutBox>},
     {u"TAboutBox2", u"AboutBox2", [](TComponent* owner) -> TForm* { return new TAboutBox2(owner); }, 0, &WindowTableBind<AboutBox2>},
-    {u"TFormNavi", u"FormNavi", nullptr, kToolWindow},
+    {u"TFormNavi", u"FormNavi", [](TComponent* owner) -> TForm* { return new TFormNavi(owner); }, kToolWindow, &WindowTableBind<FormNavi>},
     {u"TFormLayer", u"FormLayer", nullptr, kToolWindow | kProvidesLayer},
     {u"TFormObject", u"FormObject", nullptr, kToolWindow | kProvidesObject},
     {u"TFormColor", u"FormColor", [](TComponent* owner) -> TForm* { return new TFormColor(owner); }, kToolWindow | kProvidesColor, &WindowTableBind<FormColor>},

@@ -33,6 +33,7 @@
 #include "ui/shortcuts/shortcut_form.h"
 #include "ui/shortcuts/shortcut_input_form.h"
 #include "ui/toolwindows/color_form.h"
+#include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/palette_form.h"
 
 namespace vuvo {
@@ -184,6 +185,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateShortcutInput", [] { return std::unique_ptr<TForm>(new TFormShortcutInput(nullptr)); }},
         {"TranslateColor", [] { return std::unique_ptr<TForm>(new TFormColor(nullptr)); }},
         {"TranslatePalette", [] { return std::unique_ptr<TForm>(new TFormPalette(nullptr)); }},
+        {"TranslateNavi", [] { return std::unique_ptr<TForm>(new TFormNavi(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
     };
     return forms;
