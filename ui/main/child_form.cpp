@@ -15,6 +15,7 @@
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
 #include "input/route/rubber_band.h"
+#include "input/snap/event_ruler.h"
 #include "input/tablet.h"
 #include "operations/transform/layer_transform.h"
 #include "platform/clock.h"
@@ -40,6 +41,7 @@
 #include "ui/main/files/save_project.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
+#include "ui/toolwindows/snap_form.h"
 #include "vector/object/vector_object.h"
 #include "vector/object/vector_prop.h"
 #include "view/commands/view_event.h"
@@ -52,11 +54,8 @@
 
 namespace vuvo {
 
-// The snap rulers every document shares (the snap window's, once it exists).
-CDidudAlign& ChildFormSharedAlign() {
-    static CDidudAlign align;
-    return align;
-}
+// The snap rulers every document shares: the snap window's.
+CDidudAlign& ChildFormSharedAlign() { return SnapWindowRulers(); }
 
 namespace {
 
@@ -229,6 +228,10 @@ void TMDIChild::FormCreate() {
     if (FormResource && View.aux) {
         for (int i = 0; i < 5; ++i) View.aux->SetMaterialOpIcon(i, FormResource->MaterialIcon(i));
     }
+    // The curve ruler's control icons, as the snap window holds them.
+    if (FormAlign && View.aux) {
+        for (int i = 0; i < kSnapCurveIconCount; ++i) View.aux->snapEdit.curveIcons[i].Copy(FormAlign->CurveIcons[static_cast<size_t>(i)]);
+    }
     const int count = MainForm ? MainForm->MDIChildCount() : 1;
     if (MainForm) {
         const TChildRect r = ChildPlacement(MainForm->mainConfig, std::max(1, count), MainForm->Width(),
@@ -334,6 +337,8 @@ void TMDIChild::FormMouseDown(TMouseButton button, TShiftState, int x, int y) {
     input.PressY = y;
     const int mode = Event.keyMode;
     if (MainForm) UpdateIriNuki(*MainForm);
+    // A stroke starting here follows the curve ruler by the snap window's options.
+    Event.DocumentRuler().curveOptions = SnapWindowCurveOptions();
     AfterInput(Event.OnMouseDown(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
     UpdateCaption();
     UpdateCursor(Event.Cursor());

@@ -27,6 +27,7 @@
 #include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/palette_form.h"
+#include "ui/toolwindows/snap_form.h"
 #include "ui/toolwindows/undo_form.h"
 
 namespace vuvo {
@@ -64,7 +65,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormColor", u"FormColor", [](TComponent* owner) -> TForm* { return new TFormColor(owner); }, kToolWindow | kProvidesColor, &WindowTableBind<FormColor>},
     {u"TFormPalette", u"FormPalette", [](TComponent* owner) -> TForm* { return new TFormPalette(owner); }, kToolWindow | kProvidesPalette, &WindowTableBind<FormPalette>},
     {u"TFormToolbar", u"FormToolbar", nullptr, kToolWindow | kProvidesToolbar},
-    {u"TFormAlign", u"FormAlign", nullptr, kToolWindow},
+    {u"TFormAlign", u"FormAlign", [](TComponent* owner) -> TForm* { return new TFormAlign(owner); }, kToolWindow, &WindowTableBind<FormAlign>},
     {u"TFormControl", u"FormControl", nullptr, kToolWindow},
     {u"TFormBrush", u"FormBrush", nullptr, kToolWindow | kProvidesBrush},
     {u"TFormBrushControl", u"FormBrushControl", nullptr, kToolWindow},
