@@ -119,6 +119,3 @@ for y in range(3, 8):
     box(p, 10 - w, y, 9 + w, y, BLUE); box(p, 10 - w, 19 - y, 9 + w, 19 - y, RED)
 png(out + 'ImageCurveUpdown.png', [list(r) for r in p])
 png(out + 'ImageCurveMirror.png', [list(col) for col in zip(*p)])
-# The set-up button's glyph: a cross-hair.
-p = blank(16, 16); ring(p, 8, 8, 4, 5.3, BLUE); box(p, 7, 0, 8, 15, INK); box(p, 0, 7, 15, 8, INK)
-png(out + 'SpeedButtonBrush.png', p)

@@ -183,6 +183,7 @@ void TFormAlign::BeginSetting() {
         UpdateControl();
     } else if (mode >= kAlignBrushVanish && mode <= kAlignBrush3D) {
         SnapRulers.editing = true;
+        child->Event.curveRuler.Release();
         SnapRulers.InitVanish();
         SnapRulers.curve.clear();
         UpdateControl();
