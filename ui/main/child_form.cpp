@@ -41,6 +41,7 @@
 #include "ui/main/files/save_project.h"
 #include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
+#include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/snap_form.h"
 #include "vector/object/vector_object.h"
 #include "vector/object/vector_prop.h"
@@ -76,6 +77,12 @@ int ChildFormButton(TMouseButton button) {
 }
 
 bool ChildFormDebugLogShown() { return FormDebugLog && FormDebugLog->Visible(); }
+
+// The drags whose step times the navigator shows: a hand scroll, a move, a free transform.
+bool ChildFormTimedDrag(TDragKind drag) {
+    return drag == TDragKind::Hand || drag == TDragKind::HandRot || drag == TDragKind::Move ||
+           drag == TDragKind::MovePart || drag == TDragKind::Transform;
+}
 
 void ChildFormApplyScrollBar(TScrollBar* bar, const TScrollBarModel& m) {
     if (!bar) return;
@@ -350,7 +357,10 @@ void TMDIChild::FormMouseDown(TMouseButton button, TShiftState, int x, int y) {
 
 void TMDIChild::FormMouseMove(TShiftState, int x, int y) {
     UpdateCursor(Event.Cursor());
+    const uint64_t t0 = NTick();
     AfterInput(Event.OnMouseMove(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
+    // The navigator shows how long each step of a view drag takes.
+    if (FormNavi && ChildFormTimedDrag(Event.mouse.drag)) FormNavi->FpsCaption(static_cast<int>(NTick() - t0));
     UpdateCaption();
     CheckCursorInside();
     ScrollDebugLog(CurrentUiServices().IsKeyDown(0x20));
@@ -361,10 +371,12 @@ void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
     if (!DocumentIdle()) return;
     transformBars.AfterRelease();
     const bool strokeOpen = Event.brush.StrokeOpen();
+    const bool timedDrag = ChildFormTimedDrag(Event.mouse.drag);
     const bool bucketLog = Event.Tool() && Event.Tool()->IsFillBucket() && Event.Control() &&
                            Event.Control()->bucketGap > 0;
     AfterInput(Event.OnMouseUp(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
     popups.OpenAfterRelease(x, y);
+    if (FormNavi && timedDrag) FormNavi->ClearCaption();
     UpdateCaption();
     UpdateCursor(Event.Cursor());
     DocumentRefreshUndoControl();

@@ -61,6 +61,7 @@ std::u16string NaviFpsText(int averageMs) {
 TFormNavi::TFormNavi(TComponent* owner) : TToolWindow(owner, kNaviWindowStyle) {
     SetClientWidth(219);
     SetClientHeight(205);
+    SetCaption(u"ナビゲータ");
     SetCursor(crHandPoint);
     ImageList = new TImageList(this);
     ImageList->SetName(u"ImageList");
@@ -104,7 +105,6 @@ TFormNavi::TFormNavi(TComponent* owner) : TToolWindow(owner, kNaviWindowStyle) {
     OnMouseUp = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) { FormMouseUp(b, s, x, y); };
     OnDblClick = [this](TObject*) { FormDblClick(); };
     OnResize = [this](TObject*) { FormResize(); };
-    OnPaint = [this](TObject*) { UpdateView(); };
     OnShow = [this](TObject*) { FormResize(); };
 
     SetImeMode(imDisable);
@@ -190,7 +190,8 @@ void TFormNavi::UpdateCursor() {
 void TFormNavi::CheckDirty() {
     TMDIChild* child = ActiveDocument();
     if (!child) return;
-    CDidudEngine* doc = child->Engine();
+    // The document the view shows, as the thumbnail's layout takes it.
+    CDidudEngine* doc = child->View.engine;
     if (!doc || doc->busy || doc->Merged()->DirtyRect().IsNull()) return;
     if (CDidudLayer* layer = doc->ActiveLayer(); layer && layer->TypeVector()) {
         const CWaitCursor wait;

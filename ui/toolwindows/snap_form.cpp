@@ -99,7 +99,6 @@ TFormAlign::TFormAlign(TComponent* owner) : TToolWindow(owner, kSnapWindowStyle)
     PaintBoxBrushOff->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { PaintBoxBrushOffMouseDown(); };
     PaintBoxBrush->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int) { PaintBoxBrushMouseDown(x); };
     SpeedButtonBrush->OnClick = [this](TObject*) { BeginSetting(); };
-    OnPaint = [this](TObject*) { UpdateView(); };
 
     SetImeMode(imDisable);
     SnapPage = 0;

@@ -8,6 +8,9 @@
 #pragma pop_macro("slots")
 #include "engine/document/engine.h"
 #include "engine/settings/bench.h"
+#include "engine/tool/didud_tool.h"
+#include "input/event.h"
+#include "platform/clock.h"
 #include "tests/ui/main/actions_fixture.h"
 #include "toolkit/memo.h"
 #include "toolkit/statusbar.h"
@@ -211,6 +214,29 @@ TEST_F(NaviWindow, DrawingTimeAveragesTheLastEightFrames) {
     navi->ClearCaption();
     EXPECT_FALSE(navi->StatusBar->SimplePanel());
     EXPECT_EQ(navi->StatusBar->SimpleText(), u"");
+}
+
+uint64_t gNaviTestTick = 0;
+// Every read of the clock is 5 ms later than the one before.
+uint64_t NaviTestClock() { return gNaviTestTick += 5; }
+
+TEST_F(NaviWindow, ADocumentsHandScrollShowsItsStepTimes) {
+    TMDIChild& child = Document(400, 300);
+    child.Zoom(4.0);
+    const CDidudTool kept = DidudTool();
+    DidudTool().SetViewMove();
+    child.Event.InitStates(true);
+    SetTickSourceForTesting(&NaviTestClock);
+    child.FormMouseDown(mbLeft, {}, 100, 100);
+    for (int i = 1; i <= 8; ++i) child.FormMouseMove(TShiftState() << ssLeft, 100 + 5 * i, 100);
+    const bool shown = navi->StatusBar->SimplePanel();
+    const std::u16string text = navi->StatusBar->SimpleText();
+    child.FormMouseUp(mbLeft, {}, 140, 100);
+    SetTickSourceForTesting(nullptr);
+    DidudTool() = kept;
+    EXPECT_TRUE(shown) << "the step times of the hand scroll";
+    EXPECT_NE(text.find(u" [ms] / "), std::u16string::npos) << driver::Utf8(text);
+    EXPECT_FALSE(navi->StatusBar->SimplePanel()) << "the release ends the readout";
 }
 
 TEST_F(NaviWindow, HandLogWritesTheViewTimings) {
