@@ -122,6 +122,25 @@ TEST_F(CurveRulerOnCanvas, EachControlDoesItsPart) {
     EXPECT_EQ(child->Undo.Count(), 1);
 }
 
+// The document window's drawing of the ruler left its window pixels in the record strokes follow, so at any
+// zoom but 1 a stroke ran along a curve somewhere else.
+TEST_F(CurveRulerOnCanvas, StrokesFollowTheCurveAsShownAtAnyZoom) {
+    for (const double zoom : {0.5, 2.0}) {
+        child->Zoom(zoom);
+        PlaceCurve();
+        child->UpdateView();
+        EXPECT_EQ(Rulers().curveWork, Rulers().curve) << zoom << ": drawing changes nothing of the ruler";
+        CEventRuler& ruler = child->Event.DocumentRuler();
+        ruler.Begin(100, 100);
+        double x = 150, y = 150;
+        ruler.Map(&x, &y);
+        EXPECT_GE(x, 100) << zoom;
+        EXPECT_LE(x, 300) << zoom;
+        EXPECT_GE(y, 99) << zoom;
+        EXPECT_LE(y, 161) << zoom << ": on the curve between its points";
+    }
+}
+
 TEST_F(CurveRulerOnCanvas, TurningAndCtrlSteps) {
     // The rotate icon turns about the middle of the points' frame (200, 130); Ctrl holds whole 15-degree steps.
     struct Case {
