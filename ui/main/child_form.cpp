@@ -400,6 +400,8 @@ void TMDIChild::FormKeyDown(uint16_t key) {
     AfterInput(Event.OnKeyDown(Handle(), key));
     UpdateCaption();
     UpdateCursor(Event.Cursor());
+    // Ctrl and Space held turn a left drag on the navigator into a zoom: its cursor says so.
+    if (FormNavi) FormNavi->UpdateCursor();
 }
 
 void TMDIChild::FormKeyUp(uint16_t key) {
@@ -409,6 +411,10 @@ void TMDIChild::FormKeyUp(uint16_t key) {
     UpdateCaption();
     UpdateCursor(Event.Cursor());
     DocumentRefreshUndoControl();
+    if (FormNavi) {
+        FormNavi->UpdateCursor();
+        FormNavi->AddHandLog();
+    }
 }
 
 void TMDIChild::ZoomIn(bool centre) {

@@ -117,6 +117,22 @@ TEST_F(NaviWindow, LeftDragsPanOtherDragsZoom) {
     }
 }
 
+TEST_F(NaviWindow, CtrlSpaceOverTheDocumentShowsTheZoomCursor) {
+    TMDIChild& child = Document();
+    ASSERT_EQ(navi->Cursor(), crHandPoint);
+    dialogs.SetKeyDown(kNaviTestCtrl, true);
+    child.FormKeyDown(kNaviTestCtrl);
+    EXPECT_EQ(navi->Cursor(), crHandPoint) << "Ctrl alone";
+    dialogs.SetKeyDown(kNaviTestSpace, true);
+    child.FormKeyDown(kNaviTestSpace);
+    EXPECT_EQ(navi->Cursor(), 15);
+    dialogs.SetKeyDown(kNaviTestSpace, false);
+    child.FormKeyUp(kNaviTestSpace);
+    EXPECT_EQ(navi->Cursor(), crHandPoint);
+    dialogs.SetKeyDown(kNaviTestCtrl, false);
+    child.FormKeyUp(kNaviTestCtrl);
+}
+
 TEST_F(NaviWindow, ToolButtonsActOnTheView) {
     navi->UpdateToolbar();
     EXPECT_FALSE(navi->ToolBar->Visible()) << "no document, no tool bar";
