@@ -21,6 +21,7 @@
 #include "input/event_types.h"
 #include "input/key_state.h"
 #include "input/route/route_state.h"
+#include "input/snap/curve_edit.h"
 #include "input/snap/ruler_setup.h"
 #include "input/stroke_ruler.h"
 #include "platform/pen.h"
@@ -141,6 +142,8 @@ public:
     CAnchorInfo anchor;
     // Placing a brush ruler on the canvas while the align's set-up flag is set.
     CRulerSetup rulerSetup;
+    // Editing the placed curve ruler through the controls the overlay draws with it.
+    CCurveRulerEdit curveRuler;
     TRouteState route;
     std::vector<CVector2<double>> polygon;
     int keyMode = KeyNone;
@@ -162,6 +165,12 @@ private:
     int RouteMove(HWND window, double x, double y, double pressure);
     int RouteRelease(HWND window, double x, double y);
     void CancelDrag(HWND window);
+    // A press on the placed curve ruler's controls; false when it missed them.
+    bool PressCurveRuler(double x, double y, int* flags);
+    // The 3D ruler's set-up press picks the snap scene under p; true when one was found.
+    bool PickSnapScene(TAlignPoint p);
+    // The view's copy of the edited ruler's pointer and centre marks.
+    int ShowCurveRuler();
 
     CDidudView* view_ = nullptr;
     CDidudTool* tool_ = nullptr;

@@ -15,7 +15,7 @@ enum TDidudEvent : int {
 };
 enum class TDragKind {
     None, Stroke, PendingErase, Rubber, Polygon, SelectMove, Move, MovePart, Rotate, Transform, Anchor, Material,
-    Hand, HandRot, Zoom, Spoit, BrushSize, Ruler, RulerSetup, CurveEdit, MaterialRotate
+    Hand, HandRot, Zoom, Spoit, BrushSize, Ruler, RulerSetup, CurveEdit, MaterialRotate, CurveRuler
 };
 
 inline constexpr uint16_t kVkBack = 0x08;

@@ -12,6 +12,7 @@
 #include "engine/update_flags.h"
 #include "engine/working/edit_lock.h"
 #include "input/event.h"
+#include "input/route/curve_ruler_route.h"
 #include "input/route/tool_routes.h"
 #include "operations/clipboard/clipboard_ops.h"
 #include "operations/fill/select_fill.h"
@@ -110,12 +111,17 @@ int CDidudEvent::RoutePress(HWND window, TButtonType button, double x, double y,
         // Presses place the ruler's points; a kind that needs none ends the set-up and the tool takes the press.
         bool consumed = false;
         const int setupFlags = rulerSetup.Press(*doc.align, TAlignPoint{mouse.pressImageX, mouse.pressImageY},
-                                                keyState.Ctrl(), view_->info->zoom, &consumed);
+                                                keyState.Ctrl(), view_->info->zoom, &consumed,
+                                                [this](TAlignPoint p) { return PickSnapScene(p); });
         if (consumed) {
             mouse.drag = TDragKind::RulerSetup;
             return setupFlags | ShowRulerSetup();
         }
         if (!CRulerSetup::Running(*doc.align)) return setupFlags | RoutePress(window, button, x, y, pressure);
+    }
+    if (CurveRulerEditable(*doc.align, *tool_) && (mode == KeyNone || mode == KeyBasePoint)) {
+        int curveFlags = 0;
+        if (PressCurveRuler(x, y, &curveFlags)) return curveFlags;
     }
     if (mode == KeySpoit) {
         mouse.drag = TDragKind::Spoit;
@@ -182,6 +188,10 @@ int CDidudEvent::RouteMove(HWND window, double, double, double) {
         case TDragKind::HandRot: flags = route::MoveHand(*this, window); break;
         case TDragKind::Zoom: flags = route::MoveZoom(*this, window); break;
         case TDragKind::Spoit: flags = DoSpoit(mouse.lastImageX, mouse.lastImageY); break;
+        case TDragKind::CurveRuler:
+            curveRuler.Move(*Engine()->align, TAlignPoint{mouse.lastImageX, mouse.lastImageY}, keyState.Ctrl());
+            flags = ShowCurveRuler();
+            break;
         case TDragKind::RulerSetup:
             flags = rulerSetup.Move(*Engine()->align, TAlignPoint{mouse.lastImageX, mouse.lastImageY}) |
                     ShowRulerSetup();
@@ -222,6 +232,12 @@ int CDidudEvent::RouteRelease(HWND window, double, double) {
             mouse.pressed = false;
             return DefineParallelRuler(*Engine()->align, TAlignPoint{route.startX, route.startY},
                                        TAlignPoint{mouse.lastImageX, mouse.lastImageY});
+        case TDragKind::CurveRuler: {
+            mouse.drag = TDragKind::None;
+            mouse.pressed = false;
+            const int released = curveRuler.Release();
+            return released | ShowCurveRuler();
+        }
         case TDragKind::RulerSetup: {
             mouse.drag = TDragKind::None;
             mouse.pressed = false;
@@ -240,6 +256,11 @@ void CDidudEvent::CancelDrag(HWND window) {
         case TDragKind::MovePart: route::CancelMove(*this, window); break;
         case TDragKind::Anchor:
         case TDragKind::CurveEdit: route::CancelPath(*this, window); break;
+        case TDragKind::CurveRuler:
+            curveRuler.Cancel(*Engine()->align);
+            ShowCurveRuler();
+            view_->UpdateView(window);
+            break;
         case TDragKind::Material: route::ReleaseMaterial(*this, window, true); break;
         case TDragKind::MaterialRotate: route::ReleaseMaterialRotate(*this, window, true); break;
         case TDragKind::BrushSize:

@@ -20,6 +20,11 @@ void CEventRuler::Begin(double x, double y) {
     ruler_.End();
     if (doc == nullptr || doc->align == nullptr) return;
     const double zoom = view != nullptr && view->info != nullptr ? view->info->zoom : 1.0;
+    // A scene deleted (or its layer) since it was picked leaves the 3D ruler without guides.
+    if (snapScene.Valid() && SnapSceneObject(*doc, snapScene) == nullptr) {
+        snapScene = {};
+        perspective = {};
+    }
     const TPerspectiveGuides* guides = perspective.vanishingPoints.empty() && perspective.parallelAngles.empty()
                                            ? nullptr
                                            : &perspective;

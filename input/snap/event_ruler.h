@@ -4,6 +4,7 @@
 #pragma once
 
 #include "input/snap/brush_ruler.h"
+#include "input/snap/scene_snap.h"
 #include "input/stroke_ruler.h"
 
 namespace vuvo {
@@ -22,6 +23,8 @@ public:
     TCurveRulerOptions curveOptions;
     // The 3D ruler's guides, set by whoever picked the snap scene; without them a 3D ruler lets points pass.
     TPerspectiveGuides perspective;
+    // The scene they were taken from; once it is gone the guides go with it.
+    TSnapScene snapScene;
 
 private:
     const CDidudEvent& owner_;

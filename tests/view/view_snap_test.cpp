@@ -216,9 +216,10 @@ TEST_F(ViewSnapTest, CurveRulerHandlesCurveAndControlFrame) {
         view.aux->snapEdit.curveIcons[i].Resize(20, 20);
         view.aux->snapEdit.curveIcons[i].Fill(Bpp32(0xFF00FF00u));
     }
+    align.curveWork = align.curve;
     view.aux->DrawBrushSnapCurve(&image, &clip, false);
-    EXPECT_FALSE(align.curveWork.empty()) << "the working polyline, in window pixels";
-    EXPECT_EQ(align.curveWork.front(), TAlignPoint(40, 60));
+    // Strokes follow the record in image pixels: the drawing, in window pixels, leaves it alone.
+    EXPECT_EQ(align.curveWork, align.curve);
     // The points span 40 x 10; with the 15-pixel margin 70 wide, widened to 150 about the same middle.
     const TSnapRulerEdit& s = view.aux->snapEdit;
     EXPECT_EQ(s.curveBar, NRECT(-15, 21, 150, 24));
@@ -238,7 +239,7 @@ TEST_F(ViewSnapTest, CurveRulerHandlesCurveAndControlFrame) {
     align.editing = true;
     view.aux->snapEdit.pointer = TAlignPoint{150, 100};
     view.aux->DrawBrushSnapCurve(&image, &clip, false);
-    EXPECT_EQ(align.curveWork.back(), TAlignPoint(150, 100));
+    EXPECT_EQ(align.curveWork, align.curve) << "the pointer joins the drawing, not the record";
     EXPECT_TRUE(Untouched(image.PixelGet(120, 30)));
     EXPECT_TRUE(RedOverWhite(image.PixelGet(149, 99)));
     EXPECT_TRUE(White(image.PixelGet(152, 102)));

@@ -19,6 +19,7 @@
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
 #include "input/route/rubber_band.h"
+#include "input/snap/event_ruler.h"
 #include "input/tablet.h"
 #include "operations/transform/layer_transform.h"
 #include "platform/clock.h"
@@ -45,6 +46,8 @@
 #include "ui/main/form_resource.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
+#include "ui/toolwindows/navi_form.h"
+#include "ui/toolwindows/snap_form.h"
 #include "vector/object/vector_object.h"
 #include "vector/object/vector_prop.h"
 #include "view/commands/view_event.h"
@@ -57,11 +60,8 @@
 
 namespace vuvo {
 
-// The snap rulers every document shares (the snap window's, once it exists).
-CDidudAlign& ChildFormSharedAlign() {
-    static CDidudAlign align;
-    return align;
-}
+// The snap rulers every document shares: the snap window's.
+CDidudAlign& ChildFormSharedAlign() { return SnapWindowRulers(); }
 
 namespace {
 
@@ -88,6 +88,12 @@ int ChildFormButton(TMouseButton button) {
 }
 
 bool ChildFormDebugLogShown() { return FormDebugLog && FormDebugLog->Visible(); }
+
+// The drags whose step times the navigator shows: a hand scroll, a move, a free transform.
+bool ChildFormTimedDrag(TDragKind drag) {
+    return drag == TDragKind::Hand || drag == TDragKind::HandRot || drag == TDragKind::Move ||
+           drag == TDragKind::MovePart || drag == TDragKind::Transform;
+}
 
 void ChildFormApplyScrollBar(TScrollBar* bar, const TScrollBarModel& m) {
     if (!bar) return;
@@ -272,6 +278,10 @@ void TMDIChild::FormCreate() {
     if (FormResource && View.aux) {
         for (int i = 0; i < 5; ++i) View.aux->SetMaterialOpIcon(i, FormResource->MaterialIcon(i));
     }
+    // The curve ruler's control icons, as the snap window holds them.
+    if (FormAlign && View.aux) {
+        for (int i = 0; i < kSnapCurveIconCount; ++i) View.aux->snapEdit.curveIcons[i].Copy(FormAlign->CurveIcons[static_cast<size_t>(i)]);
+    }
     const int count = MainForm ? MainForm->MDIChildCount() : 1;
     if (MainForm) {
         const TChildRect r = ChildPlacement(MainForm->mainConfig, std::max(1, count), MainForm->Width(),
@@ -377,6 +387,8 @@ void TMDIChild::FormMouseDown(TMouseButton button, TShiftState, int x, int y) {
     input.PressY = y;
     const int mode = Event.keyMode;
     if (MainForm) UpdateIriNuki(*MainForm);
+    // A stroke starting here follows the curve ruler by the snap window's options.
+    Event.DocumentRuler().curveOptions = SnapWindowCurveOptions();
     AfterInput(Event.OnMouseDown(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
     UpdateCaption();
     UpdateCursor(Event.Cursor());
@@ -388,7 +400,10 @@ void TMDIChild::FormMouseDown(TMouseButton button, TShiftState, int x, int y) {
 
 void TMDIChild::FormMouseMove(TShiftState, int x, int y) {
     UpdateCursor(Event.Cursor());
+    const uint64_t t0 = NTick();
     AfterInput(Event.OnMouseMove(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
+    // The navigator shows how long each step of a view drag takes.
+    if (FormNavi && ChildFormTimedDrag(Event.mouse.drag)) FormNavi->FpsCaption(static_cast<int>(NTick() - t0));
     UpdateCaption();
     CheckCursorInside();
     ScrollDebugLog(CurrentUiServices().IsKeyDown(0x20));
@@ -399,10 +414,12 @@ void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
     if (!DocumentIdle()) return;
     transformBars.AfterRelease();
     const bool strokeOpen = Event.brush.StrokeOpen();
+    const bool timedDrag = ChildFormTimedDrag(Event.mouse.drag);
     const bool bucketLog = Event.Tool() && Event.Tool()->IsFillBucket() && Event.Control() &&
                            Event.Control()->bucketGap > 0;
     AfterInput(Event.OnMouseUp(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
     popups.OpenAfterRelease(x, y);
+    if (FormNavi && timedDrag) FormNavi->ClearCaption();
     UpdateCaption();
     UpdateCursor(Event.Cursor());
     DocumentRefreshUndoControl();
@@ -426,6 +443,8 @@ void TMDIChild::FormKeyDown(uint16_t key) {
     AfterInput(Event.OnKeyDown(Handle(), key));
     UpdateCaption();
     UpdateCursor(Event.Cursor());
+    // Ctrl and Space held turn a left drag on the navigator into a zoom: its cursor says so.
+    if (FormNavi) FormNavi->UpdateCursor();
 }
 
 void TMDIChild::FormKeyUp(uint16_t key) {
@@ -435,6 +454,10 @@ void TMDIChild::FormKeyUp(uint16_t key) {
     UpdateCaption();
     UpdateCursor(Event.Cursor());
     DocumentRefreshUndoControl();
+    if (FormNavi) {
+        FormNavi->UpdateCursor();
+        FormNavi->AddHandLog();
+    }
 }
 
 void TMDIChild::ZoomIn(bool centre) {

@@ -15,6 +15,7 @@
 #include "ui/main/files/auto_save.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
+#include "ui/toolwindows/navi_form.h"
 #include "view/ants/view_ants.h"
 #include "view/floating/floating.h"
 
@@ -50,6 +51,7 @@ void CMainTimers::Watch() {
             // The dither screen follows the resolution of the document in front.
             if (IDitherUpdate* dither = Windows().Get<IDitherUpdate>()) dither->DitherUpdate(*child->Engine(), false);
         }
+        if (FormNavi) FormNavi->UpdateToolbar();
         if (MainForm) MainForm->RefreshAll();
         // The layer window shows the new document's layer and memory.
         if (IRefreshTarget* layers = Windows().Get<IRefreshTarget>(u"FormLayer")) layers->UpdateControl();
@@ -74,7 +76,8 @@ void CMainTimers::Watch() {
         if (MainForm) MainForm->FormUpdate(RefreshLayerView | RefreshObjectView);
         if (auto* layers = Windows().Get<ILayerWindowCommands>(u"FormLayer")) layers->UpdateStatus();
     }
-    if (quiet && !child->Event.mouse.pressed && MainForm) MainForm->FormUpdate(RefreshNaviView);
+    // The thumbnail follows the document once the layer rests.
+    if (quiet && !child->Event.mouse.pressed && FormNavi) FormNavi->CheckDirty();
     CDidudSelect* select = doc.ActiveSelect();
     if (select && QuietSince(now, select->EditTime(), 5000) && select->edited && !held) select->SetEdited(false);
 }

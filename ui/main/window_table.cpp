@@ -52,7 +52,9 @@
 #include "ui/layers/layer_form.h"
 #include "ui/layers/layer_halftone_form.h"
 #include "ui/toolwindows/color_form.h"
+#include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/palette_form.h"
+#include "ui/toolwindows/snap_form.h"
 #include "ui/toolwindows/tool_form.h"
 #include "ui/toolwindows/tool_option_form.h"
 #include "ui/toolwindows/undo_form.h"
@@ -93,13 +95,13 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormResource", u"FormResource", [](TComponent* owner) -> TForm* { return new TFormResource(owner); }, 0, &WindowTableBind<FormResource>},
     {u"TAboutBox", u"AboutBox", [](TComponent* owner) -> TForm* { return new TAboutBox(owner); }, 0, &WindowTableBind<AboutBox>},
     {u"TAboutBox2", u"AboutBox2", [](TComponent* owner) -> TForm* { return new TAboutBox2(owner); }, 0, &WindowTableBind<AboutBox2>},
-    {u"TFormNavi", u"FormNavi", nullptr, kToolWindow},
+    {u"TFormNavi", u"FormNavi", [](TComponent* owner) -> TForm* { return new TFormNavi(owner); }, kToolWindow, &WindowTableBind<FormNavi>},
     {u"TFormLayer", u"FormLayer", [](TComponent* owner) -> TForm* { return new TFormLayer(owner); }, kToolWindow | kProvidesLayer, &WindowTableBind<FormLayer>},
     {u"TFormObject", u"FormObject", [](TComponent* owner) -> TForm* { return new TFormObject(owner); }, kToolWindow | kProvidesObject, &WindowTableBind<FormObject>},
     {u"TFormColor", u"FormColor", [](TComponent* owner) -> TForm* { return new TFormColor(owner); }, kToolWindow | kProvidesColor, &WindowTableBind<FormColor>},
     {u"TFormPalette", u"FormPalette", [](TComponent* owner) -> TForm* { return new TFormPalette(owner); }, kToolWindow | kProvidesPalette, &WindowTableBind<FormPalette>},
     {u"TFormToolbar", u"FormToolbar", [](TComponent* owner) -> TForm* { return new TFormToolbar(owner); }, kToolWindow | kProvidesToolbar, &WindowTableBind<FormToolbar>},
-    {u"TFormAlign", u"FormAlign", nullptr, kToolWindow},
+    {u"TFormAlign", u"FormAlign", [](TComponent* owner) -> TForm* { return new TFormAlign(owner); }, kToolWindow, &WindowTableBind<FormAlign>},
     {u"TFormControl", u"FormControl", [](TComponent* owner) -> TForm* { return new TFormControl(owner); }, kToolWindow, &WindowTableBind<FormControl>},
     {u"TFormBrush", u"FormBrush", [](TComponent* owner) -> TForm* { return new TFormBrush(owner); }, kToolWindow | kProvidesBrush, &WindowTableBind<FormBrush>},
     {u"TFormBrushControl", u"FormBrushControl", [](TComponent* owner) -> TForm* { return new TFormBrushControl(owner); }, kToolWindow, &WindowTableBind<FormBrushControl>},

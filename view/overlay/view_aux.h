@@ -101,7 +101,7 @@ public:
     // The marker alone in window pixels, for the tile path (canvas origin at vectorCacheX, vectorCacheY).
     void DrawBrushSnapGPU(CImage32* image, const NRECT* clip);
     // The curve ruler (kind 6) in window pixels: handles, the curve and, while not editing, its control
-    // frame, whose rectangles are stored in snapEdit; the working polyline goes into the ruler record.
+    // frame, whose rectangles are stored in snapEdit.
     void DrawBrushSnapCurve(CImage32* image, const NRECT* clip, bool skip);
 
     // The rulers' images (window width x 20, 20 x window height), which UpdateRuler draws.

@@ -223,7 +223,7 @@ void CDidudViewAux::DrawBrushSnapGPU(CImage32* image, const NRECT* /*clip*/) {
 void CDidudViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT* clip, bool skip) {
     CDidudEngine* e = view->engine;
     if (skip || image == nullptr || e == nullptr || e->align == nullptr) return;
-    CDidudAlign& align = *e->align;
+    const CDidudAlign& align = *e->align;
     if (align.Brush() != kAlignBrushCurve) return;
     auto map = [&](TPoint p) {
         TPoint w;
@@ -266,7 +266,7 @@ void CDidudViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT* clip, bool 
         image->Fill(x - 2, y - 2, 4, 4, kSnapRed, 196);
     }
 
-    align.curveWork.clear();
+    // The record is the strokes' (image pixels): painting leaves it alone.
     if (points < 2) return;
     CPointList line;
     CCatmullRom::CreateStroke(kept, line);
@@ -275,7 +275,6 @@ void CDidudViewAux::DrawBrushSnapCurve(CImage32* image, const NRECT* clip, bool 
         widen(line[i]);
         RedLineClipped(image, line[i].x, line[i].y, line[i + 1].x, line[i + 1].y, alpha, clip);
     }
-    align.curveWork.assign(line.begin(), line.end());
 
     if (!editing) {
         int x = static_cast<int>(bx0) - 15, y = static_cast<int>(by0) - 15;

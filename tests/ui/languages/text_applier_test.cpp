@@ -59,6 +59,7 @@
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
 #include "ui/objects/object_form.h"
+#include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/tool_form.h"
 #include "ui/toolwindows/tool_option_form.h"
@@ -220,6 +221,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateLayer", [] { return std::unique_ptr<TForm>(new TFormLayer(nullptr)); }},
         {"TranslateCustomLayer", [] { return std::unique_ptr<TForm>(new TFormCustomLayer(nullptr)); }},
         {"TranslateLayerHalftone", [] { return std::unique_ptr<TForm>(new TFormLayerHalftone(nullptr)); }},
+        {"TranslateNavi", [] { return std::unique_ptr<TForm>(new TFormNavi(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
         {"TranslateBrush", [] { return std::unique_ptr<TForm>(new TFormBrush(nullptr)); }},
         {"TranslateBrushControl", [] { return std::unique_ptr<TForm>(new TFormBrushControl(nullptr)); }},
