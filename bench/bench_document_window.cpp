@@ -33,7 +33,8 @@
 // ColorWindow/DragStep: one step of a drag on the colour window's picker (the picker, the foreground, the
 // labels) with the palette's marks. Goal: under 3 ms.
 // PaletteWindow/SwatchPick: a swatch chosen in the palette window with the reference page open: the colour
-// window, the palette and the marks follow (the windows' share). Goal: under 4 ms.
+// window, the palette, the marks and the option panel follow (the windows' share). Goal: under 4 ms.
+// PaletteWindow/OptionPanelRedraw: the option panel's part of it, alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,7 +61,9 @@
 #include "tests/support/b4_page.h"
 #include "ui/main/child_form.h"
 #include "ui/toolwindows/color_form.h"
+#include "ui/main/window_table.h"
 #include "ui/toolwindows/palette_form.h"
+#include "ui/toolwindows/tool_option_form.h"
 #include "ui/toolwindows/undo_form.h"
 #include "view/update/update_state.h"
 #include "view/view_engine_services.h"
@@ -382,6 +385,7 @@ void BM_UndoArea(benchmark::State& state, int mode) {
 struct ColorBenchWindows {
     TFormColor* colour = nullptr;
     TFormPalette* palette = nullptr;
+    TFormControl* options = nullptr;
 };
 ColorBenchWindows& ColorBench() {
     static ColorBenchWindows w = [] {
@@ -391,6 +395,8 @@ ColorBenchWindows& ColorBench() {
         FormColor = made.colour;
         made.palette = new TFormPalette(Application);
         FormPalette = made.palette;
+        // The option panel follows every pick.
+        made.options = BindWindow(new TFormControl(Application));
         for (uint32_t i = 0; i < 64; ++i) made.palette->PaletteSets[0].push_back({TBpp32{0xFF000000u | (i * 0x030507u)}, u"S"});
         made.palette->SetBounds(0, 0, 212, 200);
         return made;
@@ -428,6 +434,18 @@ void BM_PaletteSwatchPick(benchmark::State& state) {
     child.FormResize();
 }
 
+// The option panel's share of a swatch pick: its redraw alone, per tool (it draws for fills and stamps only:
+// the fill opacity bar, the stamp previews).
+void BM_OptionPanelRedraw(benchmark::State& state, int tool) {
+    ColorBenchWindows& w = ColorBench();
+    CDidudTool& current = DidudTool();
+    const CDidudTool kept = current;
+    if (tool == 1) current.SetFillRect();
+    if (tool == 2) current.SetBrushStamp();
+    for (auto _ : state) w.options->UpdateView();
+    current = kept;
+}
+
 void DocumentBenchRegister() {
     benchmark::RegisterBenchmark("DocumentWindow/MovePerEvent", BM_MovePerEvent)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("StrokeRoad/Bare/r20", [](benchmark::State& s) { BM_StrokeRoad(s, false); })
@@ -440,6 +458,12 @@ void DocumentBenchRegister() {
     benchmark::RegisterBenchmark("UndoBar/UpdateControl", BM_UndoBarUpdateControl)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("ColorWindow/DragStep", BM_ColorDragStep)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PaletteWindow/SwatchPick", BM_PaletteSwatchPick)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaletteWindow/OptionPanelRedraw/Brush", [](benchmark::State& s) { BM_OptionPanelRedraw(s, 0); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaletteWindow/OptionPanelRedraw/Fill", [](benchmark::State& s) { BM_OptionPanelRedraw(s, 1); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaletteWindow/OptionPanelRedraw/Stamp", [](benchmark::State& s) { BM_OptionPanelRedraw(s, 2); })
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("UndoBar/Area256", [](benchmark::State& s) { BM_UndoArea(s, 0); })
         ->Iterations(40)
         ->Unit(benchmark::kMillisecond);
