@@ -44,6 +44,8 @@ public:
     void UpdateView() override;
     // The page from the current tool, then UpdateControl.
     void UpdateSnapView();
+    // A tool change: the page follows the new tool.
+    void ChangeMode() override { UpdateSnapView(); }
     // Starts the set-up of the current brush ruler on the active document.
     void BeginSetting();
     // The mode cells.

@@ -212,7 +212,7 @@ void TFormToolbar::SetActiveTool(int cell, bool automatic) {
     }
     UpdateControlToolImage(cell);
     ToolFormRefresh(u"FormBrush", &IRefreshTarget::ChangeMode);
-    ToolFormRefresh(u"FormAlign", &IRefreshTarget::UpdateControl);
+    ToolFormRefresh(u"FormAlign", &IRefreshTarget::ChangeMode);
     if (FormControl) {
         FormControl->EnableDisable();
         FormControl->UpdatePanel();

@@ -14,6 +14,7 @@
 #include "ui/languages/translator_rows.h"
 #include "ui/main/child_form.h"
 #include "ui/toolwindows/snap_form.h"
+#include "ui/toolwindows/tool_form.h"
 #include "view/overlay/view_aux.h"
 #include "view/view.h"
 
@@ -147,6 +148,19 @@ TEST_F(SnapWindow, PageFollowsTheToolAndChoosesShapeModes) {
     snap->UpdateSnapView();
     EXPECT_EQ(snap->SnapPage, 0) << "the selection pen follows the brush rulers";
     EXPECT_TRUE(snap->SpeedButtonBrush->Visible());
+}
+
+// The tool window's tool change turns the page, as the mode cells of the new tool need.
+TEST_F(SnapWindow, AToolChangeInTheToolWindowTurnsThePage) {
+    TFormToolbar* tools = BindWindow(new TFormToolbar(Application));
+    tools->SetActiveTool(0, false);
+    EXPECT_EQ(snap->SnapPage, 0);
+    tools->SetActiveTool(4, false);
+    EXPECT_TRUE(DidudTool().IsFillRect());
+    EXPECT_EQ(snap->SnapPage, 1) << "the filled rectangle snaps as a shape";
+    tools->SetActiveTool(0, false);
+    EXPECT_EQ(snap->SnapPage, 0);
+    delete tools;
 }
 
 TEST_F(SnapWindow, SetupButtonStartsPlacingTheRuler) {
