@@ -45,6 +45,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/bench_alloc_count.h"
 #include "bench/bench_checksum.h"
 #include "bench/bench_pen_stroke.h"
 #include "bench/bench_smoke.h"
@@ -68,20 +69,6 @@
 #include "view/update/update_state.h"
 #include "view/view_engine_services.h"
 
-// Every allocation of the process, for the benchmarks that promise none.
-namespace {
-std::atomic<long> gDocumentBenchNews{0};
-}  // namespace
-void* operator new(std::size_t size) {
-    gDocumentBenchNews.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vuvo {
 namespace {
@@ -313,9 +300,9 @@ void BM_UndoBarUpdateControl(benchmark::State& state) {
     BenchWindows();
     TFormUndo& bar = UndoBenchBar();
     bar.UpdateControl();
-    const long before = gDocumentBenchNews.load();
+    const long before = gBenchNews.load();
     for (auto _ : state) bar.UpdateControl();
-    const long news = gDocumentBenchNews.load() - before;
+    const long news = gBenchNews.load() - before;
     state.counters["allocs_per_call"] = static_cast<double>(news) / static_cast<double>(state.iterations());
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/bench_alloc_count.h"
 #include "bench/bench_smoke.h"
 #include "bench/bench_windows.h"
 #include "engine/document/engine.h"
@@ -23,19 +24,6 @@
 #include "ui/toolwindows/tool_form.h"
 #include "ui/toolwindows/tool_option_form.h"
 
-namespace {
-std::atomic<long> gToolBenchNews{0};
-}  // namespace
-void* operator new(std::size_t size) {
-    gToolBenchNews.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vuvo {
 namespace {
@@ -68,9 +56,9 @@ void BM_OptionCopy(benchmark::State& state) {
     TToolBenchWindows& w = ToolBench();
     w.tools->SetActiveTool(0, false);
     w.options->UpdateTimer();
-    const long before = gToolBenchNews.load();
+    const long before = gBenchNews.load();
     for (auto _ : state) w.options->UpdateTimer();
-    const long allocations = gToolBenchNews.load() - before;
+    const long allocations = gBenchNews.load() - before;
     state.counters["allocations"] = static_cast<double>(allocations);
     if (allocations != 0) state.SkipWithError("the copy allocated");
 }

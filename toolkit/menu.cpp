@@ -235,4 +235,12 @@ void TPopupMenu::Popup(int x, int y) {
     if (QMenu* menu = MenuItemAccess::Impl(*root).menu) menu->exec(QPoint(x, y));
 }
 
+TMenuItem* AddMenuItem(TComponent* owner, TMenuItem* parent, const char16_t* name, const char16_t* caption) {
+    auto* item = new TMenuItem(owner);
+    if (name) item->SetName(name);
+    item->SetCaption(caption);
+    parent->Add(item);
+    return item;
+}
+
 }  // namespace vuvo

@@ -111,4 +111,8 @@ public:
     TNotifyEvent OnPopup;
 };
 
+// A new item owned by owner, named (unless name is null) and captioned, at the end of parent: how the windows
+// build their menus in code. A caption of "-" makes a separator line.
+TMenuItem* AddMenuItem(TComponent* owner, TMenuItem* parent, const char16_t* name, const char16_t* caption);
+
 }  // namespace vuvo

@@ -147,11 +147,7 @@ void TFormBrush::BuildMenus() {
     MainMenuBrush = new TMainMenu(this);
     MainMenuBrush->SetName(u"MainMenuBrush");
     const auto item = [this](TMenuItem* parent, const char16_t* name, const char16_t* caption) {
-        auto* m = new TMenuItem(this);
-        if (name) m->SetName(name);
-        m->SetCaption(caption);
-        parent->Add(m);
-        return m;
+        return AddMenuItem(this, parent, name, caption);
     };
     const auto line = [&](TMenuItem* parent) { item(parent, nullptr, u"-"); };
     TMenuItem* root = MainMenuBrush->Items();

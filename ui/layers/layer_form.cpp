@@ -215,11 +215,7 @@ void TFormLayer::BuildMenus() {
     MainMenu = new TMainMenu(this);
     MainMenu->SetName(u"MainMenu");
     const auto item = [this](TMenuItem* parent, const char16_t* name, const char16_t* caption) {
-        auto* i = new TMenuItem(this);
-        i->SetName(name);
-        i->SetCaption(caption);
-        parent->Add(i);
-        return i;
+        return AddMenuItem(this, parent, name, caption);
     };
     const auto action = [](TMenuItem* i, const char16_t* name) {
         if (MainForm) {

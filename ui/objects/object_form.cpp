@@ -135,11 +135,7 @@ void TFormObject::BuildMenus() {
     MainMenu = new TMainMenu(this);
     MainMenu->SetName(u"MainMenu");
     const auto item = [this](TMenuItem* parent, const char16_t* name, const char16_t* caption) {
-        auto* m = new TMenuItem(this);
-        if (name) m->SetName(name);
-        m->SetCaption(caption);
-        parent->Add(m);
-        return m;
+        return AddMenuItem(this, parent, name, caption);
     };
     const auto line = [&](TMenuItem* parent) { item(parent, nullptr, u"-"); };
     const auto on = [](TMenuItem* m, std::function<void()> run) { m->OnClick = [run](TObject*) { run(); }; };

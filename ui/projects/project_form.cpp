@@ -173,11 +173,7 @@ void TFormProject::BuildMenu() {
     MainMenu = new TMainMenu(this);
     MainMenu->SetName(u"MainMenu");
     const auto item = [this](TMenuItem* parent, const char16_t* name, const char16_t* caption) {
-        auto* m = new TMenuItem(this);
-        if (name) m->SetName(name);
-        m->SetCaption(caption);
-        parent->Add(m);
-        return m;
+        return AddMenuItem(this, parent, name, caption);
     };
     const auto line = [&item](TMenuItem* parent) { item(parent, nullptr, u"-"); };
     ManageItem = item(MainMenu->Items(), u"ManageItem", u"管理(&M)");
