@@ -25,7 +25,13 @@ void TFormLayer::OnProp() {
     PopupProp(doc.layers.count > 0 ? doc.ActiveIndex() : -1);
 }
 
-bool TFormLayer::PropertyBuilt() const { return Windows().Form(u"FormLayerProperty") != nullptr; }
+// A text layer is edited in the text dialog: until that is registered its property command stays off.
+bool TFormLayer::PropertyBuilt() const {
+    TMDIChild* child = ActiveDocument();
+    const CDidudLayer* active = child ? child->Engine()->ActiveLayer() : nullptr;
+    if (active && active->type == kLayerText) return Windows().Form(u"FormObjectText") != nullptr;
+    return Windows().Form(u"FormLayerProperty") != nullptr;
+}
 
 void TFormLayer::PopupProp(int index) {
     TMDIChild* child = ActiveDocument();

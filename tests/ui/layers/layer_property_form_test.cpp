@@ -274,6 +274,11 @@ TEST_F(LayerPropertyDialog, OpensFromTheActionTheMenuAndADoubleClickButNotWithCt
     EXPECT_EQ(opened, 2) << "nothing opens with Ctrl or Alt held";
     layer->PopupProp(7);  // no such layer
     EXPECT_EQ(opened, 2);
+    // A text layer waits for its text dialog.
+    Doc().ActiveLayer()->type = kLayerText;
+    EXPECT_FALSE(CommandEnabled(u"ActionLayerProp", GatherCommandFacts(*form)));
+    Doc().ActiveLayer()->type = kLayer32;
+    EXPECT_TRUE(CommandEnabled(u"ActionLayerProp", GatherCommandFacts(*form)));
     // Locked layers offer no property item.
     Doc().ActiveLayer()->locked = true;
     layer->LayerItemClick();
