@@ -69,6 +69,9 @@ void TFormLayer::PopupProp(int index) {
         layer->Prop() = dialog->SavedProp;
         layer->OnUpdate();
         child->FormResize();
+        // The live edits showed on the list and the panel too.
+        UpdateControl();
+        UpdateView();
         return;
     }
     child->Undo.PushUndoLayerProp(index, dialog->SavedProp, "Layer Property");
