@@ -107,6 +107,7 @@ TFormLayerProperty::TFormLayerProperty(TComponent* owner) : TForm(owner) {
     for (int i = 0; i < kLayerNameCandidates; ++i) {
         auto* item = new TMenuItem(this);
         item->SetName(u"LayerItem" + Num(i));
+        item->SetCaption(u"Undefined " + Num(i + 1));
         item->OnClick = [this, i](TObject*) { NameCandidateClick(i); };
         PopupMenu->Items()->Add(item);
         LayerItems[static_cast<size_t>(i)] = item;

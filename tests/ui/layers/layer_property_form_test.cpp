@@ -23,6 +23,8 @@
 #include "ui/layers/layer_rules.h"
 #include "ui/main/commands/command_facts.h"
 #include "ui/main/commands/command_rules.h"
+#include "ui/main/main_form.h"
+#include "toolkit/speedbutton.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -216,6 +218,23 @@ TEST_F(LayerPropertyDialog, OkIsOneStepOnTheLayerItWasOpenedFor) {
     History().PopUndo(Doc());
     EXPECT_EQ(TDidudLayerProp::Of(*Doc().LayerAt(1)), before) << "undo restores the layer it was opened for";
     EXPECT_EQ(TDidudLayerProp::Of(*Doc().LayerAt(2)), activeBefore);
+}
+
+TEST_F(LayerPropertyDialog, NameCandidatesComeFromTheConfigurationAtEachOpening) {
+    NewDocument(64, 64, kLayer32);
+    form->mainConfig.layerNames[2] = u"Inks";
+    driver::Session session;
+    driver::ExpectModal(u"FormLayerProperty", [&](TForm& f) {
+        TFormLayerProperty& d = D(f);
+        driver::ExpectPopup(u"PopupMenu", u"LayerItem2");
+        driver::Click(*d.SpeedButton);
+        driver::ProcessMessages();
+        EXPECT_EQ(d.LayerItems[0]->Caption(), u"Undefined 1");
+        EXPECT_EQ(d.EditName->Text(), u"Inks");
+        f.SetModalResult(mrOk);
+    });
+    layer->OnProp();
+    EXPECT_EQ(Doc().ActiveLayer()->name, u"Inks");
 }
 
 TEST_F(LayerPropertyDialog, HalftoneLineTextsOnOk) {
