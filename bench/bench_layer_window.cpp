@@ -15,6 +15,9 @@
 // LayerHalftone/TypedDigit/B4: what the halftone dialog does for one typed digit on the reference page's
 // 8-bit halftone layer: the layer's screen set anew (no image rebuild) and the sample strip redrawn.
 // Goal: under 16 ms.
+// LayerProperty/OpacityDrag/B4, LayerProperty/PickerDrag/B4: one drag step of the property dialog's opacity
+// arrow and of its colour picker, opened for the page's 8-bit layer: only the dialog is redrawn. Goal: under
+// 4 ms each.
 // Gates: the press makes the row's layer active; the drag flips the crossed layer; the rasterized layer holds
 // ink; each conversion gives its kind.
 #include <benchmark/benchmark.h>
@@ -28,6 +31,7 @@
 #include "engine/layer/layer.h"
 #include "tests/support/b4_page.h"
 #include "ui/layers/layer_form.h"
+#include "ui/layers/layer_property_form.h"
 #include "operations/stack/layer_stack_ops.h"
 #include "ui/panels/object_list_view.h"
 #include "ui/main/child_form.h"
@@ -244,7 +248,46 @@ void BM_HalftoneDigit(benchmark::State& state) {
     if (sample.PixelGet(2, 34).c == sample.PixelGet(217, 34).c) state.SkipWithError("the strip shows no ramp");
 }
 
+// Which: 0 the opacity arrow, 1 the picker's square.
+void BM_PropertyDrag(benchmark::State& state, int which) {
+    LayerBenchPrepare(false);
+    CDidudEngine& doc = *BenchWindows().child->Engine();
+    CDidudLayer* layer = nullptr;
+    for (int i = doc.layers.count - 1; i >= 0 && !layer; --i) {
+        if (doc.LayerAt(i)->type == kLayer8) layer = doc.LayerAt(i);
+    }
+    if (!layer) {
+        state.SkipWithError("no 8-bit layer on the page");
+        return;
+    }
+    TFormLayerProperty dialog(Application);
+    int redraws = 0;
+    TLayerPropertyRequest request;
+    request.layer = layer;
+    request.docWidth = doc.width;
+    request.docHeight = doc.height;
+    request.redraw = [&] { ++redraws; };
+    dialog.Initialize(request);
+    const TDidudLayerProp saved = TDidudLayerProp::Of(*layer);
+    if (which == 0) dialog.AlphaMouseDown(10, 8);
+    else dialog.PickerMouseDown(20, 20);
+    int n = 0;
+    for (auto _ : state) {
+        const int x = (n++ & 1) ? 40 : 80;
+        if (which == 0) dialog.AlphaMouseMove(x, 8);
+        else dialog.PickerMouseMove(x / 2, x);
+    }
+    const double moved = dialog.AlphaTrackBar.Pos(0);
+    layer->Prop() = saved;
+    if (redraws != 0) state.SkipWithError("a drag step redrew the document");
+    if (which == 0 && moved == 0.0) state.SkipWithError("the arrow did not follow");
+}
+
 void LayerBenchRegister() {
+    benchmark::RegisterBenchmark("LayerProperty/OpacityDrag/B4", [](benchmark::State& s) { BM_PropertyDrag(s, 0); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LayerProperty/PickerDrag/B4", [](benchmark::State& s) { BM_PropertyDrag(s, 1); })
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LayerHalftone/TypedDigit/B4", BM_HalftoneDigit)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LayerWindow/RasterizeFolder/B4", BM_RasterizeFolder)->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LayerWindow/Convert1/B4", [](benchmark::State& s) { BM_Convert(s, true); })

@@ -247,7 +247,7 @@ void TFormLayer::BuildMenus() {
     item(layer, u"LayerMaskItem", u"マスク(&K)")->OnClick = [this](TObject*) { OnMask(); };
     item(layer, u"LayerMaskInverseItem", u"ステンシル(&I)")->OnClick = [this](TObject*) { OnMaskInv(); };
     item(layer, u"N3", u"-");
-    item(layer, u"LayerPropertyItem", u"プロパティ(&P)...");
+    item(layer, u"LayerPropertyItem", u"プロパティ(&P)...")->OnClick = [this](TObject*) { OnProp(); };
     item(layer, u"N4", u"-");
     item(layer, u"LayerDeleteItem", u"削除(&D)")->OnClick = [this](TObject*) { RemoveLayer(false); };
 

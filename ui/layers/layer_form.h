@@ -109,10 +109,12 @@ public:
     void EditHomogenItemClick();
     bool EditsBuilt() const override { return true; }
 
-    // ---- The property dialog: not built yet; the halftone dialog ------------------------------------
-    void OnProp() override {}
-    bool PropertyBuilt() const override { return false; }
-    void PopupProp(int index) { (void)index; }
+    // ---- The property and halftone dialogs ---------------------------------------------------------------
+    void OnProp() override;
+    bool PropertyBuilt() const override;
+    // The property dialog for the layer at the engine index; on OK one undo step, on Cancel the layer back.
+    // Nothing while Ctrl or Alt is held.
+    void PopupProp(int index);
     // The halftone dialog for the layer at the engine index; on OK one undo step, on Cancel its screen back.
     void PopupHalftone(int index);
 

@@ -51,6 +51,7 @@
 #include "ui/layers/custom_layer_form.h"
 #include "ui/layers/layer_form.h"
 #include "ui/layers/layer_halftone_form.h"
+#include "ui/layers/layer_property_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/palette_form.h"
@@ -106,7 +107,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormBrush", u"FormBrush", [](TComponent* owner) -> TForm* { return new TFormBrush(owner); }, kToolWindow | kProvidesBrush, &WindowTableBind<FormBrush>},
     {u"TFormBrushControl", u"FormBrushControl", [](TComponent* owner) -> TForm* { return new TFormBrushControl(owner); }, kToolWindow, &WindowTableBind<FormBrushControl>},
     {u"TFormObjectProperty", u"FormObjectProperty", nullptr},
-    {u"TFormLayerProperty", u"FormLayerProperty", nullptr},
+    {u"TFormLayerProperty", u"FormLayerProperty", [](TComponent* owner) -> TForm* { return new TFormLayerProperty(owner); }, 0, &WindowTableBind<FormLayerProperty>},
     {u"TFormGridSet", u"FormGridSet", [](TComponent* owner) -> TForm* { return new TFormGridSet(owner); }, kProvidesGrid, &WindowTableBind<FormGridSet>},
     {u"TFormBrushDesign", u"FormBrushDesign", nullptr},
     {u"TFormExport", u"FormExport", [](TComponent* owner) -> TForm* { return new TFormExport(owner); }, 0, &WindowTableBind<FormExport>},

@@ -17,6 +17,7 @@
 #include "ui/layers/custom_layer_form.h"
 #include "ui/layers/layer_form.h"
 #include "ui/layers/layer_halftone_form.h"
+#include "ui/layers/layer_property_form.h"
 #include "ui/languages/translator_rows.h"
 #include "ui/languages/translators.h"
 #include "ui/dialogs/new_form.h"
@@ -221,6 +222,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateLayer", [] { return std::unique_ptr<TForm>(new TFormLayer(nullptr)); }},
         {"TranslateCustomLayer", [] { return std::unique_ptr<TForm>(new TFormCustomLayer(nullptr)); }},
         {"TranslateLayerHalftone", [] { return std::unique_ptr<TForm>(new TFormLayerHalftone(nullptr)); }},
+        {"TranslateLayerProperty", [] { return std::unique_ptr<TForm>(new TFormLayerProperty(nullptr)); }},
         {"TranslateNavi", [] { return std::unique_ptr<TForm>(new TFormNavi(nullptr)); }},
         {"TranslatePaletteProp", [] { return std::unique_ptr<TForm>(new TFormPaletteProp(nullptr)); }},
         {"TranslateBrush", [] { return std::unique_ptr<TForm>(new TFormBrush(nullptr)); }},
