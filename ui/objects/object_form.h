@@ -81,6 +81,11 @@ public:
     void ObjectConvertFrameRectItemClick();
     void ObjectConvertImageItemClick();
 
+    // Adding objects (object_add.cpp). The picture forms answer false when nothing was added (the dialog
+    // cancelled, the file unreadable after a message, or no room in the layer).
+    bool ObjectAddImageItemClick();
+    bool AddImage(const std::u16string& path);
+
     // ".rvl" files (object_files.cpp). The dialog forms answer false when cancelled; the path forms
     // answer false, after a message, when the file could not be read or written (nothing changed then).
     bool ObjectImportFileItemClick();
@@ -99,7 +104,15 @@ public:
     TTimer* TimerScroll = nullptr;
     TMenuItem* ObjectItem = nullptr;
     TMenuItem* ObjectAddItem = nullptr;
+    TMenuItem* ObjectAddRectItem = nullptr;
+    TMenuItem* ObjectAddEllipseItem = nullptr;
+    TMenuItem* ObjectAddPolygonItem = nullptr;
+    TMenuItem* ObjectAddFrameItem = nullptr;
+    TMenuItem* ObjectAddFrameRectItem = nullptr;
+    TMenuItem* ObjectAddTextItem = nullptr;
+    TMenuItem* ObjectAddImageItem = nullptr;
     TMenuItem* ObjectAddComicItem = nullptr;
+    TMenuItem* ObjectAdd3DItem = nullptr;
     TMenuItem* ObjectCopyItem = nullptr;
     TMenuItem* ObjectTransformItem = nullptr;
     TMenuItem* ObjectMoveItem = nullptr;
