@@ -187,6 +187,10 @@ void TFormObject::BuildMenus() {
 
     on(ObjectItem, [this] { ObjectItemClick(); });
     on(SelectItem, [this] { SelectItemClick(); });
+    on(ObjectAddRectItem, [this] { AddShape(kObjectAddRect); });
+    on(ObjectAddEllipseItem, [this] { AddShape(kObjectAddEllipse); });
+    on(ObjectAddFrameRectItem, [this] { AddShape(kObjectAddFrameRect); });
+    on(ObjectAddFrameItem, [this] { AddShape(kObjectAddFrame); });
     on(ObjectAddImageItem, [this] { ObjectAddImageItemClick(); });
     on(ObjectCopyItem, [this] { ObjectCopyItemClick(); });
     on(ObjectMoveItem, [this] { ObjectMoveItemClick(); });
@@ -261,12 +265,10 @@ void TFormObject::UpdateControl() {
 
 void TFormObject::ApplyMenuState() {
     const TObjectMenuState& s = MenuState;
-    // The property dialogs, and the Add items that need a dialog of their own, come with the object
-    // dialogs; until then they stay off. A picture needs only the file dialog.
+    // The property dialogs, and the Add items whose dialogs are not built yet, stay off.
     ObjectAddItem->SetEnabled(s.add);
     ObjectPropertyItem->SetEnabled(false);
-    for (TMenuItem* m : {ObjectAddRectItem, ObjectAddEllipseItem, ObjectAddPolygonItem, ObjectAddFrameItem,
-                         ObjectAddFrameRectItem, ObjectAddTextItem, ObjectAdd3DItem})
+    for (TMenuItem* m : {ObjectAddPolygonItem, ObjectAddTextItem, ObjectAdd3DItem})
         m->SetEnabled(false);
     ObjectAddComicItem->SetEnabled(false);
     ObjectCopyItem->SetEnabled(s.duplicate);

@@ -20,6 +20,8 @@ class CDidudLayer;
 class CDidudView;
 class CDither;
 class TFormMove;
+class TFormObjectAdd;
+struct TObjectAddChoice;
 class TFormZoom;
 class TMainMenu;
 class TMDIChild;
@@ -33,6 +35,12 @@ inline constexpr std::array<int, 8> kObjectHalftoneLines = {80, 70, 60, 50, 40, 
 
 // The percentage typed into the stretch dialog: a finite number above 0, or nothing.
 bool ObjectStretchPercent(const std::u16string& text, double* percent);
+
+enum TObjectAddShape : int { kObjectAddRect = 0, kObjectAddEllipse = 1, kObjectAddFrameRect = 2, kObjectAddFrame = 3 };
+
+// The top-left corner of a new shape in the document's canvas: typed, or centred in the view or on the
+// canvas; sizes and corners are cut to whole pixels.
+TPoint ObjectAddPlace(const TObjectAddChoice& choice, TMDIChild& child);
 
 class TFormObject : public TToolWindow, public IObjectWindowCommands {
 public:
@@ -81,8 +89,9 @@ public:
     void ObjectConvertFrameRectItemClick();
     void ObjectConvertImageItemClick();
 
-    // Adding objects (object_add.cpp). The picture forms answer false when nothing was added (the dialog
+    // Adding objects (object_add.cpp); false when nothing was added. The picture forms answer false when nothing was added (the dialog
     // cancelled, the file unreadable after a message, or no room in the layer).
+    bool AddShape(TObjectAddShape shape);
     bool ObjectAddImageItemClick();
     bool AddImage(const std::u16string& path);
 
@@ -155,10 +164,12 @@ private:
     // The dialogs of the program, or the window's own while they are not built.
     TFormMove* MoveDialog();
     TFormZoom* ZoomDialog();
+    TFormObjectAdd* AddDialog();
 
     std::array<CImage32, kObjectIcons> icons_;
     TFormMove* moveDialog_ = nullptr;
     TFormZoom* zoomDialog_ = nullptr;
+    TFormObjectAdd* addDialog_ = nullptr;
 };
 
 extern TFormObject* FormObject;

@@ -3,9 +3,14 @@
 // add nothing and record nothing; which Add items the menu offers.
 #include <fstream>
 
+#include "engine/text/engine_strings.h"
 #include "fileformats/png_codec.h"
 #include "ui/languages/message_tables.h"
 #include "tests/ui/objects/object_fixture.h"
+#include "toolkit/combobox.h"
+#include "toolkit/edit.h"
+#include "toolkit/pagecontrol.h"
+#include "ui/objects/dialogs/object_add_form.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -131,7 +136,145 @@ TEST_F(ObjectAdd, TheMenuOffersAddingOnUnlockedVectorLayers) {
         win->FormResize();
         win->ObjectItemClick();
         EXPECT_EQ(win->ObjectAddItem->Enabled(), c.add);
-        EXPECT_TRUE(win->ObjectAddImageItem->Enabled() || !c.add);
+        for (TMenuItem* m : {win->ObjectAddRectItem, win->ObjectAddEllipseItem, win->ObjectAddFrameItem,
+                             win->ObjectAddFrameRectItem, win->ObjectAddImageItem})
+            EXPECT_TRUE(m->Enabled() || !c.add) << unicode_to_utf8(m->Name());
+    }
+}
+
+
+struct ShapeCase {
+    const char* what;
+    TMenuItem* TFormObject::*item;
+    int place;
+    const char16_t* x;
+    const char16_t* y;
+    const char16_t* w;
+    const char16_t* h;
+    const char* label;
+    const char16_t* tab;
+    int32_t type;
+    NRECT expected;
+};
+
+TEST_F(ObjectAdd, ShapesArePlacedAsChosenAndRecordedByTheirKind) {
+    const ShapeCase cases[] = {
+        {"rectangle at the view centre", &TFormObject::ObjectAddRectItem, 1, u"0", u"0", u"100", u"100",
+         "Add (Rect)", u"Rect", kVectorRect, {450, 250, 100, 100}},
+        {"odd sizes at the canvas centre", &TFormObject::ObjectAddRectItem, 2, u"0", u"0", u"101", u"51",
+         "Add (Rect)", u"Rect", kVectorRect, {450, 325, 101, 51}},
+        {"ellipse at a typed place", &TFormObject::ObjectAddEllipseItem, 0, u"30", u"40", u"50", u"60",
+         "Add (Ellipse)", u"Ellipse", kVectorEllipse, {30, 40, 50, 60}},
+        {"frame rectangle", &TFormObject::ObjectAddFrameRectItem, 0, u"5", u"6", u"70", u"80", "Add (RectFrame)",
+         u"Frame Rect", kVectorFrameRect, {5, 6, 70, 80}},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMDIChild& child = NewDocument(1000, 700, kLayerVector);
+        child.View.SetViewCenter(500.6, 300.2);
+        double cx = 0, cy = 0;
+        child.View.GetViewCenter(&cx, &cy);
+        ASSERT_NEAR(cx, 500.6, 1e-6);
+        ASSERT_NEAR(cy, 300.2, 1e-6);
+        win->FormResize();
+        std::u16string tab;
+        {
+            driver::Session session;
+            driver::ExpectModal(u"FormObjectAdd", [&](TForm& f) {
+                auto& d = dynamic_cast<TFormObjectAdd&>(f);
+                tab = d.TabSheet->Caption();
+                driver::Select(*d.ComboBoxPos, c.place);
+                for (auto [edit, text] : {std::pair{d.EditX, c.x}, {d.EditY, c.y}, {d.EditW, c.w}, {d.EditH, c.h}}) {
+                    if (!edit->Enabled()) continue;
+                    edit->SetText(u"");
+                    driver::TypeText(*edit, text);
+                }
+                driver::Click(*d.BitBtnOk);
+            });
+            win->ObjectItemClick();
+            ASSERT_TRUE(driver::ChooseMenu(*(win->*c.item)));
+            driver::ProcessMessages();
+        }
+        EXPECT_EQ(tab, S(c.type == kVectorRect ? 11 : c.type == kVectorEllipse ? 13 : 20));
+        ASSERT_EQ(Layer(child).vectors.count, 1);
+        const CDidudVector* v = At(child, 0);
+        EXPECT_EQ(v->prop.type, c.type);
+        EXPECT_EQ(v->rect.x, c.expected.x);
+        EXPECT_EQ(v->rect.y, c.expected.y);
+        EXPECT_EQ(v->rect.w, c.expected.w);
+        EXPECT_EQ(v->rect.h, c.expected.h);
+        EXPECT_EQ(child.Undo.Count(), 1);
+        EXPECT_EQ(LastLabel(child), c.label);
+    }
+}
+
+TEST_F(ObjectAdd, AFrameHasItsFourCornersInOrderAndCancelAddsNothing) {
+    TMDIChild& child = NewDocument(1000, 700, kLayerVector);
+    win->FormResize();
+    {
+        driver::Session session;
+        driver::ExpectModal(u"FormObjectAdd", [&](TForm& f) {
+            auto& d = dynamic_cast<TFormObjectAdd&>(f);
+            driver::Select(*d.ComboBoxPos, 0);
+            for (auto [edit, text] : {std::pair{d.EditX, u"10"}, {d.EditY, u"20"}, {d.EditW, u"200"}, {d.EditH, u"100"}}) {
+                edit->SetText(u"");
+                driver::TypeText(*edit, text);
+            }
+            driver::Click(*d.BitBtnOk);
+        });
+        win->ObjectItemClick();
+        ASSERT_TRUE(driver::ChooseMenu(*win->ObjectAddFrameItem));
+        driver::ProcessMessages();
+    }
+    ASSERT_EQ(Layer(child).vectors.count, 1);
+    const CDidudVector* v = At(child, 0);
+    EXPECT_EQ(v->prop.type, kVectorFrame);
+    const std::vector<std::pair<double, double>> corners = {{10, 20}, {210, 20}, {210, 120}, {10, 120}};
+    ASSERT_GE(v->vertices.size(), corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_EQ(v->vertices[i].x, corners[i].first) << i;
+        EXPECT_EQ(v->vertices[i].y, corners[i].second) << i;
+    }
+    EXPECT_EQ(LastLabel(child), "Add (Frame)");
+    driver::Session session;
+    driver::ExpectModal(u"FormObjectAdd", [](TForm& f) { driver::Click(*dynamic_cast<TFormObjectAdd&>(f).BitBtnCancel); });
+    EXPECT_FALSE(win->AddShape(kObjectAddRect));
+    EXPECT_EQ(Layer(child).vectors.count, 1);
+    EXPECT_EQ(child.Undo.Count(), 1);
+}
+
+// The add dialog keeps pixels: other units show them converted, the pixel unit shows them again, a new
+// resolution changes nothing stored; the position's fields take part only for a typed place.
+TEST(ObjectAddDialog, UnitsResolutionAndPositionControls) {
+    TFormObjectAdd d(nullptr);
+    d.Initialize(300);
+    EXPECT_EQ(d.EditW->Text(), u"100");
+    driver::Select(*d.ComboBoxW, 2);  // inch
+    EXPECT_EQ(d.EditW->Text().substr(0, 4), u"0.33");
+    driver::Select(*d.ComboBoxW, 0);
+    EXPECT_EQ(d.EditW->Text(), u"100");
+    d.EditH->SetText(u"");
+    driver::TypeText(*d.EditH, u"abc");
+    EXPECT_EQ(d.Choice().h, 100.0) << "text that is not a number is ignored";
+    driver::Select(*d.ComboBoxH, 2);
+    d.EditH->SetText(u"");
+    driver::TypeText(*d.EditH, u"2");
+    EXPECT_EQ(d.Choice().h, 600.0);
+    d.Initialize(600);
+    EXPECT_EQ(d.Choice().h, 600.0) << "a new resolution keeps the pixels";
+    EXPECT_EQ(d.EditH->Text(), u"1");
+    d.Initialize(0);
+    EXPECT_EQ(d.Dpi(), 600) << "a resolution below 1 keeps the last";
+    struct Case {
+        int place;
+        bool typed;
+    } const cases[] = {{0, true}, {1, false}, {2, false}};
+    for (const Case& c : cases) {
+        driver::Select(*d.ComboBoxPos, c.place);
+        EXPECT_EQ(d.EditX->Enabled(), c.typed) << c.place;
+        EXPECT_EQ(d.EditY->Enabled(), c.typed) << c.place;
+        EXPECT_EQ(d.ComboBoxX->Enabled(), c.typed) << c.place;
+        EXPECT_EQ(d.ComboBoxY->Enabled(), c.typed) << c.place;
     }
 }
 
