@@ -15,6 +15,7 @@
 #include "fileformats/image_auto.h"
 #include "operations/shape/shape_fill.h"
 #include "tiles/geometry/point_list.h"
+#include "tiles/geometry/shape.h"
 #include "platform/wait_cursor.h"
 #include "toolkit/dialogs.h"
 #include "ui/languages/message_tables.h"
@@ -22,6 +23,7 @@
 #include "ui/main/files/file_types.h"
 #include "ui/main/main_form.h"
 #include "ui/objects/dialogs/object_add_form.h"
+#include "ui/objects/dialogs/object_add_polygon_form.h"
 #include "ui/objects/object_form.h"
 #include "vector/object/vector_limits.h"
 #include "vector/object/vector_object.h"
@@ -30,7 +32,7 @@ namespace vuvo {
 
 namespace {
 
-constexpr TDidudString kStrRect = 11, kStrEllipse = 13, kStrFrame = 19, kStrFrameRect = 20;
+constexpr TDidudString kStrRect = 11, kStrEllipse = 13, kStrPolygon = 14, kStrFrame = 19, kStrFrameRect = 20;
 // Layer list, navigator view and the object list refitted; the navigator, object list and layer window
 // refitted.
 constexpr uint32_t kObjectAddShapeFlags = 0x8091u, kObjectAddFrameFlags = 0x88A0u;
@@ -76,6 +78,41 @@ bool TFormObject::AddShape(TObjectAddShape shape) {
     Update(shape == kObjectAddRect || shape == kObjectAddEllipse ? kObjectAddShapeFlags : kObjectAddFrameFlags);
     child->FormResize();
     return true;
+}
+
+TFormObjectAddPolygon* TFormObject::AddPolygonDialog() {
+    if (FormObjectAddPolygon) return FormObjectAddPolygon;
+    if (!addPolygonDialog_) addPolygonDialog_ = new TFormObjectAddPolygon(this);
+    return addPolygonDialog_;
+}
+
+bool TFormObject::ObjectAddPolygonItemClick() {
+    TMDIChild* child = ActiveDocument();
+    CDidudEngine* doc = child ? child->Engine() : nullptr;
+    if (!doc) return false;
+    const CDidudControl* control = child->Event.Control();
+    const TBpp32 colour = control ? control->Color() : TBpp32{0xFF000000u};
+    const auto opacity = static_cast<uint8_t>(control ? std::clamp(control->fillAlpha, 0, 255) : 255);
+    TGearChoice gear;
+    if (!AddPolygonDialog()->Ask({S(kStrPolygon), doc->Dpi(), colour, control && control->fillAA}, &gear)) return false;
+    const TPoint centre = ObjectAddViewCentre(*child);
+    CShape shape;
+    shape.Gear(centre.x, centre.y, gear.radius, gear.ratio, gear.corners);
+    shape.CloseVertex();
+    {
+        const CWaitCursor wait;
+        EventFillPolygon(child->Event.OperationContext(), shape.points, colour, opacity);
+    }
+    child->FormResize();
+    Update(kObjectAddFrameFlags);
+    return true;
+}
+
+TPoint ObjectAddViewCentre(TMDIChild& child) {
+    double x = 0.0, y = 0.0;
+    child.View.ClientToImage(child.ClientWidth() / 2, child.ClientHeight() / 2, &x, &y);
+    const CDidudEngine* doc = child.Engine();
+    return {std::clamp(static_cast<int>(x), 0, doc->width), std::clamp(static_cast<int>(y), 0, doc->height)};
 }
 
 TPoint ObjectAddPlace(const TObjectAddChoice& c, TMDIChild& child) {

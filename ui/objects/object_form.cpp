@@ -191,6 +191,7 @@ void TFormObject::BuildMenus() {
     on(ObjectAddEllipseItem, [this] { AddShape(kObjectAddEllipse); });
     on(ObjectAddFrameRectItem, [this] { AddShape(kObjectAddFrameRect); });
     on(ObjectAddFrameItem, [this] { AddShape(kObjectAddFrame); });
+    on(ObjectAddPolygonItem, [this] { ObjectAddPolygonItemClick(); });
     on(ObjectAddImageItem, [this] { ObjectAddImageItemClick(); });
     on(ObjectCopyItem, [this] { ObjectCopyItemClick(); });
     on(ObjectMoveItem, [this] { ObjectMoveItemClick(); });
@@ -268,7 +269,7 @@ void TFormObject::ApplyMenuState() {
     // The property dialogs, and the Add items whose dialogs are not built yet, stay off.
     ObjectAddItem->SetEnabled(s.add);
     ObjectPropertyItem->SetEnabled(false);
-    for (TMenuItem* m : {ObjectAddPolygonItem, ObjectAddTextItem, ObjectAdd3DItem})
+    for (TMenuItem* m : {ObjectAddTextItem, ObjectAdd3DItem})
         m->SetEnabled(false);
     ObjectAddComicItem->SetEnabled(false);
     ObjectCopyItem->SetEnabled(s.duplicate);

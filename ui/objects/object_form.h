@@ -21,6 +21,7 @@ class CDidudView;
 class CDither;
 class TFormMove;
 class TFormObjectAdd;
+class TFormObjectAddPolygon;
 struct TObjectAddChoice;
 class TFormZoom;
 class TMainMenu;
@@ -41,6 +42,9 @@ enum TObjectAddShape : int { kObjectAddRect = 0, kObjectAddEllipse = 1, kObjectA
 // The top-left corner of a new shape in the document's canvas: typed, or centred in the view or on the
 // canvas; sizes and corners are cut to whole pixels.
 TPoint ObjectAddPlace(const TObjectAddChoice& choice, TMDIChild& child);
+
+// The canvas point under the middle of the document window, inside the canvas.
+TPoint ObjectAddViewCentre(TMDIChild& child);
 
 class TFormObject : public TToolWindow, public IObjectWindowCommands {
 public:
@@ -92,6 +96,7 @@ public:
     // Adding objects (object_add.cpp); false when nothing was added. The picture forms answer false when nothing was added (the dialog
     // cancelled, the file unreadable after a message, or no room in the layer).
     bool AddShape(TObjectAddShape shape);
+    bool ObjectAddPolygonItemClick();
     bool ObjectAddImageItemClick();
     bool AddImage(const std::u16string& path);
 
@@ -165,11 +170,13 @@ private:
     TFormMove* MoveDialog();
     TFormZoom* ZoomDialog();
     TFormObjectAdd* AddDialog();
+    TFormObjectAddPolygon* AddPolygonDialog();
 
     std::array<CImage32, kObjectIcons> icons_;
     TFormMove* moveDialog_ = nullptr;
     TFormZoom* zoomDialog_ = nullptr;
     TFormObjectAdd* addDialog_ = nullptr;
+    TFormObjectAddPolygon* addPolygonDialog_ = nullptr;
 };
 
 extern TFormObject* FormObject;

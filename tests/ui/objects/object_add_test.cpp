@@ -1,6 +1,7 @@
 // Adding objects from the object window's Add menu: a picture's place, name and resolution, its place in
 // the stack, one undo step; cancelled dialogs, unreadable pictures, full layers and other layer kinds
 // add nothing and record nothing; which Add items the menu offers.
+#include <cmath>
 #include <fstream>
 
 #include "engine/text/engine_strings.h"
@@ -10,7 +11,10 @@
 #include "toolkit/combobox.h"
 #include "toolkit/edit.h"
 #include "toolkit/pagecontrol.h"
+#include "toolkit/label.h"
+#include "toolkit/trackbar.h"
 #include "ui/objects/dialogs/object_add_form.h"
+#include "ui/objects/dialogs/object_add_polygon_form.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -275,6 +279,107 @@ TEST(ObjectAddDialog, UnitsResolutionAndPositionControls) {
         EXPECT_EQ(d.EditY->Enabled(), c.typed) << c.place;
         EXPECT_EQ(d.ComboBoxX->Enabled(), c.typed) << c.place;
         EXPECT_EQ(d.ComboBoxY->Enabled(), c.typed) << c.place;
+    }
+}
+
+
+// The gear dialog's preview and values; the gear added at the middle of the document window, inside the
+// canvas, and nothing when its count of points cannot be read.
+TEST(ObjectAddPolygonDialog, PreviewAndValues) {
+    TFormObjectAddPolygon d(nullptr);
+    const TBpp32 ink{0xFF102030u};
+    struct Case {
+        const char* what;
+        int track;
+        const char16_t* count;
+        bool inkAtRight;  // (80, 50): inside a regular decagon, outside a thin star
+        bool readable;
+    } const cases[] = {
+        {"ratio 1: a regular decagon", 100, u"5", true, true},
+        {"ratio 0.01: a thin star", 1, u"5", false, true},
+        {"an unreadable count: the checkerboard alone", 100, u"x", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.TrackBar->SetPosition(c.track);
+        d.EditNum->SetText(c.count);
+        CImage32 image;
+        double radius = 0, ratio = 0;
+        int corners = 0;
+        const bool read = d.GetGear(&radius, &ratio, &corners);
+        EXPECT_EQ(read, c.readable);
+        EXPECT_DOUBLE_EQ(ratio, c.track / 100.0);
+        DrawGearPreview(image, ratio, read ? corners : 0, ink, false);
+        EXPECT_EQ(image.PixelGet(80, 50).c == ink.c, c.inkAtRight);
+        EXPECT_EQ(image.PixelGet(50, 50).c == ink.c, c.readable) << "the centre is filled";
+        EXPECT_EQ(image.PixelGet(1, 1).c, 0xFFFFFFFFu) << "the top-left cell is white";
+        EXPECT_EQ(image.PixelGet(5, 1).c, 0xFFE8E8E8u);
+        EXPECT_EQ(image.PixelGet(5, 5).c, 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(d.LabelPer->Caption(), u"100%");
+    // 3 cm at 600 dpi.
+    d.SetDpi(600);
+    driver::Select(*d.ComboBox, 1);
+    d.EditR->SetText(u"");
+    driver::TypeText(*d.EditR, u"3");
+    d.EditNum->SetText(u"250");
+    double radius = 0, ratio = 0;
+    int corners = 0;
+    ASSERT_TRUE(d.GetGear(&radius, &ratio, &corners));
+    EXPECT_NEAR(radius, 354.33, 0.01);
+    EXPECT_EQ(corners, kGearMaxCorners) << "the count stays within its range";
+}
+
+TEST_F(ObjectAdd, AGearIsAddedAtTheMiddleOfTheDocumentWindowInsideTheCanvas) {
+    struct Case {
+        const char* what;
+        const char16_t* count;
+        bool scrolledLeft;
+        bool added;
+    } const cases[] = {
+        {"five points", u"5", false, true},
+        {"scrolled far left: the centre is held at the canvas edge", u"3", true, true},
+        {"an unreadable count", u"x", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMDIChild& child = NewDocument(400, 300, kLayerVector);
+        if (c.scrolledLeft) child.View.SetViewCenter(-5000, 150);
+        win->FormResize();
+        {
+            driver::Session session;
+            driver::ExpectModal(u"FormObjectAddPolygon", [&](TForm& f) {
+                auto& d = dynamic_cast<TFormObjectAddPolygon&>(f);
+                EXPECT_EQ(d.Caption(), S(14));
+                driver::Select(*d.ComboBox, 0);
+                d.EditR->SetText(u"");
+                driver::TypeText(*d.EditR, u"100");
+                d.EditNum->SetText(c.count);
+                d.TrackBar->SetPosition(50);
+                driver::Click(*d.BitBtnOk);
+            });
+            win->ObjectItemClick();
+            ASSERT_TRUE(driver::ChooseMenu(*win->ObjectAddPolygonItem));
+            driver::ProcessMessages();
+        }
+        if (!c.added) {
+            EXPECT_EQ(Layer(child).vectors.count, 0);
+            EXPECT_EQ(child.Undo.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(Layer(child).vectors.count, 1);
+        const CDidudVector* v = At(child, 0);
+        EXPECT_EQ(v->prop.type, kVectorPolygon);
+        EXPECT_EQ(LastLabel(child), "Add (Polygon)");
+        const TPoint centre = ObjectAddViewCentre(child);
+        if (c.scrolledLeft) {
+            EXPECT_EQ(centre.x, 0);
+        }
+        const int n = c.count[0] - u'0';
+        ASSERT_EQ(v->vertices.size(), static_cast<size_t>(2 * n));
+        EXPECT_NEAR(v->vertices[0].x, centre.x, 1e-9) << "the first point straight up";
+        EXPECT_NEAR(v->vertices[0].y, centre.y - 50, 1e-9);
+        EXPECT_NEAR(std::hypot(v->vertices[1].x - centre.x, v->vertices[1].y - centre.y), 25, 1e-9);
     }
 }
 
