@@ -41,6 +41,7 @@
 #include "ui/main/progress_form.h"
 #include "ui/objects/dialogs/object_add_form.h"
 #include "ui/objects/dialogs/object_add_polygon_form.h"
+#include "ui/objects/dialogs/object_comic_form.h"
 #include "ui/objects/object_form.h"
 #include "ui/projects/new_project_form.h"
 #include "ui/projects/nombre_dialogs.h"
@@ -129,7 +130,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormZoom", u"FormZoom", [](TComponent* owner) -> TForm* { return new TFormZoom(owner); }, 0, &WindowTableBind<FormZoom>},
     {u"TFormObjectAdd", u"FormObjectAdd", [](TComponent* owner) -> TForm* { return new TFormObjectAdd(owner); }, 0, &WindowTableBind<FormObjectAdd>},
     {u"TFormObjectAddPolygon", u"FormObjectAddPolygon", [](TComponent* owner) -> TForm* { return new TFormObjectAddPolygon(owner); }, 0, &WindowTableBind<FormObjectAddPolygon>},
-    {u"TFormObjectComic", u"FormObjectComic", nullptr},
+    {u"TFormObjectComic", u"FormObjectComic", [](TComponent* owner) -> TForm* { return new TFormObjectComic(owner); }, 0, &WindowTableBind<FormObjectComic>},
     {u"TFormSelectBorder", u"FormSelectBorder", [](TComponent* owner) -> TForm* { return new TFormSelectBorder(owner); }, kProvidesSelectBorder, &WindowTableBind<FormSelectBorder>},
     {u"TFormObject3D", u"FormObject3D", nullptr},
     {u"TFormObject3DProperty", u"FormObject3DProperty", nullptr},

@@ -24,6 +24,8 @@
 #include "ui/main/main_form.h"
 #include "ui/objects/dialogs/object_add_form.h"
 #include "ui/objects/dialogs/object_add_polygon_form.h"
+#include "ui/objects/dialogs/object_comic_form.h"
+#include "toolkit/edit.h"
 #include "ui/objects/object_form.h"
 #include "vector/object/vector_limits.h"
 #include "vector/object/vector_object.h"
@@ -105,6 +107,35 @@ bool TFormObject::ObjectAddPolygonItemClick() {
     }
     child->FormResize();
     Update(kObjectAddFrameFlags);
+    return true;
+}
+
+TFormObjectComic* TFormObject::ComicDialog() {
+    if (FormObjectComic) return FormObjectComic;
+    if (!comicDialog_) comicDialog_ = new TFormObjectComic(this);
+    return comicDialog_;
+}
+
+bool TFormObject::ObjectAddComicItemClick() {
+    TMDIChild* child = ActiveDocument();
+    CDidudEngine* doc = child ? child->Engine() : nullptr;
+    if (!doc) return false;
+    TFormObjectComic* dialog = ComicDialog();
+    dialog->EditName->SetText(u"Custom");
+    if (dialog->ShowModal() != mrOk) return false;
+    CDidudLayer* layer = doc->ActiveLayer();
+    if (!layer) return false;
+    const int layerIndex = doc->layers.count > 0 ? doc->layers.current : -1;
+    const int index = layer->VectorAddIndex();
+    auto* added = dynamic_cast<CDidudVector*>(doc->AddVector(layer, index));
+    if (!added) return false;
+    child->Undo.PushUndoVectorAdd(layerIndex, index, "Vector (Add Template)");
+    added->SetComic(dialog->EditName->Text());
+    added->SetParent(doc);
+    dialog->SetStyle(added->prop);
+    added->UpdateThumb();
+    doc->Edit();
+    Refresh(child, layer);
     return true;
 }
 

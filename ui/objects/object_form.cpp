@@ -192,6 +192,7 @@ void TFormObject::BuildMenus() {
     on(ObjectAddFrameRectItem, [this] { AddShape(kObjectAddFrameRect); });
     on(ObjectAddFrameItem, [this] { AddShape(kObjectAddFrame); });
     on(ObjectAddPolygonItem, [this] { ObjectAddPolygonItemClick(); });
+    on(ObjectAddComicItem, [this] { ObjectAddComicItemClick(); });
     on(ObjectAddImageItem, [this] { ObjectAddImageItemClick(); });
     on(ObjectCopyItem, [this] { ObjectCopyItemClick(); });
     on(ObjectMoveItem, [this] { ObjectMoveItemClick(); });
@@ -271,7 +272,7 @@ void TFormObject::ApplyMenuState() {
     ObjectPropertyItem->SetEnabled(false);
     for (TMenuItem* m : {ObjectAddTextItem, ObjectAdd3DItem})
         m->SetEnabled(false);
-    ObjectAddComicItem->SetEnabled(false);
+    ObjectAddComicItem->SetEnabled(s.addComic);
     ObjectCopyItem->SetEnabled(s.duplicate);
     ObjectTransformItem->SetEnabled(s.transform);
     ObjectMoveItem->SetEnabled(s.move);

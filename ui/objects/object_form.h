@@ -22,6 +22,7 @@ class CDither;
 class TFormMove;
 class TFormObjectAdd;
 class TFormObjectAddPolygon;
+class TFormObjectComic;
 struct TObjectAddChoice;
 class TFormZoom;
 class TMainMenu;
@@ -97,6 +98,7 @@ public:
     // cancelled, the file unreadable after a message, or no room in the layer).
     bool AddShape(TObjectAddShape shape);
     bool ObjectAddPolygonItemClick();
+    bool ObjectAddComicItemClick();
     bool ObjectAddImageItemClick();
     bool AddImage(const std::u16string& path);
 
@@ -171,12 +173,14 @@ private:
     TFormZoom* ZoomDialog();
     TFormObjectAdd* AddDialog();
     TFormObjectAddPolygon* AddPolygonDialog();
+    TFormObjectComic* ComicDialog();
 
     std::array<CImage32, kObjectIcons> icons_;
     TFormMove* moveDialog_ = nullptr;
     TFormZoom* zoomDialog_ = nullptr;
     TFormObjectAdd* addDialog_ = nullptr;
     TFormObjectAddPolygon* addPolygonDialog_ = nullptr;
+    TFormObjectComic* comicDialog_ = nullptr;
 };
 
 extern TFormObject* FormObject;
