@@ -42,6 +42,7 @@
 #include "ui/objects/dialogs/object_add_form.h"
 #include "ui/objects/dialogs/object_add_polygon_form.h"
 #include "ui/objects/dialogs/object_comic_form.h"
+#include "ui/objects/dialogs/object_img_form.h"
 #include "ui/objects/object_form.h"
 #include "ui/projects/new_project_form.h"
 #include "ui/projects/nombre_dialogs.h"
@@ -114,7 +115,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormBrushDesign", u"FormBrushDesign", nullptr},
     {u"TFormExport", u"FormExport", [](TComponent* owner) -> TForm* { return new TFormExport(owner); }, 0, &WindowTableBind<FormExport>},
     {u"TFormObjectText", u"FormObjectText", nullptr, kProvidesSettings},
-    {u"TFormObjectImg", u"FormObjectImg", nullptr},
+    {u"TFormObjectImg", u"FormObjectImg", [](TComponent* owner) -> TForm* { return new TFormObjectImg(owner); }, 0, &WindowTableBind<FormObjectImg>},
     {u"TFormNew", u"FormNew", [](TComponent* owner) -> TForm* { return new TFormNew(owner); }, kProvidesSettings, &WindowTableBind<FormNew>},
     {u"TFormRasterizeOption", u"FormRasterizeOption", [](TComponent* owner) -> TForm* { return new TFormRasterizeOption(owner); }, kProvidesRasterize, &WindowTableBind<FormRasterizeOption>},
     {u"TFormPrintOut", u"FormPrintOut", [](TComponent* owner) -> TForm* { return new TFormPrintOut(owner); }, 0, &WindowTableBind<FormPrintOut>},
