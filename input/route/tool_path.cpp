@@ -91,8 +91,9 @@ constexpr int kBoxSign[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 
 bool HitBoxHandle(const CDidudEvent& e, const CDidudLayer* layer, double x, double y, int* index, int* handle) {
     for (int i = layer->VectorNum() - 1; i >= 0; --i) {
         const CDidudVector* o = Object(layer, i);
-        if (o == nullptr || !o->Visible() || !layer->vectors.selected(i) || !o->prop.MovableVertexRect()) continue;
-        if (o->prop.type == kVectorImageObject) continue;
+        if (o == nullptr || !o->Visible() || !layer->vectors.selected(i)) continue;
+        // A picture resizes by its shown box too: its handles stand where it is drawn.
+        if (!o->prop.MovableVertexRect() && o->prop.type != kVectorImageObject) continue;
         for (int k = 0; k < CDidudVector::RectVertexMax(); ++k) {
             const CVector2<double> p = o->RectVertex(k);
             if (WindowDistance(e, p.x, p.y, x, y) <= kHitRadius) {
@@ -469,7 +470,10 @@ int MovePath(CDidudEvent& e, HWND window) {
             if (before == nullptr) return 0;
             const int k = e.route.vertex - kBoxHandle;
             const NRECT& r = before->rect;
-            double l = r.x, t = r.y, rr = r.x + r.w, b = r.y + r.h;
+            const bool picture = before->prop.type == kVectorImageObject;
+            const CVector2<double> lt = before->RectVertex(0), rb = before->RectVertex(4);
+            double l = picture ? lt.x : r.x, t = picture ? lt.y : r.y;
+            double rr = picture ? rb.x : r.x + r.w, b = picture ? rb.y : r.y + r.h;
             if (kBoxSign[k][0] < 0) l = x;
             if (kBoxSign[k][0] > 0) rr = x;
             if (kBoxSign[k][1] < 0) t = y;
@@ -477,7 +481,18 @@ int MovePath(CDidudEvent& e, HWND window) {
             const int nl = static_cast<int>(std::floor(std::fmin(l, rr))), nt = static_cast<int>(std::floor(std::fmin(t, b)));
             const int nw = std::max(1, static_cast<int>(std::floor(std::fabs(rr - l)))),
                       nh = std::max(1, static_cast<int>(std::floor(std::fabs(b - t))));
-            o->rect.Set(nl, nt, nw, nh);
+            if (picture) {
+                // The picture keeps its pixels; its magnification takes the new shown size.
+                const double dpi = o->core != nullptr ? o->core->Dpi() : 0.0;
+                if (r.w <= 0 || r.h <= 0 || dpi <= 0 || before->prop.dpi <= 0) return 0;
+                const double q = dpi / before->prop.dpi;
+                o->rect.x = nl;
+                o->rect.y = nt;
+                o->prop.zoomx = nw / (r.w * q);
+                o->prop.zoomy = nh / (r.h * q);
+            } else {
+                o->rect.Set(nl, nt, nw, nh);
+            }
         } else {
             if (e.route.vertex >= PointCount(*o)) return 0;
             SetPoint(*o, e.route.vertex, x, y);

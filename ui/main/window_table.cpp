@@ -39,6 +39,10 @@
 #include "ui/main/form_resource.h"
 #include "ui/main/print/print_form.h"
 #include "ui/main/progress_form.h"
+#include "ui/objects/dialogs/object_add_form.h"
+#include "ui/objects/dialogs/object_add_polygon_form.h"
+#include "ui/objects/dialogs/object_comic_form.h"
+#include "ui/objects/dialogs/object_img_form.h"
 #include "ui/objects/object_form.h"
 #include "ui/projects/new_project_form.h"
 #include "ui/projects/nombre_dialogs.h"
@@ -112,7 +116,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormBrushDesign", u"FormBrushDesign", nullptr},
     {u"TFormExport", u"FormExport", [](TComponent* owner) -> TForm* { return new TFormExport(owner); }, 0, &WindowTableBind<FormExport>},
     {u"TFormObjectText", u"FormObjectText", nullptr, kProvidesSettings},
-    {u"TFormObjectImg", u"FormObjectImg", nullptr},
+    {u"TFormObjectImg", u"FormObjectImg", [](TComponent* owner) -> TForm* { return new TFormObjectImg(owner); }, 0, &WindowTableBind<FormObjectImg>},
     {u"TFormNew", u"FormNew", [](TComponent* owner) -> TForm* { return new TFormNew(owner); }, kProvidesSettings, &WindowTableBind<FormNew>},
     {u"TFormRasterizeOption", u"FormRasterizeOption", [](TComponent* owner) -> TForm* { return new TFormRasterizeOption(owner); }, kProvidesRasterize, &WindowTableBind<FormRasterizeOption>},
     {u"TFormPrintOut", u"FormPrintOut", [](TComponent* owner) -> TForm* { return new TFormPrintOut(owner); }, 0, &WindowTableBind<FormPrintOut>},
@@ -126,9 +130,9 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormPSDOption", u"FormPSDOption", [](TComponent* owner) -> TForm* { return new TFormPSDOption(owner); }, kProvidesSettings, &WindowTableBind<FormPSDOption>},
     {u"TFormMove", u"FormMove", [](TComponent* owner) -> TForm* { return new TFormMove(owner); }, 0, &WindowTableBind<FormMove>},
     {u"TFormZoom", u"FormZoom", [](TComponent* owner) -> TForm* { return new TFormZoom(owner); }, 0, &WindowTableBind<FormZoom>},
-    {u"TFormObjectAdd", u"FormObjectAdd", nullptr},
-    {u"TFormObjectAddPolygon", u"FormObjectAddPolygon", nullptr},
-    {u"TFormObjectComic", u"FormObjectComic", nullptr},
+    {u"TFormObjectAdd", u"FormObjectAdd", [](TComponent* owner) -> TForm* { return new TFormObjectAdd(owner); }, 0, &WindowTableBind<FormObjectAdd>},
+    {u"TFormObjectAddPolygon", u"FormObjectAddPolygon", [](TComponent* owner) -> TForm* { return new TFormObjectAddPolygon(owner); }, 0, &WindowTableBind<FormObjectAddPolygon>},
+    {u"TFormObjectComic", u"FormObjectComic", [](TComponent* owner) -> TForm* { return new TFormObjectComic(owner); }, 0, &WindowTableBind<FormObjectComic>},
     {u"TFormSelectBorder", u"FormSelectBorder", [](TComponent* owner) -> TForm* { return new TFormSelectBorder(owner); }, kProvidesSelectBorder, &WindowTableBind<FormSelectBorder>},
     {u"TFormObject3D", u"FormObject3D", nullptr},
     {u"TFormObject3DProperty", u"FormObject3DProperty", nullptr},

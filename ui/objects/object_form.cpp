@@ -142,17 +142,17 @@ void TFormObject::BuildMenus() {
     TMenuItem* root = MainMenu->Items();
     ObjectItem = item(root, u"ObjectItem", u"オブジェクト(&O)");
     ObjectAddItem = item(ObjectItem, u"ObjectAddItem", u"追加(&A)");
-    item(ObjectAddItem, u"ObjectAddRectItem", u"矩形(&R)...");
-    item(ObjectAddItem, u"ObjectAddEllipseItem", u"楕円(&E)...");
-    item(ObjectAddItem, u"ObjectAddPolygonItem", u"多角形(&P)...");
-    item(ObjectAddItem, u"ObjectAddFrameItem", u"コマ枠(&F)...");
-    item(ObjectAddItem, u"ObjectAddFrameRectItem", u"矩形コマ枠...");
+    ObjectAddRectItem = item(ObjectAddItem, u"ObjectAddRectItem", u"矩形(&R)...");
+    ObjectAddEllipseItem = item(ObjectAddItem, u"ObjectAddEllipseItem", u"楕円(&E)...");
+    ObjectAddPolygonItem = item(ObjectAddItem, u"ObjectAddPolygonItem", u"多角形(&P)...");
+    ObjectAddFrameItem = item(ObjectAddItem, u"ObjectAddFrameItem", u"コマ枠(&F)...");
+    ObjectAddFrameRectItem = item(ObjectAddItem, u"ObjectAddFrameRectItem", u"矩形コマ枠...");
     line(ObjectAddItem);
-    item(ObjectAddItem, u"ObjectAddTextItem", u"テキスト(&T)...");
-    item(ObjectAddItem, u"ObjectAddImageItem", u"画像(&I)...");
+    ObjectAddTextItem = item(ObjectAddItem, u"ObjectAddTextItem", u"テキスト(&T)...");
+    ObjectAddImageItem = item(ObjectAddItem, u"ObjectAddImageItem", u"画像(&I)...");
     line(ObjectAddItem);
     ObjectAddComicItem = item(ObjectAddItem, u"ObjectAddComicItem", u"原稿用紙ガイド(&C)...");
-    item(ObjectAddItem, u"ObjectAdd3DItem", u"3Dパース(&3)...");
+    ObjectAdd3DItem = item(ObjectAddItem, u"ObjectAdd3DItem", u"3Dパース(&3)...");
     ObjectCopyItem = item(ObjectItem, u"ObjectCopyItem", u"複製(&D)");
     line(ObjectItem);
     ObjectTransformItem = item(ObjectItem, u"ObjectTransformItem", u"移動/変形");
@@ -183,6 +183,13 @@ void TFormObject::BuildMenus() {
 
     on(ObjectItem, [this] { ObjectItemClick(); });
     on(SelectItem, [this] { SelectItemClick(); });
+    on(ObjectAddRectItem, [this] { AddShape(kObjectAddRect); });
+    on(ObjectAddEllipseItem, [this] { AddShape(kObjectAddEllipse); });
+    on(ObjectAddFrameRectItem, [this] { AddShape(kObjectAddFrameRect); });
+    on(ObjectAddFrameItem, [this] { AddShape(kObjectAddFrame); });
+    on(ObjectAddPolygonItem, [this] { ObjectAddPolygonItemClick(); });
+    on(ObjectAddComicItem, [this] { ObjectAddComicItemClick(); });
+    on(ObjectAddImageItem, [this] { ObjectAddImageItemClick(); });
     on(ObjectCopyItem, [this] { ObjectCopyItemClick(); });
     on(ObjectMoveItem, [this] { ObjectMoveItemClick(); });
     on(ObjectCenterItem, [this] { ObjectCenterItemClick(); });
@@ -256,9 +263,11 @@ void TFormObject::UpdateControl() {
 
 void TFormObject::ApplyMenuState() {
     const TObjectMenuState& s = MenuState;
-    // Adding objects and their property dialogs come with the object dialogs; until then they stay off.
-    ObjectAddItem->SetEnabled(false);
+    // The property dialogs, and the Add items whose dialogs are not built yet, stay off.
+    ObjectAddItem->SetEnabled(s.add);
     ObjectPropertyItem->SetEnabled(false);
+    for (TMenuItem* m : {ObjectAddTextItem, ObjectAdd3DItem})
+        m->SetEnabled(false);
     ObjectAddComicItem->SetEnabled(s.addComic);
     ObjectCopyItem->SetEnabled(s.duplicate);
     ObjectTransformItem->SetEnabled(s.transform);

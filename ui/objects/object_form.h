@@ -20,6 +20,10 @@ class CDidudLayer;
 class CDidudView;
 class CDither;
 class TFormMove;
+class TFormObjectAdd;
+class TFormObjectAddPolygon;
+class TFormObjectComic;
+struct TObjectAddChoice;
 class TFormZoom;
 class TMainMenu;
 class TMDIChild;
@@ -33,6 +37,15 @@ inline constexpr std::array<int, 8> kObjectHalftoneLines = {80, 70, 60, 50, 40, 
 
 // The percentage typed into the stretch dialog: a finite number above 0, or nothing.
 bool ObjectStretchPercent(const std::u16string& text, double* percent);
+
+enum TObjectAddShape : int { kObjectAddRect = 0, kObjectAddEllipse = 1, kObjectAddFrameRect = 2, kObjectAddFrame = 3 };
+
+// The top-left corner of a new shape in the document's canvas: typed, or centred in the view or on the
+// canvas; sizes and corners are cut to whole pixels.
+TPoint ObjectAddPlace(const TObjectAddChoice& choice, TMDIChild& child);
+
+// The canvas point under the middle of the document window, inside the canvas.
+TPoint ObjectAddViewCentre(TMDIChild& child);
 
 class TFormObject : public TToolWindow, public IObjectWindowCommands {
 public:
@@ -81,6 +94,14 @@ public:
     void ObjectConvertFrameRectItemClick();
     void ObjectConvertImageItemClick();
 
+    // Adding objects (object_add.cpp); false when nothing was added. The picture forms answer false when nothing was added (the dialog
+    // cancelled, the file unreadable after a message, or no room in the layer).
+    bool AddShape(TObjectAddShape shape);
+    bool ObjectAddPolygonItemClick();
+    bool ObjectAddComicItemClick();
+    bool ObjectAddImageItemClick();
+    bool AddImage(const std::u16string& path);
+
     // ".rvl" files (object_files.cpp). The dialog forms answer false when cancelled; the path forms
     // answer false, after a message, when the file could not be read or written (nothing changed then).
     bool ObjectImportFileItemClick();
@@ -99,7 +120,15 @@ public:
     TTimer* TimerScroll = nullptr;
     TMenuItem* ObjectItem = nullptr;
     TMenuItem* ObjectAddItem = nullptr;
+    TMenuItem* ObjectAddRectItem = nullptr;
+    TMenuItem* ObjectAddEllipseItem = nullptr;
+    TMenuItem* ObjectAddPolygonItem = nullptr;
+    TMenuItem* ObjectAddFrameItem = nullptr;
+    TMenuItem* ObjectAddFrameRectItem = nullptr;
+    TMenuItem* ObjectAddTextItem = nullptr;
+    TMenuItem* ObjectAddImageItem = nullptr;
     TMenuItem* ObjectAddComicItem = nullptr;
+    TMenuItem* ObjectAdd3DItem = nullptr;
     TMenuItem* ObjectCopyItem = nullptr;
     TMenuItem* ObjectTransformItem = nullptr;
     TMenuItem* ObjectMoveItem = nullptr;
@@ -142,10 +171,16 @@ private:
     // The dialogs of the program, or the window's own while they are not built.
     TFormMove* MoveDialog();
     TFormZoom* ZoomDialog();
+    TFormObjectAdd* AddDialog();
+    TFormObjectAddPolygon* AddPolygonDialog();
+    TFormObjectComic* ComicDialog();
 
     std::array<CImage32, kObjectIcons> icons_;
     TFormMove* moveDialog_ = nullptr;
     TFormZoom* zoomDialog_ = nullptr;
+    TFormObjectAdd* addDialog_ = nullptr;
+    TFormObjectAddPolygon* addPolygonDialog_ = nullptr;
+    TFormObjectComic* comicDialog_ = nullptr;
 };
 
 extern TFormObject* FormObject;

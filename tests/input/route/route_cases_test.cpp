@@ -426,6 +426,58 @@ TEST_F(RouteTest, PathBoxHandleResizes) {
     EXPECT_EQ(LastLabel(), "Vector (Edit)");
 }
 
+// A picture's handles stand at its shown box (its pixels at the document's resolution and its
+// magnification); dragging one changes the magnification and the place, never the pixels, in one step.
+TEST_F(RouteTest, PathBoxHandleResizesAPictureByItsShownBox) {
+    struct Case {
+        const char* what;
+        double dpiFactor;  // the picture's resolution over the document's
+        double zoom;
+        TAct down, move;
+        NRECT place;  // rect.x, rect.y and the shown size afterwards
+        double zoomx, zoomy;
+    } const cases[] = {
+        {"bottom right, same resolution", 1.0, 1.0, {TAct::Down, 80, 60}, {TAct::Move, 100, 70}, {40, 40, 60, 30}, 1.5, 1.5},
+        {"top left, same resolution", 1.0, 1.0, {TAct::Down, 40, 40}, {TAct::Move, 30, 35}, {30, 35, 50, 25}, 1.25, 1.25},
+        {"right middle, same resolution", 1.0, 1.0, {TAct::Down, 80, 50}, {TAct::Move, 90, 50}, {40, 40, 50, 20}, 1.25, 1.0},
+        {"top middle", 1.0, 1.0, {TAct::Down, 60, 40}, {TAct::Move, 60, 30}, {40, 30, 40, 30}, 1.0, 1.5},
+        {"bottom right, twice the resolution at 200 %", 2.0, 2.0, {TAct::Down, 80, 60}, {TAct::Move, 120, 80},
+         {40, 40, 80, 40}, 4.0, 4.0},
+        {"left middle, twice the resolution at 200 %", 2.0, 2.0, {TAct::Down, 40, 50}, {TAct::Move, 20, 50},
+         {20, 40, 60, 20}, 3.0, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(kLayerVector);
+        CDidudLayer* layer = doc.ActiveLayer();
+        auto* picture = dynamic_cast<CDidudVector*>(doc.AddVector(layer, 0));
+        ASSERT_NE(picture, nullptr);
+        CImage32 image;
+        image.Resize(40, 20);
+        image.Fill(MakeBpp32(255, 0, 0, 255));
+        ASSERT_TRUE(picture->SetImg32(&image, kVectorImageObject));
+        picture->prop.dpi = static_cast<int32_t>(doc.Dpi() * c.dpiFactor);
+        picture->prop.zoomx = picture->prop.zoomy = c.zoom;
+        picture->SetOffset(40, 40);
+        DidudTool().SetPath();
+        DidudTool().pathMode = pmVertex;
+        MarkHistory();
+        EXPECT_EQ(Play({c.down, c.move, {TAct::Up, c.move.x, c.move.y}}), 0x80A1);
+        const auto& o = dynamic_cast<const CDidudVector&>(*layer->Vector(0));
+        EXPECT_EQ(o.rect, NRECT(c.place.x, c.place.y, 40, 20)) << "the pixels stay";
+        EXPECT_DOUBLE_EQ(o.prop.zoomx, c.zoomx);
+        EXPECT_DOUBLE_EQ(o.prop.zoomy, c.zoomy);
+        EXPECT_EQ(o.RectVertexRect(), c.place);
+        EXPECT_EQ(Growth(), 1);
+        EXPECT_EQ(LastLabel(), "Vector (Edit)");
+        ASSERT_TRUE(undo.PopUndo(doc));
+        const auto& back = dynamic_cast<const CDidudVector&>(*doc.ActiveLayer()->Vector(0));
+        EXPECT_EQ(back.rect, NRECT(40, 40, 40, 20));
+        EXPECT_DOUBLE_EQ(back.prop.zoomx, c.zoom);
+        EXPECT_DOUBLE_EQ(back.prop.zoomy, c.zoom);
+    }
+}
+
 TEST_F(RouteTest, PathLineWidthAndLineTransform) {
     Start(kLayerVector);
     DidudTool().SetFillLine();

@@ -59,6 +59,10 @@
 #include "ui/brushes/brush_control_form.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
+#include "ui/objects/dialogs/object_add_form.h"
+#include "ui/objects/dialogs/object_add_polygon_form.h"
+#include "ui/objects/dialogs/object_comic_form.h"
+#include "ui/objects/dialogs/object_img_form.h"
 #include "ui/objects/object_form.h"
 #include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/palette_form.h"
@@ -229,6 +233,10 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateBrushControl", [] { return std::unique_ptr<TForm>(new TFormBrushControl(nullptr)); }},
         {"TranslateBrushSizeList", [] { return std::unique_ptr<TForm>(new TFormBrushSizeList(nullptr)); }},
         {"TranslateObject", [] { return std::unique_ptr<TForm>(new TFormObject(nullptr)); }},
+        {"TranslateObjectAdd", [] { return std::unique_ptr<TForm>(new TFormObjectAdd(nullptr)); }},
+        {"TranslateObjectAddPolygon", [] { return std::unique_ptr<TForm>(new TFormObjectAddPolygon(nullptr)); }},
+        {"TranslateObjectComic", [] { return std::unique_ptr<TForm>(new TFormObjectComic(nullptr)); }},
+        {"TranslateObjectImg", [] { return std::unique_ptr<TForm>(new TFormObjectImg(nullptr)); }},
         {"TranslateFilterLevel", [] { return std::unique_ptr<TForm>(new TFormFilterLevel(nullptr)); }},
         {"TranslateFilterTonecurve", [] { return std::unique_ptr<TForm>(new TFormFilterTonecurve(nullptr)); }},
         {"TranslateFilterChannel", [] { return std::unique_ptr<TForm>(new TFormFilterChannel(nullptr)); }},
