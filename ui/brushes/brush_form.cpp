@@ -35,7 +35,6 @@ constexpr const char* kSection = "BrushWindow";
 constexpr int kScrollWidth = 17;
 constexpr int kBrushPanelHeight = 70;
 constexpr int kPatternPanelHeight = 90;
-constexpr int kPatternPanelLow = 24;
 
 // The grey 12 x 12 gear the list draws on its rows.
 void MakeGearIcon(CImage32& icon) {
@@ -90,6 +89,11 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
     PaintBoxPattern->SetName(u"PaintBoxPattern");
     PaintBoxPattern->SetParent(PanelPattern);
     PaintBoxPattern->SetBounds(2, 24, 170, 64);
+    PaintBoxPattern->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        if (TextureView.activeIndex != -1) PropPopupTexture();
+    };
+    PaintBoxPattern->OnMouseMove = [this](TObject*, TShiftState, int, int) { UpdateTextureCursor(); };
+    ComboBoxPattern->OnSelect = [this](TObject*) { ComboBoxPatternSelect(); };
 
     ScrollBarY = new TScrollBar(this);
     ScrollBarY->SetName(u"ScrollBarY");
@@ -98,7 +102,10 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
     ScrollBarY->SetAlign(alRight);
     ScrollBarY->SetEnabled(false);
     ScrollBarY->SetParent(this);
-    ScrollBarY->OnChange = [this](TObject*) { UpdateView(); };
+    ScrollBarY->OnChange = [this](TObject*) {
+        UpdateView();
+        if (PaneMode != 0) UpdatePatternListState();
+    };
 
     TimerScroll = new TTimer(this);
     TimerScroll->SetName(u"TimerScroll");
@@ -120,6 +127,14 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
     BrushView.SetIconGear(&GearIcon);
     FormCreate();
     LoadLists();
+    if (!PatternRoot().empty()) {
+        CreateDir(PatternRoot());
+        ListUpTextureFolder(true);
+        ListUpTexture(0);
+        ComboBoxPattern->SetItemIndex(0);
+        TextureView.UpdateTexturePreview();
+        UpdateTextureCursor();
+    }
     comboHook_.Set(this, ComboBoxPattern, 7);
     UpdateCaption();
     FormResize();
@@ -188,12 +203,17 @@ void TFormBrush::BuildMenus() {
     ViewBrushItem = item(root, u"ViewBrushItem", u"表示(&V)");
     ViewBrushPreviewItem = item(ViewBrushItem, u"ViewBrushPreviewItem", u"プレビューの表示(&P)");
     ViewPatternItem = item(root, u"ViewPatternItem", u"表示(&H)");
-    for (const auto& [name, caption] :
-         {std::pair{u"ViewPatternNormalItem", u"通常(&N)"}, {u"ViewPatternListItem", u"リスト(&L)"},
-          {u"ViewPatternCatalogueItem", u"カタログ(&C)"}, {u"ViewPatternPreviewItem", u"プレビューの表示(&P)"}}) {
-        item(ViewPatternItem, name, caption)->SetEnabled(false);
-    }
+    ViewPatternNormalItem = item(ViewPatternItem, u"ViewPatternNormalItem", u"通常(&N)");
+    ViewPatternListItem = item(ViewPatternItem, u"ViewPatternListItem", u"リスト(&L)");
+    ViewPatternCatalogueItem = item(ViewPatternItem, u"ViewPatternCatalogueItem", u"カタログ(&C)");
+    line(ViewPatternItem);
+    ViewPatternPreviewItem = item(ViewPatternItem, u"ViewPatternPreviewItem", u"プレビューの表示(&P)");
     ViewPatternItem->SetVisible(false);
+    ViewPatternItem->OnClick = [this](TObject*) { ViewPatternItemClick(); };
+    ViewPatternNormalItem->OnClick = [this](TObject*) { ViewPatternModeClick(kTextureNormal); };
+    ViewPatternListItem->OnClick = [this](TObject*) { ViewPatternModeClick(kTextureList); };
+    ViewPatternCatalogueItem->OnClick = [this](TObject*) { ViewPatternModeClick(kTextureCatalogue); };
+    ViewPatternPreviewItem->OnClick = [this](TObject*) { ViewPatternPreviewItemClick(); };
 
     BrushItem->OnClick = [this](TObject*) { BrushItemClick(); };
     BrushCopyItem->OnClick = [this](TObject*) { BrushCopyItemClick(); };
@@ -237,10 +257,7 @@ void TFormBrush::LoadOwnSettings(const CConfigFile& config) {
     }
     if (ConfigGetBool(config, kSection, "PatternPreview", on)) {
         PatternPreviewVisible = on;
-        const int h = on ? kPatternPanelHeight : kPatternPanelLow;
-        PanelPattern->SetBounds(0, 0, PanelPattern->Width(), h);
-        TextureView.topOffset = h;
-        FormResize();
+        UpdatePatternPanel();
     }
 }
 
@@ -330,13 +347,24 @@ void TFormBrush::UpdateView() {
         }
     } else {
         TextureView.UpdateView(Handle());
+        if (PatternPreviewVisible) {
+            PaintBoxPattern->Surface().Blt(0, 0, &TextureView.preview, 0, 0, TextureView.preview.width,
+                                           TextureView.preview.height);
+            PaintBoxPattern->Invalidate();
+        }
     }
     UpdateControl();
 }
 
 void TFormBrush::UpdateControl() {
     if (PaneMode != 0) {
-        UpdateCaption();
+        // The list mode shows the names itself.
+        const int on = TextureView.onIndex;
+        if (on >= 0 && on < static_cast<int>(Textures.size()) && TextureView.Mode() != kTextureList) {
+            SetCaption(Textures[on].fileName);
+        } else {
+            UpdateCaption();
+        }
         return;
     }
     const int n = static_cast<int>(Brushes.size());
@@ -382,7 +410,9 @@ void TFormBrush::FormMouseDown(TMouseButton button, int x, int y) {
         HandleUpdate(update);
         if (BrushView.dragging) TimerScroll->SetEnabled(true);
     } else {
-        TextureView.OnMouseDown(x, y, MouseButton);
+        const CDidudTextureView::TResult update = TextureView.OnMouseDown(x, y, MouseButton);
+        FormUpdate2(update);
+        UpdatePatternListState();
     }
     UpdateView();
 }
@@ -401,7 +431,7 @@ void TFormBrush::FormMouseMove(int x, int y) {
 void TFormBrush::FormMouseUp(TMouseButton button, int x, int y) {
     TimerScroll->SetEnabled(false);
     if (PaneMode != 0) {
-        TextureView.OnMouseUp(x, y, MouseButton);
+        FormUpdate2(TextureView.OnMouseUp(x, y, MouseButton));
         UpdateView();
         return;
     }

@@ -91,6 +91,35 @@ public:
     // After a change of the list or of the candidates: both files now, so that a crash loses nothing.
     void SaveLists();
 
+    // The pattern pane: folders under "pattern" in the configuration folder, each with its "thumb" and
+    // "loop" caches, and the list of the folder chosen in the combo.
+    struct TPatternFolderState {
+        int SelectedIndex = 0;
+        int ScrollPosition = 0;
+    };
+    static constexpr int kPatternFolderStates = 64;
+    std::u16string PatternRoot() const;
+    static void CreateDir(const std::u16string& path);
+    std::u16string TextureFolder(int index) const;
+    void CreateTextureFolder(const std::u16string& name, bool withCaches);
+    void ListUpTextureFolder(bool first);
+    static std::u16string Texture2Tmp(const std::u16string& fileName);
+    static bool OpenImage(CImage32* image, const std::u16string& path);
+    static void CreateThumb(const CImage32* source, CImage32* thumb, const std::u16string& path);
+    static void CreateLoop(const CImage32* source, CImage32* loop, const std::u16string& path);
+    void ListUpTexture(int index);
+    void ListUpTexture();
+    void ComboBoxPatternSelect();
+    void UpdatePatternListState();
+    void UpdatePatternPanel();
+    void UpdateTextureCursor();
+    void FormUpdate2(const CDidudTextureView::TResult& update);
+    void ViewPatternItemClick();
+    void ViewPatternModeClick(int mode);
+    void ViewPatternPreviewItemClick();
+    std::vector<std::u16string> TextureFolders;
+    TPatternFolderState PatternFolderStates[kPatternFolderStates];
+
     // The mouse on the client area (client coordinates).
     void FormMouseDown(TMouseButton button, int x, int y);
     void FormMouseMove(int x, int y);
@@ -139,6 +168,10 @@ public:
     TMenuItem* ViewBrushItem = nullptr;
     TMenuItem* ViewBrushPreviewItem = nullptr;
     TMenuItem* ViewPatternItem = nullptr;
+    TMenuItem* ViewPatternNormalItem = nullptr;
+    TMenuItem* ViewPatternListItem = nullptr;
+    TMenuItem* ViewPatternCatalogueItem = nullptr;
+    TMenuItem* ViewPatternPreviewItem = nullptr;
     TMenuItem* RenameGroupItem = nullptr;
     TMenuItem* DeleteGroupItem = nullptr;
     TMenuItem* UpperGroupItem = nullptr;
