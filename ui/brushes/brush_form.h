@@ -6,6 +6,7 @@
 // and at shut-down, each through a save that never destroys the old file.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,8 @@ private:
     // The brush list could not be read: the file is kept aside, and the list is never written over it
     // when even that failed.
     bool listUntouchable_ = false;
+    // Pattern files too large to load that the user was told of.
+    std::set<std::u16string> tooLargeTold_;
     bool saveFailureTold_ = false;
     CHookMessage comboHook_;
 };

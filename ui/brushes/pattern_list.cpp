@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/blit/blt_info.h"
+#include "core/dialog/dialog.h"
 #include "core/dialog/message_pump.h"
 #include "core/files/file_enum.h"
 #include "core/files/file_name.h"
@@ -20,6 +21,8 @@
 #include "toolkit/scroll_bar_fit.h"
 #include "toolkit/scrollbar.h"
 #include "ui/brushes/brush_form.h"
+#include "ui/brushes/pattern_size.h"
+#include "ui/languages/message_tables.h"
 #include "ui/main/main_form.h"
 
 namespace vuvo {
@@ -143,11 +146,19 @@ void TFormBrush::ListUpTexture(int index) {
     for (const char16_t* ext : kPatternExtensions) files.ExtractAdd(ext);
     files.ListUp(folder, false);
     Textures.clear();
+    std::vector<std::u16string> tooLarge;
     const HCURSOR cursor = BeginWaitCursor();
     for (int i = 0; i < files.Count(); ++i) {
         CTextureInfo entry;
         entry.path = files.Filename(i);
         entry.fileName = GetFileName(entry.path);
+        if (PatternTooLarge(entry.path)) {
+            // Decoding it would take more memory than a pattern is worth: listed without pictures, told once.
+            UpdateTextureListImage(&entry);
+            Textures.push_back(std::move(entry));
+            if (tooLargeTold_.insert(Textures.back().path).second) tooLarge.push_back(Textures.back().fileName);
+            continue;
+        }
         const std::u16string cache = Texture2Tmp(entry.fileName);
         const std::u16string thumbPath = folder + u"thumb/" + cache;
         const std::u16string loopPath = folder + u"loop/" + cache;
@@ -167,6 +178,11 @@ void TFormBrush::ListUpTexture(int index) {
     }
     TextureView.SetActiveIndex(0);
     EndWaitCursor(cursor);
+    if (!tooLarge.empty()) {
+        std::u16string text = BrushStr(20);
+        for (const std::u16string& name : tooLarge) text += u"\n" + name;
+        ShowDialog(Handle(), text, kDialogWarning, kDialogOk);
+    }
 }
 
 void TFormBrush::ListUpTexture() { ListUpTexture(ComboBoxPattern->ItemIndex()); }

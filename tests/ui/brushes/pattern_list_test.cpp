@@ -7,6 +7,7 @@
 #include "fileformats/png_codec.h"
 #include "tests/ui/brushes/brush_fixture.h"
 #include "toolkit/combobox.h"
+#include "ui/brushes/pattern_size.h"
 #include "toolkit/menu.h"
 #include "toolkit/paintbox.h"
 #include "toolkit/panel.h"
@@ -185,6 +186,55 @@ TEST_F(PatternList, ListingMakesCachesOnceAndKeepsThem) {
     // An index outside the folders changes nothing.
     brush->ListUpTexture(9);
     EXPECT_EQ(Listed().size(), 3u);
+}
+
+TEST_F(PatternList, AHugeFileIsNeverDecodedAndToldOnce) {
+    SetSLocale(kLanguageEnglish);
+    WritePng("--/huge.png", 8193, 1, 0xFF112233u);
+    WritePng("--/edge.png", 8192, 1, 0xFF112233u);
+    Make();
+    EXPECT_EQ(Listed(), (std::vector<std::u16string>{u"edge.png", u"huge.png"}));
+    EXPECT_TRUE(fs::exists(Pattern("--/thumb/edge_png.png"))) << "8192 a side is still a pattern";
+    EXPECT_FALSE(fs::exists(Pattern("--/thumb/huge_png.png")));
+    EXPECT_FALSE(fs::exists(Pattern("--/loop/huge_png.png")));
+    EXPECT_LT(brush->Textures[1].loop.width, 256);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_NE(dialogs.Shown()[0].text.find(BrushStr(20)), std::u16string::npos);
+    EXPECT_NE(dialogs.Shown()[0].text.find(u"huge.png"), std::u16string::npos);
+    brush->ListUpTexture(0);
+    EXPECT_EQ(dialogs.Shown().size(), 1u) << "a second listing tells nothing new";
+}
+
+TEST_F(PatternList, HeaderSizesOfEachKind) {
+    fs::create_directories(folder);
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(FilePath(name), std::ios::binary) << bytes;
+        return utf8_to_unicode(FilePath(name));
+    };
+    const std::string be9000{'\0', '\0', '\x23', '\x28'}, be3{'\0', '\0', '\0', '\3'};
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        int w, h;
+    } cases[] = {
+        {"a.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + be9000 + be3 + std::string(5, '\0'), true, 9000, 3},
+        {"a.psd", std::string("8BPS\0\1", 6) + std::string(8, '\0') + be3 + be9000 + std::string(4, '\0'), true, 9000, 3},
+        {"a.bmp", std::string("BM", 2) + std::string(12, '\0') + std::string("\x28\0\0\0\x28\x23\0\0\xfd\xff\xff\xff", 12) +
+                      std::string(4, '\0'), true, 9000, 3},
+        {"a.jpg", std::string("\xff\xd8\xff\xe0\0\x04" "ab\xff\xc0\0\x11\x08\0\x03\x23\x28", 18), true, 9000, 3},
+        {"b.jpg", std::string("\xff\xd8\xff\xe0\0\x01", 6), false, 0, 0},
+        {"c.png", std::string("\x89PNG", 4), false, 0, 0},
+        {"d.tga", std::string(40, '\0'), false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(PatternImageSize(write(c.name, c.bytes), &w, &h), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(w, c.w) << c.name;
+            EXPECT_EQ(h, c.h) << c.name;
+        }
+    }
 }
 
 TEST_F(PatternList, EachComboPositionRemembersItsSelectionAndScroll) {
