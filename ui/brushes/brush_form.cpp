@@ -148,6 +148,10 @@ TFormBrush::~TFormBrush() {
     TimerScroll->SetEnabled(false);
     // The settings may still point into the list; they fall back to their own record.
     if (CDidudControl* control = Control()) {
+        // The stamp's pattern lives in this window's store.
+        if (control->stampImage32 == &PatternStore.TextureImage32) control->stampImage32 = nullptr;
+        if (control->stampImage8 == &PatternStore.TextureImage8) control->stampImage8 = nullptr;
+        if (control->stampImage1 == &PatternStore.TextureImage1) control->stampImage1 = nullptr;
         const CBrushInfo* normal = control->BrushNormal();
         if (!Brushes.empty() && normal >= Brushes.data() && normal < Brushes.data() + Brushes.size()) {
             control->SetBrushNormal(nullptr);

@@ -15,6 +15,7 @@
 #include "engine/brush_info/stroke_material.h"
 #include "toolkit/hook_message.h"
 #include "ui/panels/brush_list_view.h"
+#include "ui/brushes/pattern_store.h"
 #include "ui/panels/texture_view.h"
 #include "ui/toolwindows/tool_window.h"
 
@@ -118,6 +119,9 @@ public:
     void ViewPatternItemClick();
     void ViewPatternModeClick(int mode);
     void ViewPatternPreviewItemClick();
+    // Loads the selected pattern into the store unless it is held already; false when none could be.
+    bool UpdateCurrentTexture();
+    CPatternStore PatternStore;
     std::vector<std::u16string> TextureFolders;
     TPatternFolderState PatternFolderStates[kPatternFolderStates];
 
