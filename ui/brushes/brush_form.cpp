@@ -118,6 +118,7 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
     OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int x, int y) { FormMouseUp(b, x, y); };
     OnDblClick = [this](TObject*) { FormDblClick(); };
     OnResize = [this](TObject*) { FormResize(); };
+    SetAcceptFiles(true);
 
     InitSizeList();
     OpenBrushSizeFile();
@@ -195,14 +196,25 @@ void TFormBrush::BuildMenus() {
 
     // The pattern pane's menu: its commands come with the pattern list.
     PatternItem = item(root, u"PatternItem", u"パターン(&P)");
-    for (const auto& [name, caption] :
-         {std::pair{u"PatternAddFileItem", u"ファイルから追加(&F)..."}, {u"PatternAddDocumentItem", u"編集中の画像を追加(&C)"},
-          {u"PatternMoveItem", u"移動(&M)..."}, {u"PatternNameItem", u"名前の変更(&N)..."},
-          {u"PatternFolderOpenItem", u"フォルダを開く(&O)..."}, {u"PatternFolderCreateItem", u"フォルダの作成(&C)..."},
-          {u"PatternDeleteItem", u"削除(&D)..."}}) {
-        item(PatternItem, name, caption)->SetEnabled(false);
-    }
+    PatternAddFileItem = item(PatternItem, u"PatternAddFileItem", u"ファイルから追加(&F)...");
+    PatternAddDocumentItem = item(PatternItem, u"PatternAddDocumentItem", u"編集中の画像を追加(&C)");
+    PatternMoveItem = item(PatternItem, u"PatternMoveItem", u"移動(&M)...");
+    line(PatternItem);
+    PatternNameItem = item(PatternItem, u"PatternNameItem", u"名前の変更(&N)...");
+    PatternFolderOpenItem = item(PatternItem, u"PatternFolderOpenItem", u"フォルダを開く(&O)...");
+    PatternFolderCreateItem = item(PatternItem, u"PatternFolderCreateItem", u"フォルダの作成(&C)...");
+    line(PatternItem);
+    PatternDeleteItem = item(PatternItem, u"PatternDeleteItem", u"削除(&D)...");
     PatternItem->SetVisible(false);
+    // Moving, renaming and adding the document's file come with their dialogs.
+    PatternAddDocumentItem->SetEnabled(false);
+    PatternMoveItem->SetEnabled(false);
+    PatternNameItem->SetEnabled(false);
+    PatternItem->OnClick = [this](TObject*) { PatternItemClick(); };
+    PatternAddFileItem->OnClick = [this](TObject*) { TextureAddDialog(); };
+    PatternFolderOpenItem->OnClick = [this](TObject*) { PatternFolderOpenItemClick(); };
+    PatternFolderCreateItem->OnClick = [this](TObject*) { PatternFolderCreateItemClick(); };
+    PatternDeleteItem->OnClick = [this](TObject*) { PatternDeleteItemClick(); };
 
     ViewBrushItem = item(root, u"ViewBrushItem", u"表示(&V)");
     ViewBrushPreviewItem = item(ViewBrushItem, u"ViewBrushPreviewItem", u"プレビューの表示(&P)");

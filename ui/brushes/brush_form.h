@@ -122,6 +122,15 @@ public:
     // Loads the selected pattern into the store unless it is held already; false when none could be.
     bool UpdateCurrentTexture();
     CPatternStore PatternStore;
+    // The Pattern menu.
+    void PatternItemClick();
+    bool AddTexture(const CImage32* image, const std::u16string& path);
+    void TextureAddDialog();
+    void PatternDeleteItemClick();
+    void PatternFolderOpenItemClick();
+    void PatternFolderCreateItemClick();
+    // Files dropped on the pattern pane are added to the chosen folder.
+    void AddDroppedPatterns(const std::vector<std::u16string>& paths);
     std::vector<std::u16string> TextureFolders;
     TPatternFolderState PatternFolderStates[kPatternFolderStates];
 
@@ -170,6 +179,13 @@ public:
     TMenuItem* BrushSizeListItem = nullptr;
     TMenuItem* BrushPropertyItem = nullptr;
     TMenuItem* PatternItem = nullptr;
+    TMenuItem* PatternAddFileItem = nullptr;
+    TMenuItem* PatternAddDocumentItem = nullptr;
+    TMenuItem* PatternMoveItem = nullptr;
+    TMenuItem* PatternNameItem = nullptr;
+    TMenuItem* PatternFolderOpenItem = nullptr;
+    TMenuItem* PatternFolderCreateItem = nullptr;
+    TMenuItem* PatternDeleteItem = nullptr;
     TMenuItem* ViewBrushItem = nullptr;
     TMenuItem* ViewBrushPreviewItem = nullptr;
     TMenuItem* ViewPatternItem = nullptr;
@@ -183,6 +199,7 @@ public:
     TMenuItem* LowerGroupItem = nullptr;
 
 protected:
+    void Dispatch(TMessage& message) override;
     void LoadOwnSettings(const CConfigFile& config) override;
     void SaveOwnSettings(CConfigFile& config) override;
     NRECT HoverRect() const override;
