@@ -206,10 +206,10 @@ void TFormBrush::BuildMenus() {
     line(PatternItem);
     PatternDeleteItem = item(PatternItem, u"PatternDeleteItem", u"削除(&D)...");
     PatternItem->SetVisible(false);
-    // Moving, renaming and adding the document's file come with their dialogs.
+    // Renaming and adding the document's file come with their own commands.
     PatternAddDocumentItem->SetEnabled(false);
-    PatternMoveItem->SetEnabled(false);
     PatternNameItem->SetEnabled(false);
+    PatternMoveItem->OnClick = [this](TObject*) { PatternMoveItemClick(); };
     PatternItem->OnClick = [this](TObject*) { PatternItemClick(); };
     PatternAddFileItem->OnClick = [this](TObject*) { TextureAddDialog(); };
     PatternFolderOpenItem->OnClick = [this](TObject*) { PatternFolderOpenItemClick(); };

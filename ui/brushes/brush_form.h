@@ -127,6 +127,8 @@ public:
     bool AddTexture(const CImage32* image, const std::u16string& path);
     void TextureAddDialog();
     void PatternDeleteItemClick();
+    void PatternMoveItemClick();
+    void MoveTexture(int folderIndex);
     void PatternFolderOpenItemClick();
     void PatternFolderCreateItemClick();
     // Files dropped on the pattern pane are added to the chosen folder.

@@ -1,5 +1,8 @@
 // The Pattern menu of the brush window: adding pattern files to the chosen folder (with their caches),
 // deleting one, opening the folder on the desktop and creating a folder.
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +17,7 @@
 #include "toolkit/shell.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/pattern_size.h"
+#include "ui/dialogs/small_input_dialogs.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/windows.h"
 
@@ -32,10 +36,28 @@ bool CopyPatternFile(const std::u16string& source, const std::u16string& target)
     return SaveFileAtomic(target, bytes.data(), bytes.size());
 }
 
+// Moves a file without ever replacing one at target: a hard link and an unlink on one file system, else a
+// copy committed whole before the source goes.
+bool MovePatternFile(const std::u16string& source, const std::u16string& target) {
+    std::string from, to;
+    if (!NativePath(source, from) || !NativePath(target, to)) return false;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno != EXDEV && errno != EPERM) return false;
+    if (IsFileExists(target) || !CopyPatternFile(source, target)) return false;
+    NRemoveFile(source);
+    return true;
+}
+
+TFormMoveItem* MoveDialog() { return dynamic_cast<TFormMoveItem*>(Windows().Form(u"FormMoveItem")); }
+
 }  // namespace
 
 void TFormBrush::PatternItemClick() {
     PatternDeleteItem->SetEnabled(!Textures.empty());
+    PatternMoveItem->SetEnabled(!Textures.empty() && MoveDialog() != nullptr);
     PatternFolderCreateItem->SetEnabled(Windows().Get<INameDialog>(u"FormName") != nullptr);
 }
 
@@ -93,6 +115,40 @@ void TFormBrush::PatternDeleteItemClick() {
     NRemoveFile(folder + u"thumb/" + cache);
     NRemoveFile(folder + u"loop/" + cache);
     TextureView.SetActiveIndex(s < static_cast<int>(Textures.size()) ? s : 0);
+    TextureView.UpdateTexturePreview();
+    FormResize();
+    UpdatePatternListState();
+    UpdateTextureCursor();
+}
+
+void TFormBrush::PatternMoveItemClick() {
+    TFormMoveItem* dialog = MoveDialog();
+    if (!dialog || TextureView.activeIndex < 0) return;
+    int chosen = -1;
+    if (dialog->Ask({TextureFolders, ComboBoxPattern->ItemIndex()}, &chosen)) MoveTexture(chosen);
+}
+
+void TFormBrush::MoveTexture(int folderIndex) {
+    const int s = TextureView.activeIndex;
+    const int present = ComboBoxPattern->ItemIndex();
+    if (s < 0 || s >= static_cast<int>(Textures.size()) || folderIndex == present) return;
+    const std::u16string destination = TextureFolder(folderIndex);
+    if (destination.empty()) return;
+    const std::u16string path = Textures[s].path;
+    const std::u16string name = GetFileName(path);
+    const std::u16string target = destination + name;
+    if (IsFileExists(target)) {
+        ShowDialog(Handle(), BrushStr(11), kDialogWarning, kDialogOk);
+        return;
+    }
+    if (MovePatternFile(path, target)) {
+        // The destination makes its own caches when it is listed.
+        const std::u16string folder = GetFileFolder(path);
+        const std::u16string cache = Texture2Tmp(name);
+        NRemoveFile(folder + u"thumb/" + cache);
+        NRemoveFile(folder + u"loop/" + cache);
+    }
+    ListUpTexture(present);
     TextureView.UpdateTexturePreview();
     FormResize();
     UpdatePatternListState();

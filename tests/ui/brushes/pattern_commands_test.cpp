@@ -7,6 +7,8 @@
 #include "toolkit/combobox.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/menu.h"
+#include "toolkit/button.h"
+#include "ui/dialogs/small_input_dialogs.h"
 #include "ui/languages/message_tables.h"
 
 namespace vuvo::main_test {
@@ -150,6 +152,43 @@ TEST_F(PatternCommands, CreatingAFolderChoosesItAndOnlyABareNameMakesOne) {
     EXPECT_TRUE(fs::is_directory(Pattern("Folder/thumb")));
     EXPECT_FALSE(fs::exists(FilePath("out")));
     EXPECT_EQ(brush->TextureFolders.size(), 5u);
+}
+
+TEST_F(PatternCommands, MoveTakesTheFileAwayAndLeavesTheCachesToTheDestination) {
+    Png("pattern/--/a.png", 4, 4, 0xFF000000u);
+    Png("pattern/--/b.png", 4, 4, 0xFF000000u);
+    Png("pattern/A/b.png", 4, 4, 0xFF000000u);
+    fs::create_directories(Pattern("B"));
+    auto* dialog = BindWindow(new TFormMoveItem(Application));
+    driver::Session session;
+    Open();
+    brush->PatternItem->Click();
+    ASSERT_TRUE(brush->PatternMoveItem->Enabled());
+    const auto moveTo = [&](int folder) {
+        driver::ExpectModal(u"FormMoveItem", [folder](TForm& form) {
+            auto& f = static_cast<TFormMoveItem&>(form);
+            EXPECT_FALSE(f.BitBtnOk->Enabled()) << "the present folder is no destination";
+            driver::Select(*f.ComboBox, folder);
+            driver::Click(*f.BitBtnOk);
+        });
+        brush->PatternMoveItem->Click();
+    };
+    brush->TextureView.SetActiveIndex(1);
+    moveTo(1);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].text, BrushStr(11)) << "A holds a b.png already";
+    EXPECT_TRUE(fs::exists(Pattern("--/b.png")));
+    moveTo(2);
+    EXPECT_FALSE(fs::exists(Pattern("--/b.png")));
+    EXPECT_TRUE(fs::exists(Pattern("B/b.png")));
+    EXPECT_FALSE(fs::exists(Pattern("--/thumb/b_png.png")));
+    EXPECT_FALSE(fs::exists(Pattern("--/loop/b_png.png")));
+    EXPECT_EQ(Listed(), std::vector<std::u16string>{u"a.png"});
+    brush->ComboBoxPattern->SetItemIndex(2);
+    brush->ComboBoxPatternSelect();
+    EXPECT_EQ(Listed(), std::vector<std::u16string>{u"b.png"});
+    EXPECT_TRUE(fs::exists(Pattern("B/thumb/b_png.png"))) << "listed, it gets caches of its own";
+    delete dialog;
 }
 
 }  // namespace
