@@ -206,9 +206,10 @@ void TFormBrush::BuildMenus() {
     line(PatternItem);
     PatternDeleteItem = item(PatternItem, u"PatternDeleteItem", u"削除(&D)...");
     PatternItem->SetVisible(false);
-    // Renaming and adding the document's file come with their own commands.
+    // Renaming comes with its own dialog.
     PatternAddDocumentItem->SetEnabled(false);
     PatternNameItem->SetEnabled(false);
+    PatternAddDocumentItem->OnClick = [this](TObject*) { PatternAddDocumentItemClick(); };
     PatternMoveItem->OnClick = [this](TObject*) { PatternMoveItemClick(); };
     PatternItem->OnClick = [this](TObject*) { PatternItemClick(); };
     PatternAddFileItem->OnClick = [this](TObject*) { TextureAddDialog(); };

@@ -127,6 +127,7 @@ public:
     bool AddTexture(const CImage32* image, const std::u16string& path);
     void TextureAddDialog();
     void PatternDeleteItemClick();
+    void PatternAddDocumentItemClick();
     void PatternMoveItemClick();
     void MoveTexture(int folderIndex);
     void PatternFolderOpenItemClick();

@@ -18,7 +18,9 @@
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/pattern_size.h"
 #include "ui/dialogs/small_input_dialogs.h"
+#include "engine/document/engine.h"
 #include "ui/languages/message_tables.h"
+#include "ui/main/child_form.h"
 #include "ui/main/windows.h"
 
 namespace vuvo {
@@ -51,6 +53,13 @@ bool MovePatternFile(const std::u16string& source, const std::u16string& target)
     return true;
 }
 
+// The file the active document was opened from or saved to; empty for one that never was.
+std::u16string DocumentFile(TMDIChild* child) {
+    if (!child || !child->Engine()) return {};
+    const std::u16string& name = child->Engine()->name;
+    return name == u"Untitled" ? std::u16string() : name;
+}
+
 TFormMoveItem* MoveDialog() { return dynamic_cast<TFormMoveItem*>(Windows().Form(u"FormMoveItem")); }
 
 }  // namespace
@@ -58,6 +67,7 @@ TFormMoveItem* MoveDialog() { return dynamic_cast<TFormMoveItem*>(Windows().Form
 void TFormBrush::PatternItemClick() {
     PatternDeleteItem->SetEnabled(!Textures.empty());
     PatternMoveItem->SetEnabled(!Textures.empty() && MoveDialog() != nullptr);
+    PatternAddDocumentItem->SetEnabled(!DocumentFile(ActiveDocument()).empty());
     PatternFolderCreateItem->SetEnabled(Windows().Get<INameDialog>(u"FormName") != nullptr);
 }
 
@@ -93,6 +103,24 @@ void TFormBrush::TextureAddDialog() {
     CImage32 image;
     // A file that cannot be loaded is skipped; one too large to load is never decoded.
     if (!PatternTooLarge(file) && OpenImage(&image, file)) AddTexture(&image, file);
+    TextureView.UpdateTexturePreview();
+    FormResize();
+    UpdatePatternListState();
+    UpdateTextureCursor();
+}
+
+void TFormBrush::PatternAddDocumentItemClick() {
+    TMDIChild* child = ActiveDocument();
+    if (!child) return;
+    // The saved file is what is added, not the picture in memory; a native document does not open as one.
+    const std::u16string path = DocumentFile(child);
+    if (path.empty()) return;
+    CImage32 image;
+    if (!PatternTooLarge(path) && OpenImage(&image, path)) {
+        AddTexture(&image, path);
+    } else {
+        ShowDialog(Handle(), BrushStr(20) + u"\n\n" + GetFileName(path), kDialogWarning, kDialogOk);
+    }
     TextureView.UpdateTexturePreview();
     FormResize();
     UpdatePatternListState();

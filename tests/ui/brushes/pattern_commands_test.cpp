@@ -2,7 +2,10 @@
 // message, deleting with its question and the selection after it, the menu's state, and folder creation.
 #include <filesystem>
 
+#include "core/files/file_name.h"
+#include "engine/document/engine.h"
 #include "fileformats/png_codec.h"
+#include "ui/main/child_form.h"
 #include "tests/ui/brushes/brush_fixture.h"
 #include "toolkit/combobox.h"
 #include "toolkit/dialogs.h"
@@ -152,6 +155,35 @@ TEST_F(PatternCommands, CreatingAFolderChoosesItAndOnlyABareNameMakesOne) {
     EXPECT_TRUE(fs::is_directory(Pattern("Folder/thumb")));
     EXPECT_FALSE(fs::exists(FilePath("out")));
     EXPECT_EQ(brush->TextureFolders.size(), 5u);
+}
+
+TEST_F(PatternCommands, AddFromCanvasCopiesTheSavedFileAndRefusesOthers) {
+    const std::u16string saved = Png("docs/page.png", 6, 6, 0xFF00FF00u);
+    Open();
+    brush->PatternItem->Click();
+    EXPECT_FALSE(brush->PatternAddDocumentItem->Enabled()) << "no document";
+    TMDIChild& child = NewDocument(40, 30);
+    brush->PatternItem->Click();
+    EXPECT_FALSE(brush->PatternAddDocumentItem->Enabled()) << "a document never saved";
+    const struct {
+        std::u16string path;
+        bool added;
+    } cases[] = {{saved, true}, {utf8_to_unicode(FilePath("docs/page.pmp")), false}};
+    std::ofstream(FilePath("docs/page.pmp")) << "native";
+    for (const auto& c : cases) {
+        child.Engine()->name = c.path;
+        brush->PatternItem->Click();
+        ASSERT_TRUE(brush->PatternAddDocumentItem->Enabled());
+        const size_t before = dialogs.Shown().size();
+        brush->PatternAddDocumentItem->Click();
+        const std::string name = unicode_to_utf8(GetFileName(c.path));
+        EXPECT_EQ(fs::exists(Pattern("--/" + name)), c.added) << name;
+        if (!c.added) {
+            ASSERT_EQ(dialogs.Shown().size(), before + 1);
+            EXPECT_EQ(dialogs.Shown().back().text, BrushStr(20) + u"\n\n" + GetFileName(c.path));
+        }
+    }
+    EXPECT_EQ(Listed(), std::vector<std::u16string>{u"page.png"});
 }
 
 TEST_F(PatternCommands, MoveTakesTheFileAwayAndLeavesTheCachesToTheDestination) {
