@@ -35,7 +35,6 @@ constexpr const char* kSection = "BrushWindow";
 constexpr int kScrollWidth = 17;
 constexpr int kBrushPanelHeight = 70;
 constexpr int kPatternPanelHeight = 90;
-constexpr int kPatternPanelLow = 24;
 
 // The grey 12 x 12 gear the list draws on its rows.
 void MakeGearIcon(CImage32& icon) {
@@ -90,6 +89,11 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
     PaintBoxPattern->SetName(u"PaintBoxPattern");
     PaintBoxPattern->SetParent(PanelPattern);
     PaintBoxPattern->SetBounds(2, 24, 170, 64);
+    PaintBoxPattern->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        if (TextureView.activeIndex != -1) PropPopupTexture();
+    };
+    PaintBoxPattern->OnMouseMove = [this](TObject*, TShiftState, int, int) { UpdateTextureCursor(); };
+    ComboBoxPattern->OnSelect = [this](TObject*) { ComboBoxPatternSelect(); };
 
     ScrollBarY = new TScrollBar(this);
     ScrollBarY->SetName(u"ScrollBarY");
@@ -98,7 +102,10 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
     ScrollBarY->SetAlign(alRight);
     ScrollBarY->SetEnabled(false);
     ScrollBarY->SetParent(this);
-    ScrollBarY->OnChange = [this](TObject*) { UpdateView(); };
+    ScrollBarY->OnChange = [this](TObject*) {
+        UpdateView();
+        if (PaneMode != 0) UpdatePatternListState();
+    };
 
     TimerScroll = new TTimer(this);
     TimerScroll->SetName(u"TimerScroll");
@@ -111,6 +118,7 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
     OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int x, int y) { FormMouseUp(b, x, y); };
     OnDblClick = [this](TObject*) { FormDblClick(); };
     OnResize = [this](TObject*) { FormResize(); };
+    SetAcceptFiles(true);
 
     InitSizeList();
     OpenBrushSizeFile();
@@ -120,6 +128,14 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
     BrushView.SetIconGear(&GearIcon);
     FormCreate();
     LoadLists();
+    if (!PatternRoot().empty()) {
+        CreateDir(PatternRoot());
+        ListUpTextureFolder(true);
+        ListUpTexture(0);
+        ComboBoxPattern->SetItemIndex(0);
+        TextureView.UpdateTexturePreview();
+        UpdateTextureCursor();
+    }
     comboHook_.Set(this, ComboBoxPattern, 7);
     UpdateCaption();
     FormResize();
@@ -133,6 +149,10 @@ TFormBrush::~TFormBrush() {
     TimerScroll->SetEnabled(false);
     // The settings may still point into the list; they fall back to their own record.
     if (CDidudControl* control = Control()) {
+        // The stamp's pattern lives in this window's store.
+        if (control->stampImage32 == &PatternStore.TextureImage32) control->stampImage32 = nullptr;
+        if (control->stampImage8 == &PatternStore.TextureImage8) control->stampImage8 = nullptr;
+        if (control->stampImage1 == &PatternStore.TextureImage1) control->stampImage1 = nullptr;
         const CBrushInfo* normal = control->BrushNormal();
         if (!Brushes.empty() && normal >= Brushes.data() && normal < Brushes.data() + Brushes.size()) {
             control->SetBrushNormal(nullptr);
@@ -172,24 +192,41 @@ void TFormBrush::BuildMenus() {
 
     // The pattern pane's menu: its commands come with the pattern list.
     PatternItem = item(root, u"PatternItem", u"パターン(&P)");
-    for (const auto& [name, caption] :
-         {std::pair{u"PatternAddFileItem", u"ファイルから追加(&F)..."}, {u"PatternAddDocumentItem", u"編集中の画像を追加(&C)"},
-          {u"PatternMoveItem", u"移動(&M)..."}, {u"PatternNameItem", u"名前の変更(&N)..."},
-          {u"PatternFolderOpenItem", u"フォルダを開く(&O)..."}, {u"PatternFolderCreateItem", u"フォルダの作成(&C)..."},
-          {u"PatternDeleteItem", u"削除(&D)..."}}) {
-        item(PatternItem, name, caption)->SetEnabled(false);
-    }
+    PatternAddFileItem = item(PatternItem, u"PatternAddFileItem", u"ファイルから追加(&F)...");
+    PatternAddDocumentItem = item(PatternItem, u"PatternAddDocumentItem", u"編集中の画像を追加(&C)");
+    PatternMoveItem = item(PatternItem, u"PatternMoveItem", u"移動(&M)...");
+    line(PatternItem);
+    PatternNameItem = item(PatternItem, u"PatternNameItem", u"名前の変更(&N)...");
+    PatternFolderOpenItem = item(PatternItem, u"PatternFolderOpenItem", u"フォルダを開く(&O)...");
+    PatternFolderCreateItem = item(PatternItem, u"PatternFolderCreateItem", u"フォルダの作成(&C)...");
+    line(PatternItem);
+    PatternDeleteItem = item(PatternItem, u"PatternDeleteItem", u"削除(&D)...");
     PatternItem->SetVisible(false);
+    // Renaming comes with its own dialog.
+    PatternAddDocumentItem->SetEnabled(false);
+    PatternNameItem->SetEnabled(false);
+    PatternAddDocumentItem->OnClick = [this](TObject*) { PatternAddDocumentItemClick(); };
+    PatternMoveItem->OnClick = [this](TObject*) { PatternMoveItemClick(); };
+    PatternItem->OnClick = [this](TObject*) { PatternItemClick(); };
+    PatternAddFileItem->OnClick = [this](TObject*) { TextureAddDialog(); };
+    PatternFolderOpenItem->OnClick = [this](TObject*) { PatternFolderOpenItemClick(); };
+    PatternFolderCreateItem->OnClick = [this](TObject*) { PatternFolderCreateItemClick(); };
+    PatternDeleteItem->OnClick = [this](TObject*) { PatternDeleteItemClick(); };
 
     ViewBrushItem = item(root, u"ViewBrushItem", u"表示(&V)");
     ViewBrushPreviewItem = item(ViewBrushItem, u"ViewBrushPreviewItem", u"プレビューの表示(&P)");
     ViewPatternItem = item(root, u"ViewPatternItem", u"表示(&H)");
-    for (const auto& [name, caption] :
-         {std::pair{u"ViewPatternNormalItem", u"通常(&N)"}, {u"ViewPatternListItem", u"リスト(&L)"},
-          {u"ViewPatternCatalogueItem", u"カタログ(&C)"}, {u"ViewPatternPreviewItem", u"プレビューの表示(&P)"}}) {
-        item(ViewPatternItem, name, caption)->SetEnabled(false);
-    }
+    ViewPatternNormalItem = item(ViewPatternItem, u"ViewPatternNormalItem", u"通常(&N)");
+    ViewPatternListItem = item(ViewPatternItem, u"ViewPatternListItem", u"リスト(&L)");
+    ViewPatternCatalogueItem = item(ViewPatternItem, u"ViewPatternCatalogueItem", u"カタログ(&C)");
+    line(ViewPatternItem);
+    ViewPatternPreviewItem = item(ViewPatternItem, u"ViewPatternPreviewItem", u"プレビューの表示(&P)");
     ViewPatternItem->SetVisible(false);
+    ViewPatternItem->OnClick = [this](TObject*) { ViewPatternItemClick(); };
+    ViewPatternNormalItem->OnClick = [this](TObject*) { ViewPatternModeClick(kTextureNormal); };
+    ViewPatternListItem->OnClick = [this](TObject*) { ViewPatternModeClick(kTextureList); };
+    ViewPatternCatalogueItem->OnClick = [this](TObject*) { ViewPatternModeClick(kTextureCatalogue); };
+    ViewPatternPreviewItem->OnClick = [this](TObject*) { ViewPatternPreviewItemClick(); };
 
     BrushItem->OnClick = [this](TObject*) { BrushItemClick(); };
     BrushCopyItem->OnClick = [this](TObject*) { BrushCopyItemClick(); };
@@ -233,10 +270,7 @@ void TFormBrush::LoadOwnSettings(const CConfigFile& config) {
     }
     if (ConfigGetBool(config, kSection, "PatternPreview", on)) {
         PatternPreviewVisible = on;
-        const int h = on ? kPatternPanelHeight : kPatternPanelLow;
-        PanelPattern->SetBounds(0, 0, PanelPattern->Width(), h);
-        TextureView.topOffset = h;
-        FormResize();
+        UpdatePatternPanel();
     }
 }
 
@@ -326,13 +360,24 @@ void TFormBrush::UpdateView() {
         }
     } else {
         TextureView.UpdateView(Handle());
+        if (PatternPreviewVisible) {
+            PaintBoxPattern->Surface().Blt(0, 0, &TextureView.preview, 0, 0, TextureView.preview.width,
+                                           TextureView.preview.height);
+            PaintBoxPattern->Invalidate();
+        }
     }
     UpdateControl();
 }
 
 void TFormBrush::UpdateControl() {
     if (PaneMode != 0) {
-        UpdateCaption();
+        // The list mode shows the names itself.
+        const int on = TextureView.onIndex;
+        if (on >= 0 && on < static_cast<int>(Textures.size()) && TextureView.Mode() != kTextureList) {
+            SetCaption(Textures[on].fileName);
+        } else {
+            UpdateCaption();
+        }
         return;
     }
     const int n = static_cast<int>(Brushes.size());
@@ -378,7 +423,9 @@ void TFormBrush::FormMouseDown(TMouseButton button, int x, int y) {
         HandleUpdate(update);
         if (BrushView.dragging) TimerScroll->SetEnabled(true);
     } else {
-        TextureView.OnMouseDown(x, y, MouseButton);
+        const CDidudTextureView::TResult update = TextureView.OnMouseDown(x, y, MouseButton);
+        FormUpdate2(update);
+        UpdatePatternListState();
     }
     UpdateView();
 }
@@ -397,7 +444,7 @@ void TFormBrush::FormMouseMove(int x, int y) {
 void TFormBrush::FormMouseUp(TMouseButton button, int x, int y) {
     TimerScroll->SetEnabled(false);
     if (PaneMode != 0) {
-        TextureView.OnMouseUp(x, y, MouseButton);
+        FormUpdate2(TextureView.OnMouseUp(x, y, MouseButton));
         UpdateView();
         return;
     }

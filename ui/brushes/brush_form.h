@@ -6,6 +6,7 @@
 // and at shut-down, each through a save that never destroys the old file.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/brush_info/stroke_material.h"
 #include "toolkit/hook_message.h"
 #include "ui/panels/brush_list_view.h"
+#include "ui/brushes/pattern_store.h"
 #include "ui/panels/texture_view.h"
 #include "ui/toolwindows/tool_window.h"
 
@@ -91,6 +93,50 @@ public:
     // After a change of the list or of the candidates: both files now, so that a crash loses nothing.
     void SaveLists();
 
+    // The pattern pane: folders under "pattern" in the configuration folder, each with its "thumb" and
+    // "loop" caches, and the list of the folder chosen in the combo.
+    struct TPatternFolderState {
+        int SelectedIndex = 0;
+        int ScrollPosition = 0;
+    };
+    static constexpr int kPatternFolderStates = 64;
+    std::u16string PatternRoot() const;
+    static void CreateDir(const std::u16string& path);
+    std::u16string TextureFolder(int index) const;
+    void CreateTextureFolder(const std::u16string& name, bool withCaches);
+    void ListUpTextureFolder(bool first);
+    static std::u16string Texture2Tmp(const std::u16string& fileName);
+    static bool OpenImage(CImage32* image, const std::u16string& path);
+    static void CreateThumb(const CImage32* source, CImage32* thumb, const std::u16string& path);
+    static void CreateLoop(const CImage32* source, CImage32* loop, const std::u16string& path);
+    void ListUpTexture(int index);
+    void ListUpTexture();
+    void ComboBoxPatternSelect();
+    void UpdatePatternListState();
+    void UpdatePatternPanel();
+    void UpdateTextureCursor();
+    void FormUpdate2(const CDidudTextureView::TResult& update);
+    void ViewPatternItemClick();
+    void ViewPatternModeClick(int mode);
+    void ViewPatternPreviewItemClick();
+    // Loads the selected pattern into the store unless it is held already; false when none could be.
+    bool UpdateCurrentTexture();
+    CPatternStore PatternStore;
+    // The Pattern menu.
+    void PatternItemClick();
+    bool AddTexture(const CImage32* image, const std::u16string& path);
+    void TextureAddDialog();
+    void PatternDeleteItemClick();
+    void PatternAddDocumentItemClick();
+    void PatternMoveItemClick();
+    void MoveTexture(int folderIndex);
+    void PatternFolderOpenItemClick();
+    void PatternFolderCreateItemClick();
+    // Files dropped on the pattern pane are added to the chosen folder.
+    void AddDroppedPatterns(const std::vector<std::u16string>& paths);
+    std::vector<std::u16string> TextureFolders;
+    TPatternFolderState PatternFolderStates[kPatternFolderStates];
+
     // The mouse on the client area (client coordinates).
     void FormMouseDown(TMouseButton button, int x, int y);
     void FormMouseMove(int x, int y);
@@ -136,15 +182,27 @@ public:
     TMenuItem* BrushSizeListItem = nullptr;
     TMenuItem* BrushPropertyItem = nullptr;
     TMenuItem* PatternItem = nullptr;
+    TMenuItem* PatternAddFileItem = nullptr;
+    TMenuItem* PatternAddDocumentItem = nullptr;
+    TMenuItem* PatternMoveItem = nullptr;
+    TMenuItem* PatternNameItem = nullptr;
+    TMenuItem* PatternFolderOpenItem = nullptr;
+    TMenuItem* PatternFolderCreateItem = nullptr;
+    TMenuItem* PatternDeleteItem = nullptr;
     TMenuItem* ViewBrushItem = nullptr;
     TMenuItem* ViewBrushPreviewItem = nullptr;
     TMenuItem* ViewPatternItem = nullptr;
+    TMenuItem* ViewPatternNormalItem = nullptr;
+    TMenuItem* ViewPatternListItem = nullptr;
+    TMenuItem* ViewPatternCatalogueItem = nullptr;
+    TMenuItem* ViewPatternPreviewItem = nullptr;
     TMenuItem* RenameGroupItem = nullptr;
     TMenuItem* DeleteGroupItem = nullptr;
     TMenuItem* UpperGroupItem = nullptr;
     TMenuItem* LowerGroupItem = nullptr;
 
 protected:
+    void Dispatch(TMessage& message) override;
     void LoadOwnSettings(const CConfigFile& config) override;
     void SaveOwnSettings(CConfigFile& config) override;
     NRECT HoverRect() const override;
@@ -159,6 +217,8 @@ private:
     // The brush list could not be read: the file is kept aside, and the list is never written over it
     // when even that failed.
     bool listUntouchable_ = false;
+    // Pattern files too large to load that the user was told of.
+    std::set<std::u16string> tooLargeTold_;
     bool saveFailureTold_ = false;
     CHookMessage comboHook_;
 };

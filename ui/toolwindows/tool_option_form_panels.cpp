@@ -12,6 +12,7 @@
 #include "toolkit/panel.h"
 #include "toolkit/radiobutton.h"
 #include "toolkit/updown.h"
+#include "ui/brushes/brush_form.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/main/windows.h"
@@ -127,8 +128,14 @@ void TFormControl::UpdateTimer() {
     c->stampMode = ComboBoxStampMode->ItemIndex();
     c->stampType = ComboBoxStampType->ItemIndex();
     if (DidudTool().IsBrushStamp() && c->stampMode == 1) {
-        // The current pattern comes from the brush window's pattern store, which points the three pattern
-        // fields at it; until that store is there they stay as they are. The preview follows every tick.
+        // The current pattern comes from the brush window's pattern store, loaded only when the selection
+        // names another file. The preview follows every tick.
+        if (auto* brushes = dynamic_cast<TFormBrush*>(Windows().Form(u"FormBrush"))) {
+            brushes->UpdateCurrentTexture();
+            c->stampImage32 = brushes->PatternStore.Image32();
+            c->stampImage8 = brushes->PatternStore.Image8();
+            c->stampImage1 = brushes->PatternStore.Image1();
+        }
         UpdateView();
     }
     c->spoitIgnoreLayerColor = CheckBoxSpoitIgnore->Checked();

@@ -1,0 +1,62 @@
+#include "ui/brushes/pattern_store.h"
+
+#include "core/dialog/message_pump.h"
+#include "core/files/file_name.h"
+#include "core/text/string_helpers.h"
+#include "fileformats/bmp_codec.h"
+#include "fileformats/image_auto.h"
+#include "fileformats/psd/psd_reader.h"
+#include "ui/brushes/pattern_size.h"
+
+namespace vuvo {
+
+int CPatternStore::CheckTextureBpp(const std::u16string& path, CImage1* image1, CImage8* image8) {
+    std::u16string ext = GetFileExt(path);
+    ToLower(ext);
+    if (ext == u".bmp") {
+        int bits = 0;
+        bool compressed = false, coloured = false;
+        if (CheckBitmapHeader(path, &bits, &compressed, &coloured) && !compressed) {
+            if (bits == 1 && OpenBitmap1(*image1, path, nullptr, nullptr)) return 1;
+            if (bits == 8 && !coloured && OpenBitmap8(*image8, path, nullptr, nullptr)) return 8;
+        }
+    } else if (ext == u".psd") {
+        int depth = 32;
+        if (CPSDUtil::CheckPSDHeader(path, &depth)) {
+            if (depth == 1 && OpenPSD(path, nullptr, image1)) return 1;
+            if (depth == 8 && OpenPSD(path, image8, nullptr)) return 8;
+        }
+    }
+    return 32;
+}
+
+void CPatternStore::Clear() {
+    ClearTexture1();
+    ClearTexture8();
+    ClearTexture32();
+    TextureBpp = 0;
+    TextureFile.clear();
+}
+
+bool CPatternStore::Load(const std::u16string& path) {
+    if (path.empty()) return false;
+    if (Loaded() && TextureFile == path) return true;
+    Clear();
+    if (PatternTooLarge(path)) return false;
+    const HCURSOR cursor = BeginWaitCursor();
+    int depth = CheckTextureBpp(path, &TextureImage1, &TextureImage8);
+    if (depth == 32 && !LoadImageAuto(&TextureImage32, path, GetFileExt(path))) depth = 0;
+    EndWaitCursor(cursor);
+    if (depth == 0) {
+        Clear();
+        return false;
+    }
+    TextureBpp = depth;
+    if (depth != 1) ClearTexture1();
+    if (depth != 8) ClearTexture8();
+    if (depth != 32) ClearTexture32();
+    TextureFile = path;
+    return true;
+}
+
+}  // namespace vuvo

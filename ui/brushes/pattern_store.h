@@ -1,0 +1,45 @@
+// The current pattern: the selected pattern file loaded at its own depth (1-bit black and white, 8-bit ink
+// density with 255 full black, or 32-bit colour). Only the image of the current depth is held; a load of the
+// path already held costs nothing. The stamp brush and the pattern fill read it.
+#pragma once
+
+#include <string>
+
+#include "core/image/image1.h"
+#include "core/image/image32.h"
+#include "core/image/image8.h"
+
+namespace vuvo {
+
+class CPatternStore {
+public:
+    // 1 for a 1-bit BMP or a bitmap-mode PSD, 8 for an 8-bit BMP with a grey palette or a grey PSD (the
+    // image is loaded into image1 or image8 on the way); 32 for every other file and for a failed 1- or 8-bit
+    // load.
+    static int CheckTextureBpp(const std::u16string& path, CImage1* image1, CImage8* image8);
+
+    void ClearTexture1() { TextureImage1.Resize(1, 1); }
+    void ClearTexture8() { TextureImage8.Resize(1, 1); }
+    void ClearTexture32() { TextureImage32.Resize(1, 1); }
+    // Empties every depth and forgets the path, so that the next load reads the file again.
+    void Clear();
+
+    // Loads path unless it is the one held. A file that cannot be read (or is too large to load) leaves the
+    // store empty and unrecorded, so nothing stale is pasted and the next call tries again. True when the
+    // store holds path afterwards.
+    bool Load(const std::u16string& path);
+    bool Loaded() const { return TextureBpp != 0; }
+
+    // The image of the current depth, the others null; all null when nothing is loaded.
+    const CImage32* Image32() const { return TextureBpp == 32 ? &TextureImage32 : nullptr; }
+    const CImage8* Image8() const { return TextureBpp == 8 ? &TextureImage8 : nullptr; }
+    const CImage1* Image1() const { return TextureBpp == 1 ? &TextureImage1 : nullptr; }
+
+    int TextureBpp = 0;  // 0 while nothing is loaded
+    CImage32 TextureImage32;
+    CImage8 TextureImage8;
+    CImage1 TextureImage1;
+    std::u16string TextureFile;
+};
+
+}  // namespace vuvo
