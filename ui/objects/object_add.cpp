@@ -26,6 +26,7 @@
 #include "ui/objects/dialogs/object_add_polygon_form.h"
 #include "ui/objects/dialogs/object_comic_form.h"
 #include "toolkit/edit.h"
+#include "ui/main/windows.h"
 #include "ui/objects/object_form.h"
 #include "vector/object/vector_limits.h"
 #include "vector/object/vector_object.h"

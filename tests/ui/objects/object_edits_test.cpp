@@ -4,8 +4,10 @@
 
 #include "engine/tool/didud_control.h"
 #include "tests/ui/objects/object_fixture.h"
+#include "toolkit/button.h"
 #include "toolkit/edit.h"
 #include "ui/dialogs/small_input_dialogs.h"
+#include "ui/languages/message_tables.h"
 #include "ui/objects/vector_clipboard.h"
 
 namespace vuvo::main_test {
