@@ -196,6 +196,7 @@ void TFormBrush::BuildMenus() {
     ViewPatternItem->SetVisible(false);
 
     BrushItem->OnClick = [this](TObject*) { BrushItemClick(); };
+    BrushAddItem->OnClick = [this](TObject*) { NewBrushDialog(CBrushInfo()); };
     BrushCopyItem->OnClick = [this](TObject*) { BrushCopyItemClick(); };
     BrushDeleteItem->OnClick = [this](TObject*) { BrushDeleteItemClick(); };
     BrushSizeListItem->OnClick = [this](TObject*) { BrushSizeListItemClick(); };

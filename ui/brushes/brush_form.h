@@ -53,6 +53,8 @@ public:
     void PropPopupTexture() override {}
     int SelectedPattern() const override { return -1; }
     bool PropPopupBrush();
+    // Adds a brush made in the brush design dialog from a template; false when cancelled.
+    bool NewBrushDialog(const CBrushInfo& source);
     void BrushItemClick();
     void BrushCopyItemClick();
     void BrushDeleteItemClick();
