@@ -56,6 +56,7 @@
 #include "ui/projects/project_web_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/brushes/brush_control_form.h"
+#include "ui/brushes/brush_design_form.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
 #include "ui/objects/object_form.h"
@@ -226,6 +227,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateBrush", [] { return std::unique_ptr<TForm>(new TFormBrush(nullptr)); }},
         {"TranslateBrushControl", [] { return std::unique_ptr<TForm>(new TFormBrushControl(nullptr)); }},
         {"TranslateBrushSizeList", [] { return std::unique_ptr<TForm>(new TFormBrushSizeList(nullptr)); }},
+        {"TranslateBrushDesign", [] { return std::unique_ptr<TForm>(new TFormBrushDesign(nullptr)); }},
         {"TranslateObject", [] { return std::unique_ptr<TForm>(new TFormObject(nullptr)); }},
         {"TranslateFilterLevel", [] { return std::unique_ptr<TForm>(new TFormFilterLevel(nullptr)); }},
         {"TranslateFilterTonecurve", [] { return std::unique_ptr<TForm>(new TFormFilterTonecurve(nullptr)); }},
