@@ -150,9 +150,9 @@ void TFormBrush::BrushItemClick() {
     BrushCopyItem->SetEnabled(i != -1);
     BrushPropertyItem->SetEnabled(i != -1 && design);
     BrushAddItem->SetEnabled(design);
-    // Bitmap and script brushes come with their import.
+    // Bitmap brushes come with their import.
     BrushAddBtiampItem->SetEnabled(false);
-    BrushAddScriptItem->SetEnabled(false);
+    BrushAddScriptItem->SetEnabled(design);
     BrushAddGroupItem->SetEnabled(Windows().Get<INameDialog>(u"FormName") != nullptr);
     BrushPrevItem->SetEnabled(BrushView.PrevIndex() != -1);
     BrushNextItem->SetEnabled(BrushView.NextIndex() != -1);

@@ -6,6 +6,8 @@
 #include "brush/script/script_host.h"
 #include "core/dialog/message_pump.h"
 #include "core/files/file_system.h"
+#include "ui/brushes/brush_script_add.h"
+#include "ui/main/files/import_images.h"
 #include "engine/text/engine_strings.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
@@ -118,6 +120,9 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
     TextureView.Initialize(ScrollBarY, kPatternPanelHeight, &Textures);
     MakeGearIcon(GearIcon);
     BrushView.SetIconGear(&GearIcon);
+    SetAcceptFiles(true);
+    // From here on a brush script reaching the program by any road becomes a brush of this window.
+    BrushScriptTaker() = [this](const std::u16string& path) { DropBrushScript(path); };
     FormCreate();
     LoadLists();
     comboHook_.Set(this, ComboBoxPattern, 7);
@@ -129,6 +134,7 @@ TFormBrush::~TFormBrush() {
     // The views go before the controls the form deletes: nothing may call back into them then.
     OnResize = nullptr;
     OnPaint = nullptr;
+    BrushScriptTaker() = nullptr;
     ScrollBarY->OnChange = nullptr;
     TimerScroll->SetEnabled(false);
     // The settings may still point into the list; they fall back to their own record.
@@ -197,6 +203,7 @@ void TFormBrush::BuildMenus() {
 
     BrushItem->OnClick = [this](TObject*) { BrushItemClick(); };
     BrushAddItem->OnClick = [this](TObject*) { NewBrushDialog(CBrushInfo()); };
+    BrushAddScriptItem->OnClick = [this](TObject*) { AddBrushScript(); };
     BrushCopyItem->OnClick = [this](TObject*) { BrushCopyItemClick(); };
     BrushDeleteItem->OnClick = [this](TObject*) { BrushDeleteItemClick(); };
     BrushSizeListItem->OnClick = [this](TObject*) { BrushSizeListItemClick(); };
@@ -440,6 +447,16 @@ void TFormBrush::PopupGroupMenu(int x, int y, bool show) {
                      LowerGroupItem->Enabled();
     PopupGroup = any ? g : -1;
     if (show) PopupMenuBrush->Popup(x, y);
+}
+
+void TFormBrush::Dispatch(TMessage& message) {
+    if (message.Msg == WM_DROPFILES) {
+        const std::vector<UnicodeString> files = DragQueryFiles(message);
+        // The brush pane takes the first file only.
+        if (PaneMode == 0 && !files.empty() && IsBrushScriptName(files[0])) DropBrushScript(files[0]);
+        return;
+    }
+    TToolWindow::Dispatch(message);
 }
 
 void TFormBrush::FormDblClick() {

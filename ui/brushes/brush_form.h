@@ -55,6 +55,10 @@ public:
     bool PropPopupBrush();
     // Adds a brush made in the brush design dialog from a template; false when cancelled.
     bool NewBrushDialog(const CBrushInfo& source);
+    // Script brushes from a file: tried in the sandbox first; a failure is shown and adds nothing.
+    bool AddBrushScript();
+    bool DropBrushScript(const std::u16string& path);
+    void ShowErrorBS(const std::u16string& name, const std::string& error);
     void BrushItemClick();
     void BrushCopyItemClick();
     void BrushDeleteItemClick();
@@ -98,6 +102,7 @@ public:
     void FormMouseMove(int x, int y);
     void FormMouseUp(TMouseButton button, int x, int y);
     void FormDblClick();
+    void Dispatch(TMessage& message) override;
 
     int PaneMode = 0;
     int BrushScrollPosition = 0;
@@ -154,6 +159,7 @@ protected:
 
 private:
     CDidudControl* Control() const;
+    bool AddScriptFrom(const std::u16string& path, bool dropped);
     void BuildMenus();
     void LoadLists();
     void HandleUpdate(const CDidudBrushListView::TResult& update);
