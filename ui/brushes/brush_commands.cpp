@@ -42,7 +42,7 @@ void TFormBrush::SetCurrentBrush() {
     if (control) control->SetBrushNormal(b);
     if (b) {
         if (b->UseBitmapFile()) {
-            // The tips themselves are loaded by the bitmap brushes' import; the brush draws with the window's set.
+            if (BareName(b->bitmapFile)) LoadBitmapBrush(BitmapBrushFolder() + b->bitmapFile);
             b->tips = &BrushMaterial;
             FormResize();
         }
@@ -150,8 +150,7 @@ void TFormBrush::BrushItemClick() {
     BrushCopyItem->SetEnabled(i != -1);
     BrushPropertyItem->SetEnabled(i != -1 && design);
     BrushAddItem->SetEnabled(design);
-    // Bitmap brushes come with their import.
-    BrushAddBtiampItem->SetEnabled(false);
+    BrushAddBtiampItem->SetEnabled(design);
     BrushAddScriptItem->SetEnabled(design);
     BrushAddGroupItem->SetEnabled(Windows().Get<INameDialog>(u"FormName") != nullptr);
     BrushPrevItem->SetEnabled(BrushView.PrevIndex() != -1);

@@ -204,6 +204,7 @@ void TFormBrush::BuildMenus() {
     BrushItem->OnClick = [this](TObject*) { BrushItemClick(); };
     BrushAddItem->OnClick = [this](TObject*) { NewBrushDialog(CBrushInfo()); };
     BrushAddScriptItem->OnClick = [this](TObject*) { AddBrushScript(); };
+    BrushAddBtiampItem->OnClick = [this](TObject*) { AddBrushBitmap(); };
     BrushCopyItem->OnClick = [this](TObject*) { BrushCopyItemClick(); };
     BrushDeleteItem->OnClick = [this](TObject*) { BrushDeleteItemClick(); };
     BrushSizeListItem->OnClick = [this](TObject*) { BrushSizeListItemClick(); };
@@ -453,7 +454,13 @@ void TFormBrush::Dispatch(TMessage& message) {
     if (message.Msg == WM_DROPFILES) {
         const std::vector<UnicodeString> files = DragQueryFiles(message);
         // The brush pane takes the first file only.
-        if (PaneMode == 0 && !files.empty() && IsBrushScriptName(files[0])) DropBrushScript(files[0]);
+        if (PaneMode == 0 && !files.empty()) {
+            if (IsBrushScriptName(files[0])) {
+                DropBrushScript(files[0]);
+            } else {
+                DropBitmapBrush(files[0]);
+            }
+        }
         return;
     }
     TToolWindow::Dispatch(message);

@@ -59,6 +59,14 @@ public:
     bool AddBrushScript();
     bool DropBrushScript(const std::u16string& path);
     void ShowErrorBS(const std::u16string& name, const std::string& error);
+    // Bitmap brushes: the image is copied into the bitmap folder and its tips loaded; copyPath names the
+    // copy (empty when none), which the caller deletes when no brush was added.
+    bool AddBrushBitmap();
+    bool AddBrushBitmap(const std::u16string& path, std::u16string& copyPath);
+    bool DropBitmapBrush(const std::u16string& path);
+    std::u16string ImportBrushMaterial(const std::u16string& source, std::u16string& newName);
+    // The tips of an image (slot 0) or of a native document's layers, bottom up, into BrushMaterial.
+    bool LoadBitmapBrush(const std::u16string& path);
     void BrushItemClick();
     void BrushCopyItemClick();
     void BrushDeleteItemClick();
