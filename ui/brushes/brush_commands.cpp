@@ -10,6 +10,7 @@
 #include "engine/tool/didud_tool.h"
 #include "toolkit/menu.h"
 #include "ui/brushes/brush_control_form.h"
+#include "ui/brushes/brush_design_form.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
 #include "ui/brushes/brush_sizes.h"
@@ -41,7 +42,7 @@ void TFormBrush::SetCurrentBrush() {
     if (control) control->SetBrushNormal(b);
     if (b) {
         if (b->UseBitmapFile()) {
-            // The tips themselves are loaded by the bitmap brushes' import; the brush draws with the window's set.
+            if (BareName(b->bitmapFile)) LoadBitmapBrush(BitmapBrushFolder() + b->bitmapFile);
             b->tips = &BrushMaterial;
             FormResize();
         }
@@ -95,9 +96,50 @@ void TFormBrush::OnSmallSize() {
     FormResize();
 }
 
+namespace {
+
+TFormBrushDesign* DesignDialog(TFormBrush& window) {
+    auto* dialog = dynamic_cast<TFormBrushDesign*>(Windows().Form(u"FormBrushDesign"));
+    if (!dialog) return nullptr;
+    dialog->ScriptFolder = CBrushScript::GetRoot();
+    dialog->BitmapFolder = window.BitmapBrushFolder();
+    dialog->Tips = &window.BrushMaterial;
+    return dialog;
+}
+
+}  // namespace
+
+bool TFormBrush::NewBrushDialog(const CBrushInfo& source) {
+    TFormBrushDesign* dialog = DesignDialog(*this);
+    if (!dialog) return false;
+    CBrushInfo made;
+    if (!dialog->Ask(source, true, &made)) {
+        SetCurrentBrush();
+        return false;
+    }
+    Brushes.push_back(made);
+    BrushView.SetActiveIndex(static_cast<int>(Brushes.size()) - 1);
+    SetCurrentBrush();
+    BrushView.UpdateBrushPreview();
+    FormResize();
+    SaveLists();
+    return true;
+}
+
 bool TFormBrush::PropPopupBrush() {
-    // The brush design dialog edits the brush; until it is built the properties stay closed.
-    return false;
+    CBrushInfo* b = CurrentBrush();
+    TFormBrushDesign* dialog = DesignDialog(*this);
+    if (!b || !dialog) return false;
+    BrushView.UpdateSeed();
+    if (!dialog->Ask(*b, false, b)) {
+        SetCurrentBrush();
+        return false;
+    }
+    SetCurrentBrush();
+    BrushView.UpdateBrushPreview();
+    UpdateView();
+    SaveLists();
+    return true;
 }
 
 void TFormBrush::BrushItemClick() {
@@ -108,9 +150,8 @@ void TFormBrush::BrushItemClick() {
     BrushCopyItem->SetEnabled(i != -1);
     BrushPropertyItem->SetEnabled(i != -1 && design);
     BrushAddItem->SetEnabled(design);
-    // Bitmap and script brushes come with their import.
-    BrushAddBtiampItem->SetEnabled(false);
-    BrushAddScriptItem->SetEnabled(false);
+    BrushAddBtiampItem->SetEnabled(design);
+    BrushAddScriptItem->SetEnabled(design);
     BrushAddGroupItem->SetEnabled(Windows().Get<INameDialog>(u"FormName") != nullptr);
     BrushPrevItem->SetEnabled(BrushView.PrevIndex() != -1);
     BrushNextItem->SetEnabled(BrushView.NextIndex() != -1);

@@ -6,6 +6,8 @@
 #include "brush/script/script_host.h"
 #include "core/dialog/message_pump.h"
 #include "core/files/file_system.h"
+#include "ui/brushes/brush_script_add.h"
+#include "ui/main/files/import_images.h"
 #include "engine/text/engine_strings.h"
 #include "engine/tool/didud_control.h"
 #include "engine/tool/didud_tool.h"
@@ -126,6 +128,9 @@ TFormBrush::TFormBrush(TComponent* owner) : TToolWindow(owner, kBrushWindowStyle
     TextureView.Initialize(ScrollBarY, kPatternPanelHeight, &Textures);
     MakeGearIcon(GearIcon);
     BrushView.SetIconGear(&GearIcon);
+    SetAcceptFiles(true);
+    // From here on a brush script reaching the program by any road becomes a brush of this window.
+    BrushScriptTaker() = [this](const std::u16string& path) { DropBrushScript(path); };
     FormCreate();
     LoadLists();
     if (!PatternRoot().empty()) {
@@ -145,6 +150,7 @@ TFormBrush::~TFormBrush() {
     // The views go before the controls the form deletes: nothing may call back into them then.
     OnResize = nullptr;
     OnPaint = nullptr;
+    BrushScriptTaker() = nullptr;
     ScrollBarY->OnChange = nullptr;
     TimerScroll->SetEnabled(false);
     // The settings may still point into the list; they fall back to their own record.
@@ -229,6 +235,9 @@ void TFormBrush::BuildMenus() {
     ViewPatternPreviewItem->OnClick = [this](TObject*) { ViewPatternPreviewItemClick(); };
 
     BrushItem->OnClick = [this](TObject*) { BrushItemClick(); };
+    BrushAddItem->OnClick = [this](TObject*) { NewBrushDialog(CBrushInfo()); };
+    BrushAddScriptItem->OnClick = [this](TObject*) { AddBrushScript(); };
+    BrushAddBtiampItem->OnClick = [this](TObject*) { AddBrushBitmap(); };
     BrushCopyItem->OnClick = [this](TObject*) { BrushCopyItemClick(); };
     BrushDeleteItem->OnClick = [this](TObject*) { BrushDeleteItemClick(); };
     BrushSizeListItem->OnClick = [this](TObject*) { BrushSizeListItemClick(); };
@@ -482,6 +491,24 @@ void TFormBrush::PopupGroupMenu(int x, int y, bool show) {
                      LowerGroupItem->Enabled();
     PopupGroup = any ? g : -1;
     if (show) PopupMenuBrush->Popup(x, y);
+}
+
+void TFormBrush::Dispatch(TMessage& message) {
+    if (message.Msg == WM_DROPFILES) {
+        const std::vector<UnicodeString> files = DragQueryFiles(message);
+        // The pattern pane adds every file as a pattern; the brush pane takes the first file only.
+        if (PaneMode == 1) {
+            AddDroppedPatterns(std::vector<std::u16string>(files.begin(), files.end()));
+        } else if (PaneMode == 0 && !files.empty()) {
+            if (IsBrushScriptName(files[0])) {
+                DropBrushScript(files[0]);
+            } else {
+                DropBitmapBrush(files[0]);
+            }
+        }
+        return;
+    }
+    TToolWindow::Dispatch(message);
 }
 
 void TFormBrush::FormDblClick() {

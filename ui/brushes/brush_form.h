@@ -55,6 +55,20 @@ public:
     void PropPopupTexture() override {}
     int SelectedPattern() const override { return -1; }
     bool PropPopupBrush();
+    // Adds a brush made in the brush design dialog from a template; false when cancelled.
+    bool NewBrushDialog(const CBrushInfo& source);
+    // Script brushes from a file: tried in the sandbox first; a failure is shown and adds nothing.
+    bool AddBrushScript();
+    bool DropBrushScript(const std::u16string& path);
+    void ShowErrorBS(const std::u16string& name, const std::string& error);
+    // Bitmap brushes: the image is copied into the bitmap folder and its tips loaded; copyPath names the
+    // copy (empty when none), which the caller deletes when no brush was added.
+    bool AddBrushBitmap();
+    bool AddBrushBitmap(const std::u16string& path, std::u16string& copyPath);
+    bool DropBitmapBrush(const std::u16string& path);
+    std::u16string ImportBrushMaterial(const std::u16string& source, std::u16string& newName);
+    // The tips of an image (slot 0) or of a native document's layers, bottom up, into BrushMaterial.
+    bool LoadBitmapBrush(const std::u16string& path);
     void BrushItemClick();
     void BrushCopyItemClick();
     void BrushDeleteItemClick();
@@ -210,6 +224,7 @@ protected:
 
 private:
     CDidudControl* Control() const;
+    bool AddScriptFrom(const std::u16string& path, bool dropped);
     void BuildMenus();
     void LoadLists();
     void HandleUpdate(const CDidudBrushListView::TResult& update);

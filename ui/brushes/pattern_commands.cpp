@@ -206,15 +206,6 @@ void TFormBrush::PatternFolderCreateItemClick() {
     UpdateTextureCursor();
 }
 
-void TFormBrush::Dispatch(TMessage& message) {
-    if (message.Msg == WM_DROPFILES && PaneMode == 1) {
-        const std::vector<UnicodeString> files = DragQueryFiles(message);
-        AddDroppedPatterns(std::vector<std::u16string>(files.begin(), files.end()));
-        return;
-    }
-    TToolWindow::Dispatch(message);
-}
-
 void TFormBrush::AddDroppedPatterns(const std::vector<std::u16string>& paths) {
     const HCURSOR cursor = BeginWaitCursor();
     for (const std::u16string& path : paths) {

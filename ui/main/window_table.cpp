@@ -5,6 +5,7 @@
 
 #include "toolkit/form.h"
 #include "ui/brushes/brush_control_form.h"
+#include "ui/brushes/brush_design_form.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
 #include "ui/devtools/debug_log.h"
@@ -113,7 +114,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormObjectProperty", u"FormObjectProperty", nullptr},
     {u"TFormLayerProperty", u"FormLayerProperty", [](TComponent* owner) -> TForm* { return new TFormLayerProperty(owner); }, 0, &WindowTableBind<FormLayerProperty>},
     {u"TFormGridSet", u"FormGridSet", [](TComponent* owner) -> TForm* { return new TFormGridSet(owner); }, kProvidesGrid, &WindowTableBind<FormGridSet>},
-    {u"TFormBrushDesign", u"FormBrushDesign", nullptr},
+    {u"TFormBrushDesign", u"FormBrushDesign", [](TComponent* owner) -> TForm* { return new TFormBrushDesign(owner); }, 0, &WindowTableBind<FormBrushDesign>},
     {u"TFormExport", u"FormExport", [](TComponent* owner) -> TForm* { return new TFormExport(owner); }, 0, &WindowTableBind<FormExport>},
     {u"TFormObjectText", u"FormObjectText", nullptr, kProvidesSettings},
     {u"TFormObjectImg", u"FormObjectImg", [](TComponent* owner) -> TForm* { return new TFormObjectImg(owner); }, 0, &WindowTableBind<FormObjectImg>},

@@ -57,6 +57,7 @@
 #include "ui/projects/project_web_form.h"
 #include "ui/toolwindows/color_form.h"
 #include "ui/brushes/brush_control_form.h"
+#include "ui/brushes/brush_design_form.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
 #include "ui/objects/dialogs/object_add_form.h"
@@ -232,6 +233,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateBrush", [] { return std::unique_ptr<TForm>(new TFormBrush(nullptr)); }},
         {"TranslateBrushControl", [] { return std::unique_ptr<TForm>(new TFormBrushControl(nullptr)); }},
         {"TranslateBrushSizeList", [] { return std::unique_ptr<TForm>(new TFormBrushSizeList(nullptr)); }},
+        {"TranslateBrushDesign", [] { return std::unique_ptr<TForm>(new TFormBrushDesign(nullptr)); }},
         {"TranslateObject", [] { return std::unique_ptr<TForm>(new TFormObject(nullptr)); }},
         {"TranslateObjectAdd", [] { return std::unique_ptr<TForm>(new TFormObjectAdd(nullptr)); }},
         {"TranslateObjectAddPolygon", [] { return std::unique_ptr<TForm>(new TFormObjectAddPolygon(nullptr)); }},

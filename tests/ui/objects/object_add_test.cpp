@@ -8,6 +8,7 @@
 #include "fileformats/png_codec.h"
 #include "ui/languages/message_tables.h"
 #include "tests/ui/objects/object_fixture.h"
+#include "toolkit/button.h"
 #include "toolkit/combobox.h"
 #include "toolkit/edit.h"
 #include "toolkit/pagecontrol.h"

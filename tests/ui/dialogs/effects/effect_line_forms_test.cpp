@@ -26,6 +26,7 @@
 #include "ui/dialogs/effects/effect_line_forms.h"
 #include "ui/main/commands/command_routines.h"
 #include "ui/main/window_table.h"
+#include "view/draw/view_filter.h"
 
 namespace vuvo::main_test {
 namespace {
