@@ -70,7 +70,7 @@ TEST(PageNumberPlace, EachModeSideAndAdjustment) {
         EXPECT_EQ(x, static_cast<int>(c.x)) << c.what;
         EXPECT_EQ(y, static_cast<int>(c.y)) << c.what;
     }
-    // The first figure of the spec's own example: 22 cm at 600 dpi, outside on page 1.
+    // The first figure of the designed example: 22 cm at 600 dpi, outside on page 1.
     CDidudProjectView project;
     project.SetPageNum(1);
     project.nombreStyle.position = kNombreOutside;
