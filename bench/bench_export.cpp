@@ -25,6 +25,7 @@
 
 #include "bench/bench_checksum.h"
 #include "bench/bench_files.h"
+#include "bench/bench_memory.h"
 #include "bench/bench_smoke.h"
 #include "core/files/native_path.h"
 #include "core/text/text_encoding.h"
@@ -43,13 +44,6 @@
 namespace vuvo {
 namespace {
 
-double ExportStatusMB(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
-    return 0.0;
-}
 void ExportResetPeak() {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -114,7 +108,7 @@ void ExportRun(benchmark::State& state, CDidudEngine& doc, const char* ext) {
     const std::string path = BenchFolder() + "export" + ext;
     double seconds = 0;
     ExportResetPeak();
-    const double base = ExportStatusMB("VmRSS:");
+    const double base = BenchStatusMB("VmRSS:");
     for (auto _ : state) {
         ExportAnswers().ScriptAnswer(MessageResult::Ok);
         int quality = 80;
@@ -127,7 +121,7 @@ void ExportRun(benchmark::State& state, CDidudEngine& doc, const char* ext) {
         seconds += s;
         if (result != TSaveResult::Saved) state.SkipWithError("export failed");
     }
-    state.counters["peak_MB"] = ExportStatusMB("VmHWM:");
+    state.counters["peak_MB"] = BenchStatusMB("VmHWM:");
     state.counters["base_MB"] = base;
     state.counters["seconds"] = seconds / static_cast<double>(state.iterations());
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;

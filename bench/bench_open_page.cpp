@@ -32,6 +32,7 @@
 
 #include "bench/bench_checksum.h"
 #include "bench/bench_files.h"
+#include "bench/bench_memory.h"
 #include "bench/bench_page.h"
 #include "bench/bench_smoke.h"
 #include "core/files/native_path.h"
@@ -46,14 +47,6 @@ namespace vuvo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double OpenPageStatusMB(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
-    return 0.0;
-}
 
 uint64_t OpenPageFileChecksum(const std::string& path) {
     const std::vector<uint8_t> bytes = ReadBenchFile(path);
@@ -93,7 +86,7 @@ int Child(const std::string& mode, const std::string& path, const std::string& o
     const auto t0 = Clock::now();
     if (!OpenPageOpen(doc.get(), path)) return 2;
     double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    const double peak = OpenPageStatusMB("VmHWM:");
+    const double peak = BenchStatusMB("VmHWM:");
     cpu = OpenPageCpuSeconds() - cpu;
     uint64_t sum = 0;
     if (save) {

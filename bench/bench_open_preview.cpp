@@ -18,6 +18,7 @@
 
 #include "bench/bench_checksum.h"
 #include "bench/bench_files.h"
+#include "bench/bench_memory.h"
 #include "core/files/native_path.h"
 #include "fileformats/png_codec.h"
 #include "fileformats/row_sink.h"
@@ -27,14 +28,6 @@
 
 namespace vuvo {
 namespace {
-
-double PreviewBenchStatusMB(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
-    return 0.0;
-}
 
 void PreviewBenchResetPeak() {
     malloc_trim(0);
@@ -66,7 +59,7 @@ void BM_Preview(benchmark::State& state, const char* name, int side) {
     }
     const std::u16string path = WidePath(BenchFolder() + name);
     PreviewBenchResetPeak();
-    const double base = PreviewBenchStatusMB("VmRSS:");
+    const double base = BenchStatusMB("VmRSS:");
     TPicturePreview preview;
     for (auto _ : state) {
         if (!TPicture::LoadPreview(path, 200, &preview)) {
@@ -74,7 +67,7 @@ void BM_Preview(benchmark::State& state, const char* name, int side) {
             return;
         }
     }
-    state.counters["peak_MB"] = PreviewBenchStatusMB("VmHWM:");
+    state.counters["peak_MB"] = BenchStatusMB("VmHWM:");
     state.counters["base_MB"] = base;
     if (preview.width != side || preview.height != side) {
         state.SkipWithError("the preview names another size");

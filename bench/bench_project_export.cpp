@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_files.h"
+#include "bench/bench_memory.h"
 #include "bench/bench_smoke.h"
 #include "core/text/text_encoding.h"
 #include "engine/composite/merged.h"
@@ -40,23 +42,6 @@ namespace {
 
 int ExportBenchPages() { return BenchSmoke() ? 3 : 24; }
 
-struct ExportBenchFolder {
-    ExportBenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pimola-bench-export-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-    }
-    ~ExportBenchFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
-ExportBenchFolder& BenchFolder() {
-    static ExportBenchFolder folder;
-    return folder;
-}
-
 fixture::CB4Page& BenchPage() {
     static std::unique_ptr<fixture::CB4Page> page = [] {
         fixture::TB4PageOptions options;
@@ -71,21 +56,13 @@ bool BenchPageFile() {
     static const bool written = [] {
         CPMISaveInfo info;
         info.stamp = false;
-        return SavePMPProject(&BenchPage().Doc(), ToUnicodeString((BenchFolder().path / "page.pmp").string()), info);
+        return SavePMPProject(&BenchPage().Doc(), ToUnicodeString((std::filesystem::path(BenchFolder()) / "page.pmp").string()), info);
     }();
     return written;
 }
 
-double BenchStatusMB(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
-    return 0.0;
-}
-
 void BenchProject(CDidudProjectView& p, int pages) {
-    p.projectPath = ToUnicodeString((BenchFolder().path / "book.pmps").string());
+    p.projectPath = ToUnicodeString((std::filesystem::path(BenchFolder()) / "book.pmps").string());
     p.SetPageNum(pages);
     for (CDidudPage& page : p.pages) {
         page.fileName = u"page.pmp";
@@ -132,7 +109,7 @@ void BM_Export(benchmark::State& state) {
     CDidudSystem system;
     CDidudProjectView p;
     BenchProject(p, pages);
-    const std::filesystem::path out = BenchFolder().path / ("out" + std::to_string(kind) + "_" + std::to_string(pages));
+    const std::filesystem::path out = std::filesystem::path(BenchFolder()) / ("out" + std::to_string(kind) + "_" + std::to_string(pages));
     const std::u16string folder = ToUnicodeString(out.string() + "/");
     const TProjectExportContext context{&align, &system, &fonts, false};
     double seconds = 0.0, peak = 0.0;

@@ -1,8 +1,11 @@
 #include "ui/brushes/pattern_store.h"
 
+#include <filesystem>
+
 #include "core/dialog/message_pump.h"
 #include "core/files/file_name.h"
 #include "core/text/string_helpers.h"
+#include "core/text/text_encoding.h"
 #include "fileformats/bmp_codec.h"
 #include "fileformats/image_auto.h"
 #include "fileformats/psd/psd_reader.h"
@@ -30,7 +33,7 @@ int CPatternStore::CheckTextureBpp(const std::u16string& path, CImage1* image1, 
     return 32;
 }
 
-void CPatternStore::Clear() {
+void CPatternStore::ClearImages() {
     ClearTexture1();
     ClearTexture8();
     ClearTexture32();
@@ -38,24 +41,45 @@ void CPatternStore::Clear() {
     TextureFile.clear();
 }
 
+void CPatternStore::Clear() {
+    ClearImages();
+    failedPath_.clear();
+}
+
+CPatternStore::TFileStamp CPatternStore::StampOf(const std::u16string& path) {
+    std::error_code error;
+    const std::filesystem::path file(unicode_to_utf8(path));
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) return {};
+    const auto time = std::filesystem::last_write_time(file, error);
+    if (error) return {};
+    return {static_cast<long long>(size), static_cast<long long>(time.time_since_epoch().count())};
+}
+
 bool CPatternStore::Load(const std::u16string& path) {
     if (path.empty()) return false;
     if (Loaded() && TextureFile == path) return true;
-    Clear();
-    if (PatternTooLarge(path)) return false;
+    const TFileStamp stamp = StampOf(path);
+    if (path == failedPath_ && stamp == failedStamp_) return false;
+    ClearImages();
+    const auto failed = [&] {
+        ClearImages();
+        failedPath_ = path;
+        failedStamp_ = stamp;
+        return false;
+    };
+    if (PatternTooLarge(path)) return failed();
     const HCURSOR cursor = BeginWaitCursor();
     int depth = CheckTextureBpp(path, &TextureImage1, &TextureImage8);
     if (depth == 32 && !LoadImageAuto(&TextureImage32, path, GetFileExt(path))) depth = 0;
     EndWaitCursor(cursor);
-    if (depth == 0) {
-        Clear();
-        return false;
-    }
+    if (depth == 0) return failed();
     TextureBpp = depth;
     if (depth != 1) ClearTexture1();
     if (depth != 8) ClearTexture8();
     if (depth != 32) ClearTexture32();
     TextureFile = path;
+    failedPath_.clear();
     return true;
 }
 

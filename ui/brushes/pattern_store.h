@@ -25,8 +25,8 @@ public:
     void Clear();
 
     // Loads path unless it is the one held. A file that cannot be read (or is too large to load) leaves the
-    // store empty and unrecorded, so nothing stale is pasted and the next call tries again. True when the
-    // store holds path afterwards.
+    // store empty and unrecorded, so nothing stale is pasted; it is read again once it changed on disk (the
+    // option panel asks four times a second) or after Clear. True when the store holds path afterwards.
     bool Load(const std::u16string& path);
     bool Loaded() const { return TextureBpp != 0; }
 
@@ -40,6 +40,18 @@ public:
     CImage8 TextureImage8;
     CImage1 TextureImage1;
     std::u16string TextureFile;
+
+private:
+    // The size and modification time of a file, -1 when it cannot be read.
+    struct TFileStamp {
+        long long size = -1;
+        long long time = -1;
+        bool operator==(const TFileStamp&) const = default;
+    };
+    static TFileStamp StampOf(const std::u16string& path);
+    void ClearImages();
+    std::u16string failedPath_;
+    TFileStamp failedStamp_;
 };
 
 }  // namespace vuvo

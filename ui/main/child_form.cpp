@@ -522,8 +522,9 @@ void TMDIChild::UpdateView() {
 
 void TMDIChild::UpdateViewDirty() {
     if (!engine_ || engine_->busy) return;
-    // The whole view is composed again now (the marks alone would only show the last composition).
-    View.UpdateViewDirty(Handle());
+    // The whole view is composed again and shown now (the marks alone would only show the last composition),
+    // so no redraw request is queued besides.
+    View.AddDirty();
     UpdateViewMarked();
 }
 

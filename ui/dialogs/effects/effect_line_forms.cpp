@@ -294,9 +294,8 @@ void TFormEffectLines::UpdateChild(bool fast) {
     srand(seed_);
     if (draw.target32 || draw.target8 || draw.target1) Rasterise(Positions(), draw);
     if (!fast) lastFullMs_ = static_cast<int>(std::min<uint64_t>(NTick() - start, 1u << 30));
-    // Drawn at once: a redraw request waits for the message loop, and the next slider step comes first.
-    child->View.AddDirty();
-    child->View.UpdateView(child->Handle());
+    // The document window composes its view at once: the next slider step must not come first.
+    child->UpdateViewDirty();
 }
 
 void TFormEffectLines::TimerTick() {
