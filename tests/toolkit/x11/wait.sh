@@ -49,6 +49,17 @@ x11_search() {
   return 1
 }
 
+# x11_corner <window>: the window's client corner and size from xwininfo, also inside a window manager's frame
+# (xdotool counts the frame's offset once more there). Sets WX, WY, WW, WH; fails when the window is gone.
+x11_corner() {
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  WX=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
+  WY=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
+  WW=$(awk '/^ *Width:/ { print $NF }' <<<"$info")
+  WH=$(awk '/^ *Height:/ { print $NF }' <<<"$info")
+}
+
 # x11_visible_window <pid or ""> <name pattern>: prints the first visible window of the pattern (of the
 # process, when given); fails while there is none.
 x11_visible_window() {
