@@ -40,6 +40,7 @@
 #include "ui/main/form_resource.h"
 #include "ui/main/print/print_form.h"
 #include "ui/main/progress_form.h"
+#include "ui/objects/dialogs/object_3d_property_form.h"
 #include "ui/objects/dialogs/object_add_form.h"
 #include "ui/objects/dialogs/object_add_polygon_form.h"
 #include "ui/objects/dialogs/object_comic_form.h"
@@ -136,7 +137,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormObjectComic", u"FormObjectComic", [](TComponent* owner) -> TForm* { return new TFormObjectComic(owner); }, 0, &WindowTableBind<FormObjectComic>},
     {u"TFormSelectBorder", u"FormSelectBorder", [](TComponent* owner) -> TForm* { return new TFormSelectBorder(owner); }, kProvidesSelectBorder, &WindowTableBind<FormSelectBorder>},
     {u"TFormObject3D", u"FormObject3D", nullptr},
-    {u"TFormObject3DProperty", u"FormObject3DProperty", nullptr},
+    {u"TFormObject3DProperty", u"FormObject3DProperty", [](TComponent* owner) -> TForm* { return new TFormObject3DProperty(owner); }, 0, &WindowTableBind<FormObject3DProperty>},
     {u"TFormEnv", u"FormEnv", [](TComponent* owner) -> TForm* { return new TFormEnv(owner); }, 0, &WindowTableBind<FormEnv>},
     {u"TFormTextureName", u"FormTextureName", nullptr},
     {u"TFormTab", u"FormTab", [](TComponent* owner) -> TForm* { return new TFormTab(owner); }, kProvidesTab, &WindowTableBind<FormTab>},
