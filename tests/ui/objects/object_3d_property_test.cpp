@@ -184,5 +184,81 @@ TEST(Object3DPropertyDialog, ACameraKeepsItsColourWhateverIsPicked) {
     EXPECT_NE(d.Color().c, 0xFF102030u);
 }
 
+// The property command over a list of the stage, a box and a camera.
+TEST(Object3DPropertyDialog, CommandTakesNamePositionAndColourOnOkAndPutsThemBackOnCancel) {
+    struct Case {
+        int index;
+        bool ok, pick;
+        const char16_t* x;  // typed into X, or null
+        const char16_t* y;
+        double px, py, pz;  // afterwards
+        bool colourPicked;
+    } const cases[] = {
+        {1, true, true, u"50", nullptr, 50, 100, 12.345, true},          // Y and Z left: exact
+        {1, true, false, nullptr, u"abc", 1.25, 100, 12.345, false},     // a bad number keeps the place
+        {1, false, true, u"50", u"7", 1.25, 100, 12.345, false},         // Cancel
+        {0, true, true, nullptr, nullptr, 1.25, 100, 12.345, true},      // the stage: colour only
+        {2, true, true, nullptr, nullptr, 1.25, 100, 12.345, false},     // a camera: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + (c.ok ? " ok" : " cancel"));
+        CObjects3DList list;
+        for (char kind : {'s', 'b', 'c'}) {
+            CObject3D* o = list.Add(nullptr);
+            *o = Object3DOfKind(kind);
+            o->color = TBpp32{0x80102030u};
+            o->px = 1.25, o->py = 100, o->pz = 12.345;
+        }
+        list.SelectOnly(c.index);
+        TFormObject3DProperty d(nullptr);
+        TBpp32 newColour{0xFF40FF40u};
+        int redraws = 0;
+        TBpp32 picked{0};
+        driver::Session session;
+        driver::ExpectModal(u"FormObject3DProperty", [&](TForm& form) {
+            auto& f = static_cast<TFormObject3DProperty&>(form);
+            EXPECT_TRUE(f.BitBtnOk->Enabled());
+            if (c.pick) {
+                const NRECT sq = f.picker.squareRect;
+                driver::MouseDown(*f.PaintBoxGrad, mbLeft, TShiftState(), sq.x + sq.w - 4, sq.y + 10);
+                driver::MouseUp(*f.PaintBoxGrad, mbLeft, TShiftState(), sq.x + sq.w - 4, sq.y + 10);
+                picked = f.Color();
+            }
+            if (c.x) f.EditBoxX->SetText(c.x);
+            if (c.y) f.EditBoxY->SetText(c.y);
+            f.EditName->SetText(u"Renamed");
+            driver::Click(c.ok ? *f.BitBtnOk : *f.BitBtnCancel);
+        });
+        EXPECT_EQ(EditObject3DProperty(d, &list, c.index, &newColour, [&redraws] { ++redraws; }), c.ok);
+        const CObject3D& o = *list.get(c.index);
+        EXPECT_EQ(o.name, c.ok ? u"Renamed" : u"Thing");
+        EXPECT_DOUBLE_EQ(o.px, c.px);
+        EXPECT_DOUBLE_EQ(o.py, c.py);
+        EXPECT_DOUBLE_EQ(o.pz, c.pz);
+        EXPECT_EQ(redraws, c.pick ? 1 : 0);
+        if (c.colourPicked) {
+            EXPECT_NE(picked.c, 0xFF102030u);
+            EXPECT_EQ(o.color, picked);
+            EXPECT_EQ(newColour, picked);
+        } else {
+            // Cancel puts the colour back opaque; OK on a camera or without a pick keeps it as it was.
+            EXPECT_EQ(o.color.c, c.ok ? 0x80102030u : 0xFF102030u);
+            EXPECT_EQ(newColour.c, c.ok ? 0x80102030u : 0xFF40FF40u);
+        }
+        // The other objects are untouched.
+        for (int i = 0; i < 3; ++i)
+            if (i != c.index) {
+                EXPECT_EQ(list.get(i)->color.c, 0x80102030u) << i;
+            }
+    }
+    // No object at the index: no dialog.
+    CObjects3DList list;
+    TFormObject3DProperty d(nullptr);
+    TBpp32 colour{0xFF40FF40u};
+    EXPECT_FALSE(EditObject3DProperty(d, &list, 0, &colour));
+    EXPECT_FALSE(EditObject3DProperty(d, nullptr, 0, &colour));
+    EXPECT_EQ(colour.c, 0xFF40FF40u);
+}
+
 }  // namespace
 }  // namespace vuvo
