@@ -120,7 +120,9 @@ bool TFormObject::AddText(int x, int y) {
     added->rect.y = y;
     doc->Edit();
     Refresh(child, layer);
-    if (MainForm) UpdateRecentFont(MainForm->mainConfig.recentFonts, dialog->ComboBoxFont->Text());
+    // Without any font listed there is no name worth remembering, and a blank one would push out a real one.
+    const std::u16string font = dialog->ComboBoxFont->Text();
+    if (MainForm && !font.empty()) UpdateRecentFont(MainForm->mainConfig.recentFonts, font);
     return true;
 }
 
