@@ -254,6 +254,7 @@ TEST(ObjectTextDialog, FontStepsAndVerticalNames) {
     EXPECT_EQ(d.ComboBoxFont->ItemIndex(), 0) << "not before the first";
     driver::Step(*d.UpDownFont, -1);
     EXPECT_EQ(d.ComboBoxFont->Text(), u"Beta");
+    EXPECT_EQ(d.Memo->FontName(), u"Beta") << "the text shows in the chosen face";
     EXPECT_FALSE(d.CheckBoxColumn->Checked());
     driver::Step(*d.UpDownFont, -1);
     EXPECT_EQ(d.ComboBoxFont->Text(), u"@Beta");

@@ -371,6 +371,8 @@ void TFormObjectText::UpdateMemoStyle() {
     const int dpi = child && child->Engine() ? child->Engine()->Dpi() : 300;
     const double pixels = ObjectTextPixelSize(ComboBoxSize->Text(), ComboBoxUnit->ItemIndex(), dpi);
     StatusBar->SetSimpleText(ObjectTextSizeStatus(pixels));
+    // The text shows in the chosen face; its size in the box stays.
+    if (!ComboBoxFont->Text().empty()) Memo->SetFontName(ComboBoxFont->Text());
 }
 
 void TFormObjectText::OnChange() {
