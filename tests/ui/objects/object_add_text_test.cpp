@@ -134,24 +134,41 @@ TEST_F(ObjectAddText, LayersThatTakeNoTextOpenNoDialog) {
     }
 }
 
-TEST_F(ObjectAddText, TheMenuItemAddsAtTheViewCentre) {
+TEST_F(ObjectAddText, TheMenuItemAddsAtTheViewCentreInsideTheCanvas) {
     TMDIChild& child = VectorDocument(0);
-    double cx = 0, cy = 0;
-    child.View.GetViewCenter(&cx, &cy);
-    driver::Session session;
-    driver::ExpectModal(u"FormObjectText", [&](TForm& f) {
-        auto& d = dynamic_cast<TFormObjectText&>(f);
-        driver::TypeText(*d.Memo, u"m");
-        driver::FireTimer(*d.Timer);
-        driver::Click(*d.BitBtnOk);
-    });
-    win->ObjectItemClick();
-    ASSERT_TRUE(win->ObjectAddTextItem->Enabled());
-    ASSERT_TRUE(driver::ChooseMenu(*win->ObjectAddTextItem));
-    driver::ProcessMessages();
-    ASSERT_EQ(Layer(child).VectorNum(), 1);
-    EXPECT_EQ(At(child, 0)->OfsX(), std::clamp(static_cast<int>(cx), 0, 200));
-    EXPECT_EQ(At(child, 0)->OfsY(), std::clamp(static_cast<int>(cy), 0, 200));
+    struct Case {
+        const char* what;
+        double cx, cy;
+        int x, y;
+    } const cases[] = {
+        {"cut to whole pixels", 50.7, 60.2, 50, 60},
+        {"scrolled far left", -500, 60, 0, 60},
+        {"scrolled past the bottom right", 900, 700, 200, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        child.View.SetViewCenter(c.cx, c.cy);
+        double cx = 0, cy = 0;
+        child.View.GetViewCenter(&cx, &cy);
+        ASSERT_NEAR(cx, c.cx, 1.0) << "the view took the centre";
+        ASSERT_NEAR(cy, c.cy, 1.0);
+        driver::Session session;
+        driver::ExpectModal(u"FormObjectText", [&](TForm& f) {
+            auto& d = dynamic_cast<TFormObjectText&>(f);
+            d.Memo->SetText(u"m");
+            driver::FireTimer(*d.Timer);
+            driver::Click(*d.BitBtnOk);
+        });
+        win->ObjectItemClick();
+        ASSERT_TRUE(win->ObjectAddTextItem->Enabled());
+        ASSERT_TRUE(driver::ChooseMenu(*win->ObjectAddTextItem));
+        driver::ProcessMessages();
+        const CDidudVector* v = At(child, Layer(child).vectors.current);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->OfsX(), c.x);
+        EXPECT_EQ(v->OfsY(), c.y);
+    }
+    EXPECT_EQ(Layer(child).VectorNum(), 3);
 }
 
 }  // namespace
