@@ -114,6 +114,26 @@ TEST_F(ObjectAddText, OkAddsOneTextAboveTheSelectionAsOneStep) {
     EXPECT_EQ(Names(child), "abc");
 }
 
+// Without any font listed there is no name to remember: a blank one would push a real one out.
+TEST_F(ObjectAddText, NoFontListedLeavesTheRecentFontsAlone) {
+    const CFontList none;
+    dialog->fontsForTesting = &none;
+    TMDIChild& child = VectorDocument(0);
+    MainForm->mainConfig.recentFonts[9] = u"Tenth";
+    driver::Session session;
+    driver::ExpectModal(u"FormObjectText", [&](TForm& f) {
+        auto& d = dynamic_cast<TFormObjectText&>(f);
+        EXPECT_EQ(d.ComboBoxFont->Text(), u"");
+        d.Memo->SetText(u"t");
+        driver::FireTimer(*d.Timer);
+        driver::Click(*d.BitBtnOk);
+    });
+    ASSERT_TRUE(win->AddText(5, 5));
+    EXPECT_EQ(Layer(child).VectorNum(), 1);
+    EXPECT_EQ(MainForm->mainConfig.recentFonts[0], u"");
+    EXPECT_EQ(MainForm->mainConfig.recentFonts[9], u"Tenth");
+}
+
 TEST_F(ObjectAddText, LayersThatTakeNoTextOpenNoDialog) {
     struct Case {
         const char* what;
