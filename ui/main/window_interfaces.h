@@ -121,6 +121,9 @@ public:
     virtual void ObjectDeleteItemClick() = 0;
     // The clipboard holds the program's own vector objects.
     virtual bool ClipboardIsVector() const = 0;
+    // A new text object whose rectangle starts at the canvas point, asked for in the text dialog; false
+    // when nothing was added.
+    virtual bool AddText(int x, int y) = 0;
 };
 
 // The project window: only an open project is hidden and shown with the tool windows.

@@ -45,6 +45,7 @@
 #include "ui/objects/dialogs/object_add_polygon_form.h"
 #include "ui/objects/dialogs/object_comic_form.h"
 #include "ui/objects/dialogs/object_img_form.h"
+#include "ui/objects/dialogs/object_text_form.h"
 #include "ui/objects/object_form.h"
 #include "ui/projects/new_project_form.h"
 #include "ui/projects/nombre_dialogs.h"
@@ -117,7 +118,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormGridSet", u"FormGridSet", [](TComponent* owner) -> TForm* { return new TFormGridSet(owner); }, kProvidesGrid, &WindowTableBind<FormGridSet>},
     {u"TFormBrushDesign", u"FormBrushDesign", [](TComponent* owner) -> TForm* { return new TFormBrushDesign(owner); }, 0, &WindowTableBind<FormBrushDesign>},
     {u"TFormExport", u"FormExport", [](TComponent* owner) -> TForm* { return new TFormExport(owner); }, 0, &WindowTableBind<FormExport>},
-    {u"TFormObjectText", u"FormObjectText", nullptr, kProvidesSettings},
+    {u"TFormObjectText", u"FormObjectText", [](TComponent* owner) -> TForm* { return new TFormObjectText(owner); }, kProvidesSettings, &WindowTableBind<FormObjectText>},
     {u"TFormObjectImg", u"FormObjectImg", [](TComponent* owner) -> TForm* { return new TFormObjectImg(owner); }, 0, &WindowTableBind<FormObjectImg>},
     {u"TFormNew", u"FormNew", [](TComponent* owner) -> TForm* { return new TFormNew(owner); }, kProvidesSettings, &WindowTableBind<FormNew>},
     {u"TFormRasterizeOption", u"FormRasterizeOption", [](TComponent* owner) -> TForm* { return new TFormRasterizeOption(owner); }, kProvidesRasterize, &WindowTableBind<FormRasterizeOption>},

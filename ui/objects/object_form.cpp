@@ -189,6 +189,7 @@ void TFormObject::BuildMenus() {
     on(ObjectAddFrameItem, [this] { AddShape(kObjectAddFrame); });
     on(ObjectAddPolygonItem, [this] { ObjectAddPolygonItemClick(); });
     on(ObjectAddComicItem, [this] { ObjectAddComicItemClick(); });
+    on(ObjectAddTextItem, [this] { ObjectAddTextItemClick(); });
     on(ObjectAddImageItem, [this] { ObjectAddImageItemClick(); });
     on(ObjectCopyItem, [this] { ObjectCopyItemClick(); });
     on(ObjectMoveItem, [this] { ObjectMoveItemClick(); });
@@ -266,8 +267,7 @@ void TFormObject::ApplyMenuState() {
     // The property dialogs, and the Add items whose dialogs are not built yet, stay off.
     ObjectAddItem->SetEnabled(s.add);
     ObjectPropertyItem->SetEnabled(false);
-    for (TMenuItem* m : {ObjectAddTextItem, ObjectAdd3DItem})
-        m->SetEnabled(false);
+    ObjectAdd3DItem->SetEnabled(false);
     ObjectAddComicItem->SetEnabled(s.addComic);
     ObjectCopyItem->SetEnabled(s.duplicate);
     ObjectTransformItem->SetEnabled(s.transform);

@@ -23,6 +23,7 @@ class TFormMove;
 class TFormObjectAdd;
 class TFormObjectAddPolygon;
 class TFormObjectComic;
+class TFormObjectText;
 struct TObjectAddChoice;
 class TFormZoom;
 class TMainMenu;
@@ -64,6 +65,7 @@ public:
     void ChangeCutState() override;
     void ObjectDeleteItemClick() override;
     bool ClipboardIsVector() const override;
+    bool AddText(int x, int y) override;
     void SetClipboard(int32_t kind);
 
     // The refresh after an object was added or changed.
@@ -99,6 +101,8 @@ public:
     bool AddShape(TObjectAddShape shape);
     bool ObjectAddPolygonItemClick();
     bool ObjectAddComicItemClick();
+    // At the view centre, inside the canvas.
+    bool ObjectAddTextItemClick();
     bool ObjectAddImageItemClick();
     bool AddImage(const std::u16string& path);
 
@@ -174,6 +178,7 @@ private:
     TFormObjectAdd* AddDialog();
     TFormObjectAddPolygon* AddPolygonDialog();
     TFormObjectComic* ComicDialog();
+    TFormObjectText* TextDialog();
 
     std::array<CImage32, kObjectIcons> icons_;
     TFormMove* moveDialog_ = nullptr;
@@ -181,6 +186,7 @@ private:
     TFormObjectAdd* addDialog_ = nullptr;
     TFormObjectAddPolygon* addPolygonDialog_ = nullptr;
     TFormObjectComic* comicDialog_ = nullptr;
+    TFormObjectText* textDialog_ = nullptr;
 };
 
 extern TFormObject* FormObject;

@@ -121,6 +121,10 @@ public:
     void ChangeCutState() override { Note("ChangeCutState"); }
     void ObjectDeleteItemClick() override { Note("ObjectDeleteItemClick"); }
     bool ClipboardIsVector() const override { return vectorsOnClipboard; }
+    bool AddText(int x, int y) override {
+        Note("AddText " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    }
     bool vectorsOnClipboard = false;
 };
 
