@@ -304,6 +304,8 @@ void TMDIChild::FormCreate() {
 }
 
 void TMDIChild::SetCore(std::unique_ptr<CDidudEngine> engine) {
+    // The history's records hold layers of the document being replaced, which point back into it.
+    Undo.Clear();
     engine_ = std::move(engine);
     if (engine_) engine_->SetWindows(windowServices_);
     if (engine_ && services_) engine_->SetViews(&services_->engineServices);
