@@ -8,6 +8,7 @@
 
 #include "brush/script/script_host.h"
 #include "core/text/text_encoding.h"
+#include "fileformats/png_codec.h"
 #include "tests/ui/brushes/brush_fixture.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/edit.h"
@@ -16,6 +17,7 @@
 #include "ui/brushes/brush_design_form.h"
 #include "ui/brushes/brush_script_add.h"
 #include "ui/languages/message_tables.h"
+#include "ui/languages/own_texts.h"
 #include "ui/main/files/import_images.h"
 
 namespace vuvo::main_test {
@@ -160,6 +162,38 @@ TEST_F(BrushScriptAdd, AFailingScriptShowsItsErrorAndAddsNothing) {
         EXPECT_EQ(text.rfind(head, 0), 0u) << c.what << ": " << unicode_to_utf8(text);
         EXPECT_NE(text.find(u"broken on purpose", head.size()), std::u16string::npos) << c.what;
         EXPECT_EQ(brush->Brushes.size(), before) << c.what;
+    }
+}
+
+TEST_F(BrushScriptAdd, ACopyThatFailsEndsTheImportWithTheMessage) {
+    MakeDesign();
+    CImage32 tip(6, 6);
+    tip.Fill(Bpp32(0xFF000000u));
+    const std::u16string image = utf8_to_unicode((outside / "tip.png").string());
+    ASSERT_TRUE(SavePng32(image, tip, nullptr));
+    struct Case {
+        const char* what;
+        std::u16string path, folder;
+        bool dialog;  // the script is copied only once the design dialog is confirmed
+    };
+    const Case cases[] = {
+        {"bitmap", image, brush->BitmapBrushFolder(), false},
+        {"script", Script("marker.bs", kSound), CBrushScript::GetRoot(), true},
+    };
+    const size_t before = brush->Brushes.size();
+    for (const Case& c : cases) {
+        // The folder is a plain file: nothing can be copied into it.
+        const fs::path folder = fs::path(unicode_to_utf8(c.folder)).parent_path();
+        fs::remove_all(folder);
+        std::ofstream(folder) << "in the way";
+        driver::Session session;
+        if (c.dialog) Confirm();
+        const size_t from = dialogs.Shown().size();
+        driver::DropFiles(*brush, {c.path}, 40, 100);
+        ASSERT_EQ(dialogs.Shown().size(), from + 1) << c.what;
+        EXPECT_EQ(dialogs.Shown()[from].text, OwnStr(kOwnBrushCopyFailed) + u"\n\n" + c.path) << c.what;
+        EXPECT_EQ(brush->Brushes.size(), before) << c.what << ": no brush names a missing file";
+        EXPECT_TRUE(fs::is_regular_file(folder)) << c.what;
     }
 }
 
