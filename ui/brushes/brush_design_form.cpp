@@ -24,6 +24,7 @@
 #include "ui/dialogs/new_form.h"
 #include "ui/languages/message_tables.h"
 #include "ui/languages/own_texts.h"
+#include "vector/text/text_render.h"
 
 namespace vuvo {
 
@@ -513,6 +514,10 @@ void TFormBrushDesign::UpdateView() {
         ly = py;
         if (x > p.width) break;
     }
+    CTextRender render;
+    CTextDC dc(&p);
+    NRECT covered;
+    render.DrawString(&dc, DoubleToStringN(WorkBrush.control, 2), 3, 3, &covered, true);
     if (PaintBoxPress) {
         PaintBoxPress->Surface().Copy(PressImage);
         PaintBoxPress->Invalidate();

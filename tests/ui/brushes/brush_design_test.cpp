@@ -23,6 +23,7 @@
 #include "ui/brushes/brush_design_form.h"
 #include "ui/languages/message_tables.h"
 #include "ui/languages/own_texts.h"
+#include "vector/text/text_render.h"
 
 namespace vuvo {
 namespace {
@@ -280,6 +281,37 @@ TEST_F(BrushDesign, SlidersCurveAndCorrectionReachTheBrush) {
     CBrushInfo untouched = pen;
     EXPECT_FALSE(Run(pen, false, &untouched, [](TFormBrushDesign& d) { d.EditName->SetText(u"X"); }, mrCancel));
     EXPECT_EQ(untouched.name, u"B");
+}
+
+TEST_F(BrushDesign, TheCurveShowsItsExponent) {
+    struct Case {
+        int x;
+        std::u16string text;  // at most two decimals, no trailing zeros
+    };
+    const Case cases[] = {{20, u"0.5"}, {40, u"1"}, {50, u"1.75"}, {60, u"2.5"}};
+    // The corner the exponent is written in: above the curve and left of the centre line for these values.
+    const NRECT corner{3, 3, 33, 15};
+    CBrushInfo pen = Brush(btPen);
+    dialog.GetBrushInfo(&pen);
+    for (const Case& c : cases) {
+        driver::MouseDown(*dialog.PaintBoxPress, mbLeft, TShiftState() << ssLeft, c.x, 40);
+        driver::MouseUp(*dialog.PaintBoxPress, mbLeft, TShiftState(), c.x, 40);
+        CImage32 expected(80, 80);
+        expected.Fill(TBpp32{0xFFFFFFFFu});
+        CTextRender render;
+        CTextDC dc(&expected);
+        NRECT covered;
+        render.DrawString(&dc, c.text, 3, 3, &covered, true);
+        int inked = 0, differ = 0;
+        for (int y = corner.y; y < corner.y + corner.h; ++y) {
+            for (int x = corner.x; x < corner.x + corner.w; ++x) {
+                inked += expected.PixelGet(x, y).c != 0xFFFFFFFFu;
+                differ += dialog.Press().PixelGet(x, y).c != expected.PixelGet(x, y).c;
+            }
+        }
+        ASSERT_GT(inked, 0) << "a font draws";
+        EXPECT_EQ(differ, 0) << unicode_to_utf8(c.text);
+    }
 }
 
 TEST_F(BrushDesign, AnEmptyNameDisablesOk) {
