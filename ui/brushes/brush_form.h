@@ -23,6 +23,8 @@ namespace vuvo {
 
 class CDidudControl;
 class TComboBox;
+class TFormTextureProperty;
+class TMDIChild;
 class TMainMenu;
 class TMenuItem;
 class TPaintBox;
@@ -52,8 +54,14 @@ public:
     void OnNextBrush() override;
     void OnLargeSize() override;
     void OnSmallSize() override;
-    void PropPopupTexture() override {}
-    int SelectedPattern() const override { return -1; }
+    // The paste-pattern dialog over the selected pattern, with the fill previewed live in the document.
+    void PropPopupTexture() override;
+    // The list's selection, -1 for none.
+    int SelectedPattern() const override;
+    // The fill as the dialog sets it, drawn into the view's work copy of the active layer.
+    void UpdateChildTexture(bool draft);
+    // The fill of the active layer (through the selection) as one step; false when nothing was filled.
+    bool PasteTexture(TMDIChild& child, const TFormTextureProperty& dialog);
     bool PropPopupBrush();
     // Adds a brush made in the brush design dialog from a template; false when cancelled.
     bool NewBrushDialog(const CBrushInfo& source);

@@ -185,12 +185,6 @@ void TFormBrush::ListUpTexture(int index) {
     }
 }
 
-bool TFormBrush::UpdateCurrentTexture() {
-    const int i = TextureView.activeIndex;
-    if (i < 0 || i >= static_cast<int>(Textures.size())) return false;
-    return PatternStore.Load(Textures[i].path);
-}
-
 void TFormBrush::ListUpTexture() { ListUpTexture(ComboBoxPattern->ItemIndex()); }
 
 void TFormBrush::ComboBoxPatternSelect() {
