@@ -207,14 +207,12 @@ bool TFormBrush::PasteTexture(TMDIChild& child, const TFormTextureProperty& dial
         EventFillTexture(context, nullptr, nullptr, PatternStore.Tile1(), &info);
     } else {
         // The level nearest the zoom is sampled, so a small zoom reads few texels.
-        const double u = info.zoom;
-        double g = 1.0;
-        const int level = TextureFillLevel(u, &g);
-        info.zoom = u / g;
-        info.offsetX = static_cast<int>(info.offsetX * g);
-        info.offsetY = static_cast<int>(info.offsetY * g);
-        info.smooth = info.angle != 0.0 || info.zoom != 1.0;
-        EventFillTexture(context, PatternStore.Tile32(level), PatternStore.Tile8(level), nullptr, &info);
+        const TTexturePaste plan = TexturePastePlan(info.zoom, info.angle, info.offsetX, info.offsetY);
+        info.zoom = plan.zoom;
+        info.offsetX = plan.offsetX;
+        info.offsetY = plan.offsetY;
+        info.smooth = plan.smooth;
+        EventFillTexture(context, PatternStore.Tile32(plan.level), PatternStore.Tile8(plan.level), nullptr, &info);
     }
     child.FormResize();
     if (MainForm) MainForm->FormUpdate(kPasteUpdate);

@@ -77,4 +77,15 @@ int TextureFillLevel(double zoom, double* scale) {
     return level;
 }
 
+TTexturePaste TexturePastePlan(double zoom, double angle, int offsetX, int offsetY) {
+    TTexturePaste plan;
+    double g = 1.0;
+    plan.level = TextureFillLevel(zoom, &g);
+    plan.zoom = zoom / g;
+    plan.offsetX = static_cast<int>(offsetX * g);
+    plan.offsetY = static_cast<int>(offsetY * g);
+    plan.smooth = angle != 0.0 || plan.zoom != 1.0;
+    return plan;
+}
+
 }  // namespace vuvo

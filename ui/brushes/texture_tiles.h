@@ -30,4 +30,15 @@ void BuildTextureMipmap(CMipmapTile2* chain, CImageTile1* tile);
 // 1 to 6 with zoom > 0.5^(level + 1), 6 below that.
 int TextureFillLevel(double zoom, double* scale);
 
+// How a paste at the pattern zoom samples the pattern: the level, the zoom left over at that level, the
+// pattern offset in that level's pixels and whether it interpolates (when turned or scaled).
+struct TTexturePaste {
+    int level = 0;
+    double zoom = 1.0;
+    int offsetX = 0;
+    int offsetY = 0;
+    bool smooth = false;
+};
+TTexturePaste TexturePastePlan(double zoom, double angle, int offsetX, int offsetY);
+
 }  // namespace vuvo
