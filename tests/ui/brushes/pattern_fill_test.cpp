@@ -15,6 +15,7 @@
 #include "toolkit/checkbox.h"
 #include "toolkit/combobox.h"
 #include "toolkit/edit.h"
+#include "toolkit/keys.h"
 #include "toolkit/label.h"
 #include "toolkit/paintbox.h"
 #include "toolkit/statusbar.h"
@@ -23,6 +24,8 @@
 #include "ui/brushes/texture_tiles.h"
 #include "ui/languages/message_tables.h"
 #include "ui/main/child_form.h"
+#include "ui/main/commands/command_facts.h"
+#include "ui/main/commands/command_rules.h"
 #include "view/draw/view_filter.h"
 #include "view/view.h"
 
@@ -408,6 +411,49 @@ TEST_F(PatternFill, EveryNewLoadResetsDensityHueAndZoomButKeepsPositionAndAngle)
     EXPECT_EQ(brush->PatternStore.Tile8(1)->width, 150);
     EXPECT_EQ(brush->PatternStore.Tile8(3)->width, 36);
     EXPECT_EQ(brush->PatternStore.Tile32(0), nullptr);
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+TEST_F(PatternFill, TheEditMenusItemFollowsTheSelectionTheLockAndTheLayerKind) {
+    Png("pattern/--/red.png", 8, 8, 0xFFFF0000u);
+    Open();
+    const struct {
+        const char* what;
+        int pattern;
+        std::function<void(CDidudEngine&)> arrange;
+        bool enabled;
+    } cases[] = {
+        {"a pattern on a 32-bit layer", 0, [](CDidudEngine&) {}, true},
+        {"an 8-bit layer", 0, [](CDidudEngine& d) { int i = 0; d.AddLayer8(&i, false); }, true},
+        {"no pattern chosen", -1, [](CDidudEngine&) {}, false},
+        {"a locked layer", 0, [](CDidudEngine& d) { d.ActiveLayer()->locked = true; }, false},
+        {"a vector layer", 0, [](CDidudEngine& d) { int i = 0; d.AddLayerVector(&i, false); }, false},
+    };
+    for (const auto& c : cases) {
+        TMDIChild& child = NewDocument(32, 32);
+        c.arrange(*child.Engine());
+        brush->TextureView.SetActiveIndex(c.pattern);
+        EXPECT_EQ(brush->SelectedPattern(), c.pattern) << c.what;
+        EXPECT_EQ(CommandEnabled(u"ActionEditFillPat", GatherCommandFacts(*form, false)), c.enabled) << c.what;
+        child.Close();
+        driver::ProcessMessages();
+    }
+    // Shift+Ins reaches the command: the dialog opens on the chosen pattern.
+    brush->TextureView.SetActiveIndex(0);
+    NewDocument(32, 32);
+    driver::Session session;
+    bool opened = false;
+    session.ExpectModal(u"FormTextureProperty", [&](TForm&) {
+        opened = true;
+        driver::Click(*dialog->BitBtnCancel);
+    });
+    driver::PressKey(*form, vk::Insert, TShiftState() << ssShift);
+    EXPECT_TRUE(opened);
 }
 
 }  // namespace
