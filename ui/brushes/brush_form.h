@@ -152,6 +152,8 @@ public:
     void PatternAddDocumentItemClick();
     void PatternMoveItemClick();
     void MoveTexture(int folderIndex);
+    // Renames the selected pattern's file (its extension stays) and its caches.
+    void PatternNameItemClick();
     void PatternFolderOpenItemClick();
     void PatternFolderCreateItemClick();
     // Files dropped on the pattern pane are added to the chosen folder.

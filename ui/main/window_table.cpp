@@ -8,6 +8,7 @@
 #include "ui/brushes/brush_design_form.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
+#include "ui/brushes/texture_name_form.h"
 #include "ui/brushes/texture_property_form.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/devtools/dev_bench_form.h"
@@ -139,7 +140,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormObject3D", u"FormObject3D", nullptr},
     {u"TFormObject3DProperty", u"FormObject3DProperty", nullptr},
     {u"TFormEnv", u"FormEnv", [](TComponent* owner) -> TForm* { return new TFormEnv(owner); }, 0, &WindowTableBind<FormEnv>},
-    {u"TFormTextureName", u"FormTextureName", nullptr},
+    {u"TFormTextureName", u"FormTextureName", [](TComponent* owner) -> TForm* { return new TFormTextureName(owner); }, 0, &WindowTableBind<FormTextureName>},
     {u"TFormTab", u"FormTab", [](TComponent* owner) -> TForm* { return new TFormTab(owner); }, kProvidesTab, &WindowTableBind<FormTab>},
     {u"TFormFilterHSV", u"FormFilterHSV", [](TComponent* owner) -> TForm* { return new TFormFilterHSV(owner); }, kProvidesFilter, &WindowTableBind<FormFilterHSV>},
     {u"TFormFilterLevel", u"FormFilterLevel", [](TComponent* owner) -> TForm* { return new TFormFilterLevel(owner); }, kProvidesFilter, &WindowTableBind<FormFilterLevel>},
