@@ -62,6 +62,8 @@ public:
     void UpdateChildTexture(bool draft);
     // The fill of the active layer (through the selection) as one step; false when nothing was filled.
     bool PasteTexture(TMDIChild& child, const TFormTextureProperty& dialog);
+    // The fill itself, without the large-area question.
+    void FillTexture(TMDIChild& child, const TFormTextureProperty& dialog);
     bool PropPopupBrush();
     // Adds a brush made in the brush design dialog from a template; false when cancelled.
     bool NewBrushDialog(const CBrushInfo& source);

@@ -191,6 +191,13 @@ bool TFormBrush::PasteTexture(TMDIChild& child, const TFormTextureProperty& dial
                                     IntToStringN(static_cast<int>(h)) + u" pixel";
         if (ShowDialog(Handle(), text, kDialogInformation, kDialogOkCancel) != kAnswerOk) return false;
     }
+    FillTexture(child, dialog);
+    return true;
+}
+
+void TFormBrush::FillTexture(TMDIChild& child, const TFormTextureProperty& dialog) {
+    CDidudLayer* layer = child.Engine() ? child.Engine()->ActiveLayer() : nullptr;
+    if (!PasteTarget(layer) || !PatternStore.Loaded()) return;
     const CProgressBracket progress(false);
     CFilterTextureInfo info;
     info.opacity = dialog.Alpha();
@@ -217,7 +224,6 @@ bool TFormBrush::PasteTexture(TMDIChild& child, const TFormTextureProperty& dial
     child.FormResize();
     if (MainForm) MainForm->FormUpdate(kPasteUpdate);
     child.UpdateViewDirty();
-    return true;
 }
 
 }  // namespace vuvo
