@@ -458,3 +458,76 @@ TEST_F(PatternFill, TheEditMenusItemFollowsTheSelectionTheLockAndTheLayerKind) {
 
 }  // namespace
 }  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+// Left half red, right half blue.
+std::u16string HalvesPng(const std::string& path, int w, int h) {
+    fs::create_directories(fs::path(path).parent_path());
+    CImage32 image(w, h);
+    image.Fill(TBpp32{0xFFFF0000u});
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 2; x < w; ++x) image.PixelSetNC(x, y, TBpp32{0xFF0000FFu});
+    EXPECT_TRUE(SavePng32(utf8_to_unicode(path), image, nullptr));
+    return utf8_to_unicode(path);
+}
+
+TEST_F(PatternFill, ALargePatternPreviewsAtAQuarterASmallOneRepeats) {
+    // 1200 x 1160 is four times the 300 x 290 sample box: its quarter fills the box, red then blue.
+    HalvesPng(FilePath("pattern/--/a_large.png"), 1200, 1160);
+    HalvesPng(FilePath("pattern/--/b_small.png"), 20, 10);
+    Open(0);
+    ASSERT_TRUE(brush->UpdateCurrentTexture());
+    EXPECT_EQ(dialog->PreviewImage.PixelGet(100, 100).c, 0xFFFF0000u);
+    EXPECT_EQ(dialog->PreviewImage.PixelGet(200, 100).c, 0xFF0000FFu) << "a quarter of its size";
+    brush->TextureView.SetActiveIndex(1);
+    ASSERT_TRUE(brush->UpdateCurrentTexture());
+    EXPECT_EQ(dialog->PreviewImage.PixelGet(25, 5).c, 0xFFFF0000u) << "repeated at full size";
+    EXPECT_EQ(dialog->PreviewImage.PixelGet(35, 5).c, 0xFF0000FFu);
+}
+
+TEST_F(PatternFill, EachPatternDepthFillsEachLayerKind) {
+    fs::create_directories(FilePath("pattern/--"));
+    CImage1 bits(8, 8);
+    bits.Fill(TBpp1{1});
+    ASSERT_TRUE(SaveBitmap1(bits, Path("pattern/--/a_bits.bmp"), 600, nullptr));
+    CImage8 ink(8, 8);
+    ink.Fill(TBpp8{255});
+    ASSERT_TRUE(SaveBitmap8(ink, Path("pattern/--/b_ink.bmp"), 600, nullptr));
+    Png("pattern/--/c_black.png", 8, 8, 0xFF000000u);
+    Open();
+    const struct {
+        int pattern, depth;
+        int32_t layer;
+    } cases[] = {{0, 1, kLayer1}, {0, 1, kLayer8}, {1, 8, kLayer8}, {1, 8, kLayer32}, {2, 32, kLayer1},
+                 {2, 32, kLayer8}, {0, 1, kLayer32}};
+    for (const auto& c : cases) {
+        brush->TextureView.SetActiveIndex(c.pattern);
+        TMDIChild& child = NewDocument(40, 40, c.layer);
+        CDidudEngine& doc = *child.Engine();
+        Select(doc, 4, 4, 10, 10);
+        bool hue = true;
+        FillWith([&](TForm&) {
+            hue = dialog->LabelHue->Enabled();
+            driver::Click(*dialog->BitBtnOk);
+        });
+        EXPECT_EQ(brush->PatternStore.TextureBpp, c.depth);
+        EXPECT_EQ(hue, c.depth == 32) << "the hue applies to colour patterns only";
+        const CDidudLayer& layer = *doc.ActiveLayer();
+        // Full black ink inside the selection, nothing outside.
+        const auto ink8 = [&](int x, int y) {
+            if (layer.type == kLayer1) return layer.image1.PixelGet(x, y).c ? 255 : 0;
+            if (layer.type == kLayer8) return static_cast<int>(layer.image8.PixelGet(x, y).c);
+            const TBpp32 p = layer.image32.PixelGet(x, y);
+            return p.A() == 255 && p.R() == 0 ? 255 : 0;
+        };
+        EXPECT_EQ(ink8(8, 8), 255) << "pattern " << c.pattern << " on layer kind " << c.layer;
+        EXPECT_EQ(ink8(20, 20), 0) << "pattern " << c.pattern << " on layer kind " << c.layer;
+        child.Close();
+        driver::ProcessMessages();
+    }
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
