@@ -6,7 +6,8 @@
 // levels (goal: under 500 ms). Patterns/Load4096/Again: the same path again (goal: under 1 us).
 // Patterns/Preview/<zoom>/<kind>: UpdateChildTexture on the reference page "B4@600" in the 1920 x 1080 view
 // at view zoom 1, 0.5, 0.25, with a 256 x 256 colour pattern: the draft step at angle 0 (goal: under 33 ms),
-// the draft step at 30 degrees and the full-quality step (report).
+// the draft step at 30 degrees and the full-quality step (report); the draft step through a selection of a
+// quarter of the view. Counters: fill_ms (the fresh copy of the layer and the fill into it) and redraw_ms.
 // Patterns/Paste8: the fill of a full-page 8-bit layer of B4@600 with that pattern (report seconds).
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "bench/bench_stroke_page.h"
 #include "bench/bench_windows.h"
 #include "core/text/text_encoding.h"
+#include "engine/selection/select.h"
 #include "engine/tool/didud_tool.h"
 #include "fileformats/png_codec.h"
 #include "toolkit/checkbox.h"
@@ -147,13 +149,22 @@ void GiveBack(TMDIChild& child) {
     child.FormResize();
 }
 
-void BM_Preview(benchmark::State& state, double zoom, int degree, bool draft) {
+void BM_Preview(benchmark::State& state, double zoom, int degree, bool draft, bool selection) {
     TPatternBench& w = Windows2();
     TMDIChild* child = PageWithPattern(state, w, zoom, false);
     if (!child) return;
+    CDidudSelect& select = *child->Engine()->ActiveSelect();
+    select.mask.Clear();
+    if (selection) {
+        // A quarter of the view, about its middle.
+        const NRECT shown = child->View.ShownClient();
+        CFillInfo<TBpp8> fill;
+        fill.color = TBpp8{255};
+        select.mask.Fill(&fill, shown.x + shown.w / 4, shown.y + shown.h / 4, shown.w / 2, shown.h / 2);
+    }
     w.dialog->Degree = degree;
     w.dialog->ZoomPercent = 100;
-    double total = 0, work = 0, redraw = 0;
+    double total = 0, fill = 0;
     int n = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -161,19 +172,16 @@ void BM_Preview(benchmark::State& state, double zoom, int degree, bool draft) {
         total += Ms(t0);
         state.PauseTiming();
         const auto t1 = Clock::now();
-        child->View.filter->WorkUpdate();
-        work += Ms(t1);
-        const auto t2 = Clock::now();
-        child->UpdateViewDirty();
-        redraw += Ms(t2);
+        w.brush->DrawChildTexture(*child, draft);
+        fill += Ms(t1);
         state.ResumeTiming();
         ++n;
     }
-    // The step's parts: the fresh copy of the shown layer, the view's redraw, and the fill between them.
-    state.counters["work_ms"] = work / n;
-    state.counters["redraw_ms"] = redraw / n;
-    state.counters["fill_ms"] = (total - work - redraw) / n;
+    // The step's parts: the fill into the view's fresh copy of the layer, and the view's redraw.
+    state.counters["fill_ms"] = fill / n;
+    state.counters["redraw_ms"] = (total - fill) / n;
     w.dialog->Degree = 0;
+    select.mask.Clear();
     GiveBack(*child);
 }
 
@@ -203,12 +211,14 @@ void Register() {
     RegisterBenchmark("Patterns/Load4096/Again", BM_Load4096, true)->Unit(benchmark::kNanosecond);
     for (const double zoom : {1.0, 0.5, 0.25}) {
         const std::string z = zoom == 1.0 ? "1" : zoom == 0.5 ? "0.5" : "0.25";
-        RegisterBenchmark(("Patterns/Preview/" + z + "/draft0").c_str(), BM_Preview, zoom, 0, true)
+        RegisterBenchmark(("Patterns/Preview/" + z + "/draft0").c_str(), BM_Preview, zoom, 0, true, false)
             ->Iterations(10)->Unit(benchmark::kMillisecond);
-        RegisterBenchmark(("Patterns/Preview/" + z + "/draft30").c_str(), BM_Preview, zoom, 30, true)
+        RegisterBenchmark(("Patterns/Preview/" + z + "/draft30").c_str(), BM_Preview, zoom, 30, true, false)
             ->Iterations(5)->Unit(benchmark::kMillisecond);
-        RegisterBenchmark(("Patterns/Preview/" + z + "/smooth0").c_str(), BM_Preview, zoom, 0, false)
+        RegisterBenchmark(("Patterns/Preview/" + z + "/smooth0").c_str(), BM_Preview, zoom, 0, false, false)
             ->Iterations(5)->Unit(benchmark::kMillisecond);
+        RegisterBenchmark(("Patterns/Preview/" + z + "/draft0_selection").c_str(), BM_Preview, zoom, 0, true, true)
+            ->Iterations(10)->Unit(benchmark::kMillisecond);
     }
     RegisterBenchmark("Patterns/Paste8", BM_Paste8)->Iterations(2)->Unit(benchmark::kSecond);
 }

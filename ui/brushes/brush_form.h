@@ -60,6 +60,8 @@ public:
     int SelectedPattern() const override;
     // The fill as the dialog sets it, drawn into the view's work copy of the active layer.
     void UpdateChildTexture(bool draft);
+    // The same without the redraw of the view.
+    void DrawChildTexture(TMDIChild& child, bool draft);
     // The fill of the active layer (through the selection) as one step; false when nothing was filled.
     bool PasteTexture(TMDIChild& child, const TFormTextureProperty& dialog);
     // The fill itself, without the large-area question.

@@ -71,23 +71,28 @@ bool TFormBrush::UpdateCurrentTexture() {
 
 void TFormBrush::UpdateChildTexture(bool draft) {
     TMDIChild* child = ActiveDocument();
+    if (child == nullptr || child->Engine() == nullptr) return;
+    DrawChildTexture(*child, draft);
+    child->UpdateViewDirty();
+}
+
+void TFormBrush::DrawChildTexture(TMDIChild& child, bool draft) {
     TFormTextureProperty* dialog = TextureDialog();
-    if (child == nullptr || child->Engine() == nullptr || dialog == nullptr) return;
-    CDidudEngine& doc = *child->Engine();
+    if (child.Engine() == nullptr || dialog == nullptr) return;
+    CDidudEngine& doc = *child.Engine();
     const CDidudLayer* layer = doc.ActiveLayer();
-    CDidudViewFilter& filter = *child->View.filter;
+    CDidudViewFilter& filter = *child.View.filter;
     filter.WorkUpdate();
-    const NRECT area = filter.ShownClientFilter();
-    if (layer == nullptr || !layer->TypeBitmap() || !PatternStore.Loaded()) {
-        child->UpdateViewDirty();
-        return;
-    }
+    NRECT area = filter.ShownClientFilter();
+    if (layer == nullptr || !layer->TypeBitmap() || !PatternStore.Loaded()) return;
     const CDidudSelect* select = doc.ActiveSelect();
     const CImageTile8* mask =
         dialog->UseSelection() && select != nullptr && select->mask.HasAnyTile() ? filter.Mask() : nullptr;
+    // Through a selection only its part of the view is filled: nothing outside it could change.
+    if (mask != nullptr) area = filter.FilterRect();
     // The work copy is at the view's level: the pattern is sampled at the same level.
     double m = 1.0;
-    const int n = FilterPreviewLevel(child->View.info->zoom, &m);
+    const int n = FilterPreviewLevel(child.View.info->zoom, &m);
     CFilterTextureInfo info;
     info.opacity = dialog->Alpha();
     info.hue = dialog->Hue();
@@ -133,7 +138,6 @@ void TFormBrush::UpdateChildTexture(bool draft) {
         }
         default: break;
     }
-    child->UpdateViewDirty();
 }
 
 void TFormBrush::PropPopupTexture() {
