@@ -2,6 +2,7 @@
 // the document view while the paste-pattern dialog is up, and the fill of the active layer on "Paste".
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "algorithms/effect/texture_fill.h"
 #include "core/dialog/dialog.h"
@@ -113,11 +114,10 @@ void TFormBrush::DrawChildTexture(TMDIChild& child, bool draft) {
     switch (PatternStore.TextureBpp) {
         case 32:
             if (const CImageTile32* source = PatternStore.Tile32(n)) {
-                const bool slow = IsFillTextureSlow(*source, &info);
-                const CWaitCursor* wait = slow ? new CWaitCursor : nullptr;
+                std::optional<CWaitCursor> wait;
+                if (IsFillTextureSlow(*source, &info)) wait.emplace();
                 FilterTexture32(dst32, dst8, dst1, area, mask, *source, m * PatternStore.TextureTile32.width,
                                 m * PatternStore.TextureTile32.height, &info, screen);
-                delete wait;
             }
             break;
         case 8:
