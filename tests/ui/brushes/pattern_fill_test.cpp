@@ -253,6 +253,20 @@ TEST_F(PatternFill, PasteIsEnabledOnlyForAnEditableRasterLayer) {
         {"vector", [](CDidudEngine& d) { int i = 0; d.AddLayerVector(&i, false); }, false},
         {"folder", [](CDidudEngine& d) { int i = 0; d.AddLayerFolder(&i, false); }, false},
     };
+    // Without a document the list's second click still opens the dialog, with nothing to paste into.
+    {
+        bool enabled = true;
+        TCursor cursor = crDefault;
+        driver::Session session;
+        session.ExpectModal(u"FormTextureProperty", [&](TForm&) {
+            enabled = dialog->BitBtnOk->Enabled();
+            cursor = dialog->PaintBox->Cursor();
+            driver::Click(*dialog->BitBtnCancel);
+        });
+        brush->PropPopupTexture();
+        EXPECT_FALSE(enabled) << "no document";
+        EXPECT_EQ(cursor, crNo);
+    }
     for (const auto& c : cases) {
         TMDIChild& child = NewDocument(32, 32);
         c.arrange(*child.Engine());
@@ -334,6 +348,8 @@ TEST_F(PatternFill, TheDialogsControlsSetItsValues) {
         driver::MouseUp(*dialog->PaintBoxZoom, mbLeft, TShiftState(), 90, 5);
         EXPECT_EQ(dialog->ZoomPercent, 100);
         EXPECT_EQ(dialog->ComboBoxZoom->Text(), u"100");
+        driver::Select(*dialog->ComboBoxZoom, 1);
+        EXPECT_EQ(dialog->ZoomPercent, 50) << "a listed zoom";
         dialog->ComboBoxZoom->SetText(u"");
         driver::TypeText(*dialog->ComboBoxZoom, u"1000");
         EXPECT_EQ(dialog->ZoomPercent, 1000);
