@@ -1,7 +1,8 @@
 // The pattern pane and the pattern fill, offscreen, inside a real main window with a full HD document window.
 //
-// Patterns/List200/Warm: listing a folder of 200 patterns (256 x 256 PNG) whose caches exist (goal: under
-// 200 ms). Patterns/List200/Cold: the same with the caches made afresh (one decode serves both; report).
+// Patterns/List200/Warm: listing a folder of 200 patterns (256 x 256 PNG screen tones) whose caches exist
+// (goal: under 200 ms). Patterns/List200/Cold: the same with the caches made afresh (one decode serves both;
+// report). The Noise forms list pictures of noise, which no codec compresses: the worst case of the decode.
 // Patterns/Load4096/First: UpdateCurrentTexture of a 4096 x 4096 colour pattern: decode, tiled copy and
 // levels (goal: under 500 ms). Patterns/Load4096/Again: the same path again (goal: under 1 us).
 // Patterns/Preview/<zoom>/<kind>: UpdateChildTexture on the reference page "B4@600" in the 1920 x 1080 view
@@ -67,11 +68,23 @@ CImage32 Noise(int w, int h, uint32_t seed) {
     return image;
 }
 
-// A pattern folder of n pictures of side x side, chosen in the combo; its index.
-int MakeFolder(TPatternBench& w, const std::u16string& name, int n, int side) {
+// A screen tone: black dots of a 6-pixel pitch on transparency, what most patterns are.
+CImage32 Dots(int w, int h) {
+    CImage32 image(w, h);
+    image.Fill(TBpp32{0x00000000u});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int dx = x % 6 - 3, dy = y % 6 - 3;
+            if (dx * dx + dy * dy <= 4) image.PixelSetNC(x, y, TBpp32{0xFF000000u});
+        }
+    return image;
+}
+
+// A pattern folder of n pictures of side x side (noise or dots), chosen in the combo; its index.
+int MakeFolder(TPatternBench& w, const std::u16string& name, int n, int side, bool noise = true) {
     const std::u16string folder = w.brush->PatternRoot() + name + u"/";
     fs::create_directories(unicode_to_utf8(folder));
-    const CImage32 image = Noise(side, side, 7);
+    const CImage32 image = noise ? Noise(side, side, 7) : Dots(side, side);
     for (int i = 0; i < n; ++i) {
         const std::u16string file = folder + u"p" + utf8_to_unicode(std::to_string(1000 + i)) + u".png";
         if (!fs::exists(unicode_to_utf8(file))) SavePng32(file, image, nullptr);
@@ -83,9 +96,9 @@ int MakeFolder(TPatternBench& w, const std::u16string& name, int n, int side) {
     return -1;
 }
 
-void BM_List200(benchmark::State& state, bool cold) {
+void BM_List200(benchmark::State& state, bool cold, bool noise) {
     TPatternBench& w = Windows2();
-    const int index = MakeFolder(w, u"bench200", 200, 256);
+    const int index = noise ? MakeFolder(w, u"bench200noise", 200, 256) : MakeFolder(w, u"bench200", 200, 256, false);
     if (index < 0) {
         state.SkipWithError("the folder was not listed");
         return;
@@ -205,8 +218,10 @@ void BM_Paste8(benchmark::State& state) {
 
 void Register() {
     using benchmark::RegisterBenchmark;
-    RegisterBenchmark("Patterns/List200/Warm", BM_List200, false)->Iterations(5)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("Patterns/List200/Cold", BM_List200, true)->Iterations(3)->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/List200/Warm", BM_List200, false, false)->Iterations(5)->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/List200/Cold", BM_List200, true, false)->Iterations(3)->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/List200/WarmNoise", BM_List200, false, true)->Iterations(5)->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/List200/ColdNoise", BM_List200, true, true)->Iterations(3)->Unit(benchmark::kMillisecond);
     RegisterBenchmark("Patterns/Load4096/First", BM_Load4096, false)->Iterations(3)->Unit(benchmark::kMillisecond);
     RegisterBenchmark("Patterns/Load4096/Again", BM_Load4096, true)->Unit(benchmark::kNanosecond);
     for (const double zoom : {1.0, 0.5, 0.25}) {
