@@ -3,8 +3,9 @@
 // Patterns/List200/Warm: listing a folder of 200 patterns (256 x 256 PNG screen tones) whose caches exist
 // (goal: under 200 ms). Patterns/List200/Cold: the same with the caches made afresh (one decode serves both;
 // report). The Noise forms list pictures of noise, which no codec compresses: the worst case of the decode.
-// Patterns/Load4096/First: UpdateCurrentTexture of a 4096 x 4096 colour pattern: decode, tiled copy and
-// levels (goal: under 500 ms). Patterns/Load4096/Again: the same path again (goal: under 1 us).
+// Patterns/Load4096/First: UpdateCurrentTexture of a 4096 x 4096 colour pattern (a screen tone): decode,
+// tiled copy and levels (goal: under 500 ms); FirstNoise the same of noise, the decode's worst case.
+// Patterns/Load4096/Again: the same path again (goal: under 1 us).
 // Patterns/Preview/<zoom>/<kind>: UpdateChildTexture on the reference page "B4@600" in the 1920 x 1080 view
 // at view zoom 1, 0.5, 0.25, with a 256 x 256 colour pattern: the draft step at angle 0 (goal: under 33 ms),
 // the draft step at 30 degrees and the full-quality step (report); the draft step through a selection of a
@@ -119,9 +120,9 @@ void BM_List200(benchmark::State& state, bool cold, bool noise) {
     if (w.brush->Textures.size() != 200) state.SkipWithError("not every pattern was listed");
 }
 
-void BM_Load4096(benchmark::State& state, bool again) {
+void BM_Load4096(benchmark::State& state, bool again, bool noise) {
     TPatternBench& w = Windows2();
-    const int index = MakeFolder(w, u"bench4096", 1, 4096);
+    const int index = noise ? MakeFolder(w, u"bench4096noise", 1, 4096) : MakeFolder(w, u"bench4096", 1, 4096, false);
     w.brush->ListUpTexture(index);
     w.brush->TextureView.SetActiveIndex(0);
     w.brush->UpdateCurrentTexture();
@@ -135,6 +136,11 @@ void BM_Load4096(benchmark::State& state, bool again) {
     }
     if (w.brush->PatternStore.TextureBpp != 32 || w.brush->PatternStore.TextureTile32.width != 4096)
         state.SkipWithError("the pattern was not loaded");
+    // The file's decode alone, what the load cannot go below.
+    CImage32 decoded;
+    const auto t0 = Clock::now();
+    TFormBrush::OpenImage(&decoded, w.brush->Textures[0].path);
+    state.counters["decode_ms"] = Ms(t0);
 }
 
 // The page in the document window at a zoom, the 256 x 256 pattern loaded; null when skipped.
@@ -222,8 +228,9 @@ void Register() {
     RegisterBenchmark("Patterns/List200/Cold", BM_List200, true, false)->Iterations(3)->Unit(benchmark::kMillisecond);
     RegisterBenchmark("Patterns/List200/WarmNoise", BM_List200, false, true)->Iterations(5)->Unit(benchmark::kMillisecond);
     RegisterBenchmark("Patterns/List200/ColdNoise", BM_List200, true, true)->Iterations(3)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("Patterns/Load4096/First", BM_Load4096, false)->Iterations(3)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("Patterns/Load4096/Again", BM_Load4096, true)->Unit(benchmark::kNanosecond);
+    RegisterBenchmark("Patterns/Load4096/First", BM_Load4096, false, false)->Iterations(3)->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/Load4096/FirstNoise", BM_Load4096, false, true)->Iterations(3)->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/Load4096/Again", BM_Load4096, true, false)->Unit(benchmark::kNanosecond);
     for (const double zoom : {1.0, 0.5, 0.25}) {
         const std::string z = zoom == 1.0 ? "1" : zoom == 0.5 ? "0.5" : "0.25";
         RegisterBenchmark(("Patterns/Preview/" + z + "/draft0").c_str(), BM_Preview, zoom, 0, true, false)
