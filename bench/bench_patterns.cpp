@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "bench/bench_files.h"
+#include "bench/bench_smoke.h"
 #include "bench/bench_stroke_page.h"
 #include "bench/bench_windows.h"
 #include "core/text/text_encoding.h"
@@ -38,6 +39,11 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+// The smoke run lists and loads less (bench/bench_smoke.h).
+int ListCount() { return BenchSmoke() ? 20 : 200; }
+int LargeSide() { return BenchSmoke() ? 512 : 4096; }
+int Runs(int n) { return BenchSmoke() ? 1 : n; }
 
 struct TPatternBench {
     TFormBrush* brush = nullptr;
@@ -99,7 +105,8 @@ int MakeFolder(TPatternBench& w, const std::u16string& name, int n, int side, bo
 
 void BM_List200(benchmark::State& state, bool cold, bool noise) {
     TPatternBench& w = Windows2();
-    const int index = noise ? MakeFolder(w, u"bench200noise", 200, 256) : MakeFolder(w, u"bench200", 200, 256, false);
+    const int index = noise ? MakeFolder(w, u"bench200noise", ListCount(), 256)
+                            : MakeFolder(w, u"bench200", ListCount(), 256, false);
     if (index < 0) {
         state.SkipWithError("the folder was not listed");
         return;
@@ -117,12 +124,13 @@ void BM_List200(benchmark::State& state, bool cold, bool noise) {
         }
         w.brush->ListUpTexture(index);
     }
-    if (w.brush->Textures.size() != 200) state.SkipWithError("not every pattern was listed");
+    if (static_cast<int>(w.brush->Textures.size()) != ListCount()) state.SkipWithError("not every pattern was listed");
 }
 
 void BM_Load4096(benchmark::State& state, bool again, bool noise) {
     TPatternBench& w = Windows2();
-    const int index = noise ? MakeFolder(w, u"bench4096noise", 1, 4096) : MakeFolder(w, u"bench4096", 1, 4096, false);
+    const int index = noise ? MakeFolder(w, u"bench4096noise", 1, LargeSide())
+                            : MakeFolder(w, u"bench4096", 1, LargeSide(), false);
     w.brush->ListUpTexture(index);
     w.brush->TextureView.SetActiveIndex(0);
     w.brush->UpdateCurrentTexture();
@@ -134,7 +142,7 @@ void BM_Load4096(benchmark::State& state, bool again, bool noise) {
         }
         benchmark::DoNotOptimize(w.brush->UpdateCurrentTexture());
     }
-    if (w.brush->PatternStore.TextureBpp != 32 || w.brush->PatternStore.TextureTile32.width != 4096)
+    if (w.brush->PatternStore.TextureBpp != 32 || w.brush->PatternStore.TextureTile32.width != LargeSide())
         state.SkipWithError("the pattern was not loaded");
     // The file's decode alone, what the load cannot go below.
     CImage32 decoded;
@@ -224,25 +232,25 @@ void BM_Paste8(benchmark::State& state) {
 
 void Register() {
     using benchmark::RegisterBenchmark;
-    RegisterBenchmark("Patterns/List200/Warm", BM_List200, false, false)->Iterations(5)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("Patterns/List200/Cold", BM_List200, true, false)->Iterations(3)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("Patterns/List200/WarmNoise", BM_List200, false, true)->Iterations(5)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("Patterns/List200/ColdNoise", BM_List200, true, true)->Iterations(3)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("Patterns/Load4096/First", BM_Load4096, false, false)->Iterations(3)->Unit(benchmark::kMillisecond);
-    RegisterBenchmark("Patterns/Load4096/FirstNoise", BM_Load4096, false, true)->Iterations(3)->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/List200/Warm", BM_List200, false, false)->Iterations(Runs(5))->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/List200/Cold", BM_List200, true, false)->Iterations(Runs(3))->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/List200/WarmNoise", BM_List200, false, true)->Iterations(Runs(5))->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/List200/ColdNoise", BM_List200, true, true)->Iterations(Runs(3))->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/Load4096/First", BM_Load4096, false, false)->Iterations(Runs(3))->Unit(benchmark::kMillisecond);
+    RegisterBenchmark("Patterns/Load4096/FirstNoise", BM_Load4096, false, true)->Iterations(Runs(3))->Unit(benchmark::kMillisecond);
     RegisterBenchmark("Patterns/Load4096/Again", BM_Load4096, true, false)->Unit(benchmark::kNanosecond);
     for (const double zoom : {1.0, 0.5, 0.25}) {
         const std::string z = zoom == 1.0 ? "1" : zoom == 0.5 ? "0.5" : "0.25";
         RegisterBenchmark(("Patterns/Preview/" + z + "/draft0").c_str(), BM_Preview, zoom, 0, true, false)
-            ->Iterations(10)->Unit(benchmark::kMillisecond);
+            ->Iterations(Runs(10))->Unit(benchmark::kMillisecond);
         RegisterBenchmark(("Patterns/Preview/" + z + "/draft30").c_str(), BM_Preview, zoom, 30, true, false)
-            ->Iterations(5)->Unit(benchmark::kMillisecond);
+            ->Iterations(Runs(5))->Unit(benchmark::kMillisecond);
         RegisterBenchmark(("Patterns/Preview/" + z + "/smooth0").c_str(), BM_Preview, zoom, 0, false, false)
-            ->Iterations(5)->Unit(benchmark::kMillisecond);
+            ->Iterations(Runs(5))->Unit(benchmark::kMillisecond);
         RegisterBenchmark(("Patterns/Preview/" + z + "/draft0_selection").c_str(), BM_Preview, zoom, 0, true, true)
-            ->Iterations(10)->Unit(benchmark::kMillisecond);
+            ->Iterations(Runs(10))->Unit(benchmark::kMillisecond);
     }
-    RegisterBenchmark("Patterns/Paste8", BM_Paste8)->Iterations(2)->Unit(benchmark::kSecond);
+    RegisterBenchmark("Patterns/Paste8", BM_Paste8)->Iterations(Runs(2))->Unit(benchmark::kSecond);
 }
 
 void TearDown() {
