@@ -205,6 +205,7 @@ void BM_Preview(benchmark::State& state, double zoom, int degree, bool draft, bo
         ++n;
     }
     // The step's parts: the fill into the view's fresh copy of the layer, and the view's redraw.
+    if (!child->View.filter->work32.HasAnyTile()) state.SkipWithError("the preview drew nothing");
     state.counters["fill_ms"] = fill / n;
     state.counters["redraw_ms"] = (total - fill) / n;
     w.dialog->Degree = 0;

@@ -62,14 +62,14 @@ std::u16string DocumentFile(TMDIChild* child) {
 }
 
 TFormMoveItem* MoveDialog() { return dynamic_cast<TFormMoveItem*>(Windows().Form(u"FormMoveItem")); }
-TFormTextureName* NameDialog() { return dynamic_cast<TFormTextureName*>(Windows().Form(u"FormTextureName")); }
+TFormTextureName* PatternNameDialog() { return dynamic_cast<TFormTextureName*>(Windows().Form(u"FormTextureName")); }
 
 }  // namespace
 
 void TFormBrush::PatternItemClick() {
     PatternDeleteItem->SetEnabled(!Textures.empty());
     PatternMoveItem->SetEnabled(!Textures.empty() && MoveDialog() != nullptr);
-    PatternNameItem->SetEnabled(!Textures.empty() && NameDialog() != nullptr);
+    PatternNameItem->SetEnabled(!Textures.empty() && PatternNameDialog() != nullptr);
     PatternAddDocumentItem->SetEnabled(!DocumentFile(ActiveDocument()).empty());
     PatternFolderCreateItem->SetEnabled(Windows().Get<INameDialog>(u"FormName") != nullptr);
 }
@@ -187,7 +187,7 @@ void TFormBrush::MoveTexture(int folderIndex) {
 }
 
 void TFormBrush::PatternNameItemClick() {
-    TFormTextureName* dialog = NameDialog();
+    TFormTextureName* dialog = PatternNameDialog();
     const int s = SelectedPattern();
     if (!dialog || s < 0) return;
     const std::u16string path = Textures[s].path;

@@ -33,16 +33,16 @@ namespace vuvo {
 namespace {
 
 // The layer list and its controls, and the navigator.
-constexpr uint32_t kPasteUpdate = 33;
+constexpr uint32_t kPatternPasteUpdate = 33;
 // Pastes over more pixels than this ask first.
-constexpr int64_t kLargePaste = 0x3FFFFF;
+constexpr int64_t kPatternLargePaste = 0x3FFFFF;
 
-TFormTextureProperty* TextureDialog() {
+TFormTextureProperty* PatternFillDialog() {
     return dynamic_cast<TFormTextureProperty*>(Windows().Form(u"FormTextureProperty"));
 }
 
 // A layer the fill can change: a visible, unlocked raster layer.
-bool PasteTarget(const CDidudLayer* layer) {
+bool PatternFillTarget(const CDidudLayer* layer) {
     return layer != nullptr && layer->TypeBitmap() && layer->visible && !layer->locked;
 }
 
@@ -63,7 +63,7 @@ bool TFormBrush::UpdateCurrentTexture() {
     // Every load, and a failed one that emptied the store, starts the dialog afresh; a failure repeated by
     // the option panel's tick changes nothing.
     if (PatternStore.TextureFile == before) return loaded;
-    if (TFormTextureProperty* dialog = TextureDialog()) {
+    if (TFormTextureProperty* dialog = PatternFillDialog()) {
         dialog->UpdatePreviewImage(PatternStore);
         dialog->Initialize();
     }
@@ -78,7 +78,7 @@ void TFormBrush::UpdateChildTexture(bool draft) {
 }
 
 void TFormBrush::DrawChildTexture(TMDIChild& child, bool draft) {
-    TFormTextureProperty* dialog = TextureDialog();
+    TFormTextureProperty* dialog = PatternFillDialog();
     if (child.Engine() == nullptr || dialog == nullptr) return;
     CDidudEngine& doc = *child.Engine();
     const CDidudLayer* layer = doc.ActiveLayer();
@@ -143,7 +143,7 @@ void TFormBrush::DrawChildTexture(TMDIChild& child, bool draft) {
 void TFormBrush::PropPopupTexture() {
     if (Textures.empty() || SelectedPattern() < 0) return;
     UpdateCurrentTexture();
-    TFormTextureProperty* dialog = TextureDialog();
+    TFormTextureProperty* dialog = PatternFillDialog();
     if (dialog == nullptr) return;
     TMDIChild* child = ActiveDocument();
     {
@@ -152,7 +152,7 @@ void TFormBrush::PropPopupTexture() {
         UpdateChildTexture(false);
         const CDidudLayer* layer = child && child->Engine() ? child->Engine()->ActiveLayer() : nullptr;
         // A pattern that could not be loaded pastes nothing, not the one held before.
-        dialog->BitBtnOk->SetEnabled(PasteTarget(layer) && PatternStore.Loaded());
+        dialog->BitBtnOk->SetEnabled(PatternFillTarget(layer) && PatternStore.Loaded());
         const int bpp = PatternStore.TextureBpp;
         dialog->LabelHue->SetEnabled(bpp == 32);
         std::u16string size;
@@ -182,7 +182,7 @@ void TFormBrush::PropPopupTexture() {
 bool TFormBrush::PasteTexture(TMDIChild& child, const TFormTextureProperty& dialog) {
     CDidudEngine* doc = child.Engine();
     CDidudLayer* layer = doc ? doc->ActiveLayer() : nullptr;
-    if (!PasteTarget(layer) || !PatternStore.Loaded()) return false;
+    if (!PatternFillTarget(layer) || !PatternStore.Loaded()) return false;
     int64_t w = layer->Width(), h = layer->Height();
     const CDidudSelect* select = doc->ActiveSelect();
     if (select != nullptr && select->mask.HasAnyTile()) {
@@ -190,7 +190,7 @@ bool TFormBrush::PasteTexture(TMDIChild& child, const TFormTextureProperty& dial
         w = r.w;
         h = r.h;
     }
-    if (w * h > kLargePaste) {
+    if (w * h > kPatternLargePaste) {
         const std::u16string text = BrushStr(9) + u"\n\n" + IntToStringN(static_cast<int>(w)) + u" * " +
                                     IntToStringN(static_cast<int>(h)) + u" pixel";
         if (ShowDialog(Handle(), text, kDialogInformation, kDialogOkCancel) != kAnswerOk) return false;
@@ -201,7 +201,7 @@ bool TFormBrush::PasteTexture(TMDIChild& child, const TFormTextureProperty& dial
 
 void TFormBrush::FillTexture(TMDIChild& child, const TFormTextureProperty& dialog) {
     CDidudLayer* layer = child.Engine() ? child.Engine()->ActiveLayer() : nullptr;
-    if (!PasteTarget(layer) || !PatternStore.Loaded()) return;
+    if (!PatternFillTarget(layer) || !PatternStore.Loaded()) return;
     const CProgressBracket progress(false);
     CFilterTextureInfo info;
     info.opacity = dialog.Alpha();
@@ -226,7 +226,7 @@ void TFormBrush::FillTexture(TMDIChild& child, const TFormTextureProperty& dialo
         EventFillTexture(context, PatternStore.Tile32(plan.level), PatternStore.Tile8(plan.level), nullptr, &info);
     }
     child.FormResize();
-    if (MainForm) MainForm->FormUpdate(kPasteUpdate);
+    if (MainForm) MainForm->FormUpdate(kPatternPasteUpdate);
     child.UpdateViewDirty();
 }
 

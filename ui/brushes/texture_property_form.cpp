@@ -35,19 +35,19 @@ namespace {
 
 using K = TControlKind;
 
-constexpr int kSampleW = 300, kSampleH = 290;
-constexpr int kZoomW = 180, kZoomH = 18, kDegW = 180, kDegH = 21;
-constexpr int kBarW = 100, kBarH = 21;
+constexpr int kTextureSampleW = 300, kTextureSampleH = 290;
+constexpr int kTextureZoomW = 180, kTextureZoomH = 18, kTextureDegW = 180, kTextureDegH = 21;
+constexpr int kTextureBarW = 100, kTextureBarH = 21;
 
 // The document view's zoom, 1 without a document.
-double ViewZoom() {
+double TextureViewZoom() {
     TMDIChild* child = ActiveDocument();
     if (child == nullptr || child->View.info == nullptr) return 1.0;
     return child->View.info->zoom;
 }
 
 // Black through the edge pixels of the image at that opacity.
-void Outline(CImage32& image, int opacity) {
+void TextureOutline(CImage32& image, int opacity) {
     const auto mix = [&](int x, int y) {
         const uint32_t p = image.PixelGet(x, y).c;
         uint32_t out = 0xFF000000u;
@@ -67,7 +67,7 @@ void Outline(CImage32& image, int opacity) {
     }
 }
 
-void ShowInBox(TPaintBox* box, const CImage32& image) {
+void TextureShow(TPaintBox* box, const CImage32& image) {
     CImageViewWin32& surface = box->Surface();
     surface.Copy(image);
     box->Invalidate();
@@ -113,28 +113,28 @@ int TextureAlphaFromDensity(double density) {
 TFormTextureProperty::TFormTextureProperty(TComponent* owner) : TForm(owner) {
     DesignForm(*this, {u"FormTextureProperty", u"パターンの貼り付け", 576, 319, bsDialog, poScreenCenter});
     BuildControls(*this, {
-        {K::PaintBox, u"PaintBox", {}, {4, 4, kSampleW, kSampleH}, {}, Into(PaintBox)},
+        {K::PaintBox, u"PaintBox", {}, {4, 4, kTextureSampleW, kTextureSampleH}, {}, Into(PaintBox)},
         {K::GroupBox, u"GroupBox", {}, {308, 4, 261, 229}, u"設定", Into(GroupBox)},
         {K::Label, u"LabelZoom", u"GroupBox", {14, 23, 46, 16}, u"倍率", Into(LabelZoom)},
         {K::ComboBox, u"ComboBoxZoom", u"GroupBox", {62, 20, 57, 21}, u"100", Into(ComboBoxZoom),
          {.style = csDropDown, .items = u"25\n50\n75\n100\n200\n300\n400"}},
         {K::Label, u"LabelBai", u"GroupBox", {125, 23, 20, 16}, u"%", Into(LabelBai)},
-        {K::PaintBox, u"PaintBoxZoom", u"GroupBox", {64, 47, kZoomW, kZoomH}, {}, Into(PaintBoxZoom)},
+        {K::PaintBox, u"PaintBoxZoom", u"GroupBox", {64, 47, kTextureZoomW, kTextureZoomH}, {}, Into(PaintBoxZoom)},
         {K::Label, u"LabelAngle", u"GroupBox", {14, 83, 46, 16}, u"角度", Into(LabelAngle)},
-        {K::PaintBox, u"PaintBoxDeg", u"GroupBox", {64, 79, kDegW, kDegH}, {}, Into(PaintBoxDeg)},
+        {K::PaintBox, u"PaintBoxDeg", u"GroupBox", {64, 79, kTextureDegW, kTextureDegH}, {}, Into(PaintBoxDeg)},
         {K::Edit, u"EditDeg", u"GroupBox", {62, 110, 33, 21}, u"0", Into(EditDeg)},
         {K::UpDown, u"UpDownDeg", u"GroupBox", {95, 110, 17, 21}, {}, Into(UpDownDeg),
          {.min = -180, .max = 180, .position = 0, .associate = u"EditDeg"}},
         {K::Label, u"LabelDeg", u"GroupBox", {114, 114, 28, 16}, u"度", Into(LabelDeg)},
         {K::Button, u"ButtonResetRad", u"GroupBox", {144, 110, 97, 23}, u"角度をリセット", Into(ButtonResetRad)},
         {K::Label, u"LabelDensity", u"GroupBox", {14, 144, 46, 16}, u"濃度", Into(LabelDensity)},
-        {K::PaintBox, u"PaintBoxFillAlpha", u"GroupBox", {64, 141, kBarW, kBarH}, {}, Into(PaintBoxFillAlpha)},
+        {K::PaintBox, u"PaintBoxFillAlpha", u"GroupBox", {64, 141, kTextureBarW, kTextureBarH}, {}, Into(PaintBoxFillAlpha)},
         {K::Edit, u"EditFillAlpha", u"GroupBox", {168, 141, 33, 21}, u"100", Into(EditFillAlpha)},
         {K::UpDown, u"UpDownFillAlpha", u"GroupBox", {201, 141, 17, 21}, {}, Into(UpDownFillAlpha),
          {.min = 1, .max = 100, .position = 100, .associate = u"EditFillAlpha"}},
         {K::Label, u"Label2", u"GroupBox", {220, 145, 20, 16}, u"%", Into(Label2)},
         {K::Label, u"LabelHue", u"GroupBox", {14, 172, 46, 16}, u"色相", Into(LabelHue)},
-        {K::PaintBox, u"PaintBoxColor", u"GroupBox", {62, 168, kBarW, kBarH}, {}, Into(PaintBoxColor)},
+        {K::PaintBox, u"PaintBoxColor", u"GroupBox", {62, 168, kTextureBarW, kTextureBarH}, {}, Into(PaintBoxColor)},
         {K::Label, u"LabelColor", u"GroupBox", {170, 172, 40, 16}, u"0", Into(LabelColor)},
         {K::Label, u"LabelX", u"GroupBox", {14, 200, 68, 16}, u"X : 0", Into(LabelX)},
         {K::Label, u"LabelY", u"GroupBox", {84, 200, 60, 16}, u"Y : 0", Into(LabelY)},
@@ -149,15 +149,15 @@ TFormTextureProperty::TFormTextureProperty(TComponent* owner) : TForm(owner) {
     EditFillAlpha->SetImeMode(imDisable);
     CheckBoxSelect->SetTabStop(false);
     // A plain start pattern: black with two white squares.
-    PreviewImage.Resize(kSampleW, kSampleH);
+    PreviewImage.Resize(kTextureSampleW, kTextureSampleH);
     PreviewImage.FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFFE8E8E8u}, 5);
-    PaintBoxImage.Resize(kSampleW, kSampleH);
-    ZoomSliderImage.Resize(kZoomW, kZoomH);
-    DegSliderImage.Resize(kDegW, kDegH);
-    FillAlphaTrackBar.InitPos(0, 0, kBarW, kBarH);
+    PaintBoxImage.Resize(kTextureSampleW, kTextureSampleH);
+    ZoomSliderImage.Resize(kTextureZoomW, kTextureZoomH);
+    DegSliderImage.Resize(kTextureDegW, kTextureDegH);
+    FillAlphaTrackBar.InitPos(0, 0, kTextureBarW, kTextureBarH);
     FillAlphaTrackBar.InitRange(0, 100, 100);
     FillAlphaTrackBar.AddPos(100);
-    ColorTrackBar.InitPos(0, 0, kBarW, kBarH);
+    ColorTrackBar.InitPos(0, 0, kTextureBarW, kTextureBarH);
     ColorTrackBar.InitRange(0, 360, 360);
     ColorTrackBar.AddPos(0);
     BuildHandlers();
@@ -174,7 +174,7 @@ void TFormTextureProperty::BuildHandlers() {
     PaintBox->OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
         if (!DraggingPattern) return;
         TextureDragOffset(&PatternX, &PatternY, x - DragX, y - DragY, Degree,
-                          ActiveDocument() ? ViewZoom() : 1.0, Zoom());
+                          ActiveDocument() ? TextureViewZoom() : 1.0, Zoom());
         DragX = x;
         DragY = y;
         Preview(true);
@@ -189,7 +189,7 @@ void TFormTextureProperty::BuildHandlers() {
     };
     PaintBox->OnPaint = [this](TObject*) { UpdateView(); };
 
-    const int zoomHalf = kZoomW / 2, degHalf = kDegW / 2;
+    const int zoomHalf = kTextureZoomW / 2, degHalf = kTextureDegW / 2;
     PaintBoxZoom->OnMouseDown = [this, zoomHalf](TObject*, TMouseButton, TShiftState, int x, int) {
         DraggingZoom = true;
         ZoomPercent = TextureZoomFromPos(x, zoomHalf);
@@ -332,7 +332,7 @@ void TFormTextureProperty::Initialize() {
 void TFormTextureProperty::UpdatePreviewImage(const CPatternStore& store) {
     TextureBpp = store.TextureBpp;
     PreviewImage.FillChecker(TBpp32{0xFFFFFFFFu}, TBpp32{0xFFE8E8E8u}, 5);
-    const int w = kSampleW, h = kSampleH;
+    const int w = kTextureSampleW, h = kTextureSampleH;
     const CImageTile32* level32 = store.Tile32(2);
     const CImageTile8* level8 = store.Tile8(2);
     const CImageTile8* level1 = store.Tile1Level(2);
@@ -374,9 +374,9 @@ double TFormTextureProperty::Hue() const { return ColorTrackBar.Pos(0); }
 
 bool TFormTextureProperty::UseSelection() const { return CheckBoxSelect->Checked(); }
 
-int TFormTextureProperty::PosFromZoom() const { return TexturePosFromZoom(ZoomPercent, kZoomW / 2); }
+int TFormTextureProperty::PosFromZoom() const { return TexturePosFromZoom(ZoomPercent, kTextureZoomW / 2); }
 
-int TFormTextureProperty::PosFromDeg() const { return TexturePosFromDeg(Degree, kDegW / 2); }
+int TFormTextureProperty::PosFromDeg() const { return TexturePosFromDeg(Degree, kTextureDegW / 2); }
 
 void TFormTextureProperty::DrawSlider(CImage32& image, int pos) {
     image.Fill(TBpp32{0xFFFFFFFFu});
@@ -391,12 +391,12 @@ void TFormTextureProperty::DrawSlider(CImage32& image, int pos) {
 
 void TFormTextureProperty::DrawZoomSlider() {
     DrawSlider(ZoomSliderImage, PosFromZoom());
-    ShowInBox(PaintBoxZoom, ZoomSliderImage);
+    TextureShow(PaintBoxZoom, ZoomSliderImage);
 }
 
 void TFormTextureProperty::DrawDegSlider() {
     DrawSlider(DegSliderImage, PosFromDeg());
-    ShowInBox(PaintBoxDeg, DegSliderImage);
+    TextureShow(PaintBoxDeg, DegSliderImage);
 }
 
 void TFormTextureProperty::DrawBar(CMultiTrackBar& bar, TPaintBox* box) {
@@ -406,8 +406,8 @@ void TFormTextureProperty::DrawBar(CMultiTrackBar& bar, TPaintBox* box) {
 
 void TFormTextureProperty::UpdateView() {
     PaintBoxImage.Copy(PreviewImage);
-    Outline(PaintBoxImage, 196);
-    ShowInBox(PaintBox, PaintBoxImage);
+    TextureOutline(PaintBoxImage, 196);
+    TextureShow(PaintBox, PaintBoxImage);
     DrawBar(FillAlphaTrackBar, PaintBoxFillAlpha);
     DrawBar(ColorTrackBar, PaintBoxColor);
     DrawDegSlider();

@@ -16,7 +16,7 @@ int TextureRepeat(int w, int h) {
 namespace {
 
 template <class TInfo, class TImage, class TTile>
-bool Tile(const TImage& image, TTile* tile) {
+bool TextureTileCopy(const TImage& image, TTile* tile) {
     const int w = image.width, h = image.height;
     if (tile == nullptr) return false;
     if (w < 1 || h < 1) {
@@ -34,9 +34,9 @@ bool Tile(const TImage& image, TTile* tile) {
 
 }  // namespace
 
-bool UpdateTextureT(const CImage32& image, CImageTile32* tile) { return Tile<CBltInfo<TBpp32>>(image, tile); }
-bool UpdateTextureT(const CImage8& image, CImageTile8* tile) { return Tile<CBltInfo<TBpp8>>(image, tile); }
-bool UpdateTextureT(const CImage1& image, CImageTile1* tile) { return Tile<CBltInfo<TBpp1>>(image, tile); }
+bool UpdateTextureT(const CImage32& image, CImageTile32* tile) { return TextureTileCopy<CBltInfo<TBpp32>>(image, tile); }
+bool UpdateTextureT(const CImage8& image, CImageTile8* tile) { return TextureTileCopy<CBltInfo<TBpp8>>(image, tile); }
+bool UpdateTextureT(const CImage1& image, CImageTile1* tile) { return TextureTileCopy<CBltInfo<TBpp1>>(image, tile); }
 
 void BuildTextureMipmap(CMipmapTileLoop32* chain, CImageTile32* tile) {
     chain->base = tile;
