@@ -60,10 +60,11 @@ bool TFormBrush::UpdateCurrentTexture() {
     if (PatternStore.Loaded() && PatternStore.TextureFile == path) return true;
     const std::u16string before = PatternStore.TextureFile;
     const bool loaded = PatternStore.Load(path);
-    // Every load, and a failed one that emptied the store, starts the dialog afresh; a failure repeated by
-    // the option panel's tick changes nothing.
-    if (PatternStore.TextureFile == before) return loaded;
-    if (TFormTextureProperty* dialog = PatternFillDialog()) {
+    // Every load, and a failed one while the dialog still shows a pattern, starts the dialog afresh; a
+    // failure repeated by the option panel's tick changes nothing.
+    TFormTextureProperty* dialog = PatternFillDialog();
+    if (dialog == nullptr) return loaded;
+    if (PatternStore.TextureFile != before || (!loaded && dialog->TextureBpp != 0)) {
         dialog->UpdatePreviewImage(PatternStore);
         dialog->Initialize();
     }

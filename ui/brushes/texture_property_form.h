@@ -67,7 +67,7 @@ public:
     // Asked with draft true while something is dragged.
     std::function<void(bool draft)> OnPreview;
 
-    int TextureBpp = 32;  // the loaded pattern's depth, for the hue slider
+    int TextureBpp = 32;  // the shown pattern's depth (0 for none), for the hue slider
     CImage32 PreviewImage;
     CImage32 PaintBoxImage;
     CImage32 ZoomSliderImage;

@@ -327,6 +327,16 @@ TEST_F(PatternFill, APatternThatFailsToLoadPastesNothingStale) {
     EXPECT_FALSE(brush->PatternStore.Loaded());
     EXPECT_EQ(child.Undo.NextUndo(), nullptr);
     EXPECT_EQ(dialog->PreviewImage.PixelGet(0, 0).c, 0xFFFFFFFFu) << "an empty checkerboard";
+
+    // The same after an added pattern emptied the store: the sample box does not keep the last pattern.
+    brush->TextureView.SetActiveIndex(0);
+    ASSERT_TRUE(brush->UpdateCurrentTexture());
+    EXPECT_EQ(dialog->PreviewImage.PixelGet(0, 0).c, 0xFFFF0000u);
+    brush->PatternStore.Clear();
+    brush->TextureView.SetActiveIndex(1);
+    EXPECT_FALSE(brush->UpdateCurrentTexture());
+    EXPECT_EQ(dialog->TextureBpp, 0);
+    EXPECT_EQ(dialog->PreviewImage.PixelGet(0, 0).c, 0xFFFFFFFFu);
 }
 
 TEST_F(PatternFill, TheDialogsControlsSetItsValues) {
