@@ -64,6 +64,7 @@
 #include "ui/objects/dialogs/object_add_polygon_form.h"
 #include "ui/objects/dialogs/object_comic_form.h"
 #include "ui/objects/dialogs/object_img_form.h"
+#include "ui/objects/dialogs/object_property_form.h"
 #include "ui/objects/object_form.h"
 #include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/palette_form.h"
@@ -239,6 +240,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateObjectAddPolygon", [] { return std::unique_ptr<TForm>(new TFormObjectAddPolygon(nullptr)); }},
         {"TranslateObjectComic", [] { return std::unique_ptr<TForm>(new TFormObjectComic(nullptr)); }},
         {"TranslateObjectImg", [] { return std::unique_ptr<TForm>(new TFormObjectImg(nullptr)); }},
+        {"TranslateObjectProperty", [] { return std::unique_ptr<TForm>(new TFormObjectProperty(nullptr)); }},
         {"TranslateFilterLevel", [] { return std::unique_ptr<TForm>(new TFormFilterLevel(nullptr)); }},
         {"TranslateFilterTonecurve", [] { return std::unique_ptr<TForm>(new TFormFilterTonecurve(nullptr)); }},
         {"TranslateFilterChannel", [] { return std::unique_ptr<TForm>(new TFormFilterChannel(nullptr)); }},
