@@ -23,6 +23,9 @@ class TFormMove;
 class TFormObjectAdd;
 class TFormObjectAddPolygon;
 class TFormObjectComic;
+class TFormObjectImg;
+class TFormObjectProperty;
+class CDidudVector;
 struct TObjectAddChoice;
 class TFormZoom;
 class TMainMenu;
@@ -65,6 +68,12 @@ public:
     void ObjectDeleteItemClick() override;
     bool ClipboardIsVector() const override;
     void SetClipboard(int32_t kind);
+
+    // The property dialog of the object at index, or of the information panel under the pointer
+    // (object_property.cpp).
+    void PopupProp(int index) override;
+    // Object > Property: the active layer's current object.
+    void ObjectPropertyItemClick();
 
     // The refresh after an object was added or changed.
     void Refresh(TMDIChild* child, CDidudLayer* layer);
@@ -174,6 +183,14 @@ private:
     TFormObjectAdd* AddDialog();
     TFormObjectAddPolygon* AddPolygonDialog();
     TFormObjectComic* ComicDialog();
+    TFormObjectImg* ImgDialog();
+    TFormObjectProperty* PropertyDialog();
+    // The property dialogs of the panels and of each kind of object.
+    void PopupPanel(TMDIChild& child, CDidudLayer& layer, int layerIndex);
+    void PopupShape(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    void PopupImage(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    void PopupComic(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    void Popup3D(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
 
     std::array<CImage32, kObjectIcons> icons_;
     TFormMove* moveDialog_ = nullptr;
@@ -181,6 +198,8 @@ private:
     TFormObjectAdd* addDialog_ = nullptr;
     TFormObjectAddPolygon* addPolygonDialog_ = nullptr;
     TFormObjectComic* comicDialog_ = nullptr;
+    TFormObjectImg* imgDialog_ = nullptr;
+    TFormObjectProperty* propertyDialog_ = nullptr;
 };
 
 extern TFormObject* FormObject;
