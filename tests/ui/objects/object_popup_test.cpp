@@ -282,6 +282,7 @@ private:
 TEST_F(ObjectPopup, SceneGoesThroughItsEditorOnceBuilt) {
     std::string log;
     Fake3DEditor editor(&log);
+    driver::Session session;  // no other dialog may open
     TMDIChild& child = VectorDocument(1);
     At(child, 0)->prop.type = kVector3D;
     editor.ok = false;
