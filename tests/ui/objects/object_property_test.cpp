@@ -284,5 +284,32 @@ TEST_F(ObjectPropertyTest, LoadingAppliesNothing) {
     EXPECT_EQ(polygon->prop.alpha, 255) << "only the current object";
 }
 
+// The preview is on the screen at once, as a whole redraw shows it.
+TEST_F(ObjectPropertyTest, ThePreviewShowsWhatAWholeRedrawShows) {
+    TMDIChild& child = VectorDocument(2);
+    CDidudVector* v = At(child, 1);
+    v->SetFrameRect(40, 40, 100, 80, 3);
+    v->prop.color = TBpp32{0xFF2050E0u};
+    child.UpdateViewDirty();
+    dialog->GetStyle(v);
+    const CImageViewWin32& shown = *child.View.Window();
+    double cx = 0, cy = 0;
+    child.View.ImageToClient(40, 80, &cx, &cy);
+    const uint32_t edgeBefore = shown.PixelGet(static_cast<int>(cx), static_cast<int>(cy)).c;
+    // Thicker and transparent: the old edge goes, the new one reaches further out.
+    for (int i = 0; i < 6; ++i) driver::Step(*dialog->UpDownLineWidth, 1);
+    driver::Drag(*dialog->PaintBoxAlpha, {dialog->PaintBoxAlpha->Width() - 1, 10}, {dialog->PaintBoxAlpha->Width() / 4, 10});
+    ASSERT_EQ(v->prop.lineWidth, 9);
+    CImage32 preview;
+    preview.Resize(shown.width, shown.height);
+    preview.Blt(0, 0, &shown);
+    EXPECT_NE(preview.PixelGet(static_cast<int>(cx), static_cast<int>(cy)).c, edgeBefore) << "the edge restyled";
+    child.UpdateViewDirty();
+    int differing = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) differing += preview.PixelGet(x, y).c != shown.PixelGet(x, y).c ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace vuvo::main_test
