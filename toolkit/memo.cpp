@@ -1,5 +1,6 @@
 #include "toolkit/memo.h"
 
+#include <QFont>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -69,6 +70,16 @@ private:
 };
 
 }  // namespace
+
+UnicodeString TMemo::FontName() const { return FromQString(EditorOf(*this)->font().family()); }
+
+void TMemo::SetFontName(const UnicodeString& family) {
+    QPlainTextEdit* editor = EditorOf(*this);
+    QFont font = editor->font();
+    if (font.family() == ToQString(family)) return;
+    font.setFamily(ToQString(family));
+    editor->setFont(font);
+}
 
 TMemo::TMemo(TComponent* owner) : TWinControl(owner) {
     auto* editor = new QPlainTextEdit;

@@ -25,6 +25,10 @@ public:
     void SetReadOnly(bool readOnly);
     TScrollStyle ScrollBars() const { return scrollBars_; }
     void SetScrollBars(TScrollStyle style);
+    // The face the text shows in; its size stays. A face that is not installed falls back as Qt chooses,
+    // but the name asked for is kept.
+    UnicodeString FontName() const;
+    void SetFontName(const UnicodeString& family);
 
     TNotifyEvent OnChange;
 

@@ -411,6 +411,14 @@ TEST_F(CommonControls, MemoLinesAndChanges) {
     memo->Lines()->Clear();
     EXPECT_EQ(memo->Lines()->Count(), 0);
     EXPECT_EQ(changes, 6);
+    // The face changes, the size and the text stay.
+    memo->SetText(u"x");
+    const int size = WidgetOf(*memo)->font().pointSize();
+    memo->SetFontName(u"Some Face That Is Not Installed");
+    EXPECT_EQ(memo->FontName(), u"Some Face That Is Not Installed");
+    EXPECT_EQ(WidgetOf(*memo)->font().pointSize(), size);
+    EXPECT_EQ(memo->Text(), u"x");
+    EXPECT_EQ(changes, 7) << "a face is no change of the text";
 }
 
 TEST_F(CommonControls, GroupBoxesKeepTheirChildrensOwnFlags) {

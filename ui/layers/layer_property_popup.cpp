@@ -25,11 +25,12 @@ void TFormLayer::OnProp() {
     PopupProp(doc.layers.count > 0 ? doc.ActiveIndex() : -1);
 }
 
-// A text layer is edited in the text dialog: until that is registered its property command stays off.
+// A text layer is edited in the text dialog, but its layer keeps no text of its own to edit yet: its
+// property command stays off rather than doing nothing.
 bool TFormLayer::PropertyBuilt() const {
     TMDIChild* child = ActiveDocument();
     const CDidudLayer* active = child ? child->Engine()->ActiveLayer() : nullptr;
-    if (active && active->type == kLayerText) return Windows().Form(u"FormObjectText") != nullptr;
+    if (active && active->type == kLayerText) return false;
     return Windows().Form(u"FormLayerProperty") != nullptr;
 }
 

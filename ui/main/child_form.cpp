@@ -419,6 +419,7 @@ void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
                            Event.Control()->bucketGap > 0;
     AfterInput(Event.OnMouseUp(Handle(), static_cast<TButtonType>(input.PressButton), x, y, ChildFormPressure()));
     popups.OpenAfterRelease(x, y);
+    AddTextAfterRelease(x, y);
     if (FormNavi && timedDrag) FormNavi->ClearCaption();
     UpdateCaption();
     UpdateCursor(Event.Cursor());
@@ -430,6 +431,16 @@ void TMDIChild::FormMouseUp(TMouseButton, TShiftState, int x, int y) {
         if (ChildFormDebugLogShown()) FormDebugLog->PushString(unicode_to_utf8(ChildBucketLogLine(timers)));
         DidudBench().ClearBucket();
     }
+}
+
+// The text tool places a new text where it is let go, when both its press and its release may take one.
+void TMDIChild::AddTextAfterRelease(int x, int y) {
+    double ix = 0.0, iy = 0.0;
+    View.ClientToImage(x, y, &ix, &iy);
+    const int pressX = static_cast<int>(Event.mouse.lastImageX), pressY = static_cast<int>(Event.mouse.lastImageY);
+    const int releaseX = static_cast<int>(ix), releaseY = static_cast<int>(iy);
+    if (!Event.CanAddText(pressX, pressY) || !Event.CanAddText(releaseX, releaseY)) return;
+    if (auto* objects = Windows().Get<IObjectWindowCommands>(u"FormObject")) objects->AddText(releaseX, releaseY);
 }
 
 void TMDIChild::FormDblClick() {

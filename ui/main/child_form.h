@@ -73,6 +73,7 @@ public:
     void FormMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void FormMouseMove(TShiftState shift, int x, int y);
     void FormMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void AddTextAfterRelease(int x, int y);
     void FormDblClick();
     void FormKeyDown(uint16_t key);
     void FormKeyUp(uint16_t key);

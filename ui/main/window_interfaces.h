@@ -129,6 +129,9 @@ public:
     // The property dialog of the active layer's object at index (for other layers, of the information
     // panel under the pointer); one undo step on OK.
     virtual void PopupProp(int index) { (void)index; }
+    // A new text object whose rectangle starts at the canvas point, asked for in the text dialog; false
+    // when nothing was added.
+    virtual bool AddText(int x, int y) = 0;
 };
 
 // The 3D scene editor of one object. Edit loads the object's scene and keeps a copy of it, shows itself

@@ -193,6 +193,7 @@ void TFormObject::BuildMenus() {
     on(ObjectAddFrameItem, [this] { AddShape(kObjectAddFrame); });
     on(ObjectAddPolygonItem, [this] { ObjectAddPolygonItemClick(); });
     on(ObjectAddComicItem, [this] { ObjectAddComicItemClick(); });
+    on(ObjectAddTextItem, [this] { ObjectAddTextItemClick(); });
     on(ObjectAddImageItem, [this] { ObjectAddImageItemClick(); });
     on(ObjectCopyItem, [this] { ObjectCopyItemClick(); });
     on(ObjectMoveItem, [this] { ObjectMoveItemClick(); });
@@ -271,8 +272,7 @@ void TFormObject::ApplyMenuState() {
     // The Add items whose dialogs are not built yet stay off.
     ObjectAddItem->SetEnabled(s.add);
     ObjectPropertyItem->SetEnabled(s.property);
-    for (TMenuItem* m : {ObjectAddTextItem, ObjectAdd3DItem})
-        m->SetEnabled(false);
+    ObjectAdd3DItem->SetEnabled(false);
     ObjectAddComicItem->SetEnabled(s.addComic);
     ObjectCopyItem->SetEnabled(s.duplicate);
     ObjectTransformItem->SetEnabled(s.transform);

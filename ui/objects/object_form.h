@@ -26,6 +26,7 @@ class TFormObjectComic;
 class TFormObjectImg;
 class TFormObjectProperty;
 class CDidudVector;
+class TFormObjectText;
 struct TObjectAddChoice;
 class TFormZoom;
 class TMainMenu;
@@ -67,6 +68,7 @@ public:
     void ChangeCutState() override;
     void ObjectDeleteItemClick() override;
     bool ClipboardIsVector() const override;
+    bool AddText(int x, int y) override;
     void SetClipboard(int32_t kind);
 
     // The property dialog of the object at index, or of the information panel under the pointer
@@ -108,6 +110,8 @@ public:
     bool AddShape(TObjectAddShape shape);
     bool ObjectAddPolygonItemClick();
     bool ObjectAddComicItemClick();
+    // At the view centre, inside the canvas.
+    bool ObjectAddTextItemClick();
     bool ObjectAddImageItemClick();
     bool AddImage(const std::u16string& path);
 
@@ -191,6 +195,10 @@ private:
     void PopupImage(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
     void PopupComic(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
     void Popup3D(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    // A text object alone, or restyling every selected text object together.
+    void PopupText(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object,
+                   bool several);
+    TFormObjectText* TextDialog();
 
     std::array<CImage32, kObjectIcons> icons_;
     TFormMove* moveDialog_ = nullptr;
@@ -200,6 +208,7 @@ private:
     TFormObjectComic* comicDialog_ = nullptr;
     TFormObjectImg* imgDialog_ = nullptr;
     TFormObjectProperty* propertyDialog_ = nullptr;
+    TFormObjectText* textDialog_ = nullptr;
 };
 
 extern TFormObject* FormObject;

@@ -18,22 +18,34 @@
 #include "tiles/screen/dither.h"
 #include "toolkit/edit.h"
 #include "toolkit/statusbar.h"
+#include "toolkit/checkbox.h"
+#include "toolkit/combobox.h"
+#include "toolkit/memo.h"
+#include "toolkit/speedbutton.h"
+#include "toolkit/string_list.h"
+#include "toolkit/timer.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/main/child_form.h"
+#include "ui/main/files/open_project.h"
+#include "ui/main/main_form.h"
 #include "ui/main/windows.h"
 #include "ui/objects/dialogs/object_comic_form.h"
 #include "ui/objects/dialogs/object_img_form.h"
 #include "ui/objects/dialogs/object_property_form.h"
+#include "ui/objects/dialogs/object_text_form.h"
 #include "ui/objects/object_form.h"
 #include "ui/objects/object_menu_rules.h"
+#include "ui/objects/recent_fonts.h"
 #include "ui/ui_helpers.h"
+#include "vector/text/font_list.h"
 #include "vector/object/vector_object.h"
 
 namespace vuvo {
 
 namespace {
 constexpr TDidudString kStrLayerLocked = 59;
+constexpr TDidudString kStrFontMissing = 30, kStrEditText = 93, kStrEditTexts = 95;
 constexpr int kObjectPanelHeight = 70;
 const std::string kObjectPropertyLabel = "Vector Property";
 
@@ -71,6 +83,11 @@ void ObjectImagePreview(CDidudVector& object, CImage32* picture, int* w, int* h)
         picture->Fill(TBpp32{0xFFFFFFFFu});
         UiBlit8(picture, density, 0, 0, object.prop.color);
     }
+}
+// The program's one font list (the text dialog's own in tests); null without one.
+const CFontList* ObjectFontList(const TFormObjectText& dialog) {
+    if (dialog.fontsForTesting) return dialog.fontsForTesting;
+    return MainForm && MainForm->files ? &MainForm->files->Fonts() : nullptr;
 }
 }  // namespace
 
@@ -125,8 +142,7 @@ void TFormObject::PopupProp(int index) {
         case kVectorComic: PopupComic(*child, *layer, layerIndex, index, *object); break;
         case kVector3D: Popup3D(*child, *layer, layerIndex, index, *object); break;
         case kVectorImageObject: PopupImage(*child, *layer, layerIndex, index, *object); break;
-        // The text dialog is not built yet: a text object opens nothing.
-        case kVectorText: break;
+        case kVectorText: PopupText(*child, *layer, layerIndex, index, *object, several); break;
         default: PopupShape(*child, *layer, layerIndex, index, *object); break;
     }
     if (auto* layers = Windows().Get<IRefreshTarget>(u"FormLayer")) layers->UpdateView();
@@ -242,6 +258,78 @@ void TFormObject::PopupComic(TMDIChild& child, CDidudLayer& layer, int layerInde
     object.UpdateThumb();
     child.Engine()->Edit();
     Refresh(&child, &layer);
+}
+
+void TFormObject::PopupText(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object,
+                            bool several) {
+    CDidudEngine& doc = *child.Engine();
+    TFormObjectText* dialog = TextDialog();
+    const std::u16string font = object.FontName();
+    const CFontList* fonts = ObjectFontList(*dialog);
+    int fontIndex = -1;
+    if (fonts && !fonts->FontExists(font, &fontIndex) &&
+        ShowDialog(child.Handle(), S(kStrFontMissing) + u"\n\n" + font, kDialogWarning, kDialogOkCancel) != kAnswerOk)
+        return;
+    // What Cancel puts back besides the style: the rendered picture and where it lies.
+    const int bpp = object.bpp;
+    CImageTile32 saved32;
+    CImageTile8 saved8;
+    CImageTile1 saved1;
+    if (bpp == 32) saved32.Copy(object.img32);
+    if (bpp == 8) saved8.Copy(object.img8);
+    if (bpp == 1) saved1.Copy(object.img1);
+    const int ofsX = object.OfsX(), ofsY = object.OfsY();
+    {
+        const CWaitCursor wait;
+        dialog->UpdateFontList();
+        dialog->GetStyle(&object);
+        dialog->spare.Copy(&object, &doc);
+        dialog->CheckBoxPreview->SetEnabled(!several);
+        dialog->SpeedButton->SetEnabled(TFormObjectText::EnabledRecentFont());
+        if (several) {
+            dialog->Memo->SetVisible(false);
+            dialog->Memo->Lines()->Clear();
+            dialog->SetCaption(S(kStrEditTexts));
+        } else {
+            dialog->Memo->SetVisible(true);
+            dialog->SetCaption(S(kStrEditText));
+        }
+    }
+    dialog->Timer->SetEnabled(true);
+    const bool ok = dialog->ShowModal() == mrOk;
+    if (!ok) {
+        if (several) return;
+        object.Copy(&dialog->spare, &doc);
+        if (bpp == 32) object.SetImg32(&saved32, kVectorText);
+        if (bpp == 8) object.SetImg8(&saved8, kVectorText);
+        if (bpp == 1) object.SetImg1(&saved1, kVectorText);
+        object.SetOffset(ofsX, ofsY);
+        child.FormResize();
+        return;
+    }
+    {
+        const CWaitCursor wait;
+        if (several) {
+            child.Undo.PushUndoLayer(&layer, layerIndex, kObjectPropertyLabel);
+            for (int i = 0; i < layer.vectors.count; ++i) {
+                if (!layer.vectors.selected(i)) continue;
+                auto* o = dynamic_cast<CDidudVector*>(layer.Vector(i));
+                if (!o || o->prop.type != kVectorText) continue;
+                dialog->SetStyle(o, false);
+                o->UpdateText();
+            }
+        } else {
+            // The preview wrote into the object: the record takes it as it was.
+            object.Copy(&dialog->spare, &doc);
+            child.Undo.PushUndoVector(&object, layerIndex, index, kObjectPropertyLabel);
+            dialog->SetStyle(&object, true);
+            object.UpdateText();
+        }
+        doc.Edit();
+        Refresh(&child, &layer);
+    }
+    const std::u16string chosen = dialog->ComboBoxFont->Text();
+    if (MainForm && !chosen.empty()) UpdateRecentFont(MainForm->mainConfig.recentFonts, chosen);
 }
 
 void TFormObject::Popup3D(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object) {

@@ -293,7 +293,7 @@ TEST_F(LayerPropertyDialog, OpensFromTheActionTheMenuAndADoubleClickButNotWithCt
     EXPECT_EQ(opened, 2) << "nothing opens with Ctrl or Alt held";
     layer->PopupProp(7);  // no such layer
     EXPECT_EQ(opened, 2);
-    // A text layer waits for its text dialog.
+    // A text layer keeps no text of its own to edit yet.
     Doc().ActiveLayer()->type = kLayerText;
     EXPECT_FALSE(CommandEnabled(u"ActionLayerProp", GatherCommandFacts(*form)));
     Doc().ActiveLayer()->type = kLayer32;

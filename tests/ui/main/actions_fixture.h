@@ -124,6 +124,10 @@ public:
     void ObjectDeleteItemClick() override { Note("ObjectDeleteItemClick"); }
     void PopupProp(int index) override { Note("PopupProp " + std::to_string(index)); }
     bool ClipboardIsVector() const override { return vectorsOnClipboard; }
+    bool AddText(int x, int y) override {
+        Note("AddText " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    }
     bool vectorsOnClipboard = false;
 };
 

@@ -42,6 +42,11 @@
 #include "ui/main/form_resource.h"
 #include "view/overlay/view_aux.h"
 #include "ui/main/main_timers.h"
+#include "ui/main/window_interfaces.h"
+#include "toolkit/memo.h"
+#include "toolkit/timer.h"
+#include "ui/objects/dialogs/object_text_form.h"
+#include "ui/objects/object_form.h"
 #include "ui/main/window_table.h"
 
 namespace vuvo::main_test {
@@ -826,6 +831,118 @@ TEST_F(ChildWindow, LongOperationsReportToTheWindowOfTheirDocument) {
     delete a;
     delete b;
     DidudTool() = kept;
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+// Stands in for the object window: records where the document window asks for a text.
+class RecordingObjectWindow : public TForm, public IObjectWindowCommands {
+public:
+    RecordingObjectWindow() : TForm(Application) { SetName(u"FormObject"); }
+    void SetClipboardCut() override {}
+    void SetClipboardCopy() override {}
+    void PasteClipboard() override {}
+    void ChangeCutState() override {}
+    void ObjectDeleteItemClick() override {}
+    bool ClipboardIsVector() const override { return false; }
+    bool AddText(int x, int y) override {
+        asked.push_back({x, y});
+        return true;
+    }
+    std::vector<std::pair<int, int>> asked;
+};
+
+// The text tool adds a text where it is let go, only when both its press and its release may take one.
+TEST_F(ChildWindow, TheTextToolsReleaseAsksTheObjectWindowForAText) {
+    ScopedVectorServices services{&TheVectorObjectServices()};
+    OpenFrame();
+    CDidudTool& tool = DidudTool();
+    const CDidudTool saved = tool;
+    TMDIChild* child = CreateDocument(200, 150, 300, kLayerVector, true, TBpp32{0xFFFFFFFFu}, -1);
+    ASSERT_NE(child, nullptr);
+    child->popups.ShowPopup = [](TPopupMenu*, int, int) {};
+    child->Zoom(1.0);
+    const auto client = [&](double ix, double iy) {
+        double cx = 0, cy = 0;
+        child->View.ImageToClient(ix, iy, &cx, &cy);
+        return TPoint{static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy))};
+    };
+    // A text object at (100, 20).
+    CDidudLayer* layer = child->Engine()->ActiveLayer();
+    auto* text = dynamic_cast<CDidudVector*>(layer->vectors.add()->object.get());
+    ASSERT_NE(text, nullptr);
+    text->SetParent(child->Engine());
+    text->SetText(u"t");
+    text->balloon.lines = {u"MMMM"};
+    text->balloon.charSize = 40;
+    text->UpdateText();
+    text->SetOffset(100, 20);
+    ASSERT_GT(text->rect.w, 10);
+    struct Case {
+        const char* what;
+        TToolKind kind;
+        TMouseButton button;
+        TPoint press, release;  // canvas points
+        bool locked;
+        bool asked;
+    } const cases[] = {
+        {"inside the canvas", tkText, mbLeft, {40, 60}, {51, 70}, false, true},
+        {"another tool", tkBrush, mbLeft, {40, 60}, {40, 60}, false, false},
+        {"released past the canvas", tkText, mbLeft, {40, 60}, {260, 70}, false, false},
+        {"on a text object, which it edits instead", tkText, mbLeft, {105, 25}, {106, 26}, false, false},
+        {"a locked layer", tkText, mbLeft, {40, 60}, {40, 60}, true, false},
+    };
+    auto recorder = std::make_unique<RecordingObjectWindow>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tool = CDidudTool{};
+        tool.kind = c.kind;
+        layer->locked = c.locked;
+        recorder->asked.clear();
+        const TPoint from = client(c.press.x + 0.5, c.press.y + 0.5), to = client(c.release.x + 0.5, c.release.y + 0.5);
+        child->FormMouseDown(c.button, {}, from.x, from.y);
+        child->FormMouseMove(TShiftState() << ssLeft, to.x, to.y);
+        child->FormMouseUp(c.button, {}, to.x, to.y);
+        if (c.asked) {
+            ASSERT_EQ(recorder->asked.size(), 1u);
+            EXPECT_EQ(recorder->asked[0], std::make_pair(c.release.x, c.release.y)) << "the release point, cut to whole pixels";
+        } else {
+            EXPECT_TRUE(recorder->asked.empty());
+        }
+    }
+    layer->locked = false;
+    recorder.reset();
+
+    // The real object window asks in its text dialog and adds the text where the tool was let go.
+    form->Show();
+    std::unique_ptr<TFormObject> objects(BindWindow(new TFormObject(Application)));
+    tool = CDidudTool{};
+    tool.kind = tkText;
+    const int before = layer->VectorNum();
+    {
+        driver::Session session;
+        driver::ExpectModal(u"FormObjectText", [](TForm& f) {
+            auto& d = dynamic_cast<TFormObjectText&>(f);
+            driver::TypeText(*d.Memo, u"pimola");
+            driver::FireTimer(*d.Timer);
+            driver::Click(*d.BitBtnOk);
+        });
+        const TPoint at = client(30.5, 90.5);
+        child->FormMouseDown(mbLeft, {}, at.x, at.y);
+        child->FormMouseUp(mbLeft, {}, at.x, at.y);
+    }
+    ASSERT_EQ(layer->VectorNum(), before + 1);
+    const auto* added = dynamic_cast<const CDidudVector*>(layer->Vector(layer->vectors.current));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->prop.name, u"pimola");
+    EXPECT_EQ(added->OfsX(), 30);
+    EXPECT_EQ(added->OfsY(), 90);
+    EXPECT_EQ(child->Undo.NextUndo()->label, "Vector (Add Text)");
+    tool = saved;
 }
 
 }  // namespace
