@@ -6,10 +6,16 @@
 // ObjectProperty/ImageRelease/B4: the image dialog, an image object current, with the preview the object
 // window gives it. Goal: under 30 ms.
 // Gate for both: the object ends with the opacity of the last release.
+// ObjectProperty/TextSeveral100: the object window's property command on 100 selected text objects: the
+// text dialog prepared and shown (cancelled as soon as it runs, which changes nothing in this mode). Goal:
+// under 50 ms. Gate: the dialog was shown each time, captioned for several objects.
 // ObjectProperty/WholeRedraw/B4: the document window's redraw alone on the same page, the floor of both.
 #include <benchmark/benchmark.h>
 
+#include "core/text/text_encoding.h"
+
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -17,11 +23,18 @@
 #include "bench/bench_windows.h"
 #include "engine/document/engine.h"
 #include "engine/layer/layer.h"
+#include "toolkit/memo.h"
 #include "tests/support/b4_page.h"
 #include "toolkit/paintbox.h"
 #include "ui/main/child_form.h"
 #include "ui/objects/dialogs/object_img_form.h"
 #include "ui/objects/dialogs/object_property_form.h"
+#include "ui/objects/dialogs/object_text_form.h"
+#include "ui/objects/object_form.h"
+#include "ui/main/files/open_project.h"
+#include "ui/main/main_form.h"
+#include "ui/main/windows.h"
+#include "vector/text/font_list.h"
 #include "vector/object/vector_object.h"
 #include "vector/service/vector_object_services.h"
 
@@ -122,10 +135,63 @@ void BM_WholeRedraw(benchmark::State& state) {
     for (auto _ : state) child.FormResize();
 }
 
+constexpr int kPropertyBenchTexts = 100;
+
+void BM_TextSeveral(benchmark::State& state) {
+    static ScopedVectorServices services{&TheVectorObjectServices()};
+    TBenchWindows& w = BenchWindows();
+    static TFormObject* window = BindWindow(new TFormObject(w.main));
+    static TFormObjectText* dialog = BindWindow(new TFormObjectText(w.main));
+    const CFontList* fonts = MainForm && MainForm->files ? &MainForm->files->Fonts() : nullptr;
+    const std::u16string font = fonts && fonts->FontNum() > 0 ? fonts->FontName(0) : std::u16string();
+    // A document of its own, in front, as the command takes it.
+    static TMDIChild* texts = CreateDocument(2000, 1400, 350, kLayerVector, true, TBpp32{0xFFFFFFFFu}, -1);
+    CDidudEngine* doc = texts ? texts->Engine() : nullptr;
+    CDidudLayer* layer = doc ? doc->ActiveLayer() : nullptr;
+    if (!layer || !layer->TypeVector()) {
+        state.SkipWithError("no vector document");
+        return;
+    }
+    layer->vectors.clear();
+    for (int i = 0; i < kPropertyBenchTexts; ++i) {
+        auto* o = dynamic_cast<CDidudVector*>(doc->AddVector(layer, layer->vectors.count));
+        if (!o) {
+            state.SkipWithError("no room for the text objects");
+            return;
+        }
+        o->SetParent(doc);
+        o->SetRect((i % 10) * 180, (i / 10) * 130, 10, 10);
+        o->prop.type = kVectorText;
+        o->balloon.font = font;
+        o->SetText(u"text " + utf8_to_unicode(std::to_string(i)));
+        o->balloon.lines = {o->prop.name};
+        o->UpdateText();
+    }
+    for (int i = 0; i < layer->vectors.count; ++i) *layer->vectors.flags.items[i] = true;
+    layer->vectors.current = layer->vectors.count - 1;
+    texts->FormResize();
+    if (ActiveDocument() != texts) {
+        state.SkipWithError("the text document is not in front");
+        return;
+    }
+    int shown = 0;
+    bool several = true;
+    for (auto _ : state) {
+        QTimer::singleShot(0, [&] {
+            ++shown;
+            several = several && !dialog->Memo->Visible();
+            dialog->SetModalResult(mrCancel);
+        });
+        window->PopupProp(kPropertyBenchTexts - 1);
+    }
+    if (shown != static_cast<int>(state.iterations()) || !several) state.SkipWithError("the text dialog was not shown for several");
+}
+
 void PropertyBenchRegister() {
     benchmark::RegisterBenchmark("ObjectProperty/ShapeRelease/B4", BM_ShapeRelease)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ObjectProperty/ImageRelease/B4", BM_ImageRelease)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ObjectProperty/WholeRedraw/B4", BM_WholeRedraw)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ObjectProperty/TextSeveral100", BM_TextSeveral)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
