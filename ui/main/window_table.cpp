@@ -47,6 +47,7 @@
 #include "ui/objects/dialogs/object_add_polygon_form.h"
 #include "ui/objects/dialogs/object_comic_form.h"
 #include "ui/objects/dialogs/object_img_form.h"
+#include "ui/objects/dialogs/object_property_form.h"
 #include "ui/objects/dialogs/object_text_form.h"
 #include "ui/objects/object_form.h"
 #include "ui/projects/new_project_form.h"
@@ -115,7 +116,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormControl", u"FormControl", [](TComponent* owner) -> TForm* { return new TFormControl(owner); }, kToolWindow, &WindowTableBind<FormControl>},
     {u"TFormBrush", u"FormBrush", [](TComponent* owner) -> TForm* { return new TFormBrush(owner); }, kToolWindow | kProvidesBrush, &WindowTableBind<FormBrush>},
     {u"TFormBrushControl", u"FormBrushControl", [](TComponent* owner) -> TForm* { return new TFormBrushControl(owner); }, kToolWindow, &WindowTableBind<FormBrushControl>},
-    {u"TFormObjectProperty", u"FormObjectProperty", nullptr},
+    {u"TFormObjectProperty", u"FormObjectProperty", [](TComponent* owner) -> TForm* { return new TFormObjectProperty(owner); }, 0, &WindowTableBind<FormObjectProperty>},
     {u"TFormLayerProperty", u"FormLayerProperty", [](TComponent* owner) -> TForm* { return new TFormLayerProperty(owner); }, 0, &WindowTableBind<FormLayerProperty>},
     {u"TFormGridSet", u"FormGridSet", [](TComponent* owner) -> TForm* { return new TFormGridSet(owner); }, kProvidesGrid, &WindowTableBind<FormGridSet>},
     {u"TFormBrushDesign", u"FormBrushDesign", [](TComponent* owner) -> TForm* { return new TFormBrushDesign(owner); }, 0, &WindowTableBind<FormBrushDesign>},

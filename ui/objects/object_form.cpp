@@ -110,9 +110,13 @@ TFormObject::TFormObject(TComponent* owner) : TToolWindow(owner, kObjectWindowSt
     OnMouseMove = [this](TObject*, TShiftState, int x, int y) { FormMouseMove(x, y); };
     OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int x, int y) { FormMouseUp(b, x, y); };
     OnDblClick = [this](TObject*) {
-        const CWaitCursor wait;
-        // The property dialogs of the double-clicked object come with the object dialogs.
-        ListView.OnDoubleClick(Handle(), ActView());
+        int index = -1;
+        {
+            const CWaitCursor wait;
+            index = ListView.OnDoubleClick(Handle(), ActView());
+        }
+        // The dialog is shown with the ordinary cursor.
+        PopupProp(index);
     };
     OnResize = [this](TObject*) { FormResize(); };
     // While hidden the list is not redrawn; shown again, it fits the document in front at once.
@@ -205,6 +209,7 @@ void TFormObject::BuildMenus() {
     on(ObjectImportFileItem, [this] { ObjectImportFileItemClick(); });
     on(ObjectExportItem, [this] { ExportRVL(); });
     on(ObjectDeleteItem, [this] { ObjectDeleteItemClick(); });
+    on(ObjectPropertyItem, [this] { ObjectPropertyItemClick(); });
     on(SelectAllItem, [this] { SelectAllItemClick(); });
     on(SelectInverseItem, [this] { SelectInverseItemClick(); });
     SetMenu(MainMenu);
@@ -264,9 +269,9 @@ void TFormObject::UpdateControl() {
 
 void TFormObject::ApplyMenuState() {
     const TObjectMenuState& s = MenuState;
-    // The property dialogs, and the Add items whose dialogs are not built yet, stay off.
+    // The Add items whose dialogs are not built yet stay off.
     ObjectAddItem->SetEnabled(s.add);
-    ObjectPropertyItem->SetEnabled(false);
+    ObjectPropertyItem->SetEnabled(s.property);
     ObjectAdd3DItem->SetEnabled(false);
     ObjectAddComicItem->SetEnabled(s.addComic);
     ObjectCopyItem->SetEnabled(s.duplicate);

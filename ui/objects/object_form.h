@@ -23,6 +23,9 @@ class TFormMove;
 class TFormObjectAdd;
 class TFormObjectAddPolygon;
 class TFormObjectComic;
+class TFormObjectImg;
+class TFormObjectProperty;
+class CDidudVector;
 class TFormObjectText;
 struct TObjectAddChoice;
 class TFormZoom;
@@ -67,6 +70,12 @@ public:
     bool ClipboardIsVector() const override;
     bool AddText(int x, int y) override;
     void SetClipboard(int32_t kind);
+
+    // The property dialog of the object at index, or of the information panel under the pointer
+    // (object_property.cpp).
+    void PopupProp(int index) override;
+    // Object > Property: the active layer's current object.
+    void ObjectPropertyItemClick();
 
     // The refresh after an object was added or changed.
     void Refresh(TMDIChild* child, CDidudLayer* layer);
@@ -178,6 +187,17 @@ private:
     TFormObjectAdd* AddDialog();
     TFormObjectAddPolygon* AddPolygonDialog();
     TFormObjectComic* ComicDialog();
+    TFormObjectImg* ImgDialog();
+    TFormObjectProperty* PropertyDialog();
+    // The property dialogs of the panels and of each kind of object.
+    void PopupPanel(TMDIChild& child, CDidudLayer& layer, int layerIndex);
+    void PopupShape(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    void PopupImage(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    void PopupComic(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    void Popup3D(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    // A text object alone, or restyling every selected text object together.
+    void PopupText(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object,
+                   bool several);
     TFormObjectText* TextDialog();
 
     std::array<CImage32, kObjectIcons> icons_;
@@ -186,6 +206,8 @@ private:
     TFormObjectAdd* addDialog_ = nullptr;
     TFormObjectAddPolygon* addPolygonDialog_ = nullptr;
     TFormObjectComic* comicDialog_ = nullptr;
+    TFormObjectImg* imgDialog_ = nullptr;
+    TFormObjectProperty* propertyDialog_ = nullptr;
     TFormObjectText* textDialog_ = nullptr;
 };
 

@@ -67,6 +67,7 @@
 #include "ui/objects/dialogs/object_comic_form.h"
 #include "ui/objects/dialogs/object_3d_property_form.h"
 #include "ui/objects/dialogs/object_img_form.h"
+#include "ui/objects/dialogs/object_property_form.h"
 #include "ui/objects/dialogs/object_text_form.h"
 #include "ui/objects/object_form.h"
 #include "ui/toolwindows/navi_form.h"
@@ -245,6 +246,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateObjectAddPolygon", [] { return std::unique_ptr<TForm>(new TFormObjectAddPolygon(nullptr)); }},
         {"TranslateObjectComic", [] { return std::unique_ptr<TForm>(new TFormObjectComic(nullptr)); }},
         {"TranslateObjectImg", [] { return std::unique_ptr<TForm>(new TFormObjectImg(nullptr)); }},
+        {"TranslateObjectProperty", [] { return std::unique_ptr<TForm>(new TFormObjectProperty(nullptr)); }},
         {"TranslateObject3DProperty", [] { return std::unique_ptr<TForm>(new TFormObject3DProperty(nullptr)); }},
         {"TranslateObjectText", [] { return std::unique_ptr<TForm>(new TFormObjectText(nullptr)); }},
         {"TranslateFilterLevel", [] { return std::unique_ptr<TForm>(new TFormFilterLevel(nullptr)); }},
