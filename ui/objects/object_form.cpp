@@ -190,6 +190,7 @@ void TFormObject::BuildMenus() {
     on(ObjectAddPolygonItem, [this] { ObjectAddPolygonItemClick(); });
     on(ObjectAddComicItem, [this] { ObjectAddComicItemClick(); });
     on(ObjectAddImageItem, [this] { ObjectAddImageItemClick(); });
+    on(ObjectAdd3DItem, [this] { ObjectAdd3DItemClick(); });
     on(ObjectCopyItem, [this] { ObjectCopyItemClick(); });
     on(ObjectMoveItem, [this] { ObjectMoveItemClick(); });
     on(ObjectCenterItem, [this] { ObjectCenterItemClick(); });
@@ -266,8 +267,7 @@ void TFormObject::ApplyMenuState() {
     // The property dialogs, and the Add items whose dialogs are not built yet, stay off.
     ObjectAddItem->SetEnabled(s.add);
     ObjectPropertyItem->SetEnabled(false);
-    for (TMenuItem* m : {ObjectAddTextItem, ObjectAdd3DItem})
-        m->SetEnabled(false);
+    ObjectAddTextItem->SetEnabled(false);
     ObjectAddComicItem->SetEnabled(s.addComic);
     ObjectCopyItem->SetEnabled(s.duplicate);
     ObjectTransformItem->SetEnabled(s.transform);

@@ -23,6 +23,7 @@ class TFormMove;
 class TFormObjectAdd;
 class TFormObjectAddPolygon;
 class TFormObjectComic;
+class TFormObject3D;
 struct TObjectAddChoice;
 class TFormZoom;
 class TMainMenu;
@@ -101,6 +102,9 @@ public:
     bool ObjectAddComicItemClick();
     bool ObjectAddImageItemClick();
     bool AddImage(const std::u16string& path);
+    // A 3D perspective scene over the selection, or 640 x 480 about the view centre (object_add_3d.cpp).
+    bool ObjectAdd3DItemClick();
+    TFormObject3D* Scene3DEditor();
 
     // ".rvl" files (object_files.cpp). The dialog forms answer false when cancelled; the path forms
     // answer false, after a message, when the file could not be read or written (nothing changed then).
@@ -181,6 +185,7 @@ private:
     TFormObjectAdd* addDialog_ = nullptr;
     TFormObjectAddPolygon* addPolygonDialog_ = nullptr;
     TFormObjectComic* comicDialog_ = nullptr;
+    TFormObject3D* scene3dEditor_ = nullptr;
 };
 
 extern TFormObject* FormObject;
