@@ -29,9 +29,10 @@ TObject3DMenuState Object3DMenuRules(const CObjects3DList& objects, const CScene
     s.billboardChecked = s.billboard && o->billboard;
     const bool box = o->kind == kPrimitiveBox, roof = o->kind == kPrimitiveRoof;
     const bool plane = o->kind == kPrimitivePlaneXZ;
-    s.toBox = plane || roof;
-    s.toPlane = box || roof;
-    s.toRoof = box || plane;
+    // The stage stays the floor: its submenu is closed, and none of its items works on it either.
+    s.toBox = s.convert && (plane || roof);
+    s.toPlane = s.convert && (box || roof);
+    s.toRoof = s.convert && (box || plane);
     s.model = o->kind == kPrimitiveObj;
     return s;
 }
@@ -209,7 +210,7 @@ void TFormObject3D::ObjectDupItemClick() {
 
 void TFormObject3D::ObjectConvertItemClick(TPrimitive3D to) {
     CObject3D* o = Objects.Current();
-    if (!o) return;
+    if (!o || !o->CanDelete()) return;
     const TPrimitive3D from = o->kind;
     if (to == kPrimitiveBox) {
         if (from == kPrimitivePlaneXZ) o->SetBox(o->planeX, 1, o->planeZ);
