@@ -18,6 +18,7 @@
 #include "toolkit/statusbar.h"
 #include "toolkit/trackbar.h"
 #include "toolkit/updown.h"
+#include "ui/objects/dialogs/object_3d_property_form.h"
 #include "ui/objects/scene3d/object_3d_form.h"
 
 namespace vuvo::main_test {
