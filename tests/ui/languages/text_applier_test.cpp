@@ -66,6 +66,7 @@
 #include "ui/objects/dialogs/object_3d_property_form.h"
 #include "ui/objects/dialogs/object_img_form.h"
 #include "ui/objects/object_form.h"
+#include "ui/objects/scene3d/object_3d_form.h"
 #include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/tool_form.h"
@@ -241,6 +242,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateObjectComic", [] { return std::unique_ptr<TForm>(new TFormObjectComic(nullptr)); }},
         {"TranslateObjectImg", [] { return std::unique_ptr<TForm>(new TFormObjectImg(nullptr)); }},
         {"TranslateObject3DProperty", [] { return std::unique_ptr<TForm>(new TFormObject3DProperty(nullptr)); }},
+        {"TranslateObject3D", [] { return std::unique_ptr<TForm>(new TFormObject3D(nullptr)); }},
         {"TranslateFilterLevel", [] { return std::unique_ptr<TForm>(new TFormFilterLevel(nullptr)); }},
         {"TranslateFilterTonecurve", [] { return std::unique_ptr<TForm>(new TFormFilterTonecurve(nullptr)); }},
         {"TranslateFilterChannel", [] { return std::unique_ptr<TForm>(new TFormFilterChannel(nullptr)); }},
