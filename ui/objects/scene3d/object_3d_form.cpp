@@ -1,5 +1,7 @@
 #include "ui/objects/scene3d/object_3d_form.h"
 
+#include <algorithm>
+
 #include "core/dialog/dialog.h"
 #include "engine/document/engine.h"
 #include "platform/wait_cursor.h"

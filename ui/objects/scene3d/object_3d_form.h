@@ -69,6 +69,12 @@ public:
     void GetStyle(const CDidudVector* object);
     void SetStyle(CDidudVector* object) const;
     void UpdateView();
+    // The object window's property road: Edit loads the object, keeps a copy of its list and scene, shows the
+    // window modally and answers true on OK; Apply then writes the edit into the object, Restore the kept
+    // copy after Cancel.
+    bool Edit(CDidudVector& object);
+    void Apply(CDidudVector& object);
+    void Restore(CDidudVector& object);
     // True for a Space key message while the window shows.
     bool IgnoreKeyMessage(const TMsg& message) const;
 

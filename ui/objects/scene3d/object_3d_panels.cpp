@@ -1,7 +1,12 @@
 // The 3D editor's panels: loading the active object into the sheet of its kind, writing each edit back at
 // once, the up-down steps, the plane templates, the proportional model sizes and the camera panel.
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <numbers>
+#include <string>
+
+#include "core/text/string_helpers.h"
 
 #include "platform/wait_cursor.h"
 #include "toolkit/button.h"

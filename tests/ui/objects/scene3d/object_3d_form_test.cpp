@@ -221,3 +221,47 @@ TEST_F(Object3DEdit, SpaceIsTheEditorsOwnWhileItShows) {
 
 }  // namespace
 }  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+// The object window's property road: the edit goes into the object only through Apply, and Restore puts
+// back what the object held when the edit began.
+TEST_F(Object3DEdit, EditingAnObjectKeepsItsCopyUntilApplied) {
+    CDidudVector object;
+    object.Set3D(u"3D");
+    object.rect = NRECT(0, 0, 320, 240);
+    ed->SetStyle(&object);
+    ASSERT_EQ(object.objects3d->count, 1);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "closed");
+        bool answer = !ok;
+        {
+            driver::Session session;
+            driver::ExpectModal(u"FormObject3D", [&](TForm& f) {
+                auto& e = dynamic_cast<TFormObject3D&>(f);
+                EXPECT_EQ(e.Objects.count, 1) << "loaded from the object";
+                driver::PressKey(e, 'P', TShiftState() << ssCtrl);
+                driver::ProcessMessages();
+                if (ok) driver::Click(*e.BitBtnOk);
+                else e.Close();
+            });
+            answer = ed->Edit(object);
+        }
+        EXPECT_EQ(answer, ok);
+        EXPECT_EQ(object.objects3d->count, 1) << "the object is untouched until Apply";
+        if (ok) {
+            ed->Apply(object);
+            EXPECT_EQ(object.objects3d->count, 2);
+            EXPECT_EQ(object.objects3d->get(1)->name, u"Plane1");
+        } else {
+            object.objects3d->get(0)->planeX = 1;  // as a live preview might have left it
+            ed->Restore(object);
+            EXPECT_EQ(object.objects3d->get(0)->planeX, 364);
+            EXPECT_EQ(object.scene.objects, object.objects3d.get());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
