@@ -115,7 +115,7 @@ void TFormObject3D::BuildControls3D() {
         {K::CheckBox, u"CheckBoxObjAspect", u"TabSheetObj", {6, 40, 170, 20}, u"縦横比を固定", Into(CheckBoxObjAspect),
          {.flags = rfChecked}},
 
-        {K::ScrollBar, u"ScrollBar", {}, {kObject3DClientWidth - 17, kObject3DToolStripHeight + kObject3DPageHeight, 17, 200}, {}, Into(ScrollBar)},
+        {K::ScrollBar, u"ScrollBar", {}, {kObject3DClientWidth - kObject3DScrollWidth, kObject3DToolStripHeight + kObject3DPageHeight, kObject3DScrollWidth, 200}, {}, Into(ScrollBar)},
         {K::Panel, u"Panel", {}, {kObject3DColumnLeft, kObject3DClientHeight - 60, kObject3DColumnWidth, 40}, {}, Into(Panel)},
         {K::BitBtn, u"BitBtnOk", u"Panel", {60, 8, 75, 25}, {}, Into(BitBtnOk), {.style = bkOK}},
         {K::StatusBar, u"StatusBar", {}, {}, {}, Into(StatusBar), {.flags = rfSimplePanel}},

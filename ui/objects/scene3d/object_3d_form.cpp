@@ -166,8 +166,8 @@ void TFormObject3D::OnResize() {
     const int listHeight = std::max(0, h - kObject3DToolStripHeight - PageControl->Height() - Panel->Height());
     PageControl->SetLeft(v);
     Panel->SetBounds(v, h - Panel->Height(), pageWidth, Panel->Height());
-    ScrollBar->SetBounds(v + pageWidth - ScrollBar->Width(), kObject3DToolStripHeight + PageControl->Height(),
-                         ScrollBar->Width(), listHeight);
+    ScrollBar->SetBounds(v + pageWidth - kObject3DScrollWidth, kObject3DToolStripHeight + PageControl->Height(),
+                         kObject3DScrollWidth, listHeight);
     if (SceneOverlayItem->Checked()) {
         if (TargetRect.w == 0 || TargetRect.h == 0) return;
         const CWaitCursor wait;
@@ -178,7 +178,7 @@ void TFormObject3D::OnResize() {
         SceneView->UpdateView(Handle());
     }
     SceneView->OnResize(Handle(), std::max(v, 1), std::max(h, 1));
-    ListArea.Resize(pageWidth - ScrollBar->Width(), listHeight);
+    ListArea.Resize(pageWidth - kObject3DScrollWidth, listHeight);
     ListView.left = v;
     ListView.OnResize(ListArea.width, ListArea.height);
     UpdateDisplay();

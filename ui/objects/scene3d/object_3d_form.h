@@ -44,6 +44,7 @@ class TTrackBar;
 class TUpDown;
 
 inline constexpr int kObject3DToolStripHeight = 20;
+inline constexpr int kObject3DScrollWidth = 17;
 inline constexpr int kObject3DMaxObjects = 1024;
 
 // What the Object, Camera and Scene menus allow for a list, its active object and the scene's flags.
