@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include "platform/scripted_ui_services.h"
+#include "platform/surface_presenter.h"
+#include "toolkit/install.h"
 #include "tests/ui/objects/scene3d/object_3d_fixture.h"
 #include "toolkit/keys.h"
 #include "ui/languages/message_tables.h"
@@ -51,6 +53,24 @@ TEST_F(Object3DInput, TheToolStripChoosesTheToolWithItsStatusAndCaption) {
     // Past the icons the strip changes no tool.
     Click(v + 72, 5);
     EXPECT_EQ(ed->SceneView->mode, 2);
+}
+
+// The strip: a checkerboard of white and light grey in 4-pixel squares, the three icons, and the two tools
+// that are not current darkened.
+TEST_F(Object3DInput, TheToolStripShowsTheCurrentToolLight) {
+    ScopedSurfacePresenter presenter{&QtSurfacePresenter()};
+    const auto corner = [&](int tool) { return driver::SurfacePixel(*ed, v + tool * 24 + 1, 1); };
+    for (const int tool : {0, 1, 2}) {
+        SCOPED_TRACE(tool);
+        Click(v + tool * 24 + 12, 10);
+        for (const int other : {0, 1, 2}) {
+            if (other == tool) continue;
+            EXPECT_LT(corner(other) & 0xFFu, corner(tool) & 0xFFu) << "tool " << other << " is darkened";
+        }
+    }
+    EXPECT_EQ(driver::SurfacePixel(*ed, v + 80, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(driver::SurfacePixel(*ed, v + 84, 0), 0xFFE8E8E8u);
+    EXPECT_EQ(driver::SurfacePixel(*ed, v + 84, 4), 0xFFFFFFFFu);
 }
 
 // Inside its modal loop the window's keys are its own: the digits choose the tool, also through the OK
