@@ -172,6 +172,13 @@ TEST_F(Object3DEdit, TheAddCommandPlacesTheSceneAndAddsItOnlyOnOk) {
         ASSERT_EQ(v->objects3d->count, 2);
         EXPECT_EQ(v->objects3d->get(1)->name, u"Box1");
         EXPECT_EQ(LastLabel(doc), "Vector (3D)");
+        // The document's view draws the scene as its on-screen guide.
+        doc.UpdateViewDirty();
+        const CImage32& shown = Layer(doc).vectorCache;
+        int drawn = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) drawn += (shown.PixelGet(x, y).c >> 24) != 0 ? 1 : 0;
+        EXPECT_GT(drawn, 1000) << "the scene is on the canvas";
     }
 }
 
