@@ -19,7 +19,7 @@ void TFormObject3D::Prop(int index) {
     const double px = o->px, py = o->py, pz = o->pz;
     TFormObject3DProperty* dialog = PropertyDialog();
     dialog->CurrentObject = [this] { return Objects.Current(); };
-    dialog->OnEditorRedraw = [this] { UpdateView(); };
+    dialog->OnEditorRedraw = [this] { Redraw(); };
     dialog->GetProperty(o);
     dialog->BitBtnOk->SetEnabled(true);
     dialog->BitBtnCancel->SetEnabled(true);
