@@ -5,8 +5,12 @@
 // list pictures built, then the first rendering of a 300 x 600 list in normal mode. Goal: report the time.
 // ToneCurve/DragMove: one move of a point drag on a curve of 7 points (the curve's path and table rebuilt).
 // Goal: under 1 ms.
-// Gates: the list image with every entry's list pictures, and the tables and points after a fixed drag,
-// against their recorded FNV-1a checksums.
+// Scene3DList/Redraw/1024: one redraw of the 3D editor's object list of 1024 objects (boxes, planes, roofs,
+// stairways and cameras) in a 176 x 400 list area, the pointer over a row (without a scroll bar, which needs
+// the toolkit's application: only the ten rows in view are drawn wherever the list is scrolled); DragRedraw
+// the same with a row dragged three rows down (the rows between shifted, the floating copy). Goal: under 3 ms.
+// Gates: the list image with every entry's list pictures, the tables and points after a fixed drag, and the
+// two 3D list images, against their recorded FNV-1a checksums.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -18,6 +22,8 @@
 #include "bench/bench_checksum.h"
 #include "core/text/text_encoding.h"
 #include "fileformats/png_codec.h"
+#include "threed/scene.h"
+#include "ui/objects/scene3d/list_view_3d.h"
 #include "ui/panels/texture_view.h"
 #include "ui/panels/tone_curve.h"
 
@@ -86,6 +92,8 @@ bool LoadPatternFolder(std::vector<CTextureInfo>* list, CDidudTextureView* view)
 // Recorded on this program's build.
 constexpr uint64_t kPatternFolder = 0xbafd0405f2964f60ull;
 constexpr uint64_t kCurveDrag = 0xa99e3647bf9e153dull;
+constexpr uint64_t kScene3DList = 0x6cc767fcc4722a88ull;
+constexpr uint64_t kScene3DListDrag = 0x03e0a17e9af415beull;
 
 void BM_PatternLoadFolder(benchmark::State& state) {
     std::vector<CTextureInfo> list;
@@ -131,8 +139,78 @@ void BM_ToneCurveDragMove(benchmark::State& state) {
     }
 }
 
+// 1024 objects of every kind the list names, in a list area of 176 x 400.
+struct Scene3DListWorld {
+    static constexpr int kWidth = 176;
+    static constexpr int kHeight = 400;
+    Scene3DListWorld() {
+        for (int i = 0; i < 1024; ++i) {
+            const TBpp32 colour{0xFF000000u | static_cast<uint32_t>((i * 2654435761u) & 0xFFFFFFu)};
+            CObject3D* o = nullptr;
+            switch (i % 5) {
+                case 0: o = SceneAddBox(&list, colour); break;
+                case 1: o = SceneAddPlane(&list, colour); break;
+                case 2: o = SceneAddRoof(&list, colour); break;
+                case 3: o = SceneAddStairway(&list, colour); break;
+                default: {
+                    o = list.Add(nullptr);
+                    CCamera3D c;
+                    o->SetCamera(&c);
+                    o->camera.defaultCamera = i == 4;
+                    break;
+                }
+            }
+            if (o == nullptr) break;
+            o->name = u"Object" + ToUnicodeString(std::to_string(i + 1));
+            o->visible = i % 7 != 0;
+        }
+        list.SelectOnly(1020);
+        scene.Initialize(&list);
+        view.Initialize(nullptr, 0);
+        view.objects = &list;
+        view.scene = &scene;
+        view.OnResize(kWidth, kHeight);
+        view.OnMouseMove(60, 130);
+    }
+    CObjects3DList list;
+    CScene3D scene;
+    CDidudViewList3D view;
+};
+
+void BM_Scene3DListRedraw(benchmark::State& state) {
+    Scene3DListWorld w;
+    if (w.list.count != 1024) {
+        state.SkipWithError("the list did not fill");
+        return;
+    }
+    w.view.Draw();
+    if (!VerifyChecksum(state, Checksum(w.view.image), kScene3DList)) return;
+    for (auto _ : state) {
+        w.view.Draw();
+        benchmark::DoNotOptimize(w.view.image.PixelAddressNC(0, 0));
+    }
+}
+
+void BM_Scene3DListDragRedraw(benchmark::State& state) {
+    Scene3DListWorld w;
+    w.view.OnMouseDown(60, 130, CDidudViewList3D::kLeftButton);
+    w.view.OnMouseMove(60, 250);
+    if (!w.view.dragging || w.view.DragPos() == -1) {
+        state.SkipWithError("the press did not start a drag with a target");
+        return;
+    }
+    w.view.Draw();
+    if (!VerifyChecksum(state, Checksum(w.view.image), kScene3DListDrag)) return;
+    for (auto _ : state) {
+        w.view.Draw();
+        benchmark::DoNotOptimize(w.view.image.PixelAddressNC(0, 0));
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_Scene3DListRedraw)->Name("Scene3DList/Redraw/1024")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scene3DListDragRedraw)->Name("Scene3DList/DragRedraw/1024")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PatternLoadFolder)->Name("Patterns/LoadFolder/500")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToneCurveDragMove)->Name("ToneCurve/DragMove")->Unit(benchmark::kMicrosecond);
 

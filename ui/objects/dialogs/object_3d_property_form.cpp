@@ -189,4 +189,45 @@ void TFormObject3DProperty::UpdateView() {
     PaintBoxGrad->Invalidate();
 }
 
+bool EditObject3DProperty(TFormObject3DProperty& dialog, CObjects3DList* list, int index, TBpp32* newObjectColor,
+                          std::function<void()> redraw) {
+    CObject3D* o = list != nullptr ? list->get(index) : nullptr;
+    if (o == nullptr) return false;
+    const TBpp32 colour = o->color;
+    const double px = o->px, py = o->py, pz = o->pz;
+    // The live colour goes to the object being edited, so that Cancel puts back what it changed.
+    dialog.CurrentObject = [list, index] { return list->get(index); };
+    dialog.OnEditorRedraw = redraw;
+    dialog.GetProperty(o);
+    dialog.BitBtnOk->SetEnabled(true);
+    dialog.BitBtnCancel->SetEnabled(true);
+    const bool ok = dialog.ShowModal() == mrOk;
+    dialog.CurrentObject = nullptr;
+    dialog.OnEditorRedraw = nullptr;
+    // The dialog may have changed the list's objects only through the colour.
+    o = list->get(index);
+    if (o == nullptr) return false;
+    if (ok) {
+        o->name = dialog.Name();
+        if (newObjectColor != nullptr) *newObjectColor = dialog.Color();
+        // The stage and cameras are not placed here; an edit left as shown keeps the exact coordinate
+        // rather than the one decimal it shows.
+        const std::optional<TObject3DPosition> p = dialog.Position();
+        if (p && dialog.EditBoxX->Enabled()) {
+            const auto take = [](const TEdit* edit, double shown, double typed) {
+                return edit->Text() == Object3DPositionText(shown) ? shown : typed;
+            };
+            o->px = take(dialog.EditBoxX, px, p->x);
+            o->py = take(dialog.EditBoxY, py, p->y);
+            o->pz = take(dialog.EditBoxZ, pz, p->z);
+        }
+    } else {
+        o->color = TBpp32{colour.c | 0xFF000000u};
+        o->px = px;
+        o->py = py;
+        o->pz = pz;
+    }
+    return ok;
+}
+
 }  // namespace vuvo

@@ -15,6 +15,7 @@
 namespace vuvo {
 
 class CObject3D;
+class CObjects3DList;
 class TBitBtn;
 class TEdit;
 class TLabel;
@@ -87,5 +88,13 @@ private:
 };
 
 extern TFormObject3DProperty* FormObject3DProperty;
+
+// The property command on object index of list: the dialog loaded from it and shown modally, a picked colour
+// written into that object as it is picked (and redraw run after each release). OK takes the name, the
+// position (unless one of its numbers does not read, or the object is the stage or a camera; an axis left as
+// shown keeps its exact value) and the colour, which also becomes *newObjectColor;
+// Cancel puts the colour (opaque) and the position back. False for Cancel and for an index outside the list.
+bool EditObject3DProperty(TFormObject3DProperty& dialog, CObjects3DList* list, int index, TBpp32* newObjectColor,
+                          std::function<void()> redraw = {});
 
 }  // namespace vuvo

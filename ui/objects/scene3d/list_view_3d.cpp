@@ -1,6 +1,6 @@
 #include "ui/objects/scene3d/list_view_3d.h"
 
-#include <algorithm>
+#include <cstdlib>
 
 #include "core/dialog/message_pump.h"
 #include "core/pixel/ui_colors.h"
