@@ -140,7 +140,8 @@ void TFormObject3D::UpdateView() {
 
 void TFormObject3D::Redraw() {
     if (!Visible()) return;
-    SceneView->UpdateView(Handle());
+    // Rendered without showing: the display below shows the view once, with the list and the strip.
+    SceneView->UpdateView(nullptr);
     UpdateDisplay();
 }
 
