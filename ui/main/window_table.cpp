@@ -50,6 +50,7 @@
 #include "ui/objects/dialogs/object_property_form.h"
 #include "ui/objects/dialogs/object_text_form.h"
 #include "ui/objects/object_form.h"
+#include "ui/objects/scene3d/object_3d_form.h"
 #include "ui/projects/new_project_form.h"
 #include "ui/projects/nombre_dialogs.h"
 #include "ui/projects/page_add_form.h"
@@ -140,7 +141,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormObjectAddPolygon", u"FormObjectAddPolygon", [](TComponent* owner) -> TForm* { return new TFormObjectAddPolygon(owner); }, 0, &WindowTableBind<FormObjectAddPolygon>},
     {u"TFormObjectComic", u"FormObjectComic", [](TComponent* owner) -> TForm* { return new TFormObjectComic(owner); }, 0, &WindowTableBind<FormObjectComic>},
     {u"TFormSelectBorder", u"FormSelectBorder", [](TComponent* owner) -> TForm* { return new TFormSelectBorder(owner); }, kProvidesSelectBorder, &WindowTableBind<FormSelectBorder>},
-    {u"TFormObject3D", u"FormObject3D", nullptr},
+    {u"TFormObject3D", u"FormObject3D", [](TComponent* owner) -> TForm* { return new TFormObject3D(owner); }, kProvidesObject3D, &WindowTableBind<FormObject3D>},
     {u"TFormObject3DProperty", u"FormObject3DProperty", [](TComponent* owner) -> TForm* { return new TFormObject3DProperty(owner); }, 0, &WindowTableBind<FormObject3DProperty>},
     {u"TFormEnv", u"FormEnv", [](TComponent* owner) -> TForm* { return new TFormEnv(owner); }, 0, &WindowTableBind<FormEnv>},
     {u"TFormTextureName", u"FormTextureName", [](TComponent* owner) -> TForm* { return new TFormTextureName(owner); }, 0, &WindowTableBind<FormTextureName>},

@@ -195,6 +195,7 @@ void TFormObject::BuildMenus() {
     on(ObjectAddComicItem, [this] { ObjectAddComicItemClick(); });
     on(ObjectAddTextItem, [this] { ObjectAddTextItemClick(); });
     on(ObjectAddImageItem, [this] { ObjectAddImageItemClick(); });
+    on(ObjectAdd3DItem, [this] { ObjectAdd3DItemClick(); });
     on(ObjectCopyItem, [this] { ObjectCopyItemClick(); });
     on(ObjectMoveItem, [this] { ObjectMoveItemClick(); });
     on(ObjectCenterItem, [this] { ObjectCenterItemClick(); });
@@ -269,10 +270,8 @@ void TFormObject::UpdateControl() {
 
 void TFormObject::ApplyMenuState() {
     const TObjectMenuState& s = MenuState;
-    // The Add items whose dialogs are not built yet stay off.
     ObjectAddItem->SetEnabled(s.add);
     ObjectPropertyItem->SetEnabled(s.property);
-    ObjectAdd3DItem->SetEnabled(false);
     ObjectAddComicItem->SetEnabled(s.addComic);
     ObjectCopyItem->SetEnabled(s.duplicate);
     ObjectTransformItem->SetEnabled(s.transform);

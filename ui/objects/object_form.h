@@ -27,6 +27,7 @@ class TFormObjectImg;
 class TFormObjectProperty;
 class CDidudVector;
 class TFormObjectText;
+class TFormObject3D;
 struct TObjectAddChoice;
 class TFormZoom;
 class TMainMenu;
@@ -114,6 +115,9 @@ public:
     bool ObjectAddTextItemClick();
     bool ObjectAddImageItemClick();
     bool AddImage(const std::u16string& path);
+    // A 3D perspective scene over the selection, or 640 x 480 about the view centre (object_add_3d.cpp).
+    bool ObjectAdd3DItemClick();
+    TFormObject3D* Scene3DEditor();
 
     // ".rvl" files (object_files.cpp). The dialog forms answer false when cancelled; the path forms
     // answer false, after a message, when the file could not be read or written (nothing changed then).
@@ -209,6 +213,7 @@ private:
     TFormObjectImg* imgDialog_ = nullptr;
     TFormObjectProperty* propertyDialog_ = nullptr;
     TFormObjectText* textDialog_ = nullptr;
+    TFormObject3D* scene3dEditor_ = nullptr;
 };
 
 extern TFormObject* FormObject;

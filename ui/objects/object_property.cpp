@@ -333,8 +333,8 @@ void TFormObject::PopupText(TMDIChild& child, CDidudLayer& layer, int layerIndex
 }
 
 void TFormObject::Popup3D(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object) {
-    // The 3D scene editor comes later; until then its objects open nothing.
-    auto* editor = dynamic_cast<IObject3DEditor*>(Windows().Form(u"FormObject3D"));
+    // Without the scene editor its objects open nothing.
+    auto* editor = Windows().Get<IObject3DEditor>(u"FormObject3D");
     if (!editor) return;
     if (!editor->Edit(object)) {
         editor->Restore(object);

@@ -70,6 +70,7 @@
 #include "ui/objects/dialogs/object_property_form.h"
 #include "ui/objects/dialogs/object_text_form.h"
 #include "ui/objects/object_form.h"
+#include "ui/objects/scene3d/object_3d_form.h"
 #include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/tool_form.h"
@@ -249,6 +250,7 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateObjectProperty", [] { return std::unique_ptr<TForm>(new TFormObjectProperty(nullptr)); }},
         {"TranslateObject3DProperty", [] { return std::unique_ptr<TForm>(new TFormObject3DProperty(nullptr)); }},
         {"TranslateObjectText", [] { return std::unique_ptr<TForm>(new TFormObjectText(nullptr)); }},
+        {"TranslateObject3D", [] { return std::unique_ptr<TForm>(new TFormObject3D(nullptr)); }},
         {"TranslateFilterLevel", [] { return std::unique_ptr<TForm>(new TFormFilterLevel(nullptr)); }},
         {"TranslateFilterTonecurve", [] { return std::unique_ptr<TForm>(new TFormFilterTonecurve(nullptr)); }},
         {"TranslateFilterChannel", [] { return std::unique_ptr<TForm>(new TFormFilterChannel(nullptr)); }},
