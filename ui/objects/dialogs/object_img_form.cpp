@@ -14,6 +14,7 @@
 #include "toolkit/statusbar.h"
 #include "toolkit/updown.h"
 #include "ui/dialogs/new_form.h"
+#include "ui/objects/dialogs/opacity_box.h"
 #include "vector/object/vector_object.h"
 
 namespace vuvo {
@@ -89,24 +90,9 @@ TFormObjectImg::TFormObjectImg(TComponent* owner) : TForm(owner) {
         {K::StatusBar, u"StatusBar", {}, {0, 218, 420, 22}, {}, Into(StatusBar)},
     });
     preview_.Resize(kObjectImgPreviewWidth, kObjectImgPreviewHeight);
-    // The slider lives in its paint box: the box's coordinates are the slider's.
-    alphaBar.InitPos(0, 0, PaintBoxAlpha->Width(), PaintBoxAlpha->Height());
-    alphaBar.InitRange(0, 255, 255);
-    alphaBar.AddPos(0);
-    PaintBoxAlpha->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
-        alphaBar.OnMouseDown(x, y);
-        UpdateView();
-    };
-    PaintBoxAlpha->OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
-        alphaBar.OnMouseMove(x, y);
-        UpdateView();
-    };
-    PaintBoxAlpha->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
-        alphaBar.OnMouseUp(x, y);
-        UpdateView();
+    HostOpacityBar(alphaBar, *PaintBoxAlpha, [this] { UpdateView(); }, [this] {
         if (OnAlphaReleased) OnAlphaReleased();
-    };
-    PaintBoxAlpha->OnPaint = [this](TObject*) { UpdateView(); };
+    });
     PaintBoxPreview->OnPaint = [this](TObject*) { UpdateView(); };
 }
 

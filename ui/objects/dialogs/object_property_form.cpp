@@ -20,6 +20,7 @@
 #include "toolkit/paintbox.h"
 #include "toolkit/updown.h"
 #include "ui/dialogs/new_form.h"
+#include "ui/objects/dialogs/opacity_box.h"
 #include "ui/main/child_form.h"
 #include "ui/main/windows.h"
 #include "vector/object/vector_object.h"
@@ -75,24 +76,7 @@ TFormObjectProperty::TFormObjectProperty(TComponent* owner) : TForm(owner) {
     lineWidth_.Init(EditLineWidth, ComboBoxWidth, nullptr, nullptr);
     lineWidth_.SetX(kObjectPropertyUnitPixel, 1.0, objectDpi_);
 
-    // The slider lives in its paint box: the box's coordinates are the slider's.
-    alphaBar.InitPos(0, 0, PaintBoxAlpha->Width(), PaintBoxAlpha->Height());
-    alphaBar.InitRange(0, 255, 255);
-    alphaBar.AddPos(0);
-    PaintBoxAlpha->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
-        alphaBar.OnMouseDown(x, y);
-        UpdateView();
-    };
-    PaintBoxAlpha->OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
-        alphaBar.OnMouseMove(x, y);
-        UpdateView();
-    };
-    PaintBoxAlpha->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
-        alphaBar.OnMouseUp(x, y);
-        UpdateView();
-        ApplyStyle();
-    };
-    PaintBoxAlpha->OnPaint = [this](TObject*) { UpdateView(); };
+    HostOpacityBar(alphaBar, *PaintBoxAlpha, [this] { UpdateView(); }, [this] { ApplyStyle(); });
     PaintBox->OnPaint = [this](TObject*) { UpdateView(); };
     PaintBox->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ChooseColor(); };
 
