@@ -3,6 +3,9 @@
 // activates tool windows).
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenuBar>
+
 #include <stdlib.h>
 
 #include <map>
@@ -38,6 +41,23 @@ const UnicodeString* ShownCaption(TComponent* component) {
     if (auto* c = dynamic_cast<TGroupBox*>(component)) return &c->Caption();
     if (auto* c = dynamic_cast<TTabSheet*>(component)) return &c->Caption();
     return nullptr;
+}
+
+// The top menus the window's menu bar draws that still hold kana or kanji.
+std::vector<std::string> JapaneseMenuTitles(TForm& form) {
+    std::vector<std::string> left;
+    auto* bar = WidgetOf(form)->window()->findChild<QMenuBar*>();
+    if (!bar) return {"no menu bar"};
+    for (QAction* action : bar->actions()) {
+        const QString text = action->text();
+        for (QChar c : text) {
+            if (c.unicode() >= 0x3000) {
+                left.push_back(text.toStdString());
+                break;
+            }
+        }
+    }
+    return left;
 }
 
 class StartupLanguage : public MainWindowTest {
@@ -95,6 +115,11 @@ TEST_F(StartupLanguage, EveryWindowShowsEnglishBeforeItIsActivated) {
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(driver::Utf8(*caption), driver::Utf8(UnicodeString(c.caption)));
     }
+
+    // What the menu bars draw ("パターン(P) 表示(H)" on the brush window).
+    EXPECT_EQ(JapaneseMenuTitles(main), std::vector<std::string>{});
+    ASSERT_NE(Windows().Form(u"FormBrush"), nullptr);
+    EXPECT_EQ(JapaneseMenuTitles(*Windows().Form(u"FormBrush")), std::vector<std::string>{});
 
     // Every translator of a window start-up built: each caption it writes is there already (the last
     // write of a component is the one that stays), and every tool window is done with its translation.
