@@ -312,6 +312,11 @@ function(pimola_tests name)
   pimola_add_gtest(${target} LABEL ${ARG_LABEL} SHARDS "${ARG_SHARDS}" OWN_PROCESS ${ARG_OWN_PROCESS})
 endfunction()
 
+# A test that keeps a processor busy takes PIMOLA_TEST_WEIGHT of CTest's slots; the checks on a real X server
+# mostly wait for windows and take one. The test command runs CTest with that many slots per processor, so the
+# waiting checks ride beside the busy tests instead of holding a processor each.
+set(PIMOLA_TEST_WEIGHT 2)
+
 # pimola_add_gtest(<target> LABEL <label> [SHARDS n] [OWN_PROCESS <Suite.Case>...])
 # The CTest tests of one GoogleTest binary, by PIMOLA_TEST_SHARDS.
 function(pimola_add_gtest target)
@@ -321,7 +326,7 @@ function(pimola_add_gtest target)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}")
+      PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}" PROCESSORS ${PIMOLA_TEST_WEIGHT})
     return()
   endif()
   set(shards ${PIMOLA_TEST_SHARDS})
@@ -331,7 +336,8 @@ function(pimola_add_gtest target)
   set(alone "")
   foreach(case ${ARG_OWN_PROCESS})
     add_test(NAME ${case} COMMAND ${target} --gtest_filter=${case})
-    set_tests_properties(${case} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}")
+    set_tests_properties(${case} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${environment}"
+                         PROCESSORS ${PIMOLA_TEST_WEIGHT})
     string(APPEND alone ":${case}")
   endforeach()
   set(filter "")
@@ -346,7 +352,8 @@ function(pimola_add_gtest target)
     # Brief: a failing shard prints its failures, not every case it ran.
     add_test(NAME ${test} COMMAND ${target} --gtest_brief=1 --shard=${index}/${shards} ${filter})
     # The binaries split the most start first, so the run does not end waiting on one of them.
-    set_tests_properties(${test} PROPERTIES LABELS ${ARG_LABEL} COST ${shards} ENVIRONMENT "${environment}")
+    set_tests_properties(${test} PROPERTIES LABELS ${ARG_LABEL} COST ${shards} ENVIRONMENT "${environment}"
+                         PROCESSORS ${PIMOLA_TEST_WEIGHT})
   endforeach()
 endfunction()
 

@@ -155,7 +155,7 @@ int CScene3DView::ObjectIndex(int x, int y) {
     return scene->ObjectIndex(&rect, sx, sy);
 }
 
-int CScene3DView::OnMouseDown(HWND wnd, int x, int y, TButtonType b) {
+int CScene3DView::OnMouseDown(HWND wnd, int x, int y, TSceneButton b) {
     button = b;
     lastX = x;
     lastY = y;
@@ -261,7 +261,7 @@ int CScene3DView::OnMouseMove(HWND wnd, int x, int y) {
     return result;
 }
 
-void CScene3DView::OnMouseUp(HWND, int, int, TButtonType) { dragging = trackX = trackY = trackZ = false; }
+void CScene3DView::OnMouseUp(HWND, int, int, TSceneButton) { dragging = trackX = trackY = trackZ = false; }
 
 void CScene3DView::Zoom(double delta) {
     if (!scene) return;

@@ -20,8 +20,8 @@
 
 namespace vuvo {
 
-// The mouse button of a press.
-enum TButtonType : int {
+// The mouse button of a press (named apart from the canvas input's button type, which windows include beside it).
+enum TSceneButton : int {
     kButtonNone = 0,
     kButtonLeft = 1,
     kButtonRight = 2,
@@ -52,7 +52,7 @@ public:
     bool dragging = false;
     int lastX = 0;
     int lastY = 0;
-    TButtonType button = kButtonNone;
+    TSceneButton button = kButtonNone;
     bool trackX = false;
     bool trackY = false;
     bool trackZ = false;
@@ -64,9 +64,9 @@ public:
     void OnResize(HWND wnd, int w, int h);
     void UpdateView(HWND wnd);
     void Display(HWND wnd) const;
-    int OnMouseDown(HWND wnd, int x, int y, TButtonType b);
+    int OnMouseDown(HWND wnd, int x, int y, TSceneButton b);
     int OnMouseMove(HWND wnd, int x, int y);
-    void OnMouseUp(HWND wnd, int x, int y, TButtonType b);
+    void OnMouseUp(HWND wnd, int x, int y, TSceneButton b);
     void OnDoubleClick(HWND) {}
     void OnKeyDown(HWND wnd, uint16_t key);
     void OnWheelDown(HWND wnd);

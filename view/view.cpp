@@ -272,7 +272,8 @@ void CDidudView::UpdateVectorCache(int index) {
         request.scaleX = mip.scale;
         request.scaleY = mip.scale;
         request.aa = layer->aa;
-        request.output = !editingVector;
+        // The view draws for the screen: comic-template frames and 3D scenes show as the guides they are.
+        request.output = false;
         request.highlight = editingVector && layer == active && i == layer->vectors.current ? editIndex : -1;
         object->Render(&layer->vectorCache, request);
     }

@@ -243,6 +243,8 @@ inline QtKey QtKeyOf(uint16_t vk, bool shifted) {
     if (vk >= 0x30 && vk <= 0x39) return {vk, QString(QChar(vk)), false};
     if (vk >= 0x60 && vk <= 0x69) return {Qt::Key_0 + (vk - 0x60), QString(QChar(u'0' + (vk - 0x60))), true};
     if (vk >= 0x70 && vk <= 0x87) return {Qt::Key_F1 + (vk - 0x70), QString(), false};
+    // The numeric pad's decimal point.
+    if (vk == 0x6E) return {Qt::Key_Period, QString("."), true};
     switch (vk) {
         case 0x08: return {Qt::Key_Backspace, QString(QChar(8)), false};
         case 0x09: return {Qt::Key_Tab, QString(QChar(9)), false};

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "brush/script/brush_preview.h"
+#include "core/dialog/dialog.h"
 #include "core/dialog/message_pump.h"
 #include "core/files/file_system.h"
 #include "core/text/string_helpers.h"
@@ -22,6 +23,8 @@
 #include "toolkit/updown.h"
 #include "ui/dialogs/new_form.h"
 #include "ui/languages/message_tables.h"
+#include "ui/languages/own_texts.h"
+#include "vector/text/text_render.h"
 
 namespace vuvo {
 
@@ -305,7 +308,9 @@ void TFormBrushDesign::SetDefaultSetting(TBrushType type) {
     ComboBoxStabi->SetItemIndex(0);
 }
 
-void TFormBrushDesign::SetBrushType(CBrushInfo* brush) {
+void TFormBrushDesign::SetBrushType(CBrushInfo* brush) { ApplyItemType(brush, true); }
+
+void TFormBrushDesign::ApplyItemType(CBrushInfo* brush, bool copyScript) {
     const int family = GetBrushGroup(brush->type);
     const TBrushType type = BrushDesignItemType(family, ComboBoxType->ItemIndex());
     if (family == 2) {
@@ -314,7 +319,7 @@ void TFormBrushDesign::SetBrushType(CBrushInfo* brush) {
         brush->tips = Tips;
     } else if (family == 1) {
         brush->SetProgram();
-        if (AbsolutePath(WorkBrush.scriptFile) && !ScriptFolder.empty()) {
+        if (copyScript && AbsolutePath(WorkBrush.scriptFile) && !ScriptFolder.empty()) {
             const uint64_t seconds = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
                                                                std::chrono::system_clock::now().time_since_epoch())
                                                                .count());
@@ -322,8 +327,14 @@ void TFormBrushDesign::SetBrushType(CBrushInfo* brush) {
             std::error_code ec;
             std::filesystem::copy_file(unicode_to_utf8(WorkBrush.scriptFile), unicode_to_utf8(ScriptFolder + name),
                                        std::filesystem::copy_options::overwrite_existing, ec);
-            // A brush never names a copy that is not there.
-            brush->scriptFile = ec ? std::u16string() : name;
+            // A brush never names a copy that is not there; Ask ends the import over a failed copy.
+            if (ec) {
+                NRemoveFile(ScriptFolder + name);
+                brush->scriptFile.clear();
+                failedCopy_ = WorkBrush.scriptFile;
+            } else {
+                brush->scriptFile = name;
+            }
         }
     } else {
         ApplyType(brush, type);
@@ -358,17 +369,23 @@ bool TFormBrushDesign::Ask(const CBrushInfo& source, bool fresh, CBrushInfo* res
     UpdatePreview();
     UpdateView();
     if (ShowModal() != mrOk) return false;
+    // Written into a copy first, so that a script that could not be copied leaves the list's brush as it was.
+    CBrushInfo brush;
     if (fresh) {
-        CBrushInfo brush;
         brush.SetType(WorkBrush.type);
         brush.scriptFile = WorkBrush.scriptFile;
         brush.bitmapFile = WorkBrush.bitmapFile;
         brush.group = source.group;
-        SetBrushInfo(&brush);
-        *result = brush;
     } else {
-        SetBrushInfo(result);
+        brush = *result;
     }
+    failedCopy_.clear();
+    SetBrushInfo(&brush);
+    if (!failedCopy_.empty()) {
+        ShowDialog(Handle(), OwnStr(kOwnBrushCopyFailed) + u"\n\n" + failedCopy_, kDialogWarning, kDialogOk);
+        return false;
+    }
+    *result = brush;
     return true;
 }
 
@@ -387,7 +404,8 @@ void TFormBrushDesign::UpdateBrushTypeCombo(TBrushType type) {
 }
 
 void TFormBrushDesign::ComboBoxTypeSelect() {
-    SetBrushType(&WorkBrush);
+    // An outside script is copied only when the dialog is confirmed.
+    ApplyItemType(&WorkBrush, false);
     SetDefaultSetting(WorkBrush.type);
     CheckBoxSoft->SetEnabled(WorkBrush.SoftEdgeEnabled());
     UpdatePreview();
@@ -496,6 +514,10 @@ void TFormBrushDesign::UpdateView() {
         ly = py;
         if (x > p.width) break;
     }
+    CTextRender render;
+    CTextDC dc(&p);
+    NRECT covered;
+    render.DrawString(&dc, DoubleToStringN(WorkBrush.control, 2), 3, 3, &covered, true);
     if (PaintBoxPress) {
         PaintBoxPress->Surface().Copy(PressImage);
         PaintBoxPress->Invalidate();

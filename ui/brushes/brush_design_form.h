@@ -57,7 +57,8 @@ public:
     void SetDefaultSetting(TBrushType type);
     void SetBrushInfo(CBrushInfo* brush);
     // GetBrushInfo, the defaults for a new brush, the dialog; after OK the brush written into result
-    // (for a new brush a fresh record of the chosen type).
+    // (for a new brush a fresh record of the chosen type). False when cancelled, and when an outside
+    // script could not be copied into the script folder: that is said, and result is left alone.
     bool Ask(const CBrushInfo& source, bool fresh, CBrushInfo* result);
 
     void SetBrushType(CBrushInfo* brush);
@@ -111,6 +112,8 @@ private:
     void PressMove(TShiftState shift, int x);
     void PressUp();
     void ShowSize(double size);
+    // The type of the selected item; an outside script is copied into the script folder only with copyScript.
+    void ApplyItemType(CBrushInfo* brush, bool copyScript);
 
     CBrushInfo WorkBrush;
     CImageViewWin32 PressImage;
@@ -118,6 +121,8 @@ private:
     uint32_t PreviewSeed = 0;
     bool PressDragging = false;
     bool loading_ = false;
+    // The outside script whose copy failed during the last SetBrushType.
+    std::u16string failedCopy_;
 };
 
 extern TFormBrushDesign* FormBrushDesign;

@@ -67,7 +67,7 @@ constexpr MessageEntry kOwnStrEntries[] = {
      {u"次のページを書き出せませんでした", u"These pages could not be exported:", u"未能导出以下页面"},
      false},
     {kOwnBrushCopyFailed,
-     {u"ブラシ画像をコピーできませんでした", u"The brush image could not be copied.", u"未能复制画笔图像"},
+     {u"ブラシのファイルをコピーできませんでした", u"The brush file could not be copied.", u"未能复制画笔文件"},
      false},
 };
 

@@ -24,7 +24,7 @@ enum : int {
     kOwnBrushListSaveFailed = 50,   // the brush list or the size list could not be written; the path follows
     kOwnLayerImportFailed = 51,     // a document's layers could not be imported; the path and the reader's reason follow
     kOwnProjectExportFailed = 52,   // pages of a project export that were not written; their numbers follow
-    kOwnBrushCopyFailed = 57,       // a bitmap brush's image could not be copied into its folder; the path follows
+    kOwnBrushCopyFailed = 57,       // a brush's image or script could not be copied into its folder; the path follows
 };
 
 std::u16string OwnStr(int index);

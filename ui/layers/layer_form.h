@@ -114,9 +114,9 @@ public:
     bool PropertyBuilt() const override;
     // The property dialog for the layer at the engine index; on OK one undo step, on Cancel the layer back.
     // Nothing while Ctrl or Alt is held.
-    void PopupProp(int index);
+    void PopupProp(int index) override;
     // The halftone dialog for the layer at the engine index; on OK one undo step, on Cancel its screen back.
-    void PopupHalftone(int index);
+    void PopupHalftone(int index) override;
 
     // ---- The list ----------------------------------------------------------------------------------------
     void FormMouseDown(TMouseButton button, TShiftState shift, int x, int y);

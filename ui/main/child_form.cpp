@@ -304,6 +304,8 @@ void TMDIChild::FormCreate() {
 }
 
 void TMDIChild::SetCore(std::unique_ptr<CDidudEngine> engine) {
+    // The history's records hold layers of the document being replaced, which point back into it.
+    Undo.Clear();
     engine_ = std::move(engine);
     if (engine_) engine_->SetWindows(windowServices_);
     if (engine_ && services_) engine_->SetViews(&services_->engineServices);
@@ -446,6 +448,22 @@ void TMDIChild::AddTextAfterRelease(int x, int y) {
 void TMDIChild::FormDblClick() {
     if (!DocumentIdle()) return;
     AfterInput(Event.OnMouseDouble(Handle()));
+    // A text object or a text layer under the text tool opens its dialog; the release that follows adds
+    // no new text.
+    int index = -1;
+    if (Event.CanEditTextVector(index, true)) {
+        if (auto* objects = Windows().Get<IObjectWindowCommands>()) {
+            objects->PopupProp(index);
+            Event.SetAfterTextPopup();
+        }
+    }
+    index = -1;
+    if (Event.CanEditTextLayer(index)) {
+        if (auto* layers = Windows().Get<ILayerWindowCommands>()) {
+            layers->PopupProp(index);
+            Event.SetAfterTextPopup();
+        }
+    }
 }
 
 void TMDIChild::FormKeyDown(uint16_t key) {

@@ -14,6 +14,7 @@ namespace vuvo {
 class CColorPalette;
 class CDidudTool;
 class CDidudEngine;
+class CDidudVector;
 
 // Every tool window: the visibility it remembers in its own settings section and its default place.
 class IToolWindowPlace {
@@ -69,6 +70,10 @@ public:
     virtual bool PropertyBuilt() const { return true; }
     // Rasterize is built.
     virtual bool RasterizeBuilt() const { return true; }
+    // The property dialog of the layer at the engine index (a double click on a text layer).
+    virtual void PopupProp(int index) { (void)index; }
+    // The halftone dialog of the layer at the engine index (a double click on an 8-bit layer's panel).
+    virtual void PopupHalftone(int index) { (void)index; }
 };
 
 class IBrushWindowCommands {
@@ -121,9 +126,23 @@ public:
     virtual void ObjectDeleteItemClick() = 0;
     // The clipboard holds the program's own vector objects.
     virtual bool ClipboardIsVector() const = 0;
+    // The property dialog of the active layer's object at index (for other layers, of the information
+    // panel under the pointer); one undo step on OK.
+    virtual void PopupProp(int index) { (void)index; }
     // A new text object whose rectangle starts at the canvas point, asked for in the text dialog; false
     // when nothing was added.
     virtual bool AddText(int x, int y) = 0;
+};
+
+// The 3D scene editor of one object. Edit loads the object's scene and keeps a copy of it, shows itself
+// and answers true on OK, leaving the object as it was; the caller records it and then writes the editor's
+// scene into it with Apply. After Cancel, Restore puts the kept copy back into the object.
+class IObject3DEditor {
+public:
+    virtual ~IObject3DEditor() = default;
+    virtual bool Edit(CDidudVector& object) = 0;
+    virtual void Apply(CDidudVector& object) = 0;
+    virtual void Restore(CDidudVector& object) = 0;
 };
 
 // The project window: only an open project is hidden and shown with the tool windows.

@@ -8,6 +8,8 @@
 #include "ui/brushes/brush_design_form.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
+#include "ui/brushes/texture_name_form.h"
+#include "ui/brushes/texture_property_form.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/devtools/dev_bench_form.h"
 #include "ui/devtools/dev_test_form.h"
@@ -45,8 +47,10 @@
 #include "ui/objects/dialogs/object_add_polygon_form.h"
 #include "ui/objects/dialogs/object_comic_form.h"
 #include "ui/objects/dialogs/object_img_form.h"
+#include "ui/objects/dialogs/object_property_form.h"
 #include "ui/objects/dialogs/object_text_form.h"
 #include "ui/objects/object_form.h"
+#include "ui/objects/scene3d/object_3d_form.h"
 #include "ui/projects/new_project_form.h"
 #include "ui/projects/nombre_dialogs.h"
 #include "ui/projects/page_add_form.h"
@@ -113,7 +117,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormControl", u"FormControl", [](TComponent* owner) -> TForm* { return new TFormControl(owner); }, kToolWindow, &WindowTableBind<FormControl>},
     {u"TFormBrush", u"FormBrush", [](TComponent* owner) -> TForm* { return new TFormBrush(owner); }, kToolWindow | kProvidesBrush, &WindowTableBind<FormBrush>},
     {u"TFormBrushControl", u"FormBrushControl", [](TComponent* owner) -> TForm* { return new TFormBrushControl(owner); }, kToolWindow, &WindowTableBind<FormBrushControl>},
-    {u"TFormObjectProperty", u"FormObjectProperty", nullptr},
+    {u"TFormObjectProperty", u"FormObjectProperty", [](TComponent* owner) -> TForm* { return new TFormObjectProperty(owner); }, 0, &WindowTableBind<FormObjectProperty>},
     {u"TFormLayerProperty", u"FormLayerProperty", [](TComponent* owner) -> TForm* { return new TFormLayerProperty(owner); }, 0, &WindowTableBind<FormLayerProperty>},
     {u"TFormGridSet", u"FormGridSet", [](TComponent* owner) -> TForm* { return new TFormGridSet(owner); }, kProvidesGrid, &WindowTableBind<FormGridSet>},
     {u"TFormBrushDesign", u"FormBrushDesign", [](TComponent* owner) -> TForm* { return new TFormBrushDesign(owner); }, 0, &WindowTableBind<FormBrushDesign>},
@@ -128,7 +132,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormSelectExtend", u"FormSelectExtend", [](TComponent* owner) -> TForm* { return new TFormSelectExtend(owner); }, kProvidesSelectExtend, &WindowTableBind<FormSelectExtend>},
     {u"TFormRot", u"FormRot", [](TComponent* owner) -> TForm* { return new TFormRot(owner); }, kProvidesRotate, &WindowTableBind<FormRot>},
     {u"TFormPaletteProp", u"FormPaletteProp", [](TComponent* owner) -> TForm* { return new TFormPaletteProp(owner); }, 0, &WindowTableBind<FormPaletteProp>},
-    {u"TFormTextureProperty", u"FormTextureProperty", nullptr},
+    {u"TFormTextureProperty", u"FormTextureProperty", [](TComponent* owner) -> TForm* { return new TFormTextureProperty(owner); }, 0, &WindowTableBind<FormTextureProperty>},
     {u"TFormLayerHalftone", u"FormLayerHalftone", [](TComponent* owner) -> TForm* { return new TFormLayerHalftone(owner); }, 0, &WindowTableBind<FormLayerHalftone>},
     {u"TFormPSDOption", u"FormPSDOption", [](TComponent* owner) -> TForm* { return new TFormPSDOption(owner); }, kProvidesSettings, &WindowTableBind<FormPSDOption>},
     {u"TFormMove", u"FormMove", [](TComponent* owner) -> TForm* { return new TFormMove(owner); }, 0, &WindowTableBind<FormMove>},
@@ -137,10 +141,10 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormObjectAddPolygon", u"FormObjectAddPolygon", [](TComponent* owner) -> TForm* { return new TFormObjectAddPolygon(owner); }, 0, &WindowTableBind<FormObjectAddPolygon>},
     {u"TFormObjectComic", u"FormObjectComic", [](TComponent* owner) -> TForm* { return new TFormObjectComic(owner); }, 0, &WindowTableBind<FormObjectComic>},
     {u"TFormSelectBorder", u"FormSelectBorder", [](TComponent* owner) -> TForm* { return new TFormSelectBorder(owner); }, kProvidesSelectBorder, &WindowTableBind<FormSelectBorder>},
-    {u"TFormObject3D", u"FormObject3D", nullptr},
+    {u"TFormObject3D", u"FormObject3D", [](TComponent* owner) -> TForm* { return new TFormObject3D(owner); }, kProvidesObject3D, &WindowTableBind<FormObject3D>},
     {u"TFormObject3DProperty", u"FormObject3DProperty", [](TComponent* owner) -> TForm* { return new TFormObject3DProperty(owner); }, 0, &WindowTableBind<FormObject3DProperty>},
     {u"TFormEnv", u"FormEnv", [](TComponent* owner) -> TForm* { return new TFormEnv(owner); }, 0, &WindowTableBind<FormEnv>},
-    {u"TFormTextureName", u"FormTextureName", nullptr},
+    {u"TFormTextureName", u"FormTextureName", [](TComponent* owner) -> TForm* { return new TFormTextureName(owner); }, 0, &WindowTableBind<FormTextureName>},
     {u"TFormTab", u"FormTab", [](TComponent* owner) -> TForm* { return new TFormTab(owner); }, kProvidesTab, &WindowTableBind<FormTab>},
     {u"TFormFilterHSV", u"FormFilterHSV", [](TComponent* owner) -> TForm* { return new TFormFilterHSV(owner); }, kProvidesFilter, &WindowTableBind<FormFilterHSV>},
     {u"TFormFilterLevel", u"FormFilterLevel", [](TComponent* owner) -> TForm* { return new TFormFilterLevel(owner); }, kProvidesFilter, &WindowTableBind<FormFilterLevel>},

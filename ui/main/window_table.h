@@ -71,8 +71,9 @@ enum WindowProvides : uint32_t {
     kProvidesSelectExtend = 1u << 21,  // ISelectExtendDialog
     kProvidesSelectBorder = 1u << 22,  // ISelectBorderDialog
     kProvidesDither = 1u << 23,        // IDitherUpdate
+    kProvidesObject3D = 1u << 24,      // IObject3DEditor
 };
-inline constexpr int kWindowProvidesCount = 24;
+inline constexpr int kWindowProvidesCount = 25;
 
 struct WindowRow {
     std::u16string_view className;  // "TFormLayer"

@@ -30,7 +30,8 @@ constexpr auto kWindowsCasts =
                     IBrushWindowCommands, IColorWindowCommands, IPaletteWindowCommands, IObjectWindowCommands,
                     IProjectWindowState, ISelectModeDialog, ITabDialog, INameDialog, IBgColorDialog, IShortcutEditor,
                     IFilterDialog, IRasterizeOptionDialog, ICanvasResoDialog, ICanvasSizeDialog, IRotateDialog,
-                    IGridDialog, ISelectExtendDialog, ISelectBorderDialog, IDitherUpdate>();
+                    IGridDialog, ISelectExtendDialog, ISelectBorderDialog, IDitherUpdate,
+                    IObject3DEditor>();
 static_assert(kWindowsCasts.size() == kWindowProvidesCount, "every bit has its interface");
 
 }  // namespace

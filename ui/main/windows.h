@@ -43,6 +43,7 @@ template <> inline constexpr uint32_t kProvides<IGridDialog> = kProvidesGrid;
 template <> inline constexpr uint32_t kProvides<ISelectExtendDialog> = kProvidesSelectExtend;
 template <> inline constexpr uint32_t kProvides<ISelectBorderDialog> = kProvidesSelectBorder;
 template <> inline constexpr uint32_t kProvides<IDitherUpdate> = kProvidesDither;
+template <> inline constexpr uint32_t kProvides<IObject3DEditor> = kProvidesObject3D;
 
 // Whether the form implements the interface of the bit (one bit); the contract test holds rows to it.
 bool FormImplements(TForm* form, uint32_t bit);

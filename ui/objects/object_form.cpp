@@ -110,9 +110,13 @@ TFormObject::TFormObject(TComponent* owner) : TToolWindow(owner, kObjectWindowSt
     OnMouseMove = [this](TObject*, TShiftState, int x, int y) { FormMouseMove(x, y); };
     OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int x, int y) { FormMouseUp(b, x, y); };
     OnDblClick = [this](TObject*) {
-        const CWaitCursor wait;
-        // The property dialogs of the double-clicked object come with the object dialogs.
-        ListView.OnDoubleClick(Handle(), ActView());
+        int index = -1;
+        {
+            const CWaitCursor wait;
+            index = ListView.OnDoubleClick(Handle(), ActView());
+        }
+        // The dialog is shown with the ordinary cursor.
+        PopupProp(index);
     };
     OnResize = [this](TObject*) { FormResize(); };
     // While hidden the list is not redrawn; shown again, it fits the document in front at once.
@@ -191,6 +195,7 @@ void TFormObject::BuildMenus() {
     on(ObjectAddComicItem, [this] { ObjectAddComicItemClick(); });
     on(ObjectAddTextItem, [this] { ObjectAddTextItemClick(); });
     on(ObjectAddImageItem, [this] { ObjectAddImageItemClick(); });
+    on(ObjectAdd3DItem, [this] { ObjectAdd3DItemClick(); });
     on(ObjectCopyItem, [this] { ObjectCopyItemClick(); });
     on(ObjectMoveItem, [this] { ObjectMoveItemClick(); });
     on(ObjectCenterItem, [this] { ObjectCenterItemClick(); });
@@ -205,6 +210,7 @@ void TFormObject::BuildMenus() {
     on(ObjectImportFileItem, [this] { ObjectImportFileItemClick(); });
     on(ObjectExportItem, [this] { ExportRVL(); });
     on(ObjectDeleteItem, [this] { ObjectDeleteItemClick(); });
+    on(ObjectPropertyItem, [this] { ObjectPropertyItemClick(); });
     on(SelectAllItem, [this] { SelectAllItemClick(); });
     on(SelectInverseItem, [this] { SelectInverseItemClick(); });
     SetMenu(MainMenu);
@@ -264,10 +270,8 @@ void TFormObject::UpdateControl() {
 
 void TFormObject::ApplyMenuState() {
     const TObjectMenuState& s = MenuState;
-    // The property dialogs, and the Add items whose dialogs are not built yet, stay off.
     ObjectAddItem->SetEnabled(s.add);
-    ObjectPropertyItem->SetEnabled(false);
-    ObjectAdd3DItem->SetEnabled(false);
+    ObjectPropertyItem->SetEnabled(s.property);
     ObjectAddComicItem->SetEnabled(s.addComic);
     ObjectCopyItem->SetEnabled(s.duplicate);
     ObjectTransformItem->SetEnabled(s.transform);

@@ -23,7 +23,11 @@ class TFormMove;
 class TFormObjectAdd;
 class TFormObjectAddPolygon;
 class TFormObjectComic;
+class TFormObjectImg;
+class TFormObjectProperty;
+class CDidudVector;
 class TFormObjectText;
+class TFormObject3D;
 struct TObjectAddChoice;
 class TFormZoom;
 class TMainMenu;
@@ -68,6 +72,12 @@ public:
     bool AddText(int x, int y) override;
     void SetClipboard(int32_t kind);
 
+    // The property dialog of the object at index, or of the information panel under the pointer
+    // (object_property.cpp).
+    void PopupProp(int index) override;
+    // Object > Property: the active layer's current object.
+    void ObjectPropertyItemClick();
+
     // The refresh after an object was added or changed.
     void Refresh(TMDIChild* child, CDidudLayer* layer);
     // The objects of the active vector layer; null without one.
@@ -105,6 +115,9 @@ public:
     bool ObjectAddTextItemClick();
     bool ObjectAddImageItemClick();
     bool AddImage(const std::u16string& path);
+    // A 3D perspective scene over the selection, or 640 x 480 about the view centre (object_add_3d.cpp).
+    bool ObjectAdd3DItemClick();
+    TFormObject3D* Scene3DEditor();
 
     // ".rvl" files (object_files.cpp). The dialog forms answer false when cancelled; the path forms
     // answer false, after a message, when the file could not be read or written (nothing changed then).
@@ -178,6 +191,17 @@ private:
     TFormObjectAdd* AddDialog();
     TFormObjectAddPolygon* AddPolygonDialog();
     TFormObjectComic* ComicDialog();
+    TFormObjectImg* ImgDialog();
+    TFormObjectProperty* PropertyDialog();
+    // The property dialogs of the panels and of each kind of object.
+    void PopupPanel(TMDIChild& child, CDidudLayer& layer, int layerIndex);
+    void PopupShape(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    void PopupImage(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    void PopupComic(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    void Popup3D(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object);
+    // A text object alone, or restyling every selected text object together.
+    void PopupText(TMDIChild& child, CDidudLayer& layer, int layerIndex, int index, CDidudVector& object,
+                   bool several);
     TFormObjectText* TextDialog();
 
     std::array<CImage32, kObjectIcons> icons_;
@@ -186,7 +210,10 @@ private:
     TFormObjectAdd* addDialog_ = nullptr;
     TFormObjectAddPolygon* addPolygonDialog_ = nullptr;
     TFormObjectComic* comicDialog_ = nullptr;
+    TFormObjectImg* imgDialog_ = nullptr;
+    TFormObjectProperty* propertyDialog_ = nullptr;
     TFormObjectText* textDialog_ = nullptr;
+    TFormObject3D* scene3dEditor_ = nullptr;
 };
 
 extern TFormObject* FormObject;

@@ -13,6 +13,9 @@ wait_until() {
   until "$@"; do
     if ((SECONDS - start >= x11_wait_limit)); then
       echo "$x11_name: waited $((SECONDS - start)) s for $what" >&2
+      # The screen as the wait left it, beside the check's own grabs.
+      [[ -n "${out:-}" ]] && import -window root "$out/timed-out.png" 2>/dev/null &&
+        echo "$x11_name: the screen at the end of the wait is kept at $out/timed-out.png" >&2
       exit 1
     fi
     sleep 0.02

@@ -216,5 +216,41 @@ TEST_F(BrushBitmap, ASharedFileGoesWithTheLastBrush) {
     EXPECT_FALSE(fs::exists(unicode_to_utf8(file)));
 }
 
+TEST_F(BrushBitmap, DeletingABrushRemovesOnlyBareNamesInsideItsFolders) {
+    MakeAll();
+    // Files a brush may name that are not the brush folders' own: a script chosen by its full path, and
+    // names that climb out of a folder.
+    const fs::path mine = outside / "mine.bs";
+    std::ofstream(mine) << "function main(x, y, p) end";
+    fs::create_directories(unicode_to_utf8(brush->BitmapBrushFolder()));
+    const fs::path beside = fs::path(unicode_to_utf8(brush->BitmapBrushFolder())).parent_path().parent_path() / "beside.png";
+    std::ofstream(beside) << "not a tip of ours";
+    struct Case {
+        const char* what;
+        TBrushType type;
+        std::u16string script, bitmap;
+        fs::path kept;
+    };
+    const Case cases[] = {
+        {"a script by its full path", btProgram, utf8_to_unicode(mine.string()), u"", mine},
+        {"a script name that climbs out", btProgram, u"../../images/mine.bs", u"", mine},
+        {"a tip name that climbs out", btBitmap, u"", u"../beside.png", beside},
+    };
+    for (const Case& c : cases) {
+        CBrushInfo b;
+        b.SetType(c.type);
+        b.name = u"odd";
+        b.scriptFile = c.script;
+        b.bitmapFile = c.bitmap;
+        brush->Brushes.push_back(b);
+        brush->BrushView.SetActiveIndex(static_cast<int>(brush->Brushes.size()) - 1);
+        const size_t count = brush->Brushes.size();
+        dialogs.ScriptAnswer(MessageResult::Ok);
+        brush->BrushDeleteItemClick();
+        ASSERT_EQ(brush->Brushes.size(), count - 1) << c.what;
+        EXPECT_TRUE(fs::exists(c.kept)) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vuvo::main_test

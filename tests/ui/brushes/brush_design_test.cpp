@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/text/text_encoding.h"
+#include "platform/scripted_ui_services.h"
 #include "tests/ui/brushes/brush_fixture.h"
 #include "toolkit/button.h"
 #include "toolkit/checkbox.h"
@@ -21,6 +22,8 @@
 #include "toolkit/updown.h"
 #include "ui/brushes/brush_design_form.h"
 #include "ui/languages/message_tables.h"
+#include "ui/languages/own_texts.h"
+#include "vector/text/text_render.h"
 
 namespace vuvo {
 namespace {
@@ -102,6 +105,8 @@ protected:
     }
 
     fs::path folder;
+    ScriptedUiServices messages;
+    ScopedUiServices scopedMessages{&messages};
     driver::Session session;
     TFormBrushDesign dialog{nullptr};
 };
@@ -278,6 +283,37 @@ TEST_F(BrushDesign, SlidersCurveAndCorrectionReachTheBrush) {
     EXPECT_EQ(untouched.name, u"B");
 }
 
+TEST_F(BrushDesign, TheCurveShowsItsExponent) {
+    struct Case {
+        int x;
+        std::u16string text;  // at most two decimals, no trailing zeros
+    };
+    const Case cases[] = {{20, u"0.5"}, {40, u"1"}, {50, u"1.75"}, {60, u"2.5"}};
+    // The corner the exponent is written in: above the curve and left of the centre line for these values.
+    const NRECT corner{3, 3, 33, 15};
+    CBrushInfo pen = Brush(btPen);
+    dialog.GetBrushInfo(&pen);
+    for (const Case& c : cases) {
+        driver::MouseDown(*dialog.PaintBoxPress, mbLeft, TShiftState() << ssLeft, c.x, 40);
+        driver::MouseUp(*dialog.PaintBoxPress, mbLeft, TShiftState(), c.x, 40);
+        CImage32 expected(80, 80);
+        expected.Fill(TBpp32{0xFFFFFFFFu});
+        CTextRender render;
+        CTextDC dc(&expected);
+        NRECT covered;
+        render.DrawString(&dc, c.text, 3, 3, &covered, true);
+        int inked = 0, differ = 0;
+        for (int y = corner.y; y < corner.y + corner.h; ++y) {
+            for (int x = corner.x; x < corner.x + corner.w; ++x) {
+                inked += expected.PixelGet(x, y).c != 0xFFFFFFFFu;
+                differ += dialog.Press().PixelGet(x, y).c != expected.PixelGet(x, y).c;
+            }
+        }
+        ASSERT_GT(inked, 0) << "a font draws";
+        EXPECT_EQ(differ, 0) << unicode_to_utf8(c.text);
+    }
+}
+
 TEST_F(BrushDesign, AnEmptyNameDisablesOk) {
     CBrushInfo edited = Brush(btPen);
     Run(edited, false, &edited, [](TFormBrushDesign& d) {
@@ -304,11 +340,27 @@ TEST_F(BrushDesign, AnOutsideScriptIsCopiedUnderAFreshName) {
     EXPECT_NE(first.scriptFile, second.scriptFile) << "two copies within a second never share a file";
     EXPECT_TRUE(fs::exists(folder / "scripts" / unicode_to_utf8(first.scriptFile)));
     EXPECT_TRUE(fs::exists(folder / "scripts" / unicode_to_utf8(second.scriptFile)));
-    // A copy that cannot be made leaves no name of a missing file.
+    // A copy that cannot be made ends the dialog with the message and writes nothing: neither a new brush
+    // nor an edited one names a missing file.
     dialog.ScriptFolder = utf8_to_unicode((folder / "no" / "such").string() + "/");
-    CBrushInfo failed;
-    ASSERT_TRUE(Run(script, true, &failed, [](TFormBrushDesign&) {}));
-    EXPECT_EQ(failed.scriptFile, u"");
+    for (const bool fresh : {true, false}) {
+        CBrushInfo target = Brush(btProgram);
+        target.name = u"untouched";
+        target.scriptFile = script.scriptFile;
+        const size_t from = messages.Shown().size();
+        EXPECT_FALSE(Run(script, fresh, &target, [](TFormBrushDesign& d) { d.EditName->SetText(u"typed"); })) << fresh;
+        ASSERT_EQ(messages.Shown().size(), from + 1) << fresh;
+        EXPECT_EQ(messages.Shown()[from].text, OwnStr(kOwnBrushCopyFailed) + u"\n\n" + script.scriptFile);
+        EXPECT_EQ(target.name, u"untouched") << fresh;
+        EXPECT_EQ(target.scriptFile, script.scriptFile) << fresh;
+    }
+    EXPECT_FALSE(fs::exists(folder / "no")) << "nothing made on the way";
+    // Choosing the type again copies nothing before the dialog is confirmed.
+    dialog.ScriptFolder = utf8_to_unicode((folder / "scripts").string() + "/");
+    const auto count = [&] { return std::distance(fs::directory_iterator(folder / "scripts"), fs::directory_iterator()); };
+    const auto copies = count();
+    ASSERT_FALSE(Run(script, true, &first, [](TFormBrushDesign& d) { driver::Select(*d.ComboBoxType, 0); }, mrCancel));
+    EXPECT_EQ(count(), copies);
     // The name helper counts on while a name is taken.
     Touch(folder / "scripts" / "m_7.bs");
     Touch(folder / "scripts" / "m_7_2.bs");

@@ -5,9 +5,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "brush/script/script_host.h"
+#include "core/files/file_name.h"
 #include "core/text/text_encoding.h"
+#include "fileformats/png_codec.h"
 #include "tests/ui/brushes/brush_fixture.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/edit.h"
@@ -16,7 +19,10 @@
 #include "ui/brushes/brush_design_form.h"
 #include "ui/brushes/brush_script_add.h"
 #include "ui/languages/message_tables.h"
+#include "ui/languages/own_texts.h"
+#include "ui/main/child_form.h"
 #include "ui/main/files/import_images.h"
+#include "ui/main/main_form.h"
 
 namespace vuvo::main_test {
 namespace {
@@ -163,6 +169,38 @@ TEST_F(BrushScriptAdd, AFailingScriptShowsItsErrorAndAddsNothing) {
     }
 }
 
+TEST_F(BrushScriptAdd, ACopyThatFailsEndsTheImportWithTheMessage) {
+    MakeDesign();
+    CImage32 tip(6, 6);
+    tip.Fill(Bpp32(0xFF000000u));
+    const std::u16string image = utf8_to_unicode((outside / "tip.png").string());
+    ASSERT_TRUE(SavePng32(image, tip, nullptr));
+    struct Case {
+        const char* what;
+        std::u16string path, folder;
+        bool dialog;  // the script is copied only once the design dialog is confirmed
+    };
+    const Case cases[] = {
+        {"bitmap", image, brush->BitmapBrushFolder(), false},
+        {"script", Script("marker.bs", kSound), CBrushScript::GetRoot(), true},
+    };
+    const size_t before = brush->Brushes.size();
+    for (const Case& c : cases) {
+        // The folder is a plain file: nothing can be copied into it.
+        const fs::path folder = fs::path(unicode_to_utf8(c.folder)).parent_path();
+        fs::remove_all(folder);
+        std::ofstream(folder) << "in the way";
+        driver::Session session;
+        if (c.dialog) Confirm();
+        const size_t from = dialogs.Shown().size();
+        driver::DropFiles(*brush, {c.path}, 40, 100);
+        ASSERT_EQ(dialogs.Shown().size(), from + 1) << c.what;
+        EXPECT_EQ(dialogs.Shown()[from].text, OwnStr(kOwnBrushCopyFailed) + u"\n\n" + c.path) << c.what;
+        EXPECT_EQ(brush->Brushes.size(), before) << c.what << ": no brush names a missing file";
+        EXPECT_TRUE(fs::is_regular_file(folder)) << c.what;
+    }
+}
+
 TEST_F(BrushScriptAdd, DropsAndHandOversGoThroughTheDesignDialog) {
     MakeDesign();
     ASSERT_TRUE(BrushScriptTaker()) << "installed by the brush window";
@@ -173,16 +211,39 @@ TEST_F(BrushScriptAdd, DropsAndHandOversGoThroughTheDesignDialog) {
     driver::DropFiles(*brush, {upper, Script("second.bs", kSound)}, 40, 100);
     ASSERT_EQ(brush->Brushes.size(), before + 1) << "the first file only";
     EXPECT_EQ(brush->Brushes.back().name, u"LOUD");
-    // Opened by the main window: the question first, then the taker.
-    const std::u16string opened = Script("opened.bs", kSound);
-    dialogs.ScriptAnswer(MessageResult::No);
-    OfferBrushScript(*form, opened);
-    EXPECT_EQ(brush->Brushes.size(), before + 1) << "declined";
-    dialogs.ScriptAnswer(MessageResult::Yes);
-    Confirm();
-    OfferBrushScript(*form, opened);
-    ASSERT_EQ(brush->Brushes.size(), before + 2);
-    EXPECT_EQ(brush->Brushes.back().name, u"opened");
+    // The roads by which a ".bs" reaches the main window: the question first, then the taker.
+    TMDIChild& child = NewDocument(40, 40);
+    struct Road {
+        const char* what;
+        std::function<void(const std::u16string&)> hand;
+    };
+    const Road roads[] = {
+        {"dropped on a document window", [&](const std::u16string& p) { driver::DropFiles(child, {p}, 10, 10); }},
+        {"handed over by a second start", [&](const std::u16string& p) { form->OpenHandedPath(p); }},
+        {"opened", [&](const std::u16string& p) { OfferBrushScript(*form, p); }},
+    };
+    size_t count = brush->Brushes.size();
+    for (const Road& road : roads) {
+        const std::u16string path = Script(std::string("road") + std::to_string(&road - roads) + ".bs", kSound);
+        size_t from = dialogs.Shown().size();
+        dialogs.ScriptAnswer(MessageResult::No);
+        road.hand(path);
+        ASSERT_EQ(dialogs.Shown().size(), from + 1) << road.what << ": the question only";
+        const MessageBoxRequest& question = dialogs.Shown()[from];
+        EXPECT_EQ(question.buttons, MessageButtons::YesNo) << road.what;
+        const std::u16string named = u"\n\n" + path;
+        EXPECT_EQ(question.text.substr(question.text.size() - std::min(question.text.size(), named.size())), named)
+            << road.what;
+        EXPECT_EQ(brush->Brushes.size(), count) << road.what << ": declined";
+        from = dialogs.Shown().size();
+        dialogs.ScriptAnswer(MessageResult::Yes);
+        Confirm();
+        road.hand(path);
+        EXPECT_EQ(dialogs.Shown().size(), from + 1) << road.what << ": no sandbox message after the taker";
+        ASSERT_EQ(brush->Brushes.size(), ++count) << road.what;
+        EXPECT_EQ(brush->Brushes.back().name, ChangeFileExt(GetFileName(path), u"")) << road.what;
+        EXPECT_EQ(brush->Brushes.back().type, btProgram) << road.what;
+    }
     delete brush;
     brush = nullptr;
     EXPECT_FALSE(BrushScriptTaker()) << "cleared when the window goes";

@@ -60,13 +60,17 @@
 #include "ui/brushes/brush_design_form.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
+#include "ui/brushes/texture_name_form.h"
+#include "ui/brushes/texture_property_form.h"
 #include "ui/objects/dialogs/object_add_form.h"
 #include "ui/objects/dialogs/object_add_polygon_form.h"
 #include "ui/objects/dialogs/object_comic_form.h"
 #include "ui/objects/dialogs/object_3d_property_form.h"
 #include "ui/objects/dialogs/object_img_form.h"
+#include "ui/objects/dialogs/object_property_form.h"
 #include "ui/objects/dialogs/object_text_form.h"
 #include "ui/objects/object_form.h"
+#include "ui/objects/scene3d/object_3d_form.h"
 #include "ui/toolwindows/navi_form.h"
 #include "ui/toolwindows/palette_form.h"
 #include "ui/toolwindows/tool_form.h"
@@ -236,13 +240,17 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateBrushControl", [] { return std::unique_ptr<TForm>(new TFormBrushControl(nullptr)); }},
         {"TranslateBrushSizeList", [] { return std::unique_ptr<TForm>(new TFormBrushSizeList(nullptr)); }},
         {"TranslateBrushDesign", [] { return std::unique_ptr<TForm>(new TFormBrushDesign(nullptr)); }},
+        {"TranslateTextureProperty", [] { return std::unique_ptr<TForm>(new TFormTextureProperty(nullptr)); }},
+        {"TranslateTextureName", [] { return std::unique_ptr<TForm>(new TFormTextureName(nullptr)); }},
         {"TranslateObject", [] { return std::unique_ptr<TForm>(new TFormObject(nullptr)); }},
         {"TranslateObjectAdd", [] { return std::unique_ptr<TForm>(new TFormObjectAdd(nullptr)); }},
         {"TranslateObjectAddPolygon", [] { return std::unique_ptr<TForm>(new TFormObjectAddPolygon(nullptr)); }},
         {"TranslateObjectComic", [] { return std::unique_ptr<TForm>(new TFormObjectComic(nullptr)); }},
         {"TranslateObjectImg", [] { return std::unique_ptr<TForm>(new TFormObjectImg(nullptr)); }},
+        {"TranslateObjectProperty", [] { return std::unique_ptr<TForm>(new TFormObjectProperty(nullptr)); }},
         {"TranslateObject3DProperty", [] { return std::unique_ptr<TForm>(new TFormObject3DProperty(nullptr)); }},
         {"TranslateObjectText", [] { return std::unique_ptr<TForm>(new TFormObjectText(nullptr)); }},
+        {"TranslateObject3D", [] { return std::unique_ptr<TForm>(new TFormObject3D(nullptr)); }},
         {"TranslateFilterLevel", [] { return std::unique_ptr<TForm>(new TFormFilterLevel(nullptr)); }},
         {"TranslateFilterTonecurve", [] { return std::unique_ptr<TForm>(new TFormFilterTonecurve(nullptr)); }},
         {"TranslateFilterChannel", [] { return std::unique_ptr<TForm>(new TFormFilterChannel(nullptr)); }},

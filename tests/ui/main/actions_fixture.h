@@ -79,6 +79,8 @@ public:
     void OnFore2Layer() override { Note("OnFore2Layer"); }
     void OnLayer2Fore() override { Note("OnLayer2Fore"); }
     void UpdateStatus() override { Note("UpdateStatus"); }
+    void PopupProp(int index) override { Note("PopupProp " + std::to_string(index)); }
+    void PopupHalftone(int index) override { Note("PopupHalftone " + std::to_string(index)); }
 };
 
 class FakeBrushWindow : public FakeToolWindow, public IBrushWindowCommands {
@@ -120,6 +122,7 @@ public:
     void PasteClipboard() override { Note("PasteClipboard"); }
     void ChangeCutState() override { Note("ChangeCutState"); }
     void ObjectDeleteItemClick() override { Note("ObjectDeleteItemClick"); }
+    void PopupProp(int index) override { Note("PopupProp " + std::to_string(index)); }
     bool ClipboardIsVector() const override { return vectorsOnClipboard; }
     bool AddText(int x, int y) override {
         Note("AddText " + std::to_string(x) + "," + std::to_string(y));

@@ -833,6 +833,24 @@ TEST_F(ChildWindow, LongOperationsReportToTheWindowOfTheirDocument) {
     DidudTool() = kept;
 }
 
+// A document swapped into a window starts a history of its own: the steps of the one it replaced held layers
+// of a document that is gone, and counting the history's memory (the layer window's status) read them.
+TEST_F(ChildWindow, ASwappedInDocumentStartsWithAnEmptyHistory) {
+    OpenFrame();
+    TMDIChild* child = CreateDocument(120, 100, 300, 2, false, TBpp32{0xFFFFFFFFu}, -1);
+    int index = -1;
+    ASSERT_NE(child->Engine()->AddLayer32(&index, false, false), nullptr);
+    child->Undo.PushUndoLayerAdd(child->Engine()->ActiveIndex(), "Layer Add");
+    ASSERT_TRUE(child->Undo.CanUndo());
+    auto swapped = std::make_unique<CDidudEngine>(child->Engine()->align, child->Engine()->system);
+    ASSERT_TRUE(swapped->Initialize(80, 60, 2));
+    child->SetCore(std::move(swapped));
+    EXPECT_FALSE(child->Undo.CanUndo());
+    EXPECT_FALSE(child->Undo.CanRedo());
+    EXPECT_EQ(child->Undo.Size(), 0u);
+    delete child;
+}
+
 }  // namespace
 }  // namespace vuvo::main_test
 

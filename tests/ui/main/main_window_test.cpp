@@ -392,7 +392,7 @@ TEST(WindowTable, ADialogBuiltOnItsOwnIsBoundThroughItsRow) {
     }
     EXPECT_TRUE(heard);
     EXPECT_EQ(FormCanvasSize, nullptr);
-    EXPECT_EQ(MakeWindow(WindowTableRow(u"FormObject3D"), nullptr), nullptr) << "a row not built yet";
+    EXPECT_EQ(MakeWindow(WindowTableRow(u"MainForm"), nullptr), nullptr) << "a row the table does not build";
 }
 
 }  // namespace
