@@ -28,7 +28,7 @@ struct TToolWindowStyle {
     bool forwardsWheel = true;
     // Closing with the close box clears WindowVisible (all but the snap window).
     bool closeClearsVisible = true;
-    // Run once, on the first activation; null for a window without one.
+    // Run once (ApplyTexts), before the window first shows; null for a window without one.
     void (*translate)() = nullptr;
 };
 
