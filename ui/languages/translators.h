@@ -36,7 +36,7 @@ void SetTranslationTarget(TranslationTarget* target);
 // rows for 0; nothing for any other value.
 void RunTranslator(const TranslatorTable& table);
 
-// The main menu and every dialog, in their fixed order; run once, at the main window's first activation,
+// The main menu and every dialog, in their fixed order; run once, as the main window first shows,
 // when the language is not Japanese (the caller tests the language).
 void PimolaMenuTranslate();
 
@@ -105,7 +105,7 @@ void TranslateFilterRyusen();
 void TranslateFilterTonecurve();
 void TranslateFilterUni();
 
-// The ten tool windows' translators, each called by its window at its first activation, in every language.
+// The ten tool windows' translators, each run once for its window before it first shows, in every language.
 void TranslateColor();
 void TranslatePalette();
 void TranslateTool();

@@ -58,6 +58,7 @@
 #include "ui/main/window_table.h"
 #include "ui/main/windows.h"
 #include "ui/shortcuts/shortcut_binding.h"
+#include "ui/toolwindows/tool_window.h"
 #include "ui/ui_helpers.h"
 #include "view/floating/floating.h"
 
@@ -103,6 +104,7 @@ TMainForm::TMainForm(TComponent* owner)
     TimerAnt->SetInterval(200);
     TimerAnt->SetEnabled(false);
     OnCreate = [this](TObject*) { FormCreate(); };
+    OnShow = [this](TObject*) { ApplyLanguageTexts(); };
     OnActivate = [this](TObject*) { FormActivate(); };
     OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
     SetFormStyle(fsMDIForm);
@@ -363,12 +365,21 @@ void TMainForm::FormActivate() {
     if (!FirstActivate) return;
     // The keys reach the window's own shortcuts before anything in it was clicked.
     SetFocus();
-    if (SLocale() != kLanguageJapanese) PimolaMenuTranslate();
+    ApplyLanguageTexts();
     FirstActivate = false;
     OpenCommandLineFile();
     // After the document named on the command line, once: a second pass would offer each copy again and
     // open a second window on it.
     autoSave->AutoSaveRecover();
+}
+
+void TMainForm::ApplyLanguageTexts() {
+    if (languageTextsApplied_) return;
+    languageTextsApplied_ = true;
+    if (SLocale() != kLanguageJapanese) PimolaMenuTranslate();
+    for (const WindowRow& row : kWindowRows) {
+        if (auto* window = dynamic_cast<TToolWindow*>(Windows().Form(row.formName))) window->ApplyTexts();
+    }
 }
 
 void TMainForm::OpenCommandLineFile() {

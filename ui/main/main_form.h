@@ -113,6 +113,10 @@ public:
     // The document named on the command line, once: at the first activation, or before an end request is
     // taken (it came first).
     void OpenCommandLineFile();
+    // The session's language on every window built so far, once: the main menu and the dialogs (when not
+    // Japanese) and each tool window's own texts. Runs as the main window first shows, before any window it
+    // owns maps, so no window is seen in the designed texts on a desktop that never activates it.
+    void ApplyLanguageTexts();
 
 
 
@@ -144,6 +148,7 @@ private:
     TStatusBar* statusBar_ = nullptr;
     std::vector<TActionList*> actionLists_;
     bool closed_ = false;
+    bool languageTextsApplied_ = false;
     uint64_t commandStatesTick_ = 0;
 };
 

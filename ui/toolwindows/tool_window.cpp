@@ -14,10 +14,7 @@ TToolWindow::TToolWindow(TComponent* owner, const TToolWindowStyle& style) : TFo
         if (style_.closeClearsVisible) WindowVisible = false;
     };
     OnActivate = [this](TObject*) {
-        if (TranslatePending) {
-            if (style_.translate) style_.translate();
-            TranslatePending = false;
-        }
+        ApplyTexts();
         Activated();
     };
     OnPaint = [this](TObject*) { UpdateView(); };
@@ -68,6 +65,12 @@ void TToolWindow::InitWindowPos(const TToolWindowScreen& screen, const TToolWind
     SetBounds(place.x, place.y, place.w, place.h);
     WindowVisible = true;
     Show();
+}
+
+void TToolWindow::ApplyTexts() {
+    if (!TranslatePending) return;
+    TranslatePending = false;
+    if (style_.translate) style_.translate();
 }
 
 void TToolWindow::SaveSettings() {

@@ -3,7 +3,7 @@
 // whole run; closing only hides it. Its section of "config.xml" keeps its place and the visibility it
 // remembers (WindowVisible, not whether it shows now, so hiding every tool window at shut-down or while the
 // program is in the background changes nothing stored). Keys pressed in it reach the active document as if
-// pressed over the canvas, the wheel zooms the active document, the first activation translates it, and a
+// pressed over the canvas, the wheel zooms the active document, its texts are translated once (ApplyTexts), and a
 // window with a hovered view clears the hover once when the pointer leaves the view.
 #pragma once
 
@@ -28,7 +28,7 @@ struct TToolWindowStyle {
     bool forwardsWheel = true;
     // Closing with the close box clears WindowVisible (all but the snap window).
     bool closeClearsVisible = true;
-    // Run once, on the first activation; null for a window without one.
+    // Run once (ApplyTexts), before the window first shows; null for a window without one.
     void (*translate)() = nullptr;
 };
 
@@ -57,6 +57,10 @@ public:
     // Visible, each only when stored with its kind. Then the window's own keys. Shown when WindowVisible.
     void RestoreSettings(const CConfigFile& config, const TToolWindowScreen& screen, const TToolWindowBounds& anchors);
     void SaveConfig(CConfigFile& config);
+
+    // The window's translator, once: the main window runs it for every tool window as it first shows, and the
+    // first activation runs it for a window built after that.
+    void ApplyTexts();
 
     // The hover check of mouse enter and leave, on the pointer's position now.
     void CheckCursorInside();

@@ -183,6 +183,12 @@ TEST(ToolWindowLife, TranslatesOnceAndClearsHoverOnceOnLeaving) {
     w.OnActivate(&w);
     EXPECT_EQ(toolWindowTranslations, 1);
     EXPECT_FALSE(w.TranslatePending);
+    // Translated as the main window showed: the first activation does not write the texts again.
+    HoverWindow early(true);
+    early.ApplyTexts();
+    early.ApplyTexts();
+    early.OnActivate(&early);
+    EXPECT_EQ(toolWindowTranslations, 2);
 
     w.CheckCursorInside({10, 10});
     EXPECT_TRUE(w.CursorInside);
