@@ -208,9 +208,10 @@ void TFormBrush::BuildMenus() {
     line(PatternItem);
     PatternDeleteItem = item(PatternItem, u"PatternDeleteItem", u"削除(&D)...");
     PatternItem->SetVisible(false);
-    // Renaming comes with its own dialog.
+    // Enabled by the menu's opening.
     PatternAddDocumentItem->SetEnabled(false);
     PatternNameItem->SetEnabled(false);
+    PatternNameItem->OnClick = [this](TObject*) { PatternNameItemClick(); };
     PatternAddDocumentItem->OnClick = [this](TObject*) { PatternAddDocumentItemClick(); };
     PatternMoveItem->OnClick = [this](TObject*) { PatternMoveItemClick(); };
     PatternItem->OnClick = [this](TObject*) { PatternItemClick(); };

@@ -23,6 +23,8 @@ namespace vuvo {
 
 class CDidudControl;
 class TComboBox;
+class TFormTextureProperty;
+class TMDIChild;
 class TMainMenu;
 class TMenuItem;
 class TPaintBox;
@@ -52,8 +54,18 @@ public:
     void OnNextBrush() override;
     void OnLargeSize() override;
     void OnSmallSize() override;
-    void PropPopupTexture() override {}
-    int SelectedPattern() const override { return -1; }
+    // The paste-pattern dialog over the selected pattern, with the fill previewed live in the document.
+    void PropPopupTexture() override;
+    // The list's selection, -1 for none.
+    int SelectedPattern() const override;
+    // The fill as the dialog sets it, drawn into the view's work copy of the active layer.
+    void UpdateChildTexture(bool draft);
+    // The same without the redraw of the view.
+    void DrawChildTexture(TMDIChild& child, bool draft);
+    // The fill of the active layer (through the selection) as one step; false when nothing was filled.
+    bool PasteTexture(TMDIChild& child, const TFormTextureProperty& dialog);
+    // The fill itself, without the large-area question.
+    void FillTexture(TMDIChild& child, const TFormTextureProperty& dialog);
     bool PropPopupBrush();
     // Adds a brush made in the brush design dialog from a template; false when cancelled.
     bool NewBrushDialog(const CBrushInfo& source);
@@ -144,6 +156,8 @@ public:
     void PatternAddDocumentItemClick();
     void PatternMoveItemClick();
     void MoveTexture(int folderIndex);
+    // Renames the selected pattern's file (its extension stays) and its caches.
+    void PatternNameItemClick();
     void PatternFolderOpenItemClick();
     void PatternFolderCreateItemClick();
     // Files dropped on the pattern pane are added to the chosen folder.

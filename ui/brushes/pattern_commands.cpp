@@ -17,6 +17,7 @@
 #include "toolkit/shell.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/pattern_size.h"
+#include "ui/brushes/texture_name_form.h"
 #include "ui/dialogs/small_input_dialogs.h"
 #include "engine/document/engine.h"
 #include "ui/languages/message_tables.h"
@@ -61,12 +62,14 @@ std::u16string DocumentFile(TMDIChild* child) {
 }
 
 TFormMoveItem* MoveDialog() { return dynamic_cast<TFormMoveItem*>(Windows().Form(u"FormMoveItem")); }
+TFormTextureName* PatternNameDialog() { return dynamic_cast<TFormTextureName*>(Windows().Form(u"FormTextureName")); }
 
 }  // namespace
 
 void TFormBrush::PatternItemClick() {
     PatternDeleteItem->SetEnabled(!Textures.empty());
     PatternMoveItem->SetEnabled(!Textures.empty() && MoveDialog() != nullptr);
+    PatternNameItem->SetEnabled(!Textures.empty() && PatternNameDialog() != nullptr);
     PatternAddDocumentItem->SetEnabled(!DocumentFile(ActiveDocument()).empty());
     PatternFolderCreateItem->SetEnabled(Windows().Get<INameDialog>(u"FormName") != nullptr);
 }
@@ -180,6 +183,37 @@ void TFormBrush::MoveTexture(int folderIndex) {
     TextureView.UpdateTexturePreview();
     FormResize();
     UpdatePatternListState();
+    UpdateTextureCursor();
+}
+
+void TFormBrush::PatternNameItemClick() {
+    TFormTextureName* dialog = PatternNameDialog();
+    const int s = SelectedPattern();
+    if (!dialog || s < 0) return;
+    const std::u16string path = Textures[s].path;
+    const std::u16string folder = GetFileFolder(path);
+    const std::u16string oldName = GetFileName(path);
+    const std::u16string ext = GetFileExt(oldName);
+    std::u16string name;
+    if (!dialog->Ask({folder, oldName.substr(0, oldName.size() - ext.size()), ext}, &name)) return;
+    const std::u16string newName = name + ext;
+    const std::u16string target = folder + newName;
+    if (IsFileExists(target)) {
+        ShowDialog(Handle(), BrushStr(14), kDialogWarning, kDialogOk);
+        return;
+    }
+    if (MovePatternFile(path, target)) {
+        // The caches follow the file; a stale cache left under the new name would show another picture.
+        const std::u16string cacheFolder = TextureFolder(ComboBoxPattern->ItemIndex());
+        for (const char16_t* kind : {u"thumb/", u"loop/"}) {
+            const std::u16string to = cacheFolder + kind + Texture2Tmp(newName);
+            NRemoveFile(to);
+            MovePatternFile(cacheFolder + kind + Texture2Tmp(oldName), to);
+        }
+    }
+    ListUpTexture(ComboBoxPattern->ItemIndex());
+    TextureView.UpdateTexturePreview();
+    FormResize();
     UpdateTextureCursor();
 }
 

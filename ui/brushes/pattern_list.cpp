@@ -163,16 +163,17 @@ void TFormBrush::ListUpTexture(int index) {
         const std::u16string thumbPath = folder + u"thumb/" + cache;
         const std::u16string loopPath = folder + u"loop/" + cache;
         const bool needThumb = !IsFileExists(thumbPath), needLoop = !IsFileExists(loopPath);
+        bool madeThumb = false, madeLoop = false;
         if (needThumb || needLoop) {
-            // One decode serves both caches.
+            // One decode serves both caches; a cache just made is not read back.
             CImage32 source;
             if (OpenImage(&source, entry.path)) {
-                if (needThumb) CreateThumb(&source, &entry.image, thumbPath);
-                if (needLoop) CreateLoop(&source, &entry.loop, loopPath);
+                if (needThumb) CreateThumb(&source, &entry.image, thumbPath), madeThumb = true;
+                if (needLoop) CreateLoop(&source, &entry.loop, loopPath), madeLoop = true;
             }
         }
-        OpenImage(&entry.image, thumbPath);
-        OpenImage(&entry.loop, loopPath);
+        if (!madeThumb) OpenImage(&entry.image, thumbPath);
+        if (!madeLoop) OpenImage(&entry.loop, loopPath);
         UpdateTextureListImage(&entry);
         Textures.push_back(std::move(entry));
     }
@@ -183,12 +184,6 @@ void TFormBrush::ListUpTexture(int index) {
         for (const std::u16string& name : tooLarge) text += u"\n" + name;
         ShowDialog(Handle(), text, kDialogWarning, kDialogOk);
     }
-}
-
-bool TFormBrush::UpdateCurrentTexture() {
-    const int i = TextureView.activeIndex;
-    if (i < 0 || i >= static_cast<int>(Textures.size())) return false;
-    return PatternStore.Load(Textures[i].path);
 }
 
 void TFormBrush::ListUpTexture() { ListUpTexture(ComboBoxPattern->ItemIndex()); }

@@ -10,6 +10,7 @@
 #include "fileformats/image_auto.h"
 #include "fileformats/psd/psd_reader.h"
 #include "ui/brushes/pattern_size.h"
+#include "ui/brushes/texture_tiles.h"
 
 namespace vuvo {
 
@@ -31,6 +32,42 @@ int CPatternStore::CheckTextureBpp(const std::u16string& path, CImage1* image1, 
         }
     }
     return 32;
+}
+
+void CPatternStore::ClearTexture1() {
+    TextureImage1.Resize(1, 1);
+    TextureTile1.Resize(1, 1);
+    TextureMipmap1.base = nullptr;
+    TextureMipmap1.Clear();
+}
+
+void CPatternStore::ClearTexture8() {
+    TextureImage8.Resize(1, 1);
+    TextureTile8.Resize(1, 1);
+    TextureMipmap8.base = nullptr;
+    TextureMipmap8.Clear();
+}
+
+void CPatternStore::ClearTexture32() {
+    TextureImage32.Resize(1, 1);
+    TextureTile32.Resize(1, 1);
+    TextureMipmap32.base = nullptr;
+    TextureMipmap32.Clear();
+}
+
+const CImageTile32* CPatternStore::Tile32(int level) const {
+    if (TextureBpp != 32) return nullptr;
+    return level == 0 ? &TextureTile32 : TextureMipmap32.Level(level);
+}
+
+const CImageTile8* CPatternStore::Tile8(int level) const {
+    if (TextureBpp != 8) return nullptr;
+    return level == 0 ? &TextureTile8 : TextureMipmap8.Level(level);
+}
+
+const CImageTile8* CPatternStore::Tile1Level(int level) const {
+    if (TextureBpp != 1 || level < 1) return nullptr;
+    return TextureMipmap1.Level(level);
 }
 
 void CPatternStore::ClearImages() {
@@ -78,6 +115,15 @@ bool CPatternStore::Load(const std::u16string& path) {
     if (depth != 1) ClearTexture1();
     if (depth != 8) ClearTexture8();
     if (depth != 32) ClearTexture32();
+    bool tiled = false;
+    if (depth == 32 && (tiled = UpdateTextureT(TextureImage32, &TextureTile32)))
+        BuildTextureMipmap(&TextureMipmap32, &TextureTile32);
+    if (depth == 8 && (tiled = UpdateTextureT(TextureImage8, &TextureTile8)))
+        BuildTextureMipmap(&TextureMipmap8, &TextureTile8);
+    if (depth == 1 && (tiled = UpdateTextureT(TextureImage1, &TextureTile1)))
+        BuildTextureMipmap(&TextureMipmap1, &TextureTile1);
+    // An image that decoded but holds no pixels (or whose copy could not be made) pastes nothing.
+    if (!tiled) return failed();
     TextureFile = path;
     failedPath_.clear();
     return true;

@@ -8,6 +8,9 @@
 #include "core/image/image1.h"
 #include "core/image/image32.h"
 #include "core/image/image8.h"
+#include "tiles/mipmap/mipmap_loop.h"
+#include "tiles/mipmap/mipmap_tile2.h"
+#include "tiles/tile/image_tile.h"
 
 namespace vuvo {
 
@@ -18,9 +21,10 @@ public:
     // load.
     static int CheckTextureBpp(const std::u16string& path, CImage1* image1, CImage8* image8);
 
-    void ClearTexture1() { TextureImage1.Resize(1, 1); }
-    void ClearTexture8() { TextureImage8.Resize(1, 1); }
-    void ClearTexture32() { TextureImage32.Resize(1, 1); }
+    // Each empties one depth: its image becomes 1 x 1, its tiled copy and levels empty.
+    void ClearTexture1();
+    void ClearTexture8();
+    void ClearTexture32();
     // Empties every depth and forgets the path, so that the next load reads the file again.
     void Clear();
 
@@ -35,11 +39,24 @@ public:
     const CImage8* Image8() const { return TextureBpp == 8 ? &TextureImage8 : nullptr; }
     const CImage1* Image1() const { return TextureBpp == 1 ? &TextureImage1 : nullptr; }
 
+    // The tiled copy of the current depth (the fill samples it) and its reduced levels; level 0 is the copy.
+    const CImageTile32* Tile32(int level) const;
+    const CImageTile8* Tile8(int level) const;
+    // The 1-bit copy's levels are grey coverage: level 0 is the 1-bit copy itself (Tile1).
+    const CImageTile8* Tile1Level(int level) const;
+    const CImageTile1* Tile1() const { return TextureBpp == 1 ? &TextureTile1 : nullptr; }
+
     int TextureBpp = 0;  // 0 while nothing is loaded
     CImage32 TextureImage32;
     CImage8 TextureImage8;
     CImage1 TextureImage1;
     std::u16string TextureFile;
+    CImageTile32 TextureTile32;
+    CImageTile8 TextureTile8;
+    CImageTile1 TextureTile1;
+    CMipmapTileLoop32 TextureMipmap32;
+    CMipmapTileLoop8 TextureMipmap8;
+    CMipmapTile2 TextureMipmap1;
 
 private:
     // The size and modification time of a file, -1 when it cannot be read.

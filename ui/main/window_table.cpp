@@ -8,6 +8,8 @@
 #include "ui/brushes/brush_design_form.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
+#include "ui/brushes/texture_name_form.h"
+#include "ui/brushes/texture_property_form.h"
 #include "ui/devtools/debug_log.h"
 #include "ui/devtools/dev_bench_form.h"
 #include "ui/devtools/dev_test_form.h"
@@ -128,7 +130,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormSelectExtend", u"FormSelectExtend", [](TComponent* owner) -> TForm* { return new TFormSelectExtend(owner); }, kProvidesSelectExtend, &WindowTableBind<FormSelectExtend>},
     {u"TFormRot", u"FormRot", [](TComponent* owner) -> TForm* { return new TFormRot(owner); }, kProvidesRotate, &WindowTableBind<FormRot>},
     {u"TFormPaletteProp", u"FormPaletteProp", [](TComponent* owner) -> TForm* { return new TFormPaletteProp(owner); }, 0, &WindowTableBind<FormPaletteProp>},
-    {u"TFormTextureProperty", u"FormTextureProperty", nullptr},
+    {u"TFormTextureProperty", u"FormTextureProperty", [](TComponent* owner) -> TForm* { return new TFormTextureProperty(owner); }, 0, &WindowTableBind<FormTextureProperty>},
     {u"TFormLayerHalftone", u"FormLayerHalftone", [](TComponent* owner) -> TForm* { return new TFormLayerHalftone(owner); }, 0, &WindowTableBind<FormLayerHalftone>},
     {u"TFormPSDOption", u"FormPSDOption", [](TComponent* owner) -> TForm* { return new TFormPSDOption(owner); }, kProvidesSettings, &WindowTableBind<FormPSDOption>},
     {u"TFormMove", u"FormMove", [](TComponent* owner) -> TForm* { return new TFormMove(owner); }, 0, &WindowTableBind<FormMove>},
@@ -140,7 +142,7 @@ const WindowRow kWindowRows[kWindowCount] = {
     {u"TFormObject3D", u"FormObject3D", nullptr},
     {u"TFormObject3DProperty", u"FormObject3DProperty", [](TComponent* owner) -> TForm* { return new TFormObject3DProperty(owner); }, 0, &WindowTableBind<FormObject3DProperty>},
     {u"TFormEnv", u"FormEnv", [](TComponent* owner) -> TForm* { return new TFormEnv(owner); }, 0, &WindowTableBind<FormEnv>},
-    {u"TFormTextureName", u"FormTextureName", nullptr},
+    {u"TFormTextureName", u"FormTextureName", [](TComponent* owner) -> TForm* { return new TFormTextureName(owner); }, 0, &WindowTableBind<FormTextureName>},
     {u"TFormTab", u"FormTab", [](TComponent* owner) -> TForm* { return new TFormTab(owner); }, kProvidesTab, &WindowTableBind<FormTab>},
     {u"TFormFilterHSV", u"FormFilterHSV", [](TComponent* owner) -> TForm* { return new TFormFilterHSV(owner); }, kProvidesFilter, &WindowTableBind<FormFilterHSV>},
     {u"TFormFilterLevel", u"FormFilterLevel", [](TComponent* owner) -> TForm* { return new TFormFilterLevel(owner); }, kProvidesFilter, &WindowTableBind<FormFilterLevel>},

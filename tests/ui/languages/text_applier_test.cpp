@@ -60,6 +60,8 @@
 #include "ui/brushes/brush_design_form.h"
 #include "ui/brushes/brush_form.h"
 #include "ui/brushes/brush_size_forms.h"
+#include "ui/brushes/texture_name_form.h"
+#include "ui/brushes/texture_property_form.h"
 #include "ui/objects/dialogs/object_add_form.h"
 #include "ui/objects/dialogs/object_add_polygon_form.h"
 #include "ui/objects/dialogs/object_comic_form.h"
@@ -236,6 +238,8 @@ const std::vector<BuiltForm>& BuiltForms() {
         {"TranslateBrushControl", [] { return std::unique_ptr<TForm>(new TFormBrushControl(nullptr)); }},
         {"TranslateBrushSizeList", [] { return std::unique_ptr<TForm>(new TFormBrushSizeList(nullptr)); }},
         {"TranslateBrushDesign", [] { return std::unique_ptr<TForm>(new TFormBrushDesign(nullptr)); }},
+        {"TranslateTextureProperty", [] { return std::unique_ptr<TForm>(new TFormTextureProperty(nullptr)); }},
+        {"TranslateTextureName", [] { return std::unique_ptr<TForm>(new TFormTextureName(nullptr)); }},
         {"TranslateObject", [] { return std::unique_ptr<TForm>(new TFormObject(nullptr)); }},
         {"TranslateObjectAdd", [] { return std::unique_ptr<TForm>(new TFormObjectAdd(nullptr)); }},
         {"TranslateObjectAddPolygon", [] { return std::unique_ptr<TForm>(new TFormObjectAddPolygon(nullptr)); }},
