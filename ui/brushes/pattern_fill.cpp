@@ -128,6 +128,16 @@ void TFormBrush::DrawChildTexture(TMDIChild& child, bool draft) {
     double m = 1.0;
     const int n = FilterPreviewLevel(child.View.info->zoom, &m);
     filter.filled = PreviewDocumentArea(area, m, layer->ofsx, layer->ofsy);
+    if (mask != nullptr) {
+        // The fill's rectangle is cut to whole tiles of the selection: the screen changes only over its
+        // pixels (and a level pixel around them).
+        NRECT pixels = select->mask.AllocatedRectDetail();
+        const int pad = static_cast<int>(std::ceil(1.0 / m)) + 2;
+        pixels.Extend(pad, pad);
+        NRECT cut;
+        cut.GetAnd(&filter.filled, &pixels);
+        filter.filled = cut;
+    }
     CFilterTextureInfo info;
     info.opacity = dialog->Alpha();
     info.hue = dialog->Hue();
