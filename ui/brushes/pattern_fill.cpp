@@ -110,7 +110,8 @@ void TFormBrush::UpdateChildTexture(bool draft) {
 void TFormBrush::DrawChildTexture(TMDIChild& child, bool draft) {
     TFormTextureProperty* dialog = PatternFillDialog();
     if (child.Engine() == nullptr || dialog == nullptr) return;
-    CDidudEngine& doc = *child.Engine();
+    // The document the view shows, whose layer and selection the preview copies.
+    CDidudEngine& doc = child.View.engine != nullptr ? *child.View.engine : *child.Engine();
     const CDidudLayer* layer = doc.ActiveLayer();
     CDidudViewFilter& filter = *child.View.filter;
     filter.WorkUpdate();
