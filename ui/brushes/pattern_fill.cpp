@@ -96,13 +96,21 @@ void TFormBrush::UpdateChildTexture(bool draft) {
     // A step changes only what it fills and what the step before filled (the fresh copy put the rest
     // back): through a selection that is a part of the view. The first step, or one after a zoom or a
     // scroll, shows the whole view.
-    if (!known || filter.filledZoom != child->View.info->zoom || !(filter.filledShown == shown)) {
-        child->UpdateViewDirty();
-        return;
-    }
+    const bool same = known && filter.filledZoom == child->View.info->zoom && filter.filledShown == shown;
     NRECT area = before;
     area.Add(&filter.filled);
-    if (area.w <= 0 || area.h <= 0) return;
+    NRECT seen;
+    seen.GetAnd(&area, &shown);
+    if (!same || seen == shown) {
+        // A later step that covers the view composes just the window: the scroll cache's cells reach
+        // beyond it, and the next step would throw them away.
+        const bool cache = child->View.scrollCacheEnabled;
+        if (same) child->View.scrollCacheEnabled = false;
+        child->UpdateViewDirty();
+        child->View.scrollCacheEnabled = cache;
+        return;
+    }
+    if (seen.w <= 0 || seen.h <= 0) return;
     child->View.AddDirty(area.x, area.y, area.w, area.h);
     child->UpdateViewMarked();
 }
