@@ -180,17 +180,24 @@ void BM_Preview(benchmark::State& state, double zoom, int degree, bool draft, bo
     TPatternBench& w = Windows2();
     TMDIChild* child = PageWithPattern(state, w, zoom, false);
     if (!child) return;
-    CDidudSelect& select = *child->Engine()->ActiveSelect();
+    // The page the view shows (the window's own document stays behind it).
+    CDidudSelect& select = *child->View.engine->ActiveSelect();
     select.mask.Clear();
     if (selection) {
-        // A quarter of the view, about its middle.
+        // A quarter of the view, about its middle, in a mask of the page's size with its levels.
+        const CDidudEngine& doc = *child->View.engine;
+        if (select.mask.width != doc.width || select.mask.height != doc.height) select.Initialize(doc.width, doc.height);
         const NRECT shown = child->View.ShownClient();
         CFillInfo<TBpp8> fill;
         fill.color = TBpp8{255};
-        select.mask.Fill(&fill, shown.x + shown.w / 4, shown.y + shown.h / 4, shown.w / 2, shown.h / 2);
+        const NRECT quarter(shown.x + shown.w / 4, shown.y + shown.h / 4, shown.w / 2, shown.h / 2);
+        select.mask.Fill(&fill, quarter.x, quarter.y, quarter.w, quarter.h);
+        select.OnUpdate(quarter.x, quarter.y, quarter.w, quarter.h);
+        if (!select.mask.HasAnyTile()) state.SkipWithError("the selection was not made");
     }
     w.dialog->Degree = degree;
     w.dialog->ZoomPercent = 100;
+    w.dialog->CheckBoxSelect->SetChecked(true);
     double total = 0, fill = 0;
     int n = 0;
     for (auto _ : state) {

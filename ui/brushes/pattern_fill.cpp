@@ -1,5 +1,6 @@
 // The current pattern and its fill: the pattern list's selection loaded into the store, the live fill in
 // the document view while the paste-pattern dialog is up, and the fill of the active layer on "Paste".
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -46,6 +47,18 @@ bool PatternFillTarget(const CDidudLayer* layer) {
     return layer != nullptr && layer->TypeBitmap() && layer->visible && !layer->locked;
 }
 
+// The document pixels a rectangle of the work copy (at scale m) covers, with a pixel to spare on each
+// side for the view's resampling.
+NRECT PreviewDocumentArea(const NRECT& r, double m, int ofsx, int ofsy) {
+    if (r.w <= 0 || r.h <= 0 || !(m > 0.0)) return NRECT();
+    const int64_t x0 = static_cast<int64_t>(std::floor(r.x / m)) - 1 + ofsx;
+    const int64_t y0 = static_cast<int64_t>(std::floor(r.y / m)) - 1 + ofsy;
+    const int64_t x1 = static_cast<int64_t>(std::ceil((int64_t{r.x} + r.w) / m)) + 1 + ofsx;
+    const int64_t y1 = static_cast<int64_t>(std::ceil((int64_t{r.y} + r.h) / m)) + 1 + ofsy;
+    auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(1 << 30), 1 << 30)); };
+    return NRECT(clamp(x0), clamp(y0), clamp(x1) - clamp(x0), clamp(y1) - clamp(y0));
+}
+
 }  // namespace
 
 int TFormBrush::SelectedPattern() const {
@@ -74,18 +87,46 @@ bool TFormBrush::UpdateCurrentTexture() {
 void TFormBrush::UpdateChildTexture(bool draft) {
     TMDIChild* child = ActiveDocument();
     if (child == nullptr || child->Engine() == nullptr) return;
+    CDidudViewFilter& filter = *child->View.filter;
+    const NRECT shown = child->View.ShownClient();
+    const bool known = filter.previewing && filter.filledZoom != 0.0 && filter.filledZoom == child->View.info->zoom &&
+                       filter.filledShown == shown;
+    const NRECT before = filter.filled;
     DrawChildTexture(*child, draft);
-    child->UpdateViewDirty();
+    // A step changes only what it fills and what the step before filled (the fresh copy put the rest
+    // back): through a selection that is a part of the view. The first step, or one after a zoom or a
+    // scroll, shows the whole view.
+    const bool same = known && filter.filledZoom == child->View.info->zoom && filter.filledShown == shown;
+    NRECT area = before;
+    area.Add(&filter.filled);
+    NRECT seen;
+    seen.GetAnd(&area, &shown);
+    if (!same || seen == shown) {
+        // A later step that covers the view composes just the window: the scroll cache's cells reach
+        // beyond it, and the next step would throw them away.
+        const bool cache = child->View.scrollCacheEnabled;
+        if (same) child->View.scrollCacheEnabled = false;
+        child->UpdateViewDirty();
+        child->View.scrollCacheEnabled = cache;
+        return;
+    }
+    if (seen.w <= 0 || seen.h <= 0) return;
+    child->View.AddDirty(area.x, area.y, area.w, area.h);
+    child->UpdateViewMarked();
 }
 
 void TFormBrush::DrawChildTexture(TMDIChild& child, bool draft) {
     TFormTextureProperty* dialog = PatternFillDialog();
     if (child.Engine() == nullptr || dialog == nullptr) return;
-    CDidudEngine& doc = *child.Engine();
+    // The document the view shows, whose layer and selection the preview copies.
+    CDidudEngine& doc = child.View.engine != nullptr ? *child.View.engine : *child.Engine();
     const CDidudLayer* layer = doc.ActiveLayer();
     CDidudViewFilter& filter = *child.View.filter;
     filter.WorkUpdate();
     NRECT area = filter.ShownClientFilter();
+    filter.filled = NRECT();
+    filter.filledZoom = child.View.info->zoom;
+    filter.filledShown = child.View.ShownClient();
     if (layer == nullptr || !layer->TypeBitmap() || !PatternStore.Loaded()) return;
     const CDidudSelect* select = doc.ActiveSelect();
     const CImageTile8* mask =
@@ -95,6 +136,17 @@ void TFormBrush::DrawChildTexture(TMDIChild& child, bool draft) {
     // The work copy is at the view's level: the pattern is sampled at the same level.
     double m = 1.0;
     const int n = FilterPreviewLevel(child.View.info->zoom, &m);
+    filter.filled = PreviewDocumentArea(area, m, layer->ofsx, layer->ofsy);
+    if (mask != nullptr) {
+        // The fill's rectangle is cut to whole tiles of the selection: the screen changes only over its
+        // pixels (and a level pixel around them).
+        NRECT pixels = select->mask.AllocatedRectDetail();
+        const int pad = static_cast<int>(std::ceil(1.0 / m)) + 2;
+        pixels.Extend(pad, pad);
+        NRECT cut;
+        cut.GetAnd(&filter.filled, &pixels);
+        filter.filled = cut;
+    }
     CFilterTextureInfo info;
     info.opacity = dialog->Alpha();
     info.hue = dialog->Hue();

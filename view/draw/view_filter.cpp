@@ -119,6 +119,8 @@ void CDidudViewFilter::WorkUpdate() {
 
 void CDidudViewFilter::WorkClear() {
     previewing = false;
+    filled = filledShown = NRECT();
+    filledZoom = 0.0;
     work32.Clear();
     work8.Clear();
     work1.Clear();

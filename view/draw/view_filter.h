@@ -45,6 +45,11 @@ public:
     int maskLevel = -1;
     double scale = 1.0;
     bool previewing = false;
+    // The document area the last preview step filled, with the zoom (0: no step known, as after WorkClear)
+    // and the shown area it was filled at. A next step at the same place puts the rest of the copy back, so
+    // it need redraw only this area and its own.
+    NRECT filled, filledShown;
+    double filledZoom = 0.0;
 
 private:
     NRECT LayerArea(NRECT r, double s) const;

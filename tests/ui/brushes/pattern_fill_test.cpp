@@ -555,5 +555,64 @@ TEST_F(PatternFill, EachPatternDepthFillsEachLayerKind) {
     }
 }
 
+// The live preview redraws only what a step can change: what it fills and what the step before filled.
+// After every step the window shows what a full redraw shows.
+TEST_F(PatternFill, APreviewStepThroughASelectionRedrawsItsPartAndShowsTheFullPicture) {
+    {
+        // Red and half-transparent green stripes, so an offset shows.
+        fs::create_directories(fs::path(FilePath("pattern/--/stripes.png")).parent_path());
+        CImage32 image(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) image.PixelSet(x, y, TBpp32{x < 3 ? 0xFFFF0000u : 0x8000FF00u});
+        ASSERT_TRUE(SavePng32(Path("pattern/--/stripes.png"), image, nullptr));
+    }
+    Open();
+    // The whole page in the window, at a reduced level, the selection in its far corner.
+    TMDIChild& child = NewDocument(1200, 800);
+    child.View.info->SetZoom(0.35);
+    child.FormResize();
+    CDidudEngine& doc = *child.Engine();
+    Paint(*doc.ActiveLayer(), 0xFF336699u);
+    Select(doc, 900, 600, 60, 40);
+    ASSERT_TRUE(brush->UpdateCurrentTexture());
+    dialog->CheckBoxSelect->SetChecked(true);
+    CImage32& window = *child.View.images.window;
+    ASSERT_EQ(child.View.ShownClient(), NRECT(0, 0, 1200, 800));
+    brush->UpdateChildTexture(false);
+
+    // A mark on the page far from the selection survives a step through it: that part was not composed
+    // again.
+    double mx = 0, my = 0;
+    child.View.ImageToClient(60, 60, &mx, &my);
+    const TBpp32 mark{0xFFFF00FFu};
+    window.PixelSet(static_cast<int>(mx), static_cast<int>(my), mark);
+    dialog->PatternX = 3;
+    brush->UpdateChildTexture(true);
+    EXPECT_EQ(window.PixelGet(static_cast<int>(mx), static_cast<int>(my)).c, mark.c);
+    child.View.AddDirty();
+    child.View.UpdateView(child.Handle());
+
+    // Steps that fill the whole view, then the selection again, then the selection at another offset.
+    const struct {
+        bool selection;
+        double x;
+    } steps[] = {{true, 5}, {false, 5}, {true, 6}, {true, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "selection " << step.selection << ", x " << step.x);
+        dialog->CheckBoxSelect->SetChecked(step.selection);
+        dialog->PatternX = step.x;
+        brush->UpdateChildTexture(true);
+        CImage32 shown;
+        ASSERT_TRUE(shown.Copy(window));
+        child.View.AddDirty();
+        child.View.UpdateView(child.Handle());
+        int differ = 0;
+        for (int y = 0; y < window.height; ++y)
+            for (int x = 0; x < window.width; ++x) differ += shown.PixelGet(x, y).c != window.PixelGet(x, y).c;
+        EXPECT_EQ(differ, 0);
+    }
+    child.View.filter->WorkClear();
+}
+
 }  // namespace
 }  // namespace vuvo::main_test
