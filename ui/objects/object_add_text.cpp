@@ -9,6 +9,7 @@
 #include "engine/tool/didud_control.h"
 #include "platform/wait_cursor.h"
 #include "toolkit/checkbox.h"
+#include "toolkit/combobox.h"
 #include "toolkit/memo.h"
 #include "toolkit/speedbutton.h"
 #include "toolkit/string_list.h"
@@ -20,7 +21,6 @@
 #include "ui/objects/object_form.h"
 #include "ui/objects/recent_fonts.h"
 #include "ui/toolwindows/tool_option_form.h"
-#include "toolkit/combobox.h"
 #include "vector/object/vector_object.h"
 
 namespace vuvo {

@@ -24,6 +24,7 @@
 #include "toolkit/timer.h"
 #include "toolkit/updown.h"
 #include "ui/main/main_form.h"
+#include "ui/main/window_table.h"
 #include "ui/objects/dialogs/object_text_form.h"
 #include "ui/objects/dialogs/object_text_rules.h"
 #include "vector/text/font_list.h"
@@ -540,6 +541,40 @@ TEST_F(ObjectTextPreview, TheRecentFontMenuOffersTheNamesSetAndChoosesInstalledO
     dialog->SelectRecentFont(-1);
     EXPECT_EQ(dialog->ComboBoxFont->Text(), u"Beta");
     for (auto& name : recent) name.clear();
+}
+
+}  // namespace
+}  // namespace vuvo::main_test
+
+namespace vuvo::main_test {
+namespace {
+
+// The dialog is among the windows whose settings the main window writes as it closes; the next start
+// reads them as it makes the dialog.
+std::unique_ptr<TForm> MakeTextDialogAsStartUpDoes() {
+    for (const WindowRow& row : kWindowRows)
+        if (row.formName == u"FormObjectText") return std::unique_ptr<TForm>(MakeWindow(row, Application));
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, TheTextDialogsSettingsLastFromOneStartToTheNext) {
+    {
+        Open();
+        std::unique_ptr<TForm> dialog = MakeTextDialogAsStartUpDoes();
+        ASSERT_NE(FormObjectText, nullptr);
+        ASSERT_EQ(FormObjectText, dialog.get());
+        FormObjectText->lastFontIndex = 4;
+        FormObjectText->ComboBoxUnit->SetItemIndex(1);
+        FormObjectText->SetClientWidth(640);
+        CloseAndForget();
+    }
+    ASSERT_EQ(FormObjectText, nullptr);
+    Open();
+    std::unique_ptr<TForm> dialog = MakeTextDialogAsStartUpDoes();
+    ASSERT_NE(FormObjectText, nullptr);
+    EXPECT_EQ(FormObjectText->lastFontIndex, 4);
+    EXPECT_EQ(FormObjectText->ComboBoxUnit->ItemIndex(), 1);
+    EXPECT_EQ(FormObjectText->ClientWidth(), 640);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <vector>
 #include <string>
 
 #include "core/image/image32.h"
