@@ -137,6 +137,18 @@ struct CStepper {
     }
 };
 
+// The texel a sample falls on: wrapped when the texture repeats, else false outside it.
+bool TexelAt(const CStepper& s, bool repeat, int w, int h, int64_t* x, int64_t* y) {
+    if (repeat) {
+        *x = s.wu.pos >> 16;
+        *y = s.wv.pos >> 16;
+        return true;
+    }
+    *x = s.u >> 16;
+    *y = s.v >> 16;
+    return *x >= 0 && *y >= 0 && *x < w && *y < h;
+}
+
 // A 16.16 position brought into the int range of the samplers when not repeating: false when it is
 // beyond any texel.
 bool SamplerPosition(int64_t u, int* out) {
@@ -181,14 +193,7 @@ public:
             return true;
         }
         int64_t x, y;
-        if (repeat_) {
-            x = s.wu.pos >> 16;
-            y = s.wv.pos >> 16;
-        } else {
-            x = s.u >> 16;
-            y = s.v >> 16;
-            if (x < 0 || y < 0 || x >= tex_.width || y >= tex_.height) return false;
-        }
+        if (!TexelAt(s, repeat_, tex_.width, tex_.height, &x, &y)) return false;
         *out = tex_.PixelGet(static_cast<int>(x), static_cast<int>(y));
         return true;
     }
@@ -215,14 +220,7 @@ bool SmoothSample(const Tiled& tex, const CStepper& s, bool repeat, typename Til
 // The 1-bit texture's whole texel, or false to skip.
 bool BitCell(const CImageTile1& tex, const CStepper& s, bool repeat, bool* on) {
     int64_t x, y;
-    if (repeat) {
-        x = s.wu.pos >> 16;
-        y = s.wv.pos >> 16;
-    } else {
-        x = s.u >> 16;
-        y = s.v >> 16;
-        if (x < 0 || y < 0 || x >= tex.width || y >= tex.height) return false;
-    }
+    if (!TexelAt(s, repeat, tex.width, tex.height, &x, &y)) return false;
     *on = (tex.PixelGet(static_cast<int>(x), static_cast<int>(y)).c & 1) != 0;
     return true;
 }
